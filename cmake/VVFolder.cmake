@@ -1,0 +1,38 @@
+# vv_folder_library(<target> [DEPS ...]): a static library of every .cpp in the
+# current folder (new files are picked up on the next build).
+function(vv_folder_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER _src EXCLUDE REGEX ".*/main_[^/]*\\.cpp$")
+  if(_src)
+    add_library(${target} STATIC ${_src})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    endif()
+  else()
+    # No sources yet: an empty archive keeps the link line uniform.
+    add_library(${target} STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    endif()
+  endif()
+endfunction()
+
+# vv_test_binary(<name> <folder> LIBS ...): one GoogleTest binary per folder of tests.
+function(vv_test_binary name folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    VV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,1 @@
+// Placeholder unit so a folder without sources still yields a library.
