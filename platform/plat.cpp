@@ -1,0 +1,139 @@
+// Backend choice, time base, poll hooks and the quit request.
+#include "platform/plat.h"
+#include "platform/plat_backend.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+bool g_inited = false;
+bool g_chosen = false;
+PlatBackend g_backend = PLAT_BACKEND_SDL;
+std::chrono::steady_clock::time_point g_start;
+uint64_t g_virtualUs = 0;
+std::vector<PlatPollHook> g_hooks;
+bool g_polling = false;
+bool g_quit = false;
+PlatQuitHandler g_quitHandler = nullptr;
+} // namespace
+
+PlatBackendOps Plat_BackendOps{};
+
+void Plat_SelectBackend(PlatBackend b)
+{
+    g_backend = b;
+    g_chosen = true;
+}
+
+int Plat_Init()
+{
+    if (g_inited)
+        return 0;
+    if (!g_chosen) {
+        const char* e = std::getenv("VV_BACKEND");
+        g_backend = (e && std::strcmp(e, "headless") == 0) ? PLAT_BACKEND_HEADLESS : PLAT_BACKEND_SDL;
+    }
+    g_start = std::chrono::steady_clock::now();
+    g_virtualUs = 0;
+    g_quit = false;
+    g_inited = true;
+    if (Plat_BackendOps.init && Plat_BackendOps.init() != 0) {
+        g_inited = false;
+        return -1;
+    }
+    return 0;
+}
+
+void Plat_Shutdown()
+{
+    if (!g_inited)
+        return;
+    if (Plat_BackendOps.shutdown)
+        Plat_BackendOps.shutdown();
+    g_inited = false;
+}
+
+PlatBackend Plat_Backend() { return g_backend; }
+bool Plat_IsHeadless() { return g_backend == PLAT_BACKEND_HEADLESS; }
+
+uint64_t Plat_NowMicros()
+{
+    if (g_backend == PLAT_BACKEND_HEADLESS)
+        return g_virtualUs;
+    if (!g_inited)
+        return 0;
+    auto d = std::chrono::steady_clock::now() - g_start;
+    return (uint64_t)std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+}
+
+void Plat_AdvanceMicros(uint64_t us)
+{
+    if (g_backend != PLAT_BACKEND_HEADLESS)
+        return;
+    // Step in yield-sized slices so timer events fire at their own times.
+    while (us > 0) {
+        uint64_t step = us < PLAT_YIELD_STEP_US ? us : PLAT_YIELD_STEP_US;
+        g_virtualUs += step;
+        us -= step;
+        Plat_Poll();
+    }
+}
+
+void Plat_Poll()
+{
+    if (g_polling)
+        return; // a hook that waits must not re-enter the hooks
+    g_polling = true;
+    if (Plat_BackendOps.pump)
+        Plat_BackendOps.pump();
+    // Hooks may add or remove hooks: walk a copy.
+    std::vector<PlatPollHook> hooks = g_hooks;
+    for (PlatPollHook h : hooks)
+        h();
+    g_polling = false;
+}
+
+void Plat_AddPollHook(PlatPollHook hook)
+{
+    for (PlatPollHook h : g_hooks)
+        if (h == hook)
+            return;
+    g_hooks.push_back(hook);
+}
+
+void Plat_RemovePollHook(PlatPollHook hook)
+{
+    for (size_t i = 0; i < g_hooks.size(); ++i)
+        if (g_hooks[i] == hook) {
+            g_hooks.erase(g_hooks.begin() + (long)i);
+            return;
+        }
+}
+
+void Plat_Yield()
+{
+    if (g_backend == PLAT_BACKEND_HEADLESS) {
+        Plat_AdvanceMicros(PLAT_YIELD_STEP_US);
+        return;
+    }
+    Plat_Poll();
+    if (Plat_BackendOps.present)
+        Plat_BackendOps.present();
+    std::this_thread::sleep_for(std::chrono::microseconds(1000));
+}
+
+void Plat_SetQuitHandler(PlatQuitHandler handler) { g_quitHandler = handler; }
+bool Plat_QuitRequested() { return g_quit; }
+
+void Plat_RequestQuit()
+{
+    g_quit = true;
+    if (g_quitHandler) {
+        PlatQuitHandler h = g_quitHandler;
+        g_quitHandler = nullptr; // the handler runs once
+        h();
+    }
+}

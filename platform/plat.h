@@ -1,0 +1,56 @@
+// The core of the platform layer that stands in for the DOS machine: which
+// backend runs (a real SDL window or headless), the time base every clock of
+// the game is derived from, the poll that services input, timers and sound on
+// the main thread, and the quit request of a closed window.
+//
+// Only files in platform/ may include SDL. The game is single-threaded; only
+// the audio mixer of the SDL backend runs on a thread of its own.
+#pragma once
+#include <cstdint>
+
+enum PlatBackend : int {
+    PLAT_BACKEND_HEADLESS = 0, // no window, no audio device, virtual time
+    PLAT_BACKEND_SDL = 1,      // a real window and audio device, monotonic time
+};
+
+// Picks the backend from the environment variable VV_BACKEND ("sdl" or
+// "headless"; unset means sdl) unless Plat_SelectBackend chose one before.
+// Safe to call more than once. Returns 0, or -1 when the backend cannot start.
+int Plat_Init();
+void Plat_Shutdown();
+void Plat_SelectBackend(PlatBackend b); // before Plat_Init; tests use it
+PlatBackend Plat_Backend();
+bool Plat_IsHeadless();
+
+// ---- time ---------------------------------------------------------------
+// Microseconds since Plat_Init: a monotonic clock under SDL, virtual time when
+// headless. Every timer of the platform (the sound kit's timer service, the
+// mixer in headless mode, the run-time clock) is derived from it.
+uint64_t Plat_NowMicros();
+
+// Headless only: move virtual time on by the given microseconds, running the
+// poll hooks so that timer events, finished samples and the like fire in
+// order. Under SDL it does nothing.
+void Plat_AdvanceMicros(uint64_t us);
+
+// The body of every busy wait: services input and timers, and lets time pass.
+// Under SDL it keeps the window alive and sleeps about a millisecond; headless
+// it moves virtual time on by PLAT_YIELD_STEP_US.
+void Plat_Yield();
+constexpr uint64_t PLAT_YIELD_STEP_US = 1000;
+
+// Runs the backend's input pump and every registered poll hook (timer
+// service, audio notices). Called by the event queue, by Plat_Yield and by
+// Plat_AdvanceMicros. Hooks run on the main thread only and never re-enter.
+void Plat_Poll();
+using PlatPollHook = void (*)();
+void Plat_AddPollHook(PlatPollHook hook);
+void Plat_RemovePollHook(PlatPollHook hook);
+
+// ---- quit ---------------------------------------------------------------
+// The window was closed: the handler ends the program the way the game's own
+// exit does. Without a handler the request is only remembered.
+using PlatQuitHandler = void (*)();
+void Plat_SetQuitHandler(PlatQuitHandler handler);
+bool Plat_QuitRequested();
+void Plat_RequestQuit(); // what closing the window calls
