@@ -1,0 +1,152 @@
+// DOS, DPMI and run-time file services on a POSIX host.
+//
+// The game names files the DOS way: backslash paths, optional drive letters,
+// any letter case. Here every such path is mapped onto the host:
+//   - a drive table gives each mapped letter a host directory as its root;
+//     each drive keeps its own current directory, as DOS does;
+//   - each path component is looked up case-insensitively, so "queue.s0" and
+//     "QUEUE.S0" are one file; a name that exists in any case is reused when a
+//     file is created; a new name is created as spelled;
+//   - when two host files differ only in case, the name that sorts first
+//     (byte order) is the one every spelling reaches;
+//   - ".." never climbs above a drive's root.
+// Both '\' and '/' separate components.
+//
+// Drives: VV_DRIVE_<letter> (for instance VV_DRIVE_C=/home/me/vv,
+// VV_DRIVE_D=/media/cd) is read on first use; Dos_MapDrive changes the table at
+// run time. Without any mapping for C, drive C is the host's current directory
+// at first use. The current drive starts as C (or the first mapped letter); its
+// current directory is the host's current directory when that lies inside the
+// drive's root, else the root. Changing the current drive or its directory
+// also changes the host process's current directory, so plain relative host
+// paths keep meaning the same place.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// ---- drive table -----------------------------------------------------------
+// hostRoot must be an existing directory; null unmaps the drive. 0 or -1.
+int Dos_MapDrive(char letter, const char* hostRoot);
+// The host root of a drive, or null when the letter is not mapped.
+const char* Dos_DriveRoot(char letter);
+// Forget every mapping and read the environment again on next use (tests).
+void Dos_ResetDrives();
+
+// The current drive as an upper-case letter.
+char Dos_CurrentDrive();
+// Selects a drive (letter in either case). 0, or -1 when it is not mapped.
+int Dos_SelectDrive(char letter);
+
+// ---- paths -----------------------------------------------------------------
+enum DosResolveMode : int {
+    DOS_RESOLVE_EXISTING = 0, // every component must exist
+    DOS_RESOLVE_CREATE = 1,   // all but the last must exist; the last may be new
+};
+// Maps a DOS path to a host path. 0, or -1 with errno set (ENOENT for a missing
+// component or unmapped drive, ENAMETOOLONG when out is too small).
+int Dos_ResolvePath(const char* dosPath, char* out, size_t outSize, int mode);
+
+// ---- files -----------------------------------------------------------------
+// fopen with a DOS path and a run-time mode ("r", "rb", "rt", "w", "wb",
+// "w+b", "a", "at", "r+b" ...). Modes without 'b' are text modes: a text-mode
+// read sees CR LF as LF and stops at a Ctrl-Z; writes are stored as given.
+FILE* Dos_fopen(const char* path, const char* mode);
+int Dos_remove(const char* path);                  // files only; 0 or -1
+int Dos_rename(const char* from, const char* to);  // fails when 'to' exists
+int Dos_mkdir(const char* path);                   // fails when it exists
+int Dos_rmdir(const char* path);
+
+// Changes the current directory of the drive the path names (the current
+// drive is not changed). 0 or -1.
+int Dos_chdir(const char* path);
+// "C:\VV\TEMP" (upper case, no trailing backslash except at the root); null
+// with errno ERANGE when buf is too small.
+char* Dos_getcwd(char* buf, size_t size);
+
+enum : uint8_t {
+    DOS_A_NORMAL = 0x00,
+    DOS_A_RDONLY = 0x01,
+    DOS_A_HIDDEN = 0x02,
+    DOS_A_SYSTEM = 0x04,
+    DOS_A_SUBDIR = 0x10,
+    DOS_A_ARCH = 0x20,
+};
+
+struct TDosStat {
+    int64_t size;    // bytes; 0 for a directory
+    uint8_t attrib;  // DOS_A_SUBDIR for a directory, DOS_A_ARCH for a file
+    int64_t mtime;   // seconds since 1970 (UTC)
+};
+int Dos_stat(const char* path, TDosStat* st); // 0 or -1
+
+// ---- directory listing (findfirst / findnext) --------------------------------
+// The pattern's last component may hold '*' and '?'. A pattern is matched as
+// name and extension apart (split at the last '.'), case-insensitively, so
+// "*.*" finds every entry and "*" only names without an extension. Files are
+// always listed; directories (and "." and ".." below a root) only when
+// attrib has DOS_A_SUBDIR. Entries come in byte order of their host names.
+struct TDosFind {
+    char name[256];
+    uint8_t attrib;
+    int64_t size;
+    int64_t mtime;
+    void* handle; // the listing; released by Dos_FindClose
+};
+int Dos_FindFirst(const char* pattern, uint8_t attrib, TDosFind* find); // 0 or -1
+int Dos_FindNext(TDosFind* find);                                        // 0 or -1 at the end
+void Dos_FindClose(TDosFind* find);
+
+// True when the name matches the DOS wildcard pattern (as the listing does).
+bool Dos_MatchWildcard(const char* pattern, const char* name);
+
+// ---- free disk space --------------------------------------------------------
+// drive: a letter, or 0 for the current drive.
+// The free bytes as 64 bits; -1 when the drive is not mapped or cannot be asked.
+int64_t Dos_DiskFreeBytes64(char drive);
+// The same clamped to 0xFFFFFFFF; 0 when the query fails.
+uint32_t Dos_DiskFreeBytes32(char drive);
+
+// The DOS free-space answer. Clusters are 32768 bytes (64 x 512) and the
+// counts are clamped so that clusters x sectors x bytes never overflows 32 bits.
+struct TDosDiskFree {
+    uint32_t totalClusters;
+    uint32_t availClusters;
+    uint32_t sectorsPerCluster;
+    uint32_t bytesPerSector;
+};
+int Dos_GetDiskFree(char drive, TDosDiskFree* out); // 0 or -1
+
+// ---- environment -------------------------------------------------------------
+const char* Dos_GetEnv(const char* name); // null when unset
+
+// ---- DPMI ----------------------------------------------------------------------
+// Memory is never paged out from under the mixer here: locking always succeeds.
+int Dpmi_LockLinearRegion(const void* address, uint32_t bytes);   // 1
+int Dpmi_UnlockLinearRegion(const void* address, uint32_t bytes); // 1
+
+// The largest free block reported to the game: a fixed figure above every
+// threshold the game and the installer test (the installer's top step is
+// 24,576,000 bytes), so every fast path is taken.
+constexpr uint32_t DPMI_LARGEST_FREE_BLOCK = 33554432;
+// The 48-byte free-memory information block: field 0 is the largest free
+// block, the fields that mean nothing here are 0xFFFFFFFF. Returns 0.
+int Dpmi_GetFreeMemInfo(uint32_t info[12]);
+
+// ---- disk cache (multiplex 4A10h) stand-in ---------------------------------------
+// There is no disk cache to control on the host. By default none answers; a
+// test (or a curious developer) can make one present: it then keeps a status
+// byte per drive (bit 7 set: read caching off, bit 6 set: write caching off)
+// that the operations change, and caches nothing.
+enum : int {
+    DOS_CACHE_STATUS = 0,
+    DOS_CACHE_READ_ON = 1,
+    DOS_CACHE_READ_OFF = 2,
+    DOS_CACHE_WRITE_ON = 3,
+    DOS_CACHE_WRITE_OFF = 4,
+};
+bool Dos_DiskCachePresent();
+// drive 0 = A. Applies the operation and returns the drive's status byte.
+uint8_t Dos_DiskCacheControl(int drive, int operation);
+// Makes the cache present or absent, every drive starting with the status byte.
+void Dos_DiskCacheSetup(bool present, uint8_t status);

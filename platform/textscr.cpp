@@ -1,0 +1,541 @@
+// The installer's text screen: cell buffer, terminal display and raw keys.
+#include "platform/textscr.h"
+#include "platform/plat.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
+
+uint16_t GR_TextCells[GR_TEXT_ROWS * GR_TEXT_COLS];
+
+namespace {
+
+int g_win[4] = {1, 1, GR_TEXT_ROWS, GR_TEXT_COLS}; // row1, col1, row2, col2
+int g_row = 1, g_col = 1;                          // window-relative; row may be one past the end
+int g_textColor = 7;
+int g_backColor = 0;
+uint16_t g_cursor = 0x0607;
+std::deque<uint16_t> g_keys;
+
+// ---- terminal ----------------------------------------------------------------------
+
+bool g_termActive = false;
+bool g_termRaw = false;
+bool g_hooksInstalled = false;
+struct termios g_savedTermios;
+uint16_t g_shown[GR_TEXT_ROWS * GR_TEXT_COLS];
+bool g_shownValid = false;
+
+const uint16_t kCp437[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640,
+    0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193,
+    0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026,
+    0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033,
+    0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, 0x0040,
+    0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D,
+    0x004E, 0x004F, 0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057, 0x0058, 0x0059, 0x005A,
+    0x005B, 0x005C, 0x005D, 0x005E, 0x005F, 0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074,
+    0x0075, 0x0076, 0x0077, 0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302, 0x00C7, 0x00FC,
+    0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4,
+    0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
+    0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF,
+    0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561,
+    0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C,
+    0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584,
+    0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398,
+    0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7,
+    0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// VGA colour order (blue first) to ANSI (red first).
+const int kVgaToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool Headless()
+{
+    if (Plat_IsHeadless())
+        return true;
+    const char* e = std::getenv("VV_BACKEND");
+    return e && std::strcmp(e, "headless") == 0;
+}
+
+void WriteAll(const std::string& s)
+{
+    size_t off = 0;
+    while (off < s.size()) {
+        ssize_t n = ::write(STDOUT_FILENO, s.data() + off, s.size() - off);
+        if (n <= 0)
+            return;
+        off += (size_t)n;
+    }
+}
+
+void AppendUtf8(std::string& s, uint16_t cp)
+{
+    if (cp < 0x80) {
+        s += (char)cp;
+    } else if (cp < 0x800) {
+        s += (char)(0xC0 | (cp >> 6));
+        s += (char)(0x80 | (cp & 0x3F));
+    } else {
+        s += (char)(0xE0 | (cp >> 12));
+        s += (char)(0x80 | ((cp >> 6) & 0x3F));
+        s += (char)(0x80 | (cp & 0x3F));
+    }
+}
+
+// Only async-signal-safe calls: the signal handler uses it too.
+void RestoreTerminal()
+{
+    if (!g_termActive)
+        return;
+    static const char kReset[] = "\x1b[0m\x1b[0 q\x1b[?25h\r\n";
+    (void)!::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+    if (g_termRaw)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTermios);
+    g_termRaw = false;
+    g_termActive = false;
+}
+
+void OnSignal(int sig)
+{
+    RestoreTerminal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void ActivateTerminal()
+{
+    if (g_termActive || Headless() || !::isatty(STDOUT_FILENO))
+        return;
+    if (!g_hooksInstalled) {
+        g_hooksInstalled = true;
+        std::atexit(RestoreTerminal);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(sig, OnSignal);
+    }
+    if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &g_savedTermios) == 0) {
+        struct termios raw = g_savedTermios;
+        raw.c_lflag &= ~(tcflag_t)(ICANON | ECHO | IEXTEN);
+        raw.c_iflag &= ~(tcflag_t)(IXON | ICRNL | INLCR);
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0)
+            g_termRaw = true;
+    }
+    g_termActive = true;
+    g_shownValid = false;
+}
+
+void Present()
+{
+    if (!g_termActive)
+        return;
+    std::string out;
+    if (!g_shownValid)
+        out += "\x1b[0m\x1b[2J";
+    out += "\x1b[?25l";
+    int lastAttr = -1;
+    int curR = -1, curC = -1;
+    for (int r = 0; r < GR_TEXT_ROWS; ++r) {
+        for (int c = 0; c < GR_TEXT_COLS; ++c) {
+            uint16_t cell = GR_TextCells[r * GR_TEXT_COLS + c];
+            if (g_shownValid && g_shown[r * GR_TEXT_COLS + c] == cell)
+                continue;
+            if (r != curR || c != curC)
+                out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+            int attr = cell >> 8;
+            if (attr != lastAttr) {
+                int fg = attr & 15, bg = (attr >> 4) & 7;
+                out += "\x1b[0;";
+                out += std::to_string(fg < 8 ? 30 + kVgaToAnsi[fg] : 90 + kVgaToAnsi[fg & 7]);
+                out += ";" + std::to_string(40 + kVgaToAnsi[bg]);
+                if (attr & 0x80)
+                    out += ";5";
+                out += "m";
+                lastAttr = attr;
+            }
+            AppendUtf8(out, kCp437[cell & 0xFF]);
+            curR = r;
+            curC = c + 1;
+            g_shown[r * GR_TEXT_COLS + c] = cell;
+        }
+    }
+    g_shownValid = true;
+    int row = g_row > g_win[2] - g_win[0] + 1 ? g_win[2] - g_win[0] + 1 : g_row;
+    out += "\x1b[0m\x1b[" + std::to_string(g_win[0] + row - 1) + ";" + std::to_string(g_win[1] + g_col - 1) + "H";
+    bool hidden = (g_cursor & 0x2000) || (g_cursor >> 8 & 0x1F) > (g_cursor & 0x1F);
+    if (!hidden)
+        out += (g_cursor >> 8 & 0x1F) >= 5 ? "\x1b[3 q\x1b[?25h" : "\x1b[1 q\x1b[?25h";
+    WriteAll(out);
+}
+
+// ---- keys ---------------------------------------------------------------------------
+
+uint16_t ScanForChar(unsigned char c)
+{
+    static const char kRow1[] = "1234567890-=";     // 0x02..0x0D
+    static const char kRow1S[] = "!@#$%^&*()_+";
+    static const char kRow2[] = "qwertyuiop[]";     // 0x10..0x1B
+    static const char kRow2S[] = "QWERTYUIOP{}";
+    static const char kRow3[] = "asdfghjkl;'`";     // 0x1E..0x29
+    static const char kRow3S[] = "ASDFGHJKL:\"~";
+    static const char kRow4[] = "\\zxcvbnm,./";     // 0x2B..0x35
+    static const char kRow4S[] = "|ZXCVBNM<>?";
+    struct {
+        const char* plain;
+        const char* shifted;
+        int first;
+    } rows[] = {{kRow1, kRow1S, 0x02}, {kRow2, kRow2S, 0x10}, {kRow3, kRow3S, 0x1E}, {kRow4, kRow4S, 0x2B}};
+    if (c == 0)
+        return 0;
+    for (const auto& r : rows) {
+        if (const char* p = std::strchr(r.plain, c))
+            return (uint16_t)(r.first + (p - r.plain));
+        if (const char* p = std::strchr(r.shifted, c))
+            return (uint16_t)(r.first + (p - r.shifted));
+    }
+    if (c == ' ')
+        return 0x39;
+    return 0;
+}
+
+uint16_t CsiKey(int n, char final)
+{
+    switch (final) {
+    case 'A': return 0x48E0;
+    case 'B': return 0x50E0;
+    case 'C': return 0x4DE0;
+    case 'D': return 0x4BE0;
+    case 'H': return 0x47E0;
+    case 'F': return 0x4FE0;
+    case 'P': return 0x3B00;
+    case 'Q': return 0x3C00;
+    case 'R': return 0x3D00;
+    case 'S': return 0x3E00;
+    case '~':
+        switch (n) {
+        case 1: case 7: return 0x47E0;
+        case 2: return 0x52E0;
+        case 3: return 0x53E0;
+        case 4: case 8: return 0x4FE0;
+        case 5: return 0x49E0;
+        case 6: return 0x51E0;
+        case 11: case 12: case 13: case 14: case 15: return (uint16_t)((0x3B + n - 11) << 8);
+        case 17: case 18: case 19: case 20: case 21: return (uint16_t)((0x40 + n - 17) << 8);
+        case 23: return 0x8500;
+        case 24: return 0x8600;
+        default: return 0;
+        }
+    default: return 0;
+    }
+}
+
+// Turns the terminal's bytes into BIOS key words.
+void ParseTerminalBytes(const unsigned char* b, size_t n)
+{
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = b[i++];
+        uint16_t key = 0;
+        if (c == 0x1B) {
+            if (i >= n) {
+                key = 0x011B;
+            } else if (b[i] == '[' || b[i] == 'O') {
+                ++i;
+                int num = 0;
+                while (i < n && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) {
+                    if (b[i] == ';')
+                        num = 0; // modifiers are not told apart
+                    else
+                        num = num * 10 + (b[i] - '0');
+                    ++i;
+                }
+                if (i < n)
+                    key = CsiKey(num, (char)b[i++]);
+            } else {
+                unsigned char a = b[i++]; // Alt + key: character 0
+                uint16_t scan = ScanForChar(a);
+                key = scan ? (uint16_t)(scan << 8) : 0;
+            }
+        } else if (c == 0x7F || c == 0x08) {
+            key = 0x0E08;
+        } else if (c == '\r') {
+            key = 0x1C0D;
+        } else if (c == '\n') {
+            key = 0x1C0A;
+        } else if (c == '\t') {
+            key = 0x0F09;
+        } else if (c >= 1 && c <= 26) {
+            key = (uint16_t)(ScanForChar((unsigned char)('a' + c - 1)) << 8 | c);
+        } else if (c < 0x80) {
+            key = GR_KeyWordForChar(c);
+        }
+        if (key)
+            g_keys.push_back(key);
+    }
+}
+
+void PumpTerminalKeys()
+{
+    if (!g_termRaw)
+        return;
+    unsigned char buf[64];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0)
+        ParseTerminalBytes(buf, (size_t)n);
+}
+
+// ---- cells ---------------------------------------------------------------------------
+
+uint16_t Attr()
+{
+    int a = (g_textColor & 15) | ((g_backColor & 7) << 4);
+    if (g_textColor & 16)
+        a |= 0x80;
+    return (uint16_t)a;
+}
+
+int WinRows() { return g_win[2] - g_win[0] + 1; }
+int WinCols() { return g_win[3] - g_win[1] + 1; }
+
+void FillRect(int r1, int c1, int r2, int c2, uint16_t cell)
+{
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c)
+            GR_TextCells[(r - 1) * GR_TEXT_COLS + (c - 1)] = cell;
+}
+
+void ScrollWindow(int lines)
+{
+    int rows = WinRows(), cols = WinCols();
+    uint16_t blank = (uint16_t)(' ' | Attr() << 8);
+    if (lines == 0)
+        return;
+    int n = lines > 0 ? lines : -lines;
+    if (n >= rows) {
+        FillRect(g_win[0], g_win[1], g_win[2], g_win[3], blank);
+        return;
+    }
+    for (int i = 0; i < rows - n; ++i) {
+        int dst = lines > 0 ? i : rows - 1 - i;
+        int src = lines > 0 ? i + n : rows - 1 - i - n;
+        std::memmove(&GR_TextCells[(g_win[0] - 1 + dst) * GR_TEXT_COLS + g_win[1] - 1],
+                     &GR_TextCells[(g_win[0] - 1 + src) * GR_TEXT_COLS + g_win[1] - 1], (size_t)cols * 2);
+    }
+    if (lines > 0)
+        FillRect(g_win[2] - n + 1, g_win[1], g_win[2], g_win[3], blank);
+    else
+        FillRect(g_win[0], g_win[1], g_win[0] + n - 1, g_win[3], blank);
+}
+
+// A row past the window's end scrolls the window when something is written.
+void SettleRow()
+{
+    if (g_row > WinRows()) {
+        ScrollWindow(g_row - WinRows());
+        g_row = WinRows();
+    }
+}
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+} // namespace
+
+int GR_SetVideoMode(int mode)
+{
+    if (mode == GR_DEFAULTMODE) {
+        RestoreTerminal();
+        return GR_TEXT_ROWS;
+    }
+    if (mode != GR_TEXTC80)
+        return 0;
+    g_win[0] = 1;
+    g_win[1] = 1;
+    g_win[2] = GR_TEXT_ROWS;
+    g_win[3] = GR_TEXT_COLS;
+    FillRect(1, 1, GR_TEXT_ROWS, GR_TEXT_COLS, (uint16_t)(' ' | 0x07 << 8));
+    g_row = g_col = 1;
+    ActivateTerminal();
+    Present();
+    return GR_TEXT_ROWS;
+}
+
+void GR_ClearScreen(int area)
+{
+    uint16_t blank = (uint16_t)(' ' | Attr() << 8);
+    if (area == GR_WINDOW)
+        FillRect(g_win[0], g_win[1], g_win[2], g_win[3], blank);
+    else
+        FillRect(1, 1, GR_TEXT_ROWS, GR_TEXT_COLS, blank);
+    g_row = g_col = 1;
+    Present();
+}
+
+void GR_SetTextWindow(int row1, int col1, int row2, int col2)
+{
+    row1 = Clamp(row1, 1, GR_TEXT_ROWS);
+    row2 = Clamp(row2, 1, GR_TEXT_ROWS);
+    col1 = Clamp(col1, 1, GR_TEXT_COLS);
+    col2 = Clamp(col2, 1, GR_TEXT_COLS);
+    if (row2 < row1)
+        row2 = row1;
+    if (col2 < col1)
+        col2 = col1;
+    g_win[0] = row1;
+    g_win[1] = col1;
+    g_win[2] = row2;
+    g_win[3] = col2;
+    g_row = g_col = 1;
+}
+
+void GR_GetTextWindow(int* row1, int* col1, int* row2, int* col2)
+{
+    *row1 = g_win[0];
+    *col1 = g_win[1];
+    *row2 = g_win[2];
+    *col2 = g_win[3];
+}
+
+TGrTextPos GR_GetTextPosition()
+{
+    TGrTextPos p;
+    p.row = (short)(g_row > WinRows() ? WinRows() : g_row);
+    p.col = (short)g_col;
+    return p;
+}
+
+TGrTextPos GR_SetTextPosition(int row, int col)
+{
+    TGrTextPos old = GR_GetTextPosition();
+    g_row = Clamp(row, 1, WinRows());
+    g_col = Clamp(col, 1, WinCols());
+    Present();
+    return old;
+}
+
+void GR_OutText(const char* text)
+{
+    if (!text)
+        return;
+    for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
+        SettleRow();
+        if (*p == '\n') {
+            g_col = 1;
+            ++g_row;
+            continue;
+        }
+        GR_TextCells[(g_win[0] - 1 + g_row - 1) * GR_TEXT_COLS + g_win[1] - 1 + g_col - 1] =
+            (uint16_t)(*p | Attr() << 8);
+        if (++g_col > WinCols()) {
+            g_col = 1;
+            ++g_row;
+        }
+    }
+    Present();
+}
+
+void GR_ScrollTextWindow(int lines)
+{
+    ScrollWindow(lines);
+    Present();
+}
+
+int GR_SetTextColor(int color)
+{
+    int old = g_textColor;
+    g_textColor = color & 31;
+    return old;
+}
+int GR_GetTextColor() { return g_textColor; }
+
+int GR_SetBackColor(int color)
+{
+    int old = g_backColor;
+    g_backColor = color & 7;
+    return old;
+}
+int GR_GetBackColor() { return g_backColor; }
+
+uint16_t GR_SetCursorShape(uint16_t shape)
+{
+    uint16_t old = g_cursor;
+    g_cursor = shape;
+    Present();
+    return old;
+}
+uint16_t GR_GetCursorShape() { return g_cursor; }
+
+uint16_t GR_ReadCell(int row, int col)
+{
+    if (row < 1 || row > GR_TEXT_ROWS || col < 1 || col > GR_TEXT_COLS)
+        return 0;
+    return GR_TextCells[(row - 1) * GR_TEXT_COLS + col - 1];
+}
+
+void GR_ReadRowText(int row, char* out)
+{
+    for (int c = 1; c <= GR_TEXT_COLS; ++c) {
+        char ch = (char)(GR_ReadCell(row, c) & 0xFF);
+        out[c - 1] = ch ? ch : ' ';
+    }
+    out[GR_TEXT_COLS] = 0;
+}
+
+bool GR_KeyWaiting()
+{
+    PumpTerminalKeys();
+    return !g_keys.empty();
+}
+
+uint16_t GR_ReadKeyWord()
+{
+    while (!GR_KeyWaiting()) {
+        if (Plat_QuitRequested())
+            return 0;
+        Plat_Yield();
+    }
+    uint16_t k = g_keys.front();
+    g_keys.pop_front();
+    return k;
+}
+
+void GR_InjectKey(uint16_t key) { g_keys.push_back(key); }
+
+uint16_t GR_KeyWordForChar(unsigned char c)
+{
+    if (c == '\r')
+        return 0x1C0D;
+    if (c == 8)
+        return 0x0E08;
+    if (c == '\t')
+        return 0x0F09;
+    if (c == 0x1B)
+        return 0x011B;
+    uint16_t scan = ScanForChar(c);
+    return scan ? (uint16_t)(scan << 8 | c) : 0;
+}
+
+void GR_Reset()
+{
+    RestoreTerminal();
+    for (uint16_t& cell : GR_TextCells)
+        cell = 0x0720;
+    g_win[0] = 1;
+    g_win[1] = 1;
+    g_win[2] = GR_TEXT_ROWS;
+    g_win[3] = GR_TEXT_COLS;
+    g_row = g_col = 1;
+    g_textColor = 7;
+    g_backColor = 0;
+    g_cursor = 0x0607;
+    g_keys.clear();
+    g_shownValid = false;
+}

@@ -1,0 +1,91 @@
+// The installer's text screen: 80 x 25 colour text mode with a text window,
+// text position, colours and cursor shape, and the keyboard as BIOS key words.
+//
+// The screen is GR_TextCells, laid out as VGA text memory: one uint16 per
+// cell, character | attribute << 8, row-major. Attribute: bits 0-3 text
+// colour, bits 4-6 background, bit 7 blink (text colour + 16).
+//
+// Rows and columns count from 1. Text positions are relative to the text
+// window, which is the whole screen unless GR_SetTextWindow narrows it.
+//
+// Shown in the terminal (plain ANSI escape sequences, code page 437 as UTF-8)
+// when not headless and standard output is a terminal, from the first
+// GR_SetVideoMode(GR_TEXTC80) on; the terminal is put back as it was at exit,
+// on SIGINT/SIGTERM/SIGHUP/SIGQUIT and by GR_SetVideoMode(GR_DEFAULTMODE).
+// Keys then come from the terminal in raw mode. Headless (tests) the buffer is
+// only read back, and keys come from GR_InjectKey.
+#pragma once
+#include <cstdint>
+
+constexpr int GR_TEXT_ROWS = 25;
+constexpr int GR_TEXT_COLS = 80;
+extern uint16_t GR_TextCells[GR_TEXT_ROWS * GR_TEXT_COLS];
+
+enum : int {
+    GR_DEFAULTMODE = -1, // leave text mode: the terminal is put back
+    GR_TEXTC80 = 3,      // 80 x 25 colour text
+};
+// Clears the screen, resets the window to the whole screen and the position
+// to (1, 1). Returns the number of text rows (25), 0 for an unknown mode.
+int GR_SetVideoMode(int mode);
+
+enum : int {
+    GR_CLEARSCREEN = 0, // the whole screen
+    GR_WINDOW = 2,      // the text window
+};
+// Fills the area with blanks in the current colours; the position becomes the
+// window's (1, 1).
+void GR_ClearScreen(int area);
+
+// Screen coordinates, clamped to the screen; the position becomes (1, 1).
+void GR_SetTextWindow(int row1, int col1, int row2, int col2);
+void GR_GetTextWindow(int* row1, int* col1, int* row2, int* col2);
+
+struct TGrTextPos {
+    short row;
+    short col;
+};
+// Window-relative, clamped to the window. Returns the previous position.
+TGrTextPos GR_SetTextPosition(int row, int col);
+TGrTextPos GR_GetTextPosition();
+
+// Writes the text at the position in the current colours. A line end goes to
+// column 1 of the next row; text wraps at the window's right edge; below the
+// window's last row the window scrolls up.
+void GR_OutText(const char* text);
+
+enum : int { GR_SCROLLUP = 1, GR_SCROLLDOWN = -1 };
+// Positive: the window's lines move up and blank lines (current colours) come
+// in at the bottom; negative: down. The position does not move.
+void GR_ScrollTextWindow(int lines);
+
+// Colours return the previous value. Text colour 0..31 (16..31 blink),
+// background 0..7.
+int GR_SetTextColor(int color);
+int GR_GetTextColor();
+int GR_SetBackColor(int color);
+int GR_GetBackColor();
+
+// Cursor shape as the BIOS keeps it: start line << 8 | end line; 0x2000 hides
+// the cursor, 0x0607 is the underline. Returns the previous shape.
+uint16_t GR_SetCursorShape(uint16_t shape);
+uint16_t GR_GetCursorShape();
+
+// The character and attribute at a screen cell, 0 outside the screen.
+uint16_t GR_ReadCell(int row, int col);
+// The characters of a screen row (80 of them, no trailing blanks cut) into a
+// buffer of at least 81 bytes.
+void GR_ReadRowText(int row, char* out);
+
+// ---- keyboard ---------------------------------------------------------------------
+// Key words in the BIOS form scan code << 8 | character (the extended read:
+// grey arrows 0x48E0 etc.).
+bool GR_KeyWaiting();       // true when a key can be read
+uint16_t GR_ReadKeyWord();  // waits for a key (0 when the program must quit)
+void GR_InjectKey(uint16_t key);
+// The BIOS key word of one ASCII character typed on a US keyboard (0 for none).
+uint16_t GR_KeyWordForChar(unsigned char c);
+
+// Everything back to its start (tests): mode off, blank screen, colours 7 on 0,
+// whole-screen window, position (1, 1), cursor 0x0607, no keys waiting.
+void GR_Reset();

@@ -1,0 +1,157 @@
+// The installer's text screen read back headless: cells, colours, windows,
+// wrapping, clearing, scrolling, cursor shape and injected keys.
+#include "platform/textscr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Row(int row)
+{
+    char buf[GR_TEXT_COLS + 1];
+    GR_ReadRowText(row, buf);
+    return buf;
+}
+
+std::string RowPart(int row, int col, int len) { return Row(row).substr((size_t)col - 1, (size_t)len); }
+
+class TextScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GR_Reset();
+        ASSERT_EQ(GR_SetVideoMode(GR_TEXTC80), 25);
+    }
+    void TearDown() override { GR_Reset(); }
+};
+
+} // namespace
+
+TEST_F(TextScreen, CellsAreCharacterAndAttribute)
+{
+    GR_SetTextColor(15);
+    GR_SetBackColor(1);
+    GR_SetTextPosition(10, 23);
+    GR_OutText("Setup");
+    EXPECT_EQ(GR_ReadCell(10, 23), 'S' | (0x1F << 8));
+    EXPECT_EQ(GR_TextCells[9 * 80 + 22], 'S' | (0x1F << 8)); // VGA text-memory layout
+    EXPECT_EQ(GR_ReadCell(10, 28), ' ' | (0x07 << 8));       // untouched after the mode set
+    TGrTextPos p = GR_GetTextPosition();
+    EXPECT_EQ(p.row, 10);
+    EXPECT_EQ(p.col, 28);
+    GR_SetTextColor(3 + 16); // blink
+    GR_SetBackColor(0);
+    GR_OutText("!");
+    EXPECT_EQ(GR_ReadCell(10, 28), '!' | (0x83 << 8));
+    EXPECT_EQ(GR_SetTextColor(7), 19);
+    EXPECT_EQ(GR_SetBackColor(9), 0);
+    EXPECT_EQ(GR_GetBackColor(), 1); // backgrounds are 0..7
+    EXPECT_EQ(GR_ReadCell(0, 1), 0);
+    EXPECT_EQ(GR_ReadCell(26, 1), 0);
+}
+
+TEST_F(TextScreen, WrapsAtTheWindowEdgeAndScrollsAtTheBottom)
+{
+    // Eighty blanks on row 18 end at column 1 of row 19, as the installer's
+    // message rows expect.
+    GR_SetTextPosition(18, 1);
+    GR_OutText(std::string(80, '-').c_str());
+    TGrTextPos p = GR_GetTextPosition();
+    EXPECT_EQ(p.row, 19);
+    EXPECT_EQ(p.col, 1);
+    EXPECT_EQ(Row(18), std::string(80, '-'));
+
+    // Writing the last cell of the screen does not scroll; the next one does.
+    GR_SetTextPosition(1, 1);
+    GR_OutText("top");
+    GR_SetTextPosition(25, 78);
+    GR_OutText("xyz");
+    EXPECT_EQ(RowPart(25, 78, 3), "xyz");
+    EXPECT_EQ(RowPart(1, 1, 3), "top");
+    GR_OutText("w");
+    EXPECT_EQ(RowPart(24, 78, 3), "xyz");
+    EXPECT_EQ(RowPart(25, 1, 2), "w ");
+    EXPECT_EQ(RowPart(1, 1, 3), "   "); // row 1 scrolled away
+
+    GR_SetTextPosition(3, 5);
+    GR_OutText("a\nb");
+    EXPECT_EQ(RowPart(3, 5, 1), "a");
+    EXPECT_EQ(RowPart(4, 1, 1), "b");
+}
+
+TEST_F(TextScreen, WindowClearAndScrollStayInside)
+{
+    for (int r = 1; r <= 25; ++r) {
+        GR_SetTextPosition(r, 1);
+        GR_OutText(std::string(80, (char)('A' + r - 1 % 26)).c_str());
+    }
+    // A box's inside, rows 11..14 and columns 24..55, cleared with background 1.
+    GR_SetTextWindow(11, 24, 14, 55);
+    GR_SetBackColor(1);
+    GR_ClearScreen(GR_WINDOW);
+    EXPECT_EQ(GR_ReadCell(11, 24), ' ' | (0x17 << 8));
+    EXPECT_EQ(GR_ReadCell(14, 55), ' ' | (0x17 << 8));
+    EXPECT_EQ(GR_ReadCell(11, 23) & 0xFF, 'A' + 10);
+    EXPECT_EQ(GR_ReadCell(10, 24) & 0xFF, 'A' + 9);
+    EXPECT_EQ(GR_ReadCell(15, 55) & 0xFF, 'A' + 14);
+    // Positions are relative to the window and clamped to it.
+    GR_SetTextPosition(2, 3);
+    GR_OutText("in");
+    EXPECT_EQ(RowPart(12, 26, 2), "in");
+    GR_SetTextPosition(99, 99);
+    TGrTextPos p = GR_GetTextPosition();
+    EXPECT_EQ(p.row, 4);
+    EXPECT_EQ(p.col, 32);
+    int r1, c1, r2, c2;
+    GR_GetTextWindow(&r1, &c1, &r2, &c2);
+    EXPECT_EQ(r1, 11);
+    EXPECT_EQ(c2, 55);
+
+    // Scroll up one line: row 12's text moves to row 11, a blank line enters at 14.
+    GR_SetBackColor(0);
+    GR_ScrollTextWindow(GR_SCROLLUP);
+    EXPECT_EQ(RowPart(11, 26, 2), "in");
+    EXPECT_EQ(GR_ReadCell(14, 30), ' ' | (0x07 << 8));
+    EXPECT_EQ(GR_ReadCell(11, 23) & 0xFF, 'A' + 10); // outside untouched
+    GR_ScrollTextWindow(-2);
+    EXPECT_EQ(RowPart(13, 26, 2), "in");
+    EXPECT_EQ(GR_ReadCell(11, 26), ' ' | (0x07 << 8));
+    GR_ScrollTextWindow(10); // more than the window holds: all blank
+    EXPECT_EQ(RowPart(13, 24, 32), std::string(32, ' '));
+    EXPECT_EQ(GR_ReadCell(13, 56) & 0xFF, 'A' + 12);
+
+    // Text wraps inside the window.
+    GR_SetTextPosition(1, 31);
+    GR_OutText("wrap");
+    EXPECT_EQ(RowPart(11, 54, 2), "wr");
+    EXPECT_EQ(RowPart(12, 24, 2), "ap");
+
+    GR_SetTextWindow(1, 1, 25, 80);
+    GR_ClearScreen(GR_CLEARSCREEN);
+    EXPECT_EQ(Row(1), std::string(80, ' '));
+    p = GR_GetTextPosition();
+    EXPECT_EQ(p.row, 1);
+    EXPECT_EQ(p.col, 1);
+}
+
+TEST_F(TextScreen, CursorShapeAndKeys)
+{
+    EXPECT_EQ(GR_SetCursorShape(0x2000), 0x0607);
+    EXPECT_EQ(GR_GetCursorShape(), 0x2000);
+    EXPECT_FALSE(GR_KeyWaiting());
+    GR_InjectKey(0x48E0);
+    GR_InjectKey(GR_KeyWordForChar('y'));
+    EXPECT_TRUE(GR_KeyWaiting());
+    EXPECT_EQ(GR_ReadKeyWord(), 0x48E0);
+    EXPECT_EQ(GR_ReadKeyWord(), 0x1579);
+    EXPECT_FALSE(GR_KeyWaiting());
+    struct Case {
+        unsigned char c;
+        uint16_t key;
+    } cases[] = {{'a', 0x1E61}, {'A', 0x1E41}, {'N', 0x314E}, {'1', 0x0231}, {'\\', 0x2B5C},
+                 {':', 0x273A}, {' ', 0x3920}, {'\r', 0x1C0D}, {8, 0x0E08}, {0x1B, 0x011B}, {0x80, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GR_KeyWordForChar(c.c), c.key) << (int)c.c;
+}
