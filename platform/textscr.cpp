@@ -1,12 +1,13 @@
 // The installer's text screen: cell buffer, terminal display and raw keys.
 #include "platform/textscr.h"
+#include "platform/bios_kbd.h"
+#include "platform/mw_input.h"
 #include "platform/plat.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 
 #include <termios.h>
@@ -21,7 +22,6 @@ int g_row = 1, g_col = 1;                          // window-relative; row may b
 int g_textColor = 7;
 int g_backColor = 0;
 uint16_t g_cursor = 0x0607;
-std::deque<uint16_t> g_keys;
 
 // ---- terminal ----------------------------------------------------------------------
 
@@ -111,6 +111,8 @@ void OnSignal(int sig)
     std::raise(sig);
 }
 
+void PumpTerminalKeys();
+
 void ActivateTerminal()
 {
     if (g_termActive || Headless() || !::isatty(STDOUT_FILENO))
@@ -127,8 +129,10 @@ void ActivateTerminal()
         raw.c_iflag &= ~(tcflag_t)(IXON | ICRNL | INLCR);
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
-        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0)
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) {
             g_termRaw = true;
+            Plat_AddPollHook(PumpTerminalKeys);
+        }
     }
     g_termActive = true;
     g_shownValid = false;
@@ -179,7 +183,9 @@ void Present()
 
 // ---- keys ---------------------------------------------------------------------------
 
-uint16_t ScanForChar(unsigned char c)
+// The physical key (scan code) and shift state that type an ASCII character
+// on a US keyboard; false for none.
+bool KeyForChar(unsigned char c, int* scan, int* shift)
 {
     static const char kRow1[] = "1234567890-=";     // 0x02..0x0D
     static const char kRow1S[] = "!@#$%^&*()_+";
@@ -194,44 +200,58 @@ uint16_t ScanForChar(unsigned char c)
         const char* shifted;
         int first;
     } rows[] = {{kRow1, kRow1S, 0x02}, {kRow2, kRow2S, 0x10}, {kRow3, kRow3S, 0x1E}, {kRow4, kRow4S, 0x2B}};
-    if (c == 0)
-        return 0;
-    for (const auto& r : rows) {
-        if (const char* p = std::strchr(r.plain, c))
-            return (uint16_t)(r.first + (p - r.plain));
-        if (const char* p = std::strchr(r.shifted, c))
-            return (uint16_t)(r.first + (p - r.shifted));
+    *shift = 0;
+    switch (c) {
+    case ' ': *scan = 0x39; return true;
+    case '\r': *scan = 0x1C; return true;
+    case '\t': *scan = 0x0F; return true;
+    case 8: *scan = 0x0E; return true;
+    case 0x1B: *scan = 0x01; return true;
+    case 0: return false;
+    default: break;
     }
-    if (c == ' ')
-        return 0x39;
-    return 0;
+    for (const auto& r : rows) {
+        if (const char* p = std::strchr(r.plain, c)) {
+            *scan = r.first + (int)(p - r.plain);
+            return true;
+        }
+        if (const char* p = std::strchr(r.shifted, c)) {
+            *scan = r.first + (int)(p - r.shifted);
+            *shift = MW_KS_LSHIFT;
+            return true;
+        }
+    }
+    return false;
 }
+
+uint16_t KeyOf(int scan, int state) { return MW_BiosKeyCode(scan, state); }
 
 uint16_t CsiKey(int n, char final)
 {
+    const int G = MW_KEY_GREY;
     switch (final) {
-    case 'A': return 0x48E0;
-    case 'B': return 0x50E0;
-    case 'C': return 0x4DE0;
-    case 'D': return 0x4BE0;
-    case 'H': return 0x47E0;
-    case 'F': return 0x4FE0;
-    case 'P': return 0x3B00;
-    case 'Q': return 0x3C00;
-    case 'R': return 0x3D00;
-    case 'S': return 0x3E00;
+    case 'A': return KeyOf(0x48 | G, 0);
+    case 'B': return KeyOf(0x50 | G, 0);
+    case 'C': return KeyOf(0x4D | G, 0);
+    case 'D': return KeyOf(0x4B | G, 0);
+    case 'H': return KeyOf(0x47 | G, 0);
+    case 'F': return KeyOf(0x4F | G, 0);
+    case 'P': return KeyOf(0x3B, 0);
+    case 'Q': return KeyOf(0x3C, 0);
+    case 'R': return KeyOf(0x3D, 0);
+    case 'S': return KeyOf(0x3E, 0);
     case '~':
         switch (n) {
-        case 1: case 7: return 0x47E0;
-        case 2: return 0x52E0;
-        case 3: return 0x53E0;
-        case 4: case 8: return 0x4FE0;
-        case 5: return 0x49E0;
-        case 6: return 0x51E0;
-        case 11: case 12: case 13: case 14: case 15: return (uint16_t)((0x3B + n - 11) << 8);
-        case 17: case 18: case 19: case 20: case 21: return (uint16_t)((0x40 + n - 17) << 8);
-        case 23: return 0x8500;
-        case 24: return 0x8600;
+        case 1: case 7: return KeyOf(0x47 | G, 0);
+        case 2: return KeyOf(0x52 | G, 0);
+        case 3: return KeyOf(0x53 | G, 0);
+        case 4: case 8: return KeyOf(0x4F | G, 0);
+        case 5: return KeyOf(0x49 | G, 0);
+        case 6: return KeyOf(0x51 | G, 0);
+        case 11: case 12: case 13: case 14: case 15: return KeyOf(0x3B + n - 11, 0);
+        case 17: case 18: case 19: case 20: case 21: return KeyOf(0x40 + n - 17, 0);
+        case 23: return KeyOf(0x57, 0);
+        case 24: return KeyOf(0x58, 0);
         default: return 0;
         }
     default: return 0;
@@ -245,9 +265,10 @@ void ParseTerminalBytes(const unsigned char* b, size_t n)
     while (i < n) {
         unsigned char c = b[i++];
         uint16_t key = 0;
+        int scan, shift;
         if (c == 0x1B) {
             if (i >= n) {
-                key = 0x011B;
+                key = KeyOf(0x01, 0);
             } else if (b[i] == '[' || b[i] == 'O') {
                 ++i;
                 int num = 0;
@@ -260,26 +281,21 @@ void ParseTerminalBytes(const unsigned char* b, size_t n)
                 }
                 if (i < n)
                     key = CsiKey(num, (char)b[i++]);
-            } else {
-                unsigned char a = b[i++]; // Alt + key: character 0
-                uint16_t scan = ScanForChar(a);
-                key = scan ? (uint16_t)(scan << 8) : 0;
+            } else if (KeyForChar(b[i++], &scan, &shift)) {
+                key = KeyOf(scan, shift | MW_KS_ALT);
             }
-        } else if (c == 0x7F || c == 0x08) {
-            key = 0x0E08;
-        } else if (c == '\r') {
-            key = 0x1C0D;
+        } else if (c == 0x7F) {
+            key = KeyOf(0x0E, 0);
         } else if (c == '\n') {
-            key = 0x1C0A;
-        } else if (c == '\t') {
-            key = 0x0F09;
-        } else if (c >= 1 && c <= 26) {
-            key = (uint16_t)(ScanForChar((unsigned char)('a' + c - 1)) << 8 | c);
+            key = KeyOf(0x1C, MW_KS_CTRL);
+        } else if (c >= 1 && c <= 26 && c != 8 && c != '\t' && c != '\r') {
+            if (KeyForChar((unsigned char)('a' + c - 1), &scan, &shift))
+                key = KeyOf(scan, MW_KS_CTRL);
         } else if (c < 0x80) {
             key = GR_KeyWordForChar(c);
         }
         if (key)
-            g_keys.push_back(key);
+            BIOS_StoreKey(key);
     }
 }
 
@@ -291,6 +307,12 @@ void PumpTerminalKeys()
     ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0)
         ParseTerminalBytes(buf, (size_t)n);
+}
+
+void LeaveTerminal()
+{
+    Plat_RemovePollHook(PumpTerminalKeys);
+    RestoreTerminal();
 }
 
 // ---- cells ---------------------------------------------------------------------------
@@ -352,7 +374,7 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 int GR_SetVideoMode(int mode)
 {
     if (mode == GR_DEFAULTMODE) {
-        RestoreTerminal();
+        LeaveTerminal();
         return GR_TEXT_ROWS;
     }
     if (mode != GR_TEXTC80)
@@ -489,43 +511,21 @@ void GR_ReadRowText(int row, char* out)
     out[GR_TEXT_COLS] = 0;
 }
 
-bool GR_KeyWaiting()
+void GR_TerminalInput(const char* bytes, int count)
 {
-    PumpTerminalKeys();
-    return !g_keys.empty();
+    if (bytes && count > 0)
+        ParseTerminalBytes((const unsigned char*)bytes, (size_t)count);
 }
-
-uint16_t GR_ReadKeyWord()
-{
-    while (!GR_KeyWaiting()) {
-        if (Plat_QuitRequested())
-            return 0;
-        Plat_Yield();
-    }
-    uint16_t k = g_keys.front();
-    g_keys.pop_front();
-    return k;
-}
-
-void GR_InjectKey(uint16_t key) { g_keys.push_back(key); }
 
 uint16_t GR_KeyWordForChar(unsigned char c)
 {
-    if (c == '\r')
-        return 0x1C0D;
-    if (c == 8)
-        return 0x0E08;
-    if (c == '\t')
-        return 0x0F09;
-    if (c == 0x1B)
-        return 0x011B;
-    uint16_t scan = ScanForChar(c);
-    return scan ? (uint16_t)(scan << 8 | c) : 0;
+    int scan, shift;
+    return KeyForChar(c, &scan, &shift) ? KeyOf(scan, shift) : 0;
 }
 
 void GR_Reset()
 {
-    RestoreTerminal();
+    LeaveTerminal();
     for (uint16_t& cell : GR_TextCells)
         cell = 0x0720;
     g_win[0] = 1;
@@ -536,6 +536,5 @@ void GR_Reset()
     g_textColor = 7;
     g_backColor = 0;
     g_cursor = 0x0607;
-    g_keys.clear();
     g_shownValid = false;
 }

@@ -13,7 +13,7 @@
 // GR_SetVideoMode(GR_TEXTC80) on; the terminal is put back as it was at exit,
 // on SIGINT/SIGTERM/SIGHUP/SIGQUIT and by GR_SetVideoMode(GR_DEFAULTMODE).
 // Keys then come from the terminal in raw mode. Headless (tests) the buffer is
-// only read back, and keys come from GR_InjectKey.
+// only read back.
 #pragma once
 #include <cstdint>
 
@@ -78,14 +78,19 @@ uint16_t GR_ReadCell(int row, int col);
 void GR_ReadRowText(int row, char* out);
 
 // ---- keyboard ---------------------------------------------------------------------
-// Key words in the BIOS form scan code << 8 | character (the extended read:
-// grey arrows 0x48E0 etc.).
-bool GR_KeyWaiting();       // true when a key can be read
-uint16_t GR_ReadKeyWord();  // waits for a key (0 when the program must quit)
-void GR_InjectKey(uint16_t key);
-// The BIOS key word of one ASCII character typed on a US keyboard (0 for none).
+// While the terminal shows the screen, keys typed there go into the BIOS
+// keyboard buffer (bios_kbd.h) whenever the platform polls, as BIOS key words
+// (scan code << 8 | character, the extended form: grey arrows 0x48E0 etc.).
+// Headless, tests store keys with BIOS_StoreKey.
+//
+// The key word of one ASCII character typed on a US keyboard (0 for none).
 uint16_t GR_KeyWordForChar(unsigned char c);
+// Turns bytes as a terminal sends them (characters, control characters,
+// ESC [ and ESC O sequences for arrows, Home, End, Insert, Delete, the page
+// keys and F1-F12, ESC + character for Alt) into key words stored in the BIOS
+// buffer. The terminal pump uses it; tests feed it directly.
+void GR_TerminalInput(const char* bytes, int count);
 
 // Everything back to its start (tests): mode off, blank screen, colours 7 on 0,
-// whole-screen window, position (1, 1), cursor 0x0607, no keys waiting.
+// whole-screen window, position (1, 1), cursor 0x0607.
 void GR_Reset();

@@ -1,10 +1,13 @@
 // The installer's text screen read back headless: cells, colours, windows,
 // wrapping, clearing, scrolling, cursor shape and injected keys.
 #include "platform/textscr.h"
+#include "platform/bios_kbd.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,22 +139,48 @@ TEST_F(TextScreen, WindowClearAndScrollStayInside)
     EXPECT_EQ(p.col, 1);
 }
 
-TEST_F(TextScreen, CursorShapeAndKeys)
+TEST_F(TextScreen, CursorShape)
 {
     EXPECT_EQ(GR_SetCursorShape(0x2000), 0x0607);
     EXPECT_EQ(GR_GetCursorShape(), 0x2000);
-    EXPECT_FALSE(GR_KeyWaiting());
-    GR_InjectKey(0x48E0);
-    GR_InjectKey(GR_KeyWordForChar('y'));
-    EXPECT_TRUE(GR_KeyWaiting());
-    EXPECT_EQ(GR_ReadKeyWord(), 0x48E0);
-    EXPECT_EQ(GR_ReadKeyWord(), 0x1579);
-    EXPECT_FALSE(GR_KeyWaiting());
+    EXPECT_EQ(GR_SetCursorShape(0x0607), 0x2000);
+}
+
+TEST_F(TextScreen, TerminalBytesBecomeBiosKeys)
+{
+    BIOS_FlushKeys();
     struct Case {
+        const char* bytes;
+        std::vector<uint16_t> keys;
+    } cases[] = {
+        {"a", {0x1E61}},
+        {"N", {0x314E}},
+        {"1:\\", {0x0231, 0x273A, 0x2B5C}},
+        {" ", {0x3920}},
+        {"\r", {0x1C0D}},
+        {"\x7f", {0x0E08}},
+        {"\x08", {0x0E08}},
+        {"\t", {0x0F09}},
+        {"\x1b", {0x011B}},
+        {"\x1b[A\x1b[B\x1b[C\x1b[D", {0x48E0, 0x50E0, 0x4DE0, 0x4BE0}},
+        {"\x1bOA", {0x48E0}},
+        {"\x1b[5~\x1b[6~\x1b[3~", {0x49E0, 0x51E0, 0x53E0}},
+        {"\x1bOP\x1b[15~\x1b[24~", {0x3B00, 0x3F00, 0x8600}},
+        {"\x1bx", {0x2D00}},   // Alt+X
+        {"\x03", {0x2E03}},    // Ctrl+C as a key
+        {"\xc3\xa9", {}},     // not ASCII: no key
+    };
+    for (const Case& c : cases) {
+        GR_TerminalInput(c.bytes, (int)strlen(c.bytes));
+        std::vector<uint16_t> got;
+        while (BIOS_KeyReady())
+            got.push_back(BIOS_ReadKey());
+        EXPECT_EQ(got, c.keys) << c.bytes;
+    }
+    struct CharCase {
         unsigned char c;
         uint16_t key;
-    } cases[] = {{'a', 0x1E61}, {'A', 0x1E41}, {'N', 0x314E}, {'1', 0x0231}, {'\\', 0x2B5C},
-                 {':', 0x273A}, {' ', 0x3920}, {'\r', 0x1C0D}, {8, 0x0E08}, {0x1B, 0x011B}, {0x80, 0}};
-    for (const Case& c : cases)
+    } chars[] = {{'a', 0x1E61}, {'A', 0x1E41}, {'y', 0x1579}, {'\r', 0x1C0D}, {8, 0x0E08}, {0x80, 0}};
+    for (const CharCase& c : chars)
         EXPECT_EQ(GR_KeyWordForChar(c.c), c.key) << (int)c.c;
 }
