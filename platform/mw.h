@@ -300,22 +300,23 @@ int MW_StringWidth(const char* text, int length);
 void MW_DrawString(const char* text);
 void MW_DrawString(const char* text, int length);
 void MW_DrawChar(int c);
-// The built-in font (8 x 10 cells, ascent 8, characters 32..126) as a font
+// The built-in font (8 x 10 cells, ascent 8, characters 32..127) as a font
 // file image, e.g. for writing a default font file.
-extern const uint8_t MW_BuiltinFont[];
+extern const uint8_t* const MW_BuiltinFont;
 extern const size_t MW_BuiltinFontSize;
 
 // ---- display and memory ----------------------------------------------------------
 // Device probe: 0 when the display code names a 640 x 480, 256-colour mode
 // (every code does here; there is one display), else -1.
 int MW_QueryDisplay(int deviceCode);
-// Starts the kit: the platform, the screen bitmap and port, the built-in
-// font. 0, or 1 when the platform cannot start. The frame is cleared.
+// Starts the kit: the platform and its display (the window), the screen
+// bitmap and port, the built-in font. 0, or 1 when the platform or the
+// display cannot start. The frame is cleared.
 int MW_InitGraphics(int deviceCode);
 constexpr int MW_DISPLAY_TEXT = 0;
 constexpr int MW_DISPLAY_GRAPHICS0 = 0x100;
-// 0x100 shows graphics page 0; 0 returns to text mode (the frame is no longer
-// shown). 0, or -1 for another mode.
+// 0x100 selects graphics page 0, 0 text mode; the mode is only recorded (the
+// backends may look at it). 0, or -1 for another mode.
 int MW_SetDisplay(int mode);
 int MW_GetDisplay();
 void MW_StopGraphics();
