@@ -1,4 +1,4 @@
-// Backend choice, time base, poll hooks and the quit request.
+// Backend choice, time base, poll hooks, display and the quit request.
 #include "platform/plat.h"
 #include "platform/plat_backend.h"
 
@@ -16,8 +16,20 @@ std::chrono::steady_clock::time_point g_start;
 uint64_t g_virtualUs = 0;
 std::vector<PlatPollHook> g_hooks;
 bool g_polling = false;
+bool g_displayOpen = false;
 bool g_quit = false;
+bool g_quitPending = false; // requested during a pump: handler runs after it
 PlatQuitHandler g_quitHandler = nullptr;
+
+void RunQuitHandler()
+{
+    g_quitPending = false;
+    if (g_quitHandler) {
+        PlatQuitHandler h = g_quitHandler;
+        g_quitHandler = nullptr; // the handler runs once
+        h();
+    }
+}
 } // namespace
 
 PlatBackendOps Plat_BackendOps{};
@@ -36,9 +48,14 @@ int Plat_Init()
         const char* e = std::getenv("VV_BACKEND");
         g_backend = (e && std::strcmp(e, "headless") == 0) ? PLAT_BACKEND_HEADLESS : PLAT_BACKEND_SDL;
     }
+    Plat_BackendOps = g_backend == PLAT_BACKEND_HEADLESS ? Plat_HeadlessOps : Plat_SdlOps;
     g_start = std::chrono::steady_clock::now();
     g_virtualUs = 0;
     g_quit = false;
+    g_quitPending = false;
+    g_displayOpen = false;
+    MW_ResetInput();
+    BIOS_ResetKeyboard();
     g_inited = true;
     if (Plat_BackendOps.init && Plat_BackendOps.init() != 0) {
         g_inited = false;
@@ -51,6 +68,7 @@ void Plat_Shutdown()
 {
     if (!g_inited)
         return;
+    Plat_CloseDisplay();
     if (Plat_BackendOps.shutdown)
         Plat_BackendOps.shutdown();
     g_inited = false;
@@ -87,13 +105,15 @@ void Plat_Poll()
     if (g_polling)
         return; // a hook that waits must not re-enter the hooks
     g_polling = true;
-    if (Plat_BackendOps.pump)
+    if (g_inited && Plat_BackendOps.pump)
         Plat_BackendOps.pump();
     // Hooks may add or remove hooks: walk a copy.
     std::vector<PlatPollHook> hooks = g_hooks;
     for (PlatPollHook h : hooks)
         h();
     g_polling = false;
+    if (g_quitPending)
+        RunQuitHandler();
 }
 
 void Plat_AddPollHook(PlatPollHook hook)
@@ -120,9 +140,40 @@ void Plat_Yield()
         return;
     }
     Plat_Poll();
+    if (g_displayOpen)
+        Plat_Present();
+    std::this_thread::sleep_for(std::chrono::microseconds(1000));
+}
+
+int Plat_OpenDisplay()
+{
+    if (g_displayOpen)
+        return 0;
+    if (!g_inited && Plat_Init() != 0)
+        return -1;
+    if (Plat_BackendOps.openDisplay && Plat_BackendOps.openDisplay() != 0)
+        return -1;
+    g_displayOpen = true;
+    return 0;
+}
+
+void Plat_CloseDisplay()
+{
+    if (!g_displayOpen)
+        return;
+    if (Plat_BackendOps.closeDisplay)
+        Plat_BackendOps.closeDisplay();
+    g_displayOpen = false;
+}
+
+bool Plat_DisplayOpen() { return g_displayOpen; }
+
+void Plat_Present()
+{
+    if (!g_displayOpen && Plat_OpenDisplay() != 0)
+        return;
     if (Plat_BackendOps.present)
         Plat_BackendOps.present();
-    std::this_thread::sleep_for(std::chrono::microseconds(1000));
 }
 
 void Plat_SetQuitHandler(PlatQuitHandler handler) { g_quitHandler = handler; }
@@ -131,9 +182,7 @@ bool Plat_QuitRequested() { return g_quit; }
 void Plat_RequestQuit()
 {
     g_quit = true;
-    if (g_quitHandler) {
-        PlatQuitHandler h = g_quitHandler;
-        g_quitHandler = nullptr; // the handler runs once
-        h();
-    }
+    g_quitPending = true;
+    if (!g_polling)
+        RunQuitHandler();
 }

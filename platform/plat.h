@@ -34,8 +34,9 @@ uint64_t Plat_NowMicros();
 void Plat_AdvanceMicros(uint64_t us);
 
 // The body of every busy wait: services input and timers, and lets time pass.
-// Under SDL it keeps the window alive and sleeps about a millisecond; headless
-// it moves virtual time on by PLAT_YIELD_STEP_US.
+// Under SDL it keeps the window alive (presents when a window is open) and
+// sleeps about a millisecond; headless it moves virtual time on by
+// PLAT_YIELD_STEP_US.
 void Plat_Yield();
 constexpr uint64_t PLAT_YIELD_STEP_US = 1000;
 
@@ -47,9 +48,26 @@ using PlatPollHook = void (*)();
 void Plat_AddPollHook(PlatPollHook hook);
 void Plat_RemovePollHook(PlatPollHook hook);
 
+// ---- display ------------------------------------------------------------
+// The window (nothing headless) opens when the graphics side first needs it:
+// Plat_OpenDisplay (graphics start), Plat_Present, MW_InitMouse or
+// MW_OpenEventQueue. A program that never draws (the installer) never opens
+// one. Plat_OpenDisplay returns 0, or -1 when no window can be opened.
+int Plat_OpenDisplay();
+void Plat_CloseDisplay();
+bool Plat_DisplayOpen();
+
+// Shows MW_ScreenPixels through MW_Palette with the cursor overlay. Call it at
+// least once per main-loop pass and at every step of a fade or timed wait
+// (the kit's event fetch and Plat_Yield do). Under SDL it is throttled and
+// skips unchanged frames, so calling it often is cheap; headless it only
+// counts (Headless_PresentCount).
+void Plat_Present();
+
 // ---- quit ---------------------------------------------------------------
 // The window was closed: the handler ends the program the way the game's own
-// exit does. Without a handler the request is only remembered.
+// exit does. Without a handler the request is only remembered. A request made
+// while input is being pumped runs the handler when the pump has finished.
 using PlatQuitHandler = void (*)();
 void Plat_SetQuitHandler(PlatQuitHandler handler);
 bool Plat_QuitRequested();

@@ -1,11 +1,54 @@
 // Internal to platform/: the operations a video backend (SDL or headless)
-// plugs into the core. Filled by the backend modules before Plat_Init.
+// plugs into the core, and the entry points through which a backend hands
+// input to the kit's mouse, event queue and BIOS keyboard.
 #pragma once
+#include <cstdint>
+
+#include "platform/framebuf.h"
 
 struct PlatBackendOps {
-    int (*init)();      // open the window (or nothing headless); 0 = ok
+    int (*init)();          // backend start (no window yet); 0 = ok
     void (*shutdown)();
-    void (*pump)();     // move pending input into the event queue
-    void (*present)();  // show the frame with the cursor overlay
+    int (*openDisplay)();   // open the window (or nothing headless); 0 = ok
+    void (*closeDisplay)();
+    void (*pump)();         // move pending input into the kit
+    void (*present)();      // show the frame with the cursor overlay
+    void (*warp)(int x, int y);  // the mouse was moved by the program
+    void (*confine)(int left, int top, int right, int bottom); // mouse limits changed
 };
 extern PlatBackendOps Plat_BackendOps;
+extern const PlatBackendOps Plat_SdlOps;
+extern const PlatBackendOps Plat_HeadlessOps;
+
+// Input arriving from a backend (frame coordinates; the kit clamps them to
+// the mouse limits). Motion to the place the mouse already is does nothing.
+void Plat_InputMouseMotion(int x, int y);
+void Plat_InputMouseButton(int button, bool down); // one MW_BUTTON_ bit
+// A key in BIOS form: into the kit's queue when it is open, else into the
+// BIOS keyboard buffer.
+void Plat_InputKey(uint16_t code, int keyState);
+bool Plat_MousePresent();
+void Plat_SetMousePresent(bool present);
+
+// Between the kit's mouse (mw_input.cpp) and its cursor (mw_cursor.cpp).
+bool MW_MouseStarted();
+void MW_WarpMouse(int* x, int* y);      // program move, clamped in place: no event
+void MW_MouseAt(int* x, int* y);        // position without servicing input
+void MW_CursorMouseMoved(int x, int y); // the cursor follows when tracking
+void MW_ResetCursor();
+
+// Resets the kit's input state (queue, mouse, cursor shapes); Plat_Init
+// calls it.
+void MW_ResetInput();
+void BIOS_ResetKeyboard();
+
+// The graphics kit keeps 16-bit intensities; shown colours are their high
+// bytes (the game writes 8-bit values x 256, so they come back exactly).
+inline uint8_t Plat_Intensity8(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
+// 256 entries of red, green, blue.
+void Plat_PaletteRgb8(const TMwPaletteEntry* pal, uint8_t* rgb768);
+
+// The headless backend's input script (headless_script.cpp): runs the
+// commands that are due; the headless pump calls it.
+void Headless_RunDueScript();
+void Headless_ResetScript();

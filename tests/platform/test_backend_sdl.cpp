@@ -1,0 +1,60 @@
+// A smoke test of the SDL backend under SDL's dummy video driver: open the
+// window, present, take input, close.
+#include "platform/framebuf.h"
+#include "platform/mw_input.h"
+#include "platform/plat.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+TEST(SdlBackend, OpensPresentsAndCloses)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_SDL);
+    ASSERT_EQ(Plat_Init(), 0);
+    EXPECT_FALSE(Plat_DisplayOpen()) << "no window until graphics need one";
+    ASSERT_EQ(Plat_OpenDisplay(), 0);
+    EXPECT_TRUE(Plat_DisplayOpen());
+    std::memset(MW_ScreenPixels, 3, sizeof MW_ScreenPixels);
+    MW_Palette[3] = {0xFF00, 0x8000, 0};
+    ++MW_PaletteSerial;
+    ASSERT_EQ(MW_InitMouse(0x31), 0);
+    MW_OpenEventQueue();
+    MW_SetMouseLimits(10, 10, 100, 100);
+    MW_MoveCursor(50, 50);
+    for (int i = 0; i < 3; ++i) {
+        Plat_Present();
+        Plat_Yield();
+    }
+    // A key pushed through SDL arrives in BIOS form.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F10;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    key.key.keysym.scancode = SDL_SCANCODE_LEFT;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    TMwEvent e;
+    ASSERT_EQ(MW_NextEvent(0, &e), 1);
+    EXPECT_EQ(e.Scan << 8 | e.Char, 0x4400);
+    ASSERT_EQ(MW_NextEvent(0, &e), 1);
+    EXPECT_EQ(e.Scan << 8 | e.Char, 0x4BE0);
+    // Closing the window asks the program to quit.
+    static int quits = 0;
+    Plat_SetQuitHandler([] { ++quits; });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    Plat_Poll();
+    EXPECT_TRUE(Plat_QuitRequested());
+    EXPECT_EQ(quits, 1);
+    Plat_CloseDisplay();
+    EXPECT_FALSE(Plat_DisplayOpen());
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+}
+} // namespace
