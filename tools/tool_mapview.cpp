@@ -12,6 +12,11 @@
 
 using namespace mapfiles;
 
+// Run from the source tree unless told where the palette is.
+#ifndef VV_SOURCE_PALETTE
+#define VV_SOURCE_PALETTE "data/palette/master.pal"
+#endif
+
 int main(int argc, char** argv) {
     std::string mode, palettePath = VV_SOURCE_PALETTE, base, out;
     for (int i = 1; i < argc; ++i) {
