@@ -28,7 +28,11 @@ uint16_t BIOS_PeekKey()
     return g_count ? g_buffer[g_head] : 0;
 }
 
-int BIOS_KeyReady() { return BIOS_PeekKey() != 0 || g_count != 0; }
+int BIOS_KeyReady()
+{
+    Plat_Poll();
+    return g_count != 0;
+}
 
 uint16_t BIOS_ReadKey()
 {

@@ -137,6 +137,8 @@ void Plat_Yield()
 {
     if (g_backend == PLAT_BACKEND_HEADLESS) {
         Plat_AdvanceMicros(PLAT_YIELD_STEP_US);
+        if (g_displayOpen)
+            Plat_Present();
         return;
     }
     Plat_Poll();

@@ -34,9 +34,9 @@ uint64_t Plat_NowMicros();
 void Plat_AdvanceMicros(uint64_t us);
 
 // The body of every busy wait: services input and timers, and lets time pass.
-// Under SDL it keeps the window alive (presents when a window is open) and
-// sleeps about a millisecond; headless it moves virtual time on by
-// PLAT_YIELD_STEP_US.
+// Under SDL it keeps the window alive and sleeps about a millisecond; headless
+// it moves virtual time on by PLAT_YIELD_STEP_US. Either way it presents the
+// frame when a window is open.
 void Plat_Yield();
 constexpr uint64_t PLAT_YIELD_STEP_US = 1000;
 

@@ -43,6 +43,36 @@ TEST(SdlBackend, OpensPresentsAndCloses)
     EXPECT_EQ(e.Scan << 8 | e.Char, 0x4400);
     ASSERT_EQ(MW_NextEvent(0, &e), 1);
     EXPECT_EQ(e.Scan << 8 | e.Char, 0x4BE0);
+    // Mouse positions in the window map back to the frame: a window of
+    // 1400 x 1000 shows it at scale 2 from (60, 20), letterboxed.
+    SDL_Window* win = SDL_GetWindowFromID(1);
+    ASSERT_NE(win, nullptr);
+    MW_SetMouseLimits(0, 0, 639, 479);
+    SDL_SetWindowSize(win, 1400, 1000);
+    Plat_Present();
+    Plat_Poll();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = 1;
+    motion.motion.x = 60 + 2 * 100 + 1;
+    motion.motion.y = 20 + 2 * 200 + 1;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    auto nextMove = [&e] {
+        while (MW_NextEvent(0, &e) == 1)
+            if (e.Type == MW_EVENT_MOUSE_MOVED)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(nextMove());
+    EXPECT_EQ(e.X, 100);
+    EXPECT_EQ(e.Y, 200);
+    motion.motion.x = 5; // in the border: the frame's edge
+    motion.motion.y = 999;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    ASSERT_TRUE(nextMove());
+    EXPECT_EQ(e.X, 0);
+    EXPECT_EQ(e.Y, 479);
+
     // Closing the window asks the program to quit.
     static int quits = 0;
     Plat_SetQuitHandler([] { ++quits; });
