@@ -89,8 +89,11 @@ int Fetch(int wait, TMwEvent* ev, bool remove)
             return 1;
         // An empty poll is the program idling: time passes.
         Plat_Yield();
-        if (!wait || Plat_QuitRequested())
+        if (!wait || Plat_QuitRequested()) {
+            if (ev)
+                *ev = MakeEvent(0); // the null event: where the mouse is now
             return 0;
+        }
     }
 }
 } // namespace

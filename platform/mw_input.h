@@ -62,7 +62,8 @@ void MW_StartEventQueue();
 void MW_SetEventMask(int mask);
 int MW_GetEventMask();
 
-// Take the oldest event (1) or report none (0). With wait set, waits for one
+// Take the oldest event (1) or report none (0) with a null event (type 0,
+// the mouse position and buttons of now) in ev. With wait set, waits for one
 // (returns 0 only when the program was asked to quit). Every call services
 // input and presents the frame; an empty poll lets time pass: under SDL it
 // sleeps about a millisecond, headless it moves virtual time on by one

@@ -81,7 +81,16 @@ TEST_F(EventQueue, EventsCarryPositionButtonsAndKey)
     EXPECT_EQ(e.Scan, 0x25);
     EXPECT_EQ(e.Char, 0);
     EXPECT_EQ(e.X, 200);
+    // No event: a null event tells where the mouse is and which buttons are down.
+    Headless_PressButton(MW_BUTTON_LEFT);
+    MW_SetEventMask(0);
+    Headless_MoveMouse(210, 310);
+    EXPECT_EQ(MW_NextEvent(0, &e), 1); // the press, queued before the mask
     EXPECT_EQ(MW_NextEvent(0, &e), 0);
+    EXPECT_EQ(e.Type, 0);
+    EXPECT_EQ(e.X, 210);
+    EXPECT_EQ(e.Y, 310);
+    EXPECT_EQ(e.Buttons, MW_BUTTON_LEFT);
 }
 
 TEST_F(EventQueue, StopDropsInputButKeepsTheMouseMoving)
