@@ -96,21 +96,38 @@ struct Mask {
     }
 };
 
-// Calls f on every pixel of the bounds (within the clip) for which 'in' holds;
-// with 'edgeOnly' only on those with a 4-neighbour outside the shape.
+// Draws every pixel of the bounds (within the clip) for which 'in' holds;
+// with 'edgeOnly' only those with a 4-neighbour outside the shape. 'in' is
+// asked once per pixel (and once for the ring around the area).
 template <typename In>
 void DrawShape(TMwPort* port, const TMwRect& bounds, bool edgeOnly, In&& in)
 {
     TMwRect a = Intersect(port->ClipRect, bounds);
+    if (Empty(a))
+        return;
+    int w = a.Right - a.Left + 2, h = a.Bottom - a.Top + 2;
+    std::vector<uint8_t> grid(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int gy = 0; gy < h; ++gy) {
+        int y = a.Top - 1 + gy;
+        bool ring = gy == 0 || gy == h - 1;
+        if (ring && !edgeOnly)
+            continue;
+        for (int gx = 0; gx < w; ++gx) {
+            if (!edgeOnly && (gx == 0 || gx == w - 1))
+                continue;
+            grid[static_cast<size_t>(gy) * static_cast<size_t>(w) + static_cast<size_t>(gx)] = in(a.Left - 1 + gx, y);
+        }
+    }
     uint8_t c = Colour(port->PenColor);
-    for (int y = a.Top; y < a.Bottom; ++y) {
-        uint8_t* row = port->Bitmap->Rows[y];
-        for (int x = a.Left; x < a.Right; ++x) {
-            if (!in(x, y))
+    for (int gy = 1; gy < h - 1; ++gy) {
+        const uint8_t* g = &grid[static_cast<size_t>(gy) * static_cast<size_t>(w)];
+        uint8_t* row = port->Bitmap->Rows[a.Top - 1 + gy] + (a.Left - 1);
+        for (int gx = 1; gx < w - 1; ++gx) {
+            if (!g[gx])
                 continue;
-            if (edgeOnly && in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1))
+            if (edgeOnly && g[gx - 1] && g[gx + 1] && g[gx - w] && g[gx + w])
                 continue;
-            PutPixel(row + x, c, port->RasterOp);
+            PutPixel(row + gx, c, port->RasterOp);
         }
     }
 }
@@ -341,15 +358,19 @@ void MW_ScrollRect(const TMwRect* r, int dx, int dy)
         std::memcpy(&old[static_cast<size_t>(y) * static_cast<size_t>(w)], p->Bitmap->Rows[a.Top + y] + a.Left,
                     static_cast<size_t>(w));
     uint8_t back = Colour(p->BackColor);
+    // Columns of a row that receive moved pixels: x in [x1, x2).
+    int x1 = std::max(0, dx), x2 = std::min(w, w + dx);
     for (int y = 0; y < h; ++y) {
         uint8_t* row = p->Bitmap->Rows[a.Top + y] + a.Left;
         int sy = y - dy;
-        for (int x = 0; x < w; ++x) {
-            int sx = x - dx;
-            row[x] = (sx >= 0 && sx < w && sy >= 0 && sy < h)
-                         ? old[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)]
-                         : back;
+        if (sy < 0 || sy >= h || x1 >= x2) {
+            std::memset(row, back, static_cast<size_t>(w));
+            continue;
         }
+        std::memset(row, back, static_cast<size_t>(x1));
+        std::memcpy(row + x1, &old[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(x1 - dx)],
+                    static_cast<size_t>(x2 - x1));
+        std::memset(row + x2, back, static_cast<size_t>(w - x2));
     }
 }
 
@@ -395,6 +416,7 @@ void MW_FrameArc(const TMwRect* r, int start, int arc)
         return;
     Oval o(*r);
     Sweep s(*r, start, arc);
+    // The oval's outline, kept where the sweep passes.
     TMwPort* p = Port();
     TMwRect a = Intersect(p->ClipRect, *r);
     uint8_t c = Colour(p->PenColor);

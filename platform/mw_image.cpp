@@ -72,8 +72,6 @@ void Span(TMwPort* port, int x1, int x2, int y, uint8_t c, int op)
     const TMwRect& k = port->ClipRect;
     if (y < k.Top || y >= k.Bottom)
         return;
-    if (x1 > x2)
-        std::swap(x1, x2);
     if (x1 < k.Left)
         x1 = k.Left;
     if (x2 >= k.Right)
@@ -331,9 +329,15 @@ int MW_GetImage(const TMwRect* r, void* image)
     h.Planes = 1;
     std::memcpy(image, &h, sizeof h);
     uint8_t* out = static_cast<uint8_t*>(image) + sizeof h;
-    for (int y = r->Top; y < r->Bottom; ++y) {
-        for (int x = r->Left; x < r->Right; ++x)
-            *out++ = (x >= 0 && y >= 0 && x < bm->Width && y < bm->Height) ? bm->Rows[y][x] : 0;
+    TMwRect in = Intersect(*r, MakeRect(0, 0, bm->Width, bm->Height));
+    for (int y = r->Top; y < r->Bottom; ++y, out += h.Width) {
+        // Pixels outside the bitmap read as 0.
+        if (Empty(in) || y < in.Top || y >= in.Bottom) {
+            std::memset(out, 0, static_cast<size_t>(h.Width));
+            continue;
+        }
+        std::memset(out, 0, static_cast<size_t>(h.Width));
+        std::memcpy(out + (in.Left - r->Left), bm->Rows[y] + in.Left, static_cast<size_t>(in.Right - in.Left));
     }
     return 0;
 }
@@ -362,6 +366,11 @@ int MW_PutImage(const void* image, int x, int y)
     for (int row = area.Top; row < area.Bottom; ++row) {
         const uint8_t* src = data + static_cast<size_t>(row - y) * static_cast<size_t>(h.RowBytes);
         uint8_t* dst = p->Bitmap->Rows[row];
+        if (h.Bits == 8 && p->RasterOp == MW_OP_REPLACE) {
+            if (area.Right > area.Left)
+                std::memcpy(dst + area.Left, src + (area.Left - x), static_cast<size_t>(area.Right - area.Left));
+            continue;
+        }
         for (int col = area.Left; col < area.Right; ++col) {
             int i = col - x;
             uint8_t c = h.Bits == 8 ? src[i] : ((src[i >> 3] >> (7 - (i & 7))) & 1) ? pen : back;

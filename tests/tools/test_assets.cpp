@@ -1,0 +1,157 @@
+// The shared visual assets: the master palette, the eight cursor files and
+// the two fonts, each checked the way the game will read it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/mw.h"
+#include "tools/assetio.h"
+#include "tools/fontfile.h"
+
+namespace {
+
+const std::string kData = std::string(VV_SOURCE_DIR) + "/data/";
+
+double Distance(const assetio::Palette& p, int a, int b) {
+    double d = 0;
+    for (int k = 0; k < 3; ++k) d += std::pow(double(p[3 * a + k]) - p[3 * b + k], 2);
+    return std::sqrt(d);
+}
+
+TEST(MasterPalette, BinaryCopyMatchesItsSource) {
+    assetio::Palette src, bin;
+    std::string err;
+    ASSERT_TRUE(assetio::LoadPalette(kData + "palette/master.txt", src, &err)) << err;
+    ASSERT_TRUE(assetio::LoadPalette(kData + "palette/master.pal", bin, &err)) << err;
+    EXPECT_EQ(src, bin) << "rebuild master.pal with the palette tool";
+}
+
+TEST(MasterPalette, PaintedColoursAreDistinctAndTheCrosshairShows) {
+    assetio::Palette p;
+    ASSERT_TRUE(assetio::LoadPalette(kData + "palette/master.txt", p));
+    // Colours that can lie side by side on a painted map.
+    const std::vector<int> map = {2,  52, 47,  79,  25,  33,  21,  255, 229, 147, 17, 20,
+                                  50, 0,  240, 250, 249, 253, 254, 40,  41,  42,  44};
+    for (size_t i = 0; i < map.size(); ++i)
+        for (size_t j = i + 1; j < map.size(); ++j)
+            EXPECT_GT(Distance(p, map[i], map[j]), 40.0) << map[i] << " and " << map[j] << " look alike";
+    // The crosshair draws 255 - i over i: it must stand out over the map.
+    for (int i : map) EXPECT_GT(Distance(p, i, 255 - i), 100.0) << "crosshair over " << i;
+    // The frame and the legend text read on black.
+    for (int i : {243, 192, 98, 113, 50, 12}) EXPECT_GT(Distance(p, i, 0), 100.0) << i;
+}
+
+// The cursor file read as the game reads it: 32 characters a row taken one
+// by one (a line end is a character), then all white space skipped.
+struct Cursor {
+    uint32_t mask[32] = {}, image[32] = {};
+};
+bool ReadCursor(const std::string& path, Cursor& c) {
+    FILE* f = fopen(path.c_str(), "r");
+    if (!f) return false;
+    for (int r = 0; r < 32; ++r) {
+        for (int x = 0; x < 32; ++x) {
+            char ch;
+            if (fscanf(f, "%c", &ch) != 1) {
+                fclose(f);
+                return false;
+            }
+            if (ch == 'X') c.mask[r] |= 0x80000000u >> x;
+            if (ch == ' ') c.image[r] |= 0x80000000u >> x;
+        }
+        if (fscanf(f, "\n") != 0) break;
+    }
+    fclose(f);
+    return true;
+}
+
+TEST(Cursors, EachFileDrawsItsShapeAroundItsHotSpot) {
+    struct Case {
+        const char* file;
+        int hx, hy;
+    } cases[] = {{"clue_c01.txt", 0, 0},  {"clue_u04.txt", 4, 13},  {"clue_r04.txt", 12, 4},
+                 {"clue_d04.txt", 4, 13}, {"clue_l04.txt", 12, 4},  {"clue_i01.txt", 11, 11},
+                 {"clue_a04.txt", 11, 11}, {"clue_hd.txt", 8, 13}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        std::string path = kData + "cursors/" + k.file;
+        Cursor c;
+        ASSERT_TRUE(ReadCursor(path, c));
+        // Read raw, every row is exactly 32 characters, and no row but the
+        // first begins with a blank (the reader would drop it).
+        FILE* f = fopen(path.c_str(), "r");
+        char line[64];
+        int rows = 0;
+        while (fgets(line, sizeof line, f)) {
+            EXPECT_EQ(strlen(line), 33u) << "row " << rows;
+            if (rows > 0) {
+                EXPECT_NE(line[0], ' ') << "row " << rows;
+            }
+            ++rows;
+        }
+        fclose(f);
+        EXPECT_EQ(rows, 32);
+        // The hot spot lies on the drawn shape, and the shape is not empty.
+        uint32_t bit = 0x80000000u >> k.hx;
+        EXPECT_TRUE((c.mask[k.hy] | c.image[k.hy]) & bit);
+        int image = 0;
+        for (int r = 0; r < 32; ++r) image += __builtin_popcount(c.image[r]);
+        EXPECT_GT(image, 5);
+    }
+}
+
+TEST(Fonts, ConvertedFromTheirSourcesAndTakenByThePlatform) {
+    struct Case {
+        const char* bdf;
+        const char* fnt;
+        size_t maxBytes;
+    } cases[] = {{"6x10-ISO8859-1.bdf", "vv08.fnt", 4000}, {"10x20-ISO8859-1.bdf", "system32.fnt", 65535}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fnt);
+        assetio::Bytes src, fnt, again;
+        ASSERT_TRUE(assetio::ReadWholeFile(kData + "fonts/" + k.bdf, src));
+        ASSERT_TRUE(assetio::ReadWholeFile(kData + "fonts/" + k.fnt, fnt));
+        fontfile::BdfFont bdf;
+        std::string err;
+        ASSERT_TRUE(fontfile::ParseBdf(std::string(src.begin(), src.end()), bdf, &err)) << err;
+        ASSERT_TRUE(fontfile::MakeFont(bdf, 32, 255, '?', again, &err)) << err;
+        EXPECT_EQ(again, fnt) << "the committed font is not what its source gives";
+        EXPECT_LE(fnt.size(), k.maxBytes);
+        EXPECT_EQ(MW_CheckFont(fnt.data(), k.maxBytes), 0);
+        EXPECT_EQ(MW_SetFont(fnt.data()), 0);
+        EXPECT_EQ(MW_CharWidth('A'), bdf.glyphs['A'].advance);
+        EXPECT_EQ(MW_FontHeight(), bdf.ascent + bdf.descent);
+        EXPECT_EQ(MW_FontAscent(), bdf.ascent);
+        // A code outside the font falls back to '?'.
+        EXPECT_EQ(MW_CharWidth(7), MW_CharWidth('?'));
+        MW_SetFont(nullptr);
+    }
+}
+
+TEST(Fonts, GlyphsKeepTheirShape) {
+    // 'T' of the 6 x 10 font: a full top bar over a one-pixel stem.
+    assetio::Bytes fnt;
+    ASSERT_TRUE(assetio::ReadWholeFile(kData + "fonts/vv08.fnt", fnt));
+    int w, h;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(fontfile::GlyphPixels(fnt, 'T', w, h, px));
+    ASSERT_EQ(w, 6);
+    ASSERT_EQ(h, 10);
+    int topRow = -1;
+    for (int y = 0; y < h && topRow < 0; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[size_t(y) * w + x]) topRow = y;
+    ASSERT_GE(topRow, 0);
+    int bar = 0;
+    for (int x = 0; x < w; ++x) bar += px[size_t(topRow) * w + x];
+    EXPECT_GE(bar, 5);
+    int stem = 0;
+    for (int x = 0; x < w; ++x) stem += px[size_t(topRow + 3) * w + x];
+    EXPECT_EQ(stem, 1);
+    // The space is blank.
+    ASSERT_TRUE(fontfile::GlyphPixels(fnt, ' ', w, h, px));
+    for (uint8_t p : px) EXPECT_EQ(p, 0);
+}
+
+} // namespace
