@@ -326,6 +326,4 @@ using MwAllocFn = void* (*)(size_t bytes);
 using MwFreeFn = void (*)(void* block);
 void MW_SetMemoryHooks(MwAllocFn alloc, MwFreeFn release);
 
-#if __has_include("platform/mw_input.h")
 #include "platform/mw_input.h"
-#endif
