@@ -7,6 +7,8 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVV_TESTS=OFF -DV
 cmake --build build/release -j"$(nproc)"
 # The game runs from its own directory, as the installer would leave it.
 if cmake --build build/release --target gamedir 2>/dev/null && [ -d build/release/gamedir ]; then
+  # vv.cfg names the CD as drive D: map it onto the built "CD" directory.
+  export VV_DRIVE_D="$PWD/build/release/cd"
   cd build/release/gamedir && exec ../bin/vv "$@"
 fi
 echo "The game directory could not be prepared yet."
