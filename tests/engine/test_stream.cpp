@@ -1,0 +1,236 @@
+// The music and speech stream: fill sizes of file and memory streams, the
+// refills, the end of the data with and without looping, the fades on a
+// stepped clock, starvation, and opening over a stream left open.
+#include "media_fixture.h"
+
+#include "engine/VEXILGUI.h"
+
+using namespace media_test;
+
+namespace {
+
+class Stream : public MediaTest {
+protected:
+    // A .cmp file of n code bytes; returns its decoded bytes.
+    std::vector<uint8_t> MakeCmp(const std::string& name, size_t codeBytes)
+    {
+        std::vector<uint8_t> cmp = EncodeCmp(Tone(codeBytes * 2, 330.0, 7000.0));
+        WriteFile(Path(name), cmp);
+        return DecodeCmp(cmp);
+    }
+    std::vector<uint8_t> HalfBytes(int i)
+    {
+        const TSampleStart& h = SOSUI_Stream.Half[i];
+        const uint8_t* p = static_cast<const uint8_t*>(h.data);
+        return std::vector<uint8_t>(p, p + h.length);
+    }
+    int32_t Volume() { return SOS_GetSampleVolume(SOSUI_DriverHandle, SOSUI_Stream.KitHandle); }
+};
+
+} // namespace
+
+TEST_F(Stream, FirstFillAndRefillsFillWholeHalvesForEveryChunkSize)
+{
+    std::vector<uint8_t> pcm = MakeCmp("music.cmp", 80000);
+    for (int32_t chunk : {10240, 15360, 20480}) {
+        SOSUI_ReadChunkBytes = chunk;
+        ASSERT_EQ(OpenStreamFile("MUSIC.CMP", 16), 0) << chunk;
+        EXPECT_EQ(SOSUI_Stream.Half[0].length, 102400u) << chunk;
+        EXPECT_EQ(HalfBytes(0), Slice(pcm, 0, 102400)) << chunk;
+        ServiceStream(nullptr, 0);
+        EXPECT_EQ(SOSUI_Stream.HalfIndex, 1);
+        EXPECT_EQ(SOSUI_Stream.Refilled, 1u);
+        EXPECT_EQ(HalfBytes(1), Slice(pcm, 102400, 102400)) << chunk;
+        CloseStream();
+    }
+    SOSUI_ReadChunkBytes = 10240;
+}
+
+TEST_F(Stream, ShortFileStopsAfterItsHalfOrLoopsFromAFreshDecoder)
+{
+    std::vector<uint8_t> pcm = MakeCmp("short.cmp", 3000);
+    for (uint8_t loop : {uint8_t(0), uint8_t(1)}) {
+        SOSUI_StreamLoop = loop;
+        ASSERT_EQ(OpenStreamFile("short.cmp", 16), 0);
+        EXPECT_EQ(HalfBytes(0), pcm);
+        ToggleStreamFlags(0x80);
+        ToggleStreamFlags(0x100);
+        ASSERT_NE(StartStream(), -1);
+        RunStreamPump(nullptr, 0);
+        if (!loop) {
+            EXPECT_EQ(SOSUI_Stream.Playing, 0) << "no data left";
+            EXPECT_EQ(SOSUI_Stream.Half[1].length, 0u);
+            RunMillis(800);
+            EXPECT_EQ(SampleHandleDone(SOSUI_Stream.KitHandle), 1);
+        } else {
+            EXPECT_EQ(SOSUI_Stream.Playing, 1);
+            // The file starts again from the coder's initial state: the same
+            // samples as the first time, not a click.
+            std::vector<uint8_t> again = HalfBytes(1);
+            ASSERT_GE(again.size(), pcm.size());
+            EXPECT_EQ(Slice(again, 0, pcm.size()), pcm);
+        }
+        StopStream();
+        CloseStream();
+    }
+}
+
+TEST_F(Stream, MemoryStreamDecodesTwoSecondsPerHalfAndLoops)
+{
+    std::vector<uint8_t> cmp = EncodeCmp(Tone(60000));
+    std::vector<uint8_t> pcm = DecodeCmp(cmp);
+    ASSERT_EQ(OpenStreamMemory(cmp.data(), int32_t(cmp.size()), 16, 2), 0);
+    EXPECT_EQ(SOSUI_Stream.HalfBytes, 88200);
+    EXPECT_EQ(SOSUI_Stream.CompressedPerHalf, 22050);
+    EXPECT_EQ(HalfBytes(0), Slice(pcm, 0, 88200));
+    SOSUI_StreamLoop = 1;
+    ServiceStream(nullptr, 0);
+    EXPECT_EQ(HalfBytes(1), Slice(pcm, 88200, 88200)); // the 7950 bytes left
+    ServiceStream(nullptr, 0);
+    EXPECT_EQ(HalfBytes(0), Slice(pcm, 0, 88200)) << "looped from a fresh decoder";
+    SOSUI_StreamLoop = 0;
+    ServiceStream(nullptr, 0);
+    ServiceStream(nullptr, 0);
+    EXPECT_EQ(SOSUI_Stream.Half[0].length, 0u);
+    EXPECT_EQ(SOSUI_Stream.Playing, 0);
+    CloseStream();
+}
+
+TEST_F(Stream, NonBlockingFadeInStepsEveryFiftyTicksAndSkipsOneTwentieth)
+{
+    MakeCmp("music.cmp", 200000);
+    ASSERT_EQ(OpenStreamFile("music.cmp", 16), 0);
+    ToggleStreamFlags(0x80);
+    ToggleStreamFlags(0x100);
+    ASSERT_NE(StartStream(), -1);
+    BeginStreamFadeIn(1.0f, 20, 20000);
+    EXPECT_EQ(Volume(), 0);
+    std::vector<int32_t> seen{0};
+    std::vector<uint32_t> when{SOSClock};
+    uint32_t start = SOSClock;
+    while (SOSUI_Stream.FadeDirection != 0 && SOSClock - start < 3000) {
+        Plat_AdvanceMicros(1000);
+        RunStreamPump(nullptr, 0);
+        if (Volume() != seen.back()) {
+            seen.push_back(Volume());
+            when.push_back(SOSClock);
+        }
+    }
+    std::vector<int32_t> expect{0};
+    for (int k = 2; k <= 19; k++)
+        expect.push_back(20000 * k / 20);
+    expect.push_back(20000);
+    EXPECT_EQ(seen, expect);
+    for (size_t i = 1; i < when.size(); i++) {
+        EXPECT_GE(when[i] - when[i - 1], 50u) << i;
+        EXPECT_LE(when[i] - when[i - 1], 66u) << i;
+    }
+    StopStream();
+    CloseStream();
+}
+
+TEST_F(Stream, BlockingFadeOutTakesNineteenDelaysAndEndsAtZero)
+{
+    MakeCmp("music.cmp", 200000);
+    ASSERT_EQ(OpenStreamFile("music.cmp", 16), 0);
+    ToggleStreamFlags(0x180);
+    ASSERT_NE(StartStream(), -1);
+    SetStreamVolume(0x7FFF);
+    uint32_t t = SOSClock;
+    FadeStreamOut(1.0f, 20);
+    EXPECT_GE(SOSClock - t, 950u);
+    EXPECT_LT(SOSClock - t, 950u + 160u);
+    EXPECT_EQ(Volume(), 0);
+    uint32_t t2 = SOSClock;
+    FadeStreamIn(0.5f, 10, 0x4000);
+    EXPECT_GE(SOSClock - t2, 9u * 50u);
+    EXPECT_EQ(Volume(), 0x4000);
+    StopStream();
+    CloseStream();
+}
+
+TEST_F(Stream, NonBlockingFadeOutStopsAndClosesAtItsLastStep)
+{
+    MakeCmp("music.cmp", 200000);
+    ASSERT_EQ(OpenStreamFile("music.cmp", 16), 0);
+    ToggleStreamFlags(0x180);
+    ASSERT_NE(StartStream(), -1);
+    SetStreamVolume(10000);
+    BeginStreamFadeOut(0.5f, 10);
+    EXPECT_EQ(Volume(), 9000);
+    for (int i = 0; i < 1000 && SOSUI_Stream.FadeDirection; i++) {
+        Plat_AdvanceMicros(1000);
+        RunStreamPump(nullptr, 0);
+    }
+    EXPECT_EQ(SOSUI_Stream.FadeDirection, 0);
+    EXPECT_EQ(SOSUI_Stream.Playing, 0);
+    EXPECT_EQ(SOSUI_Stream.Half[0].data, nullptr) << "closed";
+}
+
+TEST_F(Stream, AStarvedStreamWaitsForFreshDataInsteadOfRepeating)
+{
+    std::vector<uint8_t> pcm = MakeCmp("music.cmp", 200000);
+    ASSERT_EQ(OpenStreamFile("music.cmp", 16), 0);
+    ToggleStreamFlags(0x180);
+    ASSERT_NE(StartStream(), -1);
+    RunStreamPump(nullptr, 0); // half 1 ready
+    // No pump for 6 s: the kit plays half 0, then half 1, then runs dry.
+    RunMillis(6000);
+    EXPECT_EQ(SOSUI_Stream.Starved, 1);
+    EXPECT_EQ(SampleHandleDone(SOSUI_Stream.KitHandle), 1) << "silent, not repeating half 1";
+    RunStreamPump(nullptr, 0);
+    EXPECT_EQ(SOSUI_Stream.Starved, 0);
+    EXPECT_EQ(HalfBytes(SOSUI_Stream.HalfIndex), Slice(pcm, 204800, 102400)) << "goes on where it stopped";
+    EXPECT_EQ(SampleHandleDone(SOSUI_Stream.KitHandle), 0);
+    StopStream();
+    CloseStream();
+}
+
+TEST_F(Stream, FailedOpenCannotStartAndANewOpenReleasesTheOldStream)
+{
+    EXPECT_EQ(OpenStreamFile("missing.cmp", 16), 1);
+    EXPECT_EQ(StartStream(), -1);
+    EXPECT_EQ(SOSUI_Stream.Playing, 0);
+    CloseStream();
+    CloseStream(); // closing a closed stream does nothing
+
+    MakeCmp("a.cmp", 2000);
+    MakeCmp("b.cmp", 2000);
+    ASSERT_EQ(OpenStreamFile("a.cmp", 16), 0);
+    ToggleStreamFlags(0x180);
+    ASSERT_NE(StartStream(), -1);
+    RunStreamPump(nullptr, 0); // runs out by itself
+    EXPECT_EQ(SOSUI_Stream.Playing, 0);
+    // Its callers close only a playing stream; the next open must not leak it.
+    ASSERT_EQ(OpenStreamFile("b.cmp", 16), 0);
+    CloseStream();
+}
+
+TEST_F(Stream, MusicPlaysToItsEndThroughTheIdleService)
+{
+    MakeCmp("tune.cmp", 60000); // about 5.4 s
+    ASSERT_EQ(OpenStreamFile("tune.cmp", 16), 0);
+    ToggleStreamFlags(0x80);
+    ToggleStreamFlags(0x100);
+    ASSERT_NE(StartStream(), -1);
+    SetStreamVolume(0);
+    BeginStreamFadeIn(1.0f, 20, 0x3FFF);
+    SOS_MixCaptureStart();
+    uint32_t t = SOSClock;
+    while (SOSUI_Stream.Playing && SOSClock - t < 20000)
+        WaitTicks(10, RunIdleTasks);
+    RunMillis(1000);
+    EXPECT_EQ(SOSUI_Stream.Playing, 0);
+    EXPECT_EQ(SampleHandleDone(SOSUI_Stream.KitHandle), 1);
+    const int16_t* frames = nullptr;
+    size_t n = SOS_MixCaptured(&frames);
+    SOS_MixCaptureStop();
+    // Every sample of the file was heard once: 120000 frames.
+    size_t loud = 0;
+    for (size_t i = 0; i < n; i++)
+        loud += frames[i] != 0;
+    EXPECT_GT(loud, size_t(110000));
+    EXPECT_LE(loud, size_t(120000));
+    StopStream();
+    CloseStream();
+}
