@@ -1,0 +1,11 @@
+// Helpers shared by the toolkit's own files.
+#pragma once
+#include "engine/VEXILGUI.h"
+
+bool HitBox(const TControl* c, int size, int x, int y);
+// Fetches events into GUI_Event until one shows the mouse button released.
+void WaitForRelease(bool idle);
+void InitControlHead(TControl* c, uint8_t kind, int state, int x, int y, int w, int h);
+TRleImage* CaptureForControl(TControl* c, int* x1, int* y1, int* x2, int* y2, int transparent, int* bits);
+// One event without waiting into GUI_Event; an empty poll leaves it as it was.
+int PollGuiEvent();

@@ -1,0 +1,121 @@
+#include "shell/CLOSEUP.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/READFLC.h"
+#include "engine/VEXILGUI.h"
+#include "engine/cdrom.h"
+#include "engine/lowlevel.h"
+#include "engine/sosui.h"
+#include "platform/bios_kbd.h"
+#include "platform/dos.h"
+#include "platform/dtime.h"
+#include "platform/plat.h"
+#include "platform/sos.h"
+#include "shell/INTRFAC5.h"
+#include "shell/gamestate.h"
+
+void OopsExit(const char* marker)
+{
+    FILE* f = Dos_fopen("OOPS.txt", "wt");
+    if (f) {
+        Plat_Beep(1040, 100);
+        std::fputs(marker ? marker : "", f);
+        std::fclose(f);
+    } else {
+        MW_SetDisplay(MW_DISPLAY_TEXT);
+        std::printf("%s", marker ? marker : "");
+    }
+    std::fflush(stdout);
+    // A failure: the status says so (nothing else is shut down).
+    std::exit(OOPS_EXIT_STATUS);
+}
+
+bool ReadErrorMessage(int16_t code, char* message, int size)
+{
+    message[0] = 0;
+    FILE* f = Dos_fopen("errmsgs.txt", "rt");
+    if (!f) return false;
+    char line[256] = "";
+    for (int n = 0; n < code; ++n) {
+        if (!std::fgets(line, sizeof line, f)) break; // a short file leaves its last line
+    }
+    std::fclose(f);
+    size_t len = std::strlen(line);
+    if (len && line[len - 1] == '\n') line[--len] = 0;
+    std::snprintf(message, static_cast<size_t>(size), "%s", line);
+    return true;
+}
+
+static void GameDateText(char out[25])
+{
+    TRtTm tm;
+    Rt_LocalTimeR(static_cast<RtTime>(GAME_EPOCH) + GameState.GameSeconds, &tm);
+    Rt_FormatDate24(&tm, out);
+}
+
+void ExitProgram(int16_t code)
+{
+    const bool error = code != 0 && code != EXIT_QUIET;
+    const int32_t largest = LargestFreeBlock();
+    char date[25];
+    GameDateText(date);
+    HideCursor();
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
+
+    char message[256] = "";
+    if (error) {
+        if (!ReadErrorMessage(code, message, sizeof message))
+            DrawText(319, 175, " ERROR MESSAGE MISSING ", 255);
+        if (FILE* log = Dos_fopen("ERRLOG.OUT", "at")) {
+            std::fprintf(log, "%-s: %-s\n\r", date, message);
+            std::fclose(log);
+        }
+        DrawText(319, 22, " PROGRAM ERROR ", 255);
+        DrawText(312, 300, " press a key to exit ", 255);
+        DrawText(319, 175, message, 255);
+        // Nobody is there to press a key in a headless run.
+        if (!Plat_IsHeadless()) WaitKeyOrClick(0);
+    }
+
+    DeleteCachedFile(nullptr);
+    for (const char* name : {"worldtmp.000", "bgscrn.000", "bgscrn.001"}) Dos_remove(name);
+
+    HideCursor();
+    FreeScreenStack(GUI_ScreenStack);
+    MW_CloseEventQueue();
+    MW_TrackCursor(0);
+    MW_StopMouse();
+    MW_SetFont(nullptr);
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
+    MW_SetDisplay(MW_DISPLAY_TEXT);
+
+    ShutdownMedia();
+    ShutdownSound();
+    MW_StopGraphics();
+
+    if (error) {
+        std::printf("\n- ERROR -\n%s\n%s\n\n", date, message);
+        std::printf("Largest Available Block of Memory = %d bytes\n", largest);
+        std::printf("\nPress A Key...\n");
+        std::fflush(stdout);
+        if (!Plat_IsHeadless()) {
+            while (!BIOS_KeyReady()) Plat_Yield();
+            BIOS_FlushKeys();
+        }
+    }
+
+    if (GameState.SmartDriveChanged) {
+        char cwd[160];
+        if (!Dos_getcwd(cwd, sizeof cwd)) OopsExit("NIMBRA:MAIN(0)");
+        int drive = cwd[0] - 'A';
+        if (GameState.SmartDriveReadCache == 0) Dos_DiskCacheControl(drive, DOS_CACHE_READ_ON);
+        Dos_DiskCacheControl(drive, DOS_CACHE_WRITE_ON);
+    }
+    UnlockSoundMemory();
+    std::fflush(stdout);
+    std::exit(code);
+}

@@ -1,0 +1,4 @@
+#include "shell/gamestate.h"
+
+TGameState GameState;
+TGameConfig GameConfig;

@@ -1,0 +1,490 @@
+// Controls, screens and dispatch, driven by scripted input through the
+// toolkit's own hit tests and tracking loops.
+#include <vector>
+
+#include "engine/TEXTBOX.h"
+#include "gui_fixture.h"
+
+namespace {
+
+int g_clicks = 0;
+int g_hovers = 0;
+int g_zoneA = 0, g_zoneB = 0;
+int g_stateSeen = -1;
+std::vector<uint32_t> g_stepTimes;
+
+void CountClick(TControl*) { ++g_clicks; }
+void CountHover() { ++g_hovers; }
+void ZoneA() { ++g_zoneA; }
+void ZoneB() { ++g_zoneB; }
+void SeeState(TControl* c) { g_stateSeen = c->State; }
+void StepTime() { g_stepTimes.push_back(SOSClock); }
+
+// A one-colour opaque image of w x h, captured from a painted scratch area.
+TRleImage* SolidImage(int w, int h, uint8_t colour)
+{
+    for (int y = 400; y < 400 + h; ++y)
+        for (int x = 0; x < w; ++x) MW_ScreenPixels[y * MW_SCREEN_W + x] = colour;
+    TRleImage* img = CaptureRleImage(0, 400, w, 400 + h, -1);
+    for (int y = 400; y < 400 + h; ++y)
+        for (int x = 0; x < w; ++x) MW_ScreenPixels[y * MW_SCREEN_W + x] = 0;
+    return img;
+}
+
+class Controls : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        g_clicks = g_hovers = g_zoneA = g_zoneB = 0;
+        g_stateSeen = -1;
+        g_stepTimes.clear();
+    }
+};
+
+TEST_F(Controls, CapacitiesOfScreensAndStack)
+{
+    TScreen* s = NewScreen();
+    std::vector<THotSpot*> made;
+    for (int i = 0; i < SCREEN_MAX_CONTROLS; ++i) {
+        made.push_back(NewHotSpot(CS_INVISIBLE, i, 0, 1, 1, nullptr));
+        ASSERT_EQ(AddScreenControl(s, &made.back()->Head), 0);
+    }
+    THotSpot* extra = NewHotSpot(CS_INVISIBLE, 0, 0, 1, 1, nullptr);
+    EXPECT_EQ(AddScreenControl(s, &extra->Head), -1);
+    EXPECT_EQ(s->ControlCount, SCREEN_MAX_CONTROLS);
+    for (int i = 0; i < SCREEN_MAX_ZONES; ++i) ASSERT_EQ(AddScreenZone(s, NewHotSpot(CS_INVISIBLE, 0, 0, 1, 1, nullptr)), 0);
+    EXPECT_EQ(AddScreenZone(s, extra), -1);
+    EXPECT_EQ(s->ZoneCount, SCREEN_MAX_ZONES);
+    EXPECT_EQ(FreeScreen(s), 0);
+    FreeHotSpot(extra);
+    std::free(s);
+
+    // The stack starts with one screen; 15 in all.
+    for (int i = 1; i < STACK_MAX_SCREENS; ++i) ASSERT_EQ(PushScreen(GUI_ScreenStack, NewScreen()), 0);
+    TScreen* sixteenth = NewScreen();
+    EXPECT_EQ(PushScreen(GUI_ScreenStack, sixteenth), -1);
+    EXPECT_EQ(GetStackScreen(GUI_ScreenStack, STACK_MAX_SCREENS), nullptr);
+    std::free(sixteenth);
+}
+
+TEST_F(Controls, FreeScreenStopsAtATextPane)
+{
+    TScreen* s = NewScreen();
+    THotSpot* first = NewHotSpot(CS_INVISIBLE, 0, 0, 1, 1, nullptr);
+    TTextPane* pane = NewTextPane(0, 0, 100, 50, "text", 4, 0);
+    THotSpot* after = NewHotSpot(CS_INVISIBLE, 0, 0, 1, 1, nullptr);
+    AddScreenControl(s, &first->Head);
+    AddScreenControl(s, &pane->Head);
+    AddScreenControl(s, &after->Head);
+    EXPECT_EQ(FreeScreen(s), -1);
+    EXPECT_EQ(s->Controls[0], nullptr);      // freed
+    EXPECT_EQ(s->Controls[2], &after->Head); // left alone
+    FreeTextPane(pane);
+    FreeHotSpot(after);
+    std::free(s);
+}
+
+TEST_F(Controls, ControlsOfAClosedWindowCountAsHidden)
+{
+    TWindow* w = NewWindow(100, 100, 200, 100, 0, nullptr, nullptr);
+    TPushButton* b = NewPushButton(CS_NORMAL, 10, 10, 40, 20, nullptr, nullptr, CountClick);
+    AddToWindow(w, &b->Head);
+    EXPECT_EQ(b->Head.State, CS_NORMAL);
+    EXPECT_EQ(GetControlState(&b->Head), 0);
+    DrawControl(&b->Head, CS_SELECTED);
+    EXPECT_EQ(b->Head.State, CS_SELECTED);
+    EXPECT_EQ(Pixel(110, 110), 0) << "nothing drawn while the window is closed";
+    OpenWindow(w);
+    EXPECT_EQ(GetControlState(&b->Head), CS_SELECTED);
+    CloseWindow(w);
+    FreeWindow(w);
+}
+
+TEST_F(Controls, MoveControlKeepsANegativeCoordinateAndMovesWindowsWhole)
+{
+    TPushButton* b = NewPushButton(CS_NORMAL, 10, 20, 5, 5, nullptr, nullptr, nullptr);
+    MoveControl(&b->Head, -1, 50);
+    EXPECT_EQ(b->Head.X, 10);
+    EXPECT_EQ(b->Head.Y, 50);
+    FreeButton(b);
+
+    TWindow* w = NewWindow(100, 50, 200, 100, 0, nullptr, nullptr);
+    TPushButton* in = NewPushButton(CS_NORMAL, 10, 20, 5, 5, nullptr, nullptr, nullptr);
+    AddToWindow(w, &in->Head);
+    EXPECT_EQ(in->Head.X, 110);
+    EXPECT_EQ(in->Head.Y, 70);
+    MoveWindowBy(w, 5, 5);
+    EXPECT_EQ(in->Head.X, 115);
+    EXPECT_EQ(in->Head.Y, 75);
+    MoveControl(&w->Head, 0, -1);
+    EXPECT_EQ(in->Head.X, 10);
+    EXPECT_EQ(in->Head.Y, 75);
+    FreeWindow(w);
+}
+
+TEST_F(Controls, HighlightingFollowsThePointerAndSkipsImagelessControls)
+{
+    TPushButton* a = NewPushButton(CS_NORMAL, 10, 10, 30, 20, nullptr, nullptr, nullptr);
+    SetButtonImages(a, SolidImage(30, 20, 3), SolidImage(30, 20, 4), SolidImage(30, 20, 5));
+    TPushButton* plain = NewPushButton(CS_NORMAL, 100, 10, 30, 20, nullptr, nullptr, nullptr);
+    AddScreenControl(Screen(), &a->Head);
+    AddScreenControl(Screen(), &plain->Head);
+    DrawScreen(Screen());
+    EXPECT_EQ(Pixel(15, 15), 3);
+
+    Script("move 15 15");
+    RunLoop();
+    EXPECT_EQ(GUI_HoverControl, &a->Head);
+    EXPECT_EQ(a->Head.State, CS_HOVER);
+    EXPECT_EQ(Pixel(15, 15), 4);
+
+    // Onto a control without state images: the old one is redrawn in its
+    // saved state and nothing is highlighted.
+    Script("move 105 15");
+    RunLoop();
+    EXPECT_EQ(GUI_HoverControl, nullptr);
+    EXPECT_EQ(a->Head.State, CS_NORMAL);
+    EXPECT_EQ(Pixel(15, 15), 3);
+}
+
+TEST_F(Controls, PushButtonPressReleaseAndStates)
+{
+    struct Case {
+        int state;
+        uint32_t flags;
+        bool hits;
+        int after;
+    };
+    const Case cases[] = {
+        {CS_NORMAL, 0, true, CS_NORMAL},
+        {CS_INERT, 0, false, CS_INERT},      // drawn but not hit
+        {CS_HIDDEN, 0, false, CS_HIDDEN},
+        {CS_INVISIBLE, 0, true, CS_INVISIBLE},
+        {CS_NORMAL, CF_STAYDOWN, true, CS_SELECTED},
+    };
+    for (const Case& c : cases) {
+        g_clicks = g_hovers = 0;
+        TPushButton* b = NewPushButton(c.state, 200, 200, 40, 20, nullptr, nullptr, CountClick);
+        SetButtonCallbacks(b, CountClick, CountHover);
+        b->Head.Flags |= c.flags;
+        Screen()->Controls[0] = &b->Head;
+        Screen()->ControlCount = 1;
+        Script("move 1 1\nwait 2\nmove 210 210\nwait 2\nclick 210 210");
+        RunLoop();
+        EXPECT_EQ(g_clicks, c.hits ? 1 : 0) << "state " << c.state << " flags " << c.flags;
+        EXPECT_EQ(g_hovers > 0, c.hits) << "state " << c.state;
+        EXPECT_EQ(b->Head.State, c.after) << "state " << c.state;
+        FreeButton(b);
+        Screen()->ControlCount = 0;
+        Screen()->Controls[0] = nullptr;
+        GUI_HoverControl = nullptr;
+    }
+}
+
+TEST_F(Controls, AButtonPressedWhileHighlightedReturnsToHover)
+{
+    TPushButton* b = NewPushButton(CS_NORMAL, 50, 50, 40, 20, nullptr, nullptr, SeeState);
+    SetButtonImages(b, SolidImage(40, 20, 3), SolidImage(40, 20, 4), SolidImage(40, 20, 5));
+    AddScreenControl(Screen(), &b->Head);
+    Script("move 60 60\nwait 5\npress\nwait 50\nrelease");
+    RunLoop();
+    EXPECT_EQ(g_stateSeen, CS_HOVER) << "the click callback runs after the state is put back";
+    EXPECT_EQ(b->Head.State, CS_HOVER);
+    EXPECT_EQ(Pixel(60, 60), 4);
+}
+
+TEST_F(Controls, HotSpotsAnswerHoverButNeverPress)
+{
+    THotSpot* h = NewHotSpot(CS_INVISIBLE, 300, 300, 20, 20, ZoneA);
+    AddScreenControl(Screen(), &h->Head);
+    EXPECT_EQ(FindControlAt(GUI_ScreenStack, 305, 305), &h->Head);
+    EXPECT_EQ(g_zoneA, 1);
+    EXPECT_EQ(PressControlAt(GUI_ScreenStack, 305, 305), nullptr);
+    EXPECT_EQ(FindControlAt(GUI_ScreenStack, 330, 305), nullptr);
+}
+
+TEST_F(Controls, OverlappingZonesRunOnlyTheFirst)
+{
+    AddScreenZone(Screen(), NewHotSpot(CS_INVISIBLE, 0, 0, 100, 100, ZoneA));
+    AddScreenZone(Screen(), NewHotSpot(CS_INVISIBLE, 50, 50, 100, 100, ZoneB));
+    EXPECT_NE(FindZoneAt(GUI_ScreenStack, 60, 60), nullptr);
+    EXPECT_EQ(g_zoneA, 1);
+    EXPECT_EQ(g_zoneB, 0);
+    FindZoneAt(GUI_ScreenStack, 120, 120);
+    EXPECT_EQ(g_zoneB, 1);
+}
+
+TEST_F(Controls, PolygonButtonIsHitByItsShapeAndReturnsToItsState)
+{
+    // A triangle in a 60 x 60 box: the box's top-right corner lies outside it.
+    TPolygonButton* p = NewPolygonButton(CS_NORMAL, 100, 100, 60, 60, 3, nullptr, nullptr, SeeState);
+    SetPolygonVertex(p, 0, 0, 0);
+    SetPolygonVertex(p, 1, 0, 59);
+    SetPolygonVertex(p, 2, 59, 59);
+    EXPECT_EQ(SetPolygonVertex(p, 3, 0, 0), 0);
+    AddScreenControl(Screen(), &p->Head);
+    EXPECT_EQ(FindControlAt(GUI_ScreenStack, 155, 105), nullptr);
+    EXPECT_EQ(FindControlAt(GUI_ScreenStack, 105, 150), &p->Head);
+
+    Script("click 105 150");
+    RunLoop();
+    EXPECT_EQ(g_stateSeen, CS_SELECTED) << "pressed while its callback runs";
+    EXPECT_EQ(p->Head.State, CS_NORMAL);
+    EXPECT_EQ(GUI_PressedControl, &p->Head);
+
+    p->Head.State = CS_INERT;
+    EXPECT_EQ(FindControlAt(GUI_ScreenStack, 105, 150), nullptr);
+}
+
+TEST_F(Controls, CheckBoxesToggleBeforeTheirCallback)
+{
+    TCheckGroup* g = NewCheckGroup();
+    TPushButton* a = NewPushButton(CS_NORMAL, 10, 10, 12, 12, nullptr, nullptr, SeeState);
+    TPushButton* b = NewPushButton(CS_SELECTED, 10, 30, 12, 12, nullptr, nullptr, SeeState);
+    AddCheckBox(g, a);
+    AddCheckBox(g, b);
+    EXPECT_EQ(a->Head.Kind, CTL_CHECKBOX);
+    EXPECT_EQ(b->Head.Index, 1);
+    AddScreenControl(Screen(), &g->Head);
+    DrawScreen(Screen());
+
+    Script("click 15 15");
+    RunLoop();
+    EXPECT_EQ(g_stateSeen, CS_SELECTED);
+    EXPECT_EQ(IsCheckBoxChecked(g, a), 1);
+    EXPECT_EQ(Pixel(11, 11), GUI_MarkColour) << "a checked box shows its cross";
+    Script("click 15 35");
+    RunLoop();
+    EXPECT_EQ(g_stateSeen, CS_NORMAL);
+    EXPECT_EQ(IsCheckBoxChecked(g, b), 0);
+}
+
+TEST_F(Controls, RadioGroupsKeepOneChoice)
+{
+    TRadioGroup* g = NewRadioGroup();
+    TPushButton* r[3];
+    for (int i = 0; i < 3; ++i) {
+        r[i] = NewPushButton(i == 1 ? CS_SELECTED : CS_NORMAL, 10, 10 + 20 * i, 12, 12, nullptr, nullptr, CountClick);
+        AddRadioButton(g, r[i]);
+    }
+    EXPECT_EQ(GetRadioIndex(g), 1) << "a member added selected is the choice";
+    AddScreenControl(Screen(), &g->Head);
+    DrawScreen(Screen());
+
+    Script("click 15 15");
+    RunLoop();
+    EXPECT_EQ(GetRadioIndex(g), 0);
+    EXPECT_EQ(r[1]->Head.State, CS_NORMAL);
+    EXPECT_EQ(GetRadioSelection(g), r[0]);
+    EXPECT_EQ(Pixel(13, 13), GUI_MarkColour);
+
+    // Clicking the chosen one keeps it chosen...
+    Script("click 15 15");
+    RunLoop();
+    EXPECT_EQ(GetRadioIndex(g), 0);
+    // ...unless the group lets go.
+    g->KeepOne = 0;
+    Script("click 15 15");
+    RunLoop();
+    EXPECT_EQ(GetRadioIndex(g), -1);
+    EXPECT_EQ(g_clicks, 3);
+
+    // Clearing the choice leaves a hidden chosen member hidden.
+    SetRadioSelection(g, r[2]);
+    r[2]->Head.State = CS_HIDDEN;
+    SetRadioSelection(g, nullptr);
+    EXPECT_EQ(GetRadioIndex(g), -1);
+    EXPECT_EQ(r[2]->Head.State, CS_HIDDEN);
+}
+
+TEST_F(Controls, AListInStateZeroAnswersNoHitTest)
+{
+    TControlList* l = NewControlList();
+    TPushButton* b = NewPushButton(CS_NORMAL, 10, 10, 20, 20, nullptr, nullptr, CountClick);
+    AddToControlList(l, &b->Head);
+    EXPECT_EQ(IsInControlList(l, &b->Head), 1);
+    EXPECT_EQ(HitControlList(l, 0, 15, 15), &b->Head);
+    l->Head.State = CS_HIDDEN;
+    EXPECT_EQ(HitControlList(l, 0, 15, 15), nullptr);
+    FreeControlList(l);
+    std::free(l);
+}
+
+TEST_F(Controls, SpinArrowsRepeatOnTheClock)
+{
+    double value = 0.0;
+    TSpinArrows* s = NewSpinArrows(CS_NORMAL, 400, 100, 20, 40, nullptr, nullptr, nullptr, &value, 0.5, StepTime,
+                                   nullptr);
+    AddScreenControl(Screen(), &s->Head);
+    // Held on the upper half for 2 seconds (about 1920 ticks).
+    Script("move 405 105\npress\nwait 2000\nrelease");
+    RunLoop();
+    EXPECT_DOUBLE_EQ(value, 4.0) << "one step at once, then one after each 250-tick wait";
+    EXPECT_EQ(GUI_SpinHalf, CS_SPINUP);
+    EXPECT_EQ(s->Head.State, CS_NORMAL);
+
+    // A long hold on the lower half: 10 waits of 250, then 100, then 25.
+    g_stepTimes.clear();
+    value = 0.0;
+    s->AfterDownCallback = StepTime;
+    Script("move 405 130\npress\nwait 9000\nrelease");
+    RunLoop();
+    ASSERT_GT(g_stepTimes.size(), 45u);
+    for (size_t i = 1; i < g_stepTimes.size(); ++i) {
+        uint32_t gap = g_stepTimes[i] - g_stepTimes[i - 1];
+        uint32_t want = i <= 10 ? 250 : i <= 40 ? 100 : 25;
+        EXPECT_GE(gap, want) << "step " << i;
+        EXPECT_LT(gap, want + 16) << "step " << i;
+    }
+    EXPECT_LT(value, 0.0);
+    EXPECT_EQ(GUI_SpinHalf, CS_SPINDOWN);
+}
+
+TEST_F(Controls, TextEntryEditsInPlaceWithinItsLimit)
+{
+    char buffer[40] = "abc";
+    int accepted = 0;
+    static int* acc;
+    acc = &accepted;
+    TTextEntry* t = NewTextEntry(CS_NORMAL, 100, 300, 250, 20, nullptr, nullptr, [] { ++*acc; }, buffer);
+    AddScreenControl(Screen(), &t->Head);
+
+    struct Case {
+        const char* keys;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"type XY\nkey Enter", "abcXY"},
+        {"key Backspace Backspace Enter", "abc"},
+        {"key KP4 KP4 Del Enter", "ac"},   // keypad arrows; Del in either form
+        {"key Home x Enter", "acx"},            // keys it does not know are ignored
+        {"type 123456789012345678901234567890\nkey Enter", "acx12345678901234567890123456"}, // 29 at most
+        {"type zzz\nkey Esc", "acx12345678901234567890123456"},                            // Esc keeps it
+    };
+    for (const Case& c : cases) {
+        int before = accepted;
+        Script(std::string("click 110 305\nwait 5\n") + c.keys);
+        RunLoop();
+        EXPECT_STREQ(buffer, c.result) << c.keys;
+        EXPECT_EQ(accepted, before + 1) << "accepted after " << c.keys;
+    }
+    EXPECT_EQ(std::strlen(buffer), static_cast<size_t>(EDIT_MAX_CHARS));
+}
+
+TEST_F(Controls, ScrollBarStopsAtItsEnds)
+{
+    int lines = 0;
+    static int* ln;
+    ln = &lines;
+    TScrollBar* s = NewScrollBar(600, 50, 0, 200, 0, [] { ++*ln; }, nullptr);
+    EXPECT_EQ(s->Head.W, 10) << "the thin side defaults to 10";
+    SetScrollRange(s, 100);
+    SetScrollSteps(s, 30, 10);
+    AddScreenControl(Screen(), &s->Head);
+    DrawScreen(Screen());
+    // Held on the lower arrow: 1, 31, 61, 91, 100, then no more moves.
+    Script("move 605 245\npress\nwait 300\nrelease");
+    RunLoop();
+    EXPECT_EQ(s->Position, 100);
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(GUI_ScrollPart, 3);
+    EXPECT_EQ(s->ThumbTop, ScrollThumbTop(s, 100));
+
+    // Page area above the thumb.
+    Script("move 605 70\nclick 605 70");
+    RunLoop();
+    EXPECT_LT(s->Position, 100);
+    EXPECT_EQ(GUI_ScrollPart, 1);
+
+    // Positions are not clamped when set; the thumb goes to the bottom.
+    SetScrollPosition(s, 500);
+    EXPECT_EQ(s->Position, 500);
+    EXPECT_EQ(s->ThumbTop, 50 + 10 + s->TrackLength - 1);
+    EXPECT_EQ(ScrollThumbTop(s, 1), 60);
+}
+
+TEST_F(Controls, BusyCursorSwallowsPressesAndKeys)
+{
+    SetCursorShape(CURSOR_BUSY);
+    Headless_Key(0x011B);
+    Headless_MoveMouse(20, 20);
+    TMwEvent ev;
+    ASSERT_EQ(GetEvent(0, &ev), 1);
+    EXPECT_EQ(ev.Type, MW_EVENT_MOUSE_MOVED);
+    EXPECT_EQ(GetEvent(0, &ev), 0);
+
+    // With shapes switched off the busy cursor is never selected.
+    SetCursorShape(0);
+    GUI_CursorShapesOn = 0;
+    SetCursorShape(CURSOR_BUSY);
+    EXPECT_EQ(GUI_CursorShape, 0);
+    Headless_Key(0x011B);
+    EXPECT_EQ(GetEvent(0, &ev), 1);
+}
+
+TEST_F(Controls, SpriteCursorNestsHideAndShow)
+{
+    TCursorFrame* f = NewCursorFrame(4, 4);
+    f->Image = SolidImage(4, 4, 9);
+    ASSERT_EQ(DefineCursorSet(3, 0, 0, 1, f), 1);
+    SetSoftwareCursor(1);
+    SetCursorShape(3);
+    GUI_Event.X = 50;
+    GUI_Event.Y = 60;
+    ShowCursor();
+    EXPECT_EQ(GUI_CursorHideCount, 0);
+    EXPECT_EQ(Pixel(51, 61), 9);
+    ShowCursor(); // already shown: nothing
+    EXPECT_EQ(GUI_CursorHideCount, 0);
+    HideCursor();
+    HideCursor();
+    EXPECT_EQ(Pixel(51, 61), 0);
+    ShowCursor();
+    EXPECT_EQ(GUI_CursorHideCount, 255);
+    EXPECT_EQ(Pixel(51, 61), 0);
+    ShowCursor();
+    EXPECT_EQ(Pixel(51, 61), 9);
+
+    // Busy and back: the set from before the busy cursor returns.
+    SetCursorShape(CURSOR_BUSY);
+    EXPECT_EQ(GUI_SoftCursor, 0);
+    EXPECT_EQ(Pixel(51, 61), 0);
+    SetCursorShape(5);
+    EXPECT_EQ(GUI_SoftCursor, 1);
+    EXPECT_EQ(GUI_CursorCurrentSet, 3);
+    SetCursorShape(5);
+    EXPECT_EQ(GUI_CursorCurrentSet, 5);
+    HideCursor();
+    EraseCursorFrame(f); // set 3's frame, left on screen when set 5 was chosen
+    SetSoftwareCursor(0);
+    FreeImage(f->Image);
+    std::free(f);
+    FreeCursorSets();
+}
+
+TEST_F(Controls, WaitKeyOrClickAnswersKeysAndPresses)
+{
+    int hooks = 0;
+    static int* hk;
+    hk = &hooks;
+    SetClickHook([] { ++*hk; });
+    struct Case {
+        const char* input;
+        int result;
+    };
+    const Case cases[] = {
+        {"key Enter", KEY_ENTER},
+        {"key F10", KEY_F10},
+        {"click 5 5", -1},
+        {"move 9 9\nwait 3\nkey Esc", KEY_ESC}, // moves do not end it
+    };
+    for (const Case& c : cases) {
+        Script(std::string("wait 10\n") + c.input);
+        EXPECT_EQ(WaitKeyOrClick(1), c.result) << c.input;
+    }
+    EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// Wrapping into line arrays, cutting lines with in-text codes, the drawn
+// boxes and the scrolling text pane.
+#include <string>
+#include <vector>
+
+#include "engine/TEXTBOX.h"
+#include "gui_fixture.h"
+
+namespace {
+
+std::vector<std::string> Format(const char* text, int n, int width, int* used)
+{
+    std::vector<char*> lines(static_cast<size_t>(n));
+    *used = FormatTextBox(text, lines.data(), n, width);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NE(lines[static_cast<size_t>(i)], nullptr) << "every line is allocated";
+        out.emplace_back(lines[static_cast<size_t>(i)]);
+    }
+    FreeTextBoxLines(lines.data(), n);
+    return out;
+}
+
+TEST(TextBox, FormatTextBoxTable)
+{
+    struct Case {
+        const char* text;
+        int width;
+        int n;
+        int used;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // A word ending in the last column moves down when an earlier blank exists.
+        {"ab cd", 48, 3, 2, {"ab", "cd", ""}},
+        // No blank at index 1 or later: split inside the word; one line more is counted.
+        {"alpha beta", 40, 5, 4, {"alph", "a", "beta", "", ""}},
+        // A full line that ends in a blank loses it.
+        {"abcd efgh", 48, 3, 2, {"abcd", "efgh", ""}},
+        {"", 100, 2, 0, {"", ""}},
+        // No codes are interpreted.
+        {"a;b @mR c", 200, 1, 1, {"a;b @mR c"}},
+        // The count never runs past the array.
+        {"alpha beta", 40, 3, 3, {"alph", "a", "beta"}},
+        {"aaaa bbbb cccc", 48, 2, 2, {"aaaa", "bbbb"}},
+    };
+    for (const Case& c : cases) {
+        int used = -1;
+        auto lines = Format(c.text, c.n, c.width, &used);
+        EXPECT_EQ(used, c.used) << c.text << " at " << c.width;
+        EXPECT_EQ(lines, c.lines) << c.text << " at " << c.width;
+    }
+}
+
+TEST(TextBox, LongestLine)
+{
+    char a[] = "abc", b[] = "abcdef", c[] = "";
+    char* lines[] = {a, b, c};
+    EXPECT_EQ(LongestLine(lines, 3), 6);
+    EXPECT_EQ(LongestLine(lines, 1), 3);
+}
+
+struct Cut {
+    std::string text;
+    int colour;
+};
+
+std::vector<Cut> BreakAll(const std::string& text, int width)
+{
+    std::vector<char> buf(text.begin(), text.end());
+    buf.push_back(0);
+    char* p = buf.data();
+    char* end = p + text.size();
+    std::vector<Cut> out;
+    while (p < end && out.size() < 50) {
+        TTextBreak br = BreakTextLine(p, end, static_cast<int16_t>(width));
+        out.push_back({std::string(p, static_cast<size_t>(br.Length)), br.Colour});
+        p = br.Next;
+    }
+    return out;
+}
+
+TEST(TextBox, BreakTextLineTable)
+{
+    GameState = TGameState{};
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+        std::vector<int> colours;
+    };
+    const Case cases[] = {
+        {"A; B", 200, {"A;", "B"}, {0, 0}},
+        {"see @mRhere", 200, {"see", "here"}, {6, 0}},
+        {"one two three four", 64, {"one", "two", "three", "four"}, {0, 0, 0, 0}},
+        {"alpha-beta gamma", 64, {"alpha", "beta", "gamma"}, {0, 0, 0}},
+        // Break-back: "two" would fit, the cut still goes back to the blank.
+        {"one two three", 56, {"one", "two", "three"}, {0, 0, 0}},
+        {"red\aRtext\a2x", 200, {"red", "text", "x"}, {6, 1, 0}},
+        // An unknown letter ends the line at the '@' and gives an empty line.
+        {"ab @mXcd", 200, {"ab", "", "cd"}, {0, 3, 0}},
+        // White space and high bytes show as blanks.
+        {"a\tb\xC3z", 200, {"a b z"}, {0}},
+        // One word wider than the line is cut at the width.
+        {"abcdefghijkl", 40, {"abcde", "fghij", "kl"}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto cuts = BreakAll(c.text, c.width);
+        std::vector<std::string> lines;
+        std::vector<int> colours;
+        for (auto& k : cuts) {
+            lines.push_back(k.text);
+            colours.push_back(k.colour);
+        }
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(colours, c.colours) << c.text;
+    }
+    // Inside a staff report the default colour code is 3.
+    GameState.StaffReportOpen = 1;
+    EXPECT_EQ(BreakAll("plain", 200)[0].colour, 3);
+    GameState.StaffReportOpen = 0;
+}
+
+class TextDraw : public GuiTest {};
+
+// Rows of the screen that hold any pixel of the colour within the columns.
+std::vector<int> RowsWith(uint8_t colour, int x1, int x2, int y1, int y2)
+{
+    std::vector<int> rows;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            if (MW_ScreenPixels[y * MW_SCREEN_W + x] == colour) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+TEST_F(TextDraw, CentredBoxCentresItsLines)
+{
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    DrawCentredTextBox("one line", 100, 100, 300, 200, 15);
+    auto rows = RowsWith(15, 100, 301, 90, 210);
+    ASSERT_FALSE(rows.empty());
+    // One line in a 10-line box: baseline at top + (100 - 10 + 10) / 2 = 150.
+    EXPECT_LE(rows.back(), 151);
+    EXPECT_GE(rows.front(), 140);
+    EXPECT_EQ(Pixel(100, 100), 0) << "the box is erased";
+    EXPECT_EQ(Pixel(300, 200), 0) << "corners inclusive";
+    EXPECT_EQ(Pixel(301, 201), 7);
+}
+
+TEST_F(TextDraw, TextBoxDrawsOneLinePerCut)
+{
+    DrawTextBox("one two three four", 100, 100, 164, 200, 15);
+    auto rows = RowsWith(15, 100, 200, 80, 200);
+    ASSERT_FALSE(rows.empty());
+    // Four lines 10 pixels apart, the first baseline on the top edge.
+    EXPECT_LE(rows.front(), 100);
+    EXPECT_GE(rows.back(), 120);
+    EXPECT_LE(rows.back(), 131);
+}
+
+std::string PaneLine(const TTextPane* p, int i, int* colour = nullptr)
+{
+    char buf[160];
+    int c = -1;
+    GetPaneLine(p, i, &c, buf);
+    if (colour) *colour = c;
+    return buf;
+}
+
+TEST_F(TextDraw, EmptyPaneIsNotLaidOut)
+{
+    TTextPane* p = NewTextPane(10, 10, 200, 100, "", 0, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->LineCount, -1);
+    EXPECT_EQ(p->FirstVisible, -1);
+    EXPECT_EQ(p->LastVisible, -1);
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    EXPECT_EQ(DrawTextPane(p, 20), 0);
+    EXPECT_EQ(Pixel(50, 50), 0) << "the rectangle is erased";
+    // Scrolling an empty pane draws nothing from its (clean) line table.
+    for (int op = 1; op <= 7; ++op) ScrollTextPane(p, op);
+    FreeTextPane(p);
+    FreeTextPane(nullptr);
+}
+
+TEST_F(TextDraw, PaneScrollsByLineSectionAndEnd)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += (i % 25 == 0 ? "@mUsection " : "line ") + std::to_string(i) + "\r";
+    TTextPane* p = NewTextPane(10, 10, 300, 100, text.c_str(), static_cast<int32_t>(text.size()), 1);
+    ASSERT_EQ(p->LineCount, 100);
+    EXPECT_EQ(p->VisibleLines, 10);
+    EXPECT_EQ(p->LastVisible, 9);
+    EXPECT_EQ(PaneLine(p, 1), "line 1");
+
+    EXPECT_EQ(ScrollTextPane(p, 2), 0) << "already at the top";
+    EXPECT_EQ(ScrollTextPane(p, 1), 1);
+    EXPECT_EQ(p->FirstVisible, 1);
+    ScrollTextPane(p, 3);
+    EXPECT_EQ(p->FirstVisible, 25);
+    ScrollTextPane(p, 3);
+    EXPECT_EQ(p->FirstVisible, 50);
+    ScrollTextPane(p, 4);
+    EXPECT_EQ(p->FirstVisible, 25);
+    ScrollTextPane(p, 5);
+    EXPECT_EQ(p->FirstVisible, 90);
+    EXPECT_EQ(p->LastVisible, 99);
+    EXPECT_EQ(ScrollTextPane(p, 1), 0);
+    ScrollTextPane(p, 3);
+    EXPECT_EQ(p->FirstVisible, 90) << "a section below the last page stops at the last page";
+    ScrollTextPane(p, 6);
+    EXPECT_EQ(p->FirstVisible, 0);
+    p->FirstVisible = 1;
+    ScrollTextPane(p, 4);
+    EXPECT_EQ(p->FirstVisible, 0) << "from line 1 the previous section is the top";
+    FreeTextPane(p);
+}
+
+TEST_F(TextDraw, CodedPaneLinesDropTheirCode)
+{
+    char text[] = "@mRred line\rplain\r";
+    std::string before = text;
+    TTextPane* p = NewTextPane(10, 10, 300, 100, text, static_cast<int32_t>(std::strlen(text)), 1);
+    int colour = 0;
+    EXPECT_EQ(PaneLine(p, 0, &colour), "red line");
+    EXPECT_EQ(colour, 254);
+    EXPECT_EQ(PaneLine(p, 1, &colour), "plain");
+    EXPECT_EQ(colour, 20);
+    EXPECT_EQ(p->LineCount, 2);
+    EXPECT_EQ(p->LastVisible, 1);
+    EXPECT_EQ(ScrollTextPane(p, 1), 0);
+    EXPECT_EQ(before, text) << "the owner's text is left as it was";
+    EXPECT_EQ(DrawTextPane(p, 20), 1);
+    auto rows = RowsWith(254, 10, 310, 10, 20);
+    EXPECT_FALSE(rows.empty()) << "the first line is drawn in colour 254";
+    FreeTextPane(p);
+}
+
+TEST_F(TextDraw, PlainPaneCarriesColoursAndEndsLinesAtLineFeeds)
+{
+    const char text[] = "first\nsecond\aYthird";
+    TTextPane* p = NewTextPane(0, 0, 400, 50, text, static_cast<int32_t>(std::strlen(text)), 0);
+    ASSERT_EQ(p->LineCount, 3);
+    EXPECT_EQ(PaneLine(p, 0), "first");
+    EXPECT_EQ(p->Lines[0].Colour, 1) << "the first plain line gets code 1";
+    EXPECT_EQ(p->Lines[1].Colour, 0);
+    EXPECT_EQ(p->Lines[2].Colour, 4) << "the code that ended the line before";
+    FreeTextPane(p);
+}
+
+} // namespace
