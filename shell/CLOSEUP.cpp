@@ -85,6 +85,14 @@ void ExitProgram(int16_t code)
 
     HideCursor();
     FreeScreenStack(GUI_ScreenStack);
+    if (GUI_ScreenStack) {
+        for (TScreen*& screen : GUI_ScreenStack->Screens) {
+            FreeMemory(screen);
+            screen = nullptr;
+        }
+        FreeMemory(GUI_ScreenStack);
+        GUI_ScreenStack = nullptr;
+    }
     MW_CloseEventQueue();
     MW_TrackCursor(0);
     MW_StopMouse();

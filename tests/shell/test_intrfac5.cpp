@@ -1,0 +1,110 @@
+// The shared number formats and the random draw.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/crand.h"
+#include "shell/INTRFAC5.h"
+
+namespace {
+
+TEST(Intrfac5, NumberFormatsTable)
+{
+    char buf[40];
+    struct ShortCase {
+        int16_t v;
+        const char* dollars;
+        const char* number;
+    };
+    const ShortCase shorts[] = {
+        {12345, "$12,345", "12,345"}, {1000, "$1,000", "1,000"}, {999, "$999", "999"},
+        {1, "$1", "1"},               {0, "$0", "0"},           {-5, "$0", "0"},
+        {10000, "$10,000", "10,000"}, {32767, "$32,767", "32,767"},
+    };
+    for (const ShortCase& c : shorts) {
+        EXPECT_STREQ(FormatShortDollars(c.v, buf), c.dollars) << c.v;
+        EXPECT_STREQ(FormatShortNumber(c.v, buf), c.number) << c.v;
+    }
+    struct LongCase {
+        int32_t v;
+        const char* dollars;
+        const char* number;
+    };
+    const LongCase longs[] = {
+        {1234567, "$1,234,567", "1,234,567"},
+        {-1234, "$-1,234", "-1,234"},
+        {0, "$0", "0"},
+        {7, "$7", "7"},
+        {1000000, "$1,000,000", "1,000,000"},
+        {2147483647, "$2,147,483,647", "2,147,483,647"},
+        {-1000000000, "$-1,000,000,000", "-1,000,000,000"},
+        {100200300, "$100,200,300", "100,200,300"},
+    };
+    for (const LongCase& c : longs) {
+        EXPECT_STREQ(FormatDollars(c.v, buf), c.dollars) << c.v;
+        EXPECT_STREQ(FormatNumber(c.v, buf), c.number) << c.v;
+    }
+    struct ScaledCase {
+        double v;
+        const char* dollars;
+        const char* number;
+    };
+    const ScaledCase scaled[] = {
+        {2.5e6, "$2,500K", "2,500K"},
+        {3.7e9, "$3,700M", "3,700M"},
+        {999999.0, "$999,999", "999,999"},
+        {1e6, "$1,000,000", "1,000,000"}, // the K step starts above 1e6
+        {-2.5e6, "$-2,500K", "-2,500K"},
+        {5e12 + 1, "$5,000B", "5,000B"},
+        {2e15, "$2,000T", "2,000T"},
+        {1234.9, "$1,234", "1,234"},      // cut towards zero
+        {-1234.9, "$-1,234", "-1,234"},
+        {1e30, "$2,147,483,647T", "2,147,483,647T"}, // held at the edge, not undefined
+    };
+    for (const ScaledCase& c : scaled) {
+        EXPECT_STREQ(FormatScaledDollars(c.v, buf), c.dollars) << c.v;
+        EXPECT_STREQ(FormatScaledNumber(c.v, buf), c.number) << c.v;
+    }
+    // Each routine hands back the caller's buffer.
+    EXPECT_EQ(FormatNumber(5, buf), buf);
+    EXPECT_EQ(FormatScaledDollars(5.0, buf), buf);
+}
+
+TEST(Intrfac5, RandomRangeFollowsTheGenerator)
+{
+    struct Range {
+        int16_t lo, hi;
+    };
+    const Range ranges[] = {{0, 2}, {1, 7}, {-4, 4}, {0, 32767}, {1, 120}, {0, 4}};
+    for (const Range& r : ranges) {
+        Crt_Srand(1234);
+        std::vector<int> raw;
+        for (int i = 0; i < 2000; ++i) raw.push_back(Crt_Rand());
+        Crt_Srand(1234);
+        int n = r.hi - r.lo + 1;
+        int d = static_cast<int>(32767.0 / n + 0.5);
+        std::vector<int> seen(static_cast<size_t>(n), 0);
+        for (int i = 0; i < 2000; ++i) {
+            int16_t v = RandomRange(r.lo, r.hi);
+            int want = r.lo + raw[static_cast<size_t>(i)] / d;
+            if (want > r.hi) want = r.hi;
+            ASSERT_EQ(v, want) << r.lo << ".." << r.hi << " draw " << i;
+            ++seen[static_cast<size_t>(v - r.lo)];
+        }
+        if (n <= 7) {
+            for (int k = 0; k < n; ++k) EXPECT_GT(seen[static_cast<size_t>(k)], 0) << r.lo + k;
+        }
+    }
+    // 0..2 divides by 10922: the generator's 32767 would give 3 and is held at 2.
+    EXPECT_EQ(static_cast<int>(32767.0 / 3 + 0.5), 10922);
+
+    // A range of one value takes no draw.
+    Crt_Srand(99);
+    EXPECT_EQ(RandomRange(5, 5), 5);
+    int next = Crt_Rand();
+    Crt_Srand(99);
+    EXPECT_EQ(Crt_Rand(), next);
+}
+
+} // namespace
