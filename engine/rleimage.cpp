@@ -521,3 +521,62 @@ int LoadPcxPixmap(TPixmap* pixmap, const char* name, uint8_t* palette)
     std::fclose(f);
     return 1;
 }
+
+// ---- kit ports and regions ---------------------------------------------------------
+
+TMwPort* NewOffscreenPort(int deviceType, int w, int h)
+{
+    auto* port = static_cast<TMwPort*>(std::calloc(1, sizeof(TMwPort)));
+    auto* bm = static_cast<TMwBitmap*>(std::calloc(1, sizeof(TMwBitmap)));
+    if (!port || !bm) {
+        std::free(port);
+        std::free(bm);
+        return nullptr;
+    }
+    // The screen's pixel format, the new size.
+    const TMwBitmap* current = MW_GetPort() && MW_GetPort()->Bitmap ? MW_GetPort()->Bitmap : MW_ScreenBitmap();
+    bm->Bits = current ? current->Bits : 8;
+    bm->Planes = current ? current->Planes : 1;
+    bm->Width = static_cast<int16_t>(w);
+    bm->Height = static_cast<int16_t>(h);
+    if (MW_InitBitmap(bm) != 0) {
+        std::free(port);
+        std::free(bm);
+        return nullptr;
+    }
+    bm->DeviceType = static_cast<int16_t>(deviceType);
+    MW_InitPort(port, bm);
+    MW_SetPort(port);
+    MW_ClipRect(0, 0, w, h);
+    return port;
+}
+
+TMwRegion* RegionOfColour(int x1, int y1, int x2, int y2, int colour)
+{
+    TMwRegion* rgn = MW_NewRegion();
+    if (!rgn) return nullptr;
+    for (int y = y1; y < y2; ++y) {
+        int x = x1;
+        while (x < x2) {
+            while (x < x2 && ScreenGet(x, y) == colour) ++x;
+            int start = x;
+            while (x < x2 && ScreenGet(x, y) != colour) ++x;
+            if (x > start) {
+                TMwRect r{static_cast<int16_t>(start), static_cast<int16_t>(y), static_cast<int16_t>(x),
+                          static_cast<int16_t>(y + 1)};
+                if (MW_AddRegionRect(rgn, &r) != 0) {
+                    MW_FreeRegion(rgn);
+                    return nullptr;
+                }
+            }
+        }
+    }
+    return rgn;
+}
+
+void CopyBitsThroughRegion(const TMwBitmap* src, int x1, int y1, int x2, int y2, int x, int y,
+                           const TMwRegion* region)
+{
+    TMwRect r{static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2)};
+    MW_CopyBits(src, MW_ScreenBitmap(), &r, x, y, region);
+}

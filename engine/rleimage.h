@@ -61,3 +61,15 @@ void FreePixmap(TPixmap* pixmap);
 int SaveScreenRect(const char* name, int x1, int y1, int x2, int y2);
 int RestoreScreenRect(const char* name, int x1, int y1, int x2, int y2);
 int LoadPcxPixmap(TPixmap* pixmap, const char* name, uint8_t* palette);
+
+// An off-screen bitmap of w x h in the screen's format with a port of its
+// own, made current (clip = its own rectangle); null without memory.
+struct TMwPort;
+struct TMwRegion;
+struct TMwBitmap;
+TMwPort* NewOffscreenPort(int deviceType, int w, int h);
+// A region of the screen pixels in x1..x2-1, y1..y2-1 that differ from the colour.
+TMwRegion* RegionOfColour(int x1, int y1, int x2, int y2, int colour);
+// Copies the bitmap's rectangle to (x, y) of the screen, only inside the region.
+void CopyBitsThroughRegion(const TMwBitmap* src, int x1, int y1, int x2, int y2, int x, int y,
+                           const TMwRegion* region);

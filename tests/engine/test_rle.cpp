@@ -227,3 +227,33 @@ TEST_F(Rle, PcxRunsStopAtThePixmapEnd)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Rle, OffscreenPortAndRegionCopy)
+{
+    TMwPort* screen = MW_GetPort();
+    TMwPort* port = NewOffscreenPort(MW_DEVICE_MEMORY, 40, 30);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(MW_GetPort(), port);
+    EXPECT_EQ(port->Bitmap->Width, 40);
+    EXPECT_EQ(port->Bitmap->Bits, 8);
+    MW_PenColor(66);
+    MW_PaintRect(0, 0, 40, 30);
+    MW_SetPort(screen);
+
+    // Only the pixels that differ from colour 0 take the copy.
+    Paint(100, 100, 140, 130, 0);
+    Paint(110, 110, 120, 120, 5);
+    TMwRegion* rgn = RegionOfColour(100, 100, 140, 130, 0);
+    ASSERT_NE(rgn, nullptr);
+    CopyBitsThroughRegion(port->Bitmap, 0, 0, 40, 30, 100, 100, rgn);
+    EXPECT_EQ(Pixel(115, 115), 66);
+    EXPECT_EQ(Pixel(105, 105), 0);
+    MW_FreeRegion(rgn);
+    MW_CloseBitmap(port->Bitmap);
+    std::free(port->Bitmap);
+    std::free(port);
+}
+
+} // namespace
