@@ -1165,8 +1165,10 @@ void StepStreamedFlic(TFlic* flic)
     if (!flic || flic->CurFrame < 0 || flic->CurFrame > flic->Header.Frames)
         return;
     ShowMemoryLine(flic, "B ");
+    // Only a due frame that is not in the ring yet is completed at once: the
+    // loader may be a round ahead with the same frame number.
     if (flic->CurFrameToLoad >= 0 && flic->CurFrameToLoad == flic->CurFrame && flic->Header.Frames > 2 &&
-        flic->Held < flic->Header.Size)
+        flic->Held < flic->Header.Size && !flic->Frames[flic->CurFrame].Header)
         FinishLoadingFrame(flic);
     ShowMemoryLine(flic, "L ");
     TFlicFrame& fr = flic->Frames[flic->CurFrame];

@@ -52,6 +52,16 @@ void BeginFrame(TFlic* flic)
     flic->Loading = 1;
 }
 
+// A frame can begin when its table entry is free (the same frame of the last
+// round has been shown) and the ring has room for it.
+bool CanBegin(TFlic* flic)
+{
+    int32_t f = flic->CurFrameToLoad;
+    if (f < 0 || f > flic->Header.Frames || flic->Frames[f].Header)
+        return false;
+    return RingHasRoom(flic, flic->PendingHeader.Size) != 0;
+}
+
 void StreamPump()
 {
     if (FLC_PreloadPumpsStream)
@@ -146,7 +156,7 @@ void PreloadBuffer(TFlic* flic)
     std::fseek(flic->Handle, long(flic->Header.OFrame1), SEEK_SET);
     if (!ReadPendingHeader(flic))
         OopsExit("READFLC2:PRELOADBUFFER");
-    if (flic->WholeFile || RingHasRoom(flic, flic->PendingHeader.Size)) {
+    if (flic->WholeFile || CanBegin(flic)) {
         BeginFrame(flic);
         ReadWholeFrame(flic, true);
     } else {
@@ -157,7 +167,7 @@ void PreloadBuffer(TFlic* flic)
            flic->CurFrameToLoad <= flic->Header.Frames) {
         if (!ReadPendingHeader(flic))
             OopsExit("READFLC2:PRELOADBUFFER");
-        if (flic->WholeFile || RingHasRoom(flic, flic->PendingHeader.Size)) {
+        if (flic->WholeFile || CanBegin(flic)) {
             BeginFrame(flic);
             ReadWholeFrame(flic, true);
         } else {
@@ -179,7 +189,7 @@ void FillBuffer(TFlic* flic)
     if (flic->Stalled) {
         if (flic->RoomAvailable) {
             flic->RoomAvailable = 0;
-            if (RingHasRoom(flic, flic->PendingHeader.Size)) {
+            if (CanBegin(flic)) {
                 BeginFrame(flic);
                 LoadFramePiece(flic);
                 flic->Stalled = 0;
@@ -188,7 +198,7 @@ void FillBuffer(TFlic* flic)
     } else if (flic->Loading) {
         LoadFramePiece(flic);
     } else if (ReadPendingHeader(flic)) {
-        if (RingHasRoom(flic, flic->PendingHeader.Size)) {
+        if (CanBegin(flic)) {
             BeginFrame(flic);
             LoadFramePiece(flic);
         } else {
@@ -213,7 +223,7 @@ void FinishLoadingFrame(TFlic* flic)
         // The due frame is the oldest one wanted, so every frame before it
         // has been shown and the ring is empty: a frame that still does not
         // fit cannot ever arrive.
-        if (!RingHasRoom(flic, flic->PendingHeader.Size))
+        if (!CanBegin(flic))
             OopsExit("READFLC2:FINISHLOADINGFRAME");
         flic->Stalled = 0;
         flic->RoomAvailable = 0;
@@ -239,12 +249,12 @@ void FrameShown(TFlic* flic, const TFrameHeader* header)
     }
     if (flic->WholeFile)
         return;
-    if (flic->Stalled && RingHasRoom(flic, flic->PendingHeader.Size))
-        flic->RoomAvailable = 1;
     if (cur >= 0 && cur <= n) {
         flic->Frames[cur].Header = nullptr;
         flic->Frames[cur].Data = nullptr;
     }
+    if (flic->Stalled && CanBegin(flic))
+        flic->RoomAvailable = 1;
 }
 
 int RingAddressPlace(const TFlic* flic, const uint8_t* p)

@@ -1,0 +1,266 @@
+// The sample database: data slots, active samples and their handles, the
+// play list and reaping, stale handles, stopping, waiting and the volumes.
+#include "media_fixture.h"
+
+#include "engine/VEXILGUI.h"
+#include "engine/timers.h"
+#include "platform/headless.h"
+
+using namespace media_test;
+
+namespace {
+
+class SampleDb : public MediaTest {
+protected:
+    void SetUp() override
+    {
+        MediaTest::SetUp();
+        WriteFile(Path("short.cmp"), EncodeCmp(Tone(2205)));    // 0.1 s
+        WriteFile(Path("long.cmp"), EncodeCmp(Tone(22050 * 4))); // 4 s
+        DBASE_SoundOn = 1;
+    }
+    void TearDown() override
+    {
+        DBASE_SoundOn = 1;
+        MediaTest::TearDown();
+    }
+    int FreeActiveSlots()
+    {
+        int n = 0;
+        for (auto* s : DBASE_ActiveSamples)
+            n += s == nullptr;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(SampleDb, DataSlotsAndTheirResults)
+{
+    EXPECT_EQ(LoadSoundData(255, 1, "short.cmp", 0), 6) << "automatic slots start at 6";
+    EXPECT_EQ(LoadSoundData(255, 1, "short.cmp", 0), 7);
+    EXPECT_EQ(LoadSoundData(0, 1, "short.cmp", 0), 0);
+    EXPECT_EQ(LoadSoundData(0, 1, "short.cmp", 0), 255) << "taken";
+    EXPECT_EQ(LoadSoundData(20, 1, "short.cmp", 0), 255) << "no such slot";
+    EXPECT_EQ(LoadSoundData(255, 3, "short.cmp", 0), 255) << "no such kind";
+    EXPECT_EQ(LoadSoundData(255, 1, "missing.cmp", 0), 255);
+    static int16_t pcm[100];
+    EXPECT_EQ(LoadSoundData(1, 0, pcm, sizeof pcm), 1);
+    EXPECT_EQ(DBASE_SampleData[1]->Sound, reinterpret_cast<uint8_t*>(pcm)) << "registered, not copied";
+    EXPECT_EQ(FreeSoundData(1, 0), 0);
+    EXPECT_EQ(FreeSoundData(1, 0), 2);
+    EXPECT_EQ(FreeSoundData(255, 1), 1);
+    EXPECT_EQ(FreeSoundData(6, 1), 0);
+    FreeAllSamples(0);
+    for (auto* d : DBASE_SampleData)
+        EXPECT_EQ(d, nullptr);
+
+    DBASE_SoundOn = 0;
+    EXPECT_EQ(LoadSoundData(255, 1, "short.cmp", 0), 255);
+    EXPECT_EQ(LoadSample(nullptr, 1, "short.cmp", 0, 1, 3), 1);
+    TSampleHandle h{1, 0};
+    EXPECT_EQ(StartSample(&h), 1);
+    EXPECT_EQ(IsSampleDone(&h), 0);
+    EXPECT_EQ(WaitSample(&h, 1), 0);
+}
+
+TEST_F(SampleDb, LoadingFromAFileLeavesTheNormalPointer)
+{
+    SetCursorShape(3);
+    TSampleHandle h;
+    ASSERT_EQ(LoadSample(&h, 1, "short.cmp", 0, 0, 3), 0);
+    EXPECT_EQ(GUI_CursorShape, 0) << "whatever was shown before";
+    StopSample(&h, 0);
+}
+
+TEST_F(SampleDb, HandleLifecycleWithReapingAndStaleHandles)
+{
+    TSampleHandle h;
+    ClearSampleHandle(&h);
+    EXPECT_EQ(IsSampleHandleSet(&h), 0);
+    EXPECT_EQ(SampleHandleSlot(&h), 255);
+    ASSERT_EQ(LoadSample(&h, 1, "short.cmp", 0, 1, SF_FREESAMPLE | SF_FREEDATA), 0);
+    EXPECT_EQ(IsSampleHandleSet(&h), 1);
+    uint8_t slot = DBASE_ActiveSamples[h.Index]->DataSlot;
+    EXPECT_EQ(DBASE_PlayCount, 1);
+    EXPECT_EQ(IsSampleDone(&h), 0);
+    RunMillis(400);
+    EXPECT_EQ(IsSampleDone(&h), 1);
+    ReapSamples();
+    EXPECT_EQ(DBASE_PlayCount, 0);
+    EXPECT_EQ(DBASE_ActiveSamples[h.Index], nullptr);
+    EXPECT_EQ(DBASE_SampleData[slot], nullptr);
+    EXPECT_EQ(DBASE_NextReapTime, SOSClock + 500);
+
+    // The handle is stale now: every routine ignores it and it counts as done.
+    EXPECT_EQ(StartSample(&h), 4);
+    StopSample(&h, 3);
+    EXPECT_EQ(IsSampleDone(&h), 1);
+    uint32_t t = SOSClock;
+    EXPECT_EQ(WaitSample(&h, 0), 0);
+    EXPECT_LT(SOSClock - t, 20u) << "no wait on a freed sample";
+
+    // The same slot holding another sample: the old handle is still stale.
+    TSampleHandle h2;
+    ASSERT_EQ(LoadSample(&h2, 1, "long.cmp", 0, 1, 3), 0);
+    ASSERT_EQ(h2.Index, h.Index);
+    EXPECT_NE(h2.Serial, h.Serial);
+    EXPECT_EQ(IsSampleDone(&h), 1);
+    EXPECT_EQ(IsSampleDone(&h2), 0);
+    StopSample(&h, 3);
+    EXPECT_NE(DBASE_ActiveSamples[h2.Index], nullptr) << "a stale stop leaves the new sample alone";
+    StopSample(&h2, 0);
+    EXPECT_EQ(DBASE_ActiveSamples[h2.Index], nullptr);
+    EXPECT_EQ(DBASE_PlayCount, 0);
+}
+
+TEST_F(SampleDb, SeventeenthSampleReapsFinishedOnesFirst)
+{
+    ASSERT_EQ(LoadSoundData(6, 1, "short.cmp", 0), 6);
+    std::vector<TSampleHandle> hs;
+    for (int i = 0; i < 16; i++) {
+        TSampleHandle h;
+        ASSERT_EQ(LoadSample(&h, 2, nullptr, 6, 0, SF_FREESAMPLE), 0) << i;
+        hs.push_back(h);
+    }
+    EXPECT_EQ(NewActiveSample(255, 6, 0), 255) << "all taken, none finished";
+    EXPECT_EQ(LoadSample(nullptr, 2, nullptr, 6, 0, 0), 9);
+    for (int i = 0; i < 3; i++)
+        ASSERT_EQ(StartSample(&hs[size_t(i)]), 0);
+    RunMillis(400);
+    uint8_t idx = NewActiveSample(255, 6, 0);
+    EXPECT_NE(idx, 255) << "finished samples were reaped";
+    EXPECT_EQ(FreeActiveSlots(), 2);
+    EXPECT_EQ(FreeActiveSample(idx), 0);
+    EXPECT_EQ(FreeActiveSample(idx), -1);
+    EXPECT_EQ(FreeActiveSample(255), -2);
+}
+
+TEST_F(SampleDb, KitFullLeavesTheSampleLoadedWithItsCode)
+{
+    ASSERT_EQ(LoadSoundData(6, 1, "long.cmp", 0), 6);
+    std::vector<TSampleHandle> playing(10);
+    for (auto& h : playing)
+        ASSERT_EQ(LoadSample(&h, 2, nullptr, 6, 1, SF_FREESAMPLE), 0);
+    TSampleHandle h;
+    EXPECT_EQ(LoadSample(&h, 1, "short.cmp", 0, 1, 3), 3);
+    EXPECT_NE(DBASE_ActiveSamples[h.Index], nullptr) << "left loaded for the caller";
+    EXPECT_EQ(StartSample(&h), 3);
+    StopSample(&h, 3);
+    for (auto& p : playing)
+        StopSample(&p, 0);
+}
+
+TEST_F(SampleDb, StoppingWithFreeDataStopsTheVoiceFirst)
+{
+    TSampleHandle h;
+    ASSERT_EQ(LoadSample(&h, 1, "long.cmp", 0, 1, 0), 0);
+    HSOS voice = DBASE_ActiveSamples[h.Index]->SampleHandle;
+    ASSERT_EQ(SampleHandleDone(voice), 0);
+    uint8_t slot = DBASE_ActiveSamples[h.Index]->DataSlot;
+    StopSample(&h, SF_FREEDATA);
+    EXPECT_EQ(DBASE_SampleData[slot], nullptr);
+    RunMillis(400); // the kit's lookahead plays out
+    EXPECT_EQ(SampleHandleDone(voice), 1) << "nothing plays from the freed buffer";
+    EXPECT_NE(DBASE_ActiveSamples[h.Index], nullptr);
+    EXPECT_EQ(StartSample(&h), 6) << "no sound behind it any more";
+    StopSample(&h, SF_FREESAMPLE);
+    EXPECT_EQ(DBASE_ActiveSamples[h.Index], nullptr);
+}
+
+TEST_F(SampleDb, SerialsWrapAfterTwentyThousandFourHundredEighty)
+{
+    ASSERT_EQ(LoadSoundData(6, 1, "short.cmp", 0), 6);
+    uint8_t i = NewActiveSample(0, 6, 0);
+    int32_t first = DBASE_ActiveSamples[i]->Serial;
+    FreeActiveSample(i);
+    for (int k = 1; k < DBASE_SERIAL_WRAP; k++) {
+        i = NewActiveSample(0, 6, 0);
+        FreeActiveSample(i);
+    }
+    i = NewActiveSample(0, 6, 0);
+    EXPECT_EQ(DBASE_ActiveSamples[i]->Serial, first);
+}
+
+TEST_F(SampleDb, PlayAndWaitAndItsSkip)
+{
+    EXPECT_EQ(PlaySampleAndWait(1, "short.cmp", 0, 3, 1), 0);
+    EXPECT_EQ(FreeActiveSlots(), 16);
+    EXPECT_EQ(PlaySampleAndWait(1, "missing.cmp", 0, 3, 1), 0);
+    FLC_AllowSkip = 1;
+    TSampleHandle h;
+    ASSERT_EQ(LoadSample(&h, 1, "long.cmp", 0, 1, 3), 0);
+    Headless_Key(0x011B);
+    uint32_t t = SOSClock;
+    // The key queued before the wait is flushed; the wait runs to the end.
+    EXPECT_EQ(WaitSample(&h, 1), 0);
+    EXPECT_GE(SOSClock - t, 3800u);
+    StopSample(&h, 0);
+
+    ASSERT_EQ(LoadSample(&h, 1, "long.cmp", 0, 1, 3), 0);
+    static bool pressed;
+    pressed = false;
+    static uint32_t at;
+    at = SOSClock + 500;
+    auto hook = [] {
+        if (!pressed && SOSClockPassed(at)) {
+            pressed = true;
+            Headless_Key(0x011B);
+        }
+    };
+    Plat_AddPollHook(hook);
+    t = SOSClock;
+    EXPECT_EQ(WaitSample(&h, 1), 1);
+    Plat_RemovePollHook(hook);
+    EXPECT_LT(SOSClock - t, 1000u);
+    TMwEvent ev;
+    EXPECT_EQ(MW_NextEvent(0, &ev), 1) << "the key stays queued for the caller";
+    EXPECT_EQ(ev.Type, MW_EVENT_KEY_DOWN);
+    StopSample(&h, 0);
+}
+
+TEST_F(SampleDb, VolumesAndFades)
+{
+    TSampleHandle h;
+    ASSERT_EQ(LoadSample(&h, 1, "long.cmp", 0, 0, 3), 0);
+    EXPECT_EQ(DBASE_ActiveSamples[h.Index]->Start->volume, DBASE_DefaultVolume);
+    SetSampleVolume(&h, 1000);
+    EXPECT_EQ(DBASE_ActiveSamples[h.Index]->Start->volume, 1000);
+    SetSampleLoop(&h, -1);
+    EXPECT_EQ(DBASE_ActiveSamples[h.Index]->Start->repeat, -1);
+    EXPECT_TRUE(DBASE_ActiveSamples[h.Index]->Start->flags & SOS_SF_REPEAT);
+    ASSERT_EQ(StartSample(&h), 0);
+    SetPlayingSampleVolume(&h, 20000);
+    HSOS voice = DBASE_ActiveSamples[h.Index]->SampleHandle;
+    EXPECT_EQ(SOS_GetSampleVolume(SOSUI_DriverHandle, voice), 20000);
+    FadeSample(&h, 500, 10);
+    EXPECT_EQ(SOS_GetSampleVolume(SOSUI_DriverHandle, voice), 0);
+    StopSample(&h, 0);
+
+    SetMasterVolume(0x7FFF);
+    uint32_t t = SOSClock;
+    FadeMasterVolume(1, 20);
+    EXPECT_GE(SOSClock - t, 950u);
+    EXPECT_EQ(DBASE_MasterVolume, 0);
+    FadeMasterVolume(1, 0); // no steps: silent at once
+    EXPECT_EQ(DBASE_MasterVolume, 0);
+    SetMasterVolume(0x7FFF);
+}
+
+TEST_F(SampleDb, MainLoopReapingKeepsThePlayListTrue)
+{
+    // Samples freed by other routines leave the play list with them, so the
+    // reaper's checks hold.
+    TSampleHandle a, b;
+    ASSERT_EQ(LoadSample(&a, 1, "long.cmp", 0, 1, 3), 0);
+    ASSERT_EQ(LoadSample(&b, 1, "long.cmp", 0, 1, 3), 0);
+    EXPECT_EQ(DBASE_PlayCount, 2);
+    EXPECT_EQ(FreeActiveSample(a.Index), 0);
+    EXPECT_EQ(DBASE_PlayCount, 1);
+    ReapSamples();
+    EXPECT_EQ(DBASE_PlayCount, 1);
+    EXPECT_EQ(StartSample(&b), 0) << "starting again does not list it twice";
+    EXPECT_EQ(DBASE_PlayCount, 1);
+    FreeAllSamples(6);
+    EXPECT_EQ(DBASE_PlayCount, 0);
+}
