@@ -353,8 +353,13 @@ void FreeCDRequest(TCDRequest* request, uint8_t freeMemory, uint8_t deleteCached
         RemoveWritten(request->Name, nullptr);
         ForgetWritten(request->Name);
     }
-    ReleaseCDRequest(request);
-    (void)freeMemory;
+    std::free(request->Directory);
+    std::free(request->Name);
+    std::free(request->Decoder);
+    // The buffer it allocated goes only when asked: a stream may still play from it.
+    if (freeMemory && (request->Flags & CDF_ALLOCBUFFER))
+        std::free(request->Memory);
+    std::free(request);
 }
 
 void ReleaseCDRequest(TCDRequest* request)

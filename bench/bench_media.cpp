@@ -1,0 +1,223 @@
+// Decoder throughput of the media engine: .cmp sound (IMA ADPCM) and FLC
+// frames, each beside ffmpeg decoding the same file in the same run when
+// ffmpeg is installed ("ours_over_ffmpeg" is our time divided by its time;
+// ffmpeg's figure includes its start-up, so large files are used).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/READFLC.h"
+#include "engine/READFLC2.h"
+#include "engine/adpcm.h"
+#include "platform/mw.h"
+#include "platform/plat.h"
+#include "tools/flcfile.h"
+
+namespace {
+
+bool HaveFfmpeg() { return std::system("ffmpeg -version > /dev/null 2>&1") == 0; }
+
+std::string TempDir()
+{
+    static std::string dir;
+    if (dir.empty()) {
+        char t[] = "/tmp/vv_bench_XXXXXX";
+        if (mkdtemp(t))
+            dir = t;
+    }
+    return dir;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& b)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+}
+
+// Ten minutes of a noisy tone as .cmp codes.
+const std::vector<uint8_t>& Codes()
+{
+    static std::vector<uint8_t> codes;
+    if (codes.empty()) {
+        const size_t n = 22050 * 600;
+        std::vector<int16_t> pcm(n);
+        uint32_t r = 1;
+        for (size_t i = 0; i < n; i++) {
+            r = r * 1103515245u + 12345u;
+            pcm[i] = int16_t(9000.0 * std::sin(double(i) * 0.07) + double(int(r >> 20) % 2000 - 1000));
+        }
+        codes.resize((n + 1) / 2);
+        TAdpcmState st{};
+        st.OutputBits = 16;
+        InitAdpcmState(&st);
+        st.Source = reinterpret_cast<const uint8_t*>(pcm.data());
+        st.Dest = codes.data();
+        EncodeAdpcm(&st, int32_t(n * 2));
+    }
+    return codes;
+}
+
+double DecodeAllCodes(std::vector<uint8_t>& out)
+{
+    const std::vector<uint8_t>& codes = Codes();
+    auto t0 = std::chrono::steady_clock::now();
+    TAdpcmState st{};
+    st.OutputBits = 16;
+    InitAdpcmState(&st);
+    st.Source = codes.data();
+    st.Dest = out.data();
+    // In the stream's pieces: one 10240-byte read at a time.
+    for (size_t at = 0; at < codes.size(); at += 10240) {
+        size_t n = std::min<size_t>(10240, codes.size() - at);
+        DecodeAdpcm(&st, int32_t(4 * n));
+    }
+    benchmark::DoNotOptimize(out.data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double TimeCommand(const std::string& cmd)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    if (std::system(cmd.c_str()) != 0)
+        return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace
+
+static void BM_AdpcmDecode(benchmark::State& state)
+{
+    std::vector<uint8_t> out(Codes().size() * 4);
+    for (auto _ : state)
+        DecodeAllCodes(out);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+}
+BENCHMARK(BM_AdpcmDecode)->Unit(benchmark::kMillisecond);
+
+static void BM_AdpcmBesideFfmpeg(benchmark::State& state)
+{
+    if (!HaveFfmpeg()) {
+        state.SkipWithError("ffmpeg is not installed");
+        return;
+    }
+    // ffmpeg reads this coding as its KVAG codec: high nibble first.
+    const std::vector<uint8_t>& codes = Codes();
+    std::vector<uint8_t> kvag = {'K', 'V', 'A', 'G'};
+    for (int i = 0; i < 4; i++)
+        kvag.push_back(uint8_t(codes.size() >> (8 * i)));
+    for (int i = 0; i < 4; i++)
+        kvag.push_back(uint8_t(22050u >> (8 * i)));
+    kvag.push_back(0);
+    kvag.push_back(0);
+    for (uint8_t c : codes)
+        kvag.push_back(uint8_t((c >> 4) | (c << 4)));
+    std::string file = TempDir() + "/bench.kvag";
+    WriteBytes(file, kvag);
+    std::string cmd = "ffmpeg -v error -y -i " + file + " -f s16le - > /dev/null";
+    std::vector<uint8_t> out(codes.size() * 4);
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        ours += DecodeAllCodes(out);
+        theirs += TimeCommand(cmd);
+    }
+    state.counters["ours_s"] = ours / double(state.iterations());
+    state.counters["ffmpeg_s"] = theirs / double(state.iterations());
+    state.counters["ours_over_ffmpeg"] = theirs > 0 ? ours / theirs : 0.0;
+    std::remove(file.c_str());
+}
+BENCHMARK(BM_AdpcmBesideFfmpeg)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A full-screen animation of 120 frames with moving content.
+std::string FlcFile()
+{
+    static std::string path;
+    if (path.empty()) {
+        const int w = 640, h = 480, n = 120;
+        std::vector<flcfile::Bytes> frames;
+        for (int k = 0; k < n; k++) {
+            flcfile::Bytes f(size_t(w) * h);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) {
+                    int band = ((x + 4 * k) / 32 + (y + 2 * k) / 24) & 7;
+                    f[size_t(y) * w + x] = uint8_t(band * 30 + ((x * y + k) % 5 == 0 ? 7 : 0));
+                }
+            frames.push_back(std::move(f));
+        }
+        flcfile::Palette pal(768);
+        for (int i = 0; i < 768; i++)
+            pal[size_t(i)] = uint8_t(i * 7);
+        path = TempDir() + "/bench.flc";
+        WriteBytes(path, flcfile::WriteFlc(w, h, frames, &pal, 66));
+    }
+    return path;
+}
+
+TFlic* OpenBenchFlic()
+{
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    Plat_Init();
+    BuildVideoRows(MW_ScreenBitmap());
+    return OpenFlic(FlcFile().c_str(), FLC_PRELOAD, 0, 0.0f);
+}
+
+double DecodeAllFrames(TFlic* f)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i <= f->Header.Frames; i++) {
+        const TFlicFrame& fr = f->Frames[i];
+        DecodeFrame(f, fr.Header, fr.Data);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace
+
+static void BM_FlcDecode(benchmark::State& state)
+{
+    TFlic* f = OpenBenchFlic();
+    if (!f) {
+        state.SkipWithError("the animation did not open");
+        return;
+    }
+    for (auto _ : state)
+        DecodeAllFrames(f);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(f->Header.Frames + 1) * double(state.iterations()), benchmark::Counter::kIsRate);
+    CloseFlic(f);
+}
+BENCHMARK(BM_FlcDecode)->Unit(benchmark::kMillisecond);
+
+static void BM_FlcBesideFfmpeg(benchmark::State& state)
+{
+    if (!HaveFfmpeg()) {
+        state.SkipWithError("ffmpeg is not installed");
+        return;
+    }
+    TFlic* f = OpenBenchFlic();
+    if (!f) {
+        state.SkipWithError("the animation did not open");
+        return;
+    }
+    std::string cmd = "ffmpeg -v error -y -i " + FlcFile() + " -f rawvideo -pix_fmt pal8 - > /dev/null";
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        ours += DecodeAllFrames(f);
+        theirs += TimeCommand(cmd);
+    }
+    state.counters["ours_s"] = ours / double(state.iterations());
+    state.counters["ffmpeg_s"] = theirs / double(state.iterations());
+    state.counters["ours_over_ffmpeg"] = theirs > 0 ? ours / theirs : 0.0;
+    CloseFlic(f);
+}
+BENCHMARK(BM_FlcBesideFfmpeg)->Iterations(3)->Unit(benchmark::kMillisecond);
