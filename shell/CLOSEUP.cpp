@@ -15,6 +15,7 @@
 #include "platform/plat.h"
 #include "platform/sos.h"
 #include "shell/INTRFAC5.h"
+#include "shell/NIMBRA.h"
 #include "shell/gamestate.h"
 
 void OopsExit(const char* marker)
@@ -64,6 +65,7 @@ void ExitProgram(int16_t code)
     GameDateText(date);
     HideCursor();
     MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
+    FreeWorldNames();
 
     char message[256] = "";
     if (error) {
@@ -116,6 +118,7 @@ void ExitProgram(int16_t code)
         }
     }
 
+    FreeStartUpBlocks();
     if (GameState.SmartDriveChanged) {
         char cwd[160];
         if (!Dos_getcwd(cwd, sizeof cwd)) OopsExit("NIMBRA:MAIN(0)");

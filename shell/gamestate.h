@@ -110,6 +110,12 @@ struct TGameConfig {
         {2, 512000, 0}, {2, 512000, 0}, {2, 50000, 2}, {2, 512000, 2}, {2, 512000, 0}};
     int32_t FadeDelayTicks = 15;
     uint8_t FadeSound = 0;
+    // The text after the slash (its first letter the switch letter s) that opens
+    // the developer tools instead of skipping the intros; a build may set its own.
+#ifndef VV_DEVELOPER_WORD
+#define VV_DEVELOPER_WORD "sunflowers"
+#endif
+    char DeveloperWord[32] = VV_DEVELOPER_WORD;
 };
 
 extern TGameState GameState;

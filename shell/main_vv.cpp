@@ -1,9 +1,7 @@
-// The game's entry point. Start-up is not there yet: say so plainly.
-#include <cstdio>
+// The game's entry point.
+#include "shell/NIMBRA.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("\nVEXILVRELL v1.0\n\n");
-    std::printf("The game cannot start yet: start-up, the data set and the screens are still being built.\n");
-    return 0;
+    GameMain(argc, argv);
 }

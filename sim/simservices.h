@@ -1,0 +1,49 @@
+// What the shell's calendar, saved worlds and main loop call in the world
+// simulation. They are declared here with their final forms; until the
+// simulation is built they leave the world as it is.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "sim/simrecords.h"
+
+constexpr int QUEUE_MAX = 1000;
+// The world event queue, sorted by time; an empty queue has a first entry
+// whose time is 0xFFFFFFFF (-1).
+extern TQueueRec QSTUFF_Queue[QUEUE_MAX];
+extern int16_t QSTUFF_QueueCount;
+
+// The popularity change waiting to be presented (28 bytes in misc2.x).
+struct TPendingPopularity {
+    int32_t Time;
+    int32_t Parent;
+    int32_t EventId;
+    double Probability;
+    int16_t CaseId;
+    int16_t Percent;
+    int16_t Reason;
+    int16_t Country;
+};
+constexpr int PENDING_POPULARITY_BYTES = 28;
+extern TPendingPopularity QSTUFF_PendingPopularity;
+
+// Carries out (and removes or reschedules) queue entry index.
+void ExecuteQueueEntry(int16_t index);
+void PurgeQueue();
+// queue.x of a saved world: written whole, read back replacing the queue.
+void SaveQueue(FILE* f);
+void LoadQueue(FILE* f);
+
+void ClampCountryRecords();
+void MonthlyCountryUpdate();
+void PostSocialActs();
+void EndOfYearCalcs();
+void GenerateCountryAction(int16_t country);
+void BuildUpTroops();
+void SetupDecoyEvents(int16_t passes, int32_t baseSeconds, int16_t minDays, int16_t maxDays,
+                      int16_t minHours, int16_t maxHours);
+void CompactTroopsFile();
+void RunWarDay();
+void RefreshWarFigures();
+void CheckElectionDay();
+void WatchPopularity();

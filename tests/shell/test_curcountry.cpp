@@ -1,0 +1,148 @@
+// The current-country working set: loading with its clamps, the write-back
+// on selection, the U.S. summary in both directions, the snapshot.
+#include "shell_fixture.h"
+
+namespace {
+class CurCountry : public ShellWorldTest {
+protected:
+    void SetUp() override
+    {
+        ShellWorldTest::SetUp();
+        MakeResident();
+    }
+    static TCountryRecord Country(int c)
+    {
+        TCountryRecord r;
+        DecodeCountryRecord(DATA_Buffers[COUNTRY_FILE] + c * COUNTRY_REC_BYTES, &r);
+        return r;
+    }
+    static void PutCountry(int c, const TCountryRecord& r)
+    {
+        EncodeCountryRecord(&r, DATA_Buffers[COUNTRY_FILE] + c * COUNTRY_REC_BYTES);
+    }
+    static TCountryRecord Current()
+    {
+        TCountryRecord r;
+        DecodeCountryRecord(CUR_CountryRec, &r);
+        return r;
+    }
+};
+} // namespace
+
+TEST_F(CurCountry, LoadClampsInTheBuffersOnly)
+{
+    TCountryRecord r = Country(20);
+    r.LER = 1.2;
+    r.PeaceLevel = 9;
+    r.GNP = -5;
+    PutCountry(20, r);
+    TCountryNumbers n;
+    DecodeCountryNumbers(DATA_Buffers[NUMBERS_FILE] + 20 * NUMBERS_REC_BYTES, &n);
+    n.Owner = 174;
+    n.Ideology = 'Z';
+    n.Ethic = 0.5f;
+    EncodeCountryNumbers(&n, DATA_Buffers[NUMBERS_FILE] + 20 * NUMBERS_REC_BYTES);
+
+    SelectCountry(20);
+    EXPECT_EQ(GameState.CurrentCountry, 20);
+    EXPECT_EQ(GameState.CurrentRegion, 20 % NUM_REGIONS);
+    EXPECT_EQ(Current().LER, 1.0);
+    EXPECT_EQ(Current().PeaceLevel, 6.0);
+    EXPECT_EQ(Current().GNP, 0.0);
+    TCountryNumbers cn;
+    DecodeCountryNumbers(CUR_NumbersRec, &cn);
+    EXPECT_EQ(cn.Owner, 20);
+    EXPECT_EQ(cn.Ideology, 'M');
+    EXPECT_EQ(cn.Ethic, 1.0f);
+    EXPECT_EQ(Country(20).LER, 1.2); // the store still holds the value read
+    EXPECT_EQ(std::memcmp(CUR_AssetBackup, CUR_AssetRec, ASSET_REC_BYTES), 0);
+    EXPECT_EQ(std::memcmp(CUR_RegionRec, DATA_Buffers[REGION_FILE] + (20 % NUM_REGIONS) * REGION_REC_BYTES,
+                          REGION_REC_BYTES),
+              0);
+}
+
+TEST_F(CurCountry, WriteBackRules)
+{
+    SelectCountry(30);
+    TCountryRecord r = Current();
+    r.GNP = 777;
+    EncodeCountryRecord(&r, CUR_CountryRec);
+    // Another selection writes the changed buffer back.
+    SelectCountry(31);
+    EXPECT_EQ(Country(30).GNP, 777);
+
+    // Selecting -1 writes back and leaves the buffers as they were.
+    r = Current();
+    r.GNP = 888;
+    EncodeCountryRecord(&r, CUR_CountryRec);
+    SelectCountry(-1);
+    EXPECT_EQ(Country(31).GNP, 888);
+    EXPECT_EQ(Current().GNP, 888);
+    EXPECT_EQ(GameState.CurrentCountry, -1);
+
+    // Without write-back (a load) the change is dropped.
+    SelectCountry(32);
+    r = Current();
+    r.GNP = 999;
+    EncodeCountryRecord(&r, CUR_CountryRec);
+    SelectWriteBack = 0;
+    SelectCountry(33);
+    SelectWriteBack = 1;
+    EXPECT_EQ(Country(32).GNP, 1000 + 32);
+
+    // Selecting the same country again writes it back and reloads it, clamps again.
+    r = Current();
+    r.LER = 3.0;
+    EncodeCountryRecord(&r, CUR_CountryRec);
+    SelectCountry(33);
+    EXPECT_EQ(Country(33).LER, 3.0);
+    EXPECT_EQ(Current().LER, 1.0);
+    // Unnamed bytes of the record travel unchanged.
+    EXPECT_EQ(std::memcmp(DATA_Buffers[REGION_FILE], ReadBytes("region.run").data(), 3570), 0);
+}
+
+TEST_F(CurCountry, USSummaryFoldsBackOnStore)
+{
+    TCountryRecord r = Country(US_COUNTRY);
+    r.LER = 1.2;
+    PutCountry(US_COUNTRY, r);
+    SelectCountry(US_COUNTRY);
+    // The summary keeps the value read, the buffer the clamped one.
+    EXPECT_EQ(CUR_USSummary->LER, 1.2);
+    EXPECT_EQ(Current().LER, 1.0);
+    CUR_USSummary->EconomicAidBudget = 5e9;
+    CUR_USSummary->Ethic = 4.5f;
+    EXPECT_EQ(CUR_USBudget[1], 0.0);
+    SelectCountry(1);
+    TCountryStrategy s;
+    DecodeCountryStrategy(DATA_Buffers[STRATEGY_FILE] + US_COUNTRY * STRATEGY_REC_BYTES, &s);
+    EXPECT_EQ(s.EconomicAidBudget, 5e9);
+    TCountryNumbers n;
+    DecodeCountryNumbers(DATA_Buffers[NUMBERS_FILE] + US_COUNTRY * NUMBERS_REC_BYTES, &n);
+    EXPECT_EQ(n.Ethic, 4.5f);
+    EXPECT_EQ(Country(US_COUNTRY).LER, 1.2); // the summary's unclamped LER went back
+}
+
+TEST_F(CurCountry, SnapshotTakesBothHalves)
+{
+    std::vector<uint8_t> c(2 * COUNTRY_REC_BYTES), n(2 * NUMBERS_REC_BYTES), s(2 * STRATEGY_REC_BYTES),
+        m(2 * MORENUMS_REC_BYTES);
+    for (int i = 0; i < 2; ++i) {
+        TCountryRecord r{};
+        r.GNP = 10 + i;
+        r.NuclearWeaponsLevel = (int16_t)(3 + i);
+        EncodeCountryRecord(&r, &c[i * COUNTRY_REC_BYTES]);
+        TCountryMoreNums mn{};
+        for (int k = 0; k < NUM_MAJOR_POWERS; ++k) mn.TradeStatus[k] = (uint8_t)(10 * i + k);
+        EncodeCountryMoreNums(&mn, &m[i * MORENUMS_REC_BYTES]);
+    }
+    TActionSnapshot snap;
+    TakeSummarySnapshot(&snap, c.data(), n.data(), s.data(), m.data(), 2, 5);
+    EXPECT_EQ(snap.Half[0].GNP, 10);
+    EXPECT_EQ(snap.Half[1].NuclearWeaponsLevel, 4);
+    EXPECT_EQ(snap.Half[0].TradeStatus, 5);      // toward the second's slot
+    EXPECT_EQ(snap.Half[1].TradeStatus, 10 + 2); // toward the first's
+    // A country that is no major power has no trade status to read.
+    TakeSummarySnapshot(&snap, c.data(), n.data(), s.data(), m.data(), -1, 5);
+    EXPECT_EQ(snap.Half[1].TradeStatus, 0);
+}
