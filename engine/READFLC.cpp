@@ -41,7 +41,7 @@ uint8_t FLC_PaletteCopy[768];
 uint8_t FLC_TraceLoad = 0;
 uint8_t FLC_ShowFreeMemory = 0;
 uint8_t FLC_UseEventDir = 0;
-char FLC_EventDir[160] = "";
+std::string FLC_EventDir;
 TFlic* CurFlic = nullptr;
 
 namespace {
@@ -1345,7 +1345,7 @@ int LoadFrameEvents(TFlic* flic, const char* file)
             // Names in the file stay inside the game's directories.
             if (!MediaRelativeIsSafe(name))
                 continue;
-            std::string full = FLC_UseEventDir ? std::string(FLC_EventDir) + name : std::string(name);
+            std::string full = FLC_UseEventDir ? FLC_EventDir + name : std::string(name);
             AddFrameEvent(flic, frame, uint8_t(op), full.c_str(), a, b);
         } else {
             AddFrameEvent(flic, frame, uint8_t(op), nullptr, a, b);

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "engine/sosui.h"
 
@@ -226,7 +227,7 @@ extern uint8_t FLC_PaletteCopy[768];
 extern uint8_t FLC_TraceLoad;
 extern uint8_t FLC_ShowFreeMemory;
 extern uint8_t FLC_UseEventDir;
-extern char FLC_EventDir[160];
+extern std::string FLC_EventDir; // prefix of frame-event file names while FLC_UseEventDir is set
 extern TFlic* CurFlic;
 
 int OpenFlicFile(TFlic* flic, const char* name);

@@ -426,7 +426,7 @@ TEST_F(Flc, FrameEventFileIsReadWithItsBoundsAndDirectory)
     WriteFile(Path("anim.snd"), Bytes(events, events + std::strlen(events)));
     TFlic* f = OpenFlic("anim.flc", FLC_PRELOAD, 0, 0.0f);
     FLC_UseEventDir = 1;
-    std::strcpy(FLC_EventDir, "intro\\");
+    FLC_EventDir = "intro\\";
     ASSERT_EQ(LoadFrameEvents(f, "ANIM.SND"), 1);
     FLC_UseEventDir = 0;
     const TFrameEvent* e = f->Frames[1].Events;
