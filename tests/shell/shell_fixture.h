@@ -71,6 +71,8 @@ protected:
         std::free(WORLD_RegionMembers);
         WORLD_RegionMembers = nullptr;
         WORLD_RegionMembersBytes = 0;
+        std::free(WORLD_Fallout);
+        WORLD_Fallout = nullptr;
         std::filesystem::current_path(old_);
         Dos_ResetDrives();
         std::filesystem::remove_all(dir_);
