@@ -72,9 +72,11 @@ inline bool ParseBdf(const std::string& text, BdfFont& font, std::string* error 
 
 // Characters first..last; a code the BDF lacks gets the default character's
 // glyph. Each glyph is a cell of its advance by the font's height, the BDF
-// bitmap placed by its box relative to the baseline.
+// bitmap placed by its box relative to the baseline. A cell width above 0
+// gives every character that advance, the glyph centred in it (the game's
+// text code lays text out in fixed 8-pixel cells).
 inline bool MakeFont(const BdfFont& bdf, int first, int last, int defaultChar, Bytes& out,
-                     std::string* error = nullptr) {
+                     std::string* error = nullptr, int cell = 0) {
     auto fail = [&](const std::string& m) {
         if (error) *error = m;
         return false;
@@ -101,11 +103,13 @@ inline bool MakeFont(const BdfFont& bdf, int first, int last, int defaultChar, B
         const BdfGlyph* g = find(c);
         if (!g) return fail("no glyph for " + std::to_string(c) + " nor a default character");
         if (g->advance < 0 || g->advance > 32) return fail("advance over 32 at " + std::to_string(c));
-        out.push_back(uint8_t(g->advance));
+        if (cell > 32 || (cell > 0 && cell < g->advance)) return fail("cell narrower than a glyph or over 32");
+        out.push_back(uint8_t(cell > 0 ? cell : g->advance));
     }
     for (int c = first; c <= last; ++c) {
         const BdfGlyph* g = find(c);
-        const int w = g->advance, bytes = (w + 7) / 8;
+        const int w = cell > 0 ? cell : g->advance, bytes = (w + 7) / 8;
+        const int shift = cell > 0 ? (cell - g->advance) / 2 : 0;
         // BDF rows run from the top of the box, which lies bby + bbh above the baseline.
         const int top = bdf.ascent - (g->bby + g->bbh);
         for (int y = 0; y < height; ++y) {
@@ -114,7 +118,7 @@ inline bool MakeFont(const BdfFont& bdf, int first, int last, int defaultChar, B
             if (r >= 0 && r < int(g->rows.size())) {
                 uint32_t bits = g->rows[r];
                 for (int x = 0; x < w; ++x) {
-                    int bx = x - g->bbx;
+                    int bx = x - shift - g->bbx;
                     if (bx >= 0 && bx < g->bbw && (bits & (0x80000000u >> bx))) row |= 0x80000000u >> x;
                 }
             }

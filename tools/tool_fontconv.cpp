@@ -1,5 +1,5 @@
 // fontconv: converts a BDF bitmap font into the platform's font file.
-//   fontconv [--first N] [--last N] [--default N] [--max-bytes N] IN.bdf OUT.fnt
+//   fontconv [--first N] [--last N] [--default N] [--max-bytes N] [--cell N] IN.bdf OUT.fnt
 // Defaults: characters 32..255, default character 63 ('?').
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
     int first = 32, last = 255, def = '?';
     long maxBytes = 65535;
+    int cell = 0;
     std::string in, out;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--first") && i + 1 < argc)
@@ -21,13 +22,15 @@ int main(int argc, char** argv) {
             def = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--max-bytes") && i + 1 < argc)
             maxBytes = atol(argv[++i]);
+        else if (!strcmp(argv[i], "--cell") && i + 1 < argc)
+            cell = atoi(argv[++i]);
         else if (in.empty())
             in = argv[i];
         else
             out = argv[i];
     }
     if (in.empty() || out.empty()) {
-        fprintf(stderr, "usage: fontconv [--first N] [--last N] [--default N] [--max-bytes N] IN.bdf OUT.fnt\n");
+        fprintf(stderr, "usage: fontconv [--first N] [--last N] [--default N] [--max-bytes N] [--cell N] IN.bdf OUT.fnt\n");
         return 2;
     }
     assetio::Bytes src, fnt;
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
     fontfile::BdfFont bdf;
     std::string err;
     if (!fontfile::ParseBdf(std::string(src.begin(), src.end()), bdf, &err) ||
-        !fontfile::MakeFont(bdf, first, last, def, fnt, &err)) {
+        !fontfile::MakeFont(bdf, first, last, def, fnt, &err, cell)) {
         fprintf(stderr, "fontconv: %s: %s\n", in.c_str(), err.c_str());
         return 1;
     }

@@ -106,7 +106,8 @@ TEST(Fonts, ConvertedFromTheirSourcesAndTakenByThePlatform) {
         const char* bdf;
         const char* fnt;
         size_t maxBytes;
-    } cases[] = {{"6x10-ISO8859-1.bdf", "vv08.fnt", 4000}, {"10x20-ISO8859-1.bdf", "system32.fnt", 65535}};
+        int cell; // 0: each glyph's own advance
+    } cases[] = {{"6x10-ISO8859-1.bdf", "vv08.fnt", 4000, 8}, {"10x20-ISO8859-1.bdf", "system32.fnt", 65535, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fnt);
         assetio::Bytes src, fnt, again;
@@ -115,12 +116,12 @@ TEST(Fonts, ConvertedFromTheirSourcesAndTakenByThePlatform) {
         fontfile::BdfFont bdf;
         std::string err;
         ASSERT_TRUE(fontfile::ParseBdf(std::string(src.begin(), src.end()), bdf, &err)) << err;
-        ASSERT_TRUE(fontfile::MakeFont(bdf, 32, 255, '?', again, &err)) << err;
+        ASSERT_TRUE(fontfile::MakeFont(bdf, 32, 255, '?', again, &err, k.cell)) << err;
         EXPECT_EQ(again, fnt) << "the committed font is not what its source gives";
         EXPECT_LE(fnt.size(), k.maxBytes);
         EXPECT_EQ(MW_CheckFont(fnt.data(), k.maxBytes), 0);
         EXPECT_EQ(MW_SetFont(fnt.data()), 0);
-        EXPECT_EQ(MW_CharWidth('A'), bdf.glyphs['A'].advance);
+        EXPECT_EQ(MW_CharWidth('A'), k.cell > 0 ? k.cell : bdf.glyphs['A'].advance);
         EXPECT_EQ(MW_FontHeight(), bdf.ascent + bdf.descent);
         EXPECT_EQ(MW_FontAscent(), bdf.ascent);
         // A code outside the font falls back to '?'.
@@ -130,13 +131,14 @@ TEST(Fonts, ConvertedFromTheirSourcesAndTakenByThePlatform) {
 }
 
 TEST(Fonts, GlyphsKeepTheirShape) {
-    // 'T' of the 6 x 10 font: a full top bar over a one-pixel stem.
+    // 'T' of the game font (6 x 10 glyphs in 8-pixel cells): a full top bar
+    // over a one-pixel stem.
     assetio::Bytes fnt;
     ASSERT_TRUE(assetio::ReadWholeFile(kData + "fonts/vv08.fnt", fnt));
     int w, h;
     std::vector<uint8_t> px;
     ASSERT_TRUE(fontfile::GlyphPixels(fnt, 'T', w, h, px));
-    ASSERT_EQ(w, 6);
+    ASSERT_EQ(w, 8);
     ASSERT_EQ(h, 10);
     int topRow = -1;
     for (int y = 0; y < h && topRow < 0; ++y)
