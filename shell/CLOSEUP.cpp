@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
@@ -83,7 +84,11 @@ void ExitProgram(int16_t code)
     }
 
     DeleteCachedFile(nullptr);
-    for (const char* name : {"worldtmp.000", "bgscrn.000", "bgscrn.001"}) Dos_remove(name);
+    // Left-over temporary files: in the temporary directory, else here.
+    for (const char* name : {"worldtmp.000", "bgscrn.000", "bgscrn.001"}) {
+        std::string inTemp = std::string(GAME_TempPath) + name;
+        if (Dos_remove(inTemp.c_str()) != 0) Dos_remove(name);
+    }
 
     HideCursor();
     FreeScreenStack(GUI_ScreenStack);
