@@ -1,0 +1,132 @@
+// The world event queue and the event history: the entry and history
+// records, the system-wide event types, record states and action codes with
+// their names, and the operations that keep the queue and append the history.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "sim/simrecords.h"
+#include "sim/simservices.h"
+
+enum {
+    ET_NATURAL_DISASTER = 0,
+    ET_COUNTRY_ACTION = 1,
+    ET_PLAYER_ACTION = 2,
+    ET_SOCIAL_ACTION = 3,
+    ET_POPULARITY_HIT = 4,
+    ET_NUCLEAR_EFFECT = 5,
+    ET_WARNING = 6,
+    ET_THREAT = 7,
+    ET_VV_ACTION = 8,
+    ET_CLUE_DROP = 9,
+    ET_SCANDAL = 10,
+    ET_ADVISOR_ASSASSINATION = 11,
+    ET_ADVISOR_INTERRUPT = 12,
+    ET_LEADERSHIP_HIT = 13,
+    ET_VV_TIMER = 14,
+    EVENT_TYPE_COUNT = 15,
+};
+
+enum { RS_PENDING = 0, RS_OCCURRED = 1, RS_ABORTED = 2, RS_DECOY = 3 };
+
+enum {
+    ACT_SOCIAL_REFORM = 0,
+    ACT_HUMAN_RIGHTS = 1,
+    ACT_DIPLOMATIC_ENVOY = 2,
+    ACT_CULTURAL_EXCHANGE = 3,
+    ACT_DIPLOMATIC_PRESENCE = 4,
+    ACT_ECONOMIC_TIES = 5,
+    ACT_CONDEMNATION = 6,
+    ACT_INVESTMENT = 7,
+    ACT_MOST_FAVORED_NATION = 8,
+    ACT_REGULATE_TRADE = 9,
+    ACT_RESTRICT_TRADE = 10,
+    ACT_BLOCK_TRADE = 11,
+    ACT_ARMS_TO_REBELS = 12,
+    ACT_ESPIONAGE = 13,
+    ACT_SABOTAGE = 14,
+    ACT_COUP = 15,
+    ACT_ASSASSINATE_LEADER = 16,
+    ACT_NEGOTIATE_PEACE = 17,
+    ACT_DISCOURAGE_MILITARY = 18,
+    ACT_ENCOURAGE_MILITARY = 19,
+    ACT_SURGICAL_STRIKE = 20,
+    ACT_ATTACK = 21,
+    ACT_DISCOURAGE_NUCLEAR = 22,
+    ACT_ENCOURAGE_NUCLEAR = 23,
+    ACT_NUCLEAR_STRIKE = 24,
+    ACT_DEPLOY_TROOPS = 25,
+    ACT_NUCLEAR_AID = 26,
+};
+
+enum {
+    POST_CHIEF_OF_STAFF = 0,
+    POST_NSA = 1,
+    POST_STATE = 2,
+    POST_CIA = 3,
+    POST_DEFENSE = 4,
+    POST_ECONOMIC = 5,
+};
+
+constexpr uint32_t QUEUE_REMOVED = 0xFFFFFFFFu;
+constexpr int QUEUE_KEEP_MAX = 999; // entries left after any sort
+
+// Names the game shows.
+extern const char* const EventTypeNames[8];        // types 0..7
+extern const char* const DisasterNames[5];
+extern const char* const UnrestStageTexts[11];     // 1..10
+extern const char* const NuclearEffectTexts[3];
+extern const char* const CrisisOptionNames[12];    // [0] the press leak, then codes 0..10
+extern const char* const VVActionNames[5];
+extern const char* const ClueNames[3];
+extern const char* const RecordStateNames[3];
+extern const char* const ActionNames[26];
+extern const char* const ActionPhrases[28];
+
+// Switches of the queue.
+extern uint8_t QSTUFF_SortOnInsert;
+extern uint8_t QSTUFF_AddToQRecList;
+
+// 0 queued (or held on the QRec list); -1 not queued: rejected, applied at
+// once, or the queue is full. The caller's record is changed as it is queued.
+int16_t AddQueueEntry(TQueueRec* rec);
+int16_t SortQueue();
+void PurgeQueue();
+int16_t FindQueueEntry(int32_t time, int16_t type, int16_t code, int16_t acting, int16_t victim,
+                       int32_t parent);
+// The queue test of one entry by the rules of insertion (0), housekeeping (1)
+// or execution (2); an out-of-range hit code is clamped in place.
+bool QueueEntryPasses(TQueueRec* rec, int rules);
+
+// Pending popularity changes, in the order they came due.
+void PushPendingPopularity(const TPendingPopularity& p);
+// Moves the oldest waiting change into QSTUFF_PendingPopularity; false when
+// none waits.
+bool TakePendingPopularity();
+int PendingPopularityCount();
+void ClearPendingPopularity();
+
+// The event history, EVENT.RUN.
+int32_t AddHistory(THistoryRec* rec);
+// false (buffer cleared) when record n is not in the file.
+bool ReadHistory(THistoryRec* buffer, int32_t n);
+int32_t HistoryRecordCount();
+// A history record of the common action form.
+THistoryRec ActionHistoryRec(uint32_t timevalue, int16_t code, int16_t actor, int16_t victim,
+                             int16_t result, int32_t eventId, const uint8_t* whoKnew, int32_t parent,
+                             double probability, int16_t caseId);
+
+// The executor (queue entry executor).
+extern uint8_t QSTUFF_SnapshotTaken;
+extern uint8_t QSTUFF_USIsVictim;
+extern int32_t QSTUFF_SnapshotCountry;
+extern uint8_t QSTUFF_GiveBackEventId;
+
+int16_t ShouldAbortAction(int16_t acting, int16_t victim, float oldAmbition, float oldEthic, int16_t code);
+int16_t PrepareInvasion(int32_t parent, int16_t attacker, int16_t target);
+void NuclearHitOnUS(int16_t striker);
+void NuclearAftermath(int32_t parent, int16_t code, int16_t striker, int16_t struck);
+// The action executor of a code (0..7, 8..13, 14..20, 21 and above).
+int16_t ExecuteActionByCode(uint32_t time, int32_t parent, int32_t eventId, double probability,
+                            uint8_t* whoKnew, int16_t caseId, int16_t acting, int16_t victim,
+                            int16_t code, int16_t hold, uint16_t crisis, uint8_t report);

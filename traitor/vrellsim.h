@@ -1,0 +1,47 @@
+// What the world simulation calls and reads in the traitor game: cases and
+// suspects of queued entries, the traitor's own actions, clue drops, the
+// alarm and phases, the parameter table and the powers of the press test.
+#pragma once
+#include <cstdint>
+
+struct TQueueRec;
+
+// One open traitor case, as far as the simulation reads it.
+struct TVVEvent {
+    int16_t CaseId;
+    uint8_t Stopped;
+};
+
+// Further fields of the traitor state that the crisis options read.
+extern uint8_t VRELL_FinalPhase;
+extern int16_t VRELL_NukeRecipients[2];
+extern int32_t VRELL_StopAttempts;
+extern int32_t VRELL_AlarmMode;
+// 4 rows of 23 parameters (rows 0..2 for phases 1..3).
+extern int8_t VRELL_Values[4][23];
+
+void PickSuspects(uint8_t withTraitor, int16_t code, uint8_t out[3]);
+void BuildEventClueList(TQueueRec* entry, int16_t queueIndex, uint8_t out[3]);
+void RecomputeVrellAlarm();
+void UpdateVVEvent(int16_t caseId, int32_t reference, int16_t status);
+TVVEvent* FindVVEvent(int16_t caseId);
+void RecordStoppedVrellEvent(TQueueRec* entry);
+int16_t GetVrellTargetState(TQueueRec* entry);
+void AdvanceVrellPlot(TQueueRec* entry, uint8_t stopped);
+void PlayVrellTaunt(int16_t category, int16_t leadIn);
+void NukeAid(uint32_t time, int32_t parent, int32_t eventId, double probability, uint8_t* whoKnew, int16_t caseId,
+             int16_t country);
+void NukeLevelIncrease(uint32_t time, int32_t parent, int32_t eventId, double probability, uint8_t* whoKnew,
+                       int16_t caseId, int16_t country);
+void NukeUnitedStates(int32_t parent, int32_t eventId, double probability, int32_t further, int16_t caseId,
+                      int16_t acting, uint8_t saveScreen);
+void HandleSeedEspionage(int16_t acting, int16_t victim, int32_t parent, int16_t amount);
+void AttemptAssassination(double chance, int16_t advisorId);
+void HandleClueDrop(int16_t code, int32_t caseId, int32_t weight, int16_t country, uint8_t amount);
+void TriggerVrellAlarm();
+void EnterVrellPhase(uint8_t saveScreen);
+void ShowTracerMessage(int16_t n);
+double PresidentCurrentPower();
+double VrellPower();
+// The traitor's power in the stop chance (its advisor's current power).
+double VrellAdvisorCurrentPower();
