@@ -8,6 +8,8 @@
 #include "platform/crand.h"
 #include "platform/mw.h"
 #include "shell/gamestate.h"
+#include "shell/curcountry.h"
+#include "shell/records.h"
 
 // ---- random draw ---------------------------------------------------------------
 
@@ -230,4 +232,32 @@ void SetPlaneLayout(int32_t layout, void* bitmap)
     if (layout == GameState.PlaneLayout) return;
     GameState.PlaneLayout = layout;
     MW_SetPlaneLayout(static_cast<TMwBitmap*>(bitmap), layout);
+}
+
+// ---- country look-ups -----------------------------------------------------------------
+
+int16_t MajorPowerSlot(int16_t country)
+{
+    if (!WORLD_Record) return -1;
+    for (int i = 0; i < NUM_MAJOR_POWERS; ++i)
+        if (GetI16(WORLD_Record + 158 + 2 * i) == country) return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t CountryRegion(int16_t country)
+{
+    if (!WORLD_RegionMembers) return -1;
+    // 17 blocks back to back: 3 bytes, an int16 count, then {int16, kind}
+    // per member. The walk stays inside what was read.
+    const uint8_t* p = WORLD_RegionMembers;
+    const uint8_t* end = WORLD_RegionMembers + WORLD_RegionMembersBytes;
+    for (int region = 0; region < NUM_REGIONS; ++region) {
+        if (end - p < 5) return -1;
+        int n = GetI16(p + 3);
+        p += 5;
+        if (n < 0 || end - p < 3L * n) return -1;
+        for (int k = 0; k < n; ++k, p += 3)
+            if (GetI16(p) == country && p[2] == 'C') return static_cast<int16_t>(region);
+    }
+    return -1;
 }
