@@ -1,0 +1,301 @@
+// The screens' media as the art and synth tools make them, read back through
+// the game's own readers: the button archive, the animations and their frame
+// events, the credits pictures, the music loops and the voice clips.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/READFLC.h"
+#include "engine/rleimage.h"
+#include "platform/framebuf.h"
+#include "tools/assetio.h"
+#include "tools/cmpfile.h"
+#include "tools/flcfile.h"
+#include "tools/rlearchive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Bin(const char* tool) { return fs::read_symlink("/proc/self/exe").parent_path() / tool; }
+fs::path Data() { return fs::path(VV_SOURCE_DIR) / "data"; }
+
+int RunTool(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
+
+// One full run of both tools, shared by the tests.
+const fs::path& Media() {
+    static fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("vvart-" + std::to_string(getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d);
+        EXPECT_EQ(RunTool(Bin("art").string() + " '" + Data().string() + "' '" + d.string() + "'"), 0);
+        EXPECT_EQ(RunTool(Bin("synth").string() + " '" + Data().string() + "' '" + d.string() + "'"), 0);
+        return d;
+    }();
+    return dir;
+}
+
+struct Cleanup {
+    ~Cleanup() {
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("vvart-" + std::to_string(getpid())), ec);
+    }
+} gCleanup;
+
+assetio::Bytes Read(const fs::path& p) {
+    assetio::Bytes b;
+    assetio::ReadWholeFile(p.string(), b);
+    return b;
+}
+
+flcfile::Flc Flc(const std::string& rel) {
+    flcfile::Flc f;
+    std::string err;
+    EXPECT_TRUE(flcfile::ReadFlc(Read(Media() / rel), f, &err)) << rel << ": " << err;
+    return f;
+}
+
+TEST(ArtButtons, ArchiveHolds147ImagesOfTheListedSizes) {
+    std::string path = (Media() / "vvimages.rle").string();
+    std::vector<TRleImage*> one(148, nullptr), block(148, nullptr);
+    ASSERT_EQ(LoadImageFile(path.c_str(), one.data(), 0, 147, 0), 147);
+    // Read whole as the start-up does with enough memory: the same images.
+    int32_t size = int32_t(fs::file_size(path));
+    ASSERT_EQ(LoadImageFile(path.c_str(), block.data(), 0, 147, size), 147);
+    int32_t total = 0;
+    for (int i = 0; i < 147; ++i) {
+        ASSERT_EQ(one[i]->TotalSize, block[i]->TotalSize);
+        EXPECT_EQ(memcmp(one[i], block[i], size_t(one[i]->TotalSize)), 0) << i;
+        total += one[i]->TotalSize;
+    }
+    EXPECT_EQ(total, size) << "nothing after the 147th image";
+    struct Want {
+        int first, last, w, h;
+    };
+    const Want table[] = {{0, 2, 48, 40},    {4, 26, 56, 32},    {27, 32, 58, 26},  {33, 33, 90, 120},
+                          {34, 36, 40, 30},  {37, 39, 29, 28},   {40, 42, 57, 25},  {43, 63, 40, 30},
+                          {64, 69, 29, 28},  {70, 72, 58, 26},   {73, 84, 40, 30},  {86, 119, 40, 30},
+                          {128, 132, 15, 26}, {134, 139, 40, 30}, {141, 146, 40, 30}};
+    for (const Want& w : table)
+        for (int i = w.first; i <= w.last; ++i) {
+            if (i == 7 || i == 11) continue; // unused slots inside the jump bar run
+            rlearchive::Picture p = rlearchive::Render(one[i], 0);
+            if (i >= 67 && i <= 69) {
+                // The round button is transparent in its corners and its
+                // last column; it never reaches past its cell.
+                EXPECT_LE(p.w, w.w) << "image " << i;
+                EXPECT_GE(p.w, w.w - 2) << "image " << i;
+            } else {
+                EXPECT_EQ(p.w, w.w) << "image " << i;
+            }
+            EXPECT_EQ(p.h, w.h) << "image " << i;
+        }
+    for (int i = 0; i < 147; ++i) {
+        FreeImage(one[i]);
+        FreeImage(block[i]);
+    }
+}
+
+TEST(ArtButtons, EveryImageIsWhatTheGamesCaptureWouldWrite) {
+    std::vector<TRleImage*> images;
+    std::vector<int32_t> offsets;
+    ASSERT_TRUE(rlearchive::ReadArchive((Media() / "vvimages.rle").string(), images, offsets));
+    ASSERT_EQ(images.size(), 147u);
+    for (size_t i = 0; i < images.size(); ++i) {
+        // Draw it over colour 0 (the transparent colour) and capture it again.
+        rlearchive::Picture p = rlearchive::Render(images[i], 0);
+        memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        for (int y = 0; y < p.h; ++y) memcpy(MW_ScreenPixels + size_t(y) * MW_SCREEN_W, &p.pixels[size_t(y) * p.w], p.w);
+        TRleImage* again = CaptureRleImage(0, 0, p.w, p.h, 0);
+        ASSERT_NE(again, nullptr) << i;
+        ASSERT_EQ(again->TotalSize, images[i]->TotalSize) << "image " << i;
+        EXPECT_EQ(again->SaveSize, images[i]->SaveSize) << "image " << i;
+        EXPECT_EQ(memcmp(again, images[i], size_t(again->TotalSize)), 0) << "image " << i;
+        FreeImage(again);
+        FreeImage(images[i]);
+    }
+}
+
+TEST(ArtAnimations, SizesAndFrameCountsTheCodeNeeds) {
+    struct Want {
+        const char* rel;
+        int w, h, minFrames;
+    };
+    const Want table[] = {
+        {"intro/logo_m.flc", 640, 480, 1},      {"intro/intro11.flc", 640, 480, 2},
+        {"intro/intro13.flc", 640, 480, 49},    {"intro/intro20.flc", 640, 480, 28},
+        {"vexflics/vv_enter.flc", 640, 480, 16}, {"vexflics/map_ei2.flc", 640, 480, 8},
+        {"vexflics/cia_ei2.flc", 640, 480, 8},  {"vexflics/budget_e.flc", 640, 480, 8},
+        {"vexflics/system_e.flc", 640, 480, 8}, {"vexflics/war_ei.flc", 640, 480, 1},
+        {"vexflics/adviro_e.flc", 640, 480, 41}, {"vexflics/sys_exit.flc", 48, 40, 8},
+        {"vexflics/vv_bkgd.flc", 640, 480, 1},  {"vexflics/warning.flc", 640, 480, 1},
+        {"outro/po_rentr.flc", 640, 480, 67},   {"outro/panel_c.flc", 640, 480, 12},
+        {"outro/panel_up.flc", 640, 480, 12},   {"outro/panel_no.flc", 640, 480, 12},
+        {"outro/panel_h.flc", 640, 480, 1},     {"vexflics/ass1.flc", 640, 480, 30},
+        {"vexflics/ass3.flc", 640, 480, 30},
+    };
+    assetio::Palette master;
+    ASSERT_TRUE(assetio::LoadPalette((Data() / "palette/master.txt").string(), master));
+    for (const Want& w : table) {
+        flcfile::Flc f = Flc(w.rel);
+        EXPECT_EQ(f.width, w.w) << w.rel;
+        EXPECT_EQ(f.height, w.h) << w.rel;
+        EXPECT_GE(f.frameCount, w.minFrames) << w.rel;
+        ASSERT_TRUE(f.hasPalette) << w.rel;
+        EXPECT_EQ(f.palettes[0], master) << w.rel << " carries the master palette";
+        // The game's reader opens it too.
+        TFlic flic{};
+        EXPECT_EQ(OpenFlicFile(&flic, (Media() / w.rel).c_str()), 0) << w.rel;
+        CloseFlicFile(&flic);
+    }
+}
+
+TEST(ArtAnimations, PansArriveOnTheDoorsFirstFrame) {
+    const std::map<std::string, std::string> doors = {{"map", "map_ei2"}, {"cia", "cia_ei2"},  {"bud", "budget_e"},
+                                                      {"sys", "system_e"}, {"war", "war_ei"}, {"ad", "adviro_e"}};
+    for (const auto& [code, door] : doors) {
+        flcfile::Flc bg = Flc("vexflics/" + door + ".flc");
+        for (const char* end : {"_xle", "_xre"}) {
+            flcfile::Flc pan = Flc("vexflics/" + code + end + ".flc");
+            ASSERT_GE(pan.frameCount, 2);
+            EXPECT_EQ(pan.frames[pan.frameCount - 1], bg.frames[0]) << code << end;
+        }
+        for (const char* leave : {"_xl", "_xr"}) {
+            flcfile::Flc pan = Flc("vexflics/" + code + leave + ".flc");
+            EXPECT_NE(pan.frames[0], bg.frames[0]) << code << leave << " moves at once";
+        }
+    }
+}
+
+TEST(ArtAnimations, FilmEventFilesLoadAndNameSoundsThatExist) {
+    const char* films[] = {"intro11", "intro12", "intro13", "intro14", "intro16",
+                           "intro18", "intro19", "intro20", "intro21"};
+    FLC_UseEventDir = 1;
+    FLC_EventDir = (Media() / "intro").string() + "/";
+    bool sample4 = false;
+    for (const char* film : films) {
+        std::string flc = (Media() / "intro" / (std::string(film) + ".flc")).string();
+        TFlic* f = OpenFlic(flc.c_str(), FLC_STREAM, 512000, 0.0f);
+        ASSERT_NE(f, nullptr) << film;
+        std::string snd = (Media() / "intro" / (std::string(film) + ".snd")).string();
+        ASSERT_EQ(LoadFrameEvents(f, snd.c_str()), 1) << film;
+        std::vector<TFrameEvent*> lists = {f->BeforeEvents, f->AfterEvents};
+        for (int i = 0; i <= f->Header.Frames; ++i) lists.push_back(f->Frames[i].Events);
+        int starts = 0;
+        for (TFrameEvent* e : lists)
+            for (; e; e = e->Next) {
+                EXPECT_LE(e->Opcode, FLCEV_MASTERVOLUME) << film;
+                if (e->Name) {
+                    EXPECT_TRUE(fs::exists(e->Name)) << film << ": " << e->Name;
+                }
+                if (e->Opcode == FLCEV_STARTSAMPLE) {
+                    ++starts;
+                    if (std::string(film) == "intro14" && e->B == 4) sample4 = true;
+                }
+            }
+        EXPECT_EQ(starts, 1) << film << " narrates once";
+        CloseFlic(f);
+    }
+    FLC_UseEventDir = 0;
+    FLC_EventDir.clear();
+    EXPECT_TRUE(sample4) << "intro14 starts its voice as active sample 4";
+}
+
+TEST(ArtPictures, CreditsPicturesReadAsPcxWithTheMasterPalette) {
+    assetio::Palette master;
+    ASSERT_TRUE(assetio::LoadPalette((Data() / "palette/master.txt").string(), master));
+    for (const char* name : {"credit1.pcx", "credit2.pcx"}) {
+        TPixmap* pm = NewPixmap(640, 480);
+        ASSERT_NE(pm, nullptr);
+        uint8_t pal[768];
+        ASSERT_NE(LoadPcxPixmap(pm, (Media() / name).c_str(), pal), 0) << name;
+        EXPECT_EQ(memcmp(pal, master.data(), 768), 0) << name;
+        int lit = 0;
+        for (int i = 0; i < 640 * 480; ++i) lit += pm->Pixels[i] != 0;
+        EXPECT_GT(lit, 640 * 480 / 2) << name << " is a picture, not a black page";
+        FreePixmap(pm);
+    }
+}
+
+std::vector<int16_t> Pcm(const std::string& rel) { return cmpfile::Decode(Read(Media() / rel)); }
+
+TEST(ArtSound, EveryScreensMusicLoopsWithoutAClick) {
+    const char* music[] = {"music/rmapicon.cmp", "music/rciaicon.cmp", "music/budget.cmp", "music/rsysicon.cmp",
+                           "music/warsol.cmp",   "music/intro24.cmp",  "music/cview1.cmp", "music/ibudscr.cmp",
+                           "music/waroom.cmp",   "music/vorscre.cmp",  "music/accroom.cmp", "music/ice1.cmp",
+                           "music/thme_orv.cmp", "music/thme_hux.cmp", "outro/outro.cmp",  "outro/panelmu1.cmp",
+                           "outro/panelmu2.cmp", "intro/intromus.cmp"};
+    for (const char* rel : music) {
+        std::vector<int16_t> s = Pcm(rel);
+        ASSERT_GT(s.size(), size_t(cmpfile::CMP_RATE * 10)) << rel;
+        int peak = 0, step = 0;
+        for (size_t i = 1; i < s.size(); ++i) {
+            peak = std::max(peak, std::abs(int(s[i])));
+            step = std::max(step, std::abs(s[i] - s[i - 1]));
+        }
+        EXPECT_GT(peak, 8000) << rel << " is audible";
+        // The jump from the last sample back to the first is no larger than
+        // the steps inside the piece.
+        EXPECT_LE(std::abs(s.front() - s.back()), step) << rel;
+    }
+    std::vector<int16_t> outro = Pcm("outro/outro.cmp");
+    EXPECT_GE(outro.size(), size_t(cmpfile::CMP_RATE * 30));
+    EXPECT_LE(outro.size(), size_t(cmpfile::CMP_RATE * 90));
+}
+
+TEST(ArtSound, EffectsAndVoicesExistWithSensibleLengths) {
+    struct Want {
+        const char* rel;
+        double minS, maxS;
+    };
+    const Want table[] = {{"vexsound/mouse1.cmp", 0.01, 0.3}, {"vexsound/acclite.cmp", 1, 4},
+                          {"vexsound/vordata1.cmp", 1, 4},   {"music/iconadv.cmp", 0.1, 1},
+                          {"vexsound/m_ctous.cmp", 0.05, 1}, {"vexsound/m_ctoc.cmp", 0.05, 1},
+                          {"vexsound/po_rentr.cmp", 1, 4},   {"outro/paneldr.cmp", 0.3, 2},
+                          {"vexsound/asgun1.cmp", 0.1, 1},   {"vexsound/asgun3.cmp", 0.1, 1.5},
+                          {"vexsound/asbazo.cmp", 0.1, 1.5}, {"city/qbaby4.cmp", 5, 20},
+                          {"sysvoice/sysin1.cmp", 0.5, 5},   {"sysvoice/sysin9.cmp", 0.5, 5},
+                          {"sysvoice/sysexit1.cmp", 0.5, 5}, {"intro/sysopen7.cmp", 0.5, 6},
+                          {"outro/mp1.cmp", 0.5, 6},         {"outro/mp28.cmp", 0.5, 6}};
+    for (const Want& w : table) {
+        size_t n = Pcm(w.rel).size();
+        EXPECT_GE(n, size_t(w.minS * cmpfile::CMP_RATE)) << w.rel;
+        EXPECT_LE(n, size_t(w.maxS * cmpfile::CMP_RATE)) << w.rel;
+    }
+}
+
+TEST(ArtSound, WithoutSpeechTheVoicesAreSilentClipsAndTheBuildGoesOn) {
+    fs::path d = fs::temp_directory_path() / ("vvart-nospeech-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d / "empty");
+    // A PATH without espeak-ng.
+    std::string cmd = "PATH='" + (d / "empty").string() + "' " + Bin("synth").string() + " '" + Data().string() +
+                      "' '" + d.string() + "' --only sysin1.cmp --only mp7.cmp";
+    EXPECT_EQ(RunTool(cmd), 0);
+    for (const char* rel : {"sysvoice/sysin1.cmp", "outro/mp7.cmp"}) {
+        std::vector<int16_t> s = cmpfile::Decode(Read(d / rel));
+        ASSERT_FALSE(s.empty()) << rel;
+        for (int16_t v : s) ASSERT_EQ(v, 0) << rel;
+    }
+    fs::remove_all(d);
+}
+
+TEST(ArtSound, SameSourcesGiveTheSameFiles) {
+    fs::path d = fs::temp_directory_path() / ("vvart-again-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    ASSERT_EQ(RunTool(Bin("synth").string() + " '" + Data().string() + "' '" + d.string() +
+                  "' --only rmapicon.cmp --only outro.cmp --only qbaby4.cmp"),
+              0);
+    ASSERT_EQ(RunTool(Bin("art").string() + " '" + Data().string() + "' '" + d.string() + "' --only adviro_e.flc"), 0);
+    for (const char* rel : {"music/rmapicon.cmp", "outro/outro.cmp", "city/qbaby4.cmp", "vexflics/adviro_e.flc"})
+        EXPECT_EQ(Read(d / rel), Read(Media() / rel)) << rel;
+    fs::remove_all(d);
+}
+
+} // namespace
