@@ -108,6 +108,13 @@ void Frame(Canvas& cv, int x, int y, int w, int h, RGB c, int t = 1) {
     FillRect(cv, x + w - t, y, t, h, c);
 }
 void VGrad(Canvas& cv, int x, int y, int w, int h, RGB top, RGB bottom) {
+    // The palette holds few dark shades: a dim gradient would break into a
+    // hard edge between two of them, so it is drawn in its brighter end.
+    auto dim = [](RGB c) { return std::max({c.r, c.g, c.b}) < 60; };
+    if (dim(top) && dim(bottom)) {
+        FillRect(cv, x, y, w, h, top.r + top.g + top.b > bottom.r + bottom.g + bottom.b ? top : bottom);
+        return;
+    }
     for (int j = 0; j < h; ++j) FillRect(cv, x, y + j, w, 1, Mix(top, bottom, h > 1 ? double(j) / (h - 1) : 0));
 }
 // Raised (in = false) or sunken bevel of thickness t.
