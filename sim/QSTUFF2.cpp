@@ -19,6 +19,7 @@
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
+#include "shell/voicequeue.h"
 #include "sim/ACTIONS.h"
 #include "sim/COMBAT.h"
 #include "sim/NUKEAFTR.h"
@@ -36,11 +37,10 @@ int32_t QSTUFF_SnapshotCountry = 0;
 uint8_t QSTUFF_GiveBackEventId = 0;
 
 // Voice messages of the executor: kind 0 popularity report, 1 advisor agenda
-// item, 2 tracer message. The voice queue is the shell's; until it is in the
-// popularity report is presented at once.
-static void QueueVoice(int16_t kind, uint8_t, int16_t, int32_t, int32_t)
+// item, 2 tracer message.
+static void QueueVoice(int16_t kind, uint8_t flags, int16_t priority, int32_t a, int32_t b)
 {
-    if (kind == 0) ShowPendingPopularityChange();
+    QueueVoiceMessage(nullptr, kind, flags, (uint8_t)priority, a, b);
 }
 
 int16_t ExecuteActionByCode(uint32_t time, int32_t parent, int32_t eventId, double probability, uint8_t* whoKnew,

@@ -1,0 +1,249 @@
+// The world event queue, the history file and the queue entry executor.
+#include "sim_fixture.h"
+
+#include "sim/ACTIONS.h"
+
+using Queue = SimWorld;
+using History = SimWorld;
+using Executor = SimWorld;
+
+TEST_F(Queue, AddQueueEntryValidation)
+{
+    struct Case {
+        const char* what;
+        int type, code, acting, victim;
+        float amb, eth;
+        int status;
+        int16_t result;
+    } cases[] = {
+        {"disaster never", ET_NATURAL_DISASTER, 1, 1, 2, 3, 3, 0, -1},
+        {"country action", ET_COUNTRY_ACTION, 5, 1, 2, 3, 3, 0, 0},
+        {"code 26 refused", ET_COUNTRY_ACTION, 26, 1, 2, 3, 3, 0, -1},
+        {"acting 174", ET_COUNTRY_ACTION, 5, 174, 2, 3, 3, 0, -1},
+        {"ambition 0.5", ET_PLAYER_ACTION, 5, 162, 2, 0.5f, 3, 0, -1},
+        {"state 4", ET_PLAYER_ACTION, 5, 162, 2, 3, 3, 4, -1},
+        {"same countries accepted", ET_COUNTRY_ACTION, 5, 3, 3, 3, 3, 0, 0},
+        {"unrest stage 0", ET_SOCIAL_ACTION, 0, 4, 4, 3, 3, 0, -1},
+        {"unrest stage 10", ET_SOCIAL_ACTION, 10, 4, 4, 3, 3, 0, 0},
+        {"nuclear effect 3", ET_NUCLEAR_EFFECT, 3, 1, 2, 3, 3, 0, -1},
+        {"warning level 4", ET_WARNING, 4, 1, 2, 3, 3, 0, 0},
+        {"warning level 5", ET_WARNING, 5, 1, 2, 3, 3, 0, -1},
+        {"threat always", ET_THREAT, 99, -5, -5, 0, 0, 9, 0},
+        {"type 15 never", 15, 0, 1, 2, 3, 3, 0, -1},
+        {"hit 150 clamped, figures ignored", ET_POPULARITY_HIT, 150, 0, 2, 0, 0, 9, 0},
+        {"hit victim 174", ET_POPULARITY_HIT, -50, 0, 174, 3, 3, 0, -1},
+    };
+    for (const Case& c : cases) {
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        TQueueRec q = Entry(c.type, c.code, c.acting, c.victim);
+        q.oldambition = c.amb;
+        q.oldethic = c.eth;
+        q.RecordStatus = (int16_t)c.status;
+        q.CrisisResponses = 0x1F;
+        EXPECT_EQ(AddQueueEntry(&q), c.result) << c.what;
+        EXPECT_EQ(q.CrisisResponses, 0) << c.what;
+        EXPECT_EQ(QSTUFF_QueueCount, c.result == 0 ? 1 : 0) << c.what;
+    }
+    EXPECT_EQ(QSTUFF_Queue[0].eventcode, 100); // the clamped hit
+}
+
+TEST_F(Queue, SmallPopularityHitsApplyAtOnce)
+{
+    TQueueRec q = Entry(ET_POPULARITY_HIT, -2, 6, 2);
+    GameState.Popularity = 40.0f;
+    EXPECT_EQ(AddQueueEntry(&q), -1);
+    EXPECT_NEAR(GameState.Popularity, 39.2f, 1e-4);
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+    GameState.Popularity = 60.0f;
+    q = Entry(ET_POPULARITY_HIT, -2, 6, 2);
+    EXPECT_EQ(AddQueueEntry(&q), 0);
+    EXPECT_EQ(GameState.Popularity, 60.0f);
+    EXPECT_EQ(QSTUFF_QueueCount, 1);
+}
+
+TEST_F(Queue, SmallLeadershipHitIsWrittenToTheUSRecord)
+{
+    TCountryRecord us = Country(US_COUNTRY);
+    us.LER = 0.5;
+    SetCountry(US_COUNTRY, us);
+    TQueueRec q = Entry(ET_LEADERSHIP_HIT, -1, 0, US_COUNTRY);
+    EXPECT_EQ(AddQueueEntry(&q), -1);
+    EXPECT_NEAR(Country(US_COUNTRY).LER, 0.495, 1e-9);
+    EXPECT_NEAR(CUR_USSummary->LER, 0.495, 1e-9);
+    q = Entry(ET_LEADERSHIP_HIT, -50, 0, US_COUNTRY);
+    EXPECT_EQ(AddQueueEntry(&q), 0); // 0.25 is no small change
+}
+
+TEST_F(Queue, SortKeepsTheOrderOfEqualTimesAndCutsRemovedEntries)
+{
+    for (int i = 0; i < 5; ++i) {
+        TQueueRec q = Entry(ET_COUNTRY_ACTION, i, 1, 2, i < 3 ? 7200 : 3600);
+        ASSERT_EQ(AddQueueEntry(&q), 0);
+    }
+    int16_t expect[5] = {3, 4, 0, 1, 2};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(QSTUFF_Queue[i].eventcode, expect[i]);
+    QSTUFF_Queue[1].timevalue = QUEUE_REMOVED;
+    EXPECT_EQ(SortQueue(), 4);
+    EXPECT_EQ(FindQueueEntry(0, -99, -99, -99, -99, -99), 0);
+    EXPECT_EQ(FindQueueEntry(0, ET_COUNTRY_ACTION, 1, 1, 2, -1), 2);
+    QSTUFF_QueueCount = 0;
+    SortQueue();
+    EXPECT_EQ(FindQueueEntry(0, -99, -99, -99, -99, -99), -1);
+}
+
+TEST_F(Queue, AFullQueueRefusesAndKeepsWhatItHolds)
+{
+    for (int i = 0; i < QUEUE_KEEP_MAX; ++i) {
+        TQueueRec q = Entry(ET_THREAT, 0, 1, 2, 3600 + i);
+        ASSERT_EQ(AddQueueEntry(&q), 0);
+    }
+    TQueueRec q = Entry(ET_THREAT, 1, 1, 2, 100);
+    EXPECT_EQ(AddQueueEntry(&q), -1);
+    EXPECT_EQ(QSTUFF_QueueCount, QUEUE_KEEP_MAX);
+    EXPECT_EQ(QSTUFF_Queue[QUEUE_KEEP_MAX - 1].timevalue, (uint32_t)(GAME_EPOCH + 3600 + QUEUE_KEEP_MAX - 1));
+}
+
+TEST_F(Queue, SaveAndLoadRoundTripAndLoadStopsAtCapacity)
+{
+    TQueueRec a = Entry(ET_COUNTRY_ACTION, 13, 101, 7);
+    a.HoldAmount = 55;
+    a.Probability = 0.25;
+    ASSERT_EQ(AddQueueEntry(&a), 0);
+    TQueueRec b = Entry(ET_WARNING, 2, 4, 9, 60);
+    ASSERT_EQ(AddQueueEntry(&b), 0);
+    FILE* f = std::fopen("queue.sav", "wb");
+    SaveQueue(f);
+    std::fclose(f);
+    EXPECT_EQ(std::filesystem::file_size("queue.sav"), 2u * QUEUE_REC_BYTES);
+    TQueueRec saved[2] = {QSTUFF_Queue[0], QSTUFF_Queue[1]};
+    QSTUFF_QueueCount = 0;
+    SortQueue();
+    f = std::fopen("queue.sav", "rb");
+    LoadQueue(f);
+    std::fclose(f);
+    ASSERT_EQ(QSTUFF_QueueCount, 2);
+    EXPECT_EQ(0, std::memcmp(&saved[0], &QSTUFF_Queue[0], sizeof(TQueueRec) - 1));
+    EXPECT_EQ(QSTUFF_Queue[1].HoldAmount, 55);
+    EXPECT_EQ(QSTUFF_Queue[1].Probability, 0.25);
+
+    // 1200 records and a partial one: at most the queue's room is read.
+    std::vector<uint8_t> big(1200 * QUEUE_REC_BYTES + 10);
+    uint8_t rec[QUEUE_REC_BYTES];
+    for (int i = 0; i < 1200; ++i) {
+        TQueueRec q = Entry(ET_THREAT, 0, 1, 2, 10 + i);
+        EncodeQueueRec(&q, rec);
+        std::memcpy(&big[i * QUEUE_REC_BYTES], rec, QUEUE_REC_BYTES);
+    }
+    WriteFile("queue.big", big);
+    f = std::fopen("queue.big", "rb");
+    LoadQueue(f);
+    std::fclose(f);
+    EXPECT_EQ(QSTUFF_QueueCount, QUEUE_KEEP_MAX);
+}
+
+TEST_F(History, RecordsKeepTheirIdsAndPositions)
+{
+    THistoryRec h = ActionHistoryRec(GAME_EPOCH + 100, 5, 1, 2, 1, -1, nullptr, -1, 1.0, -1);
+    EXPECT_EQ(AddHistory(&h), 0);
+    h.EventId = -1;
+    EXPECT_EQ(AddHistory(&h), 1);
+    EXPECT_EQ(std::filesystem::file_size("event.run"), 2u * HISTORY_REC_BYTES);
+    THistoryRec r;
+    ASSERT_TRUE(ReadHistory(&r, 1));
+    EXPECT_EQ(r.EventId, 1);
+    EXPECT_EQ(r.Time, 100);
+    EXPECT_EQ(r.EventCode, 5);
+    EXPECT_FALSE(ReadHistory(&r, 2));
+    EXPECT_EQ(r.EventId, -1); // the buffer is cleared, never left as it was
+
+    // A partial record at the end is cut; the id follows the file.
+    FILE* f = std::fopen("event.run", "ab");
+    std::fwrite("xxxxx", 1, 5, f);
+    std::fclose(f);
+    GameState.NextEventId = 7;
+    h.EventId = -1;
+    EXPECT_EQ(AddHistory(&h), 2);
+    EXPECT_EQ(std::filesystem::file_size("event.run"), 3u * HISTORY_REC_BYTES);
+
+    // A file shorter than one record is started afresh.
+    WriteFile("event.run", std::vector<uint8_t>(30));
+    h.EventId = -1;
+    EXPECT_EQ(AddHistory(&h), 0);
+    EXPECT_EQ(std::filesystem::file_size("event.run"), 1u * HISTORY_REC_BYTES);
+}
+
+TEST_F(Executor, InvalidEntriesAreDroppedWithoutEffect)
+{
+    TQueueRec decoy = Entry(ET_COUNTRY_ACTION, 2, 1, 2, 0);
+    decoy.RecordStatus = RS_DECOY;
+    ASSERT_EQ(AddQueueEntry(&decoy), 0);
+    TQueueRec self = Entry(ET_COUNTRY_ACTION, 2, US_COUNTRY, US_COUNTRY, 0);
+    ASSERT_EQ(AddQueueEntry(&self), 0);
+    Pump();
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+    EXPECT_EQ(HistoryRecordCount(), 0);
+}
+
+TEST_F(Executor, AnIndexPastTheEntriesIsNeverRun)
+{
+    TQueueRec q = Entry(ET_COUNTRY_ACTION, 2, 1, 2, 0);
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    QSTUFF_QueueCount = 0; // an emptied queue keeps its old bytes
+    ExecuteQueueEntry(0);
+    ExecuteQueueEntry(1200);
+    EXPECT_EQ(HistoryRecordCount(), 0);
+}
+
+TEST_F(Executor, PopularityChangesDueTogetherQueueUp)
+{
+    // Two changes that come due in one pass are both kept, first one first.
+    TPendingPopularity a{GAME_EPOCH, -1, -1, 1.0, -1, -20, 24, 5};
+    TPendingPopularity b{GAME_EPOCH, -1, -1, 1.0, -1, -30, 21, 6};
+    PushPendingPopularity(a);
+    PushPendingPopularity(b);
+    ASSERT_EQ(PendingPopularityCount(), 2);
+    ASSERT_TRUE(TakePendingPopularity());
+    EXPECT_EQ(QSTUFF_PendingPopularity.Percent, -20);
+    ASSERT_TRUE(TakePendingPopularity());
+    EXPECT_EQ(QSTUFF_PendingPopularity.Percent, -30);
+    EXPECT_EQ(QSTUFF_PendingPopularity.Reason, 21);
+    EXPECT_FALSE(TakePendingPopularity());
+}
+
+TEST_F(Executor, APlayerOrderIsCarriedOutOnItsDueDate)
+{
+    GameState.USGoodwill = 0;
+    TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_DIPLOMATIC_ENVOY, US_COUNTRY, 7, 2 * 86400);
+    q.oldambition = Numbers(US_COUNTRY).Ambition;
+    q.oldethic = Numbers(US_COUNTRY).Ethic;
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    EXPECT_EQ(QSTUFF_Queue[0].WhoKnew[0], POST_STATE);
+    Pump();
+    EXPECT_EQ(HistoryRecordCount(), 0); // not yet due
+    GameState.GameSeconds += 2 * 86400;
+    Pump();
+    ASSERT_EQ(HistoryRecordCount(), 1);
+    THistoryRec h;
+    ASSERT_TRUE(ReadHistory(&h, 0));
+    EXPECT_EQ(h.EventType, ET_PLAYER_ACTION);
+    EXPECT_EQ(h.EventCode, ACT_DIPLOMATIC_ENVOY);
+    EXPECT_EQ(h.CausedBy, US_COUNTRY);
+    EXPECT_EQ(h.HappenedTo, 7);
+    EXPECT_EQ(h.Time, 2 * 86400);
+    EXPECT_EQ(h.EventId, 0);
+    EXPECT_EQ(GameState.NextEventId, 1);
+    EXPECT_EQ(GameState.USGoodwill, 10);
+    // Every follow-up points back at the event.
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) EXPECT_EQ(QSTUFF_Queue[i].Parent, 0);
+}
+
+TEST_F(Executor, ANoToTheConfirmationCallsTheOrderOff)
+{
+    VORTEX_ConfirmAnswer = 0;
+    TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_CULTURAL_EXCHANGE, US_COUNTRY, 7, 0);
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    Pump();
+    EXPECT_EQ(HistoryRecordCount(), 0);
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+}
