@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/gamestate.h"
 #include "shell/records.h"
 #include "sim/simrecords.h"
 

@@ -1,7 +1,20 @@
-// Popularity change presentation and threshold warnings.
+// Popularity changes and their presentation, and threshold warnings.
 #pragma once
 #include <cstdint>
+#include <string>
 
-void ShowThresholdWarning(int16_t level, int16_t acting, int16_t victim, float oldAmbition, float oldEthic);
-// Presents the oldest pending popularity change (the voice queue's report).
+// Colour of the popularity message (its low byte is used).
+extern int16_t MSG_PopularityColour;
+// Limits by action code of the gap between LER x 100 and popularity beyond
+// which a change of that reason is dropped.
+extern const int16_t PopularityLimits[26];
+
+// The voice queue's report of kind 0: presents the oldest pending change.
 void ShowPendingPopularityChange();
+void ShowPopularityChange(uint32_t time, int32_t parent, int32_t ignored, double probability, int16_t caseId,
+                          int16_t hit, int16_t reason, int16_t victim);
+void ShowThresholdWarning(int16_t level, int16_t warned, int16_t victim, float oldAmbition, float oldEthic);
+
+// The advisor clip "advisors\<code>\<code>cos<n>.cmp"; empty when the code is
+// not three letters or digits.
+std::string ChiefOfStaffClipPath(const char* code, int n);

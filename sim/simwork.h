@@ -85,7 +85,8 @@ inline double Clamp(double v, double lo, double hi)
 bool FirstCalcsOn();
 
 // Current game time on the GAME_EPOCH scale.
-inline int32_t NowTime() { return GAME_EPOCH + GameState.GameSeconds; }
+// Wraps like the 32-bit queue times past 2038 instead of overflowing.
+inline int32_t NowTime() { return (int32_t)((uint32_t)GAME_EPOCH + (uint32_t)GameState.GameSeconds); }
 
 // The standard 24-character date text of the current game time (US Eastern).
 std::string GameDateText();

@@ -1,0 +1,105 @@
+#include "sim/ELECTION.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/VEXILGUI.h"
+#include "engine/prescinema.h"
+#include "platform/dos.h"
+#include "platform/dtime.h"
+#include "shell/CLOSEUP.h"
+#include "shell/INTRFAC5.h"
+#include "shell/curcountry.h"
+#include "shell/gamestate.h"
+#include "sim/simport.h"
+#include "sim/simwork.h"
+
+void IdleHook() {}
+
+// The 24-character date text of a time on the GAME_EPOCH scale.
+static std::string DateText(int64_t t)
+{
+    TRtTm tm;
+    Rt_LocalTimeR((RtTime)t, &tm);
+    char out[25];
+    Rt_FormatDate24(&tm, out);
+    return std::string(out, strnlen(out, 24));
+}
+
+int16_t DaysToElection()
+{
+    // Wide arithmetic: game dates pass the end of 32-bit time in 2038.
+    int64_t target = (int64_t)GAME_EPOCH + (int64_t)GameState.GameSeconds - 86400;
+    int64_t t = 594374400; // Tuesday 1 November 1988, 08:00 UTC
+    int64_t e = t;
+    while (e < target) {
+        t += 126230400; // 1461 days
+        if (DateText(t).compare(21, 3, "000") == 0) t -= 86400;
+        e = t;
+        while (DateText(e).compare(4, 3, "Nov") != 0) e += 86400;
+        while (DateText(e).compare(0, 3, "Tue") != 0) e += 86400;
+    }
+    return (int16_t)((e - target) / 86400);
+}
+
+void AppendPopDebug(const char* line)
+{
+    FILE* f = Dos_fopen("popdebug.out", "at");
+    if (!f) return;
+    std::fputs(line, f);
+    std::fclose(f);
+}
+
+void CheckElectionDay(uint8_t act)
+{
+    IdleHook();
+    int16_t d = DaysToElection();
+    if (!GameState.ElectionsOn || d != 0 || !act) return;
+    float p = GameState.Popularity;
+    bool won;
+    if (p >= 50.0f) {
+        won = true;
+    } else if (p >= 40.0f) {
+        int16_t r = RandomRange(1, 100);
+        won = r <= (p - 40.0) * 10.0;
+    } else {
+        won = false;
+    }
+    TranscriptLine(won ? "election: re-elected" : "election: lost");
+    HideCursor();
+    if (won) ReElectedCinematic(1);
+    else LostElectionCinematic(0);
+    // The presidency cannot run past the election of 2092.
+    if (DateText((int64_t)GAME_EPOCH + GameState.GameSeconds).compare(21, 3, "092") == 0) ExitProgram(12345);
+}
+
+void CheckElectionDay() { CheckElectionDay(1); }
+
+void WatchPopularity()
+{
+    IdleHook();
+    if (GameState.Popularity >= 20.0f) return;
+    if (GameState.DebugLogsOn) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "Popularity has just fallen below 15%% to %.1f%%.  Current date & time = %-s.\n\r",
+                      (double)GameState.Popularity, GameDateText().c_str());
+        AppendPopDebug(line);
+        GameState.Popularity = 34.0f;
+    }
+    int16_t r = RandomRange(1, 100);
+    if (r >= 100.0 - GameState.Popularity * 2.0) return;
+    double ethic = CUR_USSummary ? CUR_USSummary->Ethic : 0.0;
+    double x = ethic * 15.0 + GameState.Popularity + 5.0;
+    HideCursor();
+    int16_t d = RandomRange(1, 50);
+    if (x >= d) {
+        TranscriptLine("presidency: removed from office");
+        RemovedFromOfficeCinematic(0);
+    } else {
+        TranscriptLine("presidency: assassinated");
+        GAME_EndReason = US_COUNTRY;
+        AssassinatePlayer(0);
+    }
+}
