@@ -1387,7 +1387,7 @@ void RunWarDay()
     SaveDamageFile(damage);
     ReleaseDataFile(NUMBERS_FILE, 1);
     ReleaseDataFile(COUNTRY_FILE, 1);
-    LoadCurrentRegion(GameState.CurrentCountry);
+    if (GameState.CurrentCountry != -1) LoadCurrentRegion(GameState.CurrentCountry); // none selected yet
     LoadCurrentCountry(GameState.CurrentCountry);
     if (lastGaveUp) CompactConflictFile();
     SetCursorShape(0);
@@ -1689,7 +1689,7 @@ void SurrenderToOpponent()
     PutNumbersAt(numbers, T, nt);
     ReleaseDataFile(NUMBERS_FILE, 1);
     ReleaseDataFile(COUNTRY_FILE, 1);
-    LoadCurrentRegion(GameState.CurrentCountry);
+    if (GameState.CurrentCountry != -1) LoadCurrentRegion(GameState.CurrentCountry); // none selected yet
     LoadCurrentCountry(GameState.CurrentCountry);
     SaveConflictFile(conflicts);
     SaveTroopFile(troops);
