@@ -1,0 +1,143 @@
+// Elections, the popularity watch, popularity changes and threshold warnings.
+#include "sim_fixture.h"
+
+#include "advisors/advservices.h"
+#include "sim/ELECTION.h"
+#include "sim/POPWARN.h"
+#include "sim/simport.h"
+
+namespace {
+class Popularity : public SimWorld {
+protected:
+    void SetUp() override
+    {
+        SimWorld::SetUp();
+        for (const char* f : {"popdsc01.txt", "wrndsc01.txt"})
+            std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / f, dir / f);
+        for (TAdvisorProfile& a : ADV_Cabinet) a.Condition = ADVCOND_IN_OFFICE;
+        GameState.MessageSeconds = 1;
+        SIM_Transcript.clear();
+        SIM_TranscriptOn = 1;
+    }
+    void TearDown() override
+    {
+        SIM_TranscriptOn = 0;
+        SimWorld::TearDown();
+    }
+    void SetLER(double ler)
+    {
+        TCountryRecord us = Country(US_COUNTRY);
+        us.LER = ler;
+        SetCountry(US_COUNTRY, us);
+    }
+};
+} // namespace
+
+TEST_F(Popularity, DaysToElectionFromTheFirstDay)
+{
+    GameState.GameSeconds = 0; // Friday 1 January 1993
+    // Tuesday 5 November 1996, 08:00 UTC, counted in whole days from one day
+    // before now.
+    EXPECT_EQ(DaysToElection(), 1404);
+    GameState.GameSeconds = 1403 * 86400;
+    EXPECT_EQ(DaysToElection(), 1);
+    GameState.GameSeconds = 1404 * 86400; // the day itself
+    EXPECT_EQ(DaysToElection(), 0);
+    GameState.GameSeconds = 1405 * 86400; // the day after: the election of 2000
+    EXPECT_GT(DaysToElection(), 1400);
+}
+
+TEST_F(Popularity, ElectionWonAndLost)
+{
+    GameState.GameSeconds = 1404 * 86400;
+    ASSERT_EQ(DaysToElection(), 0);
+    struct Case {
+        float popularity;
+        const char* outcome;
+    } cases[] = {{50.0f, "election: re-elected"}, {75.0f, "election: re-elected"}};
+    // A lost election ends the presidency in its cinematic, which needs the
+    // game's media; the fixture stays with the presidencies that go on.
+    for (const Case& c : cases) {
+        SIM_Transcript.clear();
+        GameState.Popularity = c.popularity;
+        CheckElectionDay(1);
+        EXPECT_NE(SIM_Transcript.find(c.outcome), std::string::npos) << c.popularity;
+    }
+    // Switched off, or not the day: nothing.
+    SIM_Transcript.clear();
+    GameState.ElectionsOn = 0;
+    CheckElectionDay(1);
+    GameState.ElectionsOn = 1;
+    CheckElectionDay(0);
+    EXPECT_EQ(SIM_Transcript.find("election"), std::string::npos);
+}
+
+TEST_F(Popularity, AGainIsScaledByTheRoomLeft)
+{
+    GameState.Popularity = 80.0f;
+    SetLER(0.8);
+    ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, 10, 1, 50);
+    EXPECT_NEAR(GameState.Popularity, 81.6f, 1e-4);
+    EXPECT_EQ(HistoryRecordCount(), 1);
+    THistoryRec h{};
+    ASSERT_TRUE(ReadHistory(&h, 0));
+    EXPECT_EQ(h.EventType, ET_POPULARITY_HIT);
+    EXPECT_EQ(h.Damage, 2);
+    EXPECT_EQ(SIM_Transcript.find("message:"), std::string::npos); // one clip, no message box
+}
+
+TEST_F(Popularity, ChangesThatAreDropped)
+{
+    // Trade action 8: limit 5 between LER x 100 and popularity.
+    GameState.Popularity = 50.0f;
+    SetLER(0.3);
+    ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, -20, 8, 50);
+    EXPECT_FLOAT_EQ(GameState.Popularity, 50.0f);
+    // The Chief of Staff out of office: the change is lost.
+    SetLER(0.5);
+    ADV_Cabinet[0].Condition = 1;
+    ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, -20, 8, 50);
+    EXPECT_FLOAT_EQ(GameState.Popularity, 50.0f);
+    EXPECT_EQ(HistoryRecordCount(), 0);
+}
+
+TEST_F(Popularity, ALargeFallIsExplained)
+{
+    GameState.Popularity = 50.0f;
+    SetLER(0.5);
+    ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, -20, 21, 50);
+    EXPECT_FLOAT_EQ(GameState.Popularity, 40.0f);
+    size_t at = SIM_Transcript.find("message: \"");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(SIM_Transcript.find("from 50% to 40%.", at), std::string::npos);
+    EXPECT_NE(SIM_Transcript.find("Country50.", at), std::string::npos);
+    EXPECT_NE(SIM_Transcript.find("clip: cos1\n"), std::string::npos);
+    EXPECT_NE(SIM_Transcript.find("clip: cos40\n"), std::string::npos); // reason 21 + 19
+}
+
+TEST_F(Popularity, WarningsAndTheirSilence)
+{
+    TCountryNumbers n = Numbers(30);
+    n.Ambition = 3.0f;
+    n.Ethic = 3.0f;
+    SetNumbers(30, n);
+    ShowThresholdWarning(2, 30, 40, 3.0f, 3.0f);
+    size_t at = SIM_Transcript.find("warning: \"");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(SIM_Transcript.find("Country30.", at), std::string::npos);
+    EXPECT_NE(SIM_Transcript.find("Country40.\"", at), std::string::npos);
+    // The warned country lowered its ambition by more than 5%: nothing.
+    SIM_Transcript.clear();
+    ShowThresholdWarning(2, 30, 40, 3.5f, 3.0f);
+    EXPECT_EQ(SIM_Transcript.find("warning:"), std::string::npos);
+}
+
+TEST_F(Popularity, AtTwentyOrMoreTheWatchDoesNothing)
+{
+    for (float p : {20.0f, 25.0f, 90.0f}) {
+        GameState.Popularity = p;
+        WatchPopularity();
+        EXPECT_FLOAT_EQ(GameState.Popularity, p);
+    }
+    EXPECT_EQ(SIM_Transcript.find("presidency:"), std::string::npos);
+}
