@@ -10,6 +10,10 @@
 #include "shell/gamestate.h"
 #include "shell/curcountry.h"
 #include "shell/records.h"
+#include "engine/lowlevel.h"
+#include "shell/CLOSEUP.h"
+#include "shell/datastore.h"
+#include "sim/QSTUFF.h"
 
 // ---- random draw ---------------------------------------------------------------
 
@@ -260,4 +264,49 @@ int16_t CountryRegion(int16_t country)
             if (GetI16(p) == country && p[2] == 'C') return static_cast<int16_t>(region);
     }
     return -1;
+}
+
+// ---- the weekly popularity change -------------------------------------------------------
+
+void UpdatePopularity(int32_t parent)
+{
+    uint8_t* strategyBytes = ReadDataRecord(STRATEGY_FILE, nullptr, US_COUNTRY);
+    if (!strategyBytes) OopsExit("INTRFAC5:UPDATEPOPULARITY(0)");
+    uint8_t* numbersBytes = ReadDataRecord(NUMBERS_FILE, nullptr, US_COUNTRY);
+    if (!numbersBytes) OopsExit("INTRFAC5:UPDATEPOPULARITY(1)");
+    TCountryStrategy strategy;
+    TCountryNumbers numbers;
+    DecodeCountryStrategy(strategyBytes, &strategy);
+    DecodeCountryNumbers(numbersBytes, &numbers);
+    FreeMemory(strategyBytes);
+    FreeMemory(numbersBytes);
+
+    // Only the nuclear threat anxiety enters, five times over.
+    double base = 100.0 - (5.0 * strategy.NuclearThreatAnxiety + numbers.SocialOutcry) / 6.0;
+    double qol = CUR_USSummary ? CUR_USSummary->QualityOfLife : 0.0;
+    double ler = CUR_USSummary ? CUR_USSummary->LER : 0.0;
+    double target = ((qol * 100.0 + ler * 100.0 + base) / 3.0) * 0.1 + GameState.Popularity * 0.9;
+    int16_t swing = RandomRange(1, 7);
+    double now = target + swing - 4;
+    if (now < 0.0) now = 0.0;
+    if (now > 100.0) now = 100.0;
+    int16_t change = static_cast<int16_t>(std::trunc(now - GameState.Popularity));
+
+    int16_t hours = RandomRange(1, 120);
+    TQueueRec rec{};
+    rec.timevalue = static_cast<uint32_t>(GAME_EPOCH + GameState.GameSeconds + hours * 3600);
+    rec.EventType = ET_POPULARITY_HIT;
+    rec.eventcode = change;
+    rec.ActingCountry = -1;
+    rec.VictimCountry = US_COUNTRY;
+    rec.RecordStatus = RS_PENDING;
+    rec.oldambition = numbers.Ambition;
+    rec.oldethic = numbers.Ethic;
+    rec.HoldAmount = 0;
+    rec.WhoKnew[0] = rec.WhoKnew[1] = rec.WhoKnew[2] = 0xFF;
+    rec.Parent = parent;
+    rec.Probability = 1.0;
+    rec.VVCaseId = -1;
+    rec.CrisisResponses = 0;
+    AddQueueEntry(&rec);
 }
