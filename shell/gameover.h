@@ -1,0 +1,36 @@
+// The game-over menu (screen 1000) that ends every presidency, and the
+// Presidential Profile: the presidency's start values beside today's.
+#pragma once
+#include <cstdint>
+
+struct TControl;
+struct TPushButton;
+struct TWindow;
+
+extern TPushButton* GAMEOVER_Buttons[5];
+extern TWindow* GAMEOVER_ProfileWindow;
+extern TWindow* GAMEOVER_NewWorldWindow;
+extern TPushButton* GAMEOVER_ProfileClose;
+extern TPushButton* GAMEOVER_ModeButtons[3];
+extern TPushButton* GAMEOVER_NewWorldClose;
+
+// The end text of a reason, lines separated by '\n' where the table breaks
+// them (wrapped further when drawn).
+void GameOverText(int32_t reason, const char* player, char* out, int size);
+// ceil(GameSeconds / 31449600 x 0.25).
+double ProfileTerms(int32_t gameSeconds);
+const char* PeaceLevelName(double level);
+
+void BuildSystemMenu();
+void ShowGameOver();
+void ReturnToGameOverMenu();
+void ShowGameOverMenuAgain(TControl* c);
+void ShowPresidentialProfile(TControl* c);
+void ProfileClose_CLICK(TControl* c);
+void GameOverAutoSave_CLICK(TControl* c);
+void LoadNewWorld_CLICK(TControl* c);
+void GameOverGambit_CLICK(TControl* c);
+void GameOverCabinetWars_CLICK(TControl* c);
+void GameOverSimulator_CLICK(TControl* c);
+void GameOverLoad_CLICK(TControl* c);
+void GameOverExit_CLICK(TControl* c);
