@@ -19,9 +19,10 @@
 
 int16_t RandomRange(int16_t lo, int16_t hi)
 {
-    if (lo == hi) return hi;
+    // An empty range (lo above hi) would divide by zero or a negative count:
+    // it answers hi without a draw, like a range of one value.
+    if (lo >= hi) return hi;
     int n = hi - lo + 1;
-    if (n <= 0) return lo; // lo above hi is never asked for
     int d = static_cast<int>(32767.0 / n + 0.5);
     if (d < 1) d = 1;
     int r = Crt_Rand();

@@ -114,6 +114,12 @@ TEST(Intrfac5, RandomRangeFollowsTheGenerator)
     int next = Crt_Rand();
     Crt_Srand(99);
     EXPECT_EQ(Crt_Rand(), next);
+
+    // An empty range answers its upper end without a draw.
+    Crt_Srand(99);
+    EXPECT_EQ(RandomRange(7, 3), 3);
+    EXPECT_EQ(RandomRange(0, -1), -1);
+    EXPECT_EQ(Crt_Rand(), next);
 }
 
 TEST(Intrfac5, CountryLookups)
