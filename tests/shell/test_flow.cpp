@@ -10,7 +10,9 @@
 #include "platform/headless.h"
 #include "shell/savedworld.h"
 #include "shell/ENTRANC1.h"
+#include "shell/CLOSEUP.h"
 #include "shell/gameover.h"
+#include "shell/hotkeys.h"
 #include "shell/login.h"
 #include "shell/orders.h"
 #include "shell/startmenu.h"
@@ -324,4 +326,32 @@ TEST_F(Flow, GameOverTextsAndTerms)
     EXPECT_STREQ(PeaceLevelName(1.9), "Pure Anarchy");
     EXPECT_STREQ(PeaceLevelName(6.0), "Global Peace");
     EXPECT_STREQ(PeaceLevelName(9.0), "Global Peace"); // outside 1..6: the nearest name
+}
+
+TEST(FlowPalette, BrighteningByPercent)
+{
+    uint16_t start[768] = {}, out[768];
+    const uint16_t entries[4][3] = {{0, 0, 0}, {1000, 2000, 32767}, {40000, 20000, 0}, {65535, 0, 100}};
+    for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 3; k++) start[3 * i + k] = entries[i][k];
+    BrightenPalette(start, out, 200);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[3], 2000); // brightest at most 32767: doubled
+    EXPECT_EQ(out[5], 65534);
+    EXPECT_EQ(out[6], 65535); // brighter: the brightest reaches 65535, the others in proportion
+    EXPECT_EQ(out[7], 20000 + 25535 * 20000 / 40000);
+    BrightenPalette(start, out, 100);
+    EXPECT_EQ(std::memcmp(out, start, sizeof out), 0);
+    BrightenPalette(start, out, -50);
+    EXPECT_EQ(out[3], 0); // negative components become 0
+}
+
+TEST(FlowDeathTest, MissingButtonPicturesEndTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(std::filesystem::temp_directory_path());
+            BuildButtonsFromImageFile();
+        },
+        ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
 }

@@ -1,0 +1,400 @@
+#include "shell/debugmenu.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "advisors/advcalls.h"
+#include "engine/READFLC.h"
+#include "engine/VEXILGUI.h"
+#include "engine/lowlevel.h"
+#include "engine/prescinema.h"
+#include "engine/rleimage.h"
+#include "sectors/hubcalls.h"
+#include "shell/CLOSEUP.h"
+#include "shell/INIT.h"
+#include "shell/gamestate.h"
+#include "shell/opening.h"
+#include "shell/screenmedia.h"
+#include "shell/voicequeue.h"
+#include "sim/GENACTON.h"
+#include "sim/QSTUFF.h"
+#include "sim/simworld.h"
+#include "traitor/vrellcalls.h"
+
+char DEV_EntryText[64];
+TWindow* DEV_EntryWindow = nullptr;
+TPushButton* DEV_EntryAccept = nullptr;
+static TTextEntry* g_entry = nullptr;
+static char g_title[64], g_prompt[64];
+static void (*g_accept)() = nullptr;
+
+void DebugNote(const char*) {}
+
+static void EntryDraw()
+{
+    TWindow* w = DEV_EntryWindow;
+    MW_SetMouseLimits(w->Head.X, w->Head.Y, w->Head.X + w->Head.W - 1, w->Head.Y + w->Head.H - 1);
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    WindowText(w, 14, 14, g_title, 20);
+    WindowLine(w, 14, 24, 262, 24, 4);
+    WindowText(w, 14, 44, g_prompt, 255);
+    DEV_EntryText[0] = 0;
+    SetControlState(&g_entry->Head, CS_NORMAL);
+    DrawControl(&g_entry->Head, CS_NORMAL);
+    MoveMouseToControl(&g_entry->Head);
+}
+
+static void EntryAccept(TControl*)
+{
+    MW_SetMouseLimits(0, 0, 639, 479);
+    CloseWindow(DEV_EntryWindow);
+    if (g_accept)
+        g_accept();
+}
+
+void ShowEntryDialog(int x, int y, const char* title, const char* prompt, void (*accept)())
+{
+    if (!DEV_EntryWindow) {
+        DEV_EntryWindow = NewWindow(0, 0, 300, 124, 1, EntryDraw, nullptr);
+        g_entry = NewTextEntry(CS_NORMAL, 14, 54, 272, 20, nullptr, nullptr, nullptr, DEV_EntryText);
+        DEV_EntryAccept = NewPushButton(CS_NORMAL, 14, 84, 58, 26, nullptr, nullptr, EntryAccept);
+        SetControlText(&DEV_EntryAccept->Head, "Accept Entry", 301, 40);
+        AddToWindow(DEV_EntryWindow, &g_entry->Head);
+        AddToWindow(DEV_EntryWindow, &DEV_EntryAccept->Head);
+    }
+    MoveWindow(DEV_EntryWindow, x, y);
+    std::snprintf(g_title, sizeof g_title, "%s", title);
+    std::snprintf(g_prompt, sizeof g_prompt, "%s", prompt);
+    g_accept = accept;
+    DEV_EntryText[0] = 0;
+    SetControlState(&g_entry->Head, CS_HIDDEN);
+    OpenWindow(DEV_EntryWindow);
+}
+
+// ---- the developer window -----------------------------------------------------------
+
+static TWindow* g_win = nullptr;
+static int g_line = 0;
+
+static void Page(const char* title)
+{
+    ClearWindow(g_win, 0, 4);
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP);
+    WindowText(g_win, g_win->Head.W / 2, 10, title, 20);
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    g_line = 0;
+}
+
+static void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void Line(const char* format, ...)
+{
+    char text[120];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    WindowText(g_win, 14, 30 + 10 * g_line++, text, 255);
+}
+
+static int Key() { return WaitKeyOrClick(0); }
+static bool IsLeft(int k) { return k == 0x4B00 || k == 0x4BE0; }
+static bool IsRight(int k) { return k == 0x4D00 || k == 0x4DE0; }
+
+// Pages over n records with Left and Right, wrapping; any other key returns.
+static void Browse(int n, void (*show)(int i, int n))
+{
+    if (n <= 0)
+        return; // nothing to page over
+    int i = 0;
+    for (;;) {
+        show(i, n);
+        int k = Key();
+        if (IsLeft(k)) i = (i + n - 1) % n;
+        else if (IsRight(k)) i = (i + 1) % n;
+        else return;
+    }
+}
+
+static const char* DateText(uint32_t t, char* out)
+{
+    std::time_t tt = std::time_t(t);
+    std::tm tmv{};
+    gmtime_r(&tt, &tmv);
+    std::strftime(out, 40, "%b %d, %Y %H:%M", &tmv);
+    return out;
+}
+
+static void ShowQueueEntry(int i, int n)
+{
+    const TQueueRec& q = QSTUFF_Queue[i];
+    char date[40];
+    Page("World Events Queue");
+    Line("%d of %d", i + 1, n);
+    Line("Time: %s", DateText(q.timevalue, date));
+    Line("Event Type: %d", q.EventType);
+    if (q.EventType == ET_NATURAL_DISASTER && q.eventcode >= 0 && q.eventcode < 5)
+        Line("Event Code: %s", DisasterNames[q.eventcode]);
+    else if (q.eventcode >= 0 && q.eventcode < 26)
+        Line("Event Code: %s", ActionNames[q.eventcode]);
+    else
+        Line("Event Code: %d", q.eventcode);
+    // An entry without an acting country (every popularity hit) names none.
+    Line("Acting: %s", q.ActingCountry >= 0 && q.ActingCountry < NUM_COUNTRIES ? CountryName(q.ActingCountry) : "None");
+    Line("Victim: %s", q.VictimCountry >= 0 && q.VictimCountry < NUM_COUNTRIES ? CountryName(q.VictimCountry) : "None");
+    Line("Status: %s", q.RecordStatus >= 0 && q.RecordStatus < 3 ? RecordStateNames[q.RecordStatus] : "Decoy");
+    Line("Old Ambition: %.2f", q.oldambition);
+    Line("Old Ethic: %.2f", q.oldethic);
+    Line("Hold Amount: %d", q.HoldAmount);
+    Line("Who Knew: %d %d %d", q.WhoKnew[0], q.WhoKnew[1], q.WhoKnew[2]);
+    Line("Parent: %d", q.Parent);
+    Line("Probability: %.2f", q.Probability);
+    if (q.VVCaseId >= 0) Line("VV Event: %d", q.VVCaseId);
+    else Line("VV Event: Not a VexilVrell Event");
+    Line("CrisisResponses: %u", q.CrisisResponses);
+}
+
+static std::vector<uint8_t> g_file;
+
+static void ShowHistory(int i, int n)
+{
+    THistoryRec h;
+    DecodeHistoryRec(g_file.data() + i * 61, &h);
+    char date[40];
+    Page("History File");
+    Line("%d of %d", i + 1, n);
+    Line("Event ID: %d", h.EventId);
+    Line("Time: %s", DateText(uint32_t(GAME_EPOCH + h.Time), date));
+    Line("Event Type: %d", h.EventType);
+    Line("Event Code: %d", h.EventCode);
+    Line("Who Knew: %d %d %d", h.WhoKnew[0], h.WhoKnew[1], h.WhoKnew[2]);
+    Line("Parent: %d", h.Parent);
+    Line("Probability: %.2f", h.Probability);
+    Line("VV Event: %d", h.VVCaseId);
+    Line("Caused By: %d", h.CausedBy);
+    Line("Happened To: %d", h.HappenedTo);
+    Line("Result Code: %d", h.ResultCode);
+    Line("Damage: %d", h.Damage);
+    Line("Casualties: %d", h.Casualties);
+    Line("Growth Damage: %.2f", h.GrowthDamage);
+    Line("Text Indices: %d/%d/%d/%d/%d", h.TextIndices[0], h.TextIndices[1], h.TextIndices[2], h.TextIndices[3],
+         h.TextIndices[4]);
+    Line("HowBad: %.2f", h.HowBad);
+}
+
+static void ShowTroop(int i, int n)
+{
+    TTroopRec t;
+    DecodeTroopRec(g_file.data() + i * TROOP_REC_BYTES, &t);
+    Page("Troops");
+    Line("%d of %d", i + 1, n);
+    Line("Troop ID: %d", i);
+    Line("Owner: %d", t.Owner);
+    Line("Location: %d", t.Location);
+    Line("Strength: %u", t.Strength);
+    Line("Build To: %u", t.BuildTo);
+    Line("Dead: %u", t.Dead);
+    Line("Start Date: %d", t.StartDate);
+    Line("Last Calc Date: %d", t.LastCalcDate);
+    Line("Status: %d", t.Status);
+}
+
+static bool ReadWhole(const char* name)
+{
+    g_file.clear();
+    FILE* f = std::fopen(name, "rb");
+    if (!f) return false;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) g_file.push_back(uint8_t(c));
+    std::fclose(f);
+    return true;
+}
+
+static void ShowAdvisor(int i, int)
+{
+    Page("Advisor Profile");
+    Line("Cabinet Position: %d", ADV_Cabinet[i].CabPos);
+    Line("ID: %d", ADV_Cabinet[i].ID);
+    Line("Condition: %d", ADV_Cabinet[i].Condition);
+}
+
+struct TSwitch {
+    const char* Format;
+    uint8_t* Byte;
+};
+
+static void Switches()
+{
+    static uint8_t DEV_ShowPixelLocal = 0, DEV_ShowFreeMemoryLocal = 0, DEV_ShowStopChanceLocal = 0;
+    const TSwitch table[15] = {
+        {"A) Display Decoys %s", &VORTEX_ShowDecoys},
+        {"B) Advisor Is Active %s", &ADV_Active},
+        {"C) VexilVrell Is Active %s", &VRELL_State.Active},
+        {"D) Display Sound File %s", &FLC_ShowSoundName},
+        {"E) Display Debug Messages %s", &GUI_DebugTrace},
+        {"F) Display Cursor Coordinates %s", &DEV_ShowPixelLocal},
+        {"G) Display Free Memory %s", &DEV_ShowFreeMemoryLocal},
+        {"H) Use Intrusion Time Limit %s", &GameState.IntrusionTimeLimit},
+        {"I) Display FLC Free Memory %s", &FLC_ShowFreeMemory},
+        {"J) Enable Advisor Nervous Gestures %s", &ADV_NervousGestures},
+        {"K) Sound Fill in Intrude PreLoad %s", &INTRUDE_SoundFill},
+        {"L) Display VV Event Stop Chance %s", &DEV_ShowStopChanceLocal},
+        {"M) Add to QRec List %s", &QSTUFF_AddToQRecList},
+        {"N) Toggle NewGame VoiceClear %s", &VOICE_ClearOnNewWorld},
+        {"O) Page Locking Enabled %s", &SOSUI_PageLocking},
+    };
+    for (;;) {
+        Page("Switches");
+        for (const TSwitch& s : table) {
+            char text[80];
+            std::snprintf(text, sizeof text, s.Format, *s.Byte ? "On" : "Off");
+            Line("%s", text);
+        }
+        int k = Key() & 0xFF;
+        if (k >= 'a' && k <= 'o') k -= 32;
+        if (k < 'A' || k > 'O')
+            return;
+        TSwitch s = table[k - 'A'];
+        if (k == 'M' && *s.Byte) {
+            FlushQRecList();
+            FreeQRecList();
+        }
+        *s.Byte = !*s.Byte;
+    }
+}
+
+static void VoicePage()
+{
+    Page("Voice Queue");
+    Line("Num Voices In Queue: %d", VOICE_QueueCount);
+    Line("Voice Playing: %s", VOICE_Sounding ? "Yes" : "No");
+    Line("Voice Queue Frozen: %s", VOICE_Idle ? "Yes" : "No");
+    Line("File Name: %s", VOICE_Current.Text ? VOICE_Current.Text : "");
+    Line("Type: %d", VOICE_Current.Flags);
+    Line("Priority: %d", VOICE_Current.Priority);
+    Line("Param 1: %d", VOICE_Current.Arg);
+    Line("Param 2: %d", VOICE_Current.Arg2);
+    Key();
+}
+
+static void SavedScreenFilm(void (*film)())
+{
+    SavePalette();
+    SaveScreenRect("ScrnSave.dat", 0, 0, 639, 479);
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, 640, 480);
+    film();
+    MW_EraseRect(0, 0, 640, 480);
+    RestorePalette();
+    RestoreScreenRect("ScrnSave.dat", 0, 0, 639, 479);
+}
+
+static const char* const kCodes[10] = {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"};
+static const char* const kNames[10] = {"1) Orv", "2) Ixm", "3) Dwy", "4) Ogw", "5) Vos",
+                                       "6) Ewb", "7) Elk", "8) Saq", "9) Yzolde", "0) Huxtane"};
+
+static int PickAdvisor()
+{
+    Page("Advisors");
+    for (const char* n : kNames) Line("%s", n);
+    int k = Key() & 0xFF;
+    if (k < '0' || k > '9') return -1;
+    return k == '0' ? 9 : k - '1';
+}
+
+static void CinematicLauncher()
+{
+    for (;;) {
+        Page("Cinematics");
+        for (const char* t : {"1) Action", "2) Intro", "3) Outro", "4) Entrance/Transition", "5) Advisor Room",
+                              "6) VexilVrell Taunt", "7) Accusation (Guilty)", "8) Accusation (Innocent)",
+                              "9) Post Accusation"})
+            Line("%s", t);
+        int k = Key() & 0xFF;
+        if (k == '4' || k == '5') continue;
+        if (k < '1' || k > '9') return;
+        if (k != '1') StopSoundStream(1.0f, 20);
+        if (k == '2') {
+            Page("Intro");
+            Line("1) Game Intro");
+            Line("2) VexilVrell Intro");
+            int c = Key() & 0xFF;
+            if (c == '1') SavedScreenFilm(PlayIntroFilm);
+            else if (c == '2') SavedScreenFilm(PlayVrellIntro);
+        } else if (k == '3') {
+            Page("Outro");
+            for (const char* t : {"1) Assassinate Player", "2) Impeach Player", "3) Re-Election", "4) Lose Election",
+                                  "5) Game Exit", "6) Tracer Intro", "7) VV Level 1 Done", "8) VV Level 2 Done",
+                                  "9) VV Level 3 Done"})
+                Line("%s", t);
+            switch (Key() & 0xFF) {
+            case '1': GAME_EndReason = 162; AssassinatePlayer(1); break;
+            case '2': RemovedFromOfficeCinematic(1); break;
+            case '3': ReElectedCinematic(1); break;
+            case '4': LostElectionCinematic(1); break;
+            case '5': OutroCinematic(0); return;
+            case '6': TracerIntro(1); break;
+            case '7': LevelOneDoneCinematic(1); break;
+            case '8': LevelTwoDoneCinematic(1); break;
+            case '9': LevelThreeDoneCinematic(1); break;
+            default: break;
+            }
+        } else if (k >= '7') {
+            int a = PickAdvisor();
+            if (a < 0) continue;
+            if (k == '7') PlayVerdictCinematic(kCodes[a], 1, 1);
+            else if (k == '8') PlayVerdictCinematic(kCodes[a], 1, 0);
+            else PostAccusationCinematic(kCodes[a], 1, a == 0 ? 2 : 1);
+        } else if (k == '1') {
+            Page("Action");
+            Line("9) VV Nuke US");
+            if ((Key() & 0xFF) == '9') NukeUnitedStates(-1, 0, 1.0, 0, 0, 100, 1);
+        }
+    }
+}
+
+void DebugMenu(int16_t)
+{
+    PauseAdvisorAnimation(0);
+    g_win = NewWindow(20, 20, 600, 440, 0, nullptr, nullptr);
+    if (!g_win) {
+        PauseAdvisorAnimation(1);
+        return;
+    }
+    OpenWindow(g_win);
+    for (;;) {
+        Page("VexilVrell Debug Menu");
+        Line("RAM: %u", uint32_t(LargestFreeBlock()));
+        for (const char* t : {"A) View World Events Queue", "B) View Advisor Profile", "C) View History File",
+                              "D) View VexilVrell Events", "E) View Action Suggestions", "F) View Cinematics",
+                              "G) Set Switches", "H) Free Sounds", "I) Voice Queue", "J) Memory Diagnostic",
+                              "K) View Troops"})
+            Line("%s", t);
+        int k = Key() & 0xFF;
+        if (k >= 'a' && k <= 'k') k -= 32;
+        if (k < 'A' || k > 'K') break;
+        switch (k) {
+        case 'A': Browse(QSTUFF_QueueCount, ShowQueueEntry); break;
+        case 'B': Browse(CABINET_POSTS, ShowAdvisor); break;
+        case 'C':
+            if (ReadWhole("EVENT.RUN")) Browse(int(g_file.size() / 61), ShowHistory);
+            break;
+        case 'F': CinematicLauncher(); break;
+        case 'G': Switches(); break;
+        case 'H': FreeAllSamples(DBASE_FIRST_AUTO_SLOT); break;
+        case 'I': VoicePage(); break;
+        case 'K':
+            if (!ReadWhole("TROOPS.FIL")) ExitProgram(99);
+            Browse(int(g_file.size() / TROOP_REC_BYTES), ShowTroop);
+            break;
+        default: break; // D and E: nothing open to browse; J does nothing
+        }
+    }
+    CloseWindow(g_win);
+    FreeWindow(g_win);
+    g_win = nullptr;
+    PauseAdvisorAnimation(1);
+}

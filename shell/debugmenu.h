@@ -1,0 +1,16 @@
+// The developer's one-line entry dialog and the debug menu (F12 with the
+// developer flag).
+#pragma once
+#include <cstdint>
+
+struct TPushButton;
+struct TWindow;
+
+extern char DEV_EntryText[64];
+extern TWindow* DEV_EntryWindow;
+extern TPushButton* DEV_EntryAccept;
+
+void ShowEntryDialog(int x, int y, const char* title, const char* prompt, void (*accept)());
+void DebugMenu(int16_t page);
+// A trace hook that does nothing.
+void DebugNote(const char* text);
