@@ -27,7 +27,15 @@ void SetClockRunning(uint8_t running)
 #include "sim/simservices.h"
 #include "traitor/vrellservices.h"
 
+void (*CALENDAR_TraceHook)(const char* rule) = nullptr;
+
 namespace {
+// Names each rule as the calendar calls it, so its order can be checked.
+void Note(const char* rule)
+{
+    if (CALENDAR_TraceHook) CALENDAR_TraceHook(rule);
+}
+
 const char* const LOW_DISK_WARNING =
     "----WARNING!---- Available Hard drive space is DANGEROUSLY LOW! Save game and exit immediately! "
     "Make sure there is at least 2,000,000 bytes of free space before running again......";
@@ -60,7 +68,7 @@ int16_t RandomMajorPower()
 void ComputerCountriesAct()
 {
     int16_t country = RandomMajorPower();
-    if (country != -1) GenerateCountryAction(country);
+    if (country != -1) Note("GenerateCountryAction"), GenerateCountryAction(country);
 }
 
 // A cabinet member other than the Chief of Staff may leave office in a scandal.
@@ -78,7 +86,7 @@ void ScandalTest(int base)
     do {
         post = RandomRange(1, 5);
     } while (ADV_Cabinet[post].Condition != ADVCOND_IN_OFFICE);
-    if (post != VRELL_State.CabPos) RemoveAdvisor(post, -1, 3, 1);
+    if (post != VRELL_State.CabPos) Note("RemoveAdvisor"), RemoveAdvisor(post, -1, 3, 1);
 }
 
 void DailyRules(const char* now)
@@ -87,32 +95,32 @@ void DailyRules(const char* now)
     Busy();
     const bool war = GameState.InWarRoom != 0;
     if (!war) {
-        DrawGameDate(1);
-        CheckElectionDay();
+        Note("DrawGameDate"), DrawGameDate(1);
+        Note("CheckElectionDay"), CheckElectionDay();
         for (int post = 0; post < CABINET_POSTS; ++post) {
             int16_t overdue = 0;
-            CountOverdueAgenda(&ADV_Cabinet[post], &overdue);
+            Note("CountOverdueAgenda"), CountOverdueAgenda(&ADV_Cabinet[post], &overdue);
         }
         GameState.ScandalCountdown -= 1;
         if (GameState.ScandalCountdown == 0) ScandalTest(50);
-        WatchPopularity();
+        Note("WatchPopularity"), WatchPopularity();
     }
     if (Same(now, "Tue", 3)) {
-        if (war) CheckElectionDay();
-        else ComputerCountriesAct();
+        if (war) Note("CheckElectionDay"), CheckElectionDay();
+        else Note("ComputerCountriesAct"), ComputerCountriesAct();
     } else if (Same(now, "Wed", 3)) {
-        if (!war) CompactTroopsFile();
+        if (!war) Note("CompactTroopsFile"), CompactTroopsFile();
     } else if (Same(now, "Thu", 3)) {
-        if (!war) RunWarDay();
+        if (!war) Note("RunWarDay"), RunWarDay();
     } else if (Same(now, "Fri", 3)) {
-        UpdatePopularity(-1);
+        Note("UpdatePopularity"), UpdatePopularity(-1);
         if (!war && GameState.Popularity < 20.0f) ScandalTest(40);
     }
     if (war) {
-        RunWarDay();
-        CompactTroopsFile();
-        BuildUpTroops();
-        RefreshWarFigures();
+        Note("RunWarDay"), RunWarDay();
+        Note("CompactTroopsFile"), CompactTroopsFile();
+        Note("BuildUpTroops"), BuildUpTroops();
+        Note("RefreshWarFigures"), RefreshWarFigures();
     }
     if ((int64_t)FreeDiskBytes() < (int64_t)SaveGameBytes() + LOW_DISK_MARGIN) {
         GameState.ClockOn = 0;
@@ -155,12 +163,12 @@ void CalendarStep()
 
     if (!Same(GameState.YearText, year, 4) && !war) {
         TakeCrosshairDown();
-        EndOfYearWarning();
+        Note("EndOfYearWarning"), EndOfYearWarning();
     }
     if (GameState.ClockOn) {
         GameState.PumpStepCount += 1;
         if (GameState.PumpStepCount > 3 || war) {
-            PumpEventQueue();
+            Note("PumpEventQueue"), PumpEventQueue();
             GameState.PumpStepCount = 0;
         }
     }
@@ -175,10 +183,10 @@ void CalendarStep()
     if (Same(GameState.WeekdayText, "Sun", 3) && Same(weekday, "Mon", 3)) {
         TakeCrosshairDown();
         Busy();
-        if (war) ComputerCountriesAct();
-        else BuildUpTroops();
-        UpdateAdvisorConcerns();
-        SetupDecoyEvents(1, DECOY_BASE_SECONDS, 0, 6, 0, 23);
+        if (war) Note("ComputerCountriesAct"), ComputerCountriesAct();
+        else Note("BuildUpTroops"), BuildUpTroops();
+        Note("UpdateAdvisorConcerns"), UpdateAdvisorConcerns();
+        Note("SetupDecoyEvents"), SetupDecoyEvents(1, DECOY_BASE_SECONDS, 0, 6, 0, 23);
         Normal();
     }
     if (!Same(GameState.WeekdayText, weekday, 3)) DailyRules(weekday);
@@ -187,14 +195,14 @@ void CalendarStep()
         TakeCrosshairDown();
         Busy();
         if (!war) {
-            PurgeQueue();
-            MonthlyAdjustments();
-            ClampCountryRecords();
-            MonthlyCountryUpdate();
+            Note("PurgeQueue"), PurgeQueue();
+            Note("MonthlyAdjustments"), MonthlyAdjustments();
+            Note("ClampCountryRecords"), ClampCountryRecords();
+            Note("MonthlyCountryUpdate"), MonthlyCountryUpdate();
         }
-        PostSocialActs();
+        Note("PostSocialActs"), PostSocialActs();
         if (!war) {
-            ReviveAdvisors();
+            Note("ReviveAdvisors"), ReviveAdvisors();
             GameState.ScandalCountdown = RandomRange(1, 27);
             if (GameState.DisastersOn) {
                 // Padded as the date text pads its day, so days 1 to 9 can match.
@@ -206,13 +214,13 @@ void CalendarStep()
         }
         std::memcpy(GameState.MonthText, month, 3);
         GameState.MonthText[3] = 0;
-        SaveAGame(AUTOSAVE_SLOT);
+        Note("SaveAGame"), SaveAGame(AUTOSAVE_SLOT);
         Normal();
     }
     if (!Same(GameState.YearText, year, 4)) {
         TakeCrosshairDown();
         Busy();
-        EndOfYearCalcs();
+        Note("EndOfYearCalcs"), EndOfYearCalcs();
         std::memcpy(GameState.YearText, year, 4);
         GameState.YearText[4] = 0;
         Normal();
@@ -231,7 +239,7 @@ void PumpEventQueue()
     }
     while (QSTUFF_Queue[0].timevalue <= t && GameState.ClockOn && GameState.ClockIsRunning) {
         const TQueueRec before = QSTUFF_Queue[0];
-        ExecuteQueueEntry(0);
+        Note("ExecuteQueueEntry"), ExecuteQueueEntry(0);
         if (GameState.PumpInterrupted) break;
         // An entry the executor left where it was would be run for ever.
         const TQueueRec& after = QSTUFF_Queue[0];

@@ -12,6 +12,9 @@ void ClockTick();
 // step in the war room) the due world events.
 void CalendarStep();
 void PumpEventQueue();
+// Null in play; a test sets it to see each rule the calendar calls, by name,
+// in order, whatever the rule itself does.
+extern void (*CALENDAR_TraceHook)(const char* rule);
 
 // The 24-character local date text of a calendar time ("Fri Jan  1 09:00:00 1993").
 void GameDateText(int64_t calendarTime, char out[25]);

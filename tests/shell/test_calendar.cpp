@@ -19,12 +19,36 @@ protected:
         ShellWorldTest::SetUp();
         ::unsetenv("TZ");
         MakeResident();
+        // The real weekly rules read the neighbour lists: none here.
+        WriteBytes("contig.fil", std::vector<uint8_t>(NUM_COUNTRIES * 42, 0));
+        // Computer countries act and react over the weeks stepped here: an
+        // empty reaction table keeps the reactions plain.
+        WriteBytes("appact.fil", std::vector<uint8_t>(780, 0));
+        // ... and speak the data set's own texts.
+        for (const char* sub : {"data/sim", "data/sim2", "data/text"})
+            for (const auto& e : std::filesystem::directory_iterator(std::string(VV_SOURCE_DIR) + "/" + sub))
+                if (e.path().extension() == ".txt")
+                    std::filesystem::copy_file(e.path(), e.path().filename(),
+                                               std::filesystem::copy_options::overwrite_existing);
         // A new world: Friday 1 January 1993, 09:00 local time.
         GameState.GameSeconds = 0;
         std::snprintf(GameState.WeekdayText, 4, "Fri");
         GameState.ClockOn = 1;
         GameState.ClockIsRunning = 1;
+        // The real rules wait on the game's tick counter.
+        ASSERT_EQ(InitSound(SOS_DETECTED_DRIVER_ID, 0x220, 5, 5, 22050, 0, 102400, 10240), 0);
+        OpenSOSClock();
+        // The calendar names each rule it calls; the rules themselves stay quiet.
+        SERVICE_TraceHook = nullptr;
+        CALENDAR_TraceHook = RecordServiceCall;
         ServiceCalls().clear();
+    }
+    void TearDown() override
+    {
+        CALENDAR_TraceHook = nullptr;
+        CloseSOSClock();
+        ShutdownSound();
+        ShellWorldTest::TearDown();
     }
     // Steps of one game hour until the game time reaches 'hours' hours;
     // returns the calls made.
@@ -104,17 +128,16 @@ TEST_F(Calendar, AWeekOfDays)
 TEST_F(Calendar, PumpEveryFourthStepAndAtEveryStepInTheWarRoom)
 {
     GameState.PumpStepCount = 0;
-    QSTUFF_Queue[0].timevalue = 0; // due at once
     std::vector<std::string> calls = StepHours(8);
-    EXPECT_EQ(Count(calls, "ExecuteQueueEntry"), 2);
+    EXPECT_EQ(Count(calls, "PumpEventQueue"), 2);
     GameState.InWarRoom = 1;
     calls = StepHours(3);
-    EXPECT_EQ(Count(calls, "ExecuteQueueEntry"), 3);
-    // With the clock option off only the war room goes on pumping... and no step pumps outside it.
+    EXPECT_EQ(Count(calls, "PumpEventQueue"), 3);
+    // With the clock option off no step pumps, nor draws the date.
     GameState.InWarRoom = 0;
     GameState.ClockOn = 0;
     calls = StepHours(30);
-    EXPECT_EQ(Count(calls, "ExecuteQueueEntry"), 0);
+    EXPECT_EQ(Count(calls, "PumpEventQueue"), 0);
     EXPECT_EQ(Count(calls, "DrawGameDate"), 0);
 }
 
@@ -222,8 +245,6 @@ TEST_F(Calendar, ScandalSparesTheTraitorsPost)
 
 TEST_F(Calendar, ClockTickAddsTheSpeedOncePerSecond)
 {
-    ASSERT_EQ(InitSound(SOS_DETECTED_DRIVER_ID, 0x220, 5, 5, 22050, 0, 102400, 10240), 0);
-    OpenSOSClock();
     for (int speed : {0, 1, 2}) {
         GameState.ClockSpeed = (int16_t)speed;
         int32_t start = GameState.GameSeconds;
@@ -237,6 +258,4 @@ TEST_F(Calendar, ClockTickAddsTheSpeedOncePerSecond)
         EXPECT_GE(passed, 3 * 3600 * speed) << speed;
         EXPECT_LE(passed, 4 * 3600 * speed) << speed;
     }
-    CloseSOSClock();
-    ShutdownSound();
 }
