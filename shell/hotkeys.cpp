@@ -161,6 +161,10 @@ void ScreenCaptureDialog()
     GUI_FillColour = 0;
     SetCursorColours(1, 0);
     MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    // The timed waits open this dialog with only presses and keys let
+    // through; its close button waits for the release, so let it come.
+    int callerMask = MW_GetEventMask();
+    MW_SetEventMask(MW_EVENT_ALL);
     g_captureWindow = NewWindow(100, 200, 300, 50, 1, nullptr, nullptr);
     if (g_captureWindow) {
         TPushButton* b = NewPushButton(CS_NORMAL, 10, 40, 10, 10, nullptr, nullptr, ScreenCapture_CLOSE);
@@ -201,6 +205,7 @@ void ScreenCaptureDialog()
         FreeWindow(g_captureWindow);
         g_captureWindow = nullptr;
     }
+    MW_SetEventMask(callerMask);
 }
 
 // ---- palette viewer -----------------------------------------------------------------

@@ -475,7 +475,8 @@ TEST_F(Controls, WaitKeyOrClickAnswersKeysAndPresses)
     };
     const Case cases[] = {
         {"key Enter", KEY_ENTER},
-        {"key F10", KEY_F10},
+        // F10 opens the capture dialog (closed by its button, then any key) first
+        {"key F10\nwait 50\nmove 115 245\npress\nwait 20\nrelease\nwait 50\nkey a", KEY_F10},
         {"click 5 5", -1},
         {"move 9 9\nwait 3\nkey Esc", KEY_ESC}, // moves do not end it
     };

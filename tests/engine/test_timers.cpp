@@ -59,7 +59,13 @@ TEST_F(Timers, WaitSecondsRunsOutOrIsCut)
         {1, "wait 500\nkey a", 1, 470, 520},
         {1, "wait 500\nclick 10 10", 1, 470, 520},
         {0, "wait 500\nkey a\nwait 10\nkey p", 0, 1990, 2030}, // nothing cuts it short
-        {1, "wait 500\nkey p", 0, 1990, 2030},                 // 'p' opens the capture dialog and goes on
+        // 'p' opens the capture dialog (closed by its button, then any key) and goes on
+        {1, "wait 500\nkey p\nwait 100\nmove 115 245\npress\nwait 20\nrelease\nwait 100\nkey a", 0, 1990, 2030},
+        // after the dialog a mouse move still does not cut the wait
+        {1, "wait 500\nkey p\nwait 100\nmove 115 245\npress\nwait 20\nrelease\nwait 100\nkey a\nwait 50\nmove 30 30",
+         0, 1990, 2030},
+        // a press in the dialog that misses its button leaves it open
+        {1, "wait 500\nkey p\nwait 100\nclick 300 240\nwait 50\nclick 115 245\nwait 100\nkey a", 0, 1990, 2030},
     };
     for (const Case& c : cases) {
         FLC_AllowSkip = c.allowSkip;
