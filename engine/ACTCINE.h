@@ -11,3 +11,7 @@ void Espionage(uint8_t returnToGame);
 void Sabotage(uint8_t returnToGame);
 void SurgStrike(uint8_t returnToGame);
 void NuclearStrikeCinematic(uint8_t returnToGame, int16_t victim, double deaths);
+
+// The last death-toll text the nuclear strike drew ("%s Dead"), for the
+// debug trace and tests.
+extern char ACT_LastCounterText[48];
