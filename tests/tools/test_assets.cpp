@@ -107,7 +107,10 @@ TEST(Fonts, ConvertedFromTheirSourcesAndTakenByThePlatform) {
         const char* fnt;
         size_t maxBytes;
         int cell; // 0: each glyph's own advance
-    } cases[] = {{"6x10-ISO8859-1.bdf", "vv08.fnt", 4000, 8}, {"10x20-ISO8859-1.bdf", "system32.fnt", 65535, 0}};
+        int last; // the highest character
+    } cases[] = {{"6x10-ISO8859-1.bdf", "vv08.fnt", 4000, 8, 255},
+                 // Loaded as the game font too, so within the same 4000 bytes.
+                 {"10x20-ISO8859-1.bdf", "system32.fnt", 4000, 0, 127}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fnt);
         assetio::Bytes src, fnt, again;
@@ -116,7 +119,7 @@ TEST(Fonts, ConvertedFromTheirSourcesAndTakenByThePlatform) {
         fontfile::BdfFont bdf;
         std::string err;
         ASSERT_TRUE(fontfile::ParseBdf(std::string(src.begin(), src.end()), bdf, &err)) << err;
-        ASSERT_TRUE(fontfile::MakeFont(bdf, 32, 255, '?', again, &err, k.cell)) << err;
+        ASSERT_TRUE(fontfile::MakeFont(bdf, 32, k.last, '?', again, &err, k.cell)) << err;
         EXPECT_EQ(again, fnt) << "the committed font is not what its source gives";
         EXPECT_LE(fnt.size(), k.maxBytes);
         EXPECT_EQ(MW_CheckFont(fnt.data(), k.maxBytes), 0);
