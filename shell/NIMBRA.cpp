@@ -604,9 +604,15 @@ void RunMainLoop()
     }
 }
 
+// Closing the window ends the game the way its own exit does, from whatever
+// screen, window or wait is on at the time.
+static void QuitFromWindow() { ExitProgram(0); }
+
 void GameMain(int argc, char** argv)
 {
     StartUp(argc, argv);
+    Plat_SetQuitHandler(QuitFromWindow);
+    if (Plat_QuitRequested()) ExitProgram(0);
     PlayOpeningSequence();
     RunMainLoop();
     ExitProgram(0);
