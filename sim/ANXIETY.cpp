@@ -225,6 +225,8 @@ void Threat_Anxiety_Calcs()
         if (i == US_COUNTRY) continue;
         TCountryRecord c = CountryAt(countries, i);
         TCountryNumbers n = NumbersAt(numbers, i);
+        // The working copies, as the pass above left them.
+        if (c.NuclearInfluence <= 0) c.NuclearInfluence = 0.0000000001;
         double ib = std::max(1.0, StrategyAt(strategy, i).IntelligenceBudget);
         if (RelationLevel(US_COUNTRY, (int16_t)i) < 4) {
             if (c.MilitaryInfluence > bMI) {

@@ -258,7 +258,7 @@ void CountryEconomyPass()
             if (n.Warheads < 100) n.Warheads = TruncI16(c.NuclearSpending / 2e7 + n.Warheads);
         }
         if (c.PrevDefenseTarget != 0)
-            n.Manpower = TruncU32((1 + (c.DefenseShare - c.PrevDefenseTarget) / c.PrevDefenseTarget) * n.Manpower);
+            n.Manpower = TruncU32((1.0 + ((double)c.DefenseShare - c.PrevDefenseTarget) / c.PrevDefenseTarget) * n.Manpower);
         n.Manpower = std::min(n.Manpower, TruncU32(n.Population * 0.3));
         if (c.DefenseShare < 1.5f && c.NuclearWeaponsLevel > 0) c.NuclearSpending = 0;
         else c.NuclearSpending = n.Ambition * c.MilitarySpending * 0.0027 * (c.NuclearWeaponsLevel + 1) * nta / 50;
@@ -384,7 +384,8 @@ void RegionCalcs()
             RegionPeaceLevels[r] = (int16_t)std::trunc(Finite(peace) + 0.5);
             g.RegionPeaceLevel = (float)Clamp(g.RegionPeaceLevel, 1, 6);
         }
-        // Unsorted, as collected: the search compares the influences themselves.
+        // The influences themselves (not shares of their sum), largest first.
+        SortByShare(inf, who, &standing);
         DominantGroup(inf, who, &standing, g.RegionalDominantGroup, NUM_MAJOR_POWERS);
         EncodeRegionRecord(&g, rb);
         WriteDataRecord(REGION_FILE, rb, r);

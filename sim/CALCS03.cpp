@@ -41,9 +41,9 @@ void GrowthCalcs()
         double base = c.GNP * 100000.0 - aid;
         if (base <= 0) base = c.GNP * 100000.0;
         n.GNPGrowth = DampGrowth(n.GNPGrowth, true);
-        c.GNP = std::max(0.0, (n.GNPGrowth + 1) * base / 100000.0);
+        c.GNP = std::max(0.0, ((double)n.GNPGrowth + 1.0) * base / 100000.0);
         n.PopulationGrowth = DampGrowth(n.PopulationGrowth, false);
-        n.Population = std::floor((n.PopulationGrowth + 1) * n.Population + 0.5);
+        n.Population = std::floor(((double)n.PopulationGrowth + 1.0) * n.Population + 0.5);
         PutCountryAt(countries, i, c);
         PutNumbersAt(numbers, i, n);
     }
@@ -105,8 +105,9 @@ void EspionageCalcs()
     uint8_t* assets = TakeDataFile(ASSET_FILE, 142);
     TWorldRecord w = GetWorld();
     int16_t usSlot = MajorPowerSlot(US_COUNTRY);
-    // Team sums for every team number (the game kept only teams 0..4; the
-    // rivals of a team are still the teams 1..4).
+    // Team sums for every team number: teams run up to 20, and a power in a
+    // team spends its half on the members of every other team, so all of
+    // them make up the rivals' sum it is spread by.
     double teamSum[128] = {};
     double worldSum = 0, usSpent = 0;
     for (int i = 0; i < NUM_COUNTRIES; ++i) {
@@ -138,7 +139,7 @@ void EspionageCalcs()
             if (teamP != 0) {
                 share = B * 0.5;
                 double rivals = 0;
-                for (int t = 1; t <= 4; ++t)
+                for (int t = 1; t < 128; ++t)
                     if (t != teamP) rivals += teamSum[t];
                 for (int i = 0; i < NUM_COUNTRIES && rivals != 0; ++i) {
                     TCountryRecord ci = CountryAt(countries, i);

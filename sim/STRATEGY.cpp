@@ -71,7 +71,8 @@ void YearEndStrategyPass()
         }
         s.GovernmentBudget = Finite(c.GNP * 100000 * 0.01 * 2.0 / ((n.Ethic + c.PeaceLevel + (7 - n.Ambition)) / 3.0));
         w.MaxGovernmentBudget = std::max(w.MaxGovernmentBudget, s.GovernmentBudget);
-        bool usKeeps = us && !first && SIM_Port.EnactedBudget;
+        // The U.S. intelligence aid comes from its budget (above), not from here.
+        bool usKeeps = us && !first;
         if (qualified) {
             s.StabilityBudget = (7 - c.PeaceLevel) * 3.0 * (7 - c.PeaceLevel) / 100 * (s.GovernmentBudget / 3.0);
             if (!usKeeps) s.IntelligenceAidBudget = s.GovernmentBudget * n.Ambition * 0.04;

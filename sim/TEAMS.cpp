@@ -30,6 +30,7 @@ void BuildTeamTables()
     uint8_t* countries = TakeDataFile(COUNTRY_FILE, 411);
     TWorldRecord w = GetWorld();
     auto dominant = [&](int c) {
+        // Country 0 is a country: the list ends at its first -1.
         for (int k = 0; k < NUM_MAJOR_POWERS && w.DominantMilitaryGroup[k] >= 0; ++k)
             if (w.DominantMilitaryGroup[k] == c) return true;
         return false;
@@ -114,7 +115,7 @@ void BuildTeamTables()
     w.LastMajorPowerInfluence = kept;
     // Teams above 15 have no leader entry in the world record.
     for (int k = 0; k < NUM_MAJOR_POWERS; ++k)
-        w.TeamLeaders[k] = (k < count && e[k].Country > 0 && e[k].Country < NUM_COUNTRIES) ? e[k].Country : -1;
+        w.TeamLeaders[k] = (k < count && e[k].Country < NUM_COUNTRIES) ? e[k].Country : -1;
     SaveWorld(w);
 }
 

@@ -15,6 +15,7 @@
 #include "sim/CALCS.h"
 #include "sim/QSTUFF.h"
 #include "sim/RELATION.h"
+#include "sim/UPKEEP.h"
 #include "sim/simport.h"
 #include "sim/simwork.h"
 
@@ -92,6 +93,8 @@ void EndOfYearCalcs()
             CUR_USSummary->EconomicInfluence = us.EconomicInfluence;
             CUR_USSummary->QualityOfLife = us.QualityOfLife;
         }
+        if (CUR_USBudget)
+            for (int k = 1; k <= 4; ++k) CUR_USBudget[k] = 0;
     } else if (CUR_CountryRec) {
         ExitProgram(137);
     }
@@ -303,9 +306,9 @@ void ClampAndTotalIdeologies()
         TCountryNumbers n = NumbersAt(numbers, i);
         c.PrevQualityOfLife = c.QualityOfLife;
         double q = 0;
-        if (n.Ethic != 7) q += 3737 / (7 - n.Ethic);
-        if (n.Ambition != 0) q += 3737 / n.Ambition;
-        if (n.PoliceLevel != 0) q += 3737 / n.PoliceLevel;
+        if (n.Ethic != 7) q += 3737.0 / (7.0 - n.Ethic);
+        if (n.Ambition != 0) q += 3737.0 / n.Ambition;
+        if (n.PoliceLevel != 0) q += 3737.0 / n.PoliceLevel;
         q = q / 3 + c.PerCapitaIncome;
         c.QualityOfLife = std::min(1.0, SafeDiv(q, QualityOfLifeScale));
         if (i == US_COUNTRY && CUR_USSummary) CUR_USSummary->QualityOfLife = c.QualityOfLife;
