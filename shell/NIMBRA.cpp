@@ -26,9 +26,16 @@
 #include "shell/curcountry.h"
 #include "shell/INTRFAC5.h"
 #include "shell/gamestate.h"
-#include "shell/shellservices.h"
+#include "shell/ENTRANC1.h"
+#include "shell/SYSTEM1.h"
+#include "shell/gameover.h"
+#include "shell/hotkeys.h"
+#include "shell/opening.h"
+#include "shell/startmenu.h"
 #include "shell/status.h"
 #include "sim/simservices.h"
+#include "shell/voicequeue.h"
+#include "sim/COMBAT.h"
 #include "traitor/vrellservices.h"
 
 char GAME_TempPath[64] = "";

@@ -28,6 +28,11 @@ void SetClockRunning(uint8_t running)
 #include "traitor/vrellservices.h"
 
 void (*CALENDAR_TraceHook)(const char* rule) = nullptr;
+#include "sim/CALCS.h"
+#include "sim/COMBAT.h"
+#include "sim/ELECTION.h"
+#include "sim/GENACTON.h"
+#include "sim/UPKEEP.h"
 
 namespace {
 // Names each rule as the calendar calls it, so its order can be checked.

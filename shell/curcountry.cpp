@@ -9,6 +9,7 @@
 #include "shell/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "sectors/sectorservices.h"
+#include "sim/COMBAT.h"
 #include "sim/simservices.h"
 
 uint8_t* CUR_AssetBackup = nullptr;
@@ -268,36 +269,3 @@ void TakeSummarySnapshot(TActionSnapshot* snapshot, const uint8_t* countries, co
     SnapshotHalf(&snapshot->Half[1], countries + COUNTRY_REC_BYTES, numbers + NUMBERS_REC_BYTES,
                  strategies + STRATEGY_REC_BYTES, moreNums + MORENUMS_REC_BYTES, firstSlot);
 }
-
-// ---- the look-ups the working set needs from the shared helpers ----------------------
-// Weak, so that the shared helpers' own definitions take their place.
-
-#include "shell/servicetrace.h"
-
-VV_PLACEHOLDER int16_t CountryRegion(int16_t country)
-{
-    // Blocks of {3 bytes, int16 count, count x {int16 country, char kind}}.
-    const uint8_t* p = WORLD_RegionMembers;
-    int32_t left = WORLD_RegionMembersBytes;
-    for (int16_t region = 0; region < NUM_REGIONS && p && left >= 5; ++region) {
-        int16_t count = GetI16(p + 3);
-        if (count < 0 || (int64_t)count * 3 > left - 5) break;
-        for (int i = 0; i < count; ++i) {
-            const uint8_t* m = p + 5 + 3 * i;
-            if (GetI16(m) == country && m[2] == 'C') return region;
-        }
-        p += 5 + 3 * count;
-        left -= 5 + 3 * count;
-    }
-    return -1;
-}
-
-VV_PLACEHOLDER int16_t MajorPowerSlot(int16_t country)
-{
-    if (!WORLD_Record) return -1;
-    for (int16_t slot = 0; slot < NUM_MAJOR_POWERS; ++slot)
-        if (GetI16(WORLD_Record + 158 + 2 * slot) == country) return slot;
-    return -1;
-}
-
-VV_PLACEHOLDER void UpdatePopularity(int32_t) { ServiceTrace("UpdatePopularity"); }

@@ -24,7 +24,7 @@
 #include "shell/gamestate.h"
 #include "shell/login.h"
 #include "shell/startmenu.h"
-#include "sim/flowcalls.h"
+#include "sim/ACTIONS.h"
 
 TRleImage* GUI_Images[VV_IMAGE_COUNT];
 char DEV_FlicTestName[2][120];
@@ -37,14 +37,10 @@ double ClockSpeedFactor(int16_t speed) { return speed == 1 ? 2.0 : speed == 2 ? 
 
 static void StatementTest()
 {
-    int32_t offsets[99];
-    int16_t n = CondemnationOffsets(0, offsets, 24);
-    for (int16_t i = 0; i < n; i++)
-        IssueCondemnation(37, US_COUNTRY, offsets[i], 0);
-    n = CondemnationOffsets(1, offsets, 99);
-    for (int16_t i = 0; i < n; i++)
-        if (offsets[i] != 0)
-            IssueCondemnation(37, US_COUNTRY, offsets[i], 1);
+    for (int16_t i = 0; i < 24; i++)
+        ShowCondemnation(37, US_COUNTRY, CondemnationStatement(US_COUNTRY, 0, i));
+    for (int16_t i = 0; i < 99; i++) // empty entries show nothing
+        ShowCondemnation(37, US_COUNTRY, CondemnationStatement(US_COUNTRY, 1, i));
 }
 
 // ---- animation tests ------------------------------------------------------------

@@ -15,7 +15,10 @@
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
-#include "shell/shellservices.h"
+#include "shell/hotkeys.h"
+#include "shell/voicequeue.h"
+#include "shell/opening.h"
+#include "shell/status.h"
 #include "sim/simservices.h"
 #include "traitor/vrellservices.h"
 

@@ -29,7 +29,9 @@
 #include "shell/screenmedia.h"
 #include "shell/voicequeue.h"
 #include "sim/QSTUFF.h"
-#include "sim/flowcalls.h"
+#include "sim/CALCS.h"
+#include "sim/GENACTON.h"
+#include "sim/UPKEEP.h"
 #include "sim/simworld.h"
 #include "traitor/vrellcalls.h"
 

@@ -54,6 +54,21 @@ static std::vector<std::string> ReadLines(const char* name, const char* marker)
     return lines;
 }
 
+// "#T" is the target's nationality adjective; any other "#x" goes.
+static std::string ResolveTargetMarks(const std::string& text, int16_t target)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#') {
+            if (i + 1 < text.size() && text[i + 1] == 'T') out += CountryAdjective(target);
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 std::string PickCondemnation(int16_t target, int16_t relation, int16_t parentCode)
 {
     std::string text;
@@ -81,23 +96,25 @@ std::string PickCondemnation(int16_t target, int16_t relation, int16_t parentCod
         int16_t pick = RandomRange(0, (int16_t)(count - 1));
         if ((size_t)(start + pick) < lines.size()) text = lines[start + pick];
     }
-    // "#T" is the target's nationality adjective; any other "#x" goes.
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '#') {
-            if (i + 1 < text.size() && text[i + 1] == 'T') out += CountryAdjective(target);
-            ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
+    return ResolveTargetMarks(text, target);
+}
+
+std::string CondemnationStatement(int16_t target, uint8_t aboutParent, int16_t index)
+{
+    std::vector<std::string> lines =
+        ReadLines(aboutParent ? "condemn2.txt" : "condemn1.txt", "ACTIONS:ISSUECONDEMN(1)");
+    if (index < 0 || (size_t)index >= lines.size()) return std::string();
+    return ResolveTargetMarks(lines[index], target);
 }
 
 void IssueCondemnation(int16_t speaker, int16_t target, int16_t relation, int16_t parentCode)
 {
     if (parentCode == 21 || parentCode == 25) return;
-    std::string text = PickCondemnation(target, relation, parentCode);
+    ShowCondemnation(speaker, target, PickCondemnation(target, relation, parentCode));
+}
+
+void ShowCondemnation(int16_t speaker, int16_t target, const std::string& text)
+{
     if (text.empty()) return;
     char* lines[25];
     int32_t n = FormatTextBox(text.c_str(), lines, 25, 512);

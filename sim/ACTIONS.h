@@ -29,6 +29,10 @@ int16_t ExecuteMilitaryEvent(uint32_t time, int32_t parent, int32_t eventId, dou
 void IssueCondemnation(int16_t speaker, int16_t target, int16_t relation, int16_t parentCode);
 // The statement IssueCondemnation would show (empty when none); the draw is made.
 std::string PickCondemnation(int16_t target, int16_t relation, int16_t parentCode);
+// Statement index of condemn1.txt (no parent) or condemn2.txt (about a parent
+// event) as shown, empty past the end; and the statement window for a text.
+std::string CondemnationStatement(int16_t target, uint8_t aboutParent, int16_t index);
+void ShowCondemnation(int16_t speaker, int16_t target, const std::string& text);
 
 // ---- the shared frame ----------------------------------------------------------------
 

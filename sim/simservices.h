@@ -1,6 +1,5 @@
-// What the shell's calendar, saved worlds and main loop call in the world
-// simulation. They are declared here with their final forms; until the
-// simulation is built they leave the world as it is.
+// The world event queue as the shell's calendar, saved worlds and main loop
+// reach it. The simulation's other rules have their own modules' headers.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -33,17 +32,3 @@ void PurgeQueue();
 // queue.x of a saved world: written whole, read back replacing the queue.
 void SaveQueue(FILE* f);
 void LoadQueue(FILE* f);
-
-void ClampCountryRecords();
-void MonthlyCountryUpdate();
-void PostSocialActs();
-void EndOfYearCalcs();
-void GenerateCountryAction(int16_t country);
-void BuildUpTroops();
-void SetupDecoyEvents(int16_t passes, int32_t baseSeconds, int16_t minDays, int16_t maxDays,
-                      int16_t minHours, int16_t maxHours);
-void CompactTroopsFile();
-void RunWarDay();
-void RefreshWarFigures();
-void CheckElectionDay();
-void WatchPopularity();

@@ -1,8 +1,3 @@
-#include "shell/shellservices.h"
-
 #include "shell/servicetrace.h"
 
-
-
-#include "shell/servicetrace.h"
 void (*SERVICE_TraceHook)(const char* name) = nullptr;
