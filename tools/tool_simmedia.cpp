@@ -1,0 +1,253 @@
+// simmedia: the Chief of Staff's popularity clips, advisors/<code>/<code>cos<n>.cmp,
+// for every character of the advisor pool (the "/c" switch can seat any of them
+// in the post), spoken in the character's own voice.
+//   simmedia OUT_DIR [--only NAME]...
+// Voices are spoken by espeak-ng when it is installed and are silent clips of
+// the same name otherwise. --only limits the run to the named files (e.g.
+// orvcos14.cmp).
+//
+// The clip numbers the popularity report plays:
+//   1 a fall and 2 a rise (the opening of the larger report);
+//   4-5 a moderate fall, 6-8 a large fall, 9-10 a moderate rise, 11-13 a large
+//   rise (the second clip, by the size of the change);
+//   14-16 a low popularity, 17 a middling one, 18 a high one (the level clip);
+//   19-44 what the change was about: action 0..24, then the troop deployment.
+// Number 3 is never asked for.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/assetio.h"
+#include "tools/cmpfile.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using assetio::Bytes;
+
+namespace {
+
+constexpr int RATE = cmpfile::CMP_RATE;
+
+struct Options {
+    fs::path out;
+    std::set<std::string> only;
+    std::atomic<int> written{0};
+    std::atomic<bool> failed{false};
+} gOpt;
+
+bool Wanted(const std::string& rel) { return gOpt.only.empty() || gOpt.only.count(fs::path(rel).filename().string()); }
+
+void Save(const std::string& rel, const Bytes& data)
+{
+    fs::path p = gOpt.out / rel;
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (!assetio::WriteWholeFile(p.string(), data)) {
+        fprintf(stderr, "simmedia: cannot write %s\n", p.c_str());
+        gOpt.failed = true;
+    }
+    ++gOpt.written;
+}
+
+// The pool, in pool order, with the voice each character speaks in and the
+// way each addresses the President.
+struct Character {
+    const char* code;
+    char gender;
+    const char* voice;
+    int pitch;
+    int speed;
+    const char* address;
+};
+const Character kPool[10] = {
+    {"orv", 'F', "en-us+f2", 55, 150, "Mister President"},
+    {"ixm", 'M', "en-us+m1", 45, 155, "Sir"},
+    {"dwy", 'F', "en-us+f4", 50, 160, "Mister President"},
+    {"ogw", 'M', "en-us+m2", 40, 145, "Mister President"},
+    {"vos", 'M', "en-us+m4", 50, 160, "Sir"},
+    {"ewb", 'M', "en-us+m5", 35, 140, "Mister President"},
+    {"elk", 'M', "en-us+m6", 55, 165, "Sir"},
+    {"saq", 'F', "en-us+f5", 60, 155, "Sir"},
+    {"yzo", 'M', "en-us+m7", 45, 150, "Mister President"},
+    {"hux", 'F', "en-us+f1", 50, 145, "Mister President"},
+};
+
+// What the Chief of Staff says in each clip; "@" is the character's form of
+// address.
+struct Line {
+    int n;
+    const char* text;
+};
+const Line kLines[] = {
+    {1, "@, I'm afraid the latest polls are not good news."},
+    {2, "@, the latest polls are in, and they look good."},
+    {4, "We lost a few points. Nothing we can't win back."},
+    {5, "The numbers slipped a little. We should tread carefully."},
+    {6, "That is a serious drop, @. We need to turn this around quickly."},
+    {7, "The public did not take that well at all."},
+    {8, "I won't sugar-coat it. That one cost us dearly."},
+    {9, "A solid gain. The public likes what it sees."},
+    {10, "We picked up a few points. Let's keep the momentum."},
+    {11, "Excellent, @! That is a big jump in the polls."},
+    {12, "The country is behind you, @. Remarkable numbers."},
+    {13, "Outstanding! I haven't seen approval climb like this in years."},
+    {14, "@, your approval is dangerously low."},
+    {15, "If this goes on, you may not finish your term."},
+    {16, "The people are losing faith in this administration, @."},
+    {17, "The country is split down the middle on you right now."},
+    {18, "Most Americans approve of the job you are doing."},
+    {19, "This is how the public sees the social reform package."},
+    {20, "People are talking about the human rights question."},
+    {21, "This is the reaction to the diplomatic envoy."},
+    {22, "The cultural exchange got the public's attention."},
+    {23, "This is about our diplomatic presence abroad."},
+    {24, "The voters noticed the new economic ties."},
+    {25, "The condemnation made the evening news."},
+    {26, "This is the public's verdict on the investment."},
+    {27, "People have an opinion on most favored nation status."},
+    {28, "The trade regulations are on everybody's mind."},
+    {29, "The trade restrictions are stirring up feelings."},
+    {30, "The trade embargo is the talk of the country."},
+    {31, "Word of the arms shipments to the rebels has gotten around."},
+    {32, "The espionage business has leaked to the press."},
+    {33, "The sabotage is all over the news."},
+    {34, "People are talking about the coup."},
+    {35, "The assassination has shaken the public."},
+    {36, "This is the reaction to the peace negotiations."},
+    {37, "The public followed our efforts to discourage that military build-up."},
+    {38, "Our support for that military build-up did not go unnoticed."},
+    {39, "The surgical strike is on every front page."},
+    {40, "The war dominates the headlines, @."},
+    {41, "People noticed our stand against nuclear arms."},
+    {42, "Our help with the nuclear program has people worried."},
+    {43, "The nuclear strike is all anyone can think about."},
+    {44, "The troop deployment is what everyone is talking about."},
+};
+
+std::string Text(const Character& c, const char* line)
+{
+    std::string s;
+    for (const char* p = line; *p; ++p) {
+        if (*p != '@') {
+            s += *p;
+            continue;
+        }
+        // At the start of a sentence the address keeps its capital, after a
+        // comma "Sir" becomes "sir".
+        std::string a = c.address;
+        if (p != line && !strcmp(c.address, "Sir")) a[0] = 's';
+        s += a;
+    }
+    return s;
+}
+
+bool Speak(const Character& c, const std::string& text, const std::string& wav)
+{
+    std::vector<std::string> args = {"espeak-ng", "-v", c.voice,  "-p", std::to_string(c.pitch),
+                                     "-s",        std::to_string(c.speed), "-w", wav, text};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    int rc = posix_spawnp(&pid, "espeak-ng", &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A short lead-in, the speech brought to a common level, a short tail.
+Bytes Master(std::vector<int16_t> pcm)
+{
+    int peak = 1;
+    for (int16_t s : pcm) peak = std::max(peak, std::abs(int(s)));
+    std::vector<int16_t> out(size_t(0.1 * RATE), 0);
+    out.reserve(out.size() + pcm.size() + size_t(0.25 * RATE));
+    for (int16_t s : pcm) out.push_back(int16_t(std::lround(s * (0.9 * 32767.0 / peak))));
+    out.resize(out.size() + size_t(0.25 * RATE), 0);
+    return cmpfile::Encode(out);
+}
+
+struct Job {
+    const Character* who;
+    std::string rel, text;
+};
+
+// Returns false when any clip had to stay silent.
+bool BuildClips()
+{
+    std::vector<Job> todo;
+    for (const auto& c : kPool)
+        for (const auto& l : kLines) {
+            std::string rel = std::string("advisors/") + c.code + "/" + c.code + "cos" + std::to_string(l.n) + ".cmp";
+            if (Wanted(rel)) todo.push_back({&c, rel, Text(c, l.text)});
+        }
+    fs::path tmp = fs::temp_directory_path() / ("vvsimmedia-" + std::to_string(getpid()));
+    fs::create_directories(tmp);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> anySilent{false};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < todo.size();) {
+            std::string wav = (tmp / (std::to_string(i) + ".wav")).string();
+            std::vector<int16_t> pcm;
+            int rate = 0;
+            if (Speak(*todo[i].who, todo[i].text, wav) && assetio::ReadWav(wav, pcm, rate) && rate > 0 && !pcm.empty()) {
+                Save(todo[i].rel, Master(cmpfile::Resample(pcm, rate)));
+            } else {
+                anySilent = true;
+                Save(todo[i].rel, cmpfile::Encode(std::vector<int16_t>(RATE, 0)));
+            }
+            std::error_code ec;
+            fs::remove(wav, ec);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned k = 1; k < std::max(1u, std::thread::hardware_concurrency()); ++k) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+    return !anySilent;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> pos;
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--only") && i + 1 < argc)
+            gOpt.only.insert(argv[++i]);
+        else
+            pos.push_back(argv[i]);
+    }
+    if (pos.size() != 1) {
+        fprintf(stderr, "usage: simmedia OUT_DIR [--only NAME]...\n");
+        return 2;
+    }
+    gOpt.out = pos[0];
+    if (!BuildClips()) fprintf(stderr, "simmedia: espeak-ng is not available: voice clips are silent\n");
+    if (!gOpt.only.empty() && gOpt.written == 0) {
+        fprintf(stderr, "simmedia: nothing matched --only\n");
+        return 1;
+    }
+    return gOpt.failed ? 1 : 0;
+}
