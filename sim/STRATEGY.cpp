@@ -92,7 +92,7 @@ void YearEndStrategyPass()
         c.NuclearStrength = c.MilitarySpending == 0 ? 0.0 : c.NuclearSpending / c.MilitarySpending * c.MilitaryStrength;
         if (c.NuclearSpending == 0 || c.NuclearWeaponsLevel < 3) s.NuclearAidBudget = 0;
         else
-            s.NuclearAidBudget = c.MilitarySpending * 0.01 * (s.NuclearThreatAnxiety / 100 + 1) * ((7 - n.Ambition) / 100 + 1);
+            s.NuclearAidBudget = c.MilitarySpending * 0.01 * (s.NuclearThreatAnxiety / 100 + 1) * ((7.0 - n.Ambition) / 100 + 1);
         s.MilitaryAidBudget = c.DefenseShare >= 1.5f ? 24.0 / (n.Ethic + 0.01) / 100 * c.MilitarySpending : 0.0;
         if (qualified) {
             double E = c.GNP * 100000 * 0.00084;

@@ -1,0 +1,642 @@
+// The year-end passes on the fixture world (files resident, as in a game),
+// against figures worked out by hand for a few countries.
+#include <cmath>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "shell/INTRFAC5.h"
+#include "sim/CALCS.h"
+#include "sim/simport.h"
+#include "sim/RELATION.h"
+#include "sim/simwork.h"
+#include "sim_fixture.h"
+
+namespace {
+class YearEnd : public SimWorld {
+public:
+    void SetUp() override
+    {
+        SimWorld::SetUp();
+        // REGIONS.DAT on disk, as the year-end passes read it.
+        WriteFile("REGIONS.DAT",
+                  std::vector<uint8_t>(WORLD_RegionMembers, WORLD_RegionMembers + WORLD_RegionMembersBytes));
+        for (int id = 0; id <= 5; ++id) ASSERT_EQ(MakeDataFileResident(id), DATA_OK);
+        QualityOfLifeScale = 23134.4;
+        ::unsetenv("FIRSTCALCS");
+    }
+    void TearDown() override
+    {
+        ::unsetenv("FIRSTCALCS");
+        SimWorld::TearDown();
+    }
+    TCountryStrategy Strategy(int i)
+    {
+        uint8_t b[STRATEGY_REC_BYTES];
+        ReadDataRecord(STRATEGY_FILE, b, i);
+        TCountryStrategy s;
+        DecodeCountryStrategy(b, &s);
+        return s;
+    }
+    void SetStrategy(int i, const TCountryStrategy& s)
+    {
+        uint8_t b[STRATEGY_REC_BYTES];
+        ReadDataRecord(STRATEGY_FILE, b, i);
+        EncodeCountryStrategy(&s, b);
+        WriteDataRecord(STRATEGY_FILE, b, i);
+    }
+    TCountryAssets Assets(int i)
+    {
+        uint8_t b[ASSET_REC_BYTES];
+        ReadDataRecord(ASSET_FILE, b, i);
+        TCountryAssets a;
+        DecodeCountryAssets(b, &a);
+        return a;
+    }
+    void SetAssets(int i, const TCountryAssets& a)
+    {
+        uint8_t b[ASSET_REC_BYTES];
+        ReadDataRecord(ASSET_FILE, b, i);
+        EncodeCountryAssets(&a, b);
+        WriteDataRecord(ASSET_FILE, b, i);
+    }
+    TCountryMoreNums More(int i)
+    {
+        uint8_t b[MORENUMS_REC_BYTES];
+        ReadDataRecord(MORENUMS_FILE, b, i);
+        TCountryMoreNums m;
+        DecodeCountryMoreNums(b, &m);
+        return m;
+    }
+    TRegionRecord Region(int r)
+    {
+        uint8_t b[REGION_REC_BYTES];
+        ReadDataRecord(REGION_FILE, b, r);
+        TRegionRecord g;
+        DecodeRegionRecord(b, &g);
+        return g;
+    }
+    void SetRegion(int r, const TRegionRecord& g)
+    {
+        uint8_t b[REGION_REC_BYTES];
+        ReadDataRecord(REGION_FILE, b, r);
+        EncodeRegionRecord(&g, b);
+        WriteDataRecord(REGION_FILE, b, r);
+    }
+    template <typename F>
+    void EachCountry(F f)
+    {
+        for (int i = 0; i < NUM_COUNTRIES; ++i) {
+            TCountryRecord c = Country(i);
+            TCountryNumbers n = Numbers(i);
+            f(i, c, n);
+            SetCountry(i, c);
+            SetNumbers(i, n);
+        }
+    }
+};
+
+TEST_F(YearEnd, GrowthDampsAndGrows)
+{
+    struct Case {
+        int country;
+        float gnpGrowth, popGrowth;
+        double lo, hi; // the damped GNP growth
+    } cases[] = {
+        {1, 0.3f, 0.0f, 0.10, 0.19}, {2, 0.1f, 0.0f, 0.05, 0.05}, {3, 0.03f, 0.0f, 0.0291, 0.0291},
+        {4, -0.2f, -0.2f, -0.15, -0.15}, {5, 0.02f, 0.06f, 0.02, 0.02},
+    };
+    for (const Case& k : cases) {
+        TCountryNumbers n = Numbers(k.country);
+        n.GNPGrowth = k.gnpGrowth;
+        n.PopulationGrowth = k.popGrowth;
+        SetNumbers(k.country, n);
+    }
+    TCountryAssets a = Assets(3);
+    a.Aid[AID_ECONOMIC][2] = 2; // two millions of economic aid leave the base
+    SetAssets(3, a);
+    GrowthCalcs();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.country);
+        TCountryNumbers n = Numbers(k.country);
+        EXPECT_GE(n.GNPGrowth, (float)k.lo - 1e-6f);
+        EXPECT_LE(n.GNPGrowth, (float)k.hi + 1e-6f);
+        double base = k.country == 3 ? 1000.0 * 100000 - 2e6 : 1000.0 * 100000;
+        EXPECT_NEAR(Country(k.country).GNP, (n.GNPGrowth + 1.0) * base / 100000, 1e-6);
+    }
+    // Population growth: -0.2 stays (no floor), 0.06 is damped to 0.0264 then floored at 0.05.
+    EXPECT_FLOAT_EQ(Numbers(4).PopulationGrowth, -0.2f);
+    EXPECT_DOUBLE_EQ(Numbers(4).Population, 8.0e6);
+    EXPECT_FLOAT_EQ(Numbers(5).PopulationGrowth, 0.05f);
+    EXPECT_DOUBLE_EQ(Numbers(5).Population, std::floor((0.05f + 1.0) * 1.0e7 + 0.5));
+}
+
+TEST_F(YearEnd, AidOfTheYearTakesEffect)
+{
+    TCountryAssets a{};
+    a.Aid[AID_HUMANITARIAN][0] = 3;
+    a.Aid[AID_ECONOMIC][1] = 2;
+    a.Aid[AID_ECONOMIC][2] = 3;
+    a.Aid[AID_INTELLIGENCE][4] = 4;
+    a.Aid[AID_MILITARY][5] = 6;
+    a.Aid[AID_NUCLEAR][6] = 1;
+    SetAssets(7, a);
+    TCountryStrategy s = Strategy(7);
+    s.MilitaryThreatAnxiety = 150;
+    s.SocialThreatAnxiety = -5;
+    SetStrategy(7, s);
+    AidCalcs();
+    TCountryRecord c = Country(7);
+    s = Strategy(7);
+    EXPECT_DOUBLE_EQ(More(7).HumanitarianAidReceived, 3e6);
+    EXPECT_DOUBLE_EQ(c.GNP, 1050.0);
+    EXPECT_DOUBLE_EQ(c.PerCapitaIncome, (1050.0 * 100000 + 3e6) / 1e7);
+    EXPECT_DOUBLE_EQ(s.IntelligenceBudget, 100.0 + 4e6);
+    EXPECT_DOUBLE_EQ(c.MilitarySpending, 6e6);
+    EXPECT_DOUBLE_EQ(c.NuclearSpending, 1e6);
+    EXPECT_EQ(s.MilitaryThreatAnxiety, 100.0);
+    EXPECT_EQ(s.SocialThreatAnxiety, 0.0);
+    EXPECT_DOUBLE_EQ(Country(8).GNP, 1000.0); // no aid, no change
+}
+
+// Countries 20..24 hold 350, 250, 200, 120 and 80 times the manpower and GNP
+// of the others, so every country has the same efficiency and the military
+// shares of the five are 35, 25, 20, 12 and 8 percent of the collected powers.
+void FiveMilitaryPowers(YearEnd* t)
+{
+    const int k[5] = {350, 250, 200, 120, 80};
+    t->EachCountry([&](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i >= 20 && i < 25) {
+            c.GNP = 1000.0 * k[i - 20];
+            n.Manpower = 100000u * (uint32_t)k[i - 20];
+            n.Population = 1.5e8 * k[i - 20];
+        }
+    });
+}
+
+TEST_F(YearEnd, EconomyTotalsInfluencesAndTheDominantGroup)
+{
+    FiveMilitaryPowers(this);
+    WorldEconomyTotals();
+    TWorldRecord w = GetWorld();
+    const double gnpSum = 169 * 1000.0 + 1000.0 * 1000;
+    EXPECT_DOUBLE_EQ(w.WorldGNP, gnpSum);
+    EXPECT_DOUBLE_EQ(w.WorldManpower, 169 * 1e5 + 1000 * 1e5);
+    EXPECT_NEAR(w.WorldMilitarySpending, gnpSum * 100000 * 0.05 / 100, 1e-6 * w.WorldMilitarySpending); // 0.05 as a float
+    EXPECT_EQ(w.MeanNuclearWeaponsLevel, 0);
+    EXPECT_FLOAT_EQ(w.MeanPoliceLevel, 2.0f);
+    EXPECT_EQ(w.WorldEthicFactor, 3.0);
+    // Efficiency: (spending / manpower) / (world spending / world manpower) x 10, its root.
+    const double eff = std::sqrt(10.0);
+    EXPECT_NEAR(Country(8).MilitaryEfficiency, eff, 1e-9);
+    EXPECT_NEAR(Country(8).MilitaryStrength, 1e5 * eff, 1e-6);
+    EXPECT_NEAR(w.WorldMilitaryStrength, 1169 * 1e5 * eff, 1e-3);
+    // Nuclear spending without weapons: Ambition x spending x 0.0027 x 1.
+    EXPECT_NEAR(Country(8).NuclearSpending, 3 * 50000 * 0.0027, 1e-4);
+
+    CountryEconomyPass();
+    w = GetWorld();
+    TCountryRecord big = Country(20), small = Country(8);
+    EXPECT_NEAR(big.MilitaryInfluence, 350.0 / 1169 * 100, 1e-9);
+    EXPECT_NEAR(small.EconomicInfluence, 1000.0 * 100 / gnpSum, 1e-9);
+    // Peace 3: total influence = 0.6 military + 0.4 economic.
+    EXPECT_NEAR(small.TotalInfluence, 0.6 * (100.0 / 1169) + 0.4 * (100000.0 / gnpSum), 1e-9);
+    EXPECT_EQ(small.PrevTotalInfluence, 2.0);
+    // Every country at peace level 3: the world's peace level stays 3.
+    EXPECT_NEAR(w.WorldPeaceLevel, 3.0f, 1e-5);
+    EXPECT_NEAR(small.PerCapitaIncome, 1000.0 * 100000 / 1e7, 1e-9);
+    // The year's nuclear spending weighs in the nuclear anxiety (30 / 50).
+    EXPECT_NEAR(small.NuclearSpending, 3 * 50000 * 0.0027 * 30 / 50, 1e-4);
+    EXPECT_EQ(Numbers(8).Manpower, 100000u);
+    // 35 + 25 reach 50 first; the search from the weakest finds 35 + 20.
+    EXPECT_EQ(w.DominantMilitaryGroup[0], 20);
+    EXPECT_EQ(w.DominantMilitaryGroup[1], 22);
+    EXPECT_EQ(w.DominantMilitaryGroup[2], -1);
+    EXPECT_NEAR(w.DominantMilitaryTotal, 1000.0 / 1169 * 100, 1e-9);
+}
+
+TEST_F(YearEnd, PeaceLevelsStayInADataPreparationRun)
+{
+    TWorldRecord w = GetWorld();
+    w.WorldPeaceLevel = 5.0f;
+    PutWorldRecord(&w);
+    TRegionRecord g = Region(1);
+    g.RegionPeaceLevel = 5.0f;
+    SetRegion(1, g);
+    ::setenv("FIRSTCALCS", "1", 1);
+    WorldEconomyTotals();
+    CountryEconomyPass();
+    RegionCalcs();
+    EXPECT_EQ(GetWorld().WorldPeaceLevel, 5.0f);
+    EXPECT_EQ(Region(1).RegionPeaceLevel, 5.0f);
+    ::unsetenv("FIRSTCALCS");
+    WorldEconomyTotals();
+    CountryEconomyPass();
+    RegionCalcs();
+    EXPECT_NEAR(GetWorld().WorldPeaceLevel, 3.0f, 1e-5);
+    EXPECT_NEAR(Region(1).RegionPeaceLevel, 3.0f, 1e-5);
+    EXPECT_EQ(RegionPeaceLevels[1], 3);
+}
+
+TEST_F(YearEnd, RegionTotalsSharesAndTheRegionalGroup)
+{
+    FiveMilitaryPowers(this);
+    TRegionRecord g = Region(2);
+    g.RegionPeaceLevel = 3.0f; // weights {1.0, 0.0}: the military share alone
+    SetRegion(2, g);
+    // Two standings more than 2 apart may not form a group together.
+    for (int twist = 0; twist < 2; ++twist) {
+        SCOPED_TRACE(twist);
+        EachCountry([&](int i, TCountryRecord& c, TCountryNumbers&) {
+            if (i >= 20 && i < 25) c.IdeologyStanding = (int16_t)(i == 22 && twist ? 5 : 2);
+        });
+        WorldEconomyTotals();
+        CountryEconomyPass();
+        g = Region(2);
+        g.RegionPeaceLevel = 3.0f;
+        SetRegion(2, g);
+        RegionCalcs();
+        g = Region(2);
+        EXPECT_DOUBLE_EQ(g.PopulationTotal, 1.5e8 * 1000 + 5 * 1e7);
+        EXPECT_DOUBLE_EQ(g.ManpowerTotal, 1005 * 1e5);
+        EXPECT_DOUBLE_EQ(g.MeanEthic, 3.0);
+        EXPECT_NEAR(Country(21).RegionalInfluence, 250.0 / 1005 * 100, 1e-9);
+        EXPECT_NEAR(Country(25).RegionalMilitaryShare, 1.0 / 1005 * 100, 1e-9);
+        EXPECT_EQ(g.MaxCountries[2], 20); // the largest military influence
+        EXPECT_NEAR(g.RegionPeaceLevel, 3.0f, 1e-5);
+        if (twist == 0) {
+            EXPECT_EQ(g.RegionalDominantGroup[0], 20);
+            EXPECT_EQ(g.RegionalDominantGroup[1], 22);
+            EXPECT_EQ(g.RegionalDominantGroup[2], -1);
+        } else {
+            EXPECT_EQ(g.RegionalDominantGroup[0], -1);
+        }
+    }
+}
+
+TEST_F(YearEnd, MajorPowersRankedWithTheirAssetsAndTrade)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.TotalInfluence = i == 30 ? 50 : i == 31 ? 40 : (i == 40 || i == 41) ? 10 : i == US_COUNTRY ? 1.0 : 2.0;
+        c.Bloc = (uint8_t)(i == 5 || i == 30 ? 3 : i == 31 ? 2 : 0);
+    });
+    TCountryAssets a = Assets(5);
+    a.Aid[AID_ECONOMIC][0] = 7; // from the U.S. (old slot 0)
+    a.Aid[AID_ECONOMIC][1] = 9; // from 101, which drops out
+    SetAssets(5, a);
+    uint8_t mb[MORENUMS_REC_BYTES];
+    ReadDataRecord(MORENUMS_FILE, mb, 5);
+    TCountryMoreNums m;
+    DecodeCountryMoreNums(mb, &m);
+    m.TradeStatus[0] = 1;
+    EncodeCountryMoreNums(&m, mb);
+    WriteDataRecord(MORENUMS_FILE, mb, 5);
+    RankMajorPowers();
+    TWorldRecord w = GetWorld();
+    const int16_t expect[NUM_MAJOR_POWERS] = {30, 31, 41, 40, 173, 172, 171, 170, 169, 168, 167, 166, 165, 164, US_COUNTRY};
+    for (int s = 0; s < NUM_MAJOR_POWERS; ++s) EXPECT_EQ(w.MajorPowers[s], expect[s]) << s;
+    EXPECT_EQ(w.LastMajorPowerInfluence, 1.0);
+    a = Assets(5);
+    EXPECT_EQ(a.Aid[AID_ECONOMIC][14], 7);
+    for (int s = 0; s < 14; ++s) EXPECT_EQ(a.Aid[AID_ECONOMIC][s], 0) << s;
+    m = More(5);
+    EXPECT_EQ(m.TradeStatus[14], 1); // moved with the U.S.
+    EXPECT_EQ(m.TradeStatus[0], 4);  // same team as 30
+    EXPECT_EQ(m.TradeStatus[1], 2);  // both in teams, not the same
+    EXPECT_EQ(m.TradeStatus[2], 3);  // 41 in no team
+    EXPECT_EQ(More(6).TradeStatus[2], 4); // both in no team
+}
+
+TEST_F(YearEnd, IdeologyRankingStandingsAndQualityOfLife)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i < 10) n.Ideology = 'D';
+        if (i == 10) n.Ideology = 'F';
+        if (i == 12) n.Ideology = 'E';
+        if (i == 13) n.Ethic = 1.5f, n.Ambition = 5.0f;
+        if (i == 14) c.LER = 1.5, c.PeaceLevel = 0, n.Owner = 174, n.Ethic = 7, n.Ideology = 'Z', n.PoliceLevel = 9;
+        if (i == 15) c.PerCapitaIncome = 20000, c.QualityOfLife = 0.33;
+        if (i == 16) c.PerCapitaIncome = 30000;
+        if (i == 50) c.TotalInfluence = 9, n.Ethic = 4.5f;
+    });
+    TWorldRecord w = GetWorld();
+    w.WorldPopulation = 174 * 1e7;
+    PutWorldRecord(&w);
+    ClampAndTotalIdeologies();
+    w = GetWorld();
+    // C 161 countries, D 10; E, F and M (country 14) one each, tied, keep
+    // their order, as do the empty rest.
+    EXPECT_EQ(std::string(w.IdeologyRanking, 12), "CDEFMABGHJKL");
+    EXPECT_EQ(w.LeadIdeologyEthic, 4.5);
+    EXPECT_EQ(Country(20).IdeologyStanding, 1);
+    EXPECT_EQ(Country(0).IdeologyStanding, IdeologyAffinity('D', 'C') == AFF_FRIENDLY ? 2 : 5);
+    EXPECT_EQ(Country(12).IdeologyStanding, (IdeologyAffinity('E', 'C') == AFF_FRIENDLY ? 2 : 3) - 2);
+    int16_t f = IdeologyAffinity('F', 'C');
+    EXPECT_EQ(Country(10).IdeologyStanding, f == AFF_FRIENDLY ? 1 : f == AFF_HOSTILE ? 8 : 4);
+    EXPECT_EQ(Country(13).IdeologyStanding, 2);
+    EXPECT_EQ(Country(131).IdeologyStanding, 0);
+    EXPECT_EQ(Country(53).IdeologyStanding, 3);
+    TCountryRecord c14 = Country(14);
+    TCountryNumbers n14 = Numbers(14);
+    EXPECT_EQ(c14.LER, 1.0);
+    EXPECT_EQ(c14.PeaceLevel, 1.0);
+    EXPECT_EQ(n14.Owner, 14);
+    EXPECT_EQ(n14.Ethic, 6.0f);
+    EXPECT_EQ(n14.Ideology, 'M');
+    EXPECT_EQ(n14.PoliceLevel, 4.0);
+    const double s3 = (3737.0 / 4 + 3737.0 / 3 + 3737.0 / 2) / 3;
+    EXPECT_NEAR(Country(15).QualityOfLife, (s3 + 20000) / 23134.4, 1e-12);
+    EXPECT_EQ(Country(15).PrevQualityOfLife, 0.33);
+    EXPECT_EQ(Country(16).QualityOfLife, 1.0);
+    EXPECT_NEAR(Country(8).QualityOfLife, s3 / 23134.4, 1e-12);
+}
+
+TEST_F(YearEnd, DefenseTargetsAreSmoothed)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 60 || i == 61) {
+            n.Ethic = 4;
+            c.DefenseTarget = 5, c.PrevDefenseTarget = 4, c.OlderDefenseTarget = 3;
+            c.MilitarySpending = (i == 60 ? 0.03 : 0.04) * c.GNP * 100000;
+        }
+        if (i == 62) c.PeaceLevel = 2, n.Ethic = 1;
+        if (i == 63) c.GNP = 0, c.DefenseTarget = 8, c.PrevDefenseTarget = 8, c.OlderDefenseTarget = 8;
+        if (i == 64) n.Ambition = 0;
+    });
+    SmoothCountryValues();
+    struct {
+        int country;
+        float target, share;
+    } cases[] = {
+        {60, 5.0f, (5.0f + 5 + 4) / 3}, // spending at most 3.5 %, table 6: last year's target
+        {61, 5.5f, (5.5f + 5 + 4) / 3}, // spending above 3.5 %: the table's 6
+        {62, 10.0f, 10.0f},             // a new history: all three the first target
+        {63, 4.0f, (4.0f + 8 + 8) / 3}, // no GNP: halved
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.country);
+        EXPECT_FLOAT_EQ(Country(k.country).DefenseTarget, k.target);
+        EXPECT_NEAR(Country(k.country).DefenseShare, k.share, 1e-5);
+    }
+    EXPECT_EQ(Numbers(64).Ambition, 1.0f);
+}
+
+TEST_F(YearEnd, StrategyBudgets)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        if (i == 70) c.PerCapitaIncome = 5000, c.MilitarySpending = 50000, c.DefenseShare = 2.0f, c.NuclearWeaponsLevel = 3;
+        if (i == 71) c.PerCapitaIncome = 100, c.TotalInfluence = 0.5, c.MilitarySpending = 50000;
+    });
+    YearEndStrategyPass();
+    TCountryStrategy s = Strategy(70);
+    const double gb = 1000.0 * 100000 * 0.01 * 2.0 / ((3 + 3 + 4) / 3.0);
+    EXPECT_NEAR(s.GovernmentBudget, gb, 1e-6);
+    EXPECT_NEAR(s.StabilityBudget, 4 * 3.0 * 4 / 100 * (gb / 3), 1e-6);
+    EXPECT_NEAR(s.IntelligenceAidBudget, gb * 3 * 0.04, 1e-6);
+    EXPECT_NEAR(s.AmbitionBudget, (6.0 - 7 * 0.5) / 100 * gb, 1e-6);
+    EXPECT_NEAR(s.IntelligenceBudget, (50.0 - 9) * gb / 200, 1e-6);
+    EXPECT_NEAR(s.EspionageBudget, gb - 96000 - 72000 - 15000 - 123000, 1e-6);
+    EXPECT_NEAR(Country(70).NuclearSpending, 3 * 50000 * 0.0027 * 4, 1e-9);
+    EXPECT_NEAR(s.NuclearAidBudget, 50000 * 0.01 * 1.3 * 1.04, 1e-9);
+    EXPECT_NEAR(s.MilitaryAidBudget, 24.0 / 3.01 / 100 * 50000, 1e-9);
+    EXPECT_NEAR(s.EconomicAidBudget, 84000.0 * 2 / 3, 1e-9);
+    EXPECT_NEAR(s.HumanitarianAidBudget, 84000.0 / 3, 1e-9);
+    // Neither rich nor influential: everything but domestic intelligence is espionage.
+    s = Strategy(71);
+    EXPECT_EQ(s.StabilityBudget, 0.0);
+    EXPECT_EQ(s.IntelligenceAidBudget, 0.0);
+    EXPECT_EQ(s.AmbitionBudget, 0.0);
+    EXPECT_EQ(s.EconomicAidBudget, 0.0);
+    EXPECT_EQ(s.MilitaryAidBudget, 0.0);
+    EXPECT_NEAR(s.EspionageBudget, gb - (50.0 - 9) * gb / 200, 1e-6);
+    EXPECT_NEAR(GetWorld().MaxGovernmentBudget, gb, 1e-6);
+}
+
+TEST_F(YearEnd, TeamsFormAroundTheirLeaders)
+{
+    // Leaders need both influences at 5 or more; the followers' standings
+    // are set apart (7) unless a case below needs them close.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.IdeologyStanding = 7;
+        auto lead = [&](char ideo, int16_t standing, double ti, double mi) {
+            n.Ideology = ideo, c.IdeologyStanding = standing, c.TotalInfluence = ti, c.MilitaryInfluence = mi;
+        };
+        if (i == 0) lead('J', 7, 40, 40);  // country 0 leads team 1
+        if (i == 80) lead('C', 1, 20, 20); // taken over by 81 (same letter and standing, stronger)
+        if (i == 81) lead('C', 1, 30, 10);
+        if (i == 82) lead('D', 2, 15, 15);
+        if (i == 84) lead('C', 1, 6, 6);   // 81's group exists and is stronger: a leader of its own
+        if (i == 91) n.Ideology = 'K', c.IdeologyStanding = 1;
+        if (i == 92) c.IdeologyStanding = 0, c.MilitaryInfluence = 6, c.TotalInfluence = 3;
+        if (i == 93) c.IdeologyStanding = 0; // 'C', standing 0: 81 or 84
+    });
+    TWorldRecord w = GetWorld();
+    w.DominantMilitaryGroup[0] = 82;
+    PutWorldRecord(&w);
+    Crt_Srand(777);
+    int16_t r = RandomRange(1, 100);
+    Crt_Srand(777);
+    BuildTeamTables();
+    w = GetWorld();
+    EXPECT_EQ(Country(0).Bloc, 1);
+    EXPECT_EQ(Country(81).Bloc, 2);
+    EXPECT_EQ(Country(82).Bloc, 3 | 128);
+    EXPECT_EQ(Country(84).Bloc, 4);
+    EXPECT_EQ(Country(80).Bloc, 0);
+    EXPECT_EQ(Country(91).Bloc, 0);
+    EXPECT_EQ(Country(92).Bloc, 0);
+    EXPECT_EQ(Country(93).Bloc, r < 30 * 100 / 36.0 ? 2 : r < 100 ? 4 : 0) << "draw " << r;
+    EXPECT_EQ(Country(8).Bloc, 0);
+    const int16_t leaders[5] = {0, 81, 82, 84, -1};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(w.TeamLeaders[k], leaders[k]) << k;
+    // Fifteenth largest influence: 40, 30, 20, 15, 6, then the 2.0 of the rest.
+    EXPECT_EQ(w.LastMajorPowerInfluence, 2.0);
+}
+
+TEST_F(YearEnd, TwentyOneLeaderGroupsKeepTwentyEntriesAndFifteenLeaders)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.IdeologyStanding = 7;
+        if (i >= 100 && i < 121) {
+            // 21 groups: distinct standings, stronger the lower the number.
+            c.IdeologyStanding = (int16_t)(i - 100 + 10);
+            c.TotalInfluence = c.MilitaryInfluence = 90 - (i - 100);
+            n.Ideology = 'A';
+        }
+    });
+    BuildTeamTables();
+    TWorldRecord w = GetWorld();
+    for (int k = 0; k < 15; ++k) EXPECT_EQ(w.TeamLeaders[k], 100 + k);
+    EXPECT_EQ(Country(119).Bloc, 20);
+    EXPECT_EQ(Country(120).Bloc, 0); // the twenty-first cannot be recorded
+    EXPECT_EQ(TeamLeaderOfTeam(20), -1);
+}
+
+TEST(Aid, AmountTable)
+{
+    struct {
+        double pool, need, share, amount;
+    } cases[] = {
+        {20e6, 10e6, 0.75, 5e6}, {20e6, 10e6, 0.25, 5e6}, {1.5e6, 3e6, 0.5, 1e6},
+        {1e6, 5e6, 1.0, 0},      {1.5e6, 1e6, 0.5, 0},
+    };
+    for (auto& k : cases) EXPECT_EQ(AidAmount(k.pool, k.need, k.share), k.amount) << k.pool << " " << k.share;
+}
+
+TEST_F(YearEnd, MajorPowersHandOutAid)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.PerCapitaIncome = 15000; // too rich to receive
+        if (i == 101) c.TotalInfluence = 20, c.PerCapitaIncome = 20000, c.Bloc = 1;
+        if (i == 5) c.PerCapitaIncome = 1000, c.Bloc = 1, c.StrategicImportance = 100;
+        if (i == 6) c.PerCapitaIncome = 1000, c.StrategicImportance = 300;
+        if (i == 7) c.PerCapitaIncome = 1000, c.Bloc = 2, c.StrategicImportance = 100;
+        if (i == 8) c.PerCapitaIncome = 1000, n.Owner = 9, c.StrategicImportance = 100;
+    });
+    TCountryStrategy s = Strategy(101);
+    s.EconomicAidBudget = 100e6;
+    SetStrategy(101, s);
+    for (int i : {5, 6, 7, 8}) {
+        s = Strategy(i);
+        s.EconomicAidNeed = i == 5 ? 50e6 : 10e6;
+        SetStrategy(i, s);
+    }
+    TCountryAssets a = Assets(9);
+    a.Aid[AID_MILITARY][3] = 5; // 103 is below 2.5: its aid is withdrawn
+    a.Aid[AID_ECONOMIC][1] = 3; // last year's from 101, redone
+    SetAssets(9, a);
+    TeamCalcs();
+    // Pool A (75 %): 5 alone, share 1: 75e6 exceeds the need of 50e6 -> 25e6.
+    // Pool B (25 %): 5 with 1/4: 6.25e6; 6 with 3/4 of 18.75e6 = 14.0625e6 -> the excess 4.0625e6.
+    EXPECT_EQ(Assets(5).Aid[AID_ECONOMIC][1], 31);
+    EXPECT_EQ(Assets(6).Aid[AID_ECONOMIC][1], 4);
+    EXPECT_EQ(Assets(7).Aid[AID_ECONOMIC][1], 0);
+    EXPECT_EQ(Assets(8).Aid[AID_ECONOMIC][1], 0);
+    EXPECT_EQ(Assets(9).Aid[AID_ECONOMIC][1], 0);
+    EXPECT_EQ(Assets(9).Aid[AID_MILITARY][3], 0);
+    EXPECT_NEAR(Strategy(5).EconomicAidNeed, 50e6 - 25e6 - 6.25e6, 1e-3);
+    EXPECT_NEAR(Strategy(6).EconomicAidNeed, 10e6 - 4.0625e6, 1e-3);
+    EXPECT_NEAR(Strategy(101).EconomicAidBudget, 50e6 + 14.6875e6, 1e-3);
+}
+
+TEST_F(YearEnd, EspionageIsSpreadByStrategicImportance)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.StrategicImportance = i == 6 ? 30.0f : 10.0f;
+        if (i == 102) c.Bloc = 1;
+        if (i == 5) c.Bloc = 2;
+        if (i == 6) c.Bloc = 7; // a team above 4 is a rival too
+    });
+    TCountryStrategy s = Strategy(101); // no team: everything spread over the others
+    s.EspionageBudget = 1750e6;
+    SetStrategy(101, s);
+    s = Strategy(102);
+    s.EspionageBudget = 2e9;
+    SetStrategy(102, s);
+    s = Strategy(4);
+    s.GovernmentBudget = 7e6;
+    SetStrategy(4, s);
+    EspionageCalcs();
+    // 101: k = 1750e6 / (1760 - 10) = 1e6 per point of importance.
+    EXPECT_EQ(Assets(8).EspionageSpent[1], 10);
+    EXPECT_EQ(Assets(6).EspionageSpent[1], 30);
+    EXPECT_EQ(Assets(101).EspionageSpent[1], 0);
+    EXPECT_EQ(Strategy(101).EspionageBudget, 0.0);
+    // 102: half (1e9) over the rivals 5 and 6 (10 + 30), half over everyone (1e9 / 1750 a point).
+    EXPECT_EQ(Assets(5).EspionageSpent[2], 250 + 5);
+    EXPECT_EQ(Assets(6).EspionageSpent[2], 750 + 17);
+    EXPECT_EQ(Assets(8).EspionageSpent[2], 5);
+    EXPECT_EQ(Region(0).MaxGovernmentBudget, 7e6);
+    EXPECT_EQ(Region(0).MaxIntelligence, 1.0); // 100 dollars against millions of spying
+}
+
+TEST_F(YearEnd, USEspionageOrdersAreScaledUnlessPreparingData)
+{
+    for (int first = 0; first < 2; ++first) {
+        SCOPED_TRACE(first);
+        if (first) ::setenv("FIRSTCALCS", "1", 1);
+        for (int i : {5, 6, 7}) {
+            TCountryAssets a = Assets(i);
+            a.EspionageSpent[0] = (int16_t)(i == 5 ? 20 : i == 6 ? 60 : 0);
+            SetAssets(i, a);
+        }
+        EachCountry([](int, TCountryRecord& c, TCountryNumbers&) { c.StrategicImportance = 10.0f; });
+        TCountryStrategy s = Strategy(US_COUNTRY);
+        s.EspionageBudget = 40e6;
+        SetStrategy(US_COUNTRY, s);
+        EspionageCalcs();
+        if (!first) {
+            EXPECT_EQ(Assets(5).EspionageSpent[0], 10);
+            EXPECT_EQ(Assets(6).EspionageSpent[0], 30);
+            EXPECT_EQ(Assets(7).EspionageSpent[0], 0);
+        } else {
+            // Spread like a computer power's: 40e6 / 1730 a point, 0 after truncation, added.
+            EXPECT_EQ(Assets(5).EspionageSpent[0], 20);
+            EXPECT_EQ(Assets(7).EspionageSpent[0], 0);
+            EXPECT_NEAR(Strategy(US_COUNTRY).EspionageBudget, 0.0, 1e-3);
+        }
+    }
+}
+
+TEST_F(YearEnd, ThreatAnxieties)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 5) n.Ambition = 1.0f;             // in no team
+        if (i == 6) n.Ambition = 0.5f;             // no team, a nuclear neighbour
+        if (i == 7) c.NuclearWeaponsLevel = 2;
+        if (i == 8) c.Bloc = 1, n.Warheads = 0;    // leads team 1, no warheads of its own
+        if (i == 9) c.Bloc = 2, n.Warheads = 1;    // leads team 2
+        if (i == 3) n.PopulationGrowth = 0.0115f;
+    });
+    std::vector<uint8_t> contig(NUM_COUNTRIES * NEIGHBOUR_LIST_BYTES);
+    TNeighbourList nl{};
+    nl.Count = 1;
+    nl.Countries[0] = 7;
+    EncodeNeighbourList(&nl, &contig[6 * NEIGHBOUR_LIST_BYTES]);
+    WriteFile("contig.fil", contig);
+    TWorldRecord w = GetWorld();
+    w.TeamLeaders[0] = 8;
+    w.TeamLeaders[1] = 9;
+    PutWorldRecord(&w);
+    Threat_Anxiety_Calcs();
+    const double F3 = (4.0 / 3 + 3.0) * 0.25;
+    EXPECT_NEAR(Strategy(5).NuclearThreatAnxiety, 4 * 4 * 2.0 * 1 * 7 / 7.0 * F3, 1e-9);
+    EXPECT_NEAR(Strategy(6).NuclearThreatAnxiety, 4 * 4 * 2.0 * 0.5 * 7 / 7.0 * F3 * 3, 1e-9);
+    EXPECT_EQ(Strategy(8).NuclearThreatAnxiety, 75.0); // others 1 / (own 0 + 1) x 75
+    EXPECT_EQ(Strategy(9).NuclearThreatAnxiety, 0.0);
+    // Region 0 (countries 0..9) holds 20 points of military influence.
+    EXPECT_NEAR(Strategy(5).MilitaryThreatAnxiety, (100 - 2.0 / 20 * 100) / 3 * 11.0 / 10 * F3, 1e-9);
+    EXPECT_NEAR(Strategy(4).PoliticalThreatAnxiety, 3 * (0.5 / 0.5) * 1.5 * 4 * 2.25 * F3, 1e-9);
+    EXPECT_NEAR(Strategy(3).SocialThreatAnxiety, 0.0115 / 0.023 * 2 * 10.0 * 3 * (0.03 / 0.02), 1e-4);
+    // Nobody is richer than 0 per head: no economic aid need, no economic anxiety.
+    EXPECT_EQ(Strategy(4).EconomicThreatAnxiety, 0.0);
+    EXPECT_EQ(Strategy(5).NuclearAidNeed, 0.0); // Ambition exactly 1
+}
+
+TEST_F(YearEnd, WholeYearEndOnTheFixtureKeepsFiguresInRange)
+{
+    // eoycalc.txt: 17 lines.
+    std::string lines;
+    for (int i = 1; i <= 17; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    WriteFile("eoycalc.txt", std::vector<uint8_t>(lines.begin(), lines.end()));
+    SIM_TranscriptOn = 1;
+    SIM_Transcript.clear();
+    EndOfYearCalcs();
+    SIM_TranscriptOn = 0;
+    // Lines 9 and 15 only in a data-preparation run; no carriage return kept.
+    EXPECT_EQ(SIM_Transcript.find("line 9\n"), std::string::npos);
+    EXPECT_EQ(SIM_Transcript.find("line 15\n"), std::string::npos);
+    EXPECT_NE(SIM_Transcript.find("year end: line 17\n"), std::string::npos);
+    EXPECT_EQ(SIM_Transcript.find('\r'), std::string::npos);
+    bool us = false;
+    for (int16_t p : GetWorld().MajorPowers) us = us || p == US_COUNTRY;
+    EXPECT_TRUE(us);
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryRecord c = Country(i);
+        TCountryStrategy s = Strategy(i);
+        EXPECT_TRUE(c.TotalInfluence >= 0 && c.TotalInfluence <= 100) << i;
+        EXPECT_TRUE(std::isfinite(c.StrategicImportance) && std::isfinite(s.EspionageBudget)) << i;
+        EXPECT_TRUE(s.NuclearThreatAnxiety >= 0 && s.NuclearThreatAnxiety <= 100) << i;
+    }
+}
+} // namespace
