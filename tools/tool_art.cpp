@@ -868,7 +868,7 @@ void BuildOpening() {
         credits(cv,
                 {{"A SIMULATION OF THE WORLD OF 1993", "174 NATIONS - 17 REGIONS - ONE PRESIDENT"},
                  {"DESIGN AND PROGRAMMING", "THE VEXILVRELL PROJECT"},
-                 {"BASED ON", "THE GAME'S OWN SPECIFICATION"},
+                 {"COUNTRY FIGURES", "FROM PUBLIC-DOMAIN SOURCES OF 1992-93"},
                  {"MAPS", "FROM PUBLIC-DOMAIN NATURAL EARTH OUTLINES"},
                  {"", ""}},
                 "VEXILVRELL");
