@@ -1,5 +1,10 @@
 #include "shell/CLOSEUP.h"
 
+#include "shell/hotkeys.h"
+#include "shell/screenmedia.h"
+
+#include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +63,27 @@ static void GameDateText(char out[25])
     Rt_FormatDate24(&tm, out);
 }
 
+// The sector exit and the slot list sit on several screens: each control is
+// freed with the first screen that holds it and forgotten by the others.
+static void ForgetSharedControls(TScreenStack* st)
+{
+    if (!st)
+        return;
+    std::vector<TControl*> seen;
+    for (TScreen* screen : st->Screens) {
+        if (!screen)
+            continue;
+        for (TControl*& c : screen->Controls) {
+            if (!c)
+                continue;
+            if (std::find(seen.begin(), seen.end(), c) != seen.end())
+                c = nullptr;
+            else
+                seen.push_back(c);
+        }
+    }
+}
+
 void ExitProgram(int16_t code)
 {
     const bool error = code != 0 && code != EXIT_QUIET;
@@ -91,6 +117,8 @@ void ExitProgram(int16_t code)
     }
 
     HideCursor();
+    ReleaseButtonImages();
+    ForgetSharedControls(GUI_ScreenStack);
     FreeScreenStack(GUI_ScreenStack);
     if (GUI_ScreenStack) {
         for (TScreen*& screen : GUI_ScreenStack->Screens) {
@@ -108,6 +136,7 @@ void ExitProgram(int16_t code)
     MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
     MW_SetDisplay(MW_DISPLAY_TEXT);
 
+    StopSoundStream(0.0f, 0); // the music's buffers go with it
     ShutdownMedia();
     ShutdownSound();
     MW_StopGraphics();

@@ -52,7 +52,7 @@ TScreen* EnsureStackScreen(int index)
         return nullptr;
     while (GUI_ScreenStack->Count <= index) {
         TScreen* s = NewScreen();
-        if (!s || !PushScreen(GUI_ScreenStack, s))
+        if (!s || PushScreen(GUI_ScreenStack, s) != 0)
             return nullptr;
     }
     return GetStackScreen(GUI_ScreenStack, index);

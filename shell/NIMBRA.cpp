@@ -23,6 +23,7 @@
 #include "shell/INIT.h"
 #include "shell/clock.h"
 #include "shell/config.h"
+#include "shell/debugmenu.h"
 #include "shell/curcountry.h"
 #include "shell/INTRFAC5.h"
 #include "shell/gamestate.h"
@@ -33,18 +34,15 @@
 #include "shell/opening.h"
 #include "shell/startmenu.h"
 #include "shell/status.h"
-#include "sim/simservices.h"
 #include "shell/voicequeue.h"
 #include "sim/COMBAT.h"
+#include "sim/simservices.h"
 #include "traitor/vrellservices.h"
 
 char GAME_TempPath[64] = "";
 TMwPort* GAME_ScreenPort = nullptr;
 char* GAME_MessageText = nullptr;
 void* GAME_FontBlock = nullptr;
-
-const uint16_t KESTRELFOX[11] = {0x2500, 0x1200, 0x1F00, 0x1400, 0x1300, 0x1200,
-                                 0x2600, 0x2100, 0x1800, 0x2D00, 0};
 
 namespace {
 const int MOUSE_DEVICE_CODES[] = {0x31, 0x41, 0x01, 0x11, 0x21};
@@ -202,6 +200,13 @@ void CloseBoxAndRestoreClock()
 void HandleMove()
 {
     // The cursor sprite follows through the toolkit's own tracking.
+    if (DEV_ShowPixel) {
+        char text[40];
+        std::snprintf(text, sizeof text, "(%d, %d) = %u    ", GameState.PointerX, GameState.PointerY,
+                      unsigned(MW_GetPixel(GameState.PointerX, GameState.PointerY) & 0xFF));
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+        DrawText(10, 440, text, 255);
+    }
     if (GameState.ScreenCode % 100 == 0 && GameState.ScreenCode >= 200 && GameState.ScreenCode <= 700) {
         if (!g_hoverZone && !g_hoverControl && GUI_DefaultCursor != -1 && GUI_DefaultCursor != GUI_CursorShape)
             SetCursorShape(GUI_DefaultCursor);
@@ -238,9 +243,10 @@ void HandleKey(const TMwEvent& ev)
     }
     int32_t key = EventKeyCode(&ev);
     if (GameState.ScreenCode == SCREEN_SYSTEM_MENU) {
-        if (key == KESTRELFOX[g_kestrelPos]) {
+        if (key == GameConfig.KESTRELFOX[g_kestrelPos]) {
             ++g_kestrelPos;
-            if (KESTRELFOX[g_kestrelPos] == 0) {
+            // The last entry always ends the sequence, whatever the setting holds.
+            if (g_kestrelPos >= 10 || GameConfig.KESTRELFOX[g_kestrelPos] == 0) {
                 g_kestrelPos = 0;
                 PlayOutroSequence();
             }
@@ -585,9 +591,12 @@ void MainLoopPass()
     ServiceVortexLabels();
     if (GameState.IntrusionTimeLimit) ServiceIntrusionCountdown();
     if (GameState.ClockOn && GameState.ClockIsRunning) ClockTick();
-    if (!VOICE_Sounding) ServiceVoiceQueue();
+    if (!VOICE_Sounding) {
+        if (VOICE_Started) StopVoiceMessage(); // release the clip that has ended
+        if (VOICE_QueueCount > 0 && !VOICE_Idle) ServiceVoiceQueue();
+    }
     if (DBASE_PlayCount && Passed(DBASE_NextReapTime)) ReapSamples();
-    if (GameState.DevDebugMenu && Passed(g_nextFreeMemoryReadout)) {
+    if (DEV_ShowFreeMemory && Passed(g_nextFreeMemoryReadout)) {
         char text[16];
         std::snprintf(text, sizeof text, "%u", (unsigned)LargestFreeBlock());
         MW_BackColor(0);

@@ -45,5 +45,3 @@ extern void* GAME_FontBlock;
 void FreeWorldNames();
 void FreeStartUpBlocks();
 
-// Alt+letter key codes typed on the system menu, ended by 0.
-extern const uint16_t KESTRELFOX[11];

@@ -1,4 +1,5 @@
 #include "shell/SYSTEM1.h"
+#include "platform/dos.h"
 
 #include <cctype>
 #include <cmath>
@@ -261,7 +262,7 @@ static void AttachSlotList()
 static void ReadFirstLine(const char* file, char* out, int size)
 {
     out[0] = 0;
-    if (FILE* f = std::fopen(file, "rt")) {
+    if (FILE* f = Dos_fopen(file, "rt")) {
         if (std::fgets(out, size, f))
             out[std::strcspn(out, "\r\n")] = 0;
         std::fclose(f);
@@ -276,7 +277,7 @@ void FillSlotButtons()
     for (int i = 0; i < SLOT_COUNT; i++)
         MoveControl(&SYSTEM_SlotButtons[i]->Head, 150, base + 40 * i);
     const char* file = code == SCREEN_LOAD_SCENARIO ? "scenario.txt" : "savegame.txt";
-    FILE* f = std::fopen(file, "rt");
+    FILE* f = Dos_fopen(file, "rt");
     char line[SLOT_TEXT_MAX + 2];
     for (int i = 0; i < SLOT_COUNT; i++) {
         char text[SLOT_TEXT_MAX + 1];
@@ -425,7 +426,7 @@ static void ShowResult(const char* text, int colour)
 
 static void RewriteSlotDescriptions()
 {
-    FILE* f = std::fopen("savegame.txt", "wt");
+    FILE* f = Dos_fopen("savegame.txt", "wt");
     if (!f)
         ExitProgram(272);
     for (int i = 0; i < SLOT_COUNT; i++)

@@ -1,11 +1,15 @@
 #include "shell/clock.h"
 
 #include "shell/gamestate.h"
+#include "shell/voicequeue.h"
 
-// Only the flag for now; the clock's own bookkeeping comes with the calendar.
+// Starting the clock gives the entries held back for a stopped clock their
+// chance again.
 void SetClockRunning(uint8_t running)
 {
     GameState.ClockIsRunning = running;
+    if (running)
+        VOICE_Idle = 0;
 }
 
 // ---- the game clock and the calendar -------------------------------------------------
@@ -24,15 +28,15 @@ void SetClockRunning(uint8_t running)
 #include "shell/curcountry.h"
 #include "shell/records.h"
 #include "shell/savedworld.h"
-#include "sim/simservices.h"
-#include "traitor/vrellservices.h"
-
-void (*CALENDAR_TraceHook)(const char* rule) = nullptr;
 #include "sim/CALCS.h"
 #include "sim/COMBAT.h"
 #include "sim/ELECTION.h"
 #include "sim/GENACTON.h"
 #include "sim/UPKEEP.h"
+#include "sim/simservices.h"
+#include "traitor/vrellservices.h"
+
+void (*CALENDAR_TraceHook)(const char* rule) = nullptr;
 
 namespace {
 // Names each rule as the calendar calls it, so its order can be checked.

@@ -1,4 +1,5 @@
 #include "shell/debugmenu.h"
+#include "platform/dos.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,6 +27,9 @@
 #include "traitor/vrellcalls.h"
 
 char DEV_EntryText[64];
+uint8_t DEV_ShowPixel = 0;
+uint8_t DEV_ShowFreeMemory = 0;
+uint8_t DEV_ShowStopChance = 0;
 TWindow* DEV_EntryWindow = nullptr;
 TPushButton* DEV_EntryAccept = nullptr;
 static TTextEntry* g_entry = nullptr;
@@ -205,7 +209,7 @@ static void ShowTroop(int i, int n)
 static bool ReadWhole(const char* name)
 {
     g_file.clear();
-    FILE* f = std::fopen(name, "rb");
+    FILE* f = Dos_fopen(name, "rb");
     if (!f) return false;
     int c;
     while ((c = std::fgetc(f)) != EOF) g_file.push_back(uint8_t(c));
@@ -228,20 +232,19 @@ struct TSwitch {
 
 static void Switches()
 {
-    static uint8_t DEV_ShowPixelLocal = 0, DEV_ShowFreeMemoryLocal = 0, DEV_ShowStopChanceLocal = 0;
     const TSwitch table[15] = {
         {"A) Display Decoys %s", &VORTEX_ShowDecoys},
         {"B) Advisor Is Active %s", &ADV_Active},
         {"C) VexilVrell Is Active %s", &VRELL_State.Active},
         {"D) Display Sound File %s", &FLC_ShowSoundName},
         {"E) Display Debug Messages %s", &GUI_DebugTrace},
-        {"F) Display Cursor Coordinates %s", &DEV_ShowPixelLocal},
-        {"G) Display Free Memory %s", &DEV_ShowFreeMemoryLocal},
+        {"F) Display Cursor Coordinates %s", &DEV_ShowPixel},
+        {"G) Display Free Memory %s", &DEV_ShowFreeMemory},
         {"H) Use Intrusion Time Limit %s", &GameState.IntrusionTimeLimit},
         {"I) Display FLC Free Memory %s", &FLC_ShowFreeMemory},
         {"J) Enable Advisor Nervous Gestures %s", &ADV_NervousGestures},
         {"K) Sound Fill in Intrude PreLoad %s", &INTRUDE_SoundFill},
-        {"L) Display VV Event Stop Chance %s", &DEV_ShowStopChanceLocal},
+        {"L) Display VV Event Stop Chance %s", &DEV_ShowStopChance},
         {"M) Add to QRec List %s", &QSTUFF_AddToQRecList},
         {"N) Toggle NewGame VoiceClear %s", &VOICE_ClearOnNewWorld},
         {"O) Page Locking Enabled %s", &SOSUI_PageLocking},

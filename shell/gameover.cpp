@@ -145,6 +145,7 @@ void ShowGameOver()
     if (TWindow* panel = NewWindow(40, 20, 560, 88, 0, nullptr, nullptr)) {
         OpenWindow(panel);
         DropWindow(panel); // the frame stays on screen
+        FreeWindow(panel);
     }
     char text[600];
     GameOverText(GAME_EndReason, INIT_Player.Name, text, sizeof text);

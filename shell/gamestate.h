@@ -116,6 +116,12 @@ struct TGameConfig {
 #define VV_DEVELOPER_WORD "sunflowers"
 #endif
     char DeveloperWord[32] = VV_DEVELOPER_WORD;
+    // Key codes (Alt and a letter, ended by 0) that play the outro sequence
+    // when typed on the System Menu; a build may set its own.
+#ifndef VV_KESTRELFOX
+#define VV_KESTRELFOX 0x2500, 0x1200, 0x1F00, 0x1400, 0x1300, 0x1200, 0x2600, 0x2100, 0x1800, 0x2D00, 0
+#endif
+    uint16_t KESTRELFOX[11] = {VV_KESTRELFOX};
 };
 
 extern TGameState GameState;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "advisors/advcalls.h"
 #include "engine/READFLC.h"
@@ -361,10 +363,15 @@ void HandleHotKey(int32_t key)
 
 // ---- button pictures -------------------------------------------------------------------
 
+// The controls that show pictures of the array: many share one picture, so
+// the pictures are freed once, from the array, and not with the controls.
+static std::vector<std::pair<TControl*, int>> g_pictured;
+
 static void GiveImages(TControl* c, int first, int kind, bool saveUnder)
 {
     if (!c)
         return;
+    g_pictured.push_back({c, kind});
     TRleImage** im = GUI_Images + first;
     if (kind == 0) {
         THotSpot* h = reinterpret_cast<THotSpot*>(c);
@@ -383,7 +390,7 @@ static void GiveImages(TControl* c, int first, int kind, bool saveUnder)
         if (saveUnder) SetSpinSaveUnder(s);
         return;
     }
-    if (c->Kind == CTL_BUTTON) {
+    if (c->Kind == CTL_BUTTON || c->Kind == CTL_RADIO) {
         TPushButton* b = reinterpret_cast<TPushButton*>(c);
         SetButtonImages(b, im[0], im[1], im[2]);
         ToggleControlFlags(c, CF_IMAGES);
@@ -395,7 +402,7 @@ void BuildButtonsFromImageFile()
 {
     int32_t block = 0;
     if (LargestFreeBlock() >= 389983) {
-        if (FILE* f = std::fopen("vvimages.rle", "rb")) {
+        if (FILE* f = Dos_fopen("vvimages.rle", "rb")) {
             std::fseek(f, 0, SEEK_END);
             block = int32_t(std::ftell(f));
             std::fclose(f);
@@ -428,6 +435,27 @@ void BuildButtonsFromImageFile()
         if (group) GiveImages(&group->Head, 67, 1, false);
     for (TPushButton* b : {SYSTEM_SlotCancel, VORTEX_NoButton})
         if (b) GiveImages(&b->Head, 70, 1, false);
+}
+
+void ReleaseButtonImages()
+{
+    for (auto [c, kind] : g_pictured) {
+        if (kind == 0) {
+            reinterpret_cast<THotSpot*>(c)->Image = nullptr;
+        } else if (kind == 5) {
+            TSpinArrows* a = reinterpret_cast<TSpinArrows*>(c);
+            a->NormalImage = a->UpPressedImage = a->UpHoverImage = nullptr;
+            a->DownPressedImage = a->DownHoverImage = nullptr;
+        } else if (c->Kind == CTL_BUTTON || c->Kind == CTL_RADIO) {
+            TPushButton* b = reinterpret_cast<TPushButton*>(c);
+            b->NormalImage = b->HoverImage = b->SelectedImage = nullptr;
+        }
+    }
+    g_pictured.clear();
+    for (TRleImage*& im : GUI_Images) {
+        FreeImage(im);
+        im = nullptr;
+    }
 }
 
 char* CapturePathFor(const char* typed, char* out, size_t size)

@@ -31,6 +31,8 @@ uint32_t ShowFreeRam(int x, int y);
 int16_t SmartDrivePresent();
 uint8_t SmartDriveControl(int drive, int operation);
 void BuildButtonsFromImageFile();
+// At exit: takes the pictures back from the controls and frees each once.
+void ReleaseButtonImages();
 // The controls the pictures go to, in the order of the archive (see
 // docs/content-list.md); a control not built yet is passed over.
 struct TImageSlot {

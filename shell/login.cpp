@@ -1,4 +1,5 @@
 #include "shell/login.h"
+#include "platform/dos.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,7 @@ static const char kHistoryFile[] = "PREZLOG.FIL";
 static uint8_t* ReadHistoryFile(bool* missing, long* count)
 {
     *count = 0;
-    FILE* f = std::fopen(kHistoryFile, "rb");
+    FILE* f = Dos_fopen(kHistoryFile, "rb");
     *missing = !f;
     if (!f)
         return nullptr;
@@ -77,21 +78,21 @@ bool GetPlayerHistory(TPlayerHistory* r)
 int16_t AddPlayerHistory(const TPlayerHistory* r)
 {
     long length = -1;
-    if (FILE* probe = std::fopen(kHistoryFile, "rb")) {
+    if (FILE* probe = Dos_fopen(kHistoryFile, "rb")) {
         std::fseek(probe, 0, SEEK_END);
         length = std::ftell(probe);
         std::fclose(probe);
     }
     FILE* f = nullptr;
     if (length < 0) {
-        f = std::fopen(kHistoryFile, "wb");
+        f = Dos_fopen(kHistoryFile, "wb");
         if (!f) OopsExit("INIT:ADDPLAYERHISTORY(0)");
     } else if (length < PLAYER_RECORD_BYTES) {
         // A torn first record: the file starts again with this player.
-        f = std::fopen(kHistoryFile, "wb");
+        f = Dos_fopen(kHistoryFile, "wb");
         if (!f) OopsExit("INIT:ADDPLAYERHTORY(1)");
     } else {
-        f = std::fopen(kHistoryFile, "ab");
+        f = Dos_fopen(kHistoryFile, "ab");
         if (!f) OopsExit("INIT:ADDPLAYERHISTORY(2)");
     }
     std::fwrite(r, 1, PLAYER_RECORD_BYTES, f);
@@ -113,7 +114,7 @@ int16_t UpdatePlayerHistory(const TPlayerHistory* r)
     std::free(records);
     if (i < 0)
         OopsExit("INIT:UPDATEPLAYERHISTORY(0)");
-    FILE* f = std::fopen(kHistoryFile, "r+b");
+    FILE* f = Dos_fopen(kHistoryFile, "r+b");
     if (!f)
         return 0;
     std::fseek(f, i * PLAYER_RECORD_BYTES, SEEK_SET);

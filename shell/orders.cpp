@@ -1,4 +1,5 @@
 #include "shell/orders.h"
+#include "platform/dos.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +66,7 @@ static bool ReadResponses(char* lines[PLYRRESP_LINES])
 {
     for (int i = 0; i < PLYRRESP_LINES; i++)
         lines[i] = nullptr;
-    FILE* f = std::fopen("plyrresp.txt", "rt");
+    FILE* f = Dos_fopen("plyrresp.txt", "rt");
     if (!f)
         return false;
     char buffer[256];

@@ -1,4 +1,5 @@
 #include "shell/startmenu.h"
+#include "platform/dos.h"
 
 #include <cctype>
 #include <cmath>
@@ -341,7 +342,7 @@ void StartNewWorld()
     if (LoadAScenario(0) != 0 || LoadAGame(0) != 0)
         OopsExit("NIMBRA:STARTNEWWORLD(0)");
     // 7. No damage yet.
-    if (FILE* f = std::fopen(GAME_DataFileNames[GDF_DAMAGE], "wb")) {
+    if (FILE* f = Dos_fopen(GAME_DataFileNames[GDF_DAMAGE], "wb")) {
         static const uint8_t zeros[NUM_COUNTRIES * 8] = {};
         std::fwrite(zeros, 1, sizeof zeros, f);
         std::fclose(f);
@@ -357,7 +358,7 @@ void StartNewWorld()
     SelectCountry(US_COUNTRY);
     RefreshUSSummaryFromCurrent();
     // 11. The world record.
-    FILE* wf = std::fopen("world.run", "rb");
+    FILE* wf = Dos_fopen("world.run", "rb");
     if (!wf || std::fread(WORLD_Record, 1, WORLD_REC_BYTES, wf) != size_t(WORLD_REC_BYTES)) {
         if (wf) std::fclose(wf);
         ExitProgram(182);
@@ -401,7 +402,7 @@ void StartNewWorld()
         EndOfYearCalcs();
         for (int id = 0; id <= 5; id++)
             FlushDataFile(id);
-        if (FILE* f = std::fopen("world.run", "wb")) {
+        if (FILE* f = Dos_fopen("world.run", "wb")) {
             std::fwrite(WORLD_Record, 1, WORLD_REC_BYTES, f);
             std::fclose(f);
         }
