@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "advisors/advcalls.h"
+#include "engine/ACTCINE.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
 #include "engine/lowlevel.h"
@@ -353,8 +354,21 @@ static void CinematicLauncher()
             else PostAccusationCinematic(kCodes[a], 1, a == 0 ? 2 : 1);
         } else if (k == '1') {
             Page("Action");
-            Line("9) VV Nuke US");
-            if ((Key() & 0xFF) == '9') NukeUnitedStates(-1, 0, 1.0, 0, 0, 100, 1);
+            for (const char* t : {"1) Nuke (Non-US)", "2) Nuke (US)", "3) Human Rights", "4) Assassinate Leader",
+                                  "5) Coup", "6) Espionage", "7) Sabotage", "8) Surgical Strike", "9) VV Nuke US"})
+                Line("%s", t);
+            switch (Key() & 0xFF) {
+            case '1': NuclearStrikeCinematic(1, 129, 1000000.0); break;
+            case '2': NuclearStrikeCinematic(1, US_COUNTRY, 1000000.0); break;
+            case '3': HumanRights(1); break;
+            case '4': AssassinationCinematic(1); break;
+            case '5': CoupCinematic(1); break;
+            case '6': Espionage(1); break;
+            case '7': Sabotage(1); break;
+            case '8': SurgStrike(1); break;
+            case '9': NukeUnitedStates(-1, 0, 1.0, 0, 0, 100, 1); break;
+            default: break;
+            }
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "shell/startmenu.h"
 #include "shell/status.h"
 #include "shell/voicequeue.h"
+#include "shell/clock.h"
 #include "sim/QSTUFF.h"
 
 namespace {
@@ -354,4 +355,36 @@ TEST(FlowDeathTest, MissingButtonPicturesEndTheProgram)
             BuildButtonsFromImageFile();
         },
         ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
+}
+
+TEST_F(Flow, StartingTheClockWakesTheIdleQueue)
+{
+    GameState.ClockOn = 1;
+    SetClockRunning(0);
+    Queue(nullptr, VOICE_CLOCK_ONLY, 0, 7);
+    EXPECT_EQ(ServiceVoiceQueue(), 1);
+    ASSERT_EQ(VOICE_Idle, 1);
+    SetClockRunning(0); // stopping again keeps it asleep
+    EXPECT_EQ(VOICE_Idle, 1);
+    SetClockRunning(1);
+    EXPECT_EQ(VOICE_Idle, 0);
+    EXPECT_EQ(ServiceVoiceQueue(), 0);
+    EXPECT_EQ(VOICE_Current.Arg, 7);
+}
+
+TEST(FlowSettings, KestrelfoxSpellsItsNameInAltKeys)
+{
+    // Scan codes of the letters, as Alt+letter gives them (scan x 256).
+    const char* word = "KESTRELFOX";
+    const struct { char Letter; uint16_t Scan; } scans[] = {
+        {'K', 0x25}, {'E', 0x12}, {'S', 0x1F}, {'T', 0x14}, {'R', 0x13}, {'L', 0x26}, {'F', 0x21}, {'O', 0x18}, {'X', 0x2D}};
+    TGameConfig config;
+    for (int i = 0; word[i]; i++) {
+        uint16_t want = 0;
+        for (auto s : scans)
+            if (s.Letter == word[i]) want = uint16_t(s.Scan << 8);
+        EXPECT_EQ(config.KESTRELFOX[i], want) << i;
+    }
+    EXPECT_EQ(config.KESTRELFOX[10], 0);
+    EXPECT_STREQ(config.DeveloperWord, "sunflowers");
 }
