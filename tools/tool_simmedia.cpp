@@ -31,6 +31,7 @@
 
 #include "tools/assetio.h"
 #include "tools/cmpfile.h"
+#include "tools/speech.h"
 
 extern char** environ;
 
@@ -156,22 +157,7 @@ std::string Text(const Character& c, const char* line)
 
 bool Speak(const Character& c, const std::string& text, const std::string& wav)
 {
-    std::vector<std::string> args = {"espeak-ng", "-v", c.voice,  "-p", std::to_string(c.pitch),
-                                     "-s",        std::to_string(c.speed), "-w", wav, text};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, "espeak-ng", &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return speech::SpeakToWav({"-v", c.voice, "-p", std::to_string(c.pitch), "-s", std::to_string(c.speed)}, text, wav);
 }
 
 // A short lead-in, the speech brought to a common level, a short tail.

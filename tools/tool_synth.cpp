@@ -27,6 +27,7 @@
 
 #include "tools/assetio.h"
 #include "tools/cmpfile.h"
+#include "tools/speech.h"
 
 extern char** environ;
 
@@ -360,21 +361,7 @@ void Effects() {
 // Speaks the text into a WAV file with espeak-ng; false when it is missing
 // or fails. Run without a shell: the text is one argument.
 bool Speak(const std::string& text, const std::string& wav) {
-    std::vector<std::string> args = {"espeak-ng", "-v", "en-us", "-s", "150", "-p", "40", "-w", wav, text};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, "espeak-ng", &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return speech::SpeakToWav({"-v", "en-us", "-s", "150", "-p", "40"}, text, wav);
 }
 
 void Voices(bool& anySilent) {
