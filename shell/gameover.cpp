@@ -211,7 +211,7 @@ static void Row(TWindow* w, const char* label, int y, const char* start, const c
     if (now) WindowText(w, 500, y, now, 20);
 }
 
-void ShowPresidentialProfile(TControl* c)
+void ProfileFigures(TProfileRow rows[PROFILE_ROWS])
 {
     uint8_t* usNumbers = ReadDataRecord(NUMBERS_FILE, nullptr, US_COUNTRY);
     uint8_t* usCountry = ReadDataRecord(COUNTRY_FILE, nullptr, US_COUNTRY);
@@ -225,6 +225,46 @@ void ShowPresidentialProfile(TControl* c)
     DecodeWorldRecord(WORLD_Record, &w);
     FreeMemory(usNumbers);
     FreeMemory(usCountry);
+
+    const TPresidencyStart& s = PresidencyStart;
+    int r = 0;
+    auto row = [&](const char* label, int16_t y) -> TProfileRow& {
+        TProfileRow& x = rows[r++];
+        x.Label = label;
+        x.Y = y;
+        x.Start[0] = x.Now[0] = 0;
+        return x;
+    };
+    auto pct = [](char* out, double v) { std::snprintf(out, 40, "%.0f%%", v); };
+    TProfileRow* x = &row("Popularity", 58);
+    pct(x->Start, s.Popularity);
+    pct(x->Now, GameState.Popularity);
+    x = &row("LER", 68);
+    pct(x->Start, s.LER * 100);
+    pct(x->Now, CUR_USSummary ? CUR_USSummary->LER * 100 : cr.LER * 100);
+    x = &row("Ethic", 78);
+    pct(x->Start, s.Ethic / 6.0 * 100);
+    pct(x->Now, n.Ethic / 6.0 * 100);
+    x = &row("Ambition", 88);
+    pct(x->Start, s.Ambition / 6.0 * 100);
+    pct(x->Now, n.Ambition / 6.0 * 100);
+    x = &row("Number of Terms", 108);
+    std::snprintf(x->Start, sizeof x->Start, "%.0lf", ProfileTerms(GameState.GameSeconds));
+    x = &row("U.S. Quality of Life", 128);
+    pct(x->Start, s.QualityOfLife * 100);
+    pct(x->Now, cr.QualityOfLife * 100);
+    x = &row("World Quality of Life", 138);
+    pct(x->Start, s.WorldQualityOfLife * 100);
+    pct(x->Now, w.WorldQualityOfLife * 100);
+    x = &row("Global Peace/War Level:", 158);
+    std::snprintf(x->Start, sizeof x->Start, "%s", PeaceLevelName(s.WorldPeaceLevel));
+    std::snprintf(x->Now, sizeof x->Now, "%s", PeaceLevelName(w.WorldPeaceLevel));
+}
+
+void ShowPresidentialProfile(TControl* c)
+{
+    TProfileRow rows[PROFILE_ROWS];
+    ProfileFigures(rows);
 
     SetHoverControl(nullptr, CS_SELECTED, CS_HOVER);
     if (c) DrawControl(c, CS_SELECTED);
@@ -241,17 +281,8 @@ void ShowPresidentialProfile(TControl* c)
     WindowText(win, 340, 36, FormatGameDate(a, uint32_t(GAME_EPOCH), 5), 20);
     WindowText(win, 500, 36, FormatGameDate(b, uint32_t(GAME_EPOCH + GameState.GameSeconds), 5), 20);
     WindowLine(win, 228, 46, 500, 46, 4);
-    const TPresidencyStart& s = PresidencyStart;
-    auto pct = [](char* out, double v) { std::snprintf(out, 40, "%.0f%%", v); return out; };
-    Row(win, "Popularity", 58, pct(a, s.Popularity), pct(b, GameState.Popularity));
-    Row(win, "LER", 68, pct(a, s.LER * 100), pct(b, CUR_USSummary ? CUR_USSummary->LER * 100 : cr.LER * 100));
-    Row(win, "Ethic", 78, pct(a, s.Ethic / 6.0 * 100), pct(b, n.Ethic / 6.0 * 100));
-    Row(win, "Ambition", 88, pct(a, s.Ambition / 6.0 * 100), pct(b, n.Ambition / 6.0 * 100));
-    std::snprintf(a, sizeof a, "%.0lf", ProfileTerms(GameState.GameSeconds));
-    Row(win, "Number of Terms", 108, a, nullptr);
-    Row(win, "U.S. Quality of Life", 128, pct(a, s.QualityOfLife * 100), pct(b, cr.QualityOfLife * 100));
-    Row(win, "World Quality of Life", 138, pct(a, s.WorldQualityOfLife * 100), pct(b, w.WorldQualityOfLife * 100));
-    Row(win, "Global Peace/War Level:", 158, PeaceLevelName(s.WorldPeaceLevel), PeaceLevelName(w.WorldPeaceLevel));
+    for (const TProfileRow& r : rows)
+        Row(win, r.Label, r.Y, r.Start, r.Now[0] ? r.Now : nullptr);
     SetButtonState(GAMEOVER_ProfileClose, CS_NORMAL);
     DrawButton(GAMEOVER_ProfileClose);
     MW_SetMouseLimits(win->Head.X, win->Head.Y, win->Head.X + win->Head.W - 1, win->Head.Y + win->Head.H - 1);

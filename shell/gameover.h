@@ -21,6 +21,19 @@ void GameOverText(int32_t reason, const char* player, char* out, int size);
 double ProfileTerms(int32_t gameSeconds);
 const char* PeaceLevelName(double level);
 
+// One row of the Presidential Profile: its label, its y, the start and the
+// now column as drawn (Now empty for a row without one).
+struct TProfileRow {
+    const char* Label;
+    int16_t Y;
+    char Start[40];
+    char Now[40];
+};
+constexpr int PROFILE_ROWS = 8;
+// The profile's rows for the world in play; reads the U.S. records (stops
+// with "NIMBRA:MAIN(0)" when they cannot be read).
+void ProfileFigures(TProfileRow rows[PROFILE_ROWS]);
+
 void BuildSystemMenu();
 void ShowGameOver();
 void ReturnToGameOverMenu();
