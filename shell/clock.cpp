@@ -250,11 +250,14 @@ void PumpEventQueue()
         const TQueueRec before = QSTUFF_Queue[0];
         Note("ExecuteQueueEntry"), ExecuteQueueEntry(0);
         if (GameState.PumpInterrupted) break;
-        // An entry the executor left where it was would be run for ever.
+        // An entry the executor left where it was, as it was, would be run for
+        // ever. One carried out stays at the head marked occurred until the
+        // next call removes it, so the pump goes on to the next due entry.
         const TQueueRec& after = QSTUFF_Queue[0];
         if (after.timevalue == before.timevalue && after.EventType == before.EventType &&
             after.eventcode == before.eventcode && after.ActingCountry == before.ActingCountry &&
-            after.VictimCountry == before.VictimCountry && after.Parent == before.Parent)
+            after.VictimCountry == before.VictimCountry && after.Parent == before.Parent &&
+            after.RecordStatus == before.RecordStatus)
             break;
     }
 }

@@ -1,6 +1,7 @@
 // The world event queue, the history file and the queue entry executor.
 #include "sim_fixture.h"
 
+#include "shell/clock.h"
 #include "sim/ACTIONS.h"
 
 using Queue = SimWorld;
@@ -246,4 +247,34 @@ TEST_F(Executor, ANoToTheConfirmationCallsTheOrderOff)
     Pump();
     EXPECT_EQ(HistoryRecordCount(), 0);
     EXPECT_EQ(QSTUFF_QueueCount, 0);
+}
+
+TEST_F(Executor, OnePumpCarriesOutEveryDueEntry)
+{
+    // The calendar pumps only every fourth step; whatever came due meanwhile
+    // must all run then, or the queue fills up with overdue entries.
+    const int16_t pairs[][2] = {{1, 2}, {3, 4}, {5, 6}};
+    for (const auto& p : pairs) {
+        TQueueRec q = Entry(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, p[0], p[1], 0);
+        q.oldambition = Numbers(p[0]).Ambition;
+        q.oldethic = Numbers(p[0]).Ethic;
+        ASSERT_EQ(AddQueueEntry(&q), 0);
+    }
+    TQueueRec later = Entry(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 7, 8, 86400);
+    ASSERT_EQ(AddQueueEntry(&later), 0);
+    GameState.ClockOn = 1;
+    GameState.ClockIsRunning = 1;
+    GameState.PumpInterrupted = 0;
+    PumpEventQueue();
+    ASSERT_EQ(HistoryRecordCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        THistoryRec h;
+        ASSERT_TRUE(ReadHistory(&h, i));
+        EXPECT_EQ(h.CausedBy, pairs[i][0]);
+        EXPECT_EQ(h.HappenedTo, pairs[i][1]);
+    }
+    // The entry not yet due waits; the last one carried out is the only one
+    // still at the head, marked occurred.
+    EXPECT_NE(FindQueueEntry(0, ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 7, 8, -99), -1);
+    for (int i = 1; i < QSTUFF_QueueCount; ++i) EXPECT_NE(QSTUFF_Queue[i].RecordStatus, RS_OCCURRED);
 }

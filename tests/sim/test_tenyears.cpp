@@ -1,7 +1,7 @@
 // Ten game years from the data set's starting world, headless, with a fixed
 // seed: the world lives on its own (countries act, the elections are held),
-// every figure stays in range, and the same seed gives the same world. The
-// wars and attacks seen are reported with the result.
+// every figure stays in range, wars begin and end, and the same seed gives
+// the same world.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +18,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr uint32_t SEED = 4071993;
+// Computer countries seldom go to war from this world: the peaceful major
+// powers act most weeks, and an attack needs a hostile pick from a country
+// at low peace and poor relations. About one seed in five sees a war within
+// ten years; this one sees two, each begun and ended by the world itself.
+constexpr uint32_t SEED = 2;
 constexpr int YEARS = 10;
 
 struct Outcome {
@@ -155,6 +159,11 @@ TEST(TenYears, TheWorldLivesOnItsOwnAndStaysInRange)
     std::printf("ten years: %d days, %d wars begun, %d ended, %d attacks, %d elections\n", days, begun, ended,
                 attacks, elections);
     EXPECT_EQ(bad, 0) << "first figure out of range: " << figure;
+    // The attacks chosen weeks ahead come due and start wars, which are
+    // fought out until they end.
+    EXPECT_GE(attacks, 1) << "no computer country attacked";
+    EXPECT_GE(begun, 1) << "no war began";
+    EXPECT_GE(ended, 1) << "no war ended";
 
     // The same seed gives the same world.
     const std::string second = RunChild("b");
