@@ -76,6 +76,52 @@ void CheckElectionDay(uint8_t act)
 
 void CheckElectionDay() { CheckElectionDay(1); }
 
+void CheckElectionDayEarlier() { CheckElectionDay(1); }
+
+void DrawElectionDate()
+{
+    std::string text = DateText((int64_t)GAME_EPOCH + GameState.GameSeconds);
+    HideCursor();
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    MW_BackColor(0);
+    MW_EraseRect(107, 46, 497, 58);
+    MW_SetTextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
+    MW_FillPattern(MW_PATTERN_SOLID);
+    MW_PenColor(20);
+    MW_MoveTo(301, 55);
+    MW_DrawString(text.c_str());
+    MW_RestorePortState(&saved);
+    ShowCursor();
+}
+
+int ReadEogLine(int n, char* out, int size)
+{
+    if (size <= 0) return 0;
+    out[0] = 0;
+    FILE* f = Dos_fopen("eogdat.fil", "rt");
+    if (!f) return 0;
+    std::string line;
+    int at = 0, c;
+    bool found = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        if (c == '\n') {
+            if (at++ == n) {
+                found = true;
+                break;
+            }
+            line.clear();
+        } else if (c != '\r') {
+            line += (char)c;
+        }
+    }
+    if (!found && at == n && !line.empty()) found = true; // a last line without its end
+    std::fclose(f);
+    if (!found) return 0;
+    std::snprintf(out, (size_t)size, "%s", line.c_str());
+    return 1;
+}
+
 void WatchPopularity()
 {
     IdleHook();

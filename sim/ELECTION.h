@@ -15,3 +15,13 @@ void WatchPopularity();
 void IdleHook();
 // Appends a line to popdebug.out (developer logs only).
 void AppendPopDebug(const char* line);
+
+// Kept though nothing calls them:
+// draws the game's date text centred under the status area;
+void DrawElectionDate();
+// reads line n (0 first) of "eogdat.fil" into out without its line end;
+// 1 read, 0 when the file or the line is missing;
+int ReadEogLine(int n, char* out, int size);
+// the earlier election check: on election day, with elections on, the
+// election is held whatever the caller.
+void CheckElectionDayEarlier();

@@ -141,3 +141,45 @@ TEST_F(Popularity, AtTwentyOrMoreTheWatchDoesNothing)
     }
     EXPECT_EQ(SIM_Transcript.find("presidency:"), std::string::npos);
 }
+
+TEST_F(Popularity, TheUncalledElectionRoutines)
+{
+    // The end-of-game data file by line, with or without line ends.
+    FILE* f = std::fopen("eogdat.fil", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("first\r\nsecond\nlast", f);
+    std::fclose(f);
+    char line[16];
+    struct Case {
+        int n;
+        int ok;
+        const char* text;
+    } cases[] = {{0, 1, "first"}, {1, 1, "second"}, {2, 1, "last"}, {3, 0, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadEogLine(c.n, line, sizeof line), c.ok) << c.n;
+        EXPECT_STREQ(line, c.text) << c.n;
+    }
+    EXPECT_EQ(ReadEogLine(0, line, 4), 1);
+    EXPECT_STREQ(line, "fir");
+    std::remove("eogdat.fil");
+    EXPECT_EQ(ReadEogLine(0, line, sizeof line), 0);
+
+    // The date under the status area: drawn there and nowhere else.
+    std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+    GameState.GameSeconds = 0;
+    DrawElectionDate();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < MW_SCREEN_H; ++y)
+        for (int x = 0; x < MW_SCREEN_W; ++x)
+            if (MW_ScreenPixels[y * MW_SCREEN_W + x]) (y >= 46 && y < 58 && x >= 107 && x < 497 ? inside : outside)++;
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+
+    // The earlier check holds the election on its day like the calendar's.
+    GameState.GameSeconds = 1404 * 86400;
+    GameState.ElectionsOn = 1;
+    GameState.Popularity = 60.0f;
+    SIM_Transcript.clear();
+    CheckElectionDayEarlier();
+    EXPECT_NE(SIM_Transcript.find("election: re-elected"), std::string::npos);
+}
