@@ -67,6 +67,8 @@ fs::path ScratchGameDir(const char* name)
     GameState.ClockOn = 1;
     GameState.ClockIsRunning = 1;
     GameState.ClockSpeed = 24;
+    // Auto-Pilot: the world's messages close by themselves, as no one reads them here.
+    GameState.MessageSeconds = 5;
     int passes = 0;
     while (std::string(GameState.MonthText) == "Jan" && ++passes < 200000) MainLoopPass();
     if (std::string(GameState.MonthText) != "Feb") Fail(16);
