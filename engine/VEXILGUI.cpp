@@ -447,23 +447,19 @@ static TScreen* CurrentScreen(TScreenStack* st)
     return st->Screens[st->Current];
 }
 
-TControl* FindControlAt(TScreenStack* st, int x, int y)
+// The first control of the current screen hit at x, y in the mode (0 hover, 1 press).
+static TControl* HitScreenControls(TScreenStack* st, int mode, int x, int y)
 {
     TScreen* s = CurrentScreen(st);
     if (!s) return nullptr;
     for (int i = 0; i < s->ControlCount; ++i)
-        if (TControl* hit = HitControl(s->Controls[i], 0, x, y)) return hit;
+        if (TControl* hit = HitControl(s->Controls[i], mode, x, y)) return hit;
     return nullptr;
 }
 
-TControl* PressControlAt(TScreenStack* st, int x, int y)
-{
-    TScreen* s = CurrentScreen(st);
-    if (!s) return nullptr;
-    for (int i = 0; i < s->ControlCount; ++i)
-        if (TControl* hit = HitControl(s->Controls[i], 1, x, y)) return hit;
-    return nullptr;
-}
+TControl* FindControlAt(TScreenStack* st, int x, int y) { return HitScreenControls(st, 0, x, y); }
+
+TControl* PressControlAt(TScreenStack* st, int x, int y) { return HitScreenControls(st, 1, x, y); }
 
 THotSpot* FindZoneAt(TScreenStack* st, int x, int y)
 {

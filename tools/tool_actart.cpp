@@ -29,6 +29,7 @@
 #include "tools/speech.h"
 #include "tools/flcfile.h"
 #include "tools/fontfile.h"
+#include "tools/parallel.h"
 
 extern char** environ;
 
@@ -241,10 +242,7 @@ void Film(const std::string& name, int w, int h, int frames, int speed, const st
             out[size_t(i)] = Quantize(cv);
         }
     };
-    std::vector<std::thread> pool;
-    for (unsigned k = 1; k < std::max(1u, std::thread::hardware_concurrency()); ++k) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+    parallel::RunOnAllCores(worker);
     Save(rel, flcfile::WriteFlc(w, h, out, &gPal, speed));
 }
 
@@ -661,10 +659,7 @@ void BuildVoices(bool& silent)
             fs::remove(wav, ec);
         }
     };
-    std::vector<std::thread> pool;
-    for (unsigned k = 1; k < std::max(1u, std::thread::hardware_concurrency()); ++k) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+    parallel::RunOnAllCores(worker);
     std::error_code ec;
     fs::remove_all(tmp, ec);
     silent = anySilent;

@@ -25,6 +25,7 @@
 #include "tools/assetio.h"
 #include "tools/flcfile.h"
 #include "tools/fontfile.h"
+#include "tools/parallel.h"
 
 namespace fs = std::filesystem;
 using assetio::Bytes;
@@ -354,11 +355,7 @@ void Animation(const std::string& rel, int w, int h, int frames, int speed, bool
             out[i] = Quantize(cv, dither);
         }
     };
-    std::vector<std::thread> pool;
-    int n = std::min(frames, int(std::max(1u, std::thread::hardware_concurrency())));
-    for (int k = 1; k < n; ++k) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+    parallel::RunOnAllCores(worker, unsigned(frames));
     for (int p : previews)
         if (p >= 0 && p < frames) Preview(fs::path(name).stem().string() + "_" + std::to_string(p), w, h, out[p]);
     Save(rel, flcfile::WriteFlc(w, h, out, &gPal, speed));

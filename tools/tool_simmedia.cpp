@@ -32,6 +32,7 @@
 #include "tools/assetio.h"
 #include "tools/cmpfile.h"
 #include "tools/speech.h"
+#include "tools/parallel.h"
 
 extern char** environ;
 
@@ -205,10 +206,7 @@ bool BuildClips()
             fs::remove(wav, ec);
         }
     };
-    std::vector<std::thread> pool;
-    for (unsigned k = 1; k < std::max(1u, std::thread::hardware_concurrency()); ++k) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+    parallel::RunOnAllCores(worker);
     std::error_code ec;
     fs::remove_all(tmp, ec);
     return !anySilent;

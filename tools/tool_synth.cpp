@@ -28,6 +28,7 @@
 #include "tools/assetio.h"
 #include "tools/cmpfile.h"
 #include "tools/speech.h"
+#include "tools/parallel.h"
 
 extern char** environ;
 
@@ -414,10 +415,7 @@ void Voices(bool& anySilent) {
             fs::remove(wav, ec);
         }
     };
-    std::vector<std::thread> pool;
-    for (unsigned k = 1; k < std::max(1u, std::thread::hardware_concurrency()); ++k) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+    parallel::RunOnAllCores(worker);
     std::error_code ec;
     fs::remove_all(tmp, ec);
     anySilent = silent;
@@ -450,10 +448,7 @@ int main(int argc, char** argv) {
     auto worker = [&] {
         for (size_t i; (i = next++) < pieces.size();) Compose(pieces[i]);
     };
-    std::vector<std::thread> pool;
-    for (unsigned k = 1; k < std::max(1u, std::thread::hardware_concurrency()); ++k) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+    parallel::RunOnAllCores(worker);
     Effects();
     bool silent = false;
     Voices(silent);
