@@ -2,6 +2,7 @@
 
 TScreen* VORTEX_Screen = nullptr;
 TScreen* MAP_Screen = nullptr;
+TScreen* FACTBOOK_Screen = nullptr;
 TScreen* BUDGET_Screen = nullptr;
 TScreen* WARROOM_Screen = nullptr;
 TScreen* ADV_Screen = nullptr;

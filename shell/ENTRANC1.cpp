@@ -9,6 +9,7 @@
 #include "engine/msgbox.h"
 #include "engine/timers.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorscreens.h"
 #include "sectors/sectorservices.h"
 #include "sim/simworld.h"
 #include "shell/CLOSEUP.h"
@@ -351,8 +352,26 @@ static void PlayWarRoomEntrance()
     }
 }
 
+// A sector whose builder never made its screen has nothing to show: its door
+// stays shut (the music keeps playing) instead of fading into a black, dead
+// screen with the clock running.
+static bool SectorScreenBuilt(int32_t doorCode)
+{
+    switch (doorCode) {
+    case SCREEN_MAPS_DOOR: return MAP_Screen != nullptr;
+    case SCREEN_FACTBOOK_DOOR: return FACTBOOK_Screen != nullptr;
+    case SCREEN_BUDGET_DOOR: return BUDGET_Screen != nullptr;
+    case SCREEN_WARROOM_DOOR: return WARROOM_Screen != nullptr;
+    case SCREEN_ADVISORS_DOOR: return ADV_Screen != nullptr;
+    case SCREEN_VORTEX: return VORTEX_Screen != nullptr;
+    default: return true;
+    }
+}
+
 void EnterDoor_CLICK(TControl*)
 {
+    if (!SectorScreenBuilt(GameState.ScreenCode))
+        return;
     if (VRELL_IntroPending)
         PlayPendingVrellIntro();
     else
@@ -385,6 +404,8 @@ void SelectJumpBarButton(int index)
 
 void VortexDoor_CLICK(TControl*)
 {
+    if (!SectorScreenBuilt(SCREEN_VORTEX))
+        return;
     StopSoundStream(1.0f, 20);
     PlayPendingVrellIntro();
     SetControlState(&HUB_TopEdge->Head, CS_HIDDEN);

@@ -171,6 +171,10 @@ shot hub.png
 TEST_F(EndToEnd, PlaysSavesLoadsAndLeavesThroughItsMenus)
 {
     std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + R"(
+# the maps door: a sector without a screen keeps its door shut
+click 320 290
+wait 3000
+shot shutdoor.png
 # pan right three times to the system door and enter
 click 610 300
 wait 8000
@@ -242,6 +246,14 @@ quit
         EXPECT_TRUE(fs::exists(shots_ / (std::string(s) + ".png"))) << s;
     for (const char* s : {"start", "hub", "system", "clockoff", "loadresult", "gameover"})
         EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_") + s), "");
+    // The shut door still shows the hub, not a faded-out black screen.
+    int w = 0, h = 0;
+    std::vector<uint8_t> door = ReadPng(shots_ / "shutdoor.png", &w, &h);
+    ASSERT_FALSE(door.empty());
+    int lit = 0;
+    for (int i = 0; i < w * h; ++i)
+        lit += door[size_t(i) * 4] + door[size_t(i) * 4 + 1] + door[size_t(i) * 4 + 2] > 60;
+    EXPECT_GT(lit, w * h / 4);
 }
 
 TEST_F(EndToEnd, KnownPlayerIsNotAddedTwiceAndStartMenuExitEnds)
