@@ -29,10 +29,9 @@
 #include <thread>
 #include <vector>
 
+#include "tools/advisorvoices.h"
 #include "tools/assetio.h"
 #include "tools/cmpfile.h"
-#include "tools/speech.h"
-#include "tools/parallel.h"
 
 extern char** environ;
 
@@ -40,8 +39,6 @@ namespace fs = std::filesystem;
 using assetio::Bytes;
 
 namespace {
-
-constexpr int RATE = cmpfile::CMP_RATE;
 
 struct Options {
     fs::path out;
@@ -64,28 +61,8 @@ void Save(const std::string& rel, const Bytes& data)
     ++gOpt.written;
 }
 
-// The pool, in pool order, with the voice each character speaks in and the
-// way each addresses the President.
-struct Character {
-    const char* code;
-    char gender;
-    const char* voice;
-    int pitch;
-    int speed;
-    const char* address;
-};
-const Character kPool[10] = {
-    {"orv", 'F', "en-us+f2", 55, 150, "Mister President"},
-    {"ixm", 'M', "en-us+m1", 45, 155, "Sir"},
-    {"dwy", 'F', "en-us+f4", 50, 160, "Mister President"},
-    {"ogw", 'M', "en-us+m2", 40, 145, "Mister President"},
-    {"vos", 'M', "en-us+m4", 50, 160, "Sir"},
-    {"ewb", 'M', "en-us+m5", 35, 140, "Mister President"},
-    {"elk", 'M', "en-us+m6", 55, 165, "Sir"},
-    {"saq", 'F', "en-us+f5", 60, 155, "Sir"},
-    {"yzo", 'M', "en-us+m7", 45, 150, "Mister President"},
-    {"hux", 'F', "en-us+f1", 50, 145, "Mister President"},
-};
+using advisorvoices::Character;
+using advisorvoices::kPool;
 
 // What the Chief of Staff says in each clip; "@" is the character's form of
 // address.
@@ -156,60 +133,16 @@ std::string Text(const Character& c, const char* line)
     return s;
 }
 
-bool Speak(const Character& c, const std::string& text, const std::string& wav)
-{
-    return speech::SpeakToWav({"-v", c.voice, "-p", std::to_string(c.pitch), "-s", std::to_string(c.speed)}, text, wav);
-}
-
-// A short lead-in, the speech brought to a common level, a short tail.
-Bytes Master(std::vector<int16_t> pcm)
-{
-    int peak = 1;
-    for (int16_t s : pcm) peak = std::max(peak, std::abs(int(s)));
-    std::vector<int16_t> out(size_t(0.1 * RATE), 0);
-    out.reserve(out.size() + pcm.size() + size_t(0.25 * RATE));
-    for (int16_t s : pcm) out.push_back(int16_t(std::lround(s * (0.9 * 32767.0 / peak))));
-    out.resize(out.size() + size_t(0.25 * RATE), 0);
-    return cmpfile::Encode(out);
-}
-
-struct Job {
-    const Character* who;
-    std::string rel, text;
-};
-
 // Returns false when any clip had to stay silent.
 bool BuildClips()
 {
-    std::vector<Job> todo;
+    std::vector<advisorvoices::Clip> todo;
     for (const auto& c : kPool)
         for (const auto& l : kLines) {
             std::string rel = std::string("advisors/") + c.code + "/" + c.code + "cos" + std::to_string(l.n) + ".cmp";
             if (Wanted(rel)) todo.push_back({&c, rel, Text(c, l.text)});
         }
-    fs::path tmp = fs::temp_directory_path() / ("vvsimmedia-" + std::to_string(getpid()));
-    fs::create_directories(tmp);
-    std::atomic<size_t> next{0};
-    std::atomic<bool> anySilent{false};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < todo.size();) {
-            std::string wav = (tmp / (std::to_string(i) + ".wav")).string();
-            std::vector<int16_t> pcm;
-            int rate = 0;
-            if (Speak(*todo[i].who, todo[i].text, wav) && assetio::ReadWav(wav, pcm, rate) && rate > 0 && !pcm.empty()) {
-                Save(todo[i].rel, Master(cmpfile::Resample(pcm, rate)));
-            } else {
-                anySilent = true;
-                Save(todo[i].rel, cmpfile::Encode(std::vector<int16_t>(RATE, 0)));
-            }
-            std::error_code ec;
-            fs::remove(wav, ec);
-        }
-    };
-    parallel::RunOnAllCores(worker);
-    std::error_code ec;
-    fs::remove_all(tmp, ec);
-    return !anySilent;
+    return advisorvoices::SpeakClips(todo, "vvsimmedia", Save);
 }
 
 } // namespace

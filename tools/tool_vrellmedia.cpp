@@ -1,0 +1,469 @@
+// vrellmedia: the traitor's taunts. Every character of the advisor pool
+// speaks every taunt clip, advisors/<code>/<code>vvt<N>.cmp, in the
+// character's own voice (the lines are DATA_DIR/traitor/taunts.txt), and has
+// 22 full-screen taunt pictures, vvadvis/<prefix><n>.flc (n = 0..21), each a
+// single 640 x 480 frame with the master palette and a line of
+// DATA_DIR/traitor/captions.txt.
+//   vrellmedia DATA_DIR OUT_DIR [--only NAME]...
+// DATA_DIR also holds palette/ and fonts/. Voices are spoken by espeak-ng
+// when it is installed and are silent clips of the same name otherwise.
+// --only limits the run to the named files (e.g. orvvvt26.cmp, h21.flc).
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/advisorvoices.h"
+#include "tools/assetio.h"
+#include "tools/flcfile.h"
+#include "tools/fontfile.h"
+#include "tools/paint.h"
+#include "tools/parallel.h"
+
+namespace fs = std::filesystem;
+using assetio::Bytes;
+using namespace paint;
+
+namespace {
+
+struct Options {
+    fs::path data, out;
+    std::set<std::string> only;
+    std::atomic<int> written{0};
+    std::atomic<bool> failed{false};
+} gOpt;
+
+bool Wanted(const std::string& rel) { return gOpt.only.empty() || gOpt.only.count(fs::path(rel).filename().string()); }
+
+void Save(const std::string& rel, const Bytes& data)
+{
+    fs::path p = gOpt.out / rel;
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (!assetio::WriteWholeFile(p.string(), data)) {
+        fprintf(stderr, "vrellmedia: cannot write %s\n", p.c_str());
+        gOpt.failed = true;
+    }
+    ++gOpt.written;
+}
+
+// The clips of the eight taunt categories; the traitor's last words before
+// the strike on Washington are 26 or 27.
+const std::vector<int> kCategories[8] = {
+    {2, 3, 7, 10, 15, 16, 18, 19, 20, 22, 23, 26, 27, 28},
+    {3, 7, 8, 10, 12, 13, 20, 24, 25},
+    {3, 6, 7, 10, 14},
+    {9, 16},
+    {1, 7, 8, 17, 19, 24},
+    {2, 5, 11, 28},
+    {4},
+    {21},
+};
+
+std::set<int> ClipsPlayed()
+{
+    std::set<int> n = {26, 27};
+    for (const auto& c : kCategories) n.insert(c.begin(), c.end());
+    return n;
+}
+
+constexpr int PICTURES = 22;
+const char* const kPrefixes[10] = {"or", "i", "d", "o", "v", "ew", "e", "s", "y", "h"};
+
+// Lines "number<TAB>text" ('#' starts a comment line), numbers unique.
+bool ReadNumbered(const std::string& rel, std::map<int, std::string>& out)
+{
+    std::ifstream in(gOpt.data / rel);
+    if (!in) {
+        fprintf(stderr, "vrellmedia: cannot read %s\n", rel.c_str());
+        return false;
+    }
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        char* end = nullptr;
+        long n = strtol(line.c_str(), &end, 10);
+        if (tab == std::string::npos || end != line.c_str() + tab || tab == 0 || n < 0 || n > 255 ||
+            tab + 1 >= line.size() || !out.emplace(int(n), line.substr(tab + 1)).second) {
+            fprintf(stderr, "vrellmedia: %s:%d: want a new number, a tab and a line\n", rel.c_str(), lineNo);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+// How each character of the pool looks: the colour of the light that falls
+// on the figure, the hair (0 short, 1 long, 2 bun, 3 slicked back, 4 hat,
+// 5 bob) and the face.
+struct Look {
+    RGB hue;
+    int hair;
+    bool glasses, beard;
+};
+const Look kLooks[10] = {
+    {{215, 40, 50}, 1, false, false},   // orv
+    {{40, 180, 175}, 0, true, false},   // ixm
+    {{160, 80, 215}, 2, false, false},  // dwy
+    {{150, 175, 50}, 4, false, false},  // ogw
+    {{70, 120, 230}, 3, true, false},   // vos
+    {{235, 155, 40}, 0, false, true},   // ewb
+    {{50, 195, 95}, 4, false, true},    // elk
+    {{220, 60, 170}, 5, false, false},  // saq
+    {{245, 95, 30}, 3, false, true},    // yzo
+    {{130, 205, 245}, 1, true, false},  // hux
+};
+
+RGB Scale(RGB c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+const RGB kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+void Ellipse(Canvas& cv, double cx, double cy, double rx, double ry, RGB c, double a = 1.0)
+{
+    for (int y = std::max(0, int(cy - ry)); y <= std::min(cv.h - 1, int(cy + ry)); ++y) {
+        double t = (y + 0.5 - cy) / ry;
+        if (t * t >= 1) continue;
+        double hw = rx * std::sqrt(1 - t * t);
+        Rect(cv, std::round(cx - hw), y, std::round(cx + hw) - std::round(cx - hw), 1, c, a);
+    }
+}
+
+void Ring(Canvas& cv, double cx, double cy, double r, RGB c, double t, double a = 1.0)
+{
+    const int n = std::max(24, int(r / 4));
+    for (int i = 0; i < n; ++i) {
+        double a0 = 2 * M_PI * i / n, a1 = 2 * M_PI * (i + 1) / n;
+        Line(cv, cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1), c, t, a);
+    }
+}
+
+// Where the figure stands: head centre, size, and which way the face turns
+// (-1 left, 0 to the viewer, 1 right).
+struct Pose {
+    double cx, cy, s;
+    int turn;
+};
+
+void Body(Canvas& cv, const Pose& p, RGB c)
+{
+    double s = p.s;
+    Ellipse(cv, p.cx - p.turn * 10 * s, p.cy + 235 * s, 205 * s, 135 * s, c);
+    Rect(cv, p.cx - p.turn * 10 * s - 205 * s, p.cy + 235 * s, 410 * s, cv.h, c);
+    Rect(cv, p.cx - 25 * s, p.cy + 40 * s, 50 * s, 110 * s, c);
+}
+
+double HeadX(const Pose& p) { return p.cx + p.turn * 7 * p.s; }
+
+// The head, its colour running from top at the crown to bottom at the chin.
+void Head(Canvas& cv, const Pose& p, RGB top, RGB bottom)
+{
+    const double rx = 56 * p.s * (p.turn ? 0.92 : 1.0), ry = 72 * p.s, cx = HeadX(p);
+    for (int y = std::max(0, int(p.cy - ry)); y <= std::min(cv.h - 1, int(p.cy + ry)); ++y) {
+        double t = (y + 0.5 - p.cy) / ry;
+        if (t * t >= 1) continue;
+        double hw = rx * std::sqrt(1 - t * t);
+        Rect(cv, std::round(cx - hw), y, std::round(cx + hw) - std::round(cx - hw), 1, Mix(top, bottom, (t + 1) / 2));
+    }
+    if (p.turn) // the nose in profile
+        Poly(cv, {{cx + p.turn * 46 * p.s, p.cy - 10 * p.s}, {cx + p.turn * 60 * p.s, p.cy + 14 * p.s},
+                  {cx + p.turn * 44 * p.s, p.cy + 20 * p.s}},
+             Mix(top, bottom, 0.6));
+}
+
+void Hair(Canvas& cv, const Pose& p, int style, RGB c)
+{
+    double x = HeadX(p) - p.turn * 6 * p.s, y = p.cy, s = p.s;
+    switch (style) {
+    case 0: // short
+        Ellipse(cv, x, y - 38 * s, 57 * s, 40 * s, c);
+        break;
+    case 1: // long, over the shoulders
+        Ellipse(cv, x, y - 26 * s, 66 * s, 56 * s, c);
+        Rect(cv, x - 66 * s, y - 26 * s, 30 * s, 130 * s, c);
+        Rect(cv, x + 36 * s, y - 26 * s, 30 * s, 130 * s, c);
+        break;
+    case 2: // a bun on top
+        Ellipse(cv, x, y - 34 * s, 60 * s, 46 * s, c);
+        Disc(cv, x - p.turn * 20 * s, y - 88 * s, 26 * s, c);
+        break;
+    case 3: // slicked back
+        Ellipse(cv, x - p.turn * 8 * s, y - 40 * s, 58 * s, 36 * s, c);
+        break;
+    case 4: // a hat with a brim
+        Ellipse(cv, x, y - 46 * s, 96 * s, 14 * s, c);
+        Poly(cv, {{x - 54 * s, y - 46 * s}, {x - 48 * s, y - 110 * s}, {x, y - 100 * s}, {x + 48 * s, y - 110 * s},
+                  {x + 54 * s, y - 46 * s}},
+             c);
+        break;
+    default: // bob
+        Ellipse(cv, x, y - 18 * s, 68 * s, 62 * s, c);
+        Rect(cv, x - 68 * s, y - 18 * s, 136 * s, 50 * s, c);
+        break;
+    }
+}
+
+void Silhouette(Canvas& cv, const Pose& p, int style, RGB c)
+{
+    Body(cv, p, c);
+    Head(cv, p, c, c);
+    Hair(cv, p, style, c);
+}
+
+// The face and clothes over the dark shape: collar and tie, glowing eyes
+// under lowered brows, a thin grin.
+void Features(Canvas& cv, const Pose& p, const Look& look)
+{
+    double s = p.s, hx = HeadX(p) + p.turn * 14 * s, y = p.cy;
+    RGB bright = Mix(look.hue, kWhite, 0.55);
+    // Collar and tie.
+    Poly(cv, {{p.cx - 34 * s, p.cy + 108 * s}, {p.cx + 34 * s, p.cy + 108 * s}, {p.cx, p.cy + 190 * s}}, {70, 70, 76});
+    Poly(cv, {{p.cx - 9 * s, p.cy + 112 * s}, {p.cx + 9 * s, p.cy + 112 * s}, {p.cx + 12 * s, p.cy + 200 * s},
+              {p.cx, p.cy + 215 * s}, {p.cx - 12 * s, p.cy + 200 * s}},
+         Scale(look.hue, 0.45));
+    Line(cv, p.cx - 34 * s, p.cy + 108 * s, p.cx - 70 * s, p.cy + 260 * s, Scale(look.hue, 0.3), 3 * s);
+    Line(cv, p.cx + 34 * s, p.cy + 108 * s, p.cx + 70 * s, p.cy + 260 * s, Scale(look.hue, 0.3), 3 * s);
+    if (look.beard) Ellipse(cv, hx, y + 44 * s, 40 * s, 30 * s, Scale(look.hue, 0.08));
+    // The eyes: the far one smaller when the head is turned.
+    for (int side : {-1, 1}) {
+        double k = p.turn == 0 ? 1.0 : side == p.turn ? 1.0 : 0.7;
+        double ex = hx + side * 22 * s * (p.turn ? 0.85 : 1.0), ey = y - 6 * s;
+        Glow(cv, ex, ey, 22 * s * k, look.hue, 0.7);
+        Poly(cv, {{ex - 13 * s * k, ey}, {ex, ey - 4 * s * k}, {ex + 13 * s * k, ey}, {ex, ey + 3 * s * k}}, bright);
+        Disc(cv, ex, ey, 2.2 * s * k, kWhite);
+        // A brow lowered towards the nose.
+        Line(cv, ex - side * 4 * s, ey - 10 * s, ex + side * 18 * s, ey - 20 * s, kBlack, 5 * s * k);
+        if (look.glasses) {
+            RGB rim = Mix(look.hue, kWhite, 0.3);
+            double w = 18 * s * k, h = 11 * s * k;
+            Line(cv, ex - w, ey - h, ex + w, ey - h, rim, 2 * s);
+            Line(cv, ex - w, ey + h, ex + w, ey + h, rim, 2 * s);
+            Line(cv, ex - w, ey - h, ex - w, ey + h, rim, 2 * s);
+            Line(cv, ex + w, ey - h, ex + w, ey + h, rim, 2 * s);
+            Line(cv, ex - w * 0.6, ey + h * 0.6, ex - w * 0.1, ey - h * 0.6, kWhite, 1.5 * s, 0.6);
+        }
+    }
+    // The grin, higher on the side the face turns to.
+    RGB mouth = Mix(look.hue, kWhite, 0.25);
+    double mx = hx + p.turn * 4 * s, my = y + 34 * s;
+    Line(cv, mx - 26 * s, my - 8 * s, mx - 10 * s, my + 2 * s, mouth, 2.5 * s);
+    Line(cv, mx - 10 * s, my + 2 * s, mx + 12 * s, my + 1 * s, mouth, 2.5 * s);
+    Line(cv, mx + 12 * s, my + 1 * s, mx + 28 * s, my - 12 * s, mouth, 2.5 * s);
+}
+
+void Background(Canvas& cv, int kind, const Look& look, const Pose& p, uint32_t seed)
+{
+    switch (kind) {
+    case 0: { // an office at night, the light through the blinds
+        VGrad(cv, Scale(look.hue, 0.12), {4, 4, 6});
+        RGB light = Mix(look.hue, kWhite, 0.35);
+        for (int i = 0; i < 11; ++i) {
+            double y = -40 + i * 38;
+            Poly(cv, {{0, y}, {640, y + 160}, {640, y + 178}, {0, y + 18}}, light, 0.16);
+        }
+        Rect(cv, 96, 0, 14, 480, {6, 6, 8});
+        Rect(cv, 530, 0, 14, 480, {6, 6, 8});
+        break;
+    }
+    case 1: { // a wall of monitors, every one of them watching
+        Rect(cv, 0, 0, 640, 480, {8, 9, 12});
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 6; ++c) {
+                double x = 14 + c * 104, y = 36 + r * 100;
+                uint32_t k = seed * 97 + r * 6 + c;
+                Rect(cv, x, y, 96, 88, {28, 30, 36});
+                bool off = Rand01(k) < 0.2;
+                Rect(cv, x + 5, y + 5, 86, 78, off ? RGB{6, 7, 9} : Scale(look.hue, 0.22));
+                if (off) continue;
+                if (Rand01(k + 7) < 0.35) { // an eye
+                    Ellipse(cv, x + 48, y + 44, 30, 14, Scale(look.hue, 0.7));
+                    Disc(cv, x + 48, y + 44, 9, {8, 8, 10});
+                } else {
+                    for (int b = 0; b < 5; ++b)
+                        Rect(cv, x + 12, y + 14 + b * 13, 20 + Rand01(k * 13 + b) * 58, 6, Scale(look.hue, 0.6));
+                }
+            }
+        break;
+    }
+    case 2: { // the cabinet room after hours
+        Rect(cv, 0, 0, 640, 390, {60, 44, 30});
+        for (int x = 40; x < 640; x += 90) Rect(cv, x, 0, 4, 390, {30, 30, 30});
+        Glow(cv, 560, 40, 180, look.hue, 0.35);
+        Line(cv, 586, 40, 586, 330, {150, 120, 50}, 4);
+        for (int i = 0; i < 7; ++i) Rect(cv, 470, 60 + i * 14, 112, 14, i % 2 ? RGB{90, 90, 92} : RGB{110, 24, 24});
+        Rect(cv, 470, 60, 48, 56, {22, 30, 80});
+        Poly(cv, {{0, 390}, {640, 390}, {640, 480}, {0, 480}}, {46, 28, 16});
+        Rect(cv, 0, 390, 640, 4, Scale(look.hue, 0.5));
+        break;
+    }
+    default: { // a target on the President's own screen
+        Rect(cv, 0, 0, 640, 480, {3, 4, 6});
+        RGB grid = Scale(look.hue, 0.35);
+        for (int x = 0; x < 640; x += 40) Rect(cv, x, 0, 1, 480, grid, 0.5);
+        for (int y = 0; y < 480; y += 40) Rect(cv, 0, y, 640, 1, grid, 0.5);
+        for (double r : {150.0, 230.0, 320.0}) Ring(cv, p.cx, p.cy + 20, r, Scale(look.hue, 0.7), 2);
+        Rect(cv, 0, p.cy + 19, 640, 2, Scale(look.hue, 0.6));
+        Rect(cv, p.cx - 1, 0, 2, 480, Scale(look.hue, 0.6));
+        break;
+    }
+    }
+}
+
+std::map<int, std::string> gCaptions;
+
+Bytes DrawPicture(int who, int n)
+{
+    const Look& look = kLooks[who];
+    const int kind = n % 4, framing = (n / 4) % 3;
+    const bool backLit = n >= 12;
+    const int side = (n / 2) % 2 ? -1 : 1;
+    Pose p;
+    switch (framing) {
+    case 0: p = {320, 205, 1.2, 0}; break;
+    case 1: p = {320 - side * 130.0, 215, 1.1, side}; break;
+    default: p = {320 - side * 40.0, 250, 2.1, 0}; break;
+    }
+    Canvas cv(640, 480);
+    Background(cv, kind, look, p, uint32_t(who * 100 + n));
+    RGB rim = Mix(look.hue, kWhite, 0.35);
+    if (backLit) {
+        Glow(cv, p.cx, p.cy + 20 * p.s, 230 * p.s, look.hue, 0.55);
+        for (int d : {-1, 1}) Silhouette(cv, {p.cx + d * 4 * p.s, p.cy - 3 * p.s, p.s, p.turn}, look.hair, rim);
+    } else {
+        Silhouette(cv, {p.cx - side * 5 * p.s, p.cy - 4 * p.s, p.s, p.turn}, look.hair, rim);
+    }
+    // Lit from below, the face shows its chin and cheeks; against the light
+    // it stays a shadow.
+    Body(cv, p, kBlack);
+    Head(cv, p, kBlack, backLit ? kBlack : Scale(look.hue, 0.5));
+    Hair(cv, p, look.hair, Scale(look.hue, 0.05));
+    Features(cv, p, look);
+
+    // The words: a caption band below (above for a close-up) and the
+    // intercepted-signal mark on the other side.
+    const bool captionTop = framing == 2;
+    const int band = captionTop ? 0 : 400;
+    Rect(cv, 0, band, 640, 80, kBlack, 0.7);
+    Rect(cv, 0, captionTop ? 78 : 400, 640, 2, look.hue);
+    std::string caption = gCaptions[n];
+    Text(cv, 323, band + 23, caption, kBlack, 2);
+    Text(cv, 320, band + 20, caption, Mix(look.hue, kWhite, 0.6), 2);
+    int mark = captionTop ? 448 : 12;
+    Rect(cv, 0, mark - 6, 640, 32, kBlack, 0.7);
+    Disc(cv, 24, mark + 10, 6, {230, 30, 30});
+    std::string signal = "INTERCEPTED SIGNAL " + std::to_string(1000 + who * 97 + n * 13);
+    Text(cv, 40 + TextWidth(signal, 1) / 2, mark, signal, Mix(look.hue, kWhite, 0.4));
+    return Quantize(cv);
+}
+
+void BuildPictures()
+{
+    struct Job {
+        int who, n;
+        std::string rel;
+    };
+    std::vector<Job> todo;
+    for (int who = 0; who < 10; ++who)
+        for (int n = 0; n < PICTURES; ++n) {
+            std::string rel = std::string("vvadvis/") + kPrefixes[who] + std::to_string(n) + ".flc";
+            if (Wanted(rel)) todo.push_back({who, n, rel});
+        }
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < todo.size();) {
+            Bytes frame = DrawPicture(todo[i].who, todo[i].n);
+            Save(todo[i].rel, flcfile::WriteFlc(640, 480, {frame}, &gPal));
+        }
+    };
+    parallel::RunOnAllCores(worker);
+}
+
+// ---------------------------------------------------------------------------
+// Voices
+
+bool BuildClips(const std::map<int, std::string>& lines)
+{
+    std::vector<advisorvoices::Clip> todo;
+    for (const auto& c : advisorvoices::kPool)
+        for (const auto& [n, text] : lines) {
+            std::string rel = std::string("advisors/") + c.code + "/" + c.code + "vvt" + std::to_string(n) + ".cmp";
+            if (Wanted(rel)) todo.push_back({&c, rel, text});
+        }
+    return advisorvoices::SpeakClips(todo, "vvvrellmedia", Save);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> pos;
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--only") && i + 1 < argc)
+            gOpt.only.insert(argv[++i]);
+        else
+            pos.push_back(argv[i]);
+    }
+    if (pos.size() != 2) {
+        fprintf(stderr, "usage: vrellmedia DATA_DIR OUT_DIR [--only NAME]...\n");
+        return 2;
+    }
+    gOpt.data = pos[0];
+    gOpt.out = pos[1];
+
+    // Every clip the game plays has a line and every line is played; every
+    // picture has its caption.
+    std::map<int, std::string> lines;
+    if (!ReadNumbered("traitor/taunts.txt", lines) || !ReadNumbered("traitor/captions.txt", gCaptions)) return 1;
+    std::set<int> played = ClipsPlayed(), have;
+    for (const auto& l : lines) have.insert(l.first);
+    if (have != played) {
+        fprintf(stderr, "vrellmedia: traitor/taunts.txt must hold exactly the clips");
+        for (int n : played) fprintf(stderr, " %d", n);
+        fprintf(stderr, "\n");
+        return 1;
+    }
+    std::set<int> pictures;
+    for (const auto& c : gCaptions) pictures.insert(c.first);
+    if (pictures.size() != PICTURES || *pictures.begin() != 0 || *pictures.rbegin() != PICTURES - 1) {
+        fprintf(stderr, "vrellmedia: traitor/captions.txt must hold the pictures 0..%d\n", PICTURES - 1);
+        return 1;
+    }
+    for (auto& c : gCaptions) {
+        for (char& ch : c.second) ch = char(toupper(static_cast<unsigned char>(ch)));
+        if (c.second.size() > 30) {
+            fprintf(stderr, "vrellmedia: caption %d is longer than 30 characters\n", c.first);
+            return 1;
+        }
+    }
+
+    std::string err;
+    if (!assetio::LoadPalette((gOpt.data / "palette/master.txt").string(), gPal, &err)) {
+        fprintf(stderr, "vrellmedia: %s\n", err.c_str());
+        return 1;
+    }
+    Bytes raw;
+    if (!assetio::ReadWholeFile((gOpt.data / "fonts/10x20-ISO8859-1.bdf").string(), raw) ||
+        !fontfile::ParseBdf(std::string(raw.begin(), raw.end()), gFont)) {
+        fprintf(stderr, "vrellmedia: cannot read fonts/10x20-ISO8859-1.bdf\n");
+        return 1;
+    }
+    BuildCube();
+    BuildPictures();
+    if (!BuildClips(lines)) fprintf(stderr, "vrellmedia: espeak-ng is not available: voice clips are silent\n");
+    if (!gOpt.only.empty() && gOpt.written == 0) {
+        fprintf(stderr, "vrellmedia: nothing matched --only\n");
+        return 1;
+    }
+    return gOpt.failed ? 1 : 0;
+}
