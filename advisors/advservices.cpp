@@ -2,10 +2,20 @@
 
 #include "shell/servicetrace.h"
 
-// Every post is held until the advisors' own rules come in.
-VV_PLACEHOLDER TAdvisorProfile ADV_Cabinet[CABINET_POSTS] = {
-    {0, 0, ADVCOND_IN_OFFICE}, {1, 1, ADVCOND_IN_OFFICE}, {2, 2, ADVCOND_IN_OFFICE},
-    {3, 3, ADVCOND_IN_OFFICE}, {4, 4, ADVCOND_IN_OFFICE}, {5, 5, ADVCOND_IN_OFFICE}};
+// Every post is held, by a nameless advisor with no concerns, until the
+// advisors' own rules come in.
+static constexpr TAdvisorProfile HeldPost(int8_t slot)
+{
+    TAdvisorProfile p{};
+    p.CabPos = slot;
+    p.ID = slot;
+    p.Condition = ADVCOND_IN_OFFICE;
+    for (TAdvisorConcern& c : p.Concerns) c = TAdvisorConcern{CONCERN_END, 255, 255, 0, 0};
+    for (int16_t& k : p.RecentKeys) k = -1;
+    return p;
+}
+VV_PLACEHOLDER constinit TAdvisorProfile ADV_Cabinet[CABINET_POSTS] = {HeldPost(0), HeldPost(1), HeldPost(2),
+                                                                       HeldPost(3), HeldPost(4), HeldPost(5)};
 VV_PLACEHOLDER uint8_t ADV_CabinetPoolIndex[CABINET_POSTS];
 VV_PLACEHOLDER uint8_t ADV_CabinetFromSwitch = 0;
 VV_PLACEHOLDER uint8_t ADV_CallButtonsShown = 0;

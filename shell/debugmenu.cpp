@@ -18,6 +18,7 @@
 #include "sectors/hubcalls.h"
 #include "shell/CLOSEUP.h"
 #include "shell/INIT.h"
+#include "shell/INTRFAC5.h"
 #include "shell/gamestate.h"
 #include "shell/opening.h"
 #include "shell/screenmedia.h"
@@ -109,8 +110,9 @@ static int Key() { return WaitKeyOrClick(0); }
 static bool IsLeft(int k) { return k == 0x4B00 || k == 0x4BE0; }
 static bool IsRight(int k) { return k == 0x4D00 || k == 0x4DE0; }
 
-// Pages over n records with Left and Right, wrapping; any other key returns.
-static void Browse(int n, void (*show)(int i, int n))
+// Pages over n records with Left and Right, wrapping; a key that `more`
+// takes (it answers true) stays on the record; any other key returns.
+static void Browse(int n, void (*show)(int i, int n), bool (*more)(int key, int i) = nullptr)
 {
     if (n <= 0)
         return; // nothing to page over
@@ -120,8 +122,14 @@ static void Browse(int n, void (*show)(int i, int n))
         int k = Key();
         if (IsLeft(k)) i = (i + n - 1) % n;
         else if (IsRight(k)) i = (i + 1) % n;
-        else return;
+        else if (!more || !more(k, i)) return;
     }
+}
+
+static int Upper(int key)
+{
+    int c = key & 0xFF;
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
 
 static const char* DateText(uint32_t t, char* out)
@@ -218,12 +226,206 @@ static bool ReadWhole(const char* name)
     return true;
 }
 
-static void ShowAdvisor(int i, int)
+// ---- the advisors ----------------------------------------------------------------
+
+static const char* const kAdviceStates[4] = {"Pending", "Expired", "Answered", "Answered Late"};
+
+static const char* AdviceState(uint8_t state) { return state < 4 ? kAdviceStates[state] : "?"; }
+static const char* Urgency(uint8_t u) { return u < 5 ? ADV_UrgencyNames[u] : "?"; }
+static const char* NameOf(int country)
 {
+    return country >= 0 && country < NUM_COUNTRIES ? CountryName(int16_t(country)) : "None";
+}
+static const char* TimeText(uint32_t t, char* out) { return t ? DateText(t, out) : "None"; }
+
+static TAdvisorProfile* g_profile = nullptr;
+static std::vector<const TAgendaItem*> g_agenda;
+static std::vector<const TRecommendation*> g_advice;
+
+static void ShowConcern(int i, int n)
+{
+    const TAdvisorConcern& c = g_profile->Concerns[i];
+    Page("Advisor Concerns");
+    Line("%d of %d", i + 1, n);
+    Line("Type: %d", c.Kind);
+    Line("Num Times: %d", c.TimesRaised);
+    Line("Urgency: %s", Urgency(c.Urgency));
+    Line("HotSpot ID: %d", c.Country);
+    Line("Country ID: %s", NameOf(c.Country));
+    Line("Weight: %d", c.Weight);
+}
+
+static void ShowAgendaItem(int i, int n)
+{
+    const TAgendaItem& a = *g_agenda[size_t(i)];
+    char date[40];
+    Page("Advisor Interrupts");
+    Line("Interrupt: %d of %d", i + 1, n);
+    Line("Type: %d", a.Kind);
+    Line("State: %s", AdviceState(a.State));
+    Line("Response Time: %s", TimeText(a.DueTime, date));
+    Line("Num Times: %d", a.TimesRaised);
+    Line("Subject ID: %d", a.Country);
+    Line("Subject Value: %d, %d", int(a.Value1), int(a.Value2));
+    Line("Urgency: %s", Urgency(a.Urgency));
+    Line("Ego: %4.2f", a.Ego);
+    Line("Influence: %4.2f", a.Influence);
+    Line("Leadership: %4.2f", a.Leadership);
+    Line("Popularity: %4.2f", a.Popularity);
+}
+
+static const char* ActionName(int code) { return code >= 0 && code < 26 ? ActionNames[code] : "?"; }
+
+static void ShowSuggestion(int i, int n)
+{
+    const TRecommendation& r = *g_advice[size_t(i)];
+    char date[40];
+    Page("Advisor Suggestions");
+    Line("Suggestion: %d of %d", i + 1, n);
+    Line("Action ID: %d (%s)", r.ActionCode, ActionName(r.ActionCode));
+    Line("State: %s", AdviceState(r.State));
+    Line("Suggestion Time: %s", TimeText(r.GivenTime, date));
+    Line("Response Time: %s", TimeText(r.Deadline, date));
+    Line("Num Times: %d of %d", r.TimesReraised, r.Limit);
+    // (A) while the advice stands, (C) once it expired or was taken.
+    Line("Subject ID: %s %s", NameOf(r.Country), r.State == REC_OPEN ? "(A)" : "(C)");
+    Line("Ego: %4.2f", r.Ego);
+    Line("Ambition: %4.2f", r.Ambition);
+    Line("Influence: %4.2f", r.Influence);
+    Line("Leadership: %4.2f", r.Leadership);
+    Line("Popularity: %4.2f", r.Popularity);
+}
+
+static void ShowAdvisor(int i, int n)
+{
+    const TAdvisorProfile& p = ADV_Cabinet[i];
+    char name[100], date[40];
     Page("Advisor Profile");
-    Line("Cabinet Position: %d", ADV_Cabinet[i].CabPos);
-    Line("ID: %d", ADV_Cabinet[i].ID);
-    Line("Condition: %d", ADV_Cabinet[i].Condition);
+    Line("%d of %d", i + 1, n);
+    Line("Name: %s", FormatAdvisorName(&ADV_Cabinet[i], name, 7));
+    Line("Gender: %s", p.Gender == 'F' ? "Female" : "Male");
+    Line("Cabinet Position: %s", p.CabPos >= 0 && p.CabPos < CABINET_POSTS ? ADV_PostTitles[p.CabPos] : "None");
+    // Now and as the profile was loaded.
+    Line("Ethic: %4.2f (%4.2f)", p.Ethic, p.StartEthic);
+    Line("Ambition: %4.2f (%4.2f)", p.Ambition, p.StartAmbition);
+    Line("Hawkishness: %4.2f", p.Hawkishness);
+    Line("Ego: %4.2f", p.Ego);
+    Line("Influence: %4.2f (%4.2f)", p.Influence, p.Review[0]);
+    Line("Leadership: %4.2f (%4.2f)", p.Leadership, p.Review[3]);
+    Line("Popularity: %4.2f (%4.2f)", p.Popularity, p.Review[6]);
+    Line("Power: %4.2f", p.CurrentPower);
+    Line("Rank: %d", p.CabinetRank);
+    Line("Mood: %d of %d", p.Mood, p.MoodMax);
+    Line("Condition: %d", p.Condition);
+    // The agenda holds the newest interrupt first.
+    Line("Last Interrupt: %s", p.Agenda ? TimeText(p.Agenda->RaisedTime, date) : "None");
+}
+
+static bool AdvisorKeys(int key, int i)
+{
+    g_profile = &ADV_Cabinet[i];
+    switch (Upper(key)) {
+    case 'H': {
+        int n = 0;
+        while (n < ADV_CONCERNS && g_profile->Concerns[n].Country != CONCERN_END) n++;
+        Browse(n, ShowConcern);
+        return true;
+    }
+    case 'I':
+        g_agenda.clear();
+        for (const TAgendaItem* a = g_profile->Agenda; a; a = a->Next) g_agenda.push_back(a);
+        Browse(int(g_agenda.size()), ShowAgendaItem);
+        return true;
+    case 'S':
+        g_advice.clear();
+        for (const TRecommendation* r = g_profile->Recommendations; r; r = r->Next) g_advice.push_back(r);
+        Browse(int(g_advice.size()), ShowSuggestion);
+        return true;
+    case 'G': return true; // redraw
+    default: return false;
+    }
+}
+
+// Action suggestions: one page for each advisor and country he advised on,
+// countries in order, then posts.
+struct TAdvicePage {
+    int Country, Post;
+};
+static std::vector<TAdvicePage> g_advicePages;
+
+static void ShowAdvicePage(int i, int n)
+{
+    const TAdvicePage& pg = g_advicePages[size_t(i)];
+    const TAdvisorProfile& p = ADV_Cabinet[pg.Post];
+    Page("Action Suggestions");
+    Line("%d of %d", i + 1, n);
+    Line("Country: %s", NameOf(pg.Country));
+    Line("Advisor: %s, %s", p.LastName ? p.LastName : "", p.FirstName ? p.FirstName : "");
+    int shown = 0;
+    for (const TRecommendation* r = p.Recommendations; r && shown < 36; r = r->Next)
+        if (r->Country == pg.Country) {
+            Line("  %-40s %s", ActionName(r->ActionCode), AdviceState(r->State));
+            shown++;
+        }
+}
+
+static void ActionSuggestions()
+{
+    g_advicePages.clear();
+    for (int c = 0; c < NUM_COUNTRIES; c++)
+        for (int post = 0; post < CABINET_POSTS; post++)
+            for (const TRecommendation* r = ADV_Cabinet[post].Recommendations; r; r = r->Next)
+                if (r->Country == c) {
+                    g_advicePages.push_back({c, post});
+                    break;
+                }
+    Browse(int(g_advicePages.size()), ShowAdvicePage);
+}
+
+// ---- the traitor's cases -----------------------------------------------------------
+
+static std::vector<const TVVEvent*> g_cases;
+
+static void ShowCase(int i, int n)
+{
+    const TVVEvent& e = *g_cases[size_t(i)];
+    char date[40];
+    Page("VexilVrell Events");
+    Line("%d of %d", i + 1, n);
+    Line("Event ID: %04d", e.CaseId);
+    Line("Time: %s", DateText(e.EventTime, date));
+    Line("State: %s", e.Status == VVEVENT_PENDING ? "Pending" : e.Status == VVEVENT_HAPPENED ? "Happened" : "Closed");
+    Line("Time Between Clues: %u", unsigned(e.ClueInterval));
+    Line("Is Found/Stopped: %s/%s", e.TargetFound ? "True" : "False", e.Stopped ? "True" : "False");
+    Line("Advisors: %d %d %d", e.Suspects[0].Advisor, e.Suspects[1].Advisor, e.Suspects[2].Advisor);
+    Line("Num Clues: %d", e.Drops);
+    Line("Num Clues Left: %d", e.DropsLeft);
+    Line("Next Clue Time: %s", TimeText(e.NextDropTime, date));
+    if (e.CurSuspect == VVEVENT_NO_SUSPECT) Line("Under Investigation: None");
+    else Line("Under Investigation: %d", e.CurSuspect);
+}
+
+// F shows only the cases whose target was found, F again all of them.
+static void TraitorCases()
+{
+    bool foundOnly = false;
+    for (;;) {
+        g_cases.clear();
+        for (const TVVEvent* e = VRELL_CaseHead; e; e = e->Next)
+            if (!foundOnly || e->TargetFound) g_cases.push_back(e);
+        const int n = int(g_cases.size());
+        if (n == 0) return;
+        int i = 0;
+        for (;;) {
+            ShowCase(i, n);
+            int k = Key();
+            if (IsLeft(k)) i = (i + n - 1) % n;
+            else if (IsRight(k)) i = (i + 1) % n;
+            else if (Upper(k) == 'F') break;
+            else return;
+        }
+        foundOnly = !foundOnly;
+    }
 }
 
 struct TSwitch {
@@ -296,7 +498,7 @@ static void SavedScreenFilm(void (*film)())
     RestoreScreenRect("ScrnSave.dat", 0, 0, 639, 479);
 }
 
-static const char* const kCodes[10] = {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"};
+// The pool's characters, in pool order.
 static const char* const kNames[10] = {"1) Orv", "2) Ixm", "3) Dwy", "4) Ogw", "5) Vos",
                                        "6) Ewb", "7) Elk", "8) Saq", "9) Yzolde", "0) Huxtane"};
 
@@ -307,6 +509,71 @@ static int PickAdvisor()
     int k = Key() & 0xFF;
     if (k < '0' || k > '9') return -1;
     return k == '0' ? 9 : k - '1';
+}
+
+// Shows taunt picture `flic` of pool character `advisor` over the saved
+// screen while a taunt clip of a random category is spoken, as the traitor
+// taunts; a clip or picture that is missing is left out.
+static void PlayTaunt(int advisor, int flic)
+{
+    const uint8_t playing = CurFlic ? CurFlic->IsPlaying : 0;
+    if (CurFlic) CurFlic->IsPlaying = 0;
+    HideCursor();
+    SaveScreenRect("ScrnSave.dat", 0, 0, 639, 479);
+    SavePalette();
+    const int16_t clip = ChooseTauntClip(RandomRange(0, 7));
+    const char* code = ADV_Pool[advisor].FileCode;
+    char path[400];
+    TSampleHandle voice;
+    ClearSampleHandle(&voice);
+    std::snprintf(path, sizeof path, "%s%s\\%svvt%d.cmp", GameConfig.AdvisorsDir, code, code, clip);
+    if (LoadSample(&voice, 1, path, 0, 0, SF_FREESAMPLE | SF_FREEDATA) != 0) ClearSampleHandle(&voice);
+    std::snprintf(path, sizeof path, "%svvadvis\\%s%d.flc", GameConfig.DataDir, VRELL_TauntFlicPrefixes[advisor],
+                  flic);
+    const bool shown = [&] {
+        TFlic* f = OpenFlic(path, FLC_PRELOAD, 0, 0.0f);
+        if (!f) return false;
+        FadePaletteOut(FadeSteps);
+        FLC_WritePalette = 0;
+        FLC_KeepPalette = 1;
+        StepFlic(f);
+        CloseFlic(f);
+        FLC_KeepPalette = 0;
+        FLC_WritePalette = 1;
+        FadePaletteIn(FLC_PaletteCopy, FadeSteps);
+        return true;
+    }();
+    if (IsSampleHandleSet(&voice)) {
+        StartSample(&voice);
+        WaitSample(&voice, 1);
+        StopSample(&voice, 0);
+        ClearSampleHandle(&voice);
+    }
+    if (shown) {
+        FadePaletteOut(FadeSteps);
+        RestoreScreenRect("ScrnSave.dat", 0, 0, 639, 479);
+        FadePaletteIn(SavedPalette, FadeSteps);
+    }
+    if (CurFlic) CurFlic->IsPlaying = playing;
+    RestorePalette();
+    ShowCursor();
+}
+
+// Page 6: an advisor by digit, then a taunt picture by letter.
+static void TauntLauncher()
+{
+    for (;;) {
+        int a = PickAdvisor();
+        if (a < 0) return;
+        Page(kNames[a] + 3);
+        MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP);
+        WindowText(g_win, g_win->Head.W / 2, g_win->Head.H / 2, "Select 'A' thru 'V'.", 255);
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+        int k = Upper(Key());
+        if (k < 'A' || k > 'V') continue;
+        PlayTaunt(a, k - 'A');
+        return;
+    }
 }
 
 static void CinematicLauncher()
@@ -346,12 +613,15 @@ static void CinematicLauncher()
             case '9': LevelThreeDoneCinematic(1); break;
             default: break;
             }
+        } else if (k == '6') {
+            TauntLauncher();
         } else if (k >= '7') {
             int a = PickAdvisor();
             if (a < 0) continue;
-            if (k == '7') PlayVerdictCinematic(kCodes[a], 1, 1);
-            else if (k == '8') PlayVerdictCinematic(kCodes[a], 1, 0);
-            else PostAccusationCinematic(kCodes[a], 1, a == 0 ? 2 : 1);
+            const char* code = ADV_Pool[a].FileCode;
+            if (k == '7') PlayVerdictCinematic(code, 1, 1);
+            else if (k == '8') PlayVerdictCinematic(code, 1, 0);
+            else PostAccusationCinematic(code, 1, a == 0 ? 2 : 1);
         } else if (k == '1') {
             Page("Action");
             for (const char* t : {"1) Nuke (Non-US)", "2) Nuke (US)", "3) Human Rights", "4) Assassinate Leader",
@@ -395,10 +665,12 @@ void DebugMenu(int16_t)
         if (k < 'A' || k > 'K') break;
         switch (k) {
         case 'A': Browse(QSTUFF_QueueCount, ShowQueueEntry); break;
-        case 'B': Browse(CABINET_POSTS, ShowAdvisor); break;
+        case 'B': Browse(CABINET_POSTS, ShowAdvisor, AdvisorKeys); break;
         case 'C':
             if (ReadWhole("EVENT.RUN")) Browse(int(g_file.size() / 61), ShowHistory);
             break;
+        case 'D': TraitorCases(); break;
+        case 'E': ActionSuggestions(); break;
         case 'F': CinematicLauncher(); break;
         case 'G': Switches(); break;
         case 'H': FreeAllSamples(DBASE_FIRST_AUTO_SLOT); break;
@@ -407,7 +679,7 @@ void DebugMenu(int16_t)
             if (!ReadWhole("TROOPS.FIL")) ExitProgram(99);
             Browse(int(g_file.size() / TROOP_REC_BYTES), ShowTroop);
             break;
-        default: break; // D and E: nothing open to browse; J does nothing
+        default: break; // J does nothing
         }
     }
     CloseWindow(g_win);

@@ -6,10 +6,41 @@
 
 struct TQueueRec;
 
-// One open traitor case, as far as the simulation reads it.
+// A suspect row of a traitor case.
+constexpr uint8_t SUSPECT_UNKNOWN = 255;   // shown "Advisor Unknown"
+constexpr uint8_t SUSPECT_KNOWN = 254;
+constexpr uint8_t SUSPECT_CONFIRMED = 252; // else 0..5: the post the player guessed
+struct TVVSuspect {
+    uint8_t Advisor;  // cabinet slot of the suspect
+    uint8_t State;    // SUSPECT_ or the player's guess
+    int8_t CluesLeft; // -1 once used up
+    uint8_t ClueWeights[11];
+    uint8_t UsedClues[16]; // bit n: dossier clue n already revealed
+};
+
+// One open traitor case: follows a traitor action from the queue into the
+// history file. The cases form one list in creation order.
+constexpr uint8_t VVEVENT_PENDING = 0;  // waits in the queue
+constexpr uint8_t VVEVENT_HAPPENED = 1; // carried out, has a history record
+constexpr uint8_t VVEVENT_CLOSED = 2;   // freed at once, never kept
+constexpr uint8_t VVEVENT_NO_SUSPECT = 255;
 struct TVVEvent {
-    int16_t CaseId;
-    uint8_t Stopped;
+    uint8_t Status;
+    uint16_t CaseId;
+    uint32_t EventTime;
+    uint32_t ClueInterval; // seconds between country clues
+    uint8_t TargetFound;   // the player identified the target country
+    uint8_t Stopped;       // a crisis option stopped the event
+    int32_t EventRef;      // queue index while pending, then the history record's id
+    TVVSuspect Suspects[3];
+    uint32_t UsedStats;    // bit i: country statistic i already revealed
+    uint32_t UsedFactbook; // bit i: factbook heading i already revealed
+    uint8_t Drops;         // country clues planned
+    uint8_t DropsLeft;
+    uint32_t NextDropTime; // 0 none pending
+    uint8_t CurSuspect;    // row under investigation, VVEVENT_NO_SUSPECT none
+    TVVEvent* Prev;
+    TVVEvent* Next;
 };
 
 // Further fields of the traitor state that the crisis options read.
