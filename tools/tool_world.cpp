@@ -2,17 +2,23 @@
 // from the authored tables of data/world.
 //
 //   world <data/world directory> <output directory>
+//   world --check <data/world directory> <directory of the prepared world>
 //
 // Writes cnames.txt, rnames.txt, REGIONS.DAT, CONTIG.FIL, the scenario files
 // <stem>.S0 of every file of filelist.xfr, misc.S0, misc2.S0, fallflag.S0,
-// queue.s0, filelist.xfr and scenlist.xfr. Every field is checked against the
-// ranges the game holds it to; any violation fails the build.
+// queue.s0, filelist.xfr and scenlist.xfr. The scenario files hold the
+// figures the tables give; every figure the year end computes is left to the
+// game's own data-preparation run (the firstcalcs tool), which gets here only
+// what it reads before computing it. The tables are checked against the rules
+// the game relies on, and --check holds every field of the prepared world to
+// the ranges the game keeps it in; any violation fails the build.
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -28,6 +34,9 @@ const int NUM_COUNTRIES = 174;
 const int NUM_REGIONS = 17;
 const int US = 162;
 const double QOL_SCALE = 23134.4;  // the new world's Quality of Life divisor
+// A new world draws the LER of every ideology but M; the monarchies of
+// ideology M keep this one.
+const double OPENING_LER = 0.6;
 const char IDEOLOGY_LETTERS[] = "ABCDEFGHJKLM";
 
 // The U.S. budget lines of a new world (dollars, tax rates as fractions).
@@ -114,7 +123,6 @@ struct Country {
   TCountryMoreNums M{};
   TCountryStrategy S{};
   TCountryAssets A{};
-  int Team = 0;
 };
 
 struct Region {
@@ -127,27 +135,17 @@ std::vector<Country> g_c;
 std::vector<Region> g_r;
 TWorldRecord g_w{};
 
-// Ideology affinity of x in the eyes of y (hostile 1, friendly 2, neutral 0).
-int IdeologyAffinity(char x, char y) {
-  static const char* hostile[12] = {"BDF", "CAHJDEFM", "HB", "BGFA", "HFB", "EHADB",
-                                    "DMKL", "KLBCJEF", "BH", "HG", "HG", "GB"};
-  static const char* friendly[12] = {"AGJ", " ", "C", "D", "E", "F", "A", " ", "A", "K", " ", "M"};
-  const char* p = std::strchr(IDEOLOGY_LETTERS, y);
-  int row = (p && y) ? int(p - IDEOLOGY_LETTERS) : 0;
-  if (std::strchr(hostile[row], x) && x) return 1;
-  if (std::strchr(friendly[row], x) && x) return 2;
-  return 0;
-}
-
 void LoadTables(const std::string& dir) {
   Table ct = ReadTsv(dir + "/countries.tsv");
   Table ft = ReadTsv(dir + "/figures.tsv");
   Table rt = ReadTsv(dir + "/regions.tsv");
-  Table at = ReadTsv(dir + "/aid.tsv");
+  Table wt = ReadTsv(dir + "/world.tsv");
   Check(int(ct.size()) == NUM_COUNTRIES, "countries.tsv must have 174 rows");
   Check(int(ft.size()) == NUM_COUNTRIES, "figures.tsv must have 174 rows");
   Check(int(rt.size()) == NUM_REGIONS, "regions.tsv must have 17 rows");
+  Check(wt.size() == 1, "world.tsv must have one row");
   if (g_errors) return;
+  g_w.WorldPeaceLevel = float(Num(wt[0], "peace_level"));
   g_c.resize(NUM_COUNTRIES);
   g_r.resize(NUM_REGIONS);
   for (int i = 0; i < NUM_REGIONS; i++) {
@@ -184,385 +182,36 @@ void LoadTables(const std::string& dir) {
     r.DefenseTarget = r.PrevDefenseTarget = r.OlderDefenseTarget = r.DefenseShare;
     r.PeaceLevel = Num(f, "peace_level");
     r.NuclearWeaponsLevel = int16_t(Num(f, "nuclear_level"));
-    c.Team = int(Num(f, "team"));
+    r.StrategicWeight = Num(f, "strategic_weight");
+    // No country has a strategic multiplier or bonus of its own.
     r.StrategicBase = 1.0;
-  }
-  // Aid in force on 1 January 1993: donor, recipient, kind, millions.
-  static const std::map<std::string, int> kinds = {{"humanitarian", AID_HUMANITARIAN},
-      {"economic", AID_ECONOMIC}, {"intelligence", AID_INTELLIGENCE},
-      {"military", AID_MILITARY}, {"nuclear", AID_NUCLEAR}};
-  for (auto& row : at) {
-    int donor = int(Num(row, "donor")), to = int(Num(row, "recipient"));
-    auto k = kinds.find(row["kind"]);
-    double m = Num(row, "amount_musd");
-    if (donor < 0 || donor >= NUM_COUNTRIES || to < 0 || to >= NUM_COUNTRIES || k == kinds.end() ||
-        m < 0 || m > 32767) {
-      Fail("aid.tsv: bad row %d -> %d", donor, to);
-      continue;
-    }
-    // Major-power slots are known only after ranking; keep the donor for now.
-    (void)m;
-  }
-}
-
-double EconomicRatioRoot(double b, uint32_t c, double d, double e) {
-  if (c == 0 || e <= 0) return 0;
-  double f = d / e;
-  double g = f <= 0 ? 0 : (b / c) / f * 10.0;
-  return g > 0 ? std::sqrt(g) : 0;
-}
-
-// The year-end economy passes, as far as a starting world needs them.
-void DeriveEconomy() {
-  TWorldRecord& w = g_w;
-  w.WorldEthicFactor = 3.0;
-  double nwl = 0;
-  for (int i = 0; i < NUM_COUNTRIES; i++) {
-    Country& c = g_c[i];
-    TCountryRecord& r = c.C;
-    r.MilitarySpending = i == US ? US_DEFENSE : r.GNP * 100000.0 * (double(r.DefenseShare) / 100.0);
-    w.WorldGNP += r.GNP;
-    w.WorldPopulation += c.N.Population;
-    w.WorldManpower += c.N.Manpower;
-    w.WorldMilitarySpending += r.MilitarySpending;
-    nwl += r.NuclearWeaponsLevel;
-    r.PerCapitaIncome = c.N.Population > 0 ? r.GNP * 100000.0 / c.N.Population : 0;
-    w.MaxPerCapitaIncome = std::max(w.MaxPerCapitaIncome, r.PerCapitaIncome);
-    w.MaxGNP = std::max(w.MaxGNP, r.GNP);
-    w.MaxGNPGrowth = std::max(w.MaxGNPGrowth, double(c.N.GNPGrowth));
-    w.MaxMilitarySpending = std::max(w.MaxMilitarySpending, r.MilitarySpending);
-  }
-  w.MeanNuclearWeaponsLevel = int16_t(nwl / NUM_COUNTRIES + 0.5);
-  double police = 0;
-  int policeN = 0;
-  for (Country& c : g_c) {
-    TCountryRecord& r = c.C;
-    r.MilitaryEfficiency = EconomicRatioRoot(r.MilitarySpending, c.N.Manpower,
-                                             w.WorldMilitarySpending, w.WorldManpower);
-    r.MilitaryStrength = std::max(1.0, c.N.Manpower * r.MilitaryEfficiency);
-    if (r.DefenseShare < 1.5f && r.NuclearWeaponsLevel > 0)
-      r.NuclearSpending = 0;
-    else
-      r.NuclearSpending = c.N.Ambition * r.MilitarySpending * 0.0027 * (r.NuclearWeaponsLevel + 1);
-    w.MaxNuclearSpending = std::max(w.MaxNuclearSpending, r.NuclearSpending);
-    r.NuclearStrength = r.MilitarySpending > 0 ? r.NuclearSpending / r.MilitarySpending * r.MilitaryStrength : 0;
-    w.WorldMilitaryStrength += r.MilitaryStrength;
-    w.WorldNuclearStrength += r.NuclearStrength;
-    if (c.N.PoliceLevel != 0) police += c.N.PoliceLevel, policeN++;
-  }
-  w.MeanPoliceLevel = float(police / policeN);
-  static const double weights[7][2] = {{1, 0}, {1, 0}, {0.7, 0.3}, {0.6, 0.4}, {0.5, 0.5}, {0.3, 0.7}, {0.1, 0.9}};
-  // The world peace level is the influence-weighted mean of the countries'
-  // peace levels; influence depends on it, so settle it in a few rounds.
-  double wpl = 4.0;
-  for (int round = 0; round < 4; round++) {
-    double sum = 0;
-    const double* mw = weights[int(wpl + 0.5)];
-    for (Country& c : g_c) {
-      TCountryRecord& r = c.C;
-      r.MilitaryInfluence = r.MilitaryStrength * 100 / w.WorldMilitaryStrength;
-      r.EconomicInfluence = r.GNP * 100 / w.WorldGNP;
-      r.NuclearInfluence = w.WorldNuclearStrength > 0 ? r.NuclearStrength * 100 / w.WorldNuclearStrength : 0;
-      r.TotalInfluence = mw[0] * r.MilitaryInfluence + mw[1] * r.EconomicInfluence;
-      sum += r.TotalInfluence / 100 * r.PeaceLevel;
-    }
-    wpl = std::clamp(sum, 1.0, 6.0);
-  }
-  w.WorldPeaceLevel = float(wpl);
-  for (Country& c : g_c) {
-    TCountryRecord& r = c.C;
-    r.PrevTotalInfluence = r.TotalInfluence;
-    r.StrategicWeight = std::min(10.0, 1.0 + std::floor(r.TotalInfluence / 2.0));
-    r.StrategicImportance = float((r.TotalInfluence / 10 + 1) * r.StrategicBase * 100 - 100 + r.StrategicBonus * 5);
-    w.MaxMilitaryInfluence = std::max(w.MaxMilitaryInfluence, r.MilitaryInfluence);
-    w.MaxNuclearInfluence = std::max(w.MaxNuclearInfluence, r.NuclearInfluence);
-    if (r.EconomicInfluence >= 1) w.MaxIncomeOfEconomies = std::max(w.MaxIncomeOfEconomies, r.PerCapitaIncome);
-  }
-}
-
-// Opening LER by ideology: the middle of the bounds a new world draws from.
-double OpeningLER(char id) {
-  switch (id) {
-    case 'A': return 0.60;
-    case 'B': return 0.45;
-    case 'C': case 'K': return 0.50;
-    case 'D': case 'G': return 0.80;
-    case 'E': return 0.55;
-    case 'F': return 0.75;
-    case 'H': return 0.40;
-    case 'J': return 0.475;
-    case 'L': return 0.65;
-    default: return 0.60;
-  }
-}
-
-void DeriveSocial() {
-  for (Country& c : g_c) {
-    TCountryRecord& r = c.C;
-    TCountryNumbers& n = c.N;
-    r.LER = OpeningLER(n.Ideology);
-    double s = 0;
-    if (n.Ethic != 7.0f) s += 3737 / (7.0 - n.Ethic);
-    if (n.Ambition != 0) s += 3737 / double(n.Ambition);
-    if (n.PoliceLevel != 0) s += 3737 / n.PoliceLevel;
-    r.QualityOfLife = std::clamp((r.PerCapitaIncome + s / 3) / QOL_SCALE, 0.0, 1.0);
-    r.PrevQualityOfLife = r.QualityOfLife;
-    n.SocialOutcry = std::clamp((6.0 - r.PeaceLevel) * 12.0 + (n.PoliceLevel - 1) * 5.0, 0.0, 100.0);
+    r.StrategicBonus = 0;
     n.StaffReportFigure = uint32_t(r.GNP);
-    g_w.WorldQualityOfLife += r.QualityOfLife * n.Population;
   }
-  g_w.WorldQualityOfLife /= g_w.WorldPopulation;
 }
 
-// Ideology ranking by summed influence and each country's distance from the
-// leading ideology, as the year-end ideology pass computes them.
-void DeriveIdeology() {
-  double sum[12] = {};
-  for (Country& c : g_c) {
-    const char* p = std::strchr(IDEOLOGY_LETTERS, c.N.Ideology);
-    if (p) sum[p - IDEOLOGY_LETTERS] += c.C.TotalInfluence;
-  }
-  int order[12];
-  for (int i = 0; i < 12; i++) order[i] = i;
-  std::stable_sort(order, order + 12, [&](int a, int b) { return sum[a] > sum[b]; });
-  for (int i = 0; i < 12; i++) g_w.IdeologyRanking[i] = IDEOLOGY_LETTERS[order[i]];
-  char lead = g_w.IdeologyRanking[0];
-  for (int k = 0; k < 2; k++) {
-    double best = 0;
-    for (Country& c : g_c)
-      if (c.N.Ideology == g_w.IdeologyRanking[k] && c.C.TotalInfluence > best) {
-        best = c.C.TotalInfluence;
-        (k == 0 ? g_w.LeadIdeologyEthic : g_w.SecondIdeologyEthic) = c.N.Ethic;
-      }
-  }
+// What the preparation run reads before it computes it: the defence share as
+// the history of the defence targets, the per-capita income of the opening
+// Quality of Life, the opening LER of the ideologies a new world does not
+// draw, and "none" in every country list (the U.S. first among the major
+// powers, as the look-ups before the first ranking expect).
+void SetRunInputs() {
   for (int i = 0; i < NUM_COUNTRIES; i++) {
-    Country& c = g_c[i];
-    char l = c.N.Ideology;
-    int rank = int(std::strchr(g_w.IdeologyRanking, l) - g_w.IdeologyRanking);
-    int aff = IdeologyAffinity(l, lead);
-    int st;
-    if (rank == 0) st = 1;
-    else if (rank == 1) st = aff == 2 ? 2 : 5;
-    else if (rank == 2) st = aff == 2 ? 2 : 3;
-    else st = aff == 2 ? 1 : aff == 1 ? 8 : 4;
-    if (l == 'E') st -= 2;
-    if (l == 'H') st -= 2;
-    if (i == 131) st -= 1;
-    if (i == 53) st += 2;
-    if (c.N.Ethic < 2.0f && c.N.Ambition >= 5.0f) st += 1;
-    c.C.IdeologyStanding = int16_t(std::clamp(st, 1, 9));  // the distance scale is 1..9
+    TCountryRecord& r = g_c[i].C;
+    r.DefenseTarget = r.PrevDefenseTarget = r.OlderDefenseTarget = r.DefenseShare;
+    r.PerCapitaIncome = g_c[i].N.Population > 0 ? r.GNP * 100000.0 / g_c[i].N.Population : 0;
+    r.LER = OPENING_LER;
   }
-}
-
-void DeriveRegions() {
-  static const double weights[7][2] = {{0, 0}, {1, 0}, {1, 0}, {1, 0}, {0.9, 0.1}, {0.6, 0.4}, {0.3, 0.7}};
-  for (int g = 0; g < NUM_REGIONS; g++) {
-    TRegionRecord& R = g_r[g].R;
-    R.RegionPeaceLevel = g_r[g].Peace;
-    std::fill(std::begin(R.RegionalDominantGroup), std::end(R.RegionalDominantGroup), int16_t(-1));
-    std::fill(std::begin(R.MaxCountries), std::end(R.MaxCountries), int16_t(-1));
-    std::vector<int> core;
-    for (int i = 0; i < NUM_COUNTRIES; i++)
-      if (g_c[i].Core == g) core.push_back(i);
-    double qol = 0;
-    for (int i : core) {
-      Country& c = g_c[i];
-      R.GNPTotal += c.C.GNP;
-      R.GNPShareBase += c.C.GNP;
-      R.PopulationTotal += c.N.Population;
-      R.ManpowerTotal += c.N.Manpower;
-      R.MilitaryStrengthTotal += c.C.MilitaryStrength;
-      R.MilitaryInfluenceTotal += c.C.MilitaryInfluence;
-      R.EconomicInfluenceTotal += c.C.EconomicInfluence;
-      R.TotalInfluenceTotal += c.C.TotalInfluence;
-      R.MeanEthic += c.N.Ethic;
-      R.MeanPoliceLevel += c.N.PoliceLevel;
-      qol += c.C.QualityOfLife * c.N.Population;
-    }
-    R.MeanEthic /= double(core.size());
-    R.MeanPoliceLevel /= double(core.size());
-    R.RegionQualityOfLife = qol / R.PopulationTotal;
-    const double* mw = weights[int(R.RegionPeaceLevel + 0.5)];
-    std::vector<std::pair<double, int>> strong;
-    for (int i : core) {
-      TCountryRecord& r = g_c[i].C;
-      r.RegionalMilitaryShare = r.MilitaryStrength * 100 / R.MilitaryStrengthTotal;
-      r.RegionalEconomicShare = r.GNP * 100 / R.GNPShareBase;
-      r.RegionalInfluence = mw[1] * r.RegionalEconomicShare + mw[0] * r.RegionalMilitaryShare;
-      if (r.RegionalInfluence >= 5.0) strong.push_back({r.RegionalInfluence, i});
-      auto keep = [&](double v, double& best, int slot) {
-        if (v > best) {
-          best = v;
-          if (slot >= 0) R.MaxCountries[slot] = int16_t(i);
-        }
-      };
-      keep(r.NuclearInfluence, R.MaxNuclearInfluence, 0);
-      keep(r.NuclearSpending, R.MaxNuclearSpending, 1);
-      keep(r.MilitaryInfluence, R.MaxMilitaryInfluence, 2);
-      keep(r.MilitarySpending, R.MaxMilitarySpending, 3);
-      keep(r.PerCapitaIncome, R.MaxPerCapitaIncome, -1);
-      keep(g_c[i].N.GNPGrowth, R.MaxGNPGrowth, -1);
-      keep(r.GNP, R.MaxGNP, -1);
-    }
-    std::stable_sort(strong.begin(), strong.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    for (size_t k = 0; k < strong.size() && k < NUM_MAJOR_POWERS; k++)
-      R.RegionalDominantGroup[k] = int16_t(strong[k].second);
+  for (Region& g : g_r) {
+    g.R.RegionPeaceLevel = g.Peace;
+    std::fill(std::begin(g.R.RegionalDominantGroup), std::end(g.R.RegionalDominantGroup), int16_t(-1));
+    std::fill(std::begin(g.R.MaxCountries), std::end(g.R.MaxCountries), int16_t(-1));
   }
-}
-
-int MajorPowerSlot(int country) {
-  for (int k = 0; k < NUM_MAJOR_POWERS; k++)
-    if (g_w.MajorPowers[k] == country) return k;
-  return -1;
-}
-
-void DeriveWorld() {
-  TWorldRecord& w = g_w;
-  std::vector<int> idx(NUM_COUNTRIES);
-  for (int i = 0; i < NUM_COUNTRIES; i++) idx[i] = i;
-  std::stable_sort(idx.begin(), idx.end(), [](int a, int b) { return g_c[a].C.TotalInfluence > g_c[b].C.TotalInfluence; });
-  for (int k = 0; k < NUM_MAJOR_POWERS; k++) w.MajorPowers[k] = int16_t(idx[k]);
-  w.LastMajorPowerInfluence = g_c[idx[NUM_MAJOR_POWERS - 1]].C.TotalInfluence;
-  // Dominant military group: the fewest leading powers (MI of at least 5)
-  // whose shares of the collected total make a majority.
-  std::vector<int> mil;
-  for (int i = 0; i < NUM_COUNTRIES; i++)
-    if (g_c[i].C.MilitaryInfluence >= 5.0 && mil.size() < NUM_MAJOR_POWERS) {
-      mil.push_back(i);
-      w.DominantMilitaryTotal += g_c[i].C.MilitaryInfluence;
-    }
-  std::stable_sort(mil.begin(), mil.end(), [](int a, int b) { return g_c[a].C.MilitaryInfluence > g_c[b].C.MilitaryInfluence; });
-  std::fill(std::begin(w.DominantMilitaryGroup), std::end(w.DominantMilitaryGroup), int16_t(-1));
-  double share = 0;
-  for (size_t k = 0; k < mil.size() && share <= 50.0; k++) {
-    w.DominantMilitaryGroup[k] = int16_t(mil[k]);
-    share += g_c[mil[k]].C.MilitaryInfluence * 100 / w.DominantMilitaryTotal;
-  }
-  // Teams of 1993: NATO and the U.S. allies, the CIS, China's, the Gulf states.
-  static const int leaders[] = {US, 129, 31, 131};
-  std::fill(std::begin(w.TeamLeaders), std::end(w.TeamLeaders), int16_t(-1));
-  for (int t = 0; t < 4; t++) w.TeamLeaders[t] = int16_t(leaders[t]);
-  for (Country& c : g_c) {
-    uint8_t bloc = uint8_t(c.Team);
-    if (c.Team > 0) {
-      int leader = w.TeamLeaders[c.Team - 1];
-      for (int16_t d : w.DominantMilitaryGroup)
-        if (d == leader && d >= 0) bloc |= 0x80;
-    }
-    c.C.Bloc = bloc;
-  }
-  std::fill(std::begin(w.TerroristWatchList), std::end(w.TerroristWatchList), int16_t(-1));
-  static const int watch[] = {72, 73, 91, 148, 82};  // Iran, Iraq, Libya, Syria, North Korea
-  for (int k = 0; k < 5; k++) w.TerroristWatchList[k] = int16_t(watch[k]);
-}
-
-// Strategy records: threat anxieties, budgets and aid needs.
-void DeriveStrategy(const std::string& dir) {
-  TWorldRecord& w = g_w;
-  for (int i = 0; i < NUM_COUNTRIES; i++) {
-    Country& c = g_c[i];
-    TCountryRecord& r = c.C;
-    TCountryNumbers& n = c.N;
-    TCountryStrategy& s = c.S;
-    double P = r.PeaceLevel, A = n.Ambition;
-    int nbNuclear = 0;
-    for (int j : c.Neighbours) nbNuclear = std::max<int>(nbNuclear, g_c[j].C.NuclearWeaponsLevel);
-    s.NuclearThreatAnxiety = std::clamp(nbNuclear * 10.0 + (6.0 - P) * 5.0, 0.0, 100.0);
-    s.MilitaryThreatAnxiety = std::clamp((100.0 - r.RegionalMilitaryShare) * (7.0 - P) / 6.0, 0.0, 100.0);
-    s.PoliticalThreatAnxiety =
-        std::clamp(A * (0.5 / std::max(r.LER, 0.0001)) * (0.5 * (n.PoliceLevel + 1)) * (7.0 - P) * 2.25 / 3.0, 0.0, 100.0);
-    // Economic: shortfall against the best income and growth of its regions.
-    double maxInc = 0, maxGrowth = 0;
-    std::vector<int> regs = c.Others;
-    regs.push_back(c.Core);
-    for (int g : regs) {
-      maxInc = std::max(maxInc, g_r[g].R.MaxPerCapitaIncome);
-      maxGrowth = std::max(maxGrowth, g_r[g].R.MaxGNPGrowth);
-    }
-    double a = maxInc > 0 ? std::max(0.0, 1.0 - r.PerCapitaIncome / maxInc) : 0;
-    double b = maxGrowth > 0 ? std::max(0.0, 1.0 - n.GNPGrowth / maxGrowth) : 0;
-    s.EconomicThreatAnxiety = std::clamp((a + b) * 0.5 * 100.0, 0.0, 100.0);
-    double g = n.GNPGrowth;
-    double soc = g > 0.005 ? n.PopulationGrowth / 0.023 * n.PoliceLevel * 10.0 * A * (0.03 / g)
-                           : n.PopulationGrowth / 0.023 * n.PoliceLevel * A * 6.0;
-    s.SocialThreatAnxiety = std::clamp(soc, 0.0, 100.0);
-    // Budgets: a fifth of GNP is the government's; its lines are fixed shares.
-    double gnp = r.GNP * 100000.0;
-    s.GovernmentBudget = gnp * 0.2;
-    s.StabilityBudget = s.GovernmentBudget * 0.10;
-    s.AmbitionBudget = s.GovernmentBudget * 0.05 * (A / 6.0);
-    s.IntelligenceBudget = s.GovernmentBudget * 0.01 * n.PoliceLevel;
-    bool major = MajorPowerSlot(i) >= 0;
-    s.IntelligenceAidBudget = major ? s.GovernmentBudget * 0.005 : 0;
-    s.EspionageBudget = s.GovernmentBudget - (s.StabilityBudget + s.IntelligenceAidBudget + s.AmbitionBudget + s.IntelligenceBudget);
-    double foreign = i == US ? US_FOREIGN : major ? gnp * 0.003 : 0;
-    s.MilitaryAidBudget = foreign * 0.30;
-    s.EconomicAidBudget = foreign * 0.40;
-    s.HumanitarianAidBudget = foreign * 0.25;
-    s.NuclearAidBudget = 0;
-    if (i == US) s.IntelligenceAidBudget = foreign * 0.05 + s.GovernmentBudget * 0.005;
-    s.HumanitarianAidNeed = r.PerCapitaIncome < 2000 ? n.Population * (2000 - r.PerCapitaIncome) * 0.01 : 0;
-    s.EconomicAidNeed = r.PerCapitaIncome < 5000 ? gnp * 0.02 : 0;
-    s.MilitaryAidNeed = r.MilitarySpending * 0.1 * (7.0 - P) / 6.0;
-    s.IntelligenceAidNeed = s.IntelligenceBudget * 0.1;
-    s.NuclearAidNeed = (r.NuclearWeaponsLevel >= 1 && r.NuclearWeaponsLevel <= 3) ? r.NuclearSpending * 0.1 : 0;
-    w.MaxGovernmentBudget = std::max(w.MaxGovernmentBudget, s.GovernmentBudget);
-    w.MaxIntelligence = std::max(w.MaxIntelligence, s.IntelligenceBudget);
-  }
-  for (int g = 0; g < NUM_REGIONS; g++)
-    for (int i = 0; i < NUM_COUNTRIES; i++)
-      if (g_c[i].Core == g) {
-        TRegionRecord& R = g_r[g].R;
-        R.MaxIntelligence = std::max(R.MaxIntelligence, g_c[i].S.IntelligenceBudget);
-        R.MaxGovernmentBudget = std::max(R.MaxGovernmentBudget, g_c[i].S.GovernmentBudget);
-      }
-  // Countries hostile to the U.S.: ideologies the U.S. ideology is hostile to.
-  auto leader = [&](auto value) {
-    int best = -1;
-    double bv = -1;
-    for (int i = 0; i < NUM_COUNTRIES; i++)
-      if (i != US && IdeologyAffinity(g_c[i].N.Ideology, g_c[US].N.Ideology) == 1 && value(i) > bv) {
-        bv = value(i);
-        best = i;
-      }
-    return int16_t(best);
-  };
-  w.HostileMilitaryLeader = leader([](int i) { return g_c[i].C.MilitaryInfluence; });
-  w.HostileNuclearLeader = leader([](int i) { return g_c[i].C.NuclearInfluence; });
-  w.HostileEconomicLeader = leader([](int i) { return g_c[i].C.EconomicInfluence; });
-  w.HostileIntelligenceLeader = leader([](int i) { return g_c[i].S.IntelligenceBudget; });
-
-  // Trade terms toward each major power and the aid in force.
-  static const int usEmbargo[] = {38, 82, 73, 91, 167};  // Cuba, North Korea, Iraq, Libya, Vietnam
-  for (int i = 0; i < NUM_COUNTRIES; i++) {
-    Country& c = g_c[i];
-    for (int k = 0; k < NUM_MAJOR_POWERS; k++) {
-      int p = w.MajorPowers[k];
-      uint8_t t = 3;  // Regulated
-      if (p == i || (c.Team && c.Team == g_c[p].Team)) t = 4;
-      else if (IdeologyAffinity(c.N.Ideology, g_c[p].N.Ideology) == 1) t = 2;
-      if (p == US)
-        for (int e : usEmbargo)
-          if (e == i) t = 1;
-      c.M.TradeStatus[k] = t;
-    }
-  }
-  Table at = ReadTsv(dir + "/aid.tsv");
-  static const std::map<std::string, int> kinds = {{"humanitarian", AID_HUMANITARIAN},
-      {"economic", AID_ECONOMIC}, {"intelligence", AID_INTELLIGENCE},
-      {"military", AID_MILITARY}, {"nuclear", AID_NUCLEAR}};
-  for (auto& row : at) {
-    int donor = int(Num(row, "donor")), to = int(Num(row, "recipient"));
-    auto k = kinds.find(row["kind"]);
-    int slot = MajorPowerSlot(donor);
-    if (slot < 0 || k == kinds.end()) {
-      Fail("aid.tsv: donor %d is not a major power of the starting world", donor);
-      continue;
-    }
-    g_c[to].A.Aid[k->second][slot] = int16_t(Num(row, "amount_musd"));
-    if (k->second == AID_HUMANITARIAN)
-      g_c[to].M.HumanitarianAidReceived += Num(row, "amount_musd") * 1e6;
-  }
+  for (int16_t* list : {g_w.DominantMilitaryGroup, g_w.MajorPowers, g_w.TeamLeaders})
+    std::fill(list, list + NUM_MAJOR_POWERS, int16_t(-1));
+  std::fill(std::begin(g_w.TerroristWatchList), std::end(g_w.TerroristWatchList), int16_t(-1));
+  g_w.MajorPowers[0] = US;
+  g_w.HostileMilitaryLeader = g_w.HostileNuclearLeader = g_w.HostileEconomicLeader = g_w.HostileIntelligenceLeader = -1;
 }
 
 // Range checks: the limits the game holds every figure to.
@@ -615,26 +264,16 @@ void Validate() {
   }
   for (int g = 0; g < NUM_REGIONS; g++)
     if (members[g] > REGION_MEMBERS_MAX || members[g] == 0) Fail("region %d has %d members", g, members[g]);
-  // Figures.
+  // The figures the tables give.
   for (int i = 0; i < NUM_COUNTRIES; i++) {
     const TCountryRecord& r = g_c[i].C;
     const TCountryNumbers& n = g_c[i].N;
-    const TCountryStrategy& s = g_c[i].S;
-    Range(r.LER, 0, 1, i, "LER");
-    Range(r.QualityOfLife, 0, 1, i, "QualityOfLife");
-    Range(r.TotalInfluence, 0, 100, i, "TotalInfluence");
-    Range(r.MilitaryInfluence, 0, 100, i, "MilitaryInfluence");
-    Range(r.EconomicInfluence, 0, 100, i, "EconomicInfluence");
-    Range(r.NuclearInfluence, 0, 100, i, "NuclearInfluence");
     Range(r.GNP, 0, 1e12, i, "GNP");
     Range(r.PeaceLevel, 1, 6, i, "PeaceLevel");
     Range(r.DefenseShare, 0, 100, i, "DefenseShare");
-    Range(r.MilitaryStrength, 1, 1e15, i, "MilitaryStrength");
     Range(r.NuclearWeaponsLevel, 0, 6, i, "NuclearWeaponsLevel");
-    Range(r.IdeologyStanding, 1, 9, i, "IdeologyStanding");
-    Range(r.Bloc & 0x7F, 0, 20, i, "Bloc team");
+    Range(r.StrategicWeight, 1, 10, i, "StrategicWeight");
     Range(n.PoliceLevel, 1, 4, i, "PoliceLevel");
-    Range(n.SocialOutcry, 0, 100, i, "SocialOutcry");
     Range(n.Population, 1, 2e9, i, "Population");
     Range(n.PopulationGrowth, -100, 100, i, "PopulationGrowth");
     Range(n.GNPGrowth, -100, 100, i, "GNPGrowth");
@@ -644,17 +283,140 @@ void Validate() {
     Range(n.Warheads, 0, 32767, i, "Warheads");
     if (!std::strchr(IDEOLOGY_LETTERS, n.Ideology) || !n.Ideology) Fail("country %d: ideology letter", i);
     if ((r.NuclearWeaponsLevel >= 4) != (n.Warheads > 0)) Fail("country %d: warheads and nuclear level disagree", i);
+  }
+  for (int g = 0; g < NUM_REGIONS; g++) Range(g_r[g].Peace, 1, 6, g, "region peace level");
+  Range(g_w.WorldPeaceLevel, 1, 6, 0, "WorldPeaceLevel");
+}
+
+// Every number of a record is a number (no NaN, no infinity).
+void CheckFinite(const TRecordLayout& l, const uint8_t* rec, int index) {
+  for (int k = 0; k < l.FieldCount; k++) {
+    const TRecordField& f = l.Fields[k];
+    for (int e = 0; e < f.Count && (f.Type == FT_F64 || f.Type == FT_F32); e++) {
+      double v = f.Type == FT_F64 ? GetF64(rec + f.Offset + 8 * e) : GetF32(rec + f.Offset + 4 * e);
+      if (!std::isfinite(v)) Fail("%s %d: %s is not a number", l.Name, index, f.Name);
+    }
+  }
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail("cannot read %s", path.c_str());
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Reads the scenario files of a prepared world into the records.
+template <class R, void (*Dec)(const uint8_t*, R*)>
+void DecodeAll(const std::string& path, const TRecordLayout& l, int count, R* (*at)(int)) {
+  std::vector<uint8_t> b = ReadBytes(path);
+  if (b.size() != size_t(l.Bytes) * size_t(count)) {
+    Fail("%s: %zu bytes, not %d records of %d", path.c_str(), b.size(), count, l.Bytes);
+    return;
+  }
+  for (int i = 0; i < count; i++) {
+    CheckFinite(l, &b[size_t(i) * l.Bytes], i);
+    Dec(&b[size_t(i) * l.Bytes], at(i));
+  }
+}
+
+void LoadPrepared(const std::string& dir) {
+  DecodeAll<TCountryRecord, DecodeCountryRecord>(dir + "/country.S0", COUNTRY_RECORD_LAYOUT, NUM_COUNTRIES,
+                                                 [](int i) { return &g_c[i].C; });
+  DecodeAll<TCountryNumbers, DecodeCountryNumbers>(dir + "/numbers.S0", NUMBERS_RECORD_LAYOUT, NUM_COUNTRIES,
+                                                   [](int i) { return &g_c[i].N; });
+  DecodeAll<TCountryMoreNums, DecodeCountryMoreNums>(dir + "/morenums.S0", MORENUMS_RECORD_LAYOUT, NUM_COUNTRIES,
+                                                     [](int i) { return &g_c[i].M; });
+  DecodeAll<TCountryStrategy, DecodeCountryStrategy>(dir + "/strategy.S0", STRATEGY_RECORD_LAYOUT, NUM_COUNTRIES,
+                                                     [](int i) { return &g_c[i].S; });
+  DecodeAll<TCountryAssets, DecodeCountryAssets>(dir + "/asset.S0", ASSET_RECORD_LAYOUT, NUM_COUNTRIES,
+                                                 [](int i) { return &g_c[i].A; });
+  DecodeAll<TRegionRecord, DecodeRegionRecord>(dir + "/region.S0", REGION_RECORD_LAYOUT, NUM_REGIONS,
+                                               [](int i) { return &g_r[i].R; });
+  DecodeAll<TWorldRecord, DecodeWorldRecord>(dir + "/world.S0", WORLD_RECORD_LAYOUT, 1,
+                                             [](int) { return &g_w; });
+}
+
+int MajorPowerSlot(int country) {
+  for (int k = 0; k < NUM_MAJOR_POWERS; k++)
+    if (g_w.MajorPowers[k] == country) return k;
+  return -1;
+}
+
+bool IsCountryOrNone(int c) { return c >= -1 && c < NUM_COUNTRIES; }
+
+// The prepared world against the ranges the game keeps every figure in.
+void ValidatePrepared() {
+  for (int i = 0; i < NUM_COUNTRIES; i++) {
+    const TCountryRecord& r = g_c[i].C;
+    const TCountryNumbers& n = g_c[i].N;
+    const TCountryStrategy& s = g_c[i].S;
+    Range(r.LER, 0, 1, i, "LER");
+    Range(r.QualityOfLife, 0, 1, i, "QualityOfLife");
+    Range(r.PrevQualityOfLife, 0, 1, i, "PrevQualityOfLife");
+    Range(r.TotalInfluence, 0, 100, i, "TotalInfluence");
+    Range(r.MilitaryInfluence, 0, 100, i, "MilitaryInfluence");
+    Range(r.EconomicInfluence, 0, 100, i, "EconomicInfluence");
+    Range(r.NuclearInfluence, 0, 100, i, "NuclearInfluence");
+    Range(r.RegionalInfluence, 0, 100, i, "RegionalInfluence");
+    Range(r.GNP, 0, 1e12, i, "GNP");
+    Range(r.PerCapitaIncome, 0, 1e6, i, "PerCapitaIncome");
+    Range(r.MilitarySpending, 0, 1e13, i, "MilitarySpending");
+    Range(r.NuclearSpending, 0, 1e13, i, "NuclearSpending");
+    Range(r.PeaceLevel, 1, 6, i, "PeaceLevel");
+    Range(r.DefenseShare, 0, 100, i, "DefenseShare");
+    Range(r.MilitaryStrength, 1, 1e15, i, "MilitaryStrength");
+    Range(r.NuclearWeaponsLevel, 0, 6, i, "NuclearWeaponsLevel");
+    // The ideology pass gives 1..8 and moves some by -2 .. +3.
+    Range(r.IdeologyStanding, -1, 11, i, "IdeologyStanding");
+    Range(r.Bloc & 0x7F, 0, 20, i, "Bloc team");
+    // The monthly upkeep takes the police level from the ethic and lets it
+    // fall to 0 (only the year end's clamp holds it to 1..4).
+    Range(n.PoliceLevel, 0, 4, i, "PoliceLevel");
+    Range(n.SocialOutcry, 0, 100, i, "SocialOutcry");
+    Range(n.Population, 1, 2e9, i, "Population");
+    Range(n.PopulationGrowth, -100, 100, i, "PopulationGrowth");
+    Range(n.GNPGrowth, -100, 100, i, "GNPGrowth");
+    Range(n.Ethic, 1, 6, i, "Ethic");
+    Range(n.Ambition, 0, 6, i, "Ambition");
+    Range(n.Manpower, 0, std::trunc(n.Population * 0.3), i, "Manpower");
+    Range(n.Warheads, 0, 32767, i, "Warheads");
+    Range(n.Owner, i, i, i, "Owner");
+    if (!std::strchr(IDEOLOGY_LETTERS, n.Ideology) || !n.Ideology) Fail("country %d: ideology letter", i);
     const double* an = &s.NuclearThreatAnxiety;
     for (int k = 0; k < 5; k++) Range(an[k], 0, 100, i, "threat anxiety");
+    for (const double* b = &s.GovernmentBudget; b <= &s.NuclearAidNeed; b++) Range(*b, 0, 1e14, i, "budget or need");
     for (uint8_t t : g_c[i].M.TradeStatus) Range(t, 1, 4, i, "TradeStatus");
-    int team = g_c[i].Team;
-    if (team < 0 || team > 4) Fail("country %d: team %d has no leader", i, team);
+    for (const auto& kind : g_c[i].A.Aid)
+      for (int16_t v : kind) Range(v, 0, 32767, i, "aid entry");
+    int team = r.Bloc & 0x7F;
+    if (team > 0 && team <= NUM_MAJOR_POWERS && g_w.TeamLeaders[team - 1] < 0) Fail("country %d: team %d has no leader", i, team);
   }
-  for (int g = 0; g < NUM_REGIONS; g++) Range(g_r[g].R.RegionPeaceLevel, 1, 6, g, "RegionPeaceLevel");
-  Range(g_w.WorldPeaceLevel, 1, 6, 0, "WorldPeaceLevel");
+  for (int g = 0; g < NUM_REGIONS; g++) {
+    const TRegionRecord& R = g_r[g].R;
+    Range(R.RegionPeaceLevel, 1, 6, g, "RegionPeaceLevel");
+    Range(R.RegionQualityOfLife, 0, 1, g, "RegionQualityOfLife");
+    if (!(R.GNPTotal > 0 && R.PopulationTotal > 0)) Fail("region %d: no economy or population summed", g);
+    for (int16_t c : R.RegionalDominantGroup) if (!IsCountryOrNone(c)) Fail("region %d: dominant group lists %d", g, c);
+    for (int16_t c : R.MaxCountries) if (!IsCountryOrNone(c)) Fail("region %d: a maximum names %d", g, c);
+  }
+  const TWorldRecord& w = g_w;
+  Range(w.WorldPeaceLevel, 1, 6, 0, "WorldPeaceLevel");
+  Range(w.WorldQualityOfLife, 0, 1, 0, "WorldQualityOfLife");
+  Range(w.MeanNuclearWeaponsLevel, 0, 6, 0, "MeanNuclearWeaponsLevel");
   if (MajorPowerSlot(US) < 0) Fail("the United States must be a major power");
-  for (int t = 0; t < 4; t++)
-    if (g_c[g_w.TeamLeaders[t]].Team != t + 1) Fail("team %d: its leader is not a member", t + 1);
+  for (int k = 0; k < NUM_MAJOR_POWERS; k++) {
+    if (w.MajorPowers[k] < 0 || w.MajorPowers[k] >= NUM_COUNTRIES) Fail("major power slot %d holds %d", k, w.MajorPowers[k]);
+    for (int j = 0; j < k; j++)
+      if (w.MajorPowers[j] == w.MajorPowers[k]) Fail("country %d is a major power twice", w.MajorPowers[k]);
+    if (!IsCountryOrNone(w.DominantMilitaryGroup[k])) Fail("dominant military group lists %d", w.DominantMilitaryGroup[k]);
+    int leader = w.TeamLeaders[k];
+    if (!IsCountryOrNone(leader)) Fail("team %d: leader %d", k + 1, leader);
+    else if (leader >= 0 && (g_c[leader].C.Bloc & 0x7F) != k + 1) Fail("team %d: its leader is not a member", k + 1);
+  }
+  for (int16_t c : {w.HostileMilitaryLeader, w.HostileNuclearLeader, w.HostileEconomicLeader, w.HostileIntelligenceLeader})
+    if (!IsCountryOrNone(c)) Fail("a hostile leader is %d", c);
+  for (int16_t c : w.TerroristWatchList)
+    if (!IsCountryOrNone(c)) Fail("the terrorist watch list holds %d", c);
 }
 
 std::string g_out;
@@ -761,17 +523,15 @@ void WriteWorld() {
   for (int i = 0; i < 45; i++) PutF64(&misc[49 + 8 * i], b[i]);
   WriteBytes("misc.S0", misc);
 
-  // misc2: presidency at the start, nothing pending, empty voice queue.
+  // misc2: presidency at the start (the firstcalcs tool puts in the figures
+  // the preparation derives), nothing pending, empty voice queue.
   std::vector<uint8_t> misc2(74, 0);
   PutI32(&misc2[0], 0);
   PutF32(&misc2[4], g_c[US].N.Ethic);
   PutF32(&misc2[8], g_c[US].N.Ambition);
   PutF32(&misc2[12], 50.0f);
   PutF32(&misc2[16], float(us.LER));
-  PutF64(&misc2[20], us.QualityOfLife);
-  PutF64(&misc2[28], g_w.WorldQualityOfLife);
   PutF32(&misc2[36], g_w.WorldPeaceLevel);
-  PutI16(&misc2[40], int16_t(std::min(30000.0, std::trunc(g_c[US].S.IntelligenceAidBudget / 1e6 / 100))));
   PutI32(&misc2[42], 0);    // time
   PutI32(&misc2[46], -1);   // parent
   PutI32(&misc2[50], -1);   // event id
@@ -796,25 +556,31 @@ void WriteWorld() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: world <data/world directory> <output directory>\n");
+  bool check = argc == 4 && std::strcmp(argv[1], "--check") == 0;
+  if (argc != 3 && !check) {
+    std::fprintf(stderr, "usage: world <data/world directory> <output directory>\n"
+                         "       world --check <data/world directory> <directory of the prepared world>\n");
     return 2;
   }
-  std::string dir = argv[1];
-  g_out = argv[2];
+  std::string dir = argv[check ? 2 : 1];
+  g_out = argv[check ? 3 : 2];
   LoadTables(dir);
   if (g_errors) return 1;
-  DeriveEconomy();
-  DeriveSocial();
-  DeriveIdeology();
-  DeriveRegions();
-  DeriveWorld();
-  DeriveStrategy(dir);
   Validate();
+  if (check) {
+    if (g_errors) return 1;
+    LoadPrepared(g_out);
+    if (!g_errors) ValidatePrepared();
+    if (g_errors) std::fprintf(stderr, "world: the prepared world in %s breaks %d rule(s)\n", g_out.c_str(), g_errors);
+    return g_errors ? 1 : 0;
+  }
   if (g_errors) {
     std::fprintf(stderr, "world: %d error(s); nothing written\n", g_errors);
     return 1;
   }
+  SetRunInputs();
+  std::error_code ec;
+  std::filesystem::create_directories(g_out, ec);
   WriteWorld();
   return g_errors ? 1 : 0;
 }

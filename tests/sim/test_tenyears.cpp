@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 // Computer countries seldom go to war from this world: the peaceful major
 // powers act most weeks, and an attack needs a hostile pick from a country
-// at low peace and poor relations. About one seed in five sees a war within
-// ten years; this one sees two, each begun and ended by the world itself.
-constexpr uint32_t SEED = 2;
+// at low peace and poor relations. Of the seeds 1 to 9 only this one sees a
+// war within ten years, begun and ended by the world itself.
+constexpr uint32_t SEED = 7;
 constexpr int YEARS = 10;
 
 struct Outcome {

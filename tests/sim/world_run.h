@@ -32,6 +32,7 @@
 #include "sim/simrecords.h"
 #include "sim/simservices.h"
 #include "sim/simworld.h"
+#include "tools/headless_game.h"
 
 namespace worldrun {
 namespace fs = std::filesystem;
@@ -48,11 +49,7 @@ inline fs::path CopyGameDir(const fs::path& gamedir, const std::string& tag)
     fs::path dir = fs::temp_directory_path() / ("vv_world_" + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(gamedir, dir, fs::copy_options::recursive);
-    std::ifstream in(dir / "vv.cfg");
-    std::string text, line;
-    for (int n = 1; std::getline(in, line); ++n) text += (n == 3 ? std::string("e017 0 0 0 5 5 220") : line) + "\n";
-    in.close();
-    std::ofstream(dir / "vv.cfg") << text;
+    headless::UseHeadlessSoundCard(dir);
     return dir;
 }
 
@@ -68,14 +65,7 @@ inline TGameState& AfterStartUp()
 // The game's start-up in dir, headless, without sound or music.
 inline void StartGame(const fs::path& dir)
 {
-    fs::current_path(dir);
-    Dos_ResetDrives();
-    ::setenv("VV_BACKEND", "headless", 1);
-    ::unsetenv("TZ");
-    ::unsetenv("FIRSTCALCS");
-    char arg0[] = "vv", arg1[] = "/x", arg2[] = "/m";
-    char* argv[] = {arg0, arg1, arg2, nullptr};
-    StartUp(3, argv);
+    headless::StartGame(dir);
     AfterStartUp() = GameState;
 }
 

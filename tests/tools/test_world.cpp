@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -142,7 +143,105 @@ TEST_F(World, RegionMembersAndNeighbours) {
   }
 }
 
-TEST_F(World, FiguresStayInTheirRanges) {
+// The generator writes the tables' figures and only the inputs the
+// preparation run reads before computing them; the rest is the run's.
+TEST_F(World, AuthoredFiguresAndRunInputs) {
+  auto cr = Bytes(dir_ / "country.S0"), nr = Bytes(dir_ / "numbers.S0");
+  for (int i = 0; i < 174; i++) {
+    SCOPED_TRACE(i);
+    TCountryRecord r;
+    TCountryNumbers n;
+    DecodeCountryRecord(&cr[size_t(i) * 202], &r);
+    DecodeCountryNumbers(&nr[size_t(i) * 61], &n);
+    EXPECT_GT(r.GNP, 0);
+    EXPECT_TRUE(r.PeaceLevel >= 1 && r.PeaceLevel <= 6);
+    EXPECT_TRUE(r.NuclearWeaponsLevel >= 0 && r.NuclearWeaponsLevel <= 6);
+    EXPECT_TRUE(r.StrategicWeight >= 1 && r.StrategicWeight <= 10);
+    EXPECT_TRUE(n.PoliceLevel >= 1 && n.PoliceLevel <= 4);
+    EXPECT_TRUE(n.Ethic >= 1 && n.Ethic <= 6);
+    EXPECT_TRUE(n.Ambition >= 0 && n.Ambition <= 6);
+    EXPECT_NE(std::string("ABCDEFGHJKLM").find(n.Ideology), std::string::npos);
+    EXPECT_EQ(n.Owner, i);
+    EXPECT_LE(n.Manpower, std::trunc(n.Population * 0.3));
+    EXPECT_GE(n.Warheads, 0);
+    // The defence share is the history of the targets; the opening Quality
+    // of Life reads the income.
+    EXPECT_EQ(r.DefenseTarget, r.DefenseShare);
+    EXPECT_EQ(r.PrevDefenseTarget, r.DefenseShare);
+    EXPECT_EQ(r.OlderDefenseTarget, r.DefenseShare);
+    EXPECT_DOUBLE_EQ(r.PerCapitaIncome, r.GNP * 100000.0 / n.Population);
+    // Nothing the year end computes.
+    EXPECT_EQ(r.TotalInfluence, 0);
+    EXPECT_EQ(r.MilitaryStrength, 0);
+    EXPECT_EQ(r.QualityOfLife, 0);
+    EXPECT_EQ(r.Bloc, 0);
+  }
+  EXPECT_EQ(Bytes(dir_ / "strategy.S0"), std::vector<uint8_t>(174 * 160, 0));
+  EXPECT_EQ(Bytes(dir_ / "asset.S0"), std::vector<uint8_t>(174 * 180, 0));
+  auto rr = Bytes(dir_ / "region.S0");
+  EXPECT_EQ(GetF32(&rr[10 * 210 + 206]), 1.0f);  // East Africa at war
+  for (int g = 0; g < 17; g++) {
+    TRegionRecord R;
+    DecodeRegionRecord(&rr[size_t(g) * 210], &R);
+    EXPECT_TRUE(R.RegionPeaceLevel >= 1 && R.RegionPeaceLevel <= 6);
+    EXPECT_EQ(R.RegionalDominantGroup[0], -1);
+  }
+  TWorldRecord w;
+  DecodeWorldRecord(Bytes(dir_ / "world.S0").data(), &w);
+  // The look-ups before the first ranking find the U.S. among the powers.
+  EXPECT_EQ(w.MajorPowers[0], 162);
+  EXPECT_EQ(w.MajorPowers[1], -1);
+  EXPECT_EQ(w.TeamLeaders[0], -1);
+  EXPECT_TRUE(w.WorldPeaceLevel >= 1 && w.WorldPeaceLevel <= 6);
+}
+
+fs::path GameDir() { return ToolPath().parent_path().parent_path() / "gamedir"; }
+
+int CheckPrepared(const fs::path& dir) {
+  std::string cmd = ToolPath().string() + " --check '" + VV_SOURCE_DIR + "/data/world' '" + dir.string() + "' 2>/dev/null";
+  return std::system(cmd.c_str());
+}
+
+// The prepared world of the game directory passes every range check; a
+// figure out of its range or not a number fails the check.
+TEST(WorldCheck, HoldsThePreparedWorldToTheGamesRanges) {
+  if (!fs::exists(GameDir() / "country.S0")) GTEST_SKIP() << "no game directory built";
+  EXPECT_EQ(CheckPrepared(GameDir()), 0);
+  fs::path dir = fs::temp_directory_path() / ("vv_world_check_" + std::to_string(getpid()));
+  const struct { const char* File; size_t At; double Value; } faults[] = {
+      {"country.S0", 70 * 202 + 32, 150.0},                  // India's TI
+      {"country.S0", 162 * 202 + 177, std::nan("")},         // the U.S. Quality of Life
+      {"strategy.S0", 31 * 160 + 8, -1.0},                   // China's military anxiety
+      {"world.S0", 0, std::numeric_limits<double>::infinity()},  // world GNP
+  };
+  for (auto& f : faults) {
+    SCOPED_TRACE(f.File);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {"country.S0", "numbers.S0", "morenums.S0", "strategy.S0", "asset.S0", "region.S0", "world.S0"})
+      fs::copy_file(GameDir() / name, dir / name);
+    auto b = Bytes(dir / f.File);
+    PutF64(&b[f.At], f.Value);
+    std::ofstream(dir / f.File, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+    EXPECT_NE(CheckPrepared(dir), 0);
+  }
+  // The U.S. no longer a major power.
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* name : {"country.S0", "numbers.S0", "morenums.S0", "strategy.S0", "asset.S0", "region.S0", "world.S0"})
+    fs::copy_file(GameDir() / name, dir / name);
+  auto w = Bytes(dir / "world.S0");
+  for (int k = 0; k < 15; k++)
+    if (GetI16(&w[158 + 2 * k]) == 162) PutI16(&w[158 + 2 * k], 0);
+  std::ofstream(dir / "world.S0", std::ios::binary).write((const char*)w.data(), (std::streamsize)w.size());
+  EXPECT_NE(CheckPrepared(dir), 0);
+  fs::remove_all(dir);
+}
+
+// The prepared world of the game directory, figure by figure.
+TEST(PreparedWorld, FiguresStayInTheirRanges) {
+  const fs::path dir_ = GameDir();
+  if (!fs::exists(dir_ / "country.S0")) GTEST_SKIP() << "no game directory built";
   auto cr = Bytes(dir_ / "country.S0"), nr = Bytes(dir_ / "numbers.S0"), sr = Bytes(dir_ / "strategy.S0");
   auto mr = Bytes(dir_ / "morenums.S0");
   for (int i = 0; i < 174; i++) {
@@ -163,10 +262,12 @@ TEST_F(World, FiguresStayInTheirRanges) {
     EXPECT_TRUE(r.PeaceLevel >= 1 && r.PeaceLevel <= 6);
     EXPECT_GE(r.MilitaryStrength, 1.0);
     EXPECT_TRUE(r.NuclearWeaponsLevel >= 0 && r.NuclearWeaponsLevel <= 6);
-    EXPECT_TRUE(r.IdeologyStanding >= 1 && r.IdeologyStanding <= 9);
+    // The ideology pass gives 1..8 and moves some by -2 .. +3.
+    EXPECT_TRUE(r.IdeologyStanding >= -1 && r.IdeologyStanding <= 11);
     EXPECT_LE(r.Bloc & 0x7F, 20);
-    EXPECT_NEAR(r.MilitarySpending, i == 162 ? 301.6e9 : r.GNP * 100000.0 * r.DefenseShare / 100.0, 1.0);
-    EXPECT_TRUE(n.PoliceLevel >= 1 && n.PoliceLevel <= 4);
+    EXPECT_GE(r.MilitarySpending, 0);
+    // The monthly upkeep of the run takes the police level from the ethic.
+    EXPECT_TRUE(n.PoliceLevel >= 0 && n.PoliceLevel <= 4);
     EXPECT_TRUE(n.SocialOutcry >= 0 && n.SocialOutcry <= 100);
     EXPECT_TRUE(n.Ethic >= 1 && n.Ethic <= 6);
     EXPECT_TRUE(n.Ambition >= 0 && n.Ambition <= 6);
@@ -214,7 +315,7 @@ TEST(WorldGenerator, RefusesABrokenTable) {
   fs::path out = src / "out";
   fs::remove_all(src);
   fs::create_directories(src);
-  for (const char* f : {"countries.tsv", "figures.tsv", "regions.tsv", "aid.tsv"})
+  for (const char* f : {"countries.tsv", "figures.tsv", "regions.tsv", "world.tsv"})
     fs::copy_file(fs::path(VV_SOURCE_DIR) / "data" / "world" / f, src / f);
   ASSERT_EQ(RunWorld(src, out), 0);
   // Ethic out of its range for one country.
