@@ -63,8 +63,8 @@ enum {
     POST_CHIEF_OF_STAFF = 0,
     POST_NSA = 1,
     POST_STATE = 2,
-    POST_CIA = 3,
-    POST_DEFENSE = 4,
+    POST_DEFENSE = 3,
+    POST_CIA = 4,
     POST_ECONOMIC = 5,
 };
 

@@ -4,6 +4,7 @@
 #include "traitor/vrellsim.h"
 
 #include "shell/INTRFAC5.h"
+#include "sim/QSTUFF.h"
 
 uint8_t VRELL_FinalPhase = 0;
 int16_t VRELL_NukeRecipients[2] = {-1, -1};
@@ -13,10 +14,10 @@ int8_t VRELL_Values[4][23];
 
 void PickSuspects(uint8_t, int16_t code, uint8_t out[3])
 {
-    if (code >= 0 && code <= 6) out[0] = 2;
-    else if (code >= 7 && code <= 10) out[0] = 5;
-    else if (code >= 11 && code <= 15) out[0] = 3;
-    else if (code >= 16 && code <= 24) out[0] = 4;
+    if (code >= 0 && code <= 6) out[0] = POST_STATE;
+    else if (code >= 7 && code <= 10) out[0] = POST_ECONOMIC;
+    else if (code >= 11 && code <= 15) out[0] = POST_CIA;
+    else if (code >= 16 && code <= 24) out[0] = POST_DEFENSE;
     else out[0] = (uint8_t)RandomRange(0, 5);
     out[1] = 0xFF;
     out[2] = 0xFF;

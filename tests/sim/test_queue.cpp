@@ -2,7 +2,9 @@
 #include "sim_fixture.h"
 
 #include "shell/clock.h"
+#include "advisors/advservices.h"
 #include "sim/ACTIONS.h"
+#include "traitor/vrellsim.h"
 
 using Queue = SimWorld;
 using History = SimWorld;
@@ -210,6 +212,24 @@ TEST_F(Executor, PopularityChangesDueTogetherQueueUp)
     EXPECT_EQ(QSTUFF_PendingPopularity.Percent, -30);
     EXPECT_EQ(QSTUFF_PendingPopularity.Reason, 21);
     EXPECT_FALSE(TakePendingPopularity());
+}
+
+// The first suspect of an ordinary action is the post in charge of it.
+TEST_F(Executor, FirstSuspectIsThePostInChargeOfTheAction)
+{
+    const struct {
+        int16_t code;
+        const char* title;
+    } cases[] = {{ACT_DIPLOMATIC_ENVOY, "Secretary of State"}, {6, "Secretary of State"},
+                 {7, "Economic Advisor"},  {10, "Economic Advisor"},
+                 {11, "Director of CIA"},  {15, "Director of CIA"},
+                 {16, "Secretary of Defense"}, {24, "Secretary of Defense"}};
+    for (const auto& c : cases) {
+        uint8_t who[3] = {0xFF, 0xFF, 0xFF};
+        PickSuspects(0, c.code, who);
+        ASSERT_LT(who[0], CABINET_POSTS) << c.code;
+        EXPECT_STREQ(ADV_PostTitles[who[0]], c.title) << c.code;
+    }
 }
 
 TEST_F(Executor, APlayerOrderIsCarriedOutOnItsDueDate)
