@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr uint32_t GOLDEN_SEED = 19930101;
 constexpr int GOLDEN_DAYS = 370;
 // The hash of the run above; VV_UPDATE_GOLDEN=1 rewrites it.
-constexpr uint64_t GOLDEN_HASH = 0x5c7150791b4cd0d2ull;
+constexpr uint64_t GOLDEN_HASH = 0x4578b9cd222dc3b5ull;
 
 // The child: start-up, then the same run twice; the two hashes and the days
 // run go to the result file.
