@@ -66,6 +66,18 @@ void Range(double v, double lo, double hi, int country, const char* field) {
     Fail("country %d: %s = %g outside %g..%g", country, field, v, lo, hi);
 }
 
+// The numbers-record figures the tables give, as authored and as prepared.
+void CheckTableNumbers(const TCountryNumbers& n, int i) {
+  Range(n.Population, 1, 2e9, i, "Population");
+  Range(n.PopulationGrowth, -100, 100, i, "PopulationGrowth");
+  Range(n.GNPGrowth, -100, 100, i, "GNPGrowth");
+  Range(n.Ethic, 1, 6, i, "Ethic");
+  Range(n.Ambition, 0, 6, i, "Ambition");
+  Range(n.Manpower, 0, std::trunc(n.Population * 0.3), i, "Manpower");
+  Range(n.Warheads, 0, 32767, i, "Warheads");
+  if (!std::strchr(IDEOLOGY_LETTERS, n.Ideology) || !n.Ideology) Fail("country %d: ideology letter", i);
+}
+
 using Table = std::vector<std::map<std::string, std::string>>;
 
 Table ReadTsv(const std::string& path) {
@@ -274,14 +286,7 @@ void Validate() {
     Range(r.NuclearWeaponsLevel, 0, 6, i, "NuclearWeaponsLevel");
     Range(r.StrategicWeight, 1, 10, i, "StrategicWeight");
     Range(n.PoliceLevel, 1, 4, i, "PoliceLevel");
-    Range(n.Population, 1, 2e9, i, "Population");
-    Range(n.PopulationGrowth, -100, 100, i, "PopulationGrowth");
-    Range(n.GNPGrowth, -100, 100, i, "GNPGrowth");
-    Range(n.Ethic, 1, 6, i, "Ethic");
-    Range(n.Ambition, 0, 6, i, "Ambition");
-    Range(n.Manpower, 0, std::trunc(n.Population * 0.3), i, "Manpower");
-    Range(n.Warheads, 0, 32767, i, "Warheads");
-    if (!std::strchr(IDEOLOGY_LETTERS, n.Ideology) || !n.Ideology) Fail("country %d: ideology letter", i);
+    CheckTableNumbers(n, i);
     if ((r.NuclearWeaponsLevel >= 4) != (n.Warheads > 0)) Fail("country %d: warheads and nuclear level disagree", i);
   }
   for (int g = 0; g < NUM_REGIONS; g++) Range(g_r[g].Peace, 1, 6, g, "region peace level");
@@ -373,15 +378,8 @@ void ValidatePrepared() {
     // fall to 0 (only the year end's clamp holds it to 1..4).
     Range(n.PoliceLevel, 0, 4, i, "PoliceLevel");
     Range(n.SocialOutcry, 0, 100, i, "SocialOutcry");
-    Range(n.Population, 1, 2e9, i, "Population");
-    Range(n.PopulationGrowth, -100, 100, i, "PopulationGrowth");
-    Range(n.GNPGrowth, -100, 100, i, "GNPGrowth");
-    Range(n.Ethic, 1, 6, i, "Ethic");
-    Range(n.Ambition, 0, 6, i, "Ambition");
-    Range(n.Manpower, 0, std::trunc(n.Population * 0.3), i, "Manpower");
-    Range(n.Warheads, 0, 32767, i, "Warheads");
+    CheckTableNumbers(n, i);
     Range(n.Owner, i, i, i, "Owner");
-    if (!std::strchr(IDEOLOGY_LETTERS, n.Ideology) || !n.Ideology) Fail("country %d: ideology letter", i);
     const double* an = &s.NuclearThreatAnxiety;
     for (int k = 0; k < 5; k++) Range(an[k], 0, 100, i, "threat anxiety");
     for (const double* b = &s.GovernmentBudget; b <= &s.NuclearAidNeed; b++) Range(*b, 0, 1e14, i, "budget or need");
