@@ -361,29 +361,8 @@ int FreeScreen(TScreen* s)
     for (int i = 0; i < SCREEN_MAX_CONTROLS; ++i) {
         TControl* c = s->Controls[i];
         if (!c) continue;
-        switch (c->Kind) {
-        case CTL_HOTSPOT: FreeHotSpot(reinterpret_cast<THotSpot*>(c)); break;
-        case CTL_BUTTON:
-        case CTL_RADIO: FreeButton(reinterpret_cast<TPushButton*>(c)); break;
-        case CTL_POLYGON: FreePolygonButton(reinterpret_cast<TPolygonButton*>(c)); break;
-        case CTL_SPIN: FreeSpinArrows(reinterpret_cast<TSpinArrows*>(c)); break;
-        case CTL_ENTRY: FreeTextEntry(reinterpret_cast<TTextEntry*>(c)); break;
-        case CTL_SCROLLBAR: FreeScrollBar(reinterpret_cast<TScrollBar*>(c)); break;
-        // Groups and lists free their members; the screen owns their records.
-        case CTL_CHECKGROUP:
-            FreeCheckGroup(reinterpret_cast<TCheckGroup*>(c));
-            FreeMemory(c);
-            break;
-        case CTL_RADIOGROUP:
-            FreeRadioGroup(reinterpret_cast<TRadioGroup*>(c));
-            FreeMemory(c);
-            break;
-        case CTL_LIST:
-            FreeControlList(reinterpret_cast<TControlList*>(c));
-            FreeMemory(c);
-            break;
-        default: return -1; // the game's way: an unexpected kind ends the sweep
-        }
+        if (c->Kind == CTL_RADIO) FreeButton(reinterpret_cast<TPushButton*>(c));
+        else if (!FreeOwnedControl(c)) return -1; // the game's way: an unexpected kind ends the sweep
         s->Controls[i] = nullptr;
     }
     s->ControlCount = 0;

@@ -452,6 +452,8 @@ int IsInControlList(const TControlList* list, const TControl* c);
 int DrawControlList(TControlList* list);
 TControl* HitControlList(TControlList* list, int mode, int x, int y);
 void FreeControlList(TControlList* list);
+// Frees a control of any kind but a radio button; false for an unknown kind.
+bool FreeOwnedControl(TControl* c);
 
 TCheckGroup* NewCheckGroup();
 int AddCheckBox(TCheckGroup* g, TPushButton* b);

@@ -91,34 +91,34 @@ TControl* HitControlList(TControlList* list, int mode, int x, int y)
     return nullptr;
 }
 
+// Frees a control of any kind a screen or list may hold; groups and lists
+// free their members, then their records. False for a kind it does not know
+// (radio buttons belong to their group).
+bool FreeOwnedControl(TControl* c)
+{
+    switch (c->Kind) {
+    case CTL_HOTSPOT: FreeHotSpot(reinterpret_cast<THotSpot*>(c)); return true;
+    case CTL_BUTTON: FreeButton(reinterpret_cast<TPushButton*>(c)); return true;
+    case CTL_POLYGON: FreePolygonButton(reinterpret_cast<TPolygonButton*>(c)); return true;
+    case CTL_SPIN: FreeSpinArrows(reinterpret_cast<TSpinArrows*>(c)); return true;
+    case CTL_ENTRY: FreeTextEntry(reinterpret_cast<TTextEntry*>(c)); return true;
+    case CTL_SCROLLBAR: FreeScrollBar(reinterpret_cast<TScrollBar*>(c)); return true;
+    case CTL_CHECKGROUP: FreeCheckGroup(reinterpret_cast<TCheckGroup*>(c)); break;
+    case CTL_RADIOGROUP: FreeRadioGroup(reinterpret_cast<TRadioGroup*>(c)); break;
+    case CTL_LIST: FreeControlList(reinterpret_cast<TControlList*>(c)); break;
+    default: return false;
+    }
+    FreeMemory(c);
+    return true;
+}
+
 void FreeControlList(TControlList* list)
 {
     if (!list) return;
     for (int i = 0; i < LIST_MAX_MEMBERS; ++i) {
         TControl* c = list->Members[i];
         if (!c) continue;
-        switch (c->Kind) {
-        case CTL_HOTSPOT: FreeHotSpot(reinterpret_cast<THotSpot*>(c)); break;
-        case CTL_BUTTON: FreeButton(reinterpret_cast<TPushButton*>(c)); break;
-        case CTL_POLYGON: FreePolygonButton(reinterpret_cast<TPolygonButton*>(c)); break;
-        case CTL_SPIN: FreeSpinArrows(reinterpret_cast<TSpinArrows*>(c)); break;
-        case CTL_ENTRY: FreeTextEntry(reinterpret_cast<TTextEntry*>(c)); break;
-        case CTL_SCROLLBAR: FreeScrollBar(reinterpret_cast<TScrollBar*>(c)); break;
-        // Nested groups and lists: their members, then their records.
-        case CTL_CHECKGROUP:
-            FreeCheckGroup(reinterpret_cast<TCheckGroup*>(c));
-            FreeMemory(c);
-            break;
-        case CTL_RADIOGROUP:
-            FreeRadioGroup(reinterpret_cast<TRadioGroup*>(c));
-            FreeMemory(c);
-            break;
-        case CTL_LIST:
-            FreeControlList(reinterpret_cast<TControlList*>(c));
-            FreeMemory(c);
-            break;
-        default: continue; // not the list's to free
-        }
+        if (!FreeOwnedControl(c)) continue; // not the list's to free
         list->Members[i] = nullptr;
     }
     list->Head.X = 0;
