@@ -141,20 +141,42 @@ static const char* DateText(uint32_t t, char* out)
     return out;
 }
 
+// The entry's code as its type names it; a plain number where it has no name.
+static const char* QueueCodeText(const TQueueRec& q, char* out, size_t size)
+{
+    const int c = q.eventcode;
+    const char* name = nullptr;
+    switch (q.EventType) {
+    case ET_NATURAL_DISASTER: name = c >= 0 && c < 5 ? DisasterNames[c] : nullptr; break;
+    case ET_COUNTRY_ACTION:
+    case ET_PLAYER_ACTION: name = c >= 0 && c < 26 ? ActionNames[c] : nullptr; break;
+    case ET_POPULARITY_HIT: std::snprintf(out, size, "Popularity Hit %d%%", c); return out;
+    case ET_WARNING: std::snprintf(out, size, "Warning - Level %d", c); return out;
+    case ET_LEADERSHIP_HIT: std::snprintf(out, size, "Leadership Hit %d%%", c); return out;
+    case ET_ADVISOR_INTERRUPT:
+        if (c != 0) return "Unknown Advisor Event";
+        std::snprintf(out, size, "Advisor Interrupt: %d", q.ActingCountry);
+        return out;
+    case ET_VV_ACTION: name = c >= 0 && c < 5 ? VVActionNames[c] : nullptr; break;
+    case ET_CLUE_DROP: name = c >= 0 && c < 3 ? ClueNames[c] : nullptr; break;
+    default: break;
+    }
+    if (name) return name;
+    std::snprintf(out, size, "%d", c);
+    return out;
+}
+
 static void ShowQueueEntry(int i, int n)
 {
     const TQueueRec& q = QSTUFF_Queue[i];
     char date[40];
+    char code[80];
     Page("World Events Queue");
     Line("%d of %d", i + 1, n);
+    Line("Event ID: %d", i); // entries are known by their place in the queue
     Line("Time: %s", DateText(q.timevalue, date));
     Line("Event Type: %d", q.EventType);
-    if (q.EventType == ET_NATURAL_DISASTER && q.eventcode >= 0 && q.eventcode < 5)
-        Line("Event Code: %s", DisasterNames[q.eventcode]);
-    else if (q.eventcode >= 0 && q.eventcode < 26)
-        Line("Event Code: %s", ActionNames[q.eventcode]);
-    else
-        Line("Event Code: %d", q.eventcode);
+    Line("Event Code: %s", QueueCodeText(q, code, sizeof code));
     // An entry without an acting country (every popularity hit) names none.
     Line("Acting: %s", q.ActingCountry >= 0 && q.ActingCountry < NUM_COUNTRIES ? CountryName(q.ActingCountry) : "None");
     Line("Victim: %s", q.VictimCountry >= 0 && q.VictimCountry < NUM_COUNTRIES ? CountryName(q.VictimCountry) : "None");

@@ -21,6 +21,7 @@
 #include "shell/INTRFAC5.h"
 #include "shell/debugmenu.h"
 #include "sim/QSTUFF.h"
+#include "sim/simservices.h"
 #include "tools/cmpfile.h"
 #include "tools/flcfile.h"
 #include "traitor/vrellcalls.h"
@@ -291,6 +292,50 @@ TEST_F(DebugMenuTest, EmptyBrowsersReturnAtOnce)
 {
     const std::vector<Frame> g = Drive({{"d"}, {"e", true}, {"c", true}, {"Esc", true}});
     for (const Frame& f : g) EXPECT_EQ(Differs(f, MainMenu()), "");
+}
+
+// The queue browser names each entry's code as its type does: an action, a
+// popularity hit, a threshold warning, an advisor interrupt.
+TEST_F(DebugMenuTest, QueueBrowserNamesTheCodeByItsType)
+{
+    struct Entry {
+        int16_t Type, Code, Acting, Victim;
+        const char* Shown;
+    } const entries[] = {{ET_COUNTRY_ACTION, 2, 3, 5, "Event Code: Dispatch Diplomatic Envoy"},
+                         {ET_POPULARITY_HIT, -12, -1, -1, "Event Code: Popularity Hit -12%"},
+                         {ET_WARNING, 3, 5, 3, "Event Code: Warning - Level 3"},
+                         {ET_ADVISOR_INTERRUPT, 0, 3, -1, "Event Code: Advisor Interrupt: 3"}};
+    const int n = 4;
+    const int16_t savedCount = QSTUFF_QueueCount;
+    for (int i = 0; i < n; i++) {
+        TQueueRec q{};
+        q.timevalue = GAME_EPOCH + 86400u * uint32_t(i + 1);
+        q.EventType = entries[i].Type, q.eventcode = entries[i].Code;
+        q.ActingCountry = entries[i].Acting, q.VictimCountry = entries[i].Victim;
+        q.WhoKnew[0] = 2, q.WhoKnew[1] = q.WhoKnew[2] = 0xFF;
+        q.Parent = -1, q.Probability = 1.0, q.VVCaseId = -1;
+        QSTUFF_Queue[i] = q;
+    }
+    QSTUFF_QueueCount = n;
+    auto page = [&](int i) {
+        const char* dates[4] = {"Jan 02, 1993 14:00", "Jan 03, 1993 14:00", "Jan 04, 1993 14:00",
+                                "Jan 05, 1993 14:00"};
+        auto name = [](int16_t c) { return c == 3 ? "Avalon" : c == 5 ? "Borduria" : "None"; };
+        return Page{"World Events Queue",
+                    {Format("%d of %d", i + 1, n), Format("Event ID: %d", i), Format("Time: %s", dates[i]),
+                     Format("Event Type: %d", entries[i].Type), entries[i].Shown,
+                     Format("Acting: %s", name(entries[i].Acting)), Format("Victim: %s", name(entries[i].Victim)),
+                     "Status: Pending", "Old Ambition: 0.00", "Old Ethic: 0.00", "Hold Amount: 0",
+                     "Who Knew: 2 255 255", "Parent: -1", "Probability: 1.00", "VV Event: Not a VexilVrell Event",
+                     "CrisisResponses: 0"}};
+    };
+    const std::vector<Frame> g = Drive({{"a"}, {"Right", true}, {"Right", true}, {"Right", true}, {"Right", true},
+                                        {"Left", true}, {"Esc", true}, {"Esc"}});
+    QSTUFF_QueueCount = savedCount;
+    ASSERT_EQ(g.size(), 6u);
+    for (int i = 0; i < n; i++) EXPECT_EQ(Differs(g[size_t(i)], page(i)), "") << "entry " << i;
+    EXPECT_EQ(Differs(g[4], page(0)), "") << "Right on the last entry wraps to the first";
+    EXPECT_EQ(Differs(g[5], page(3)), "") << "Left on the first entry wraps to the last";
 }
 
 TEST_F(DebugMenuTest, CaseBrowserPagesAndFiltersFoundCases)
