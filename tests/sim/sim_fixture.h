@@ -153,37 +153,39 @@ protected:
         WriteFile("contig.fil", std::vector<uint8_t>(NUM_COUNTRIES * NEIGHBOUR_LIST_BYTES));
     }
 
-    // Record access for the tests.
-    TCountryRecord Country(int i)
+    // Record access for the tests: a record of a resident data file decoded,
+    // or encoded over its stored bytes (unnamed bytes kept).
+    static constexpr int MAX_REC_BYTES = 512;
+    template <typename Rec>
+    static Rec Get(int file, int i, void (*decode)(const uint8_t*, Rec*))
     {
-        uint8_t b[COUNTRY_REC_BYTES];
-        EXPECT_NE(ReadDataRecord(COUNTRY_FILE, b, i), nullptr);
-        TCountryRecord r;
-        DecodeCountryRecord(b, &r);
+        uint8_t b[MAX_REC_BYTES];
+        EXPECT_LE(DataRecordBytes(file), MAX_REC_BYTES);
+        EXPECT_NE(ReadDataRecord(file, b, i), nullptr);
+        Rec r;
+        decode(b, &r);
         return r;
     }
-    void SetCountry(int i, const TCountryRecord& r)
+    template <typename Rec>
+    static void Put(int file, int i, const Rec& r, void (*encode)(const Rec*, uint8_t*))
     {
-        uint8_t b[COUNTRY_REC_BYTES];
-        ReadDataRecord(COUNTRY_FILE, b, i);
-        EncodeCountryRecord(&r, b);
-        WriteDataRecord(COUNTRY_FILE, b, i);
+        uint8_t b[MAX_REC_BYTES];
+        ReadDataRecord(file, b, i);
+        encode(&r, b);
+        WriteDataRecord(file, b, i);
     }
-    TCountryNumbers Numbers(int i)
-    {
-        uint8_t b[NUMBERS_REC_BYTES];
-        EXPECT_NE(ReadDataRecord(NUMBERS_FILE, b, i), nullptr);
-        TCountryNumbers r;
-        DecodeCountryNumbers(b, &r);
-        return r;
-    }
-    void SetNumbers(int i, const TCountryNumbers& r)
-    {
-        uint8_t b[NUMBERS_REC_BYTES];
-        ReadDataRecord(NUMBERS_FILE, b, i);
-        EncodeCountryNumbers(&r, b);
-        WriteDataRecord(NUMBERS_FILE, b, i);
-    }
+    TCountryRecord Country(int i) { return Get(COUNTRY_FILE, i, DecodeCountryRecord); }
+    void SetCountry(int i, const TCountryRecord& r) { Put(COUNTRY_FILE, i, r, EncodeCountryRecord); }
+    TCountryNumbers Numbers(int i) { return Get(NUMBERS_FILE, i, DecodeCountryNumbers); }
+    void SetNumbers(int i, const TCountryNumbers& r) { Put(NUMBERS_FILE, i, r, EncodeCountryNumbers); }
+    TCountryStrategy Strategy(int i) { return Get(STRATEGY_FILE, i, DecodeCountryStrategy); }
+    void SetStrategy(int i, const TCountryStrategy& s) { Put(STRATEGY_FILE, i, s, EncodeCountryStrategy); }
+    TCountryAssets Assets(int i) { return Get(ASSET_FILE, i, DecodeCountryAssets); }
+    void SetAssets(int i, const TCountryAssets& a) { Put(ASSET_FILE, i, a, EncodeCountryAssets); }
+    TCountryMoreNums More(int i) { return Get(MORENUMS_FILE, i, DecodeCountryMoreNums); }
+    void SetMore(int i, const TCountryMoreNums& m) { Put(MORENUMS_FILE, i, m, EncodeCountryMoreNums); }
+    TRegionRecord Region(int r) { return Get(REGION_FILE, r, DecodeRegionRecord); }
+    void SetRegion(int r, const TRegionRecord& g) { Put(REGION_FILE, r, g, EncodeRegionRecord); }
 
     static TQueueRec Entry(int type, int code, int acting, int victim, uint32_t inSeconds = 3600)
     {

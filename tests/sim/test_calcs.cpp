@@ -30,59 +30,6 @@ public:
         ::unsetenv("FIRSTCALCS");
         SimWorld::TearDown();
     }
-    TCountryStrategy Strategy(int i)
-    {
-        uint8_t b[STRATEGY_REC_BYTES];
-        ReadDataRecord(STRATEGY_FILE, b, i);
-        TCountryStrategy s;
-        DecodeCountryStrategy(b, &s);
-        return s;
-    }
-    void SetStrategy(int i, const TCountryStrategy& s)
-    {
-        uint8_t b[STRATEGY_REC_BYTES];
-        ReadDataRecord(STRATEGY_FILE, b, i);
-        EncodeCountryStrategy(&s, b);
-        WriteDataRecord(STRATEGY_FILE, b, i);
-    }
-    TCountryAssets Assets(int i)
-    {
-        uint8_t b[ASSET_REC_BYTES];
-        ReadDataRecord(ASSET_FILE, b, i);
-        TCountryAssets a;
-        DecodeCountryAssets(b, &a);
-        return a;
-    }
-    void SetAssets(int i, const TCountryAssets& a)
-    {
-        uint8_t b[ASSET_REC_BYTES];
-        ReadDataRecord(ASSET_FILE, b, i);
-        EncodeCountryAssets(&a, b);
-        WriteDataRecord(ASSET_FILE, b, i);
-    }
-    TCountryMoreNums More(int i)
-    {
-        uint8_t b[MORENUMS_REC_BYTES];
-        ReadDataRecord(MORENUMS_FILE, b, i);
-        TCountryMoreNums m;
-        DecodeCountryMoreNums(b, &m);
-        return m;
-    }
-    TRegionRecord Region(int r)
-    {
-        uint8_t b[REGION_REC_BYTES];
-        ReadDataRecord(REGION_FILE, b, r);
-        TRegionRecord g;
-        DecodeRegionRecord(b, &g);
-        return g;
-    }
-    void SetRegion(int r, const TRegionRecord& g)
-    {
-        uint8_t b[REGION_REC_BYTES];
-        ReadDataRecord(REGION_FILE, b, r);
-        EncodeRegionRecord(&g, b);
-        WriteDataRecord(REGION_FILE, b, r);
-    }
     template <typename F>
     void EachCountry(F f)
     {
@@ -284,13 +231,9 @@ TEST_F(YearEnd, MajorPowersRankedWithTheirAssetsAndTrade)
     a.Aid[AID_ECONOMIC][0] = 7; // from the U.S. (old slot 0)
     a.Aid[AID_ECONOMIC][1] = 9; // from 101, which drops out
     SetAssets(5, a);
-    uint8_t mb[MORENUMS_REC_BYTES];
-    ReadDataRecord(MORENUMS_FILE, mb, 5);
-    TCountryMoreNums m;
-    DecodeCountryMoreNums(mb, &m);
+    TCountryMoreNums m = More(5);
     m.TradeStatus[0] = 1;
-    EncodeCountryMoreNums(&m, mb);
-    WriteDataRecord(MORENUMS_FILE, mb, 5);
+    SetMore(5, m);
     RankMajorPowers();
     TWorldRecord w = GetWorld();
     const int16_t expect[NUM_MAJOR_POWERS] = {30, 31, 41, 40, 173, 172, 171, 170, 169, 168, 167, 166, 165, 164, US_COUNTRY};

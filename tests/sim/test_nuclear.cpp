@@ -39,10 +39,7 @@ TEST_F(Nuclear, RegionDamageSparesTheStruckCountryAndBreaksTheStrikersTeam)
     EXPECT_EQ(Country(21).Bloc, 5); // the striker keeps its team
     EXPECT_EQ(WORLD_Fallout[23], 4);
     EXPECT_EQ(WORLD_Fallout[22], 0);
-    uint8_t b[STRATEGY_REC_BYTES];
-    ReadDataRecord(STRATEGY_FILE, b, 23);
-    TCountryStrategy s;
-    DecodeCountryStrategy(b, &s);
+    TCountryStrategy s = Strategy(23);
     EXPECT_EQ(s.NuclearThreatAnxiety, 100.0);
     EXPECT_NEAR(s.SocialThreatAnxiety, 39.0, 1e-9);
 }

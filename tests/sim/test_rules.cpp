@@ -177,13 +177,9 @@ TEST_F(Rules, ABlockadeWithoutAMajorPowerSlotIsSpurned)
 
 TEST_F(Rules, TradeMeasureThatChangesNothingIsConfusion)
 {
-    TCountryMoreNums m{};
-    uint8_t b[MORENUMS_REC_BYTES];
-    ReadDataRecord(MORENUMS_FILE, b, 7);
-    DecodeCountryMoreNums(b, &m);
+    TCountryMoreNums m = More(7);
     m.TradeStatus[0] = 3;
-    EncodeCountryMoreNums(&m, b);
-    WriteDataRecord(MORENUMS_FILE, b, 7);
+    SetMore(7, m);
     double gnp = Country(7).GNP;
     uint8_t who[3] = {255, 255, 255};
     int32_t id = GameState.NextEventId++;
@@ -206,26 +202,16 @@ TEST_F(Rules, EspionageChangesTheIntelligenceBudget)
         double factor;
     } cases[] = {{10, 15, 1.0}, {10, 5, 2.0 / 3.0}, {1296, 1, 0.0}};
     for (auto& c : cases) {
-        uint8_t b[ASSET_REC_BYTES];
-        ReadDataRecord(ASSET_FILE, b, 8);
-        TCountryAssets a;
-        DecodeCountryAssets(b, &a);
+        TCountryAssets a = Assets(8);
         a.EspionageSpent[MajorPowerSlot(US_COUNTRY)] = c.oldSpent;
-        EncodeCountryAssets(&a, b);
-        WriteDataRecord(ASSET_FILE, b, 8);
-        uint8_t sb[STRATEGY_REC_BYTES];
-        ReadDataRecord(STRATEGY_FILE, sb, 8);
-        TCountryStrategy s;
-        DecodeCountryStrategy(sb, &s);
+        SetAssets(8, a);
+        TCountryStrategy s = Strategy(8);
         s.IntelligenceBudget = 90.0;
-        EncodeCountryStrategy(&s, sb);
-        WriteDataRecord(STRATEGY_FILE, sb, 8);
+        SetStrategy(8, s);
         uint8_t who[3] = {255, 255, 255};
         int32_t id = GameState.NextEventId++;
         ExecuteEconomicEvent(GAME_EPOCH, -1, id, 1.0, who, -1, US_COUNTRY, 8, ACT_ESPIONAGE, c.newSpent, 0, 0);
-        ReadDataRecord(STRATEGY_FILE, sb, 8);
-        DecodeCountryStrategy(sb, &s);
-        EXPECT_NEAR(s.IntelligenceBudget, 90.0 * c.factor, 1e-9) << c.oldSpent << "->" << c.newSpent;
+        EXPECT_NEAR(Strategy(8).IntelligenceBudget, 90.0 * c.factor, 1e-9) << c.oldSpent << "->" << c.newSpent;
     }
 }
 

@@ -21,13 +21,9 @@ protected:
     }
     void SetBudget(int c, double budget)
     {
-        uint8_t b[STRATEGY_REC_BYTES];
-        ReadDataRecord(STRATEGY_FILE, b, c);
-        TCountryStrategy s;
-        DecodeCountryStrategy(b, &s);
+        TCountryStrategy s = Strategy(c);
         s.IntelligenceBudget = budget;
-        EncodeCountryStrategy(&s, b);
-        WriteDataRecord(STRATEGY_FILE, b, c);
+        SetStrategy(c, s);
     }
 };
 } // namespace
