@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tools/assetio.h"
+#include "tools/genrun.h"
 #include "tools/cmpfile.h"
 #include "tools/speech.h"
 #include "tools/flcfile.h"
@@ -39,25 +40,9 @@ using assetio::Bytes;
 
 namespace {
 
-struct Options {
-    fs::path data, out;
-    std::set<std::string> only;
-    std::atomic<int> written{0};
-    std::atomic<bool> failed{false};
-} gOpt;
-
-bool Wanted(const std::string& rel) { return gOpt.only.empty() || gOpt.only.count(fs::path(rel).filename().string()); }
-
-void Save(const std::string& rel, const Bytes& data)
-{
-    fs::path p = gOpt.out / rel;
-    fs::create_directories(p.parent_path());
-    if (!assetio::WriteWholeFile(p.string(), data)) {
-        fprintf(stderr, "actart: cannot write %s\n", p.c_str());
-        gOpt.failed = true;
-    }
-    ++gOpt.written;
-}
+using genrun::gOpt;
+using genrun::Save;
+using genrun::Wanted;
 
 // ---------------------------------------------------------------------------
 // Pictures (canvas, shapes and text: tools/paint.h)
@@ -529,19 +514,7 @@ void BuildVoices(bool& silent)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> pos;
-    for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--only") && i + 1 < argc)
-            gOpt.only.insert(argv[++i]);
-        else
-            pos.push_back(argv[i]);
-    }
-    if (pos.size() != 2) {
-        fprintf(stderr, "usage: actart DATA_DIR OUT_DIR [--only NAME]...\n");
-        return 2;
-    }
-    gOpt.data = pos[0];
-    gOpt.out = pos[1];
+    if (!genrun::ParseArgs("actart", argc, argv, true)) return 2;
     std::string err;
     if (!assetio::LoadPalette((gOpt.data / "palette/master.txt").string(), gPal, &err)) {
         fprintf(stderr, "actart: %s\n", err.c_str());
@@ -559,9 +532,5 @@ int main(int argc, char** argv)
     bool silent = false;
     BuildVoices(silent);
     if (silent) fprintf(stderr, "actart: espeak-ng is not available: voice clips are silent\n");
-    if (!gOpt.only.empty() && gOpt.written == 0) {
-        fprintf(stderr, "actart: nothing matched --only\n");
-        return 1;
-    }
-    return gOpt.failed ? 1 : 0;
+    return genrun::Finish();
 }

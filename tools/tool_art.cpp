@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tools/assetio.h"
+#include "tools/genrun.h"
 #include "tools/flcfile.h"
 #include "tools/fontfile.h"
 #include "tools/parallel.h"
@@ -270,14 +271,11 @@ void Text(Canvas& cv, const Font& f, int x, int y, const std::string& s, RGB c, 
 // ---------------------------------------------------------------------------
 // Output
 
-struct Options {
-    fs::path data, out, png;
-    std::set<std::string> only;
-    int written = 0;
-    bool failed = false;
-} gOpt;
-
-bool Wanted(const std::string& name) { return gOpt.only.empty() || gOpt.only.count(name); }
+using genrun::gOpt;
+using genrun::Save;
+using genrun::Wanted;
+using genrun::Fail;
+fs::path gPng; // --png: previews and contact sheets
 
 // Ordered 4x4 dither over the palette; flat art skips it (smaller deltas).
 Bytes Quantize(const Canvas& cv, bool dither) {
@@ -295,11 +293,6 @@ Bytes Quantize(const Canvas& cv, bool dither) {
     return out;
 }
 
-void Fail(const std::string& m) {
-    fprintf(stderr, "art: %s\n", m.c_str());
-    gOpt.failed = true;
-}
-
 struct Shot {
     std::string name;
     int w, h;
@@ -308,9 +301,9 @@ struct Shot {
 std::vector<Shot> gShots;
 
 void Preview(const std::string& name, int w, int h, const Bytes& px) {
-    if (gOpt.png.empty()) return;
-    fs::create_directories(gOpt.png);
-    assetio::WritePng8((gOpt.png / (name + ".png")).string(), w, h, px.data(), gPal);
+    if (gPng.empty()) return;
+    fs::create_directories(gPng);
+    assetio::WritePng8((gPng / (name + ".png")).string(), w, h, px.data(), gPal);
     if (w == 640 && h == 480) gShots.push_back({name, w, h, px});
 }
 
@@ -325,18 +318,11 @@ void WriteSheets() {
         }
         char name[32];
         snprintf(name, sizeof name, "sheet%02zu.png", k / 4);
-        assetio::WritePng8((gOpt.png / name).string(), 640, 480, page.data(), gPal);
+        assetio::WritePng8((gPng / name).string(), 640, 480, page.data(), gPal);
         std::string list;
         for (size_t j = 0; j < 4 && k + j < gShots.size(); ++j) list += " " + gShots[k + j].name;
         printf("%s:%s\n", name, list.c_str());
     }
-}
-
-void Save(const std::string& rel, const Bytes& data) {
-    fs::path p = gOpt.out / rel;
-    fs::create_directories(p.parent_path());
-    if (!assetio::WriteWholeFile(p.string(), data)) Fail("cannot write " + p.string());
-    ++gOpt.written;
 }
 
 // An animation: frames drawn by f(frame index), quantized, written as FLC with
@@ -1283,7 +1269,7 @@ void BuildButtons() {
         }
         pics.push_back(p);
     }
-    if (!gOpt.png.empty()) {
+    if (!gPng.empty()) {
         // A contact sheet of all 147 on the system background colour.
         Bytes sheet(size_t(640) * 480, 15);
         int x = 4, y = 4, rowH = 0;
@@ -1312,21 +1298,7 @@ void BuildButtons() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> pos;
-    for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--only") && i + 1 < argc)
-            gOpt.only.insert(argv[++i]);
-        else if (!strcmp(argv[i], "--png") && i + 1 < argc)
-            gOpt.png = argv[++i];
-        else
-            pos.push_back(argv[i]);
-    }
-    if (pos.size() != 2) {
-        fprintf(stderr, "usage: art DATA_DIR OUT_DIR [--only NAME]... [--png DIR]\n");
-        return 2;
-    }
-    gOpt.data = pos[0];
-    gOpt.out = pos[1];
+    if (!genrun::ParseArgs("art", argc, argv, true, {{"--png", &gPng}})) return 2;
     std::string err;
     if (!assetio::LoadPalette((gOpt.data / "palette/master.txt").string(), gPal, &err)) {
         fprintf(stderr, "art: %s\n", err.c_str());
@@ -1343,10 +1315,6 @@ int main(int argc, char** argv) {
     BuildFilmEvents();
     BuildHub();
     BuildSystem();
-    if (!gOpt.png.empty()) WriteSheets();
-    if (!gOpt.only.empty() && gOpt.written == 0) {
-        fprintf(stderr, "art: nothing matched --only\n");
-        return 1;
-    }
-    return gOpt.failed ? 1 : 0;
+    if (!gPng.empty()) WriteSheets();
+    return genrun::Finish();
 }

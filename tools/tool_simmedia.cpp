@@ -31,6 +31,7 @@
 
 #include "tools/advisorvoices.h"
 #include "tools/assetio.h"
+#include "tools/genrun.h"
 #include "tools/cmpfile.h"
 
 extern char** environ;
@@ -40,26 +41,9 @@ using assetio::Bytes;
 
 namespace {
 
-struct Options {
-    fs::path out;
-    std::set<std::string> only;
-    std::atomic<int> written{0};
-    std::atomic<bool> failed{false};
-} gOpt;
-
-bool Wanted(const std::string& rel) { return gOpt.only.empty() || gOpt.only.count(fs::path(rel).filename().string()); }
-
-void Save(const std::string& rel, const Bytes& data)
-{
-    fs::path p = gOpt.out / rel;
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    if (!assetio::WriteWholeFile(p.string(), data)) {
-        fprintf(stderr, "simmedia: cannot write %s\n", p.c_str());
-        gOpt.failed = true;
-    }
-    ++gOpt.written;
-}
+using genrun::gOpt;
+using genrun::Save;
+using genrun::Wanted;
 
 using advisorvoices::Character;
 using advisorvoices::kPool;
@@ -149,22 +133,7 @@ bool BuildClips()
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> pos;
-    for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--only") && i + 1 < argc)
-            gOpt.only.insert(argv[++i]);
-        else
-            pos.push_back(argv[i]);
-    }
-    if (pos.size() != 1) {
-        fprintf(stderr, "usage: simmedia OUT_DIR [--only NAME]...\n");
-        return 2;
-    }
-    gOpt.out = pos[0];
+    if (!genrun::ParseArgs("simmedia", argc, argv, false)) return 2;
     if (!BuildClips()) fprintf(stderr, "simmedia: espeak-ng is not available: voice clips are silent\n");
-    if (!gOpt.only.empty() && gOpt.written == 0) {
-        fprintf(stderr, "simmedia: nothing matched --only\n");
-        return 1;
-    }
-    return gOpt.failed ? 1 : 0;
+    return genrun::Finish();
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tools/assetio.h"
+#include "tools/genrun.h"
 #include "tools/cmpfile.h"
 #include "tools/speech.h"
 #include "tools/parallel.h"
@@ -38,16 +39,9 @@ namespace {
 
 constexpr int RATE = cmpfile::CMP_RATE;
 
-struct Options {
-    fs::path data, out, wav;
-    std::set<std::string> only;
-    std::atomic<int> written{0};
-    std::atomic<bool> failed{false};
-} gOpt;
-
-bool Wanted(const std::string& rel) {
-    return gOpt.only.empty() || gOpt.only.count(fs::path(rel).filename().string()) != 0;
-}
+using genrun::gOpt;
+using genrun::Wanted;
+fs::path gWav; // --wav: listening copies
 
 // Scales the mix to the given peak and writes it.
 void Write(const std::string& rel, std::vector<float> mix, double peak) {
@@ -57,13 +51,10 @@ void Write(const std::string& rel, std::vector<float> mix, double peak) {
     for (size_t i = 0; i < mix.size(); ++i) pcm[i] = int16_t(std::lround(mix[i] / m * peak * 32767));
     fs::path p = gOpt.out / rel;
     fs::create_directories(p.parent_path());
-    if (!assetio::WriteWholeFile(p.string(), cmpfile::Encode(pcm))) {
-        fprintf(stderr, "synth: cannot write %s\n", p.c_str());
-        gOpt.failed = true;
-    }
-    if (!gOpt.wav.empty()) {
-        fs::create_directories(gOpt.wav);
-        assetio::WriteWav16((gOpt.wav / (fs::path(rel).stem().string() + ".wav")).string(), pcm.data(), pcm.size(), RATE);
+    if (!assetio::WriteWholeFile(p.string(), cmpfile::Encode(pcm))) genrun::Fail("cannot write " + p.string());
+    if (!gWav.empty()) {
+        fs::create_directories(gWav);
+        assetio::WriteWav16((gWav / (fs::path(rel).stem().string() + ".wav")).string(), pcm.data(), pcm.size(), RATE);
     }
     ++gOpt.written;
 }
@@ -424,21 +415,7 @@ void Voices(bool& anySilent) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> pos;
-    for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--only") && i + 1 < argc)
-            gOpt.only.insert(argv[++i]);
-        else if (!strcmp(argv[i], "--wav") && i + 1 < argc)
-            gOpt.wav = argv[++i];
-        else
-            pos.push_back(argv[i]);
-    }
-    if (pos.size() != 2) {
-        fprintf(stderr, "usage: synth DATA_DIR OUT_DIR [--only NAME]... [--wav DIR]\n");
-        return 2;
-    }
-    gOpt.data = pos[0];
-    gOpt.out = pos[1];
+    if (!genrun::ParseArgs("synth", argc, argv, true, {{"--wav", &gWav}})) return 2;
     std::vector<Piece> pieces;
     if (!LoadPieces(pieces)) {
         fprintf(stderr, "synth: cannot read screens/music.txt\n");
@@ -453,9 +430,5 @@ int main(int argc, char** argv) {
     bool silent = false;
     Voices(silent);
     if (silent) fprintf(stderr, "synth: espeak-ng is not available: voice clips are silent\n");
-    if (!gOpt.only.empty() && gOpt.written == 0) {
-        fprintf(stderr, "synth: nothing matched --only\n");
-        return 1;
-    }
-    return gOpt.failed ? 1 : 0;
+    return genrun::Finish();
 }

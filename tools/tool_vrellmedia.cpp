@@ -23,6 +23,7 @@
 
 #include "tools/advisorvoices.h"
 #include "tools/assetio.h"
+#include "tools/genrun.h"
 #include "tools/flcfile.h"
 #include "tools/fontfile.h"
 #include "tools/paint.h"
@@ -34,26 +35,9 @@ using namespace paint;
 
 namespace {
 
-struct Options {
-    fs::path data, out;
-    std::set<std::string> only;
-    std::atomic<int> written{0};
-    std::atomic<bool> failed{false};
-} gOpt;
-
-bool Wanted(const std::string& rel) { return gOpt.only.empty() || gOpt.only.count(fs::path(rel).filename().string()); }
-
-void Save(const std::string& rel, const Bytes& data)
-{
-    fs::path p = gOpt.out / rel;
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    if (!assetio::WriteWholeFile(p.string(), data)) {
-        fprintf(stderr, "vrellmedia: cannot write %s\n", p.c_str());
-        gOpt.failed = true;
-    }
-    ++gOpt.written;
-}
+using genrun::gOpt;
+using genrun::Save;
+using genrun::Wanted;
 
 // The clips of the eight taunt categories; the traitor's last words before
 // the strike on Washington are 26 or 27.
@@ -407,19 +391,7 @@ bool BuildClips(const std::map<int, std::string>& lines)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> pos;
-    for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--only") && i + 1 < argc)
-            gOpt.only.insert(argv[++i]);
-        else
-            pos.push_back(argv[i]);
-    }
-    if (pos.size() != 2) {
-        fprintf(stderr, "usage: vrellmedia DATA_DIR OUT_DIR [--only NAME]...\n");
-        return 2;
-    }
-    gOpt.data = pos[0];
-    gOpt.out = pos[1];
+    if (!genrun::ParseArgs("vrellmedia", argc, argv, true)) return 2;
 
     // Every clip the game plays has a line and every line is played; every
     // picture has its caption.
@@ -461,9 +433,5 @@ int main(int argc, char** argv)
     BuildCube();
     BuildPictures();
     if (!BuildClips(lines)) fprintf(stderr, "vrellmedia: espeak-ng is not available: voice clips are silent\n");
-    if (!gOpt.only.empty() && gOpt.written == 0) {
-        fprintf(stderr, "vrellmedia: nothing matched --only\n");
-        return 1;
-    }
-    return gOpt.failed ? 1 : 0;
+    return genrun::Finish();
 }
