@@ -140,20 +140,6 @@ bool WaitLocal(const TSampleHandle* h)
     return h && IsSampleHandleSet(h) && WaitSample(h, 1) != 0;
 }
 
-// The first frame shown with the palette held back, then faded in.
-void FirstFrameFadeIn(TFlic* flic)
-{
-    FLC_WritePalette = 0;
-    FLC_KeepPalette = 1;
-    if (flic->Mode == FLC_STREAM)
-        StepStreamedFlic(flic);
-    else
-        StepFlic(flic);
-    FLC_KeepPalette = 0;
-    FLC_WritePalette = 1;
-    FadePaletteIn(FLC_PaletteCopy, FadeSteps);
-}
-
 } // namespace
 
 void HumanRights(uint8_t returnToGame)
@@ -298,7 +284,7 @@ void SurgStrike(uint8_t returnToGame)
             if (frame == 64)
                 frame64 = h;
         }
-        FirstFrameFadeIn(flic);
+        ShowFrameFadeIn(flic, FadeSteps);
         s.Skipped = PlayFlic(flic, -1, 0) != 0;
         if (!s.Skipped) {
             flic = CloseFlic(flic);

@@ -171,12 +171,7 @@ void TerminalEntry(TScene& s, bool reElection)
              !AddFrameEvent(f, 0, FLCEV_STARTSAMPLE, nullptr, 255, s.PanelDoor.Index)))
             OopsExit("CINEMA:SABOTAGE(0)");
         RewindFlic(f);
-        FLC_WritePalette = 0;
-        FLC_KeepPalette = 1;
-        StepStreamedFlic(f);
-        FLC_KeepPalette = 0;
-        FLC_WritePalette = 1;
-        FadePaletteIn(FLC_PaletteCopy, FadeSteps);
+        ShowFrameFadeIn(f, FadeSteps);
         s.Skipped = PlayFlic(f, -1, 0) != 0;
         CloseFlic(f);
     }
@@ -286,12 +281,7 @@ void Entrance(TScene& s)
         if (IsSampleHandleSet(&vordata) && !AddFrameEvent(f, 15, FLCEV_STARTSAMPLE, nullptr, 255, vordata.Index))
             OopsExit("CINEMA:TRACERINTRO(1)");
         RewindFlic(f);
-        FLC_WritePalette = 0;
-        FLC_KeepPalette = 1;
-        StepStreamedFlic(f);
-        FLC_KeepPalette = 0;
-        FLC_WritePalette = 1;
-        FadePaletteIn(FLC_PaletteCopy, FadeSteps);
+        ShowFrameFadeIn(f, FadeSteps);
         StartSample(&sysopen);
         s.Skipped = PlayFlic(f, -1, 0) != 0;
         CloseFlic(f);

@@ -341,12 +341,7 @@ static void PlayWarRoomEntrance()
         RewindFlic(f);
         WaitSeconds(0.5f);
         FadePaletteOut(FadeSteps);
-        FLC_WritePalette = 0;
-        FLC_KeepPalette = 1;
-        StepStreamedFlic(f);
-        FLC_KeepPalette = 0;
-        FLC_WritePalette = 1;
-        FadePaletteIn(FLC_PaletteCopy, FadeSteps);
+        ShowFrameFadeIn(f, FadeSteps);
         PlayFlic(f, -1, 0);
         CloseFlic(f);
     }

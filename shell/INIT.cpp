@@ -69,6 +69,19 @@ void FadePaletteIn(const uint8_t* target, int16_t steps)
     }
 }
 
+void ShowFrameFadeIn(TFlic* flic, int16_t steps)
+{
+    FLC_WritePalette = 0;
+    FLC_KeepPalette = 1;
+    if (flic->Mode == FLC_STREAM)
+        StepStreamedFlic(flic);
+    else
+        StepFlic(flic);
+    FLC_KeepPalette = 0;
+    FLC_WritePalette = 1;
+    FadePaletteIn(FLC_PaletteCopy, steps);
+}
+
 void FadePaletteOut(int16_t steps)
 {
     const int n = FadeStepCount(steps);

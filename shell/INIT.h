@@ -22,6 +22,10 @@ extern TCursorRecord CURSOR_Images[8];
 
 void FadePaletteIn(const uint8_t* target, int16_t steps);
 void FadePaletteOut(int16_t steps);
+// Shows an animation's next frame with its palette held back, then fades
+// that palette in.
+struct TFlic;
+void ShowFrameFadeIn(TFlic* flic, int16_t steps);
 void SavePalette();
 void RestorePalette();
 void NewCursor(int index, int width, int height, int shape, const char* file, int hotX, int hotY);

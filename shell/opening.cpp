@@ -155,12 +155,7 @@ static bool PlayFilmPart(int i, TFlic** open)
     const char* name = INTRO_Film[i];
     if (std::strcmp(name, "intro11") == 0) {
         RewindFlic(f);
-        FLC_WritePalette = 0;
-        FLC_KeepPalette = 1;
-        StepStreamedFlic(f);
-        FLC_KeepPalette = 0;
-        FLC_WritePalette = 1;
-        FadePaletteIn(FLC_PaletteCopy, int16_t(GAME_Credits.FadeSteps));
+        ShowFrameFadeIn(f, int16_t(GAME_Credits.FadeSteps));
         skipped = PlayFlic(f, -1, 0);
         if (!skipped) skipped = PlayFlicToEnd(f);
     } else if (std::strcmp(name, "intro13") == 0) {

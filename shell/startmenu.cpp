@@ -299,11 +299,7 @@ static void PlayEntryCinematic()
         if (IsSampleHandleSet(&vordata) && !AddFrameEvent(f, 15, FLCEV_STARTSAMPLE, nullptr, 255, vordata.Index))
             OopsExit("CINEMA:HUMANRIGHTS(0)");
         RewindFlic(f);
-        FLC_KeepPalette = 1;
-        StepStreamedFlic(f);
-        FLC_KeepPalette = 0;
-        FLC_WritePalette = 1;
-        FadePaletteIn(FLC_PaletteCopy, FadeSteps);
+        ShowFrameFadeIn(f, FadeSteps);
         StartSample(&sysopen);
         PlayFlic(f, -1, 0);
         CloseFlic(f);
