@@ -153,18 +153,8 @@ void PreloadBuffer(TFlic* flic)
     flic->CurFrameToLoad = 0;
     uint32_t deadline = SOSClock + uint32_t(flic->PreloadTime);
     // Frame 0 is read from its offset, not from wherever the last round left the file.
-    std::fseek(flic->Handle, long(flic->Header.OFrame1), SEEK_SET);
-    if (!ReadPendingHeader(flic))
-        OopsExit("READFLC2:PRELOADBUFFER");
-    if (flic->WholeFile || CanBegin(flic)) {
-        BeginFrame(flic);
-        ReadWholeFrame(flic, true);
-    } else {
-        flic->Stalled = 1;
-    }
-    std::fseek(flic->Handle, long(flic->Header.OFrame2), SEEK_SET);
-    while (int32_t(SOSClock - deadline) < 0 && !flic->Stalled && flic->CurFrameToLoad != -1 &&
-           flic->CurFrameToLoad <= flic->Header.Frames) {
+    // One frame into the ring, or a stall when the ring has no room for it.
+    auto loadOne = [flic] {
         if (!ReadPendingHeader(flic))
             OopsExit("READFLC2:PRELOADBUFFER");
         if (flic->WholeFile || CanBegin(flic)) {
@@ -173,7 +163,13 @@ void PreloadBuffer(TFlic* flic)
         } else {
             flic->Stalled = 1;
         }
-    }
+    };
+    std::fseek(flic->Handle, long(flic->Header.OFrame1), SEEK_SET);
+    loadOne();
+    std::fseek(flic->Handle, long(flic->Header.OFrame2), SEEK_SET);
+    while (int32_t(SOSClock - deadline) < 0 && !flic->Stalled && flic->CurFrameToLoad != -1 &&
+           flic->CurFrameToLoad <= flic->Header.Frames)
+        loadOne();
     if (FLC_PreloadWaitOut)
         while (int32_t(SOSClock - deadline) < 0)
             RunIdleTasks();

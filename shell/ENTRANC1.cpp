@@ -136,6 +136,20 @@ static void SetHubControlsState(int state)
     SetControlState(&HUB_TopEdge->Head, state);
 }
 
+// The picture fades out; the music fades with it (fadeSound) or first on its
+// own, and a voice still speaking is cut.
+static void FadeOutForLeaving(int16_t fadeSteps, uint8_t fadeSound)
+{
+    if (!fadeSound)
+        StopSoundStream(1.0f, 20);
+    GameConfig.FadeSound = fadeSound;
+    FadePaletteOut(fadeSteps);
+    if (fadeSound) {
+        StopSoundStream(0, 0);
+        StopVoiceMessage();
+    }
+}
+
 void LeaveSector(int16_t fadeSteps, uint8_t fadeSound)
 {
     bool budget = GameState.ScreenCode == SCREEN_BUDGET;
@@ -144,14 +158,7 @@ void LeaveSector(int16_t fadeSteps, uint8_t fadeSound)
         MW_TrackCursor(1);
         GUI_TrackKitCursor = 1;
     } else {
-        if (!fadeSound)
-            StopSoundStream(1.0f, 20);
-        GameConfig.FadeSound = fadeSound;
-        FadePaletteOut(fadeSteps);
-        if (fadeSound) {
-            StopSoundStream(0, 0);
-            StopVoiceMessage();
-        }
+        FadeOutForLeaving(fadeSteps, fadeSound);
     }
     SetHoverControl(nullptr, CS_SELECTED, CS_HOVER);
     if (ADV_InterruptWindowOpen)
@@ -172,14 +179,7 @@ void LeaveSector(int16_t fadeSteps, uint8_t fadeSound)
     if (GameState.ScreenCode == SCREEN_BUDGET) {
         MW_TrackCursor(0);
         GUI_TrackKitCursor = 0;
-        if (!fadeSound)
-            StopSoundStream(1.0f, 20);
-        GameConfig.FadeSound = fadeSound;
-        FadePaletteOut(fadeSteps);
-        if (fadeSound) {
-            StopSoundStream(0, 0);
-            StopVoiceMessage();
-        }
+        FadeOutForLeaving(fadeSteps, fadeSound);
     }
     if (fadeSound)
         SetMasterVolume(volume);

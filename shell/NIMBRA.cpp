@@ -106,6 +106,20 @@ void ShowTitle(int16_t country)
     ShowStatusText(1, MAP_TitleText, 20);
 }
 
+// The hovered country loses its highlight: its colour under the overlay,
+// else the picture saved beneath it.
+static void UnpaintHover()
+{
+    const int16_t h = GameState.HoverCountry;
+    if (MapOverlayOn()) {
+        PaintCountry(h, MAP_CountryColour[h]);
+    } else {
+        RestoreCountryArea(h, MAP_HoverArea);
+        std::free(MAP_HoverArea);
+        MAP_HoverArea = nullptr;
+    }
+}
+
 // Rest on the map for a quarter of a second: the country under the pointer lights up.
 void HoverTest()
 {
@@ -118,15 +132,7 @@ void HoverTest()
     if (found != -1 && found != cur && found != GameState.HoverCountry) {
         GameState.PointerCountry = found;
         if (wasDrawn) RemoveCrosshair();
-        if (GameState.HoverCountry != -1) {
-            if (MapOverlayOn()) {
-                PaintCountry(GameState.HoverCountry, MAP_CountryColour[GameState.HoverCountry]);
-            } else {
-                RestoreCountryArea(GameState.HoverCountry, MAP_HoverArea);
-                std::free(MAP_HoverArea);
-                MAP_HoverArea = nullptr;
-            }
-        }
+        if (GameState.HoverCountry != -1) UnpaintHover();
         if (!MapOverlayOn()) MAP_HoverArea = SaveCountryArea(found);
         PaintCountry(found, GameState.HoverColour);
         GameState.HoverCountry = found;
@@ -136,16 +142,9 @@ void HoverTest()
                GameState.PointerCountry == GameState.HoverCountry && found != GameState.PointerCountry &&
                found != cur) {
         if (wasDrawn) RemoveCrosshair();
-        if (MapOverlayOn()) {
-            PaintCountry(cur, GameState.SelectColour);
-            PaintCountry(GameState.HoverCountry, MAP_CountryColour[GameState.HoverCountry]);
-        } else {
-            if (!MAP_SelectedArea) MAP_SelectedArea = SaveCountryArea(cur);
-            PaintCountry(cur, GameState.SelectColour);
-            RestoreCountryArea(GameState.HoverCountry, MAP_HoverArea);
-            std::free(MAP_HoverArea);
-            MAP_HoverArea = nullptr;
-        }
+        if (!MapOverlayOn() && !MAP_SelectedArea) MAP_SelectedArea = SaveCountryArea(cur);
+        PaintCountry(cur, GameState.SelectColour);
+        UnpaintHover();
         GameState.HoverCountry = -1;
         GameState.PointerCountry = -1;
         ShowTitle(cur);
@@ -216,13 +215,7 @@ void HandleMove()
             DrawCrosshairAtPointer();
         } else if (!OnMapZone(g_hoverZone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen &&
                    GameState.HoverCountry != -1 && GameState.HoverCountry != GameState.CurrentCountry) {
-            if (MapOverlayOn()) {
-                PaintCountry(GameState.HoverCountry, MAP_CountryColour[GameState.HoverCountry]);
-            } else {
-                RestoreCountryArea(GameState.HoverCountry, MAP_HoverArea);
-                std::free(MAP_HoverArea);
-                MAP_HoverArea = nullptr;
-            }
+            UnpaintHover();
             GameState.HoverCountry = -1;
             GameState.PointerCountry = -1;
         }
