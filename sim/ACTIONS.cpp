@@ -501,14 +501,7 @@ int16_t ExecuteDiplomaticEvent(uint32_t time, int32_t parent, int32_t eventId, d
     }
     FrameReload(f);
     if (usActs && hit != 0) FrameQueueHit(f, hit, (uint32_t)RandomRange(1, 3) * 3600u);
-    bool reacts = result == 1 || usActs;
-    if (!reacts && !usVictim) {
-        int16_t d = RandomRange(1, 100);
-        reacts = d < 33;
-    }
-    FrameReactions(f, reacts);
-    if (QSTUFF_SnapshotTaken) OfferActionSummary((int16_t)QSTUFF_SnapshotCountry, QSTUFF_USIsVictim, result, code);
-    SavePalette();
+    FrameAftermath(f, result);
     if (usActs && code == ACT_CONDEMNATION && rel > 4 && caseId == -1) {
         TCountryRecord us = CA;
         int16_t d = RandomRange(1, 100);

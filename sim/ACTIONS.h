@@ -89,6 +89,10 @@ void FrameReport(TActFrame* f, const std::string& text, int16_t colour);
 void FrameReload(TActFrame* f);
 // The victim's and its team leader's reactions.
 void FrameReactions(TActFrame* f, bool victimReacts);
+// After the report: the reactions (to a success or a U.S. action, else one
+// time in three unless the U.S. is the victim), the action summary, the
+// palette kept.
+void FrameAftermath(TActFrame* f, int16_t result);
 const char* Who(int16_t country, const char* usWords);
 // Removes the advisor of a post when in office and not the traitor's; true when removed.
 bool RemoveCabinetPost(int16_t post, int16_t reason, int16_t flags);

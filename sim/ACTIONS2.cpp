@@ -205,14 +205,7 @@ int16_t ExecuteEconomicEvent(uint32_t time, int32_t parent, int32_t eventId, dou
         FrameReport(f, msg, usActs ? 20 : MSG_ForeignColour);
     }
     FrameReload(f);
-    bool reacts = result == 1 || usActs;
-    if (!reacts && !usVictim) {
-        int16_t d = RandomRange(1, 100);
-        reacts = d < 33;
-    }
-    FrameReactions(f, reacts);
-    if (QSTUFF_SnapshotTaken) OfferActionSummary((int16_t)QSTUFF_SnapshotCountry, QSTUFF_USIsVictim, result, code);
-    SavePalette();
+    FrameAftermath(f, result);
     if (usActs && code == ACT_BLOCK_TRADE && f->Rel > 4 && caseId == -1) {
         bool removed = false;
         int16_t d = RandomRange(1, 100);

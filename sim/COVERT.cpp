@@ -401,14 +401,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
         FrameReport(f, Fmt("\"%s  %s\"", news.c_str(), MSG_SummaryNote), usActs ? MSG_USColour : MSG_ForeignColour);
     }
     FrameReload(f);
-    bool reacts = success == 1 || usActs;
-    if (!reacts && !usVictim) {
-        int16_t d = RandomRange(1, 100);
-        reacts = d < 33;
-    }
-    FrameReactions(f, reacts);
-    if (QSTUFF_SnapshotTaken) OfferActionSummary((int16_t)QSTUFF_SnapshotCountry, QSTUFF_USIsVictim, success, code);
-    SavePalette();
+    FrameAftermath(f, success);
     uint8_t wasPlaying = CurFlic ? CurFlic->IsPlaying : 0;
     bool removed = false;
     if (usActs && caseId == -1 && f->Rel >= 5 && (code == 14 || code == 15 || code == 16 || code == 20)) {

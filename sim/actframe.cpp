@@ -7,6 +7,8 @@
 #include "engine/VEXILGUI.h"
 #include "engine/msgbox.h"
 #include "shell/CLOSEUP.h"
+#include "sectors/sectsim.h"
+#include "shell/INIT.h"
 #include "shell/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
@@ -234,4 +236,16 @@ void FrameReactions(TActFrame* f, bool victimReacts)
         leader != US_COUNTRY)
         PostReaction(f->EventId, f->Actor, leader, f->Code, v.Ethic, v.Ambition, f->C[1].NuclearWeaponsLevel,
                      f->C[1].MilitaryInfluence, f->Victim);
+}
+
+void FrameAftermath(TActFrame* f, int16_t result)
+{
+    bool reacts = result == 1 || f->Actor == US_COUNTRY;
+    if (!reacts && f->Victim != US_COUNTRY) {
+        int16_t d = RandomRange(1, 100);
+        reacts = d < 33;
+    }
+    FrameReactions(f, reacts);
+    if (QSTUFF_SnapshotTaken) OfferActionSummary((int16_t)QSTUFF_SnapshotCountry, QSTUFF_USIsVictim, result, f->Code);
+    SavePalette();
 }
