@@ -19,7 +19,7 @@
 #include "shell/records.h"
 #include "sim/QSTUFF.h"
 #include "sim/simservices.h"
-#include "tests/sim/world_run.h"
+#include "tests/game/world_run.h"
 
 namespace {
 namespace fs = std::filesystem;

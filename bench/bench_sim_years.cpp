@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/CALCS.h"
-#include "tests/sim/world_run.h"
+#include "tests/game/world_run.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@ function(vv_folder_library target)
     if(ARG_DEPS)
       target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
+    vv_link_check(${target})
   else()
     # No sources yet: an empty archive keeps the link line uniform.
     add_library(${target} STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
@@ -18,6 +19,18 @@ function(vv_folder_library target)
       target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
   endif()
+endfunction()
+
+# vv_link_check(<target>): links every object of a folder library into a
+# program with only the libraries it declares, so a call into a folder above
+# (or into nothing) fails the build, not just the objects some program uses.
+function(vv_link_check target)
+  set(_main ${CMAKE_CURRENT_BINARY_DIR}/${target}_linkcheck.cpp)
+  if(NOT EXISTS ${_main})
+    file(WRITE ${_main} "int main() { return 0; }\n")
+  endif()
+  add_executable(${target}_linkcheck ${_main})
+  target_link_libraries(${target}_linkcheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()
 
 # vv_test_binary(<name> <folder> LIBS ...): one GoogleTest binary per folder of tests.

@@ -6,8 +6,8 @@
 
 #include "engine/mediapath.h"
 #include "engine/timers.h"
-#include "shell/gamestate.h"
-#include "shell/INIT.h"
+#include "engine/gameconfig.h"
+#include "engine/INIT.h"
 
 TFlic* CIN_FlicSlots[CIN_FLIC_SLOTS];
 TSampleHandle CIN_SampleSlots[CIN_SAMPLE_SLOTS] = {

@@ -13,7 +13,7 @@
 #include "platform/mw.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
-#include "shell/CLOSEUP.h"
+#include "platform/fatal.h"
 
 // ---------------------------------------------------------------------------
 // Sample database state

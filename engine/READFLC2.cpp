@@ -12,7 +12,7 @@
 #include "platform/framebuf.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
-#include "shell/CLOSEUP.h"
+#include "platform/fatal.h"
 
 int32_t FLC_FillStep = 10240;
 uint8_t FLC_PreloadPumpsStream = 0;

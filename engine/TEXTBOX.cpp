@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "engine/lowlevel.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
-#include "shell/gamestate.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 
 static inline bool IsWhite(unsigned char c)
 {
@@ -29,9 +28,11 @@ int32_t TextColourCode(char letter)
     }
 }
 
+uint8_t TEXT_StaffReportOpen = 0;
+
 static int32_t DefaultLineColour()
 {
-    return GameState.StaffReportOpen ? 3 : 0;
+    return TEXT_StaffReportOpen ? 3 : 0;
 }
 
 // ---- line arrays ------------------------------------------------------------------
@@ -340,7 +341,7 @@ void LayoutTextPane(TTextPane* pane)
 {
     if (!pane) return;
     for (auto& e : pane->Lines) e = TPaneLine{nullptr, 0};
-    int32_t colour = GameState.StaffReportOpen ? 3 : 1;
+    int32_t colour = TEXT_StaffReportOpen ? 3 : 1;
     char* pos = pane->TextStart;
     int32_t count = 0;
     while (pos < pane->TextEnd && count < PANE_MAX_LINES) {

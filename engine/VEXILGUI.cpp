@@ -11,9 +11,7 @@
 #include "engine/lowlevel.h"
 #include "engine/stream.h"
 #include "platform/plat.h"
-#include "shell/INTRFAC5.h"
-#include "shell/gamestate.h"
-#include "shell/hotkeys.h"
+#include "engine/INTRFAC5.h"
 
 int32_t GUI_FrameColour = 255;
 int32_t GUI_MarkColour = 254;
@@ -31,6 +29,8 @@ int32_t GUI_SpinHalf = 7;
 uint8_t GUI_ScrollPart = 0;
 THoverHook GUI_HoverHook = nullptr;
 TCallback GUI_ClickHook = nullptr;
+TCallback GUI_CaptureHook = nullptr;
+int (*GUI_BackgroundFlicRuns)() = nullptr;
 uint8_t GUI_TrackKitCursor = 1;
 uint8_t GUI_DebugTrace = 0;
 uint8_t GUI_FlicStepping = 1;
@@ -545,7 +545,7 @@ int WaitKeyOrClick(int shared)
         }
         if (ev->Type & MW_EVENT_KEY_DOWN) {
             result = EventKeyCode(ev);
-            if (result == KEY_F10) ScreenCaptureDialog();
+            if (result == KEY_F10 && GUI_CaptureHook) GUI_CaptureHook();
             break;
         }
         if (ev->Type & MW_EVENT_BUTTON_DOWN) {
@@ -649,7 +649,7 @@ void RunIdleTasks()
 {
     RunStreamPump(GUI_IdleFlics, GUI_IdleFlicCount);
     if (!GUI_FlicStepping) return;
-    StepIdleFlic(CurFlic, GameState.ClockIsRunning || !GameState.FlicFollowsClock);
+    StepIdleFlic(CurFlic, !GUI_BackgroundFlicRuns || GUI_BackgroundFlicRuns());
     int count = GUI_IdleFlicCount > 9 ? 9 : GUI_IdleFlicCount;
     for (int i = 2; i < count; ++i) StepIdleFlic(GUI_IdleFlics[i], true);
 }

@@ -269,6 +269,12 @@ extern uint8_t GUI_ScrollPart;
 using THoverHook = void (*)(int x, int y, THotSpot* zone, TControl* control);
 extern THoverHook GUI_HoverHook;
 extern TCallback GUI_ClickHook;
+// F10 in a key wait and 'p' in a timed wait open the game's screen-capture
+// dialog; null: the key is taken like any other.
+extern TCallback GUI_CaptureHook;
+// Whether the background animation steps now (it follows the game clock on
+// some screens); null: it always steps.
+extern int (*GUI_BackgroundFlicRuns)();
 extern uint8_t GUI_TrackKitCursor;
 extern uint8_t GUI_DebugTrace;
 extern uint8_t GUI_FlicStepping;

@@ -7,7 +7,7 @@
 #include "engine/lowlevel.h"
 #include "engine/sosui.h"
 #include "platform/plat.h"
-#include "shell/INTRFAC5.h"
+#include "engine/INTRFAC5.h"
 
 // ---- spin arrows ----------------------------------------------------------------------
 

@@ -8,8 +8,8 @@
 #include "engine/VEXILGUI.h"
 #include "engine/lowlevel.h"
 #include "platform/framebuf.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 
 // ---- screen access -----------------------------------------------------
 // Everything here writes the frame directly; pixels off the screen are

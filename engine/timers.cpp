@@ -8,8 +8,6 @@
 #include "engine/sosui.h"
 #include "engine/stream.h"
 #include "platform/plat.h"
-#include "shell/NIMBRA.h"
-#include "shell/hotkeys.h"
 
 uint32_t TIMER_Slots[TIMER_SLOT_COUNT] = {};
 uint8_t FLC_AllowSkip = 1;
@@ -68,7 +66,8 @@ int WaitSeconds(float seconds)
             got = MW_NextEvent(0, &ev) != 0;
             if (got) {
                 lastWasPress = (ev.Type & MW_EVENT_BUTTON_DOWN) != 0;
-                if ((ev.Type & MW_EVENT_KEY_DOWN) && EventKeyCode(&ev) == KEY_CAPTURE_P) ScreenCaptureDialog();
+                if ((ev.Type & MW_EVENT_KEY_DOWN) && EventKeyCode(&ev) == KEY_CAPTURE_P && GUI_CaptureHook)
+                    GUI_CaptureHook();
                 else interrupted = true;
             }
         } else {
@@ -76,7 +75,7 @@ int WaitSeconds(float seconds)
         }
         if (!got) RunIdleTasks();
     }
-    if (lastWasPress) ClickSoundHook();
+    if (lastWasPress && GUI_ClickHook) GUI_ClickHook();
     GUI_FlicStepping = 1;
     MW_SetEventMask(MW_EVENT_ALL);
     return interrupted ? 1 : 0;
@@ -91,7 +90,7 @@ static int WaitTimedForEvent(float seconds, int mask)
     while (!TimerExpired(TIMER_WAIT_SLOT)) {
         RunIdleTasks();
         if (MW_NextEvent(0, &ev)) {
-            if (ev.Type & MW_EVENT_BUTTON_DOWN) ClickSoundHook();
+            if ((ev.Type & MW_EVENT_BUTTON_DOWN) && GUI_ClickHook) GUI_ClickHook();
             if ((ev.Type & MW_EVENT_KEY_DOWN) && ev.Char == 27) result = 27;
             break;
         }

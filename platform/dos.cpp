@@ -820,3 +820,5 @@ void Dos_DiskCacheSetup(bool present, uint8_t status)
     for (uint8_t& s : g_cacheStatus)
         s = status;
 }
+
+uint32_t FreeDiskBytes() { return Dos_DiskFreeBytes32(Dos_CurrentDrive()); }

@@ -106,6 +106,8 @@ bool Dos_MatchWildcard(const char* pattern, const char* name);
 int64_t Dos_DiskFreeBytes64(char drive);
 // The same clamped to 0xFFFFFFFF; 0 when the query fails.
 uint32_t Dos_DiskFreeBytes32(char drive);
+// The free bytes of the current drive, as the game's space checks read them.
+uint32_t FreeDiskBytes();
 
 // The DOS free-space answer. Clusters are 32768 bytes (64 x 512) and the
 // counts are clamped so that clusters x sectors x bytes never overflows 32 bits.

@@ -1,4 +1,4 @@
-// What the hub, the jump points, the status line and the hot keys call in the
+// What the hub, the jump points and the hot keys call in the
 // sector screens: their open and close routines, the jump bar, the maps
 // sector state the shell touches, and a few dialogs. Declared with their
 // final forms; until the sector screens are built an open routine opens

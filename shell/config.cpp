@@ -1,17 +1,18 @@
 #include "shell/config.h"
+#include "shell/shellport.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "advisors/advservices.h"
+#include "shell/cabinet.h"
 #include "engine/READFLC.h"
 #include "engine/READFLC2.h"
 #include "engine/cdrom.h"
 #include "engine/sosui.h"
 #include "platform/dos.h"
 #include "platform/mw.h"
-#include "shell/CLOSEUP.h"
-#include "traitor/vrellservices.h"
+#include "platform/fatal.h"
+#include "shell/vrellstate.h"
 
 TCredits GAME_Credits = {0, {"SILENCE", "SILENCE"}, {100, 100}, {0.0f, 0.0f}};
 
@@ -160,7 +161,7 @@ int ParseSwitch(const char* text)
         break;
     case 'v':
     case 'V':
-        LoadVrellValues();
+        CallHook(SHELL_Port.LoadVrellValues);
         break;
     case 'x':
     case 'X':

@@ -1,16 +1,15 @@
 #include "shell/curcountry.h"
+#include "shell/shellport.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "advisors/advservices.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "shell/cabinet.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
-#include "sectors/sectorservices.h"
-#include "sim/COMBAT.h"
-#include "sim/simservices.h"
+#include "shell/sectorscreens.h"
 
 uint8_t* CUR_AssetBackup = nullptr;
 uint8_t* WORLD_Record = nullptr;
@@ -112,7 +111,7 @@ void FreeCurrentBuffers()
 
 void SelectCountry(int16_t country)
 {
-    ClearStaffReportResult();
+    CallHook(SHELL_Port.ClearStaffReportResult);
     if (GameState.CurrentCountry != -1 && SelectWriteBack)
         StoreCurrentCountry(GameState.CurrentCountry);
     GameState.CurrentCountry = country;
@@ -176,7 +175,7 @@ void LoadCurrentCountry(int16_t n)
 
     if (GameState.InWarRoom) {
         GameState.CurrentAction = -1;
-        if (!WARROOM_TroopDisplay) RefreshWarFigures();
+        if (!WARROOM_TroopDisplay) CallHook(SHELL_Port.RefreshWarFigures);
         std::snprintf(WARROOM_TroopCaption, sizeof WARROOM_TroopCaption, "Troops in %s",
                       WORLD_CountryNames[n] ? WORLD_CountryNames[n] : "");
     }
@@ -268,4 +267,32 @@ void TakeSummarySnapshot(TActionSnapshot* snapshot, const uint8_t* countries, co
     SnapshotHalf(&snapshot->Half[0], countries, numbers, strategies, moreNums, secondSlot);
     SnapshotHalf(&snapshot->Half[1], countries + COUNTRY_REC_BYTES, numbers + NUMBERS_REC_BYTES,
                  strategies + STRATEGY_REC_BYTES, moreNums + MORENUMS_REC_BYTES, firstSlot);
+}
+
+// ---- country look-ups -----------------------------------------------------------------
+
+int16_t MajorPowerSlot(int16_t country)
+{
+    if (!WORLD_Record) return -1;
+    for (int i = 0; i < NUM_MAJOR_POWERS; ++i)
+        if (GetI16(WORLD_Record + 158 + 2 * i) == country) return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t CountryRegion(int16_t country)
+{
+    if (!WORLD_RegionMembers) return -1;
+    // 17 blocks back to back: 3 bytes, an int16 count, then {int16, kind}
+    // per member. The walk stays inside what was read.
+    const uint8_t* p = WORLD_RegionMembers;
+    const uint8_t* end = WORLD_RegionMembers + WORLD_RegionMembersBytes;
+    for (int region = 0; region < NUM_REGIONS; ++region) {
+        if (end - p < 5) return -1;
+        int n = GetI16(p + 3);
+        p += 5;
+        if (n < 0 || end - p < 3L * n) return -1;
+        for (int k = 0; k < n; ++k, p += 3)
+            if (GetI16(p) == country && p[2] == 'C') return static_cast<int16_t>(region);
+    }
+    return -1;
 }

@@ -46,6 +46,11 @@ extern char* WORLD_RegionNames[NUM_REGIONS];
 void AllocateCurrentBuffers();
 void FreeCurrentBuffers();
 
+// The country's slot among the fifteen major powers of the world record, -1
+// none; the region whose core holds the country, -1 none.
+int16_t MajorPowerSlot(int16_t country);
+int16_t CountryRegion(int16_t country);
+
 void SelectCountry(int16_t country);
 void LoadCurrentCountry(int16_t country);
 void StoreCurrentCountry(int16_t country);

@@ -6,8 +6,8 @@
 
 #include "platform/dos.h"
 #include "platform/mw.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 
 const char* const DATA_FileNames[DATA_FILE_COUNT] = {
     "country.run", "numbers.fil", "morenums.fil", "strategy.run", "asset.run",

@@ -1,4 +1,4 @@
 #include "shell/gamestate.h"
 
 TGameState GameState;
-TGameConfig GameConfig;
+int16_t DecoyCheckLimit = 0;

@@ -9,9 +9,9 @@
 #include "engine/mediapath.h"
 #include "engine/stream.h"
 #include "engine/timers.h"
-#include "shell/CLOSEUP.h"
+#include "platform/fatal.h"
 #include "shell/gamestate.h"
-#include "shell/savedworld.h"
+#include "platform/dos.h"
 
 TCDRequest* MUSIC_Request = nullptr;
 uint8_t MUSIC_FromMemory = 0;

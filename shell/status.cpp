@@ -1,12 +1,13 @@
 #include "shell/status.h"
+#include "shell/shellport.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "advisors/advcalls.h"
+#include "shell/cabinet.h"
 #include "engine/VEXILGUI.h"
 #include "engine/READFLC.h"
-#include "sectors/sectorservices.h"
+#include "shell/sectorscreens.h"
 #include "shell/curcountry.h"
 #include "shell/gamestate.h"
 
@@ -80,13 +81,13 @@ void ShowScreenStatus()
     const char* text = nullptr;
     if (code == 100) {
         if (GameState.CurrentCountry >= 0) {
-            FormatCountryTitle(GameState.CurrentCountry);
+            CallHook(SHELL_Port.FormatCountryTitle, GameState.CurrentCountry);
             text = MAP_TitleText;
         } else if (GameState.CurrentRegion >= 0 && GameState.CurrentRegion < NUM_REGIONS) {
             text = WORLD_RegionNames[GameState.CurrentRegion];
         }
     } else if ((code >= 201 && code <= 204) || code == 601) {
-        FormatCountryTitle(GameState.CurrentCountry);
+        CallHook(SHELL_Port.FormatCountryTitle, GameState.CurrentCountry);
         text = MAP_TitleText;
     } else if (code == 401 || code == 701) {
         text = MAP_TitleText;

@@ -1,14 +1,14 @@
 #include "shell/voicequeue.h"
+#include "shell/shellport.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "advisors/advcalls.h"
+#include "shell/cabinet.h"
 #include "engine/VEXILGUI.h"
 #include "engine/mediapath.h"
 #include "shell/gamestate.h"
-#include "sim/POPWARN.h"
-#include "traitor/vrellsim.h"
+#include "shell/vrellstate.h"
 
 TVoiceQueueEntry VOICE_Queue[VOICE_QUEUE_MAX];
 int32_t VOICE_QueueCount = 0;
@@ -97,13 +97,13 @@ int32_t ServiceVoiceQueue()
 
     switch (VOICE_Current.Kind) {
     case VOICE_POPULARITY:
-        ShowPendingPopularityChange();
+        CallHook(SHELL_Port.ShowPendingPopularityChange);
         break;
     case VOICE_ADVISOR_INTERRUPT:
-        CheckAdvisorInterrupt(int16_t(VOICE_Current.Arg));
+        CallHook(SHELL_Port.CheckAdvisorInterrupt, int16_t(VOICE_Current.Arg));
         break;
     case VOICE_TRACER:
-        ShowTracerMessage(int16_t(VOICE_Current.Arg));
+        CallHook(SHELL_Port.ShowTracerMessage, int16_t(VOICE_Current.Arg));
         break;
     case VOICE_CLIP:
         if (VOICE_Current.Text)

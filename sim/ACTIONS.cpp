@@ -6,24 +6,26 @@
 #include <cstring>
 #include <vector>
 
-#include "advisors/advservices.h"
-#include "engine/ACTCINE.h"
+#include "shell/cabinet.h"
+#include "shell/ACTCINE.h"
 #include "engine/TEXTBOX.h"
 #include "engine/VEXILGUI.h"
-#include "engine/msgbox.h"
+#include "shell/msgbox.h"
 #include "engine/timers.h"
 #include "platform/dos.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INIT.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INIT.h"
+#include "engine/INTRFAC5.h"
 #include "shell/gamestate.h"
-#include "sectors/sectorservices.h"
-#include "sectors/sectsim.h"
+#include "shell/sectorscreens.h"
+#include "shell/budget.h"
+#include "sim/simport.h"
 #include "sim/QSTUFF.h"
 #include "sim/RECALC.h"
 #include "sim/RELATION.h"
 #include "sim/simworld.h"
-#include "traitor/vrellservices.h"
+#include "shell/vrellstate.h"
+#include "platform/crand.h"
 
 // ---- statements ---------------------------------------------------------------------
 

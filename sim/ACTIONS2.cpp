@@ -1,20 +1,20 @@
 // Economic actions (codes 8..13): trade measures, arms to rebels, espionage.
 #include <cmath>
 
-#include "advisors/advservices.h"
-#include "advisors/advsim.h"
-#include "engine/ACTCINE.h"
+#include "shell/cabinet.h"
+#include "sim/simport.h"
+#include "sim/assess.h"
+#include "shell/ACTCINE.h"
 #include "engine/VEXILGUI.h"
-#include "shell/INIT.h"
-#include "shell/INTRFAC5.h"
+#include "engine/INIT.h"
+#include "engine/INTRFAC5.h"
 #include "shell/gamestate.h"
-#include "sectors/sectsim.h"
 #include "sim/ACTIONS.h"
 #include "sim/QSTUFF.h"
 #include "sim/RECALC.h"
 #include "sim/simworld.h"
-#include "traitor/vrellservices.h"
-#include "traitor/vrellsim.h"
+#include "shell/vrellstate.h"
+#include "platform/crand.h"
 
 static const char* const TradeVerbs[5] = {"", "blocked trade with", "restricted trade with", "regulated trade with",
                                           "granted Most-Favored Nation status to"};
@@ -124,7 +124,7 @@ int16_t ExecuteEconomicEvent(uint32_t time, int32_t parent, int32_t eventId, dou
             if (crisis & 8) g -= 0.1;
             if (crisis & 2) h -= 0.1;
             if (crisis & 4) {
-                double s = 20.0 - (PresidentCurrentPower() - VrellPower());
+                double s = 20.0 - (CallHook(SIM_Port.PresidentCurrentPower) - CallHook(SIM_Port.VrellPower));
                 int16_t r = RandomRange(1, 100);
                 if (r <= s && VRELL_State.CabPos >= 0)
                     QueuePresidentScandal((int8_t)ADV_Cabinet[VRELL_State.CabPos].ID, 0, 10, 1, 2);
@@ -199,7 +199,7 @@ int16_t ExecuteEconomicEvent(uint32_t time, int32_t parent, int32_t eventId, dou
     FrameWorldFigures(f, PEACE_INCREMENTAL);
     FrameHistory(f, result, code == ACT_ESPIONAGE ? hold : 0);
     if (report || usVictim) {
-        PlayMapSound(usActs || usVictim ? 0 : 1);
+        CallHook(SIM_Port.PlayMapSound, usActs || usVictim ? 0 : 1);
         std::string msg = code == ACT_ESPIONAGE ? Fmt("\"%s\"", text.c_str())
                                                 : Fmt("\"%s  %s\"", text.c_str(), MSG_SummaryNote);
         FrameReport(f, msg, usActs ? 20 : MSG_ForeignColour);

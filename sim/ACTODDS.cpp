@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
-#include "shell/savedworld.h"
+#include "sim/savedworld.h"
 #include "sim/CALCS.h"
 #include "sim/RELATION.h"
 #include "sim/simworld.h"

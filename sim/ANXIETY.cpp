@@ -7,7 +7,7 @@
 
 #include "platform/dos.h"
 #include "platform/mw.h"
-#include "shell/CLOSEUP.h"
+#include "platform/fatal.h"
 #include "sim/CALCS.h"
 #include "sim/COMBAT.h"
 #include "sim/RELATION.h"

@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "platform/dos.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "sim/CALCS.h"
-#include "sim/simport.h"
+#include "shell/budget.h"
 #include "sim/simwork.h"
+#include "platform/crand.h"
 
 const double WorldInfluenceWeights[7][2] = {{1.0, 0.0}, {1.0, 0.0}, {0.7, 0.3}, {0.6, 0.4},
                                             {0.5, 0.5}, {0.3, 0.7}, {0.1, 0.9}};
@@ -99,7 +100,7 @@ void WorldEconomyTotals()
         w.MaxGNP = std::max(w.MaxGNP, c.GNP);
         w.MaxGNPGrowth = std::max(w.MaxGNPGrowth, (double)n.GNPGrowth);
         w.MaxPerCapitaIncome = std::max(w.MaxPerCapitaIncome, c.PerCapitaIncome);
-        double ms = (i == US_COUNTRY && SIM_Port.EnactedBudget) ? SIM_Port.EnactedBudget[4]
+        double ms = i == US_COUNTRY ? EnactedBudget[LEVER_DEFENSE]
                                                                 : MilitarySpendingFromGNP(c.GNP, c.DefenseShare);
         w.WorldMilitarySpending += ms;
         w.MaxMilitarySpending = std::max(w.MaxMilitarySpending, ms);
@@ -212,7 +213,7 @@ void CountryEconomyPass()
         TCountryNumbers n = NumbersAt(numbers, j);
         ClampCountryFigures(j, &c, &n);
         if (c.DefenseShare < 0) c.DefenseShare = 0;
-        c.MilitarySpending = (j == US_COUNTRY && SIM_Port.EnactedBudget) ? SIM_Port.EnactedBudget[4]
+        c.MilitarySpending = j == US_COUNTRY ? EnactedBudget[LEVER_DEFENSE]
                                                                          : MilitarySpendingFromGNP(c.GNP, c.DefenseShare);
         c.MilitaryEfficiency = EconomicRatioRoot(c.MilitarySpending, n.Manpower, w.WorldMilitarySpending, w.WorldManpower);
         c.MilitaryStrength = std::max(1.0, n.Manpower * c.MilitaryEfficiency);

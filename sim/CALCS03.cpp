@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "sim/CALCS.h"
 #include "sim/simwork.h"
+#include "platform/crand.h"
 
 // A growth above 5 % is damped toward it; a large one drops to 10..19 %.
 static float DampGrowth(float g, bool floorIt)

@@ -8,10 +8,10 @@
 
 #include "engine/VEXILGUI.h"
 #include "engine/lowlevel.h"
-#include "engine/msgbox.h"
+#include "shell/msgbox.h"
 #include "platform/dos.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "sim/GENACTON.h"
@@ -20,6 +20,7 @@
 #include "sim/RELATION.h"
 #include "sim/simport.h"
 #include "sim/simwork.h"
+#include "platform/crand.h"
 
 const char* const SideWords[3] = {"attacking", "defending", "observing"};
 

@@ -2,17 +2,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "advisors/advservices.h"
-#include "advisors/advsim.h"
-#include "engine/ACTCINE.h"
-#include "engine/prescinema.h"
+#include "shell/cabinet.h"
+#include "sim/simport.h"
+#include "sim/assess.h"
+#include "shell/ACTCINE.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
-#include "engine/msgbox.h"
-#include "shell/INIT.h"
-#include "shell/INTRFAC5.h"
+#include "shell/msgbox.h"
+#include "engine/INIT.h"
+#include "engine/INTRFAC5.h"
 #include "shell/gamestate.h"
-#include "sectors/sectsim.h"
 #include "sim/ACTIONS.h"
 #include "sim/CALCS.h"
 #include "sim/QSTUFF.h"
@@ -20,8 +19,8 @@
 #include "sim/RELATION.h"
 #include "sim/UPKEEP.h"
 #include "sim/simworld.h"
-#include "traitor/vrellservices.h"
-#include "traitor/vrellsim.h"
+#include "shell/vrellstate.h"
+#include "platform/crand.h"
 
 static const uint32_t HOUR = 3600u, DAY = 86400u;
 static uint32_t R(int16_t a, int16_t b) { return (uint32_t)RandomRange(a, b); }
@@ -90,7 +89,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
             if (crisis & (1 << 1)) Hm -= 0.1;
             if (crisis & (1 << 2)) {
                 if (VRELL_State.CabPos >= 0) {
-                    double T = 20.0 - (PresidentCurrentPower() - VrellPower());
+                    double T = 20.0 - (CallHook(SIM_Port.PresidentCurrentPower) - CallHook(SIM_Port.VrellPower));
                     int16_t r = RandomRange(1, 100);
                     if (r <= T) QueuePresidentScandal((int8_t)ADV_Cabinet[VRELL_State.CabPos].ID, 0, 10, 1, 2);
                 }
@@ -121,7 +120,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
             } else if (code == ACT_COUP) {
                 if (usVictim) {
                     SetCursorShape(0);
-                    RemovedFromOfficeCinematic(0);
+                    CallHook(SIM_Port.RemovedFromOfficeCinematic, 0);
                     return -10;
                 }
                 CV.PeaceLevel *= 0.95;
@@ -153,7 +152,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
                 if (usVictim) {
                     SetCursorShape(0);
                     GAME_EndReason = acting;
-                    AssassinatePlayer(0);
+                    CallHook(SIM_Port.AssassinatePlayer, 0);
                     return -20;
                 }
                 if (caseId == -1) CV.LER *= 0.67;
@@ -223,7 +222,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
             }
         }
     } else if (code == ACT_NEGOTIATE_PEACE) {
-        int16_t r = ResolveSurrenderDemand(acting, victim);
+        int16_t r = CallHook(SIM_Port.ResolveSurrenderDemand, acting, victim);
         const char* v = Who(victim, "Our negotiator");
         const char* a = Who(acting, "you");
         if (r == 0)
@@ -397,7 +396,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
     FrameWorldFigures(f, code == ACT_SURGICAL_STRIKE ? PEACE_SURGICAL : PEACE_INCREMENTAL);
     FrameHistory(f, success, 0);
     if (report || usVictim) {
-        PlayMapSound(usActs || usVictim ? 0 : 1);
+        CallHook(SIM_Port.PlayMapSound, usActs || usVictim ? 0 : 1);
         FrameReport(f, Fmt("\"%s  %s\"", news.c_str(), MSG_SummaryNote), usActs ? MSG_USColour : MSG_ForeignColour);
     }
     FrameReload(f);

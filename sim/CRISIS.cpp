@@ -1,18 +1,18 @@
 #include "sim/CRISIS.h"
+#include "sim/simport.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "advisors/advservices.h"
-#include "advisors/advsim.h"
+#include "shell/cabinet.h"
+#include "sim/assess.h"
 #include "engine/TEXTBOX.h"
 #include "engine/VEXILGUI.h"
 #include "platform/mw.h"
-#include "sectors/sectsim.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
@@ -20,8 +20,12 @@
 #include "sim/QSTUFF.h"
 #include "sim/RELATION.h"
 #include "sim/simworld.h"
-#include "traitor/vrellservices.h"
-#include "traitor/vrellsim.h"
+#include "shell/vrellstate.h"
+#include "platform/crand.h"
+
+int32_t VORTEX_PanelMode = 0;
+uint8_t VORTEX_Replot = 0;
+int16_t VORTEX_SelectedEvent = -1;
 
 int16_t CRISIS_Acting = 0, CRISIS_Victim = 0, CRISIS_Code = 0;
 uint8_t CRISIS_NukeUS = 0;
@@ -185,11 +189,17 @@ void DoCrisis()
         if (before.VVCaseId == -1) {
             VORTEX_Replot = 1;
             VORTEX_PanelMode = 0;
-            FinishEventDetails();
-            EventDetails_CLOSE();
+            if (SIM_Port.FinishEventDetails) {
+                SIM_Port.FinishEventDetails();
+            } else { // no details window: the held records go straight to the queue
+                FlushQRecList();
+                FreeQRecList();
+            }
+            if (SIM_Port.EventDetails_CLOSE) SIM_Port.EventDetails_CLOSE();
+            else VORTEX_Replot = 0;
         } else {
-            ShowTracerMessage(3);
-            EventDetails();
+            CallHook(SIM_Port.ShowTracerMessage, 3);
+            CallHook(SIM_Port.EventDetails);
         }
     }
 }
@@ -445,22 +455,22 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
             double V5 = VRELL_Values[3][5], V6 = VRELL_Values[3][6], V7 = VRELL_Values[3][7], V8 = VRELL_Values[3][8];
             double U = d > 15 ? 50 : d <= 2 ? (2 - d) * 10 : V5 * (d - 2) / 10;
             int n = VRELL_StopAttempts < 14 ? VRELL_StopAttempts : 14;
-            double Pw = VrellAdvisorCurrentPower();
+            double Pw = CallHook(SIM_Port.VrellAdvisorCurrentPower);
             double L = CUR_USSummary ? CUR_USSummary->LER : us.LER;
             double Q = V6 - (VRELL_State.Phase - 1) * V7 - (Pw - (L * 100 + GameState.Popularity) / 2) + 15 - V8 * n + U;
             int16_t r = RandomRange(1, 100);
             if (r <= TruncChecked(Q)) {
-                TVVEvent* c = FindVVEvent(sel->VVCaseId);
+                TVVEvent* c = CallHook(SIM_Port.FindVVEvent, sel->VVCaseId);
                 if (c) c->Stopped = 1;
-                ApplyAdviceOutcome(1, sel->VictimCountry, sel->eventcode);
-                AdvanceVrellPlot(sel, 1);
+                CallHook(SIM_Port.ApplyAdviceOutcome, 1, sel->VictimCountry, sel->eventcode);
+                CallHook(SIM_Port.AdvanceVrellPlot, sel, 1);
                 *cancelled = 1;
             }
             VRELL_StopAttempts++;
         } else {
             *cancelled = 1;
             if (sel) sel->RecordStatus = RS_ABORTED;
-            ApplyAdviceOutcome(1, victim, code);
+            CallHook(SIM_Port.ApplyAdviceOutcome, 1, victim, code);
         }
         result = 20;
         break;
@@ -490,10 +500,10 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
     if (result == 0 || result == 3 || result == 5 || result == 8 || result == 10) {
         *cancelled = 1;
         if (CRISIS_NukeUS || selCopy.VVCaseId != -1) {
-            TVVEvent* c = selCopy.VVCaseId != -1 ? FindVVEvent(selCopy.VVCaseId) : nullptr;
+            TVVEvent* c = selCopy.VVCaseId != -1 ? CallHook(SIM_Port.FindVVEvent, selCopy.VVCaseId) : nullptr;
             if (c) c->Stopped = 1;
             TQueueRec* e = sel ? FindSelected(selCopy) : nullptr;
-            if (e) AdvanceVrellPlot(e, 1);
+            if (e) CallHook(SIM_Port.AdvanceVrellPlot, e, 1);
         } else if (sel) {
             TQueueRec* e = FindSelected(selCopy);
             if (e) e->RecordStatus = RS_ABORTED;

@@ -34,3 +34,10 @@ void CloseCrisisOption();
 // The outcome text (the caller frees it with std::free).
 char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acting, int16_t victim, int16_t code,
                           int16_t option, uint8_t* cancelled);
+
+// The Event Vortex around the crisis options: its panel mode, whether it
+// must be replotted, and the queue index of the event the browsed slot
+// points at (-1 none).
+extern int32_t VORTEX_PanelMode;
+extern uint8_t VORTEX_Replot;
+extern int16_t VORTEX_SelectedEvent;

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "engine/VEXILGUI.h"
-#include "engine/prescinema.h"
+#include "sim/simport.h"
 #include "platform/dos.h"
 #include "platform/dtime.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/gamestate.h"
-#include "sim/simport.h"
 #include "sim/simwork.h"
+#include "platform/crand.h"
 
 void IdleHook() {}
 
@@ -68,8 +68,8 @@ void CheckElectionDay(uint8_t act)
     }
     TranscriptLine(won ? "election: re-elected" : "election: lost");
     HideCursor();
-    if (won) ReElectedCinematic(1);
-    else LostElectionCinematic(0);
+    if (won) CallHook(SIM_Port.ReElectedCinematic, 1);
+    else CallHook(SIM_Port.LostElectionCinematic, 0);
     // The presidency cannot run past the election of 2092.
     if (DateText((int64_t)GAME_EPOCH + GameState.GameSeconds).compare(21, 3, "092") == 0) ExitProgram(12345);
 }
@@ -142,10 +142,10 @@ void WatchPopularity()
     int16_t d = RandomRange(1, 50);
     if (x >= d) {
         TranscriptLine("presidency: removed from office");
-        RemovedFromOfficeCinematic(0);
+        CallHook(SIM_Port.RemovedFromOfficeCinematic, 0);
     } else {
         TranscriptLine("presidency: assassinated");
         GAME_EndReason = US_COUNTRY;
-        AssassinatePlayer(0);
+        CallHook(SIM_Port.AssassinatePlayer, 0);
     }
 }

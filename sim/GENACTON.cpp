@@ -5,17 +5,18 @@
 #include <cstring>
 #include <vector>
 
-#include "advisors/advsim.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "sim/assess.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
-#include "shell/savedworld.h"
+#include "sim/savedworld.h"
 #include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
 #include "sim/RELATION.h"
 #include "sim/simport.h"
 #include "sim/simwork.h"
+#include "platform/crand.h"
 
 // ---- tables --------------------------------------------------------------------
 

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "advisors/advsim.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "sim/assess.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/RELATION.h"
 #include "sim/simworld.h"
+#include "platform/crand.h"
 
 const int8_t ImpactTable[53][4] = {
     {1, 2, 4, 5},   {4, 2, 1, 0},   {4, 2, 1, 0},     {0, 0, 0, 0},   {0, 0, 0, 0},    {0, 0, 0, 0},

@@ -2,25 +2,26 @@
 #include <cmath>
 #include <cstring>
 
-#include "advisors/advservices.h"
-#include "engine/ACTCINE.h"
+#include "shell/cabinet.h"
+#include "sim/simport.h"
+#include "shell/ACTCINE.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
-#include "engine/msgbox.h"
+#include "shell/msgbox.h"
 #include "platform/mw_input.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INIT.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INIT.h"
+#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
-#include "sectors/sectorservices.h"
-#include "sectors/sectsim.h"
+#include "shell/sectorscreens.h"
 #include "sim/ACTIONS.h"
 #include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
 #include "sim/RECALC.h"
 #include "sim/simworld.h"
-#include "traitor/vrellservices.h"
+#include "shell/vrellstate.h"
+#include "platform/crand.h"
 
 static const uint32_t HOUR = 3600u, DAY = 86400u;
 
@@ -276,10 +277,10 @@ int16_t ExecuteMilitaryEvent(uint32_t time, int32_t parent, int32_t eventId, dou
         CV.PeaceLevel = 1.0;
         if (CV.NuclearWeaponsLevel <= 3 && CV.NuclearWeaponsLevel > 0) CV.NuclearWeaponsLevel--;
         if (WORLD_Fallout) WORLD_Fallout[victim] = (int16_t)(WORLD_Fallout[victim] + 50);
-        if (GameState.ScreenCode == 201 || GameState.ScreenCode == 202) RedrawMap();
+        if (GameState.ScreenCode == 201 || GameState.ScreenCode == 202) CallHook(SIM_Port.RedrawMap);
         else if (GameState.ScreenCode == 203) {
             HideCursor();
-            BuildCity(0);
+            CallHook(SIM_Port.BuildCity, 0);
             ShowCursor();
         }
         FrameQueue(f, ET_NUCLEAR_EFFECT, 0, acting, victim, R(4, 18) * HOUR);
@@ -311,7 +312,7 @@ int16_t ExecuteMilitaryEvent(uint32_t time, int32_t parent, int32_t eventId, dou
     FrameWorldFigures(f, nuclear ? PEACE_SET_ONE : PEACE_INCREMENTAL);
     FrameHistory(f, success, 0);
     if (report || usVictim) {
-        PlayMapSound(usActs || usVictim ? 0 : 1);
+        CallHook(SIM_Port.PlayMapSound, usActs || usVictim ? 0 : 1);
         std::string msg = nukeOnUS ? Fmt("\"%s\"", MSG_SummaryNote) : Fmt("\"%s  %s\"", f->News.c_str(), MSG_SummaryNote);
         FrameReport(f, msg, usActs ? MSG_USColour : MSG_ForeignColour);
     }
@@ -334,7 +335,7 @@ int16_t ExecuteMilitaryEvent(uint32_t time, int32_t parent, int32_t eventId, dou
         ReleaseDataFile(STRATEGY_FILE, 1);
         KillTroopsNear(victim, killedFraction);
     }
-    if (QSTUFF_SnapshotTaken) OfferActionSummary((int16_t)QSTUFF_SnapshotCountry, QSTUFF_USIsVictim, success, code);
+    if (QSTUFF_SnapshotTaken) CallHook(SIM_Port.OfferActionSummary, (int16_t)QSTUFF_SnapshotCountry, QSTUFF_USIsVictim, success, code);
     SavePalette();
     uint8_t wasPlaying = CurFlic ? CurFlic->IsPlaying : 0;
     bool removed = false;

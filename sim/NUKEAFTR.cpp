@@ -1,19 +1,20 @@
 #include "sim/NUKEAFTR.h"
+#include "sim/simport.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/VEXILGUI.h"
-#include "sectors/sectorservices.h"
-#include "sectors/sectsim.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "shell/sectorscreens.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
 #include "sim/simwork.h"
+#include "platform/crand.h"
 
 struct TDamageFactors {
     double F1, F2, F3, F4;
@@ -69,10 +70,10 @@ static void RaiseFallout(int16_t country, int16_t by)
 static void RedrawAfterStrike()
 {
     if (GameState.ScreenCode == 201 || GameState.ScreenCode == 202) {
-        RedrawMap();
+        CallHook(SIM_Port.RedrawMap);
     } else if (GameState.ScreenCode == 203) {
         HideCursor();
-        BuildCity(0);
+        CallHook(SIM_Port.BuildCity, 0);
         ShowCursor();
     }
 }

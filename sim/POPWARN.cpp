@@ -1,5 +1,7 @@
 #include "sim/POPWARN.h"
 
+#include "engine/lowlevel.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -7,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "advisors/advservices.h"
-#include "advisors/advsim.h"
+#include "shell/cabinet.h"
+#include "sim/assess.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
-#include "engine/msgbox.h"
+#include "shell/msgbox.h"
 #include "engine/timers.h"
 #include "platform/dos.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/status.h"
@@ -24,8 +26,8 @@
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
 #include "sim/simwork.h"
-#include "traitor/vrellservices.h"
-#include "traitor/vrellsim.h"
+#include "shell/vrellstate.h"
+#include "platform/crand.h"
 
 int16_t MSG_PopularityColour = 20;
 
@@ -287,7 +289,7 @@ void ShowPopularityChange(uint32_t time, int32_t parent, int32_t, double probabi
         clips.Start(2);
     } else {
         if (VRELL_State.Active) {
-            PlayVrellTaunt(2, 0);
+            CallHook(SIM_Port.PlayVrellTaunt, 2, 0);
             WaitSeconds(1.0f);
         }
         clips.Start(1);
@@ -367,4 +369,49 @@ void ShowThresholdWarning(int16_t level, int16_t warned, int16_t victim, float o
     if (VORTEX_NoticeWindow) CloseWindow(VORTEX_NoticeWindow);
     SetCursorShape(0);
     IdleHook();
+}
+
+// ---- the weekly popularity change -------------------------------------------------------
+
+void UpdatePopularity(int32_t parent)
+{
+    uint8_t* strategyBytes = ReadDataRecord(STRATEGY_FILE, nullptr, US_COUNTRY);
+    if (!strategyBytes) OopsExit("INTRFAC5:UPDATEPOPULARITY(0)");
+    uint8_t* numbersBytes = ReadDataRecord(NUMBERS_FILE, nullptr, US_COUNTRY);
+    if (!numbersBytes) OopsExit("INTRFAC5:UPDATEPOPULARITY(1)");
+    TCountryStrategy strategy;
+    TCountryNumbers numbers;
+    DecodeCountryStrategy(strategyBytes, &strategy);
+    DecodeCountryNumbers(numbersBytes, &numbers);
+    FreeMemory(strategyBytes);
+    FreeMemory(numbersBytes);
+
+    // Only the nuclear threat anxiety enters, five times over.
+    double base = 100.0 - (5.0 * strategy.NuclearThreatAnxiety + numbers.SocialOutcry) / 6.0;
+    double qol = CUR_USSummary ? CUR_USSummary->QualityOfLife : 0.0;
+    double ler = CUR_USSummary ? CUR_USSummary->LER : 0.0;
+    double target = ((qol * 100.0 + ler * 100.0 + base) / 3.0) * 0.1 + GameState.Popularity * 0.9;
+    int16_t swing = RandomRange(1, 7);
+    double now = target + swing - 4;
+    if (now < 0.0) now = 0.0;
+    if (now > 100.0) now = 100.0;
+    int16_t change = static_cast<int16_t>(std::trunc(now - GameState.Popularity));
+
+    int16_t hours = RandomRange(1, 120);
+    TQueueRec rec{};
+    rec.timevalue = static_cast<uint32_t>(GAME_EPOCH + GameState.GameSeconds + hours * 3600);
+    rec.EventType = ET_POPULARITY_HIT;
+    rec.eventcode = change;
+    rec.ActingCountry = -1;
+    rec.VictimCountry = US_COUNTRY;
+    rec.RecordStatus = RS_PENDING;
+    rec.oldambition = numbers.Ambition;
+    rec.oldethic = numbers.Ethic;
+    rec.HoldAmount = 0;
+    rec.WhoKnew[0] = rec.WhoKnew[1] = rec.WhoKnew[2] = 0xFF;
+    rec.Parent = parent;
+    rec.Probability = 1.0;
+    rec.VVCaseId = -1;
+    rec.CrisisResponses = 0;
+    AddQueueEntry(&rec);
 }

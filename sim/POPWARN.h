@@ -1,4 +1,5 @@
-// Popularity changes and their presentation, and threshold warnings.
+// Popularity changes and their presentation, threshold warnings, and the
+// weekly popularity update.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +14,8 @@ extern const int16_t PopularityLimits[26];
 void ShowPendingPopularityChange();
 void ShowPopularityChange(uint32_t time, int32_t parent, int32_t ignored, double probability, int16_t caseId,
                           int16_t hit, int16_t reason, int16_t victim);
+// The week's popularity change, queued to be presented within five days.
+void UpdatePopularity(int32_t parent);
 void ShowThresholdWarning(int16_t level, int16_t warned, int16_t victim, float oldAmbition, float oldEthic);
 
 // The advisor clip "advisors\<code>\<code>cos<n>.cmp"; empty when the code is

@@ -1,5 +1,6 @@
 // The world event queue and the event history.
 #include "sim/QSTUFF.h"
+#include "sim/simport.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,14 +9,14 @@
 
 #include "engine/VEXILGUI.h"
 #include "platform/dos.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/GENACTON.h"
 #include "sim/simworld.h"
-#include "traitor/vrellsim.h"
+#include "platform/crand.h"
 
 const char* const EventTypeNames[8] = {"Natural Disaster", "Country Actions", "Player Actions", "Social Actions",
                                        "Popularity Hit",   "Nuclear Effect",  "Warning",        "Threat"};
@@ -193,8 +194,21 @@ int16_t SortQueue()
     QSTUFF_QueueCount = (int16_t)n;
     for (int i = 0; i < n; ++i)
         if (QSTUFF_Queue[i].RecordStatus == RS_PENDING && QSTUFF_Queue[i].VVCaseId != -1)
-            UpdateVVEvent(QSTUFF_Queue[i].VVCaseId, i, -1);
+            CallHook(SIM_Port.UpdateVVEvent, QSTUFF_Queue[i].VVCaseId, i, -1);
     return QSTUFF_QueueCount;
+}
+
+// Without the traitor game's suspects: the post the action belongs to
+// first, no others.
+static void PostOfAction(int16_t code, uint8_t out[3])
+{
+    if (code >= 0 && code <= 6) out[0] = POST_STATE;
+    else if (code >= 7 && code <= 10) out[0] = POST_ECONOMIC;
+    else if (code >= 11 && code <= 15) out[0] = POST_CIA;
+    else if (code >= 16 && code <= 24) out[0] = POST_DEFENSE;
+    else out[0] = (uint8_t)RandomRange(0, 5);
+    out[1] = 0xFF;
+    out[2] = 0xFF;
 }
 
 int16_t AddQueueEntry(TQueueRec* rec)
@@ -253,11 +267,17 @@ int16_t AddQueueEntry(TQueueRec* rec)
     if (ok && !applied) {
         int16_t t = rec->EventType;
         if (t == ET_COUNTRY_ACTION || t == ET_PLAYER_ACTION || t == ET_VV_ACTION) {
-            if (rec->VVCaseId == -1) PickSuspects(0, rec->eventcode, rec->WhoKnew);
-            else BuildEventClueList(rec, QSTUFF_QueueCount, rec->WhoKnew);
+            if (rec->VVCaseId == -1) {
+                if (SIM_Port.PickSuspects) SIM_Port.PickSuspects(0, rec->eventcode, rec->WhoKnew);
+                else PostOfAction(rec->eventcode, rec->WhoKnew);
+            } else if (SIM_Port.BuildEventClueList) {
+                SIM_Port.BuildEventClueList(rec, QSTUFF_QueueCount, rec->WhoKnew);
+            } else {
+                rec->WhoKnew[0] = rec->WhoKnew[1] = rec->WhoKnew[2] = 0xFF;
+            }
         }
         QSTUFF_Queue[QSTUFF_QueueCount++] = *rec;
-        if (rec->VVCaseId != -1) RecomputeVrellAlarm();
+        if (rec->VVCaseId != -1) CallHook(SIM_Port.RecomputeVrellAlarm);
         result = 0;
     }
     if (QSTUFF_SortOnInsert) SortQueue();
@@ -383,7 +403,7 @@ int32_t AddHistory(THistoryRec* rec)
         if (GameState.NextEventId != whole) GameState.NextEventId = (int32_t)whole;
         rec->EventId = GameState.NextEventId++;
     }
-    if (rec->VVCaseId != -1) UpdateVVEvent(rec->VVCaseId, rec->EventId, 1);
+    if (rec->VVCaseId != -1) CallHook(SIM_Port.UpdateVVEvent, rec->VVCaseId, rec->EventId, 1);
     uint8_t b[HISTORY_REC_BYTES];
     EncodeHistoryRec(rec, b);
     std::fwrite(b, 1, sizeof b, f);

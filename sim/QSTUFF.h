@@ -7,6 +7,7 @@
 
 #include "sim/simrecords.h"
 #include "sim/simservices.h"
+#include "shell/cabinet.h"
 
 enum {
     ET_NATURAL_DISASTER = 0,
@@ -59,14 +60,6 @@ enum {
     ACT_NUCLEAR_AID = 26,
 };
 
-enum {
-    POST_CHIEF_OF_STAFF = 0,
-    POST_NSA = 1,
-    POST_STATE = 2,
-    POST_DEFENSE = 3,
-    POST_CIA = 4,
-    POST_ECONOMIC = 5,
-};
 
 constexpr uint32_t QUEUE_REMOVED = 0xFFFFFFFFu;
 constexpr int QUEUE_KEEP_MAX = 999; // entries left after any sort
@@ -130,3 +123,10 @@ void NuclearAftermath(int32_t parent, int16_t code, int16_t striker, int16_t str
 int16_t ExecuteActionByCode(uint32_t time, int32_t parent, int32_t eventId, double probability,
                             uint8_t* whoKnew, int16_t caseId, int16_t acting, int16_t victim,
                             int16_t code, int16_t hold, uint16_t crisis, uint8_t report);
+
+// The leadership hit of an entry: the U.S. LER x (percent + 100) / 100, at
+// least 0, written to the U.S. record.
+void ApplyLeadershipHit(uint32_t time, int32_t parent, int32_t eventId, double probability, int16_t caseId,
+                        int16_t percent, int16_t acting, int16_t victim);
+// Queues a President scandal (code 0) by the advisor, min..max days from now.
+void QueuePresidentScandal(int8_t advisorId, int16_t kind, int16_t severity, int16_t minDays, int16_t maxDays);

@@ -4,18 +4,18 @@
 #include <cstring>
 #include <ctime>
 
-#include "advisors/advservices.h"
-#include "advisors/advsim.h"
+#include "shell/cabinet.h"
+#include "sim/simport.h"
+#include "sim/assess.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
-#include "engine/msgbox.h"
+#include "shell/msgbox.h"
 #include "engine/timers.h"
 #include "platform/dos.h"
 #include "platform/mw.h"
-#include "sectors/sectorservices.h"
-#include "sectors/sectsim.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "shell/sectorscreens.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
@@ -28,8 +28,8 @@
 #include "sim/RELATION.h"
 #include "sim/UNREST.h"
 #include "sim/simworld.h"
-#include "traitor/vrellservices.h"
-#include "traitor/vrellsim.h"
+#include "shell/vrellstate.h"
+#include "platform/crand.h"
 
 uint8_t QSTUFF_SnapshotTaken = 0;
 uint8_t QSTUFF_USIsVictim = 0;
@@ -172,19 +172,19 @@ static void ShowNews(const std::string& text)
 
 void NuclearHitOnUS(int16_t striker)
 {
-    bool map = IsMapScreen() != 0;
+    bool map = CallHook(SIM_Port.IsMapScreen) != 0;
     void* areaS = nullptr;
     void* areaU = nullptr;
     if (map) {
-        PlayMapSound(0);
-        areaS = SaveCountryArea(striker);
-        areaU = SaveCountryArea(US_COUNTRY);
+        CallHook(SIM_Port.PlayMapSound, 0);
+        areaS = CallHook(SIM_Port.SaveCountryArea, striker);
+        areaU = CallHook(SIM_Port.SaveCountryArea, US_COUNTRY);
     }
     static const int16_t flashes[2][3] = {{50, 0, 50}, {2, 0, 2}};
     int16_t who[2] = {striker, US_COUNTRY};
     for (int k = 0; k < 2; ++k)
         for (int i = 0; i < 3; ++i) {
-            if (map) PaintCountry(who[k], flashes[k][i]);
+            if (map) CallHook(SIM_Port.PaintCountry, who[k], flashes[k][i]);
             WaitSeconds(0.1f);
         }
     std::string text = Fmt("%-s %-s", CountryName(striker),
@@ -194,9 +194,9 @@ void NuclearHitOnUS(int16_t striker)
     if (map) {
         void* areas[2] = {areaS, areaU};
         for (int k = 0; k < 2; ++k) {
-            if (who[k] == GameState.CurrentCountry) PaintCountry(who[k], GameState.SelectColour);
-            else if (who[k] == GameState.HoverCountry) PaintCountry(who[k], GameState.HoverColour);
-            else if (areas[k]) RestoreCountryArea(who[k], areas[k]);
+            if (who[k] == GameState.CurrentCountry) CallHook(SIM_Port.PaintCountry, who[k], GameState.SelectColour);
+            else if (who[k] == GameState.HoverCountry) CallHook(SIM_Port.PaintCountry, who[k], GameState.HoverColour);
+            else if (areas[k]) CallHook(SIM_Port.RestoreCountryArea, who[k], areas[k]);
         }
     }
     ShowNews(text);
@@ -312,11 +312,11 @@ void ExecuteQueueEntry(int16_t index)
     if (valid && e->VVCaseId != -1) {
         if (!VRELL_State.Active) valid = false;
         else {
-            TVVEvent* c = FindVVEvent(e->VVCaseId);
+            TVVEvent* c = CallHook(SIM_Port.FindVVEvent, e->VVCaseId);
             if (c && c->Stopped) {
-                RecordStoppedVrellEvent(e);
+                CallHook(SIM_Port.RecordStoppedVrellEvent, e);
                 valid = false;
-            } else if (GetVrellTargetState(e) == 4) {
+            } else if ((SIM_Port.GetVrellTargetState ? SIM_Port.GetVrellTargetState(e) : 4) == 4) {
                 valid = false;
             }
         }
@@ -356,7 +356,7 @@ void ExecuteQueueEntry(int16_t index)
             aborted = true;
         if (!aborted && q.VictimCountry != US_COUNTRY && IsGroundAction(q.eventcode)) {
             SetCursorShape(0);
-            if (ResolveAllyGambit(GameState.NextEventId, q.ActingCountry, q.VictimCountry, q.eventcode) == 1)
+            if (CallHook(SIM_Port.ResolveAllyGambit, GameState.NextEventId, q.ActingCountry, q.VictimCountry, q.eventcode) == 1)
                 aborted = true;
             SetCursorShape(CURSOR_BUSY);
         }
@@ -406,7 +406,7 @@ void ExecuteQueueEntry(int16_t index)
         SetCursorShape(CURSOR_BUSY);
         if (!yes) aborted = true;
         else if (IsGroundAction(q.eventcode) &&
-                 ResolveAllyGambit(GameState.NextEventId, q.ActingCountry, q.VictimCountry, q.eventcode) == 1)
+                 CallHook(SIM_Port.ResolveAllyGambit, GameState.NextEventId, q.ActingCountry, q.VictimCountry, q.eventcode) == 1)
             aborted = true;
     }
     if (aborted) {
@@ -422,13 +422,13 @@ void ExecuteQueueEntry(int16_t index)
         int16_t result = 0;
         int16_t caseId = q.eventcode >= 21 ? q.VVCaseId : -1;
         if (q.VictimCountry == US_COUNTRY) {
-            PreservePreActionState(US_COUNTRY, q.ActingCountry);
+            CallHook(SIM_Port.PreservePreActionState, US_COUNTRY, q.ActingCountry);
             QSTUFF_SnapshotTaken = 1;
             QSTUFF_SnapshotCountry = q.ActingCountry;
             QSTUFF_USIsVictim = 1;
             if (q.eventcode == ACT_NUCLEAR_STRIKE) NuclearHitOnUS(q.ActingCountry);
             else {
-                PlayMapSound(0);
+                CallHook(SIM_Port.PlayMapSound, 0);
                 FlashTwoCountries(q.ActingCountry, q.VictimCountry, q.eventcode);
             }
             int32_t id = TakeEventId();
@@ -448,22 +448,22 @@ void ExecuteQueueEntry(int16_t index)
                 if (q.Parent != -1 && ReadHistory(&h, q.Parent)) e2 = h.EventCode;
                 IssueCondemnation(q.ActingCountry, q.VictimCountry, RelationLevel(q.ActingCountry, q.VictimCountry), e2);
             } else {
-                PlayMapSound(q.ActingCountry == US_COUNTRY || q.VictimCountry == US_COUNTRY ? 0 : 1);
+                CallHook(SIM_Port.PlayMapSound, q.ActingCountry == US_COUNTRY || q.VictimCountry == US_COUNTRY ? 0 : 1);
                 FlashTwoCountries(q.ActingCountry, q.VictimCountry, q.eventcode);
-                ShowActionQuote(q.ActingCountry, q.VictimCountry, q.eventcode, result);
+                CallHook(SIM_Port.ShowActionQuote, q.ActingCountry, q.VictimCountry, q.eventcode, result);
             }
             if (result == 1 && q.eventcode == ACT_ATTACK) RunWarDay();
         }
         if (q.VVCaseId != -1) {
-            PlayVrellTaunt(3, 1);
-            AdvanceVrellPlot(&q, 0);
+            CallHook(SIM_Port.PlayVrellTaunt, 3, 1);
+            CallHook(SIM_Port.AdvanceVrellPlot, &q, 0);
         }
         break;
     }
     case ET_PLAYER_ACTION: {
         uint8_t report = 0;
         if (q.VVCaseId == -1) {
-            PreservePreActionState(US_COUNTRY, q.VictimCountry);
+            CallHook(SIM_Port.PreservePreActionState, US_COUNTRY, q.VictimCountry);
             QSTUFF_SnapshotTaken = 1;
             QSTUFF_SnapshotCountry = q.VictimCountry;
             QSTUFF_USIsVictim = 0;
@@ -475,10 +475,10 @@ void ExecuteQueueEntry(int16_t index)
                                              q.CrisisResponses, report);
         if (result == -10 || result == -20) return;
         if (q.VVCaseId != -1) {
-            PlayVrellTaunt(3, 1);
-            AdvanceVrellPlot(&q, 0);
+            CallHook(SIM_Port.PlayVrellTaunt, 3, 1);
+            CallHook(SIM_Port.AdvanceVrellPlot, &q, 0);
         } else {
-            ApplyAdviceOutcome(result != 0 ? 2 : 3, q.VictimCountry, q.eventcode);
+            CallHook(SIM_Port.ApplyAdviceOutcome, result != 0 ? 2 : 3, q.VictimCountry, q.eventcode);
         }
         if (result == 1 && q.eventcode == ACT_ATTACK) RunWarDay();
         break;
@@ -501,31 +501,31 @@ void ExecuteQueueEntry(int16_t index)
     case ET_VV_ACTION:
         switch (q.eventcode) {
         case 0:
-            NukeAid(q.timevalue, q.Parent, TakeEventId(), q.Probability, who, q.VVCaseId, q.VictimCountry);
-            AdvanceVrellPlot(&q, 0);
+            CallHook(SIM_Port.NukeAid, q.timevalue, q.Parent, TakeEventId(), q.Probability, who, q.VVCaseId, q.VictimCountry);
+            CallHook(SIM_Port.AdvanceVrellPlot, &q, 0);
             break;
         case 1:
-            NukeUnitedStates(q.Parent, GameState.NextEventId, q.Probability, 0, q.VVCaseId, q.ActingCountry, 0);
+            CallHook(SIM_Port.NukeUnitedStates, q.Parent, GameState.NextEventId, q.Probability, 0, q.VVCaseId, q.ActingCountry, 0);
             VRELL_AlarmMode = 2;
-            AdvanceVrellPlot(&q, 0);
+            CallHook(SIM_Port.AdvanceVrellPlot, &q, 0);
             VRELL_AlarmMode = 1;
             break;
-        case 2: HandleSeedEspionage(q.ActingCountry, q.VictimCountry, q.Parent, q.HoldAmount); break;
-        case 3: NukeLevelIncrease(q.timevalue, q.Parent, TakeEventId(), q.Probability, who, q.VVCaseId, q.VictimCountry); break;
-        case 4: AttemptAssassination(q.Probability, q.ActingCountry); break;
+        case 2: CallHook(SIM_Port.HandleSeedEspionage, q.ActingCountry, q.VictimCountry, q.Parent, q.HoldAmount); break;
+        case 3: CallHook(SIM_Port.NukeLevelIncrease, q.timevalue, q.Parent, TakeEventId(), q.Probability, who, q.VVCaseId, q.VictimCountry); break;
+        case 4: CallHook(SIM_Port.AttemptAssassination, q.Probability, q.ActingCountry); break;
         default: break;
         }
         break;
     case ET_CLUE_DROP:
         if (q.eventcode >= 0 && q.eventcode <= 2)
-            HandleClueDrop(q.eventcode, q.Parent, (int32_t)q.Probability, q.VictimCountry, (uint8_t)(q.HoldAmount & 0xFF));
+            CallHook(SIM_Port.HandleClueDrop, q.eventcode, q.Parent, (int32_t)q.Probability, q.VictimCountry, (uint8_t)(q.HoldAmount & 0xFF));
         break;
     case ET_SCANDAL:
-        if (q.eventcode == 1) AdvisorScandal("scan_adv.txt", q.VictimCountry, q.HoldAmount);
-        else if (q.eventcode == 0) PresidentScandal("scan_pre.txt", q.ActingCountry, q.VictimCountry, q.HoldAmount);
+        if (q.eventcode == 1) CallHook(SIM_Port.AdvisorScandal, "scan_adv.txt", q.VictimCountry, q.HoldAmount);
+        else if (q.eventcode == 0) CallHook(SIM_Port.PresidentScandal, "scan_pre.txt", q.ActingCountry, q.VictimCountry, q.HoldAmount);
         break;
     case ET_ADVISOR_ASSASSINATION:
-        if (q.eventcode == 0) CovertDisciplineResult(q.VictimCountry);
+        if (q.eventcode == 0) CallHook(SIM_Port.CovertDisciplineResult, q.VictimCountry);
         break;
     case ET_ADVISOR_INTERRUPT:
         if (q.eventcode == 0) QueueVoice(1, 0x80, 0, q.ActingCountry, -1);
@@ -535,11 +535,46 @@ void ExecuteQueueEntry(int16_t index)
                            q.VictimCountry);
         break;
     case ET_VV_TIMER:
-        if (q.eventcode == 0) TriggerVrellAlarm();
-        else if (q.eventcode == 1) EnterVrellPhase(1);
+        if (q.eventcode == 0) CallHook(SIM_Port.TriggerVrellAlarm);
+        else if (q.eventcode == 1) CallHook(SIM_Port.EnterVrellPhase, 1);
         else if (q.eventcode == 2) QueueVoice(2, 0x80, 1, q.ActingCountry, -1);
         break;
     default: break;
     }
     Finish();
+}
+
+// ---- entries of the advisors' rules --------------------------------------------------
+
+void ApplyLeadershipHit(uint32_t, int32_t, int32_t, double, int16_t, int16_t percent, int16_t, int16_t)
+{
+    uint8_t b[COUNTRY_REC_BYTES];
+    if (!ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) return;
+    TCountryRecord c;
+    DecodeCountryRecord(b, &c);
+    c.LER *= (percent + 100) / 100.0;
+    if (!(c.LER > 0.0)) c.LER = 0.0;
+    EncodeCountryRecord(&c, b);
+    WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+}
+
+void QueuePresidentScandal(int8_t advisorId, int16_t kind, int16_t severity, int16_t minDays, int16_t maxDays)
+{
+    TQueueRec q{};
+    int16_t days = RandomRange(minDays, maxDays);
+    q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + (uint32_t)days * 86400u;
+    q.EventType = ET_SCANDAL;
+    q.eventcode = 0;
+    q.ActingCountry = advisorId;
+    q.VictimCountry = kind;
+    q.RecordStatus = RS_PENDING;
+    q.oldambition = 1.0f;
+    q.oldethic = 6.0f;
+    q.HoldAmount = severity;
+    std::memset(q.WhoKnew, 0xFF, 3);
+    q.Parent = -1;
+    q.Probability = 1.0;
+    q.VVCaseId = -1;
+    AddQueueEntry(&q);
+    SortQueue();
 }

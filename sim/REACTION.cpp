@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
 #include "sim/simworld.h"
+#include "platform/crand.h"
 
 int16_t ActionClass(int16_t code)
 {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "shell/gamestate.h"
-#include "shell/savedworld.h"
+#include "sim/savedworld.h"
 #include "sim/CALCS.h"
-#include "shell/INTRFAC5.h"
+#include "engine/INTRFAC5.h"
 #include "sim/simworld.h"
 
 double CalcPerCapitaIncome(double population, double gnp)

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
 #include "sim/simworld.h"
+#include "platform/crand.h"
 
 const char IdeologyLetters[13] = "ABCDEFGHJKLM";
 const char IdeologyNames[12][24] = {"Capitalism",         "Communism",

@@ -4,7 +4,7 @@
 
 #include "shell/curcountry.h"
 #include "sim/CALCS.h"
-#include "sim/simport.h"
+#include "shell/budget.h"
 #include "sim/simwork.h"
 
 const float DefenseTargetTable[7][7] = {
@@ -64,9 +64,9 @@ void YearEndStrategyPass()
                 CUR_USSummary->MilitaryAidTotal -= s.MilitaryAidBudget;
                 CUR_USSummary->NuclearAidTotal -= s.NuclearAidBudget;
             }
-            if (!first && SIM_Port.EnactedBudget) {
-                c.MilitarySpending = SIM_Port.EnactedBudget[4];
-                s.IntelligenceAidBudget = SIM_Port.EnactedBudget[4] * 0.078;
+            if (!first) {
+                c.MilitarySpending = EnactedBudget[LEVER_DEFENSE];
+                s.IntelligenceAidBudget = EnactedBudget[LEVER_DEFENSE] * 0.078;
             }
         }
         s.GovernmentBudget = Finite(c.GNP * 100000 * 0.01 * 2.0 / ((n.Ethic + c.PeaceLevel + (7 - n.Ambition)) / 3.0));
@@ -96,7 +96,7 @@ void YearEndStrategyPass()
         s.MilitaryAidBudget = c.DefenseShare >= 1.5f ? 24.0 / (n.Ethic + 0.01) / 100 * c.MilitarySpending : 0.0;
         if (qualified) {
             double E = c.GNP * 100000 * 0.00084;
-            if (us && !first && SIM_Port.EnactedBudget) E = SIM_Port.EnactedBudget[6];
+            if (us && !first) E = EnactedBudget[LEVER_FOREIGN];
             E = std::max(0.0, E);
             s.EconomicAidBudget = E * 2 / 3;
             s.HumanitarianAidBudget = E * 1 / 3;

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/INTRFAC5.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "sim/CALCS.h"
 #include "sim/RELATION.h"
 #include "sim/simwork.h"
+#include "platform/crand.h"
 
 uint8_t USAidFirstRun = 0;
 

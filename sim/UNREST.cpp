@@ -5,21 +5,20 @@
 
 #include "engine/VEXILGUI.h"
 #include "engine/lowlevel.h"
-#include "engine/msgbox.h"
-#include "engine/prescinema.h"
+#include "shell/msgbox.h"
+#include "sim/simport.h"
 #include "engine/timers.h"
-#include "sectors/sectorservices.h"
-#include "sectors/sectsim.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "shell/sectorscreens.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "sim/ELECTION.h"
 #include "sim/QSTUFF.h"
 #include "sim/RELATION.h"
 #include "sim/UPKEEP.h"
-#include "sim/simport.h"
 #include "sim/simwork.h"
+#include "platform/crand.h"
 
 const char* const UnrestDevelopTexts[11] = {
     "",
@@ -125,7 +124,7 @@ void ExecuteUnrestEvent(uint32_t time, int32_t, double probability, int16_t case
     bool visible = stage > 4 && (c.TotalInfluence >= w.LastMajorPowerInfluence || TeamOf(c.Bloc) == TeamOf(us.Bloc));
     const bool isUS = country == US_COUNTRY;
     if (visible) {
-        PlayMapSound(isUS ? 0 : 1);
+        CallHook(SIM_Port.PlayMapSound, isUS ? 0 : 1);
         FlashTwoCountries(country, country, -1);
     }
     ClampUnrestFigures(country, &c, &n);
@@ -227,10 +226,10 @@ void ExecuteUnrestEvent(uint32_t time, int32_t, double probability, int16_t case
         if (presidency == ASSASSINATE) {
             TranscriptLine("presidency: assassinated");
             GAME_EndReason = US_COUNTRY;
-            AssassinatePlayer(0);
+            CallHook(SIM_Port.AssassinatePlayer, 0);
         } else {
             TranscriptLine("presidency: removed from office");
-            RemovedFromOfficeCinematic(0);
+            CallHook(SIM_Port.RemovedFromOfficeCinematic, 0);
         }
         return;
     }
@@ -270,13 +269,13 @@ void ExecuteUnrestEvent(uint32_t time, int32_t, double probability, int16_t case
     SetCursorShape(0);
 }
 
-static bool PaintingAllowed() { return IsMapScreen() == 1 && !GameState.InWarRoom; }
+static bool PaintingAllowed() { return CallHook(SIM_Port.IsMapScreen) == 1 && !GameState.InWarRoom; }
 
 static void Paint(int16_t country, int16_t colour)
 {
     if (country == -1 || !PaintingAllowed()) return;
     HideCursor();
-    PaintCountry(country, colour);
+    CallHook(SIM_Port.PaintCountry, country, colour);
     ShowCursor();
 }
 
@@ -284,10 +283,10 @@ static void RestoreOne(int16_t country, void* saved)
 {
     if (country == -1 || !PaintingAllowed()) return;
     HideCursor();
-    if (country == GameState.CurrentCountry) PaintCountry(country, GameState.SelectColour);
-    else if (country == GameState.PointerCountry) PaintCountry(country, GameState.HoverColour);
-    else if (MAP_FilterShown) PaintCountry(country, MAP_CountryColour[country]);
-    else if (saved) RestoreCountryArea(country, saved);
+    if (country == GameState.CurrentCountry) CallHook(SIM_Port.PaintCountry, country, GameState.SelectColour);
+    else if (country == GameState.PointerCountry) CallHook(SIM_Port.PaintCountry, country, GameState.HoverColour);
+    else if (MAP_FilterShown) CallHook(SIM_Port.PaintCountry, country, MAP_CountryColour[country]);
+    else if (saved) CallHook(SIM_Port.RestoreCountryArea, country, saved);
     ShowCursor();
 }
 
@@ -296,9 +295,9 @@ void FlashTwoCountries(int16_t first, int16_t second, int16_t)
     SetCursorShape(7);
     void* saved1 = nullptr;
     void* saved2 = nullptr;
-    if (!MAP_FilterShown && IsMapScreen() == 1) {
-        if (first != -1) saved1 = SaveCountryArea(first);
-        if (second != -1) saved2 = SaveCountryArea(second);
+    if (!MAP_FilterShown && CallHook(SIM_Port.IsMapScreen) == 1) {
+        if (first != -1) saved1 = CallHook(SIM_Port.SaveCountryArea, first);
+        if (second != -1) saved2 = CallHook(SIM_Port.SaveCountryArea, second);
     }
     Paint(first, 50);
     WaitSeconds(0.1f);

@@ -7,13 +7,14 @@
 #include "engine/VEXILGUI.h"
 #include "engine/timers.h"
 #include "platform/mw.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/QSTUFF.h"
 #include "sim/RELATION.h"
 #include "sim/simworld.h"
+#include "platform/crand.h"
 
 const int16_t UnrestStageChances[4][10] = {{100, 90, 30, 12, 6, 3, 2, 1, 1, 1},
                                            {100, 100, 90, 36, 18, 9, 6, 3, 2, 1},

@@ -9,23 +9,44 @@
 #include "engine/VEXILGUI.h"
 #include "engine/timers.h"
 #include "platform/dos.h"
-#include "shell/CLOSEUP.h"
-#include "shell/INTRFAC5.h"
+#include "platform/fatal.h"
+#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "sim/CALCS.h"
 #include "sim/QSTUFF.h"
 #include "sim/RELATION.h"
 #include "sim/UPKEEP.h"
+#include "shell/budget.h"
+#include "shell/msgbox.h"
 #include "sim/simport.h"
 #include "sim/simwork.h"
 
 int PassThrough(int x) { return x; }
 
+// The year end's progress in the shared notice window, when the screens made
+// one (the headless data tools run without): one centred line at a time,
+// each in place of the one before.
+static bool g_noticeFresh = false;
+
+static void OpenNotice()
+{
+    if (!VORTEX_NoticeWindow) return;
+    OpenWindow(VORTEX_NoticeWindow);
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
+    g_noticeFresh = true;
+}
+
 static void NoticeLine(const std::vector<std::string>& lines, int n)
 {
     if (n < 1 || n > (int)lines.size()) return;
     TranscriptLine("year end: " + lines[(size_t)n - 1]);
-    if (SIM_Port.ShowNoticeLine) SIM_Port.ShowNoticeLine(lines[(size_t)n - 1].c_str());
+    TWindow* w = VORTEX_NoticeWindow;
+    if (!w || !TestWindowFlags(w, WIN_RUNNING)) return;
+    HideCursor();
+    if (!g_noticeFresh) ClearWindow(w, -1, 4);
+    g_noticeFresh = false;
+    WindowText(w, 270, 40, lines[(size_t)n - 1].c_str(), 254);
+    ShowCursor();
 }
 
 void EndOfYearCalcs()
@@ -43,7 +64,7 @@ void EndOfYearCalcs()
     std::fclose(f);
     if (NuclearAftermathYears > 0) --NuclearAftermathYears;
     SetCursorShape(7);
-    if (SIM_Port.OpenNotice) SIM_Port.OpenNotice();
+    OpenNotice();
     NoticeLine(lines, 1);
     NoticeLine(lines, 2);
     ShiftBudgetHistory();
@@ -100,10 +121,12 @@ void EndOfYearCalcs()
     }
     LoadCurrentCountry(GameState.CurrentCountry);
     NoticeLine(lines, 17);
-    if (SIM_Port.OpenNotice) WaitSecondsOrEsc(GameState.MessageSeconds);
-    if (SIM_Port.CloseNotice) SIM_Port.CloseNotice();
+    if (VORTEX_NoticeWindow && TestWindowFlags(VORTEX_NoticeWindow, WIN_RUNNING)) {
+        WaitSecondsOrEsc(GameState.MessageSeconds);
+        CloseWindow(VORTEX_NoticeWindow);
+    }
     if (GameState.ScreenCode == 201 || GameState.ScreenCode == 202) {
-        if (SIM_Port.RedrawMap) SIM_Port.RedrawMap();
+        CallHook(SIM_Port.RedrawMap);
     } else if (GameState.ScreenCode == 203 && SIM_Port.BuildCity) {
         HideCursor();
         SIM_Port.BuildCity(0);
@@ -114,10 +137,9 @@ void EndOfYearCalcs()
 
 void ShiftBudgetHistory()
 {
-    double* enacted = SIM_Port.EnactedBudget;
-    double* levers = SIM_Port.BudgetLevers;
-    double* reference = SIM_Port.BudgetReference;
-    if (!enacted || !levers || !reference) return; // no budget screen: the budget stands
+    double* enacted = EnactedBudget;
+    double* levers = BudgetLevers;
+    double* reference = BudgetReference;
     for (int i = 0; i < 8; ++i) levers[i] = enacted[i];
     for (int i = 0; i < 8; ++i) enacted[i] = reference[i];
     uint8_t cb[COUNTRY_REC_BYTES], nb[NUMBERS_REC_BYTES];
@@ -127,9 +149,11 @@ void ShiftBudgetHistory()
     TCountryNumbers un;
     DecodeCountryRecord(cb, &us);
     DecodeCountryNumbers(nb, &un);
-    double gnpBase = us.GNP * 100000.0, growth = un.GNPGrowth, popBase = GameState.Popularity / 100.0;
-    double pg = growth, pp = popBase, r1 = 0, r2 = 0, c1 = 0, c2 = 0;
-    if (SIM_Port.ProjectBudgetEconomy) SIM_Port.ProjectBudgetEconomy(gnpBase, growth, popBase, &pg, &pp, &r1, &r2, &c1, &c2);
+    BUDGET_ProjectionBase[BUDGET_BASE_GNP] = us.GNP * 100000.0;
+    BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] = un.GNPGrowth;
+    BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] = GameState.Popularity / 100.0;
+    const bool projected = SIM_Port.ProjectBudgetEconomy != nullptr;
+    CallHook(SIM_Port.ProjectBudgetEconomy);
     double defenseRatio = enacted[4] == 0 ? 100.0 : levers[4] / enacted[4];
     double foreignRatio = enacted[6] == 0 ? 100.0 : levers[6] / enacted[6];
     if (!(defenseRatio == 1.0 && foreignRatio == 1.0)) {
@@ -170,8 +194,17 @@ void ShiftBudgetHistory()
         PutStrategyAt(strategy, US_COUNTRY, s);
         ReleaseDataFile(STRATEGY_FILE, 1);
     }
-    if (SIM_Port.AddMonthlyBudgetSteps)
-        SIM_Port.AddMonthlyBudgetSteps((pg - growth) / 12, (pp - popBase) / 12 * 100, (r1 - c1) / 12, (r2 - c2) / 12);
+    // A twelfth of the year's projected change for each month's step.
+    if (projected) {
+        const double* base = BUDGET_ProjectionBase;
+        double* month = BUDGET_MonthlyFigures;
+        month[BUDGET_GROWTH_DRIFT] += (BUDGET_Projection[BUDGET_PROJ_GROWTH] - base[BUDGET_BASE_GROWTH]) / 12;
+        month[BUDGET_POPULARITY_DRIFT] +=
+            (BUDGET_Projection[BUDGET_PROJ_POPULARITY] - base[BUDGET_BASE_POPULARITY]) / 12 * 100;
+        month[BUDGET_CORPORATE_BASE_DRIFT] +=
+            (BUDGET_Projection[BUDGET_PROJ_CORPORATE_FACTOR] - month[BUDGET_CORPORATE_BASE]) / 12;
+        month[BUDGET_TARIFF_BASE_DRIFT] += (BUDGET_Projection[BUDGET_PROJ_TARIFF_FACTOR] - month[BUDGET_TARIFF_BASE]) / 12;
+    }
     for (int i = 0; i < 8; ++i) reference[i] = enacted[i] = levers[i];
 }
 

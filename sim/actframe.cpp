@@ -1,15 +1,15 @@
 // The frame the action executors share.
 #include "sim/ACTIONS.h"
+#include "sim/simport.h"
 
 #include <cstring>
 
-#include "advisors/advservices.h"
+#include "shell/cabinet.h"
 #include "engine/VEXILGUI.h"
-#include "engine/msgbox.h"
-#include "shell/CLOSEUP.h"
-#include "sectors/sectsim.h"
-#include "shell/INIT.h"
-#include "shell/INTRFAC5.h"
+#include "shell/msgbox.h"
+#include "platform/fatal.h"
+#include "engine/INIT.h"
+#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/CALCS.h"
@@ -19,7 +19,8 @@
 #include "sim/RECALC.h"
 #include "sim/RELATION.h"
 #include "sim/simworld.h"
-#include "traitor/vrellservices.h"
+#include "shell/vrellstate.h"
+#include "platform/crand.h"
 
 const char* Who(int16_t country, const char* usWords)
 {
@@ -35,7 +36,7 @@ bool RemoveCabinetPost(int16_t post, int16_t reason, int16_t flags)
 {
     if (!PostInOffice(post)) return false;
     if (VRELL_State.CabPos == post) return false;
-    RemoveAdvisor(post, -1, reason, flags);
+    CallHook(SIM_Port.RemoveAdvisor, post, -1, reason, flags);
     return !PostInOffice(post);
 }
 
@@ -246,6 +247,6 @@ void FrameAftermath(TActFrame* f, int16_t result)
         reacts = d < 33;
     }
     FrameReactions(f, reacts);
-    if (QSTUFF_SnapshotTaken) OfferActionSummary((int16_t)QSTUFF_SnapshotCountry, QSTUFF_USIsVictim, result, f->Code);
+    if (QSTUFF_SnapshotTaken) CallHook(SIM_Port.OfferActionSummary, (int16_t)QSTUFF_SnapshotCountry, QSTUFF_USIsVictim, result, f->Code);
     SavePalette();
 }

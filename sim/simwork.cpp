@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/dtime.h"
-#include "shell/CLOSEUP.h"
+#include "platform/fatal.h"
 #include "shell/curcountry.h"
 
 uint8_t* TakeDataFile(int id, int16_t code)

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "shell/INTRFAC5.h"
+#include "engine/INTRFAC5.h"
 #include "sim/RELATION.h"
+#include "platform/crand.h"
 
 int16_t MSG_USColour = 20;
 int16_t MSG_ForeignColour = 20;

@@ -25,7 +25,7 @@
 #include "platform/crand.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
-#include "shell/startmenu.h"
+#include "game/startmenu.h"
 
 namespace firstcalcs {
 

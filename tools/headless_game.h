@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "shell/NIMBRA.h"
+#include "game/NIMBRA.h"
 
 namespace headless {
 namespace fs = std::filesystem;

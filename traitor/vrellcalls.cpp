@@ -1,6 +1,6 @@
 #include "traitor/vrellcalls.h"
 
-#include "shell/INTRFAC5.h"
+#include "platform/crand.h"
 
 uint8_t VRELL_IntroPending = 0;
 uint8_t VRELL_CoupDone = 0;

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "traitor/vrellservices.h"
-#include "traitor/vrellsim.h"
 
 extern uint8_t VRELL_IntroPending;
 // The counters a new world resets.

@@ -1,18 +1,7 @@
 #include "traitor/vrellservices.h"
 
-#include "shell/servicetrace.h"
-
-VV_PLACEHOLDER TVrellState VRELL_State = {0, -1, 1, 1, 0, 0};
-
-VV_PLACEHOLDER void LoadVrellValues() { ServiceTrace("LoadVrellValues"); }
-VV_PLACEHOLDER void DrawVrellAlarm(int16_t, int16_t, int16_t) { ServiceTrace("DrawVrellAlarm"); }
-VV_PLACEHOLDER void ResetVrellState()
-{
-    ServiceTrace("ResetVrellState");
-    VRELL_State = TVrellState{0, -1, 1, 1, 0, 0};
-}
-VV_PLACEHOLDER void SaveVexilVrell(FILE*) { ServiceTrace("SaveVexilVrell"); }
-VV_PLACEHOLDER void LoadVexilVrell(FILE*) { ServiceTrace("LoadVexilVrell"); }
-VV_PLACEHOLDER void BuildVrellDebugDialog() { ServiceTrace("BuildVrellDebugDialog"); }
-VV_PLACEHOLDER void BuildIntrusionHotspots() { ServiceTrace("BuildIntrusionHotspots"); }
-VV_PLACEHOLDER void ServiceIntrusionCountdown() { ServiceTrace("ServiceIntrusionCountdown"); }
+void LoadVrellValues() {}
+void BuildVrellDebugDialog() {}
+void BuildIntrusionHotspots() {}
+void ServiceIntrusionCountdown() {}
+void NukeUnitedStates(int32_t, int32_t, double, int32_t, int16_t, int16_t, uint8_t) {}

@@ -14,7 +14,7 @@
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
-#include "shell/gamestate.h"
+#include "engine/gameconfig.h"
 
 class GuiTest : public ::testing::Test {
 protected:
@@ -29,7 +29,6 @@ protected:
         MW_SetEventMask(MW_EVENT_ALL);
         ASSERT_EQ(InitSound(SOS_DETECTED_DRIVER_ID, 0x220, 5, 5, 22050, 0, 102400, 10240), 0);
         OpenSOSClock();
-        GameState = TGameState{};
         GameConfig = TGameConfig{};
         GUI_ScreenStack = NewScreenStack();
         ASSERT_NE(GUI_ScreenStack, nullptr);
@@ -39,6 +38,8 @@ protected:
         GUI_Event = TMwEvent{};
         GUI_HoverHook = nullptr;
         GUI_ClickHook = nullptr;
+        GUI_CaptureHook = nullptr;
+        GUI_BackgroundFlicRuns = nullptr;
         GUI_CursorShape = 0;
         GUI_CursorShapesOn = 1;
         GUI_SoftCursor = 0;

@@ -8,7 +8,7 @@
 #include "engine/lowlevel.h"
 #include "engine/timers.h"
 #include "platform/headless.h"
-#include "shell/INIT.h"
+#include "engine/INIT.h"
 #include "shell/gamestate.h"
 
 using namespace media_test;

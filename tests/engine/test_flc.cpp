@@ -7,7 +7,7 @@
 #include "engine/VEXILGUI.h"
 #include "engine/timers.h"
 #include "platform/headless.h"
-#include "shell/CLOSEUP.h"
+#include "platform/fatal.h"
 #include "shell/gamestate.h"
 
 using namespace media_test;
@@ -644,13 +644,12 @@ TEST_F(Flc, AnimationWithSoundAndMusicPlaysToItsEndThroughTheIdleService)
     f->IsPlaying = 1;
     f->NextStepTime = SOSClock;
     CurFlic = f;
-    uint8_t clock = GameState.FlicFollowsClock;
-    GameState.FlicFollowsClock = 0;
+    // No game clock holds the background animation back.
+    GUI_BackgroundFlicRuns = nullptr;
     uint32_t t = SOSClock;
     while ((f->IsPlaying || SOSUI_Stream.Playing) && SOSClock - t < 30000)
         WaitTicks(5, RunIdleTasks);
     RunMillis(500);
-    GameState.FlicFollowsClock = clock;
     EXPECT_EQ(f->IsPlaying, 0);
     EXPECT_EQ(f->CurFrame, 19);
     EXPECT_EQ(SOSUI_Stream.Playing, 0);

@@ -469,14 +469,17 @@ TEST_F(Controls, WaitKeyOrClickAnswersKeysAndPresses)
     static int* hk;
     hk = &hooks;
     SetClickHook([] { ++*hk; });
+    static int captures;
+    captures = 0;
+    GUI_CaptureHook = [] { ++captures; };
     struct Case {
         const char* input;
         int result;
     };
     const Case cases[] = {
         {"key Enter", KEY_ENTER},
-        // F10 opens the capture dialog (closed by its button, then any key) first
-        {"key F10\nwait 50\nmove 115 245\npress\nwait 20\nrelease\nwait 50\nkey a", KEY_F10},
+        // F10 asks for the capture dialog first
+        {"key F10", KEY_F10},
         {"click 5 5", -1},
         {"move 9 9\nwait 3\nkey Esc", KEY_ESC}, // moves do not end it
     };
@@ -485,6 +488,7 @@ TEST_F(Controls, WaitKeyOrClickAnswersKeysAndPresses)
         EXPECT_EQ(WaitKeyOrClick(1), c.result) << c.input;
     }
     EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(captures, 1);
     EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
 }
 

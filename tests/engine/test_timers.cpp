@@ -59,15 +59,14 @@ TEST_F(Timers, WaitSecondsRunsOutOrIsCut)
         {1, "wait 500\nkey a", 1, 470, 520},
         {1, "wait 500\nclick 10 10", 1, 470, 520},
         {0, "wait 500\nkey a\nwait 10\nkey p", 0, 1990, 2030}, // nothing cuts it short
-        // 'p' opens the capture dialog (closed by its button, then any key) and goes on
-        {1, "wait 500\nkey p\nwait 100\nmove 115 245\npress\nwait 20\nrelease\nwait 100\nkey a", 0, 1990, 2030},
-        // after the dialog a mouse move still does not cut the wait
-        {1, "wait 500\nkey p\nwait 100\nmove 115 245\npress\nwait 20\nrelease\nwait 100\nkey a\nwait 50\nmove 30 30",
-         0, 1990, 2030},
-        // a press in the dialog that misses its button leaves it open
-        {1, "wait 500\nkey p\nwait 100\nclick 300 240\nwait 50\nclick 115 245\nwait 100\nkey a", 0, 1990, 2030},
+        // 'p' asks for the capture dialog and the wait goes on; another key cuts it
+        {1, "wait 500\nkey p", 0, 1990, 2030},
+        {1, "wait 500\nkey p\nwait 100\nkey a", 1, 570, 620},
     };
+    static int captures;
+    GUI_CaptureHook = [] { ++captures; };
     for (const Case& c : cases) {
+        captures = 0;
         FLC_AllowSkip = c.allowSkip;
         Script(c.input);
         uint32_t start = SOSClock;
@@ -75,6 +74,7 @@ TEST_F(Timers, WaitSecondsRunsOutOrIsCut)
         uint32_t took = SOSClock - start;
         EXPECT_GE(took, c.minTicks) << c.input;
         EXPECT_LE(took, c.maxTicks) << c.input;
+        EXPECT_EQ(captures, c.allowSkip && std::string(c.input).find("key p") != std::string::npos ? 1 : 0) << c.input;
         EXPECT_EQ(GUI_FlicStepping, 1);
         EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
         TMwEvent ev;

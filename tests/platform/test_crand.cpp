@@ -1,6 +1,8 @@
 // The run-time's random generator gives the same numbers on every host.
 #include "platform/crand.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 TEST(CRand, PinnedSequences)
@@ -29,4 +31,46 @@ TEST(CRand, SameSeedSameNumbersAndRange)
     Crt_Srand(12345);
     for (int v : a)
         EXPECT_EQ(Crt_Rand(), v);
+}
+
+TEST(CRand, RandomRangeFollowsTheGenerator)
+{
+    struct Range {
+        int16_t lo, hi;
+    };
+    const Range ranges[] = {{0, 2}, {1, 7}, {-4, 4}, {0, 32767}, {1, 120}, {0, 4}};
+    for (const Range& r : ranges) {
+        Crt_Srand(1234);
+        std::vector<int> raw;
+        for (int i = 0; i < 2000; ++i) raw.push_back(Crt_Rand());
+        Crt_Srand(1234);
+        int n = r.hi - r.lo + 1;
+        int d = static_cast<int>(32767.0 / n + 0.5);
+        std::vector<int> seen(static_cast<size_t>(n), 0);
+        for (int i = 0; i < 2000; ++i) {
+            int16_t v = RandomRange(r.lo, r.hi);
+            int want = r.lo + raw[static_cast<size_t>(i)] / d;
+            if (want > r.hi) want = r.hi;
+            ASSERT_EQ(v, want) << r.lo << ".." << r.hi << " draw " << i;
+            ++seen[static_cast<size_t>(v - r.lo)];
+        }
+        if (n <= 7) {
+            for (int k = 0; k < n; ++k) EXPECT_GT(seen[static_cast<size_t>(k)], 0) << r.lo + k;
+        }
+    }
+    // 0..2 divides by 10922: the generator's 32767 would give 3 and is held at 2.
+    EXPECT_EQ(static_cast<int>(32767.0 / 3 + 0.5), 10922);
+
+    // A range of one value takes no draw.
+    Crt_Srand(99);
+    EXPECT_EQ(RandomRange(5, 5), 5);
+    int next = Crt_Rand();
+    Crt_Srand(99);
+    EXPECT_EQ(Crt_Rand(), next);
+
+    // An empty range answers its upper end without a draw.
+    Crt_Srand(99);
+    EXPECT_EQ(RandomRange(7, 3), 3);
+    EXPECT_EQ(RandomRange(0, -1), -1);
+    EXPECT_EQ(Crt_Rand(), next);
 }

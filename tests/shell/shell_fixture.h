@@ -10,20 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "advisors/advservices.h"
+#include "shell/cabinet.h"
 #include "platform/dos.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
-#include "sectors/sectorservices.h"
+#include "shell/sectorscreens.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
-#include "shell/servicetrace.h"
-#include "sim/simservices.h"
-#include "traitor/vrellservices.h"
+#include "shell/shellport.h"
+#include "shell/vrellstate.h"
 
-// Every call of a not-yet-built service, in order.
+// Every rule a trace hook named, in order.
 inline std::vector<std::string>& ServiceCalls()
 {
     static std::vector<std::string> calls;
@@ -56,16 +55,14 @@ protected:
         AllocateCurrentBuffers();
         std::free(WORLD_Fallout);
         WORLD_Fallout = (int16_t*)std::calloc(NUM_COUNTRIES, sizeof(int16_t));
-        for (TQueueRec& q : QSTUFF_Queue) q.timevalue = 0xFFFFFFFFu;
         for (TAdvisorProfile& a : ADV_Cabinet) a.Condition = ADVCOND_IN_OFFICE;
         VRELL_State = TVrellState{0, -1, 1, 1, 0, 0};
         ServiceCalls().clear();
-        SERVICE_TraceHook = RecordServiceCall;
+        SHELL_Port = TShellPort{};
         WriteWorld();
     }
     void TearDown() override
     {
-        SERVICE_TraceHook = nullptr;
         ResetDataStore();
         FreeCurrentBuffers();
         std::free(WORLD_RegionMembers);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "advisors/advservices.h"
+#include "shell/cabinet.h"
 #include "engine/READFLC.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"

@@ -13,7 +13,7 @@
 #include "platform/dos.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
-#include "shell/INIT.h"
+#include "engine/INIT.h"
 #include "shell/gamestate.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // in a scratch directory, plain figures that a test changes where it needs,
 // the headless toolkit for the messages and questions, and a seeded draw.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,13 +11,15 @@
 #include <vector>
 
 #include "engine/gui_fixture.h"
-#include "engine/msgbox.h"
+#include "shell/msgbox.h"
 #include "platform/crand.h"
 #include "platform/dos.h"
+#include "shell/budget.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
+#include "sim/CALCS.h"
 #include "sim/QSTUFF.h"
 #include "sim/simworld.h"
 
@@ -27,6 +30,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        GameState = TGameState{};
         oldCwd = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() /
               ("vv_sim_" + std::to_string(getpid()) + "_" +
@@ -40,6 +44,14 @@ protected:
             std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / f, dir / f);
         ForgetCountryAdjectives();
         WriteWorld();
+        // The U.S. budget in force as the world's figures give it: defense
+        // spending as every country's share of GNP, foreign aid as the
+        // world's rule for it.
+        std::fill(std::begin(EnactedBudget), std::end(EnactedBudget), 0.0);
+        EnactedBudget[LEVER_DEFENSE] = MilitarySpendingFromGNP(1000.0, 0.05f);
+        EnactedBudget[LEVER_FOREIGN] = 1000.0 * 100000 * 0.00084;
+        std::copy(EnactedBudget, EnactedBudget + LEVER_COUNT, BudgetLevers);
+        std::copy(EnactedBudget, EnactedBudget + LEVER_COUNT, BudgetReference);
         AllocateCurrentBuffers();
         ReadDataRecord(WORLD_FILE, WORLD_Record, 0);
         BuildRegions();

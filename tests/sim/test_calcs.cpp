@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/INTRFAC5.h"
+#include "engine/INTRFAC5.h"
 #include "sim/CALCS.h"
 #include "sim/simport.h"
 #include "sim/RELATION.h"
 #include "sim/simwork.h"
 #include "sim_fixture.h"
+#include "platform/crand.h"
 
 namespace {
 class YearEnd : public SimWorld {

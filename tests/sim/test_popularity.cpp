@@ -1,7 +1,7 @@
 // Elections, the popularity watch, popularity changes and threshold warnings.
 #include "sim_fixture.h"
 
-#include "advisors/advservices.h"
+#include "shell/cabinet.h"
 #include "sim/ELECTION.h"
 #include "sim/POPWARN.h"
 #include "sim/simport.h"

@@ -2,9 +2,10 @@
 #include "sim_fixture.h"
 
 #include "shell/clock.h"
-#include "advisors/advservices.h"
+#include "sim/calendar.h"
+#include "shell/cabinet.h"
 #include "sim/ACTIONS.h"
-#include "traitor/vrellsim.h"
+#include "shell/vrellstate.h"
 
 using Queue = SimWorld;
 using History = SimWorld;
@@ -214,7 +215,8 @@ TEST_F(Executor, PopularityChangesDueTogetherQueueUp)
     EXPECT_FALSE(TakePendingPopularity());
 }
 
-// The first suspect of an ordinary action is the post in charge of it.
+// The first suspect of an ordinary action is the post in charge of it, and
+// without the traitor game there are no others.
 TEST_F(Executor, FirstSuspectIsThePostInChargeOfTheAction)
 {
     const struct {
@@ -225,10 +227,16 @@ TEST_F(Executor, FirstSuspectIsThePostInChargeOfTheAction)
                  {11, "Director of CIA"},  {15, "Director of CIA"},
                  {16, "Secretary of Defense"}, {24, "Secretary of Defense"}};
     for (const auto& c : cases) {
-        uint8_t who[3] = {0xFF, 0xFF, 0xFF};
-        PickSuspects(0, c.code, who);
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        TQueueRec q = Entry(ET_COUNTRY_ACTION, c.code, 40, 41);
+        std::memset(q.WhoKnew, 0, 3);
+        ASSERT_EQ(AddQueueEntry(&q), 0) << c.code;
+        const uint8_t* who = QSTUFF_Queue[0].WhoKnew;
         ASSERT_LT(who[0], CABINET_POSTS) << c.code;
         EXPECT_STREQ(ADV_PostTitles[who[0]], c.title) << c.code;
+        EXPECT_EQ(who[1], 0xFF) << c.code;
+        EXPECT_EQ(who[2], 0xFF) << c.code;
     }
 }
 

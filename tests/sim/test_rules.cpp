@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "shell/INTRFAC5.h"
+#include "engine/INTRFAC5.h"
 #include "sim/ACTINDEX.h"
 #include "sim/ACTIONS.h"
 #include "sim/ACTODDS.h"
@@ -14,6 +14,7 @@
 #include "sim/RECALC.h"
 #include "sim/RELATION.h"
 #include "sim/UPKEEP.h"
+#include "platform/crand.h"
 
 using Rules = SimWorld;
 

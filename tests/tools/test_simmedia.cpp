@@ -143,7 +143,7 @@ Named AllNamed()
 {
     Named named;
     std::string src = VV_SOURCE_DIR;
-    std::vector<std::string> files = {src + "/engine/prescinema.cpp"};
+    std::vector<std::string> files = {src + "/game/prescinema.cpp"};
     for (auto& e : fs::directory_iterator(src + "/sim"))
         if (e.path().extension() == ".cpp") files.push_back(e.path().string());
     for (const auto& f : files) {
@@ -153,10 +153,10 @@ Named AllNamed()
     }
     // The two map sounds the executors play are loaded by the sector doors.
     std::string doors;
-    for (const auto& l : Lines(ReadText(src + "/shell/ENTRANC1.cpp")))
+    for (const auto& l : Lines(ReadText(src + "/game/ENTRANC1.cpp")))
         if (l.find("m_cto") != std::string::npos) doors += l + "\n";
     EXPECT_FALSE(doors.empty());
-    Scan("shell/ENTRANC1.cpp", doors, named);
+    Scan("game/ENTRANC1.cpp", doors, named);
     if (named.cosPattern)
         for (const char* c : kPoolCodes)
             for (int n : CosNumbers())

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/crand.h"
-#include "shell/INTRFAC5.h"
+#include "engine/INTRFAC5.h"
 #include "traitor/vrellcalls.h"
 
 namespace {

@@ -1,0 +1,3 @@
+#include "engine/gameconfig.h"
+
+TGameConfig GameConfig;

@@ -1,0 +1,150 @@
+#include "game/CLOSEUP.h"
+
+#include "game/hotkeys.h"
+#include "shell/screenmedia.h"
+
+#include <algorithm>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/READFLC.h"
+#include "engine/VEXILGUI.h"
+#include "engine/cdrom.h"
+#include "engine/lowlevel.h"
+#include "engine/sosui.h"
+#include "platform/bios_kbd.h"
+#include "platform/dos.h"
+#include "platform/dtime.h"
+#include "platform/plat.h"
+#include "platform/sos.h"
+#include "engine/INTRFAC5.h"
+#include "game/NIMBRA.h"
+#include "shell/gamestate.h"
+
+bool ReadErrorMessage(int16_t code, char* message, int size)
+{
+    message[0] = 0;
+    FILE* f = Dos_fopen("errmsgs.txt", "rt");
+    if (!f) return false;
+    char line[256] = "";
+    for (int n = 0; n < code; ++n) {
+        if (!std::fgets(line, sizeof line, f)) break; // a short file leaves its last line
+    }
+    std::fclose(f);
+    size_t len = std::strlen(line);
+    if (len && line[len - 1] == '\n') line[--len] = 0;
+    std::snprintf(message, static_cast<size_t>(size), "%s", line);
+    return true;
+}
+
+static void GameDateText(char out[25])
+{
+    TRtTm tm;
+    Rt_LocalTimeR(static_cast<RtTime>(GAME_EPOCH) + GameState.GameSeconds, &tm);
+    Rt_FormatDate24(&tm, out);
+}
+
+// The sector exit and the slot list sit on several screens: each control is
+// freed with the first screen that holds it and forgotten by the others.
+static void ForgetSharedControls(TScreenStack* st)
+{
+    if (!st)
+        return;
+    std::vector<TControl*> seen;
+    for (TScreen* screen : st->Screens) {
+        if (!screen)
+            continue;
+        for (TControl*& c : screen->Controls) {
+            if (!c)
+                continue;
+            if (std::find(seen.begin(), seen.end(), c) != seen.end())
+                c = nullptr;
+            else
+                seen.push_back(c);
+        }
+    }
+}
+
+void CloseUpProgram(int16_t code)
+{
+    const bool error = code != 0 && code != EXIT_QUIET;
+    const int32_t largest = LargestFreeBlock();
+    char date[25];
+    GameDateText(date);
+    HideCursor();
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
+    FreeWorldNames();
+
+    char message[256] = "";
+    if (error) {
+        if (!ReadErrorMessage(code, message, sizeof message))
+            DrawText(319, 175, " ERROR MESSAGE MISSING ", 255);
+        if (FILE* log = Dos_fopen("ERRLOG.OUT", "at")) {
+            std::fprintf(log, "%-s: %-s\n\r", date, message);
+            std::fclose(log);
+        }
+        DrawText(319, 22, " PROGRAM ERROR ", 255);
+        DrawText(312, 300, " press a key to exit ", 255);
+        DrawText(319, 175, message, 255);
+        // Nobody is there to press a key in a headless run.
+        if (!Plat_IsHeadless()) WaitKeyOrClick(0);
+    }
+
+    DeleteCachedFile(nullptr);
+    // Left-over temporary files: in the temporary directory, else here.
+    for (const char* name : {"worldtmp.000", "bgscrn.000", "bgscrn.001"}) {
+        std::string inTemp = std::string(GAME_TempPath) + name;
+        if (Dos_remove(inTemp.c_str()) != 0) Dos_remove(name);
+    }
+
+    HideCursor();
+    ReleaseButtonImages();
+    ForgetSharedControls(GUI_ScreenStack);
+    FreeScreenStack(GUI_ScreenStack);
+    if (GUI_ScreenStack) {
+        for (TScreen*& screen : GUI_ScreenStack->Screens) {
+            FreeMemory(screen);
+            screen = nullptr;
+        }
+        FreeMemory(GUI_ScreenStack);
+        GUI_ScreenStack = nullptr;
+    }
+    MW_CloseEventQueue();
+    MW_TrackCursor(0);
+    MW_StopMouse();
+    MW_SetFont(nullptr);
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
+    MW_SetDisplay(MW_DISPLAY_TEXT);
+
+    StopSoundStream(0.0f, 0); // the music's buffers go with it
+    ShutdownMedia();
+    ShutdownSound();
+    MW_StopGraphics();
+
+    if (error) {
+        std::printf("\n- ERROR -\n%s\n%s\n\n", date, message);
+        std::printf("Largest Available Block of Memory = %d bytes\n", largest);
+        std::printf("\nPress A Key...\n");
+        std::fflush(stdout);
+        if (!Plat_IsHeadless()) {
+            while (!BIOS_KeyReady()) Plat_Yield();
+            BIOS_FlushKeys();
+        }
+    }
+
+    FreeStartUpBlocks();
+    if (GameState.SmartDriveChanged) {
+        char cwd[160];
+        if (!Dos_getcwd(cwd, sizeof cwd)) OopsExit("NIMBRA:MAIN(0)");
+        int drive = cwd[0] - 'A';
+        if (GameState.SmartDriveReadCache == 0) Dos_DiskCacheControl(drive, DOS_CACHE_READ_ON);
+        Dos_DiskCacheControl(drive, DOS_CACHE_WRITE_ON);
+    }
+    UnlockSoundMemory();
+    std::fflush(stdout);
+    std::exit(code);
+}

@@ -1,0 +1,585 @@
+#include "game/NIMBRA.h"
+#include "game/wiring.h"
+#include "engine/TEXTBOX.h"
+#include "shell/crosshair.h"
+#include "sim/calendar.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "advisors/advservices.h"
+#include "engine/READFLC.h"
+#include "engine/VEXILGUI.h"
+#include "engine/cdrom.h"
+#include "engine/lowlevel.h"
+#include "engine/sosui.h"
+#include "engine/stream.h"
+#include "engine/timers.h"
+#include "platform/crand.h"
+#include "platform/dos.h"
+#include "platform/dtime.h"
+#include "platform/mw.h"
+#include "platform/plat.h"
+#include "shell/sectorscreens.h"
+#include "sectors/sectorservices.h"
+#include "platform/fatal.h"
+#include "engine/INIT.h"
+#include "shell/clock.h"
+#include "shell/config.h"
+#include "game/debugmenu.h"
+#include "shell/curcountry.h"
+#include "engine/INTRFAC5.h"
+#include "shell/gamestate.h"
+#include "game/ENTRANC1.h"
+#include "game/SYSTEM1.h"
+#include "game/gameover.h"
+#include "game/hotkeys.h"
+#include "game/opening.h"
+#include "game/startmenu.h"
+#include "shell/status.h"
+#include "shell/voicequeue.h"
+#include "sim/COMBAT.h"
+#include "sim/simservices.h"
+#include "traitor/vrellservices.h"
+
+char GAME_TempPath[64] = "";
+TMwPort* GAME_ScreenPort = nullptr;
+char* GAME_MessageText = nullptr;
+
+namespace {
+const int MOUSE_DEVICE_CODES[] = {0x31, 0x41, 0x01, 0x11, 0x21};
+constexpr int NAME_LINE_MAX = 75;
+constexpr int SCREEN_SYSTEM_MENU = 501;
+constexpr int SCREEN_WORLD_VIEW = 201;
+constexpr int SCREEN_REGION_VIEW = 202;
+constexpr int SCREEN_COUNTRY_VIEW = 203;
+constexpr int SCREEN_WARROOM = 601;
+constexpr int32_t CLICK_VOLUME = 8191;
+constexpr int32_t FULL_VOLUME = 32767;
+constexpr int TIMER_HOVER_SLOT = 0;
+
+struct TCursorFile {
+    const char* File;
+    int HotX, HotY;
+};
+const TCursorFile CURSOR_FILES[8] = {
+    {"clue_c01.txt", 0, 0},   {"clue_u04.txt", 4, 13}, {"clue_r04.txt", 12, 4}, {"clue_d04.txt", 4, 13},
+    {"clue_l04.txt", 12, 4},  {"clue_i01.txt", 11, 11}, {"clue_a04.txt", 11, 11}, {"clue_hd.txt", 8, 13},
+};
+
+// Loop state kept between passes.
+TControl* g_hoverControl = nullptr;
+THotSpot* g_hoverZone = nullptr;
+TControl* g_pressedControl = nullptr;
+bool g_hoverArmed = false;
+int g_kestrelPos = 0;
+bool g_clockBeforeBox = false;
+uint32_t g_nextCDService = 0;
+uint32_t g_nextFreeMemoryReadout = 0;
+
+bool Passed(uint32_t deadline) { return (int32_t)(SOSClock - deadline) >= 0; }
+
+bool IsCrosshairScreen()
+{
+    int32_t s = GameState.ScreenCode;
+    return s == SCREEN_WORLD_VIEW || s == SCREEN_REGION_VIEW || s == SCREEN_WARROOM;
+}
+
+bool MapOverlayOn() { return MAP_FilterShown || WARROOM_TroopDisplay; }
+
+bool OnMapZone(THotSpot* zone) { return zone && MAP_AreaHotSpot && zone == MAP_AreaHotSpot; }
+
+void DrawCrosshairAtPointer()
+{
+    GameState.CrosshairX = (int16_t)GameState.PointerX;
+    GameState.CrosshairY = (int16_t)GameState.PointerY;
+    DrawMapCrosshair(GameState.CrosshairX, GameState.CrosshairY, 2);
+    GameState.CrosshairDrawn = 1;
+}
+
+void RedrawCrosshairIfDrawn(bool wasDrawn)
+{
+    if (wasDrawn) DrawCrosshairAtPointer();
+}
+
+void ShowTitle(int16_t country)
+{
+    FormatCountryTitle(country);
+    ShowStatusText(1, MAP_TitleText, 20);
+}
+
+// The hovered country loses its highlight: its colour under the overlay,
+// else the picture saved beneath it.
+static void UnpaintHover()
+{
+    const int16_t h = GameState.HoverCountry;
+    if (MapOverlayOn()) {
+        PaintCountry(h, MAP_CountryColour[h]);
+    } else {
+        RestoreCountryArea(h, MAP_HoverArea);
+        std::free(MAP_HoverArea);
+        MAP_HoverArea = nullptr;
+    }
+}
+
+// Rest on the map for a quarter of a second: the country under the pointer lights up.
+void HoverTest()
+{
+    if (!OnMapZone(g_hoverZone) || !IsMapScreen() || MAP_CommandBoxOpen || MAP_ActionPanelOpen ||
+        TEXT_StaffReportOpen)
+        return;
+    int16_t found = CountryAtPoint((int16_t)GameState.PointerX, (int16_t)GameState.PointerY);
+    const int16_t cur = GameState.CurrentCountry;
+    const bool wasDrawn = GameState.CrosshairDrawn != 0;
+    if (found != -1 && found != cur && found != GameState.HoverCountry) {
+        GameState.PointerCountry = found;
+        if (wasDrawn) RemoveCrosshair();
+        if (GameState.HoverCountry != -1) UnpaintHover();
+        if (!MapOverlayOn()) MAP_HoverArea = SaveCountryArea(found);
+        PaintCountry(found, GameState.HoverColour);
+        GameState.HoverCountry = found;
+        ShowTitle(found);
+        RedrawCrosshairIfDrawn(wasDrawn);
+    } else if (GameState.PointerCountry != -1 && GameState.PointerCountry != cur &&
+               GameState.PointerCountry == GameState.HoverCountry && found != GameState.PointerCountry &&
+               found != cur) {
+        if (wasDrawn) RemoveCrosshair();
+        if (!MapOverlayOn() && !MAP_SelectedArea) MAP_SelectedArea = SaveCountryArea(cur);
+        PaintCountry(cur, GameState.SelectColour);
+        UnpaintHover();
+        GameState.HoverCountry = -1;
+        GameState.PointerCountry = -1;
+        ShowTitle(cur);
+        RedrawCrosshairIfDrawn(wasDrawn);
+    }
+}
+
+// A press on a country of the map selects it.
+void SelectOnMap(int16_t country)
+{
+    const bool wasDrawn = GameState.CrosshairDrawn != 0;
+    if (wasDrawn) RemoveCrosshair();
+    if (WARROOM_TroopDisplay && WARROOM_TroopDisplayKind2) {
+        SelectCountry(country);
+        ShowMapMode(23);
+        PaintCountry(country, GameState.SelectColour);
+    } else {
+        if (MapOverlayOn()) {
+            if (GameState.CurrentCountry != -1)
+                PaintCountry(GameState.CurrentCountry, MAP_CountryColour[GameState.CurrentCountry]);
+        } else {
+            if (MAP_SelectedArea) {
+                RestoreCountryArea(GameState.CurrentCountry, MAP_SelectedArea);
+                std::free(MAP_SelectedArea);
+            }
+            MAP_SelectedArea = MAP_HoverArea;
+        }
+        PaintCountry(country, GameState.SelectColour);
+        SelectCountry(country);
+    }
+    ShowTitle(country);
+    GameState.PointerCountry = -1;
+    GameState.HoverCountry = -1;
+    MAP_HoverArea = nullptr;
+    if (GameState.InWarRoom && !WARROOM_TroopDisplay) RefreshWarFigures();
+    RedrawCrosshairIfDrawn(wasDrawn);
+}
+
+void CloseBoxAndRestoreClock()
+{
+    if (MAP_AidBudgetOpen) CloseAidBudgetWindow();
+    CloseCommandBox();
+    if (MAP_AidChanged && GameState.ScreenCode == SCREEN_COUNTRY_VIEW) {
+        HideCursor();
+        BuildCity(1);
+        ShowCursor();
+    }
+    MAP_AidChanged = 0;
+    SetClockRunning(g_clockBeforeBox ? 1 : 0);
+}
+
+void HandleMove()
+{
+    // The cursor sprite follows through the toolkit's own tracking.
+    if (DEV_ShowPixel) {
+        char text[40];
+        std::snprintf(text, sizeof text, "(%d, %d) = %u    ", GameState.PointerX, GameState.PointerY,
+                      unsigned(MW_GetPixel(GameState.PointerX, GameState.PointerY) & 0xFF));
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+        DrawText(10, 440, text, 255);
+    }
+    if (GameState.ScreenCode % 100 == 0 && GameState.ScreenCode >= 200 && GameState.ScreenCode <= 700) {
+        if (!g_hoverZone && !g_hoverControl && GUI_DefaultCursor != -1 && GUI_DefaultCursor != GUI_CursorShape)
+            SetCursorShape(GUI_DefaultCursor);
+    } else if (IsCrosshairScreen()) {
+        if (OnMapZone(g_hoverZone) && GameState.CrosshairActive) {
+            if (GameState.CrosshairDrawn) RemoveCrosshair();
+            DrawCrosshairAtPointer();
+        } else if (!OnMapZone(g_hoverZone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen &&
+                   GameState.HoverCountry != -1 && GameState.HoverCountry != GameState.CurrentCountry) {
+            UnpaintHover();
+            GameState.HoverCountry = -1;
+            GameState.PointerCountry = -1;
+        }
+    }
+    HighlightControl(g_hoverControl);
+    if (MAP_AidBudgetOpen) CloseAidBudgetWindow();
+    if (MAP_ActionAdviceShown) ShowActionAdvice(-1);
+    if (GameState.StatusHelpOn) ShowObjectHelp(g_hoverZone, g_hoverControl);
+    if (GameState.PointerCountry == -1) g_hoverArmed = false;
+}
+
+void HandleKey(const TMwEvent& ev)
+{
+    const bool wasDrawn = GameState.CrosshairDrawn != 0;
+    if (wasDrawn) {
+        RemoveCrosshair();
+        ShowCursor();
+    }
+    int32_t key = EventKeyCode(&ev);
+    if (GameState.ScreenCode == SCREEN_SYSTEM_MENU) {
+        if (key == GameConfig.KESTRELFOX[g_kestrelPos]) {
+            ++g_kestrelPos;
+            // The last entry always ends the sequence, whatever the setting holds.
+            if (g_kestrelPos >= 10 || GameConfig.KESTRELFOX[g_kestrelPos] == 0) {
+                g_kestrelPos = 0;
+                PlayOutroSequence();
+            }
+        } else {
+            g_kestrelPos = 0;
+            HandleHotKey(key);
+        }
+    } else {
+        HandleHotKey(key);
+    }
+    if (wasDrawn) {
+        HideCursor();
+        MW_MoveCursor(GameState.CrosshairX, GameState.CrosshairY);
+        DrawMapCrosshair(GameState.CrosshairX, GameState.CrosshairY, 2);
+        GameState.CrosshairDrawn = 1;
+    }
+}
+} // namespace
+
+// ---- hooks ------------------------------------------------------------------------------
+
+void ClickSoundHook()
+{
+    TSampleHandle h;
+    ClearSampleHandle(&h);
+    DBASE_DefaultVolume = CLICK_VOLUME;
+    LoadSample(&h, 0, nullptr, 0, 1, 0);
+    DBASE_DefaultVolume = FULL_VOLUME;
+}
+
+void PointerHoverHook(int x, int y, THotSpot* zone, TControl* control)
+{
+    (void)x;
+    (void)y;
+    if (GUI_CursorShape != 0) SetCursorShape(0);
+    if (GameState.StatusHelpOn) ShowObjectHelp(zone, control);
+    if (OnMapZone(zone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen && !MAP_AidBudgetOpen) {
+        if (!GameState.CrosshairActive) {
+            HideCursor();
+            GameState.CrosshairActive = 1;
+            GameState.CrosshairX = (int16_t)x;
+            GameState.CrosshairY = (int16_t)y;
+        }
+    } else if (GameState.CrosshairActive) {
+        if (GameState.CrosshairDrawn) RemoveCrosshair();
+        ShowCursor();
+        GameState.CrosshairActive = 0;
+    }
+}
+
+// ---- start-up -----------------------------------------------------------------------
+
+static void ReadNames(const char* file, char** names, int count, int16_t missing, int16_t noMemory)
+{
+    FILE* f = Dos_fopen(file, "rt");
+    if (!f) ExitProgram(missing);
+    // A short file repeats the last name read; an empty one gives empty names.
+    char line[NAME_LINE_MAX + 2] = "";
+    for (int i = 0; i < count; ++i) {
+        if (std::fgets(line, NAME_LINE_MAX + 1, f)) {
+            size_t n = std::strlen(line);
+            if (n && line[n - 1] == '\n') line[--n] = 0;
+        }
+        names[i] = strdup(line);
+        if (!names[i]) ExitProgram(noMemory);
+    }
+    std::fclose(f);
+}
+
+void StartUp(int argc, char** argv)
+{
+    // Every end from here on is the game's orderly one, and every hook of
+    // the lower layers is in place.
+    WireLayers();
+    LockSoundMemory();
+    std::printf("\nVEXILVRELL v1.0\n\n");
+    std::fflush(stdout);
+    for (int i = 1; i < argc; ++i) ParseSwitch(argv[i]);
+
+    if (SmartDrivePresent()) {
+        char cwd[160];
+        if (!Dos_getcwd(cwd, sizeof cwd)) OopsExit("NIMBRA:MAIN(0)");
+        int drive = cwd[0] - 'A';
+        uint8_t status = Dos_DiskCacheControl(drive, DOS_CACHE_STATUS);
+        if (!(status & 0x40)) {
+            GameState.SmartDriveChanged = 1;
+            if (GameState.SmartDriveReadCache == 0) Dos_DiskCacheControl(drive, DOS_CACHE_READ_OFF);
+            Dos_DiskCacheControl(drive, DOS_CACHE_WRITE_OFF);
+        }
+    }
+
+    LoadVrellValues();
+    Crt_Srand((uint32_t)Rt_Time(nullptr));
+    ConfigVexilVrell();
+
+    const char* temp = Dos_GetEnv("TMP");
+    if (!temp) temp = Dos_GetEnv("TEMP");
+    GAME_TempPath[0] = 0;
+    // A value that does not fit (with its backslash) is not used at all.
+    if (temp && std::strlen(temp) + 2 <= sizeof GAME_TempPath) {
+        std::snprintf(GAME_TempPath, sizeof GAME_TempPath, "%s", temp);
+        size_t n = std::strlen(GAME_TempPath);
+        if (n && GAME_TempPath[n - 1] != '\\') std::strcat(GAME_TempPath, "\\");
+    }
+
+    LoadGameFont("vv08.fnt");
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
+    MW_PenColor(47);
+    GAME_ScreenPort = MW_GetPort();
+    SetHoverHook(PointerHoverHook);
+    SetClickHook(ClickSoundHook);
+
+    for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"}) Dos_remove(log);
+
+    WORLD_Fallout = (int16_t*)std::calloc(NUM_COUNTRIES, sizeof(int16_t));
+    if (!WORLD_Fallout) std::exit(-1);
+    GAME_MessageText = (char*)std::calloc(1, GAME_MESSAGE_BYTES);
+    if (!GAME_MessageText) std::exit(3);
+    ADV_ReportBuffer = (char*)std::malloc(ADV_REPORT_BYTES);
+    if (!ADV_ReportBuffer) std::exit(188);
+
+    GUI_ScreenStack = NewScreenStack();
+    BuildHubButtons();
+    BuildVortexButtons();
+    BuildMapSectorButtons();
+    BuildFactbookButtons();
+    BuildBudgetButtons();
+    BuildSystemSectorButtons();
+    BuildWarRoomButtons();
+    CreateAdvisorScreenObjects();
+    BuildIntrusionHotspots();
+    BuildStartMenu();
+    BuildSystemMenu();
+    BuildVrellDebugDialog();
+    BuildButtonsFromImageFile();
+
+    GameState.MessageSeconds = 32767;
+    AllocateCurrentBuffers();
+
+    FILE* f = Dos_fopen("REGIONS.DAT", "rb");
+    if (!f) ExitProgram(17);
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    WORLD_RegionMembers = (uint8_t*)std::malloc(size > 0 ? (size_t)size : 1);
+    if (!WORLD_RegionMembers) ExitProgram(18);
+    WORLD_RegionMembersBytes = (int32_t)(std::fread(WORLD_RegionMembers, 1, (size_t)(size > 0 ? size : 0), f));
+    std::fclose(f);
+
+    ReadNames("cnames.txt", WORLD_CountryNames, NUM_COUNTRIES, 181, 192);
+    ReadNames("rnames.txt", WORLD_RegionNames, NUM_REGIONS, 193, 194);
+
+    for (int i = 0; i < 8; ++i)
+        NewCursor(i, 32, 32, i, CURSOR_FILES[i].File, CURSOR_FILES[i].HotX, CURSOR_FILES[i].HotY);
+
+    int mouse = -1;
+    for (int code : MOUSE_DEVICE_CODES)
+        if (MW_QueryMouse(code) == 0) {
+            mouse = code;
+            break;
+        }
+    if (mouse == -1) {
+        std::printf("Mouse Device not located.\n");
+        std::fflush(stdout);
+        std::exit(1);
+    }
+    LoadClickSound();
+
+    MW_SetDisplay(MW_DISPLAY_GRAPHICS0);
+    MW_InitMouse(mouse);
+    MW_SetMouseLimits(0, 0, 639, 479);
+    MW_SetCursorColors(2, 23);
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
+    MW_PenColor(-1);
+    HideCursor();
+    MW_OpenEventQueue();
+    MW_TrackCursor(0);
+    MW_SetEventMask(15);
+    MW_MoveCursor(41, 317);
+    MW_TrackCursor(1);
+
+    GameState.QuitRequested = 0;
+    g_hoverControl = nullptr;
+    g_hoverZone = nullptr;
+    g_pressedControl = nullptr;
+    g_hoverArmed = false;
+    GameState.CrosshairX = GameState.CrosshairY = 0;
+    CurFlic = nullptr;
+    SavePalette();
+}
+
+void FreeWorldNames()
+{
+    for (char*& n : WORLD_CountryNames) {
+        std::free(n);
+        n = nullptr;
+    }
+    for (char*& n : WORLD_RegionNames) {
+        std::free(n);
+        n = nullptr;
+    }
+}
+
+void FreeStartUpBlocks()
+{
+    std::free(WORLD_RegionMembers);
+    WORLD_RegionMembers = nullptr;
+    WORLD_RegionMembersBytes = 0;
+    FreeCurrentBuffers();
+    std::free(GAME_MessageText);
+    GAME_MessageText = nullptr;
+    std::free(WORLD_Fallout);
+    WORLD_Fallout = nullptr;
+    std::free(ADV_ReportBuffer);
+    ADV_ReportBuffer = nullptr;
+    std::free(GAME_FontBlock);
+    GAME_FontBlock = nullptr;
+}
+
+// ---- the main loop ------------------------------------------------------------------
+
+void MainLoopPass()
+{
+    TMwEvent ev;
+    const bool got = GetEvent(0, &ev) != 0;
+    if (got) {
+        GameState.PointerX = ev.X;
+        GameState.PointerY = ev.Y;
+        if (ev.Type & 2) {
+            GameState.LeftPressed = (ev.Buttons & MW_BUTTON_LEFT) ? 1 : 0;
+            ClickSoundHook();
+        }
+        g_hoverControl = FindControlAt(GUI_ScreenStack, ev.X, ev.Y);
+        g_hoverZone = FindZoneAt(GUI_ScreenStack, ev.X, ev.Y);
+    }
+
+    const bool windowsUp = MAP_CommandBoxOpen || MAP_ActionPanelOpen || MAP_AidBudgetOpen;
+    if (OnMapZone(g_hoverZone) && !windowsUp && IsCrosshairScreen() && !GameState.CrosshairActive) {
+        HideCursor();
+        GameState.CrosshairActive = 1;
+        if (!GameState.CrosshairDrawn) DrawCrosshairAtPointer();
+    } else if ((!OnMapZone(g_hoverZone) || windowsUp) && GameState.CrosshairActive) {
+        if (GameState.CrosshairDrawn) RemoveCrosshair();
+        ShowCursor();
+        GameState.CrosshairActive = 0;
+    }
+
+    // The Event Vortex host panel and the command box.
+    if (VORTEX_HostZone && g_hoverZone == VORTEX_HostZone) {
+        if (!VORTEX_HostPanelOpen) {
+            if (MAP_CommandBoxOpen) CloseBoxAndRestoreClock();
+            OpenVortexHostPanel();
+        }
+    } else if (VORTEX_HostPanelOpen) {
+        CloseVortexHostPanel();
+    }
+    if (MAP_EdgeHotSpot && g_hoverZone == MAP_EdgeHotSpot) {
+        if (!MAP_FilterPanelOpen && !MAP_CommandBoxOpen) {
+            g_clockBeforeBox = GameState.ClockIsRunning != 0;
+            OpenCommandBox();
+            SetClockRunning(0);
+        }
+    } else if (MAP_CommandBoxOpen && !MAP_ActionPanelOpen) {
+        CloseBoxAndRestoreClock();
+    }
+
+    if (got) {
+        if (ev.Type & 1) HandleMove();
+        if (ev.Type & 2) {
+            TControl* c = PressControlAt(GUI_ScreenStack, ev.X, ev.Y);
+            g_pressedControl = c;
+            g_hoverControl = c;
+            if (OnMapZone(g_hoverZone) && GameState.PointerCountry != -1 &&
+                GameState.PointerCountry != GameState.CurrentCountry && !MAP_ActionPanelOpen &&
+                !TEXT_StaffReportOpen)
+                SelectOnMap(GameState.PointerCountry);
+        }
+        if (ev.Type & 8) HandleKey(ev);
+    } else if (!MAP_ActionPanelOpen) {
+        if (!g_hoverArmed) {
+            SetTimer(TIMER_HOVER_SLOT, 0.25f);
+            g_hoverArmed = true;
+        } else if (TimerExpired(TIMER_HOVER_SLOT)) {
+            HoverTest();
+            g_hoverArmed = false;
+        }
+    }
+
+    if ((CD_CurRequest || CD_QueueCount > 0) && Passed(g_nextCDService)) {
+        ServiceCDRequests();
+        g_nextCDService = SOSClock + (uint32_t)(GameConfig.StreamBufferMs - 24);
+    }
+    RunIdleTasks(); // the stream with its fades, then the animations
+    if (ADV_CallButtonsShown) ServiceCallBlinks();
+    ServiceVortexLabels();
+    if (GameState.IntrusionTimeLimit) ServiceIntrusionCountdown();
+    if (GameState.ClockOn && GameState.ClockIsRunning) ClockTick();
+    if (!VOICE_Sounding) {
+        if (VOICE_Started) StopVoiceMessage(); // release the clip that has ended
+        if (VOICE_QueueCount > 0 && !VOICE_Idle) ServiceVoiceQueue();
+    }
+    if (DBASE_PlayCount && Passed(DBASE_NextReapTime)) ReapSamples();
+    if (DEV_ShowFreeMemory && Passed(g_nextFreeMemoryReadout)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%u", (unsigned)LargestFreeBlock());
+        MW_BackColor(0);
+        MW_EraseRect(280, 0, 360, 12);
+        DrawText(320, 2, text, 255);
+        g_nextFreeMemoryReadout = SOSClock + 3000;
+    }
+    ServiceAdvisorGestures(GameState.LeftPressed);
+    if (GameState.ScreenCode == 100) ServiceVortexAmbience();
+
+    GameState.LeftPressed = 0;
+    // Closing the window asks the game to end as Ctrl+Q does.
+    if (Plat_QuitRequested()) GameState.QuitRequested = 1;
+}
+
+void RunMainLoop()
+{
+    while (!GameState.QuitRequested) {
+        MainLoopPass();
+        Plat_Poll();
+    }
+}
+
+// Closing the window ends the game the way its own exit does, from whatever
+// screen, window or wait is on at the time.
+static void QuitFromWindow() { ExitProgram(0); }
+
+void GameMain(int argc, char** argv)
+{
+    StartUp(argc, argv);
+    Plat_SetQuitHandler(QuitFromWindow);
+    if (Plat_QuitRequested()) ExitProgram(0);
+    PlayOpeningSequence();
+    RunMainLoop();
+    ExitProgram(0);
+}

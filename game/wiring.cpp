@@ -1,0 +1,33 @@
+#include "game/wiring.h"
+
+#include "engine/VEXILGUI.h"
+#include "game/CLOSEUP.h"
+#include "game/hotkeys.h"
+#include "game/prescinema.h"
+#include "platform/fatal.h"
+#include "shell/gamestate.h"
+#include "shell/shellport.h"
+#include "sim/COMBAT.h"
+#include "sim/POPWARN.h"
+#include "sim/simport.h"
+
+// The background animation of some screens stands still with the game clock.
+static int BackgroundFlicRuns() { return GameState.ClockIsRunning || !GameState.FlicFollowsClock; }
+
+void WireLayers()
+{
+    SetExitHandler(CloseUpProgram);
+
+    GUI_CaptureHook = ScreenCaptureDialog;
+    GUI_BackgroundFlicRuns = BackgroundFlicRuns;
+
+    SHELL_Port = TShellPort{};
+    SHELL_Port.RefreshWarFigures = RefreshWarFigures;
+    SHELL_Port.ShowPendingPopularityChange = ShowPendingPopularityChange;
+
+    SIM_Port = TSimPort{};
+    SIM_Port.ReElectedCinematic = ReElectedCinematic;
+    SIM_Port.LostElectionCinematic = LostElectionCinematic;
+    SIM_Port.RemovedFromOfficeCinematic = RemovedFromOfficeCinematic;
+    SIM_Port.AssassinatePlayer = AssassinatePlayer;
+}

@@ -1,0 +1,8 @@
+// The game's wiring: every hook of the lower layers' ports that a built
+// routine of a higher layer fills, installed once at start-up.
+#pragma once
+
+// Installs the ports of the engine, the shell and the simulation and the
+// exit handler. A hook whose routine is not built yet stays empty (see
+// docs/empty-services.md).
+void WireLayers();

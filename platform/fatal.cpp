@@ -1,0 +1,42 @@
+// OopsExit and ExitProgram: the marker file, and the registered teardown.
+#include "platform/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos.h"
+#include "platform/mw.h"
+#include "platform/sos.h"
+
+namespace {
+TExitHandler g_exitHandler = nullptr;
+}
+
+void OopsExit(const char* marker)
+{
+    FILE* f = Dos_fopen("OOPS.txt", "wt");
+    if (f) {
+        Plat_Beep(1040, 100);
+        std::fputs(marker ? marker : "", f);
+        std::fclose(f);
+    } else {
+        MW_SetDisplay(MW_DISPLAY_TEXT);
+        std::printf("%s", marker ? marker : "");
+    }
+    std::fflush(stdout);
+    // A failure: the status says so (nothing else is shut down).
+    std::exit(OOPS_EXIT_STATUS);
+}
+
+void SetExitHandler(TExitHandler handler) { g_exitHandler = handler; }
+
+void ExitProgram(int16_t code)
+{
+    // Taken off first: a fatal error inside the teardown ends at once
+    // instead of tearing down twice.
+    TExitHandler handler = g_exitHandler;
+    g_exitHandler = nullptr;
+    if (handler) handler(code);
+    std::fflush(stdout);
+    std::exit(code);
+}

@@ -1,0 +1,35 @@
+// The sector screens' objects and state that the shared dialogs, the status
+// line, the current-country set and the simulation reach: the screens that
+// parent the yes/no dialog, the map's two invisible hot spots, the map
+// colours and title, and the war room's troop display. The sector screens'
+// builders fill them at start-up; a screen not built stays null (the hub
+// keeps its door shut).
+#pragma once
+#include <cstdint>
+
+struct TScreen;
+struct THotSpot;
+
+extern TScreen* VORTEX_Screen;   // ScreenCode 100
+extern TScreen* MAP_Screen;      // 201-203
+extern TScreen* FACTBOOK_Screen; // 301
+extern TScreen* BUDGET_Screen;   // 401
+extern TScreen* WARROOM_Screen;  // 601
+extern TScreen* ADV_Screen;      // 701 (the advisors' screen)
+// The map's rectangle on the map screens and the war room.
+struct TMapRect {
+    int16_t Left, Top, Right, Bottom;
+};
+extern TMapRect MapRect;
+extern THotSpot* MAP_AreaHotSpot;
+extern THotSpot* MAP_EdgeHotSpot;
+
+// The colour each country is painted in by the map's colouring mode, and
+// whether that mode (a filter) is on show.
+extern uint8_t MAP_CountryColour[174];
+extern uint8_t MAP_FilterShown;
+// The title line of the country under the pointer or selected.
+extern char MAP_TitleText[80];
+// The war room's troop display is on, and its caption.
+extern uint8_t WARROOM_TroopDisplay;
+extern char WARROOM_TroopCaption[80];

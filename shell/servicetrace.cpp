@@ -1,3 +1,0 @@
-#include "shell/servicetrace.h"
-
-void (*SERVICE_TraceHook)(const char* name) = nullptr;

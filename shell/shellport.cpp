@@ -1,0 +1,3 @@
+#include "shell/shellport.h"
+
+TShellPort SHELL_Port = {};

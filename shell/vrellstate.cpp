@@ -1,0 +1,8 @@
+#include "shell/vrellstate.h"
+
+TVrellState VRELL_State = {0, -1, 1, 1, 0, 0};
+uint8_t VRELL_FinalPhase = 0;
+int16_t VRELL_NukeRecipients[2] = {-1, -1};
+int32_t VRELL_StopAttempts = 0;
+int32_t VRELL_AlarmMode = 1;
+int8_t VRELL_Values[4][23];

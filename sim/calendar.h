@@ -1,0 +1,15 @@
+// The game clock's tick and the calendar step that runs the world's daily,
+// weekly, monthly and yearly rules, and the event pump.
+#pragma once
+#include <cstdint>
+
+// The game clock: once per real second while the clock is on and running,
+// ClockSpeed game hours pass and the calendar takes a step.
+void ClockTick();
+// Runs the rules of a new day, week, month and year; every fourth step (every
+// step in the war room) the due world events.
+void CalendarStep();
+void PumpEventQueue();
+// Null in play; a test sets it to see each rule the calendar calls, by name,
+// in order, whatever the rule itself does.
+extern void (*CALENDAR_TraceHook)(const char* rule);

@@ -1,0 +1,295 @@
+// The prepared starting world: the scenario files of the game directory are
+// the authored world of the tables with every other figure from the game's
+// own data-preparation year end (FIRSTCALCS), re-run here headless on the
+// generator's output; the tables' figures come through unchanged; the
+// preparation gives the same bytes every time.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "game/world_run.h"
+#include "tools/firstcalcs.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::vector<uint8_t>>;
+
+template <typename Rec, typename Decode>
+std::vector<Rec> ReadAll(const char* name, size_t bytes, Decode decode)
+{
+    std::vector<Rec> out;
+    std::ifstream in(name, std::ios::binary);
+    std::vector<uint8_t> b(bytes);
+    while (in.read((char*)b.data(), (std::streamsize)bytes)) {
+        Rec r;
+        decode(b.data(), &r);
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The child: start-up, then the new world with FIRSTCALCS set; the checks
+// run on the files it wrote back. Exit 0 when all hold, else the number of
+// the failed check.
+// The prepared world prepared once more stays in range.
+[[noreturn]] void PrepareAndCheck(const fs::path& dir)
+{
+    worldrun::StartGame(dir);
+    ::setenv("FIRSTCALCS", "1", 1);
+    GameState.GameMode = 1;
+    StartNewWorld();
+    ::unsetenv("FIRSTCALCS");
+    auto countries = ReadAll<TCountryRecord>("country.run", COUNTRY_REC_BYTES, DecodeCountryRecord);
+    auto numbers = ReadAll<TCountryNumbers>("numbers.fil", NUMBERS_REC_BYTES, DecodeCountryNumbers);
+    auto strategy = ReadAll<TCountryStrategy>("strategy.run", STRATEGY_REC_BYTES, DecodeCountryStrategy);
+    auto more = ReadAll<TCountryMoreNums>("morenums.fil", MORENUMS_REC_BYTES, DecodeCountryMoreNums);
+    auto world = ReadAll<TWorldRecord>("world.run", WORLD_REC_BYTES, DecodeWorldRecord);
+    if (countries.size() != NUM_COUNTRIES || numbers.size() != NUM_COUNTRIES || strategy.size() != NUM_COUNTRIES ||
+        more.size() != NUM_COUNTRIES || world.size() != 1)
+        std::_Exit(10);
+    int teams = 0;
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        const TCountryRecord& c = countries[(size_t)i];
+        for (double v : {c.TotalInfluence, c.MilitaryInfluence, c.EconomicInfluence, c.NuclearInfluence})
+            if (!(v >= 0 && v <= 100)) std::_Exit(11);
+        if (!(c.QualityOfLife >= 0 && c.QualityOfLife <= 1)) std::_Exit(12);
+        if (!std::isfinite(c.StrategicImportance) || !std::isfinite(c.DefenseShare)) std::_Exit(13);
+        const TCountryStrategy& s = strategy[(size_t)i];
+        for (double v : {s.GovernmentBudget, s.IntelligenceBudget, s.EspionageBudget, s.MilitaryAidBudget,
+                         s.EconomicAidBudget, s.HumanitarianAidBudget, s.NuclearAidBudget, s.HumanitarianAidNeed,
+                         s.EconomicAidNeed, s.IntelligenceAidNeed, s.MilitaryAidNeed, s.NuclearAidNeed})
+            if (!std::isfinite(v)) std::_Exit(14);
+        for (double v : {s.NuclearThreatAnxiety, s.MilitaryThreatAnxiety, s.PoliticalThreatAnxiety,
+                         s.EconomicThreatAnxiety, s.SocialThreatAnxiety})
+            if (!(v >= 0 && v <= 100)) std::_Exit(15);
+        for (uint8_t t : more[(size_t)i].TradeStatus)
+            if (t < 1 || t > 4) std::_Exit(16);
+        if (c.Bloc != 0) ++teams;
+    }
+    const TWorldRecord& w = world[0];
+    bool us = false;
+    for (int16_t p : w.MajorPowers) us = us || p == US_COUNTRY;
+    if (!us) std::_Exit(17);
+    if (teams == 0 || w.TeamLeaders[0] < 0) std::_Exit(18);
+    if (!(w.WorldPeaceLevel >= 1 && w.WorldPeaceLevel <= 6)) std::_Exit(19);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::vector<uint8_t> Bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+Files ScenarioFiles(const fs::path& dir, bool working = false)
+{
+    Files out;
+    for (const firstcalcs::TWorldFile& f : firstcalcs::WorldFiles())
+        out[f.Scenario] = Bytes(dir / (working ? f.Working : f.Scenario));
+    return out;
+}
+
+// The child: start-up in dir, the preparation run, exit 0.
+[[noreturn]] void PrepareIn(const fs::path& dir)
+{
+    worldrun::StartGame(dir);
+    firstcalcs::RunYearEnd(firstcalcs::SEED);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// One preparation run on a copy of the game directory holding `scenario`.
+Files RunPreparation(const Files& scenario, const fs::path& authoredDir, const char* tag)
+{
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, tag);
+    fs::copy_file(authoredDir / "misc2.S0", dir / "misc2.S0", fs::copy_options::overwrite_existing);
+    for (const auto& [name, bytes] : scenario)
+        std::ofstream(dir / name, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    const fs::path old = fs::current_path();
+    EXPECT_EXIT(PrepareIn(dir), ::testing::ExitedWithCode(0), "");
+    fs::current_path(old);
+    Dos_ResetDrives();
+    EXPECT_FALSE(fs::exists(dir / "OOPS.txt"));
+    Files out = ScenarioFiles(dir, true);
+    fs::remove_all(dir);
+    return out;
+}
+
+class FirstCalcs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!worldrun::HasGameDir(VV_GAMEDIR)) return;
+        scratch_ = fs::temp_directory_path() / ("vv_firstcalcs_test_" + std::to_string(::getpid()));
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+        const std::string cmd = (BinDir() / "world").string() + " '" + VV_SOURCE_DIR + "/data/world' '" +
+                                (scratch_ / "authored").string() + "'";
+        if (std::system(cmd.c_str()) == 0) authored_ = ScenarioFiles(scratch_ / "authored");
+    }
+    static void TearDownTestSuite() { fs::remove_all(scratch_); }
+    void SetUp() override
+    {
+        if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+        ASSERT_FALSE(authored_.empty()) << "the world generator failed";
+    }
+    static fs::path scratch_;
+    static Files authored_;
+};
+fs::path FirstCalcs::scratch_;
+Files FirstCalcs::authored_;
+
+// Every field of every record: the authored ones as the generator wrote
+// them, the others as the game's year end computed them.
+TEST_F(FirstCalcs, TheBuiltScenarioIsTheGamesOwnYearEndOnTheAuthoredWorld)
+{
+    const Files first = RunPreparation(authored_, scratch_ / "authored", "fc1");
+    Files input;
+    for (const firstcalcs::TWorldFile& f : firstcalcs::WorldFiles())
+        input[f.Scenario] = firstcalcs::LastYearInput(*f.Layout, authored_.at(f.Scenario), first.at(f.Scenario));
+    const Files run = RunPreparation(input, scratch_ / "authored", "fc2");
+    const Files built = ScenarioFiles(VV_GAMEDIR);
+    int grown = 0;
+    for (const firstcalcs::TWorldFile& f : firstcalcs::WorldFiles()) {
+        const TRecordLayout& l = *f.Layout;
+        const size_t bytes = size_t(l.Bytes) * size_t(f.Records);
+        ASSERT_EQ(built.at(f.Scenario).size(), bytes) << f.Scenario;
+        ASSERT_EQ(run.at(f.Scenario).size(), bytes) << f.Working;
+        for (int r = 0; r < f.Records; ++r)
+            for (int k = 0; k < l.FieldCount; ++k) {
+                const TRecordField& fd = l.Fields[k];
+                const size_t at = size_t(r) * l.Bytes + fd.Offset, n = (size_t)firstcalcs::FieldBytes(fd);
+                const bool authored = firstcalcs::IsAuthored(l, fd.Name);
+                const std::vector<uint8_t>& want = authored ? authored_.at(f.Scenario) : run.at(f.Scenario);
+                EXPECT_EQ(std::memcmp(&built.at(f.Scenario)[at], &want[at], n), 0)
+                    << f.Scenario << " record " << r << " " << fd.Name << (authored ? " (authored)" : " (derived)");
+                if (authored && std::memcmp(&run.at(f.Scenario)[at], &want[at], n) != 0) ++grown;
+            }
+    }
+    // The run does change authored figures (a year's growth, the damped
+    // rates, the police levels): the files keep the tables' figures.
+    EXPECT_GT(grown, 174);
+}
+
+std::vector<std::map<std::string, std::string>> ReadTsv(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::vector<std::map<std::string, std::string>> rows;
+    std::vector<std::string> head;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
+        if (head.empty()) {
+            head = cols;
+            continue;
+        }
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < head.size() && i < cols.size(); ++i) row[head[i]] = cols[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+double Num(std::map<std::string, std::string>& row, const char* col) { return std::atof(row[col].c_str()); }
+
+// The world of 1 January 1993 keeps the tables' figures, not those of a year
+// later; what the year end derives is there.
+TEST_F(FirstCalcs, TheTablesFiguresComeThroughUnchanged)
+{
+    const fs::path src = fs::path(VV_SOURCE_DIR) / "data" / "world";
+    auto figures = ReadTsv(src / "figures.tsv");
+    auto regions = ReadTsv(src / "regions.tsv");
+    auto world = ReadTsv(src / "world.tsv");
+    ASSERT_EQ(figures.size(), 174u);
+    ASSERT_EQ(regions.size(), 17u);
+    ASSERT_EQ(world.size(), 1u);
+    const Files built = ScenarioFiles(VV_GAMEDIR);
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        SCOPED_TRACE(figures[(size_t)i]["name"]);
+        auto& f = figures[(size_t)i];
+        TCountryRecord c;
+        TCountryNumbers n;
+        DecodeCountryRecord(&built.at("country.S0")[size_t(i) * COUNTRY_REC_BYTES], &c);
+        DecodeCountryNumbers(&built.at("numbers.S0")[size_t(i) * NUMBERS_REC_BYTES], &n);
+        EXPECT_EQ(n.Population, Num(f, "population_m") * 1e6);
+        EXPECT_EQ(c.GNP, Num(f, "gnp_busd") * 1e4);
+        EXPECT_EQ(n.GNPGrowth, float(Num(f, "gnp_growth_pct") / 100.0));
+        EXPECT_EQ(n.PopulationGrowth, float(Num(f, "pop_growth_pct") / 100.0));
+        EXPECT_EQ(n.Manpower, (uint32_t)std::llround(Num(f, "manpower_k") * 1000.0));
+        EXPECT_EQ(n.Ideology, f["ideology"][0]);
+        EXPECT_EQ(n.Ethic, float(Num(f, "ethic")));
+        EXPECT_EQ(n.Ambition, float(Num(f, "ambition")));
+        EXPECT_EQ(c.PeaceLevel, Num(f, "peace_level"));
+        EXPECT_EQ(c.NuclearWeaponsLevel, (int16_t)Num(f, "nuclear_level"));
+        EXPECT_EQ(n.Warheads, (int16_t)Num(f, "warheads"));
+        EXPECT_EQ(c.StrategicWeight, Num(f, "strategic_weight"));
+        EXPECT_EQ(n.Owner, i);
+        // Derived: every country has its share of the world and a budget.
+        EXPECT_GT(c.TotalInfluence, 0.0);
+        EXPECT_GE(c.MilitaryStrength, 1.0);
+        EXPECT_GT(c.QualityOfLife, 0.0);
+        EXPECT_GT(c.PerCapitaIncome, 0.0);
+        TCountryStrategy s;
+        DecodeCountryStrategy(&built.at("strategy.S0")[size_t(i) * STRATEGY_REC_BYTES], &s);
+        EXPECT_GT(s.GovernmentBudget, 0.0);
+    }
+    for (int r = 0; r < NUM_REGIONS; ++r) {
+        TRegionRecord R;
+        DecodeRegionRecord(&built.at("region.S0")[size_t(r) * REGION_REC_BYTES], &R);
+        EXPECT_EQ(R.RegionPeaceLevel, float(Num(regions[(size_t)r], "peace_level"))) << r;
+        EXPECT_GT(R.GNPTotal, 0.0) << r;
+    }
+    TWorldRecord w;
+    DecodeWorldRecord(built.at("world.S0").data(), &w);
+    EXPECT_EQ(w.WorldPeaceLevel, float(Num(world[0], "peace_level")));
+    // The year end's rankings: the U.S. leads the major powers and a team.
+    EXPECT_EQ(w.MajorPowers[0], US_COUNTRY);
+    EXPECT_EQ(w.TeamLeaders[0], US_COUNTRY);
+    TCountryRecord us;
+    DecodeCountryRecord(&built.at("country.S0")[size_t(US_COUNTRY) * COUNTRY_REC_BYTES], &us);
+    EXPECT_EQ(us.Bloc & 0x7F, 1);
+}
+
+// The tool gives the same bytes on every run, and those are the game
+// directory's.
+TEST_F(FirstCalcs, ThePreparationIsReproducible)
+{
+    const fs::path startup = fs::path(VV_GAMEDIR).parent_path() / "world_stage" / "startup";
+    ASSERT_TRUE(fs::exists(startup / "vvimages.rle")) << startup;
+    for (const char* out : {"a", "b"}) {
+        const std::string cmd = (BinDir() / "firstcalcs").string() + " '" + (scratch_ / "authored").string() + "' '" +
+                                startup.string() + "' '" + (scratch_ / out).string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    const Files a = ScenarioFiles(scratch_ / "a"), b = ScenarioFiles(scratch_ / "b"), built = ScenarioFiles(VV_GAMEDIR);
+    for (const auto& [name, bytes] : a) {
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(bytes, b.at(name)) << name;
+        EXPECT_EQ(bytes, built.at(name)) << name;
+    }
+    EXPECT_EQ(Bytes(scratch_ / "a" / "misc2.S0"), Bytes(fs::path(VV_GAMEDIR) / "misc2.S0"));
+}
+
+} // namespace
+
+TEST(FirstCalcsAgain, PreparesThePreparedWorldHeadless)
+{
+    const fs::path gamedir = VV_GAMEDIR;
+    if (!worldrun::HasGameDir(gamedir)) GTEST_SKIP() << "no game directory built at " << gamedir;
+    const fs::path dir = worldrun::CopyGameDir(gamedir, "firstcalcs");
+    const fs::path old = fs::current_path();
+    EXPECT_EXIT(PrepareAndCheck(dir), ::testing::ExitedWithCode(0), "");
+    fs::current_path(old);
+    Dos_ResetDrives();
+    EXPECT_FALSE(fs::exists(dir / "OOPS.txt"));
+    fs::remove_all(dir);
+}

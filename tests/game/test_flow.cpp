@@ -1,0 +1,390 @@
+// The game flow's own rules: the voice queue, the player history, the
+// player's orders, the status line's priorities, the new world's opening
+// figures and the game-over texts.
+#include "sim/sim_world_fixture.h"
+
+#include <cstring>
+
+#include "engine/VEXILGUI.h"
+#include "engine/sosui.h"
+#include "platform/headless.h"
+#include "sim/savedworld.h"
+#include "game/ENTRANC1.h"
+#include "platform/fatal.h"
+#include "game/gameover.h"
+#include "game/hotkeys.h"
+#include "game/login.h"
+#include "sim/orders.h"
+#include "game/startmenu.h"
+#include "shell/status.h"
+#include "shell/voicequeue.h"
+#include "shell/clock.h"
+#include "sim/QSTUFF.h"
+
+namespace {
+
+class Flow : public SimShellTest {
+protected:
+    void SetUp() override
+    {
+        SimShellTest::SetUp();
+        ASSERT_EQ(InitSound(SOS_DETECTED_DRIVER_ID, 0x220, 5, 5, 22050, 0, 102400, 10240), 0);
+        OpenSOSClock();
+        PurgeVoiceQueue(255);
+        VOICE_Idle = 0;
+        QSTUFF_QueueCount = 0;
+    }
+    void TearDown() override
+    {
+        PurgeVoiceQueue(255);
+        CloseSOSClock();
+        ShutdownSound();
+        SimShellTest::TearDown();
+    }
+};
+
+int32_t Queue(const char* text, uint8_t flags, uint8_t priority, int32_t arg)
+{
+    return QueueVoiceMessage(text, VOICE_CLIP, flags, priority, arg, -1);
+}
+
+} // namespace
+
+TEST_F(Flow, VoicePriorityEntriesGoFirstInTheirOwnOrder)
+{
+    EXPECT_EQ(Queue("a", 0, 0, 1), 0);
+    EXPECT_EQ(Queue("b", 0, 1, 2), 0);
+    EXPECT_EQ(Queue("c", 0, 1, 3), 1);
+    EXPECT_EQ(Queue("d", 0, 1, 4), 2); // third, ahead of every ordinary entry
+    EXPECT_EQ(Queue(nullptr, 0, 0, 5), 4);
+    const int32_t order[] = {2, 3, 4, 1, 5};
+    ASSERT_EQ(VOICE_QueueCount, 5);
+    for (int i = 0; i < 5; i++) EXPECT_EQ(VOICE_Queue[i].Arg, order[i]) << i;
+    EXPECT_EQ(VOICE_Queue[4].Text, nullptr);
+}
+
+TEST_F(Flow, VoiceQueueHoldsThirty)
+{
+    for (int i = 0; i < VOICE_QUEUE_MAX; i++) ASSERT_GE(Queue("x", 0, 0, i), 0);
+    EXPECT_EQ(Queue("y", 0, 1, 99), -1);
+    EXPECT_EQ(VOICE_QueueCount, VOICE_QUEUE_MAX);
+}
+
+TEST_F(Flow, ClockOnlyEntriesWaitForTheClock)
+{
+    GameState.ClockOn = 1;
+    GameState.ClockIsRunning = 0;
+    Queue(nullptr, VOICE_CLOCK_ONLY, 0, 1);
+    Queue(nullptr, VOICE_CLOCK_ONLY, 0, 2);
+    EXPECT_EQ(ServiceVoiceQueue(), 1);
+    EXPECT_EQ(VOICE_Idle, 1);
+    EXPECT_EQ(VOICE_QueueCount, 2);
+    Queue(nullptr, 0, 0, 3); // an entry that may run clears the idle flag
+    EXPECT_EQ(VOICE_Idle, 0);
+    EXPECT_EQ(ServiceVoiceQueue(), 0);
+    EXPECT_EQ(VOICE_Current.Arg, 3);
+    EXPECT_EQ(VOICE_QueueCount, 2);
+    GameState.ClockIsRunning = 1;
+    EXPECT_EQ(ServiceVoiceQueue(), 0);
+    EXPECT_EQ(VOICE_Current.Arg, 1);
+}
+
+TEST_F(Flow, PurgeByFlagsKeepsTheRestInOrder)
+{
+    PurgeVoiceQueue(255); // empty: nothing happens
+    Queue("a", 0x80, 0, 1);
+    Queue("b", 0, 0, 2);
+    Queue("c", 0x80, 0, 3);
+    Queue("d", 1, 0, 4);
+    PurgeVoiceQueue(0x80);
+    ASSERT_EQ(VOICE_QueueCount, 2);
+    EXPECT_EQ(VOICE_Queue[0].Arg, 2);
+    EXPECT_EQ(VOICE_Queue[1].Arg, 4);
+}
+
+TEST_F(Flow, VoiceQueueSavesAndLoads)
+{
+    Queue("sysvoice\\sysin9.cmp", 0, 1, -1);
+    QueueVoiceMessage(nullptr, VOICE_POPULARITY, VOICE_CLOCK_ONLY, 1, -1, -1);
+    QueueVoiceMessage(nullptr, VOICE_TRACER, 0, 0, 3, 77);
+    FILE* f = std::fopen("vq.bin", "w+b");
+    SaveVoiceQueue(f);
+    PurgeVoiceQueue(255);
+    VOICE_Idle = 1;
+    std::rewind(f);
+    EXPECT_TRUE(LoadVoiceQueue(f));
+    std::fclose(f);
+    ASSERT_EQ(VOICE_QueueCount, 3);
+    EXPECT_STREQ(VOICE_Queue[0].Text, "sysvoice\\sysin9.cmp");
+    EXPECT_EQ(VOICE_Queue[1].Text, nullptr);
+    EXPECT_EQ(VOICE_Queue[1].Kind, VOICE_POPULARITY);
+    EXPECT_EQ(VOICE_Queue[1].Flags, VOICE_CLOCK_ONLY);
+    EXPECT_EQ(VOICE_Queue[2].Arg, 3);
+    EXPECT_EQ(VOICE_Queue[2].Arg2, 77);
+    EXPECT_EQ(VOICE_Idle, 0);
+    EXPECT_EQ(ReadBytes("vq.bin").size(), size_t(4 + 3 * 18 + 19));
+}
+
+TEST_F(Flow, BrokenVoiceQueueIsDropped)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"count above thirty", {31, 0, 0, 0}},
+        {"negative count", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"huge text", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"truncated entry", {1, 0, 0, 0, 0, 0, 0, 0, 0xFF}},
+        {"path leaving the game", {1, 0, 0, 0, 8, 0, 0, 0, '.', '.', '/', 'e', 't', 'c', '/', 'x', 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        Queue("kept", 0, 0, 1);
+        WriteBytes("bad.bin", c.bytes);
+        FILE* f = std::fopen("bad.bin", "rb");
+        EXPECT_FALSE(LoadVoiceQueue(f)) << c.what;
+        std::fclose(f);
+        EXPECT_EQ(VOICE_QueueCount, 0) << c.what;
+    }
+}
+
+TEST_F(Flow, LoginOfANewAndAKnownPlayer)
+{
+    TPlayerHistory p{};
+    std::strcpy(p.Name, "Ada");
+    EXPECT_FALSE(GetPlayerHistory(&p)); // no file: a first run
+    EXPECT_EQ(AddPlayerHistory(&p), 0);
+    EXPECT_EQ(ReadBytes("PREZLOG.FIL").size(), size_t(PLAYER_RECORD_BYTES));
+    p.Flags = PLAYER_LEVEL2_OPEN | PLAYER_TRACER_MSG3;
+    EXPECT_EQ(UpdatePlayerHistory(&p), 1);
+    TPlayerHistory q{};
+    std::strcpy(q.Name, "Ada");
+    q.Flags = 0xFF;
+    EXPECT_TRUE(GetPlayerHistory(&q));
+    EXPECT_EQ(q.Flags, PLAYER_LEVEL2_OPEN | PLAYER_TRACER_MSG3);
+    TPlayerHistory other{};
+    std::strcpy(other.Name, "ada"); // names are compared exactly
+    EXPECT_FALSE(GetPlayerHistory(&other));
+    AddPlayerHistory(&other);
+    EXPECT_EQ(ReadBytes("PREZLOG.FIL").size(), size_t(2 * PLAYER_RECORD_BYTES));
+    // Trailing bytes of a torn append are ignored on lookup.
+    std::vector<uint8_t> bytes = ReadBytes("PREZLOG.FIL");
+    bytes.resize(bytes.size() + 20, 0x41);
+    WriteBytes("PREZLOG.FIL", bytes);
+    EXPECT_TRUE(GetPlayerHistory(&other));
+}
+
+TEST_F(Flow, ATornHistoryFileIsRecreated)
+{
+    WriteBytes("PREZLOG.FIL", std::vector<uint8_t>(30, 'Z'));
+    TPlayerHistory p{};
+    std::strcpy(p.Name, "Grace");
+    EXPECT_FALSE(GetPlayerHistory(&p));
+    AddPlayerHistory(&p);
+    std::vector<uint8_t> bytes = ReadBytes("PREZLOG.FIL");
+    ASSERT_EQ(bytes.size(), size_t(PLAYER_RECORD_BYTES));
+    EXPECT_EQ(std::memcmp(bytes.data(), "Grace", 6), 0);
+}
+
+TEST_F(Flow, OrderDelaysByActionCode)
+{
+    struct Row {
+        int16_t code, dayLo, dayHi, hourLo, hourHi;
+    };
+    const Row rows[] = {{0, 1, 3, 1, 3},   {1, 1, 3, 1, 23}, {7, 1, 3, 1, 23},  {12, 1, 3, 1, 23},
+                        {16, 1, 3, 1, 23}, {20, 1, 3, 1, 23}, {22, 1, 3, 1, 23}, {23, 1, 3, 1, 23},
+                        {2, 1, 6, 1, 23},  {5, 1, 6, 1, 23},  {6, 0, 0, 1, 12},  {8, 0, 0, 1, 23},
+                        {11, 0, 0, 1, 23}, {13, 0, 0, 1, 23}, {21, 0, 0, 8, 23}, {24, 0, 0, 1, 3},
+                        {25, 0, 0, 0, 0},  {26, 0, 0, 0, 0}};
+    for (const Row& r : rows) {
+        for (int i = 0; i < 200; i++) {
+            int16_t d = -1, h = -1;
+            DrawOrderDelay(r.code, &d, &h);
+            ASSERT_GE(d, r.dayLo) << r.code;
+            ASSERT_LE(d, r.dayHi) << r.code;
+            ASSERT_GE(h, r.hourLo) << r.code;
+            ASSERT_LE(h, r.hourHi) << r.code;
+        }
+    }
+    EXPECT_EQ(TimingPhraseLine(0, 4), 25);
+    EXPECT_EQ(TimingPhraseLine(0, 5), 26);
+    EXPECT_EQ(TimingPhraseLine(1, 1), 27);
+    EXPECT_EQ(TimingPhraseLine(6, 1), 28);
+}
+
+namespace {
+void WriteResponses()
+{
+    std::string text;
+    for (int i = 0; i < PLYRRESP_LINES; i++) text += "line " + std::to_string(i) + "\n";
+    FILE* f = std::fopen("plyrresp.txt", "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+}
+} // namespace
+
+TEST_F(Flow, AnOrderEntersTheQueue)
+{
+    MakeResident();
+    SelectCountry(US_COUNTRY);
+    WriteResponses();
+    GameState.MessageSeconds = 1;
+    GameState.GameSeconds = 3600;
+    CommitPlayerAction(40, ACT_ATTACK);
+    ASSERT_EQ(QSTUFF_QueueCount, 1);
+    const TQueueRec& q = QSTUFF_Queue[0];
+    EXPECT_EQ(q.EventType, ET_PLAYER_ACTION);
+    EXPECT_EQ(q.eventcode, ACT_ATTACK);
+    EXPECT_EQ(q.ActingCountry, US_COUNTRY);
+    EXPECT_EQ(q.VictimCountry, 40);
+    EXPECT_EQ(q.Parent, -1);
+    EXPECT_EQ(q.VVCaseId, -1);
+    EXPECT_FLOAT_EQ(q.oldethic, 3.0f);
+    EXPECT_FLOAT_EQ(q.oldambition, 2.0f);
+    uint32_t delay = q.timevalue - uint32_t(GAME_EPOCH + 3600);
+    EXPECT_EQ(delay % 3600, 0u);
+    EXPECT_GE(delay / 3600, 8u);
+    EXPECT_LE(delay / 3600, 23u);
+}
+
+TEST_F(Flow, ANuclearStrikeWithoutWarheadsQueuesNothing)
+{
+    MakeResident();
+    WriteResponses();
+    GameState.MessageSeconds = 1;
+    NukeWarheadsChosen = 0;
+    CommitPlayerAction(40, ACT_NUCLEAR_STRIKE);
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+    NukeWarheadsChosen = 3;
+    CommitPlayerAction(40, ACT_NUCLEAR_STRIKE);
+    ASSERT_EQ(QSTUFF_QueueCount, 1);
+    EXPECT_EQ(QSTUFF_Queue[0].HoldAmount, 3);
+    NukeWarheadsChosen = 0;
+}
+
+TEST_F(Flow, StatusLineHoldsAVoiceSource)
+{
+    GameState.StatusHelpOn = 1;
+    ReleaseStatusText(-1);
+    ShowStatusText(1, "hover", 0);
+    EXPECT_STREQ(StatusText, "hover");
+    ShowVoiceSource(7);
+    EXPECT_STREQ(StatusText, "Voice Source - System");
+    ShowStatusText(1, "hover again", 0);
+    EXPECT_STREQ(StatusText, "Voice Source - System"); // held for 3 s
+    WaitTicks(3100, nullptr);
+    ShowStatusText(1, "hover again", 0);
+    EXPECT_STREQ(StatusText, "hover again");
+    ShowVoiceSource(6);
+    ReleaseStatusText(-1); // releases a hold of any priority
+    ShowStatusText(0, "anything", 0);
+    EXPECT_STREQ(StatusText, "anything");
+    GameState.StatusHelpOn = 0;
+    ShowStatusText(5, "off", 0);
+    EXPECT_STREQ(StatusText, "anything");
+}
+
+TEST_F(Flow, OpeningFiguresOfANewWorld)
+{
+    QualityOfLifeScale = 23134.4;
+    EXPECT_DOUBLE_EQ(OpeningQualityOfLife(2313.44, 7.0, 0, 0), 0.1);
+    EXPECT_DOUBLE_EQ(OpeningQualityOfLife(99999, 7.0, 0, 0), 1.0);
+    EXPECT_DOUBLE_EQ(OpeningQualityOfLife(-50000, 7.0, 0, 0), 0.0);
+    EXPECT_DOUBLE_EQ(OpeningQualityOfLife(0, 6.0, 1.0, 1.0), 3737.0 / 23134.4);
+    struct Row {
+        char letter;
+        int16_t lo, hi;
+    };
+    const Row rows[] = {{'A', 55, 65}, {'b', 40, 50}, {'C', 45, 55}, {'K', 45, 55}, {'D', 75, 85},
+                        {'G', 75, 85}, {'E', 50, 60}, {'F', 70, 80}, {'H', 30, 50}, {'J', 40, 55},
+                        {'L', 40, 90}};
+    for (const Row& r : rows) {
+        int16_t lo = 0, hi = 0;
+        EXPECT_TRUE(OpeningLerBounds(r.letter, &lo, &hi)) << r.letter;
+        EXPECT_EQ(lo, r.lo) << r.letter;
+        EXPECT_EQ(hi, r.hi) << r.letter;
+    }
+    int16_t lo, hi;
+    EXPECT_FALSE(OpeningLerBounds('I', &lo, &hi));
+    EXPECT_FALSE(OpeningLerBounds('M', &lo, &hi));
+}
+
+TEST_F(Flow, GameOverTextsAndTerms)
+{
+    char text[600];
+    GameOverText(162, "Ada", text, sizeof text);
+    EXPECT_NE(std::strstr(text, "U.S. citizens have taken credit"), nullptr);
+    GameOverText(2001, "Ada", text, sizeof text);
+    EXPECT_STREQ(text, "President Ada has failed to be reelected.");
+    GameOverText(-1, "Ada", text, sizeof text);
+    EXPECT_STREQ(text, "Your Presidency is terminated temporarily, \nat your decision.\nReturn at your leisure.");
+    GameOverText(500, "Ada", text, sizeof text);
+    EXPECT_EQ(std::strncmp(text, "President Ada is dead.\n", 23), 0);
+    EXPECT_EQ(ProfileTerms(0), 0);
+    EXPECT_EQ(ProfileTerms(3 * 31449600), 1);
+    EXPECT_EQ(ProfileTerms(4 * 31449600 + 86400), 2);
+    EXPECT_STREQ(PeaceLevelName(1.9), "Pure Anarchy");
+    EXPECT_STREQ(PeaceLevelName(6.0), "Global Peace");
+    EXPECT_STREQ(PeaceLevelName(9.0), "Global Peace"); // outside 1..6: the nearest name
+}
+
+TEST(FlowPalette, BrighteningByPercent)
+{
+    uint16_t start[768] = {}, out[768];
+    const uint16_t entries[4][3] = {{0, 0, 0}, {1000, 2000, 32767}, {40000, 20000, 0}, {65535, 0, 100}};
+    for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 3; k++) start[3 * i + k] = entries[i][k];
+    BrightenPalette(start, out, 200);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[3], 2000); // brightest at most 32767: doubled
+    EXPECT_EQ(out[5], 65534);
+    EXPECT_EQ(out[6], 65535); // brighter: the brightest reaches 65535, the others in proportion
+    EXPECT_EQ(out[7], 20000 + 25535 * 20000 / 40000);
+    BrightenPalette(start, out, 100);
+    EXPECT_EQ(std::memcmp(out, start, sizeof out), 0);
+    BrightenPalette(start, out, -50);
+    EXPECT_EQ(out[3], 0); // negative components become 0
+}
+
+TEST(FlowDeathTest, MissingButtonPicturesEndTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(std::filesystem::temp_directory_path());
+            BuildButtonsFromImageFile();
+        },
+        ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
+}
+
+TEST_F(Flow, StartingTheClockWakesTheIdleQueue)
+{
+    GameState.ClockOn = 1;
+    SetClockRunning(0);
+    Queue(nullptr, VOICE_CLOCK_ONLY, 0, 7);
+    EXPECT_EQ(ServiceVoiceQueue(), 1);
+    ASSERT_EQ(VOICE_Idle, 1);
+    SetClockRunning(0); // stopping again keeps it asleep
+    EXPECT_EQ(VOICE_Idle, 1);
+    SetClockRunning(1);
+    EXPECT_EQ(VOICE_Idle, 0);
+    EXPECT_EQ(ServiceVoiceQueue(), 0);
+    EXPECT_EQ(VOICE_Current.Arg, 7);
+}
+
+TEST(FlowSettings, KestrelfoxSpellsItsNameInAltKeys)
+{
+    // Scan codes of the letters, as Alt+letter gives them (scan x 256).
+    const char* word = "KESTRELFOX";
+    const struct { char Letter; uint16_t Scan; } scans[] = {
+        {'K', 0x25}, {'E', 0x12}, {'S', 0x1F}, {'T', 0x14}, {'R', 0x13}, {'L', 0x26}, {'F', 0x21}, {'O', 0x18}, {'X', 0x2D}};
+    TGameConfig config;
+    for (int i = 0; word[i]; i++) {
+        uint16_t want = 0;
+        for (auto s : scans)
+            if (s.Letter == word[i]) want = uint16_t(s.Scan << 8);
+        EXPECT_EQ(config.KESTRELFOX[i], want) << i;
+    }
+    EXPECT_EQ(config.KESTRELFOX[10], 0);
+    EXPECT_STREQ(config.DeveloperWord, "sunflowers");
+}

@@ -1,0 +1,173 @@
+// The system sector's simulation options, each toggled through its button
+// routine, and the Presidential Profile's figures for a known world.
+#include "sim/sim_world_fixture.h"
+
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/VEXILGUI.h"
+#include "engine/sosui.h"
+#include "engine/READFLC.h"
+#include "game/SYSTEM1.h"
+#include "game/gameover.h"
+#include "sim/savedworld.h"
+
+namespace {
+
+class Options : public SimShellTest {
+protected:
+    void SetUp() override
+    {
+        SimShellTest::SetUp();
+        ASSERT_EQ(InitSound(SOS_DETECTED_DRIVER_ID, 0x220, 5, 5, 22050, 0, 102400, 10240), 0);
+    }
+    // The sector's screens are built once per process: a test that needs
+    // them runs in a child, whose failures are printed there and end it
+    // with status 1.
+    template <class F> void InChild(F body)
+    {
+        std::fflush(stdout);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            GUI_ScreenStack = NewScreenStack();
+            BuildSystemSectorButtons();
+            body();
+            std::fflush(stdout);
+            std::_Exit(HasFailure() ? 1 : 0);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "failed in the child (above)";
+    }
+    void Toggles();
+    void TearDown() override
+    {
+        ShutdownSound();
+        SimShellTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(Options, EachOptionFlipsItsSettingAndItsLine)
+{
+    InChild([this] { Toggles(); });
+}
+
+void Options::Toggles()
+{
+    struct Case {
+        const char* name;
+        void (*click)(TControl*);
+        int index; // in the list: Elections, Clock, Disasters, Animations, Auto-Pilot, Sounds, Music
+        bool (*on)();
+    };
+    const Case cases[] = {
+        {"Elections", ElectionsOption_CLICK, 0, [] { return GameState.ElectionsOn != 0; }},
+        {"Clock", ClockOption_CLICK, 1, [] { return GameState.ClockOn != 0; }},
+        {"Disasters", DisastersOption_CLICK, 2, [] { return GameState.DisastersOn != 0; }},
+        {"Animations", AnimationsOption_CLICK, 3, [] { return GameState.AnimationsOn != 0; }},
+        {"Auto-Pilot", AutoPilotOption_CLICK, 4, [] { return GameState.MessageSeconds == 5; }},
+        {"Sounds", SoundsOption_CLICK, 5, [] { return GameState.SoundsOn != 0; }},
+        {"Music", MusicOption_CLICK, 6, [] { return GameState.MusicOn != 0; }},
+    };
+    GameState.ElectionsOn = GameState.ClockOn = GameState.DisastersOn = GameState.AnimationsOn = 1;
+    GameState.SoundsOn = GameState.MusicOn = 1;
+    DBASE_SoundOn = 1;
+    GameState.MessageSeconds = 32767;
+    BuildOptionTexts();
+    EXPECT_STREQ(SYSTEM_OptionText[4], "Turn Auto-Pilot on   (currently OFF)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool was = c.on();
+        const TGameState before = GameState;
+        c.click(nullptr);
+        EXPECT_NE(c.on(), was);
+        const std::string text = SYSTEM_OptionText[c.index];
+        EXPECT_EQ(text.rfind(std::string("Turn ") + c.name + (was ? " on" : " off"), 0), 0u) << text;
+        EXPECT_NE(text.find(was ? "(currently OFF)" : "(currently ON)"), std::string::npos) << text;
+        // No other option moved.
+        for (const Case& o : cases)
+            if (&o != &c) {
+                TGameState now = GameState;
+                GameState = before;
+                bool b = o.on();
+                GameState = now;
+                EXPECT_EQ(o.on(), b) << o.name;
+            }
+        c.click(nullptr);
+        EXPECT_EQ(c.on(), was);
+        EXPECT_NE(std::string(SYSTEM_OptionText[c.index]).find(was ? "(currently ON)" : "(currently OFF)"),
+                  std::string::npos);
+    }
+    // Auto-Pilot's two values; the sample layer follows the sound switch.
+    AutoPilotOption_CLICK(nullptr);
+    EXPECT_EQ(GameState.MessageSeconds, 5);
+    AutoPilotOption_CLICK(nullptr);
+    EXPECT_EQ(GameState.MessageSeconds, 32767);
+    SoundsOption_CLICK(nullptr);
+    EXPECT_EQ(GameState.SoundsOn, 0);
+    EXPECT_EQ(DBASE_SoundOn, 0);
+    SoundsOption_CLICK(nullptr);
+    EXPECT_EQ(DBASE_SoundOn, 1);
+    // Any Message Seconds other than 5 counts as Auto-Pilot off: on sets 5.
+    GameState.MessageSeconds = 12;
+    AutoPilotOption_CLICK(nullptr);
+    EXPECT_EQ(GameState.MessageSeconds, 5);
+}
+
+TEST_F(Options, ProfileFiguresOfAKnownWorld)
+{
+    MakeResident();
+    // Today's U.S.: Ethic 3, Ambition 2 (the fixture); Quality of Life 0.734.
+    uint8_t rec[COUNTRY_REC_BYTES];
+    ASSERT_NE(ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY), nullptr);
+    TCountryRecord c;
+    DecodeCountryRecord(rec, &c);
+    c.QualityOfLife = 0.734;
+    EncodeCountryRecord(&c, rec);
+    ASSERT_EQ(WriteDataRecord(COUNTRY_FILE, rec, US_COUNTRY), DATA_OK);
+    TWorldRecord w;
+    DecodeWorldRecord(WORLD_Record, &w);
+    w.WorldQualityOfLife = 0.456;
+    w.WorldPeaceLevel = 4.7f;
+    EncodeWorldRecord(&w, WORLD_Record);
+    ASSERT_NE(CUR_USSummary, nullptr);
+    CUR_USSummary->LER = 0.613;
+    GameState.Popularity = 62.4f;
+    GameState.GameSeconds = 3 * 31449600 + 1;
+    PresidencyStart = TPresidencyStart{4.5f, 1.2f, 50.0f, 0.55f, 0.401, 0.5, 2.9f};
+
+    TProfileRow rows[PROFILE_ROWS];
+    ProfileFigures(rows);
+    const struct {
+        const char* label;
+        int y;
+        const char *start, *now;
+    } want[PROFILE_ROWS] = {
+        {"Popularity", 58, "50%", "62%"},
+        {"LER", 68, "55%", "61%"},
+        {"Ethic", 78, "75%", "50%"},       // 4.5 / 6, 3 / 6
+        {"Ambition", 88, "20%", "33%"},    // 1.2 / 6, 2 / 6
+        {"Number of Terms", 108, "1", ""}, // ceil(3 years and a second x 0.25)
+        {"U.S. Quality of Life", 128, "40%", "73%"},
+        {"World Quality of Life", 138, "50%", "46%"},
+        {"Global Peace/War Level:", 158, "Hot War", "Cold Peace"},
+    };
+    for (int i = 0; i < PROFILE_ROWS; i++) {
+        SCOPED_TRACE(want[i].label);
+        EXPECT_STREQ(rows[i].Label, want[i].label);
+        EXPECT_EQ(rows[i].Y, want[i].y);
+        EXPECT_STREQ(rows[i].Start, want[i].start);
+        EXPECT_STREQ(rows[i].Now, want[i].now);
+    }
+    // A fresh world: no terms yet; four years and a day: the second term.
+    GameState.GameSeconds = 0;
+    ProfileFigures(rows);
+    EXPECT_STREQ(rows[4].Start, "0");
+    GameState.GameSeconds = 4 * 31449600 + 86400;
+    ProfileFigures(rows);
+    EXPECT_STREQ(rows[4].Start, "2");
+}

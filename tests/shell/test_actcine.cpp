@@ -1,0 +1,348 @@
+// The action cinematics on the headless machine: each plays its films to the
+// frame it should end on, starts its sounds through the films' frame events,
+// and gives the screen back; missing sounds and films are left out without a
+// crash; and every media file the executors and the cinematics name is in
+// the built game and CD directories.
+#include "engine/media_fixture.h"
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "shell/ACTCINE.h"
+#include "engine/VEXILGUI.h"
+#include "engine/timers.h"
+#include "platform/framebuf.h"
+#include "platform/headless.h"
+#include "engine/INIT.h"
+#include "engine/INTRFAC5.h"
+#include "shell/gamestate.h"
+
+using namespace media_test;
+
+namespace {
+
+int32_t g_maxActive;
+void TrackSamples()
+{
+    int32_t n = SOS_ActiveSampleCount(SOSUI_DriverHandle);
+    if (n > g_maxActive)
+        g_maxActive = n;
+}
+
+// A key press once the screen shows a given colour at a given place (the
+// frame of a fixture film that is on screen).
+int g_keyX, g_keyY;
+uint8_t g_keyColour;
+bool g_keySent;
+void KeyOnColour()
+{
+    if (!g_keySent && MW_ScreenPixels[size_t(g_keyY) * MW_SCREEN_W + g_keyX] == g_keyColour) {
+        g_keySent = true;
+        Headless_Key(0x011B);
+    }
+}
+
+constexpr int W = 16, H = 12;
+// Frame k of every fixture film is one flat colour, so the screen tells
+// which frame was shown last.
+uint8_t FrameColour(int k) { return uint8_t(10 + k); }
+
+class ActCine : public MediaTest {
+protected:
+    void SetUp() override
+    {
+        MediaTest::SetUp();
+        ASSERT_EQ(MW_InitGraphics(0), 0);
+        GameState = TGameState{};
+        GameConfig = TGameConfig{};
+        FLC_AllowSkip = 1;
+        CurFlic = nullptr;
+        std::filesystem::create_directories(dir_ + "/cinema");
+        for (int i = 0; i < 256; i++)
+            pal_[size_t(3 * i)] = uint8_t(i);
+        g_maxActive = 0;
+        g_keySent = true;
+        Plat_AddPollHook(TrackSamples);
+    }
+    void TearDown() override
+    {
+        Plat_RemovePollHook(TrackSamples);
+        Plat_RemovePollHook(KeyOnColour);
+        MediaTest::TearDown();
+    }
+    // Frame k in colour base + k.
+    void Film(const char* name, int frames, int base = 10)
+    {
+        std::vector<flcfile::Bytes> f;
+        for (int k = 0; k < frames; k++)
+            f.push_back(flcfile::Bytes(size_t(W) * H, uint8_t(base + k)));
+        WriteFile(Path(std::string("cinema/") + name), flcfile::WriteFlc(W, H, f, &pal_, 20));
+    }
+    void Sound(const char* name, size_t samples = 4410) { WriteFile(Path(std::string("cinema/") + name), EncodeCmp(Tone(samples))); }
+    void AllMedia()
+    {
+        Film("cinhr.flc", 12);
+        Film("cinasdag.flc", 8);
+        Film("cinasgun.flc", 8);
+        Film("cinaspoi.flc", 4);
+        Film("cincoup.flc", 10);
+        Film("cinesp1.flc", 6);
+        Film("cinesp2.flc", 7);
+        Film("cinsab.flc", 110);
+        Film("cinsurgs.flc", 80);
+        Film("cinpnuk1.flc", 24);
+        Film("cinpnuk2.flc", 8);
+        Film("cinpnuk3.flc", 40);
+        Film("us_nuke.flc", 40);
+        for (const char* s : {"cinhr.cmp", "cinasldr.cmp", "cincoup.cmp", "cinesp1.cmp", "cinesp2.cmp", "cinsab1.cmp",
+                              "cinsab2.cmp", "cinsab3.cmp", "cinsurg2.cmp", "cinsurgs.cmp", "cinpren.cmp",
+                              "cinpren2.cmp", "nukeus1.cmp", "nukeus2.cmp", "nukeus3.cmp"})
+            Sound(s);
+    }
+    uint8_t At(int x, int y) const { return MW_ScreenPixels[size_t(y) * MW_SCREEN_W + x]; }
+    // The pixel where a centred fixture film draws.
+    uint8_t Centre() const { return At(320 - W / 2, 240 - H / 2); }
+    // A key as soon as the centred film shows the given colour.
+    void KeyAtCentre(uint8_t colour)
+    {
+        g_keyX = 320 - W / 2;
+        g_keyY = 240 - H / 2;
+        g_keyColour = colour;
+        g_keySent = false;
+        Plat_AddPollHook(KeyOnColour);
+    }
+    flcfile::Palette pal_ = RampPalette();
+};
+
+// Each cinematic with the return flag clear ends on its film's last frame
+// (the screen is not given back) and has started sounds on the way.
+TEST_F(ActCine, EachCinematicEndsOnItsLastFrameWithItsSounds)
+{
+    AllMedia();
+    struct Case {
+        const char* name;
+        void (*play)();
+        bool centred;
+        uint8_t lastFrame;
+    } cases[] = {
+        {"HumanRights", [] { HumanRights(0); }, false, FrameColour(11)},
+        {"CoupCinematic", [] { CoupCinematic(0); }, false, FrameColour(9)},
+        {"Espionage", [] { Espionage(0); }, true, FrameColour(6)},
+        {"Sabotage", [] { Sabotage(0); }, false, FrameColour(102)},
+        {"SurgStrike", [] { SurgStrike(0); }, true, FrameColour(79)},
+        {"Nuke abroad", [] { NuclearStrikeCinematic(0, 129, 1.0e6); }, true, FrameColour(39)},
+        {"Nuke on the U.S.", [] { NuclearStrikeCinematic(0, US_COUNTRY, 1.0e6); }, true, FrameColour(39)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        g_maxActive = 0;
+        c.play();
+        EXPECT_EQ(c.centred ? Centre() : At(0, 0), c.lastFrame);
+        EXPECT_GT(g_maxActive, 0);
+        EXPECT_EQ(DBASE_PlayCount, 0) << "every local sample is stopped";
+        EXPECT_EQ(GameState.StatusHelpOn, 1);
+    }
+}
+
+// The assassination draws one of three scenes; the poison scene shows only
+// its first frame, the others run their two rounds to the last frame.
+TEST_F(ActCine, AssassinationShowsOneOfItsThreeScenes)
+{
+    AllMedia();
+    std::set<uint8_t> seen;
+    for (int i = 0; i < 24; i++) {
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        g_maxActive = 0;
+        AssassinationCinematic(0);
+        seen.insert(At(0, 0));
+        EXPECT_GT(g_maxActive, 0);
+    }
+    // The dagger and rifle films end on their ring frame (frame 0 again, the
+    // loop's second round); the poison still is frame 0 as well.
+    EXPECT_EQ(seen, std::set<uint8_t>{FrameColour(0)});
+}
+
+// With the return flag set, the screen, palette and the background
+// animation's state come back.
+TEST_F(ActCine, ReturnFlagGivesTheScreenBack)
+{
+    AllMedia();
+    for (int i = 0; i < 640 * 480; i += 7)
+        MW_ScreenPixels[i] = 77;
+    TMwPaletteEntry before[256];
+    for (int i = 0; i < 256; i++)
+        before[i] = {uint16_t(i << 8), uint16_t((255 - i) << 8), uint16_t((i / 2) << 8)};
+    MW_WritePalette(0, 256, before);
+    HumanRights(1);
+    EXPECT_EQ(MW_ScreenPixels[0], 77);
+    EXPECT_EQ(MW_ScreenPixels[7 * 100], 77);
+    EXPECT_EQ(MW_ScreenPixels[1], 0);
+    TMwPaletteEntry after[256];
+    MW_ReadPalette(0, 256, after);
+    EXPECT_EQ(after[200].red >> 8, 200);
+    EXPECT_EQ(after[200].green >> 8, 55);
+}
+
+// A skip during the first espionage film goes straight to the closing steps:
+// the second film is never shown.
+TEST_F(ActCine, SkipInFirstEspionageFilmEndsTheScene)
+{
+    Film("cinesp1.flc", 60);
+    Film("cinesp2.flc", 7, 200);
+    KeyAtCentre(FrameColour(5));
+    Espionage(0);
+    EXPECT_TRUE(g_keySent);
+    uint8_t shown = Centre();
+    EXPECT_GE(shown, FrameColour(5));
+    EXPECT_LT(shown, FrameColour(59)) << "the first film was cut short, the second never shown";
+}
+
+// Missing sounds are left out: the films still play to their end, no frame
+// event names sample 255, nothing crashes.
+TEST_F(ActCine, MissingSoundsAreLeftOut)
+{
+    Film("cinhr.flc", 12);
+    Film("cinsab.flc", 110);
+    Film("cinsurgs.flc", 80);
+    Film("cinpnuk1.flc", 24);
+    Film("cinpnuk2.flc", 8);
+    Film("cinpnuk3.flc", 40);
+    HumanRights(0);
+    EXPECT_EQ(At(0, 0), FrameColour(11));
+    Sabotage(0);
+    EXPECT_EQ(At(0, 0), FrameColour(102));
+    SurgStrike(0);
+    EXPECT_EQ(Centre(), FrameColour(79));
+    NuclearStrikeCinematic(0, 5, 1000);
+    EXPECT_EQ(Centre(), FrameColour(39));
+    EXPECT_EQ(g_maxActive, 0);
+}
+
+// A film that does not open ends the scene through its closing steps; with
+// sound switched off nothing is loaded either.
+TEST_F(ActCine, MissingFilmsEndTheSceneQuietly)
+{
+    Sound("cinhr.cmp");
+    Sound("cincoup.cmp");
+    Sound("nukeus1.cmp");
+    for (auto play : {+[] { HumanRights(1); }, +[] { CoupCinematic(1); }, +[] { Espionage(1); }, +[] { Sabotage(1); },
+                      +[] { SurgStrike(1); }, +[] { AssassinationCinematic(1); },
+                      +[] { NuclearStrikeCinematic(1, US_COUNTRY, 5); }, +[] { NuclearStrikeCinematic(1, 3, 5); }})
+        play();
+    EXPECT_EQ(DBASE_PlayCount, 0);
+    AllMedia();
+    DBASE_SoundOn = 0;
+    CoupCinematic(0);
+    EXPECT_EQ(At(0, 0), FrameColour(9));
+    EXPECT_EQ(g_maxActive, 0);
+    DBASE_SoundOn = 1;
+}
+
+// The death toll: negative deaths count as positive, zero deaths never
+// count and show "0 Dead" once the film has stopped.
+TEST_F(ActCine, DeathCounterShowsTheExactToll)
+{
+    AllMedia();
+    struct Case {
+        double deaths;
+        const char* text;
+    } cases[] = {{0, "0 Dead"}, {-2500, nullptr}, {1.0e6, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deaths);
+        ACT_LastCounterText[0] = 0;
+        NuclearStrikeCinematic(0, 40, c.deaths);
+        char expect[48];
+        char number[40];
+        FormatScaledNumber(c.deaths < 0 ? -c.deaths : c.deaths, number);
+        std::snprintf(expect, sizeof expect, "%s Dead", number);
+        EXPECT_STREQ(ACT_LastCounterText, expect);
+        if (c.text) {
+            EXPECT_STREQ(ACT_LastCounterText, c.text);
+        }
+    }
+}
+
+// A skip during the frame-33 playback stops the film at once; the counter
+// still shows the toll and the scene ends.
+TEST_F(ActCine, SkipAtTheLastNukeFilmStillShowsTheToll)
+{
+    Film("cinpnuk3.flc", 200);
+    Film("us_nuke.flc", 40, 220);
+    Sound("nukeus1.cmp", 22050 * 30);
+    Sound("nukeus2.cmp");
+    Sound("nukeus3.cmp", 22050 * 30);
+    // Frame 10 of the second film, before its frame 33.
+    KeyAtCentre(220 + 10);
+    ACT_LastCounterText[0] = 0;
+    NuclearStrikeCinematic(0, US_COUNTRY, 300);
+    EXPECT_TRUE(g_keySent);
+    EXPECT_EQ(std::string(ACT_LastCounterText), "300 Dead");
+    EXPECT_GE(Centre(), 220 + 10);
+    EXPECT_LE(Centre(), 220 + 12) << "the film stopped at once";
+}
+
+// ---------------------------------------------------------------------------
+// Every media file the simulation and the cinematics ask for is built.
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The build tree of this test binary (bin/ sits beside gamedir/ and cd/).
+std::string BuildDir()
+{
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    std::filesystem::path p = exe.parent_path().parent_path();
+    if (std::filesystem::exists(p / "gamedir") && std::filesystem::exists(p / "cd"))
+        return p.string();
+    return "";
+}
+
+TEST(ActMedia, EveryNamedMediaFileIsBuilt)
+{
+    std::string build = BuildDir();
+    if (build.empty())
+        GTEST_SKIP() << "no built game directory beside the test binary";
+    std::string src = VV_SOURCE_DIR;
+    std::set<std::string> names;
+    // Names in quotes, alone or after a directory's %s: "cinhr.flc", "%ssyswarn1.cmp".
+    std::regex plain("\"(?:%s)?([A-Za-z0-9_]+\\.(?:flc|cmp))\"");
+    std::vector<std::string> files = {src + "/shell/ACTCINE.cpp"};
+    for (auto& e : std::filesystem::directory_iterator(src + "/sim"))
+        if (e.path().extension() == ".cpp")
+            files.push_back(e.path().string());
+    std::string all;
+    for (const auto& f : files) {
+        std::string text = ReadText(f);
+        all += text;
+        for (std::sregex_iterator it(text.begin(), text.end(), plain), end; it != end; ++it)
+            names.insert((*it)[1]);
+    }
+    ASSERT_GE(names.size(), 29u);
+    EXPECT_TRUE(names.count("syswarn1.cmp"));
+    std::vector<std::string> paths;
+    // The cinematics read from the cinema directory; the executors' one
+    // warning voice comes from the system voices.
+    for (const auto& n : names)
+        paths.push_back((n == "syswarn1.cmp" ? "sysvoice/" : "cinema/") + n);
+    // The Chief of Staff's confirmation clip, built as "%s%s\%saa1.cmp" from
+    // the advisors directory and the code twice, for everyone in the pool.
+    ASSERT_NE(all.find("%saa1.cmp"), std::string::npos);
+    for (const char* code : {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"})
+        paths.push_back(std::string("advisors/") + code + "/" + code + "aa1.cmp");
+    for (const char* root : {"gamedir", "cd"})
+        for (const auto& p : paths) {
+            std::string full = build + "/" + root + "/" + p;
+            EXPECT_TRUE(std::filesystem::exists(full)) << full;
+            EXPECT_GT(std::filesystem::exists(full) ? std::filesystem::file_size(full) : 0u, 0u) << full;
+        }
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The calendar step on a stepped game clock: which rules run on which
+// steps and in which order, across a week, a month end, the daylight-saving
+// days and the year end.
+#include "sim/sim_world_fixture.h"
+
+#include <algorithm>
+
+#include "engine/sosui.h"
+#include "engine/timers.h"
+#include "platform/dtime.h"
+#include "shell/clock.h"
+#include "sim/calendar.h"
+#include "sim/savedworld.h"
+
+namespace {
+class Calendar : public SimShellTest {
+protected:
+    void SetUp() override
+    {
+        SimShellTest::SetUp();
+        ::unsetenv("TZ");
+        MakeResident();
+        // The real weekly rules read the neighbour lists: none here.
+        WriteBytes("contig.fil", std::vector<uint8_t>(NUM_COUNTRIES * 42, 0));
+        // Computer countries act and react over the weeks stepped here: an
+        // empty reaction table keeps the reactions plain.
+        WriteBytes("appact.fil", std::vector<uint8_t>(780, 0));
+        // ... and speak the data set's own texts.
+        for (const char* sub : {"data/sim", "data/sim2", "data/text"})
+            for (const auto& e : std::filesystem::directory_iterator(std::string(VV_SOURCE_DIR) + "/" + sub))
+                if (e.path().extension() == ".txt")
+                    std::filesystem::copy_file(e.path(), e.path().filename(),
+                                               std::filesystem::copy_options::overwrite_existing);
+        // A new world: Friday 1 January 1993, 09:00 local time.
+        GameState.GameSeconds = 0;
+        std::snprintf(GameState.WeekdayText, 4, "Fri");
+        GameState.ClockOn = 1;
+        GameState.ClockIsRunning = 1;
+        // The real rules wait on the game's tick counter.
+        ASSERT_EQ(InitSound(SOS_DETECTED_DRIVER_ID, 0x220, 5, 5, 22050, 0, 102400, 10240), 0);
+        OpenSOSClock();
+        // The calendar names each rule it calls; the rules themselves stay quiet.
+        CALENDAR_TraceHook = RecordServiceCall;
+        ServiceCalls().clear();
+    }
+    void TearDown() override
+    {
+        CALENDAR_TraceHook = nullptr;
+        CloseSOSClock();
+        ShutdownSound();
+        SimShellTest::TearDown();
+    }
+    // Steps of one game hour until the game time reaches 'hours' hours;
+    // returns the calls made.
+    std::vector<std::string> StepHours(int hours)
+    {
+        ServiceCalls().clear();
+        for (int i = 0; i < hours; ++i) {
+            GameState.GameSeconds += 3600;
+            CalendarStep();
+            GameState.PumpInterrupted = 0;
+        }
+        return ServiceCalls();
+    }
+    static int Count(const std::vector<std::string>& v, const char* name)
+    {
+        return (int)std::count(v.begin(), v.end(), std::string(name));
+    }
+    static int Index(const std::vector<std::string>& v, const char* name)
+    {
+        auto it = std::find(v.begin(), v.end(), std::string(name));
+        return it == v.end() ? -1 : (int)(it - v.begin());
+    }
+    std::string Now()
+    {
+        char t[25];
+        GameDateText((int64_t)GAME_EPOCH + GameState.GameSeconds, t);
+        return t;
+    }
+};
+} // namespace
+
+TEST_F(Calendar, GameTimeZeroIsFridayMorningEastern)
+{
+    EXPECT_EQ(Now(), "Fri Jan  1 09:00:00 1993");
+    // The host's zone plays no part: another TZ gives another local day only when asked for.
+    ::setenv("TZ", "UTC0", 1);
+    EXPECT_EQ(Now(), "Fri Jan  1 14:00:00 1993");
+    ::unsetenv("TZ");
+}
+
+TEST_F(Calendar, AWeekOfDays)
+{
+    // Fri 09:00 -> Sat 00:00 is 15 hours: the first new day is a Saturday.
+    std::vector<std::string> calls = StepHours(14);
+    EXPECT_EQ(Count(calls, "CheckElectionDay"), 0);
+    calls = StepHours(1);
+    EXPECT_STREQ(GameState.WeekdayText, "Sat");
+    // The daily rules in their order.
+    std::vector<std::string> daily = {"DrawGameDate", "CheckElectionDay", "CountOverdueAgenda"};
+    ASSERT_GE(calls.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3), daily);
+    EXPECT_EQ(Count(calls, "CountOverdueAgenda"), 6);
+    EXPECT_LT(Index(calls, "CountOverdueAgenda"), Index(calls, "WatchPopularity"));
+
+    // Sun, then Mon: the weekly rules run on the Sunday-to-Monday step only, before the daily ones.
+    calls = StepHours(24);
+    EXPECT_STREQ(GameState.WeekdayText, "Sun");
+    EXPECT_EQ(Count(calls, "BuildUpTroops"), 0);
+    calls = StepHours(24);
+    EXPECT_STREQ(GameState.WeekdayText, "Mon");
+    EXPECT_EQ(Count(calls, "BuildUpTroops"), 1);
+    EXPECT_LT(Index(calls, "BuildUpTroops"), Index(calls, "UpdateAdvisorConcerns"));
+    EXPECT_LT(Index(calls, "UpdateAdvisorConcerns"), Index(calls, "SetupDecoyEvents"));
+    EXPECT_LT(Index(calls, "SetupDecoyEvents"), Index(calls, "DrawGameDate"));
+
+    calls = StepHours(24); // Tuesday: a computer country acts
+    EXPECT_EQ(Count(calls, "GenerateCountryAction"), 1);
+    calls = StepHours(24); // Wednesday
+    EXPECT_EQ(Count(calls, "CompactTroopsFile"), 1);
+    calls = StepHours(24); // Thursday
+    EXPECT_EQ(Count(calls, "RunWarDay"), 1);
+    calls = StepHours(24); // Friday
+    EXPECT_EQ(Count(calls, "UpdatePopularity"), 1);
+    EXPECT_EQ(Count(calls, "GenerateCountryAction"), 0);
+}
+
+TEST_F(Calendar, PumpEveryFourthStepAndAtEveryStepInTheWarRoom)
+{
+    GameState.PumpStepCount = 0;
+    std::vector<std::string> calls = StepHours(8);
+    EXPECT_EQ(Count(calls, "PumpEventQueue"), 2);
+    GameState.InWarRoom = 1;
+    calls = StepHours(3);
+    EXPECT_EQ(Count(calls, "PumpEventQueue"), 3);
+    // With the clock option off no step pumps, nor draws the date.
+    GameState.InWarRoom = 0;
+    GameState.ClockOn = 0;
+    calls = StepHours(30);
+    EXPECT_EQ(Count(calls, "PumpEventQueue"), 0);
+    EXPECT_EQ(Count(calls, "DrawGameDate"), 0);
+}
+
+TEST_F(Calendar, MonthEndRunsTheMonthlyRulesAndTheAutosave)
+{
+    // To Sun 31 Jan 23:00 local, then over midnight.
+    GameState.GameSeconds = (30 * 24 + 14) * 3600;
+    std::snprintf(GameState.WeekdayText, 4, "Sun");
+    EXPECT_EQ(Now().substr(0, 10), "Sun Jan 31");
+    std::vector<std::string> calls = StepHours(1);
+    EXPECT_STREQ(GameState.MonthText, "Feb");
+    int purge = Index(calls, "PurgeQueue");
+    ASSERT_GE(purge, 0);
+    EXPECT_LT(Index(calls, "DrawGameDate"), purge); // the day comes before the month
+    std::vector<std::string> monthly(calls.begin() + purge, calls.begin() + purge + 6);
+    EXPECT_EQ(monthly, (std::vector<std::string>{"PurgeQueue", "MonthlyAdjustments", "ClampCountryRecords",
+                                                 "MonthlyCountryUpdate", "PostSocialActs", "ReviveAdvisors"}));
+    EXPECT_GE(GameState.ScandalCountdown, 1);
+    EXPECT_LE(GameState.ScandalCountdown, 27);
+    EXPECT_TRUE(Exists("misc.sav"));
+    EXPECT_TRUE(Exists("country.sav"));
+    // The disaster day is padded as the date text pads its day.
+    ASSERT_EQ(std::strlen(GameState.DisasterDayText), 2u);
+}
+
+TEST_F(Calendar, DaylightSavingDaysKeepOneDayPerLocalDay)
+{
+    // From 1 April to 1 November 1993 by steps of one hour: every local day is
+    // seen exactly once, also on the two days whose length is 23 and 25 hours.
+    GameState.GameSeconds = (31 + 28 + 31) * 24 * 3600 - 9 * 3600; // Thu 1 Apr 00:00 local
+    EXPECT_EQ(Now(), "Thu Apr  1 00:00:00 1993");
+    std::snprintf(GameState.WeekdayText, 4, "Thu");
+    std::snprintf(GameState.MonthText, 4, "Apr");
+    int days = 0;
+    std::string lastDay = Now().substr(0, 10);
+    bool sawDaylight = false, sawStandardAgain = false;
+    for (int h = 0; h < 214 * 24 + 1; ++h) {
+        ServiceCalls().clear();
+        GameState.GameSeconds += 3600;
+        CalendarStep();
+        std::string day = Now().substr(0, 10);
+        bool newDay = Count(ServiceCalls(), "DrawGameDate") == 1;
+        EXPECT_EQ(newDay, day.substr(0, 3) != lastDay.substr(0, 3)) << Now();
+        if (newDay) ++days;
+        lastDay = day;
+        TRtTm tm;
+        Rt_LocalTimeR((int64_t)GAME_EPOCH + GameState.GameSeconds, &tm);
+        if (tm.tm_isdst == 1) sawDaylight = true;
+        if (sawDaylight && tm.tm_isdst == 0) sawStandardAgain = true;
+    }
+    EXPECT_TRUE(sawDaylight);
+    EXPECT_TRUE(sawStandardAgain);
+    EXPECT_EQ(days, 214); // 1 April .. 1 November
+}
+
+TEST_F(Calendar, YearEndAsksFirstAndRunsTheYearEndCalculations)
+{
+    GameState.GameSeconds = (364 * 24 + 14) * 3600; // Fri 31 Dec 1993 23:00 local
+    std::snprintf(GameState.WeekdayText, 4, "Fri");
+    std::snprintf(GameState.MonthText, 4, "Dec");
+    EXPECT_EQ(Now().substr(0, 10), "Fri Dec 31");
+    std::vector<std::string> calls = StepHours(1);
+    EXPECT_STREQ(GameState.YearText, "1994");
+    EXPECT_STREQ(GameState.MonthText, "Jan");
+    EXPECT_EQ(Index(calls, "EndOfYearWarning"), 0);
+    EXPECT_EQ(calls.back(), "EndOfYearCalcs");
+    EXPECT_LT(Index(calls, "PurgeQueue"), Index(calls, "EndOfYearCalcs"));
+    // The next step in the same year asks nothing.
+    calls = StepHours(1);
+    EXPECT_EQ(Count(calls, "EndOfYearWarning"), 0);
+}
+
+TEST_F(Calendar, InterruptedPumpEndsTheStep)
+{
+    GameState.PumpStepCount = 3;
+    GameState.PumpInterrupted = 1;
+    ServiceCalls().clear();
+    GameState.GameSeconds += 15 * 3600; // a new day
+    CalendarStep();
+    EXPECT_EQ(Count(ServiceCalls(), "DrawGameDate"), 0);
+    EXPECT_STREQ(GameState.WeekdayText, "Fri");
+}
+
+TEST_F(Calendar, ScandalSparesTheTraitorsPost)
+{
+    // LER 0 and base 50: a draw above 50 makes a scandal; every post but 3 is out of office.
+    std::memset(CUR_USSummary, 0, sizeof *CUR_USSummary);
+    for (TAdvisorProfile& a : ADV_Cabinet) a.Condition = 1;
+    ADV_Cabinet[3].Condition = ADVCOND_IN_OFFICE;
+    int removed = 0;
+    for (int traitorPost : {-1, 3}) {
+        VRELL_State.CabPos = (int8_t)traitorPost;
+        removed = 0;
+        for (int i = 0; i < 40; ++i) {
+            GameState.ScandalCountdown = 1;
+            GameState.GameSeconds += 24 * 3600;
+            ServiceCalls().clear();
+            CalendarStep();
+            removed += Count(ServiceCalls(), "RemoveAdvisor");
+        }
+        if (traitorPost == -1) EXPECT_GT(removed, 0);
+        else EXPECT_EQ(removed, 0);
+    }
+}
+
+TEST_F(Calendar, ClockTickAddsTheSpeedOncePerSecond)
+{
+    for (int speed : {0, 1, 2}) {
+        GameState.ClockSpeed = (int16_t)speed;
+        int32_t start = GameState.GameSeconds;
+        SetTimer(2, 0.0f);
+        for (int ms = 0; ms < 3000; ms += 10) {
+            Plat_AdvanceMicros(10000);
+            Plat_Poll();
+            ClockTick();
+        }
+        int32_t passed = GameState.GameSeconds - start;
+        EXPECT_GE(passed, 3 * 3600 * speed) << speed;
+        EXPECT_LE(passed, 4 * 3600 * speed) << speed;
+    }
+}
