@@ -1,3 +1,4 @@
+// The advisors' routines the game flow calls; those not built yet do nothing.
 #include "advisors/advcalls.h"
 
 uint8_t ADV_Active = 0;

@@ -1,3 +1,4 @@
+// The advisors' start-up builder and main-loop services; those not built yet do nothing.
 #include "advisors/advservices.h"
 
 uint8_t ADV_CallButtonsShown = 0;

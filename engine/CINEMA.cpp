@@ -1,3 +1,4 @@
+// The cinematic-script interpreter and its script files.
 #include "engine/CINEMA.h"
 
 #include <cstdlib>

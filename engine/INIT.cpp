@@ -1,3 +1,4 @@
+// Palette fades, the saved palette, the cursor files and the click sound.
 #include "engine/INIT.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Number and money formats, cursor-safe drawing, rectangle helpers and the game font.
 #include "engine/INTRFAC5.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The sample database and the FLC reader, player and frame events.
 #include "engine/READFLC.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The streamed animation's ring buffer and the row-table frame decoder.
 #include "engine/READFLC2.h"
 
 #include <cerrno>

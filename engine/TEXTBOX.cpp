@@ -1,3 +1,4 @@
+// Word wrapping, text boxes with colour codes and the scrolling text pane.
 #include "engine/TEXTBOX.h"
 
 #include <algorithm>

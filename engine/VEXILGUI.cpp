@@ -7,7 +7,6 @@
 
 #include "engine/READFLC.h"
 #include "engine/READFLC2.h"
-#include "engine/TEXTBOX.h"
 #include "engine/lowlevel.h"
 #include "engine/stream.h"
 #include "platform/plat.h"

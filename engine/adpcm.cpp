@@ -1,3 +1,4 @@
+// The IMA ADPCM decoder and encoder of .cmp sounds.
 #include "engine/adpcm.h"
 
 namespace {

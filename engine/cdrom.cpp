@@ -1,3 +1,4 @@
+// The CD transfer cache: background copies into the cache directory.
 #include "engine/cdrom.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The installation's configuration, with the values vv.cfg overrides.
 #include "engine/gameconfig.h"
 
 TGameConfig GameConfig;

@@ -5,7 +5,6 @@
 #include "engine/VEXILGUI.h"
 #include "engine/guiprivate.h"
 #include "engine/lowlevel.h"
-#include "platform/plat.h"
 
 // ---- shared ----------------------------------------------------------------------
 

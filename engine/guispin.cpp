@@ -6,7 +6,6 @@
 #include "engine/guiprivate.h"
 #include "engine/lowlevel.h"
 #include "engine/sosui.h"
-#include "platform/plat.h"
 #include "engine/INTRFAC5.h"
 
 // ---- spin arrows ----------------------------------------------------------------------

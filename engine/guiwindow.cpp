@@ -6,7 +6,6 @@
 #include "engine/VEXILGUI.h"
 #include "engine/guiprivate.h"
 #include "engine/lowlevel.h"
-#include "platform/plat.h"
 
 const TBevel GUI_BevelColours[7] = {{6, 9, 11},   {23, 31, 23}, {18, 23, 13},   {23, 12, 9},
                                     {23, 21, 16}, {12, 8, 5},   {252, 245, 213}};

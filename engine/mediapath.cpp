@@ -1,3 +1,4 @@
+// Media paths: directories joined safely, names from data files checked.
 #include "engine/mediapath.h"
 
 #include <cctype>

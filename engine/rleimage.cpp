@@ -1,3 +1,4 @@
+// Run-length images, image archives and pixmaps.
 #include "engine/rleimage.h"
 
 #include <cstdio>

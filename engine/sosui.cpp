@@ -1,3 +1,4 @@
+// The sound layer: the digital driver, samples, volumes and the sound clock.
 #include "engine/sosui.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The music and speech stream with its fades.
 #include "engine/stream.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Game timers on the sound clock and the waits that keep the media running.
 #include "engine/timers.h"
 
 #include <cmath>

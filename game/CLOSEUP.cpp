@@ -1,3 +1,4 @@
+// The game's teardown at exit and the error report of a code.
 #include "game/CLOSEUP.h"
 
 #include "game/hotkeys.h"
@@ -19,7 +20,6 @@
 #include "platform/dos.h"
 #include "platform/dtime.h"
 #include "platform/plat.h"
-#include "platform/sos.h"
 #include "engine/INTRFAC5.h"
 #include "game/NIMBRA.h"
 #include "shell/gamestate.h"

@@ -1,3 +1,4 @@
+// The hub: door screens, pans, jump points and leaving a sector.
 #include "game/ENTRANC1.h"
 
 #include <cstdio>

@@ -1,5 +1,7 @@
+// Start-up in its fixed order and the main loop with its hover and map feedback.
 #include "game/NIMBRA.h"
 #include "game/wiring.h"
+#include "shell/msgbox.h"
 #include "engine/TEXTBOX.h"
 #include "shell/crosshair.h"
 #include "sim/calendar.h"
@@ -14,7 +16,6 @@
 #include "engine/cdrom.h"
 #include "engine/lowlevel.h"
 #include "engine/sosui.h"
-#include "engine/stream.h"
 #include "engine/timers.h"
 #include "platform/crand.h"
 #include "platform/dos.h"
@@ -40,7 +41,6 @@
 #include "shell/status.h"
 #include "shell/voicequeue.h"
 #include "sim/COMBAT.h"
-#include "sim/simservices.h"
 #include "traitor/vrellservices.h"
 
 char GAME_TempPath[64] = "";
@@ -366,6 +366,7 @@ void StartUp(int argc, char** argv)
 
     GUI_ScreenStack = NewScreenStack();
     BuildHubButtons();
+    BuildSharedDialogs();
     BuildVortexButtons();
     BuildMapSectorButtons();
     BuildFactbookButtons();

@@ -1,3 +1,4 @@
+// The system sector: menu, saved-world slots, options and the outro.
 #include "game/SYSTEM1.h"
 #include "platform/dos.h"
 

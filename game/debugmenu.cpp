@@ -1,3 +1,4 @@
+// The developer menu, its browsers and launchers, and the entry dialog.
 #include "game/debugmenu.h"
 #include "platform/dos.h"
 
@@ -18,7 +19,6 @@
 #include "sectors/hubcalls.h"
 #include "platform/fatal.h"
 #include "engine/INIT.h"
-#include "engine/INTRFAC5.h"
 #include "shell/gamestate.h"
 #include "game/opening.h"
 #include "shell/screenmedia.h"

@@ -1,3 +1,4 @@
+// The game-over menu and the Presidential Profile.
 #include "game/gameover.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Hot keys and the developer tools behind them.
 #include "game/hotkeys.h"
 
 #include "shell/crosshair.h"

@@ -1,3 +1,4 @@
+// Login by player name and the player history in PREZLOG.FIL.
 #include "game/login.h"
 #include "platform/dos.h"
 
@@ -9,7 +10,6 @@
 #include "engine/VEXILGUI.h"
 #include "platform/fatal.h"
 #include "engine/INIT.h"
-#include "engine/INTRFAC5.h"
 #include "game/startmenu.h"
 
 TPlayerHistory INIT_Player;

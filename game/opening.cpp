@@ -1,3 +1,4 @@
+// The opening sequence: logo, credits, intro film and login.
 #include "game/opening.h"
 
 #include <cstdio>
@@ -16,7 +17,6 @@
 #include "game/login.h"
 #include "shell/screenmedia.h"
 #include "game/startmenu.h"
-#include "shell/status.h"
 
 TSampleHandle AmbientSample = {-1, 255};
 const char* const INTRO_Film[INTRO_FILM_COUNT] = {"intro11", "intro12", "intro13", "intro14", "intro16",

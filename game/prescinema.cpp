@@ -1,3 +1,4 @@
+// The presidency and traitor-game cinematics as text terminals with voice.
 #include "game/prescinema.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The start menu, the game modes and the making of a new world.
 #include "game/startmenu.h"
 #include "platform/dos.h"
 
@@ -19,7 +20,6 @@
 #include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
 #include "game/SYSTEM1.h"
-#include "shell/clock.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "game/gameover.h"

@@ -1,3 +1,4 @@
+// Installs the built routines of the upper layers into the lower layers' hooks.
 #include "game/wiring.h"
 
 #include "engine/VEXILGUI.h"

@@ -1,3 +1,4 @@
+// The frame buffer and palette every backend shows.
 #include "platform/framebuf.h"
 
 uint8_t MW_ScreenPixels[MW_SCREEN_W * MW_SCREEN_H];

@@ -1,3 +1,4 @@
+// The sector screens' open and close routines; those not built yet do nothing.
 #include "sectors/hubcalls.h"
 
 #include <cstdio>

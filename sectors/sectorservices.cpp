@@ -1,3 +1,4 @@
+// The sector screens' builders, map feedback and main-loop services; those not built yet do nothing.
 #include "sectors/sectorservices.h"
 
 void BuildVortexButtons() {}

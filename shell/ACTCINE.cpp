@@ -1,3 +1,4 @@
+// The action cinematics: nuclear strike and the six covert actions.
 #include "shell/ACTCINE.h"
 
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include "platform/fatal.h"
 #include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
-#include "shell/crosshair.h"
 #include "shell/gamestate.h"
 #include "shell/screenmedia.h"
 #include "platform/crand.h"

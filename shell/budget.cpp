@@ -1,3 +1,4 @@
+// The U.S. budget figures a saved world carries.
 #include "shell/budget.h"
 
 double BUDGET_ProjectionBase[3];

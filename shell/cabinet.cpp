@@ -1,3 +1,4 @@
+// The cabinet's posts, profiles and pool of characters, and the advisor's name.
 #include "shell/cabinet.h"
 
 #include <cstring>

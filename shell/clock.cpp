@@ -1,3 +1,4 @@
+// Starting and stopping the game clock; the calendar's date text.
 #include "shell/clock.h"
 
 #include "shell/gamestate.h"

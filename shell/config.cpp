@@ -1,3 +1,4 @@
+// vv.cfg, credits.dat, the switches, and the start of graphics and sound.
 #include "shell/config.h"
 #include "shell/shellport.h"
 
@@ -12,7 +13,6 @@
 #include "platform/dos.h"
 #include "platform/mw.h"
 #include "platform/fatal.h"
-#include "shell/vrellstate.h"
 
 TCredits GAME_Credits = {0, {"SILENCE", "SILENCE"}, {100, 100}, {0.0f, 0.0f}};
 

@@ -1,3 +1,4 @@
+// The map's XOR crosshair.
 #include "shell/crosshair.h"
 
 #include "engine/VEXILGUI.h"

@@ -1,3 +1,4 @@
+// The current-country working set, the U.S. summary and the world look-ups.
 #include "shell/curcountry.h"
 #include "shell/shellport.h"
 
@@ -7,7 +8,6 @@
 
 #include "shell/cabinet.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/sectorscreens.h"
 

@@ -1,3 +1,4 @@
+// The world data store: record reads and writes and resident files.
 #include "shell/datastore.h"
 
 #include <cstdio>
@@ -5,7 +6,6 @@
 #include <cstring>
 
 #include "platform/dos.h"
-#include "platform/mw.h"
 #include "platform/fatal.h"
 #include "engine/INTRFAC5.h"
 

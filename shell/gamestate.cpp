@@ -1,3 +1,4 @@
+// The game-state record.
 #include "shell/gamestate.h"
 
 TGameState GameState;

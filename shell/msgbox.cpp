@@ -1,10 +1,10 @@
+// The message box, the yes/no question and the shared notice window.
 #include "shell/msgbox.h"
 
 #include "engine/TEXTBOX.h"
 #include "engine/timers.h"
 #include "shell/sectorscreens.h"
 #include "engine/INTRFAC5.h"
-#include "shell/crosshair.h"
 #include "shell/clock.h"
 #include "shell/gamestate.h"
 #include "shell/status.h"
@@ -40,6 +40,23 @@ static void RestoreMapHotSpots(const TDialogSaved* s)
 {
     if (MAP_AreaHotSpot) MAP_AreaHotSpot->Head.State = static_cast<uint8_t>(s->AreaState);
     if (MAP_EdgeHotSpot) MAP_EdgeHotSpot->Head.State = static_cast<uint8_t>(s->EdgeState);
+}
+
+void BuildSharedDialogs()
+{
+    if (VORTEX_ConfirmWindow) return;
+    VORTEX_ConfirmWindow = NewWindow(23, 154, 509, 140, 1, ConfirmDialog_DRAW, ConfirmDialog_CLOSE);
+    SetWindowFlags(VORTEX_ConfirmWindow, WIN_CENTRE);
+    SetWindowMoveHandler(VORTEX_ConfirmWindow, ConfirmDialog_MOVE);
+    VORTEX_YesButton = NewPushButton(CS_NORMAL, 0, 0, 57, 25, nullptr, nullptr, ConfirmDialog_YES);
+    VORTEX_NoButton = NewPushButton(CS_NORMAL, 0, 0, 58, 26, nullptr, nullptr, ConfirmDialog_NO);
+    SetControlText(&VORTEX_YesButton->Head, "Respond YES", 301, 40);
+    SetControlText(&VORTEX_NoButton->Head, "Respond NO", 301, 40);
+    AddToWindow(VORTEX_ConfirmWindow, &VORTEX_YesButton->Head);
+    AddToWindow(VORTEX_ConfirmWindow, &VORTEX_NoButton->Head);
+    VORTEX_NoticeWindow = NewWindow(70, 81, 540, 120, 0, nullptr, NoticeWindow_CLOSE);
+    SetWindowFlags(VORTEX_NoticeWindow, WIN_CENTRE | WIN_REENTER);
+    SetWindowOpenCallback(VORTEX_NoticeWindow, NoticeWindow_OPEN);
 }
 
 TWindow* ShowMessageBox(const char* text, float seconds, uint8_t colour, uint8_t frameSet)

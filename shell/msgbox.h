@@ -1,5 +1,5 @@
-// The message box and the shared yes/no question, with the callbacks of the
-// shared dialog and notice window that the Event Vortex's builder creates.
+// The message box and the shared yes/no question, with the shared dialog and
+// notice window and their callbacks.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +18,10 @@ extern int32_t VORTEX_ConfirmLineCount;
 extern uint8_t VORTEX_ConfirmAnswer;
 extern TSampleHandle VORTEX_ConfirmSound;
 extern TWindow* VORTEX_NoticeWindow;
+
+// Makes the shared yes/no dialog with its two buttons and the shared notice
+// window, once; the Event Vortex's builder adds both to its screen.
+void BuildSharedDialogs();
 
 // seconds < -10: the box stays open and is returned (the caller closes and
 // frees it); -10..0: until a key or press; above 0: MessageSeconds.

@@ -1,3 +1,4 @@
+// Screen music and background animations.
 #include "shell/screenmedia.h"
 
 #include <cstdio>

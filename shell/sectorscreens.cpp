@@ -1,3 +1,4 @@
+// The sector screens' shared objects and map state.
 #include "shell/sectorscreens.h"
 
 TScreen* VORTEX_Screen = nullptr;

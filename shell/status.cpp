@@ -1,3 +1,4 @@
+// The status line: hover help, country names, speakers and screen titles.
 #include "shell/status.h"
 #include "shell/shellport.h"
 

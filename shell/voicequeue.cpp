@@ -1,14 +1,12 @@
+// The voice queue: one voice channel, one entry at a time.
 #include "shell/voicequeue.h"
 #include "shell/shellport.h"
 
 #include <cstdlib>
 #include <cstring>
-
-#include "shell/cabinet.h"
 #include "engine/VEXILGUI.h"
 #include "engine/mediapath.h"
 #include "shell/gamestate.h"
-#include "shell/vrellstate.h"
 
 TVoiceQueueEntry VOICE_Queue[VOICE_QUEUE_MAX];
 int32_t VOICE_QueueCount = 0;

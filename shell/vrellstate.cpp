@@ -1,3 +1,4 @@
+// The traitor game's state and parameter table.
 #include "shell/vrellstate.h"
 
 TVrellState VRELL_State = {0, -1, 1, 1, 0, 0};

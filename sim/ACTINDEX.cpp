@@ -1,3 +1,4 @@
+// The action code of an entry of the command box's lists.
 #include "sim/ACTINDEX.h"
 
 const char* const ActionCategoryTitles[5] = {"SOCIAL AND DIPLOMATIC ACTIONS", "ECONOMIC ACTIONS", "CIA/COVERT ACTIONS",

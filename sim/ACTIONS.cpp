@@ -17,14 +17,11 @@
 #include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
 #include "shell/gamestate.h"
-#include "shell/sectorscreens.h"
 #include "shell/budget.h"
 #include "sim/simport.h"
 #include "sim/QSTUFF.h"
 #include "sim/RECALC.h"
-#include "sim/RELATION.h"
 #include "sim/simworld.h"
-#include "shell/vrellstate.h"
 #include "platform/crand.h"
 
 // ---- statements ---------------------------------------------------------------------

@@ -3,7 +3,6 @@
 
 #include "shell/cabinet.h"
 #include "sim/simport.h"
-#include "sim/assess.h"
 #include "shell/ACTCINE.h"
 #include "engine/VEXILGUI.h"
 #include "engine/INIT.h"

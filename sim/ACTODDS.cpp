@@ -1,10 +1,10 @@
+// The estimated success of an action between two countries.
 #include "sim/ACTODDS.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"

@@ -5,7 +5,6 @@
 
 #include "platform/dos.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "sim/CALCS.h"
 #include "shell/budget.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "sim/CALCS.h"
 #include "sim/simwork.h"
 #include "platform/crand.h"

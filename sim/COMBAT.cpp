@@ -1,3 +1,4 @@
+// Wars and troops: war files, build-up, daily battles and the end of wars.
 #include "sim/COMBAT.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <cstring>
 
 #include "engine/VEXILGUI.h"
-#include "engine/lowlevel.h"
 #include "shell/msgbox.h"
 #include "platform/dos.h"
 #include "platform/fatal.h"

@@ -10,7 +10,6 @@
 #include "engine/VEXILGUI.h"
 #include "shell/msgbox.h"
 #include "engine/INIT.h"
-#include "engine/INTRFAC5.h"
 #include "shell/gamestate.h"
 #include "sim/ACTIONS.h"
 #include "sim/CALCS.h"

@@ -1,3 +1,4 @@
+// The crisis action options on a pending event.
 #include "sim/CRISIS.h"
 #include "sim/simport.h"
 

@@ -1,3 +1,4 @@
+// Elections and the watch over a low popularity.
 #include "sim/ELECTION.h"
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include "platform/dos.h"
 #include "platform/dtime.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/gamestate.h"
 #include "sim/simwork.h"

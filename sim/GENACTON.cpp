@@ -1,3 +1,4 @@
+// Computer countries' actions, action scenarios and decoy events.
 #include "sim/GENACTON.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 #include "sim/assess.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "sim/savedworld.h"

@@ -1,3 +1,4 @@
+// The impact of a proposed U.S. action on the presidency.
 #include "sim/IMPACT.h"
 
 #include <algorithm>
@@ -6,7 +7,6 @@
 
 #include "sim/assess.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"

@@ -11,16 +11,13 @@
 #include "platform/mw_input.h"
 #include "platform/fatal.h"
 #include "engine/INIT.h"
-#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
-#include "shell/sectorscreens.h"
 #include "sim/ACTIONS.h"
 #include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
 #include "sim/RECALC.h"
 #include "sim/simworld.h"
-#include "shell/vrellstate.h"
 #include "platform/crand.h"
 
 static const uint32_t HOUR = 3600u, DAY = 86400u;

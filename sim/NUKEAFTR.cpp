@@ -1,3 +1,4 @@
+// The nuclear aftermath and the major powers' response.
 #include "sim/NUKEAFTR.h"
 #include "sim/simport.h"
 
@@ -6,9 +7,7 @@
 #include <vector>
 
 #include "engine/VEXILGUI.h"
-#include "shell/sectorscreens.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "sim/COMBAT.h"

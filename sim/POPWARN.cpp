@@ -1,3 +1,4 @@
+// Popularity changes, threshold warnings and the weekly popularity update.
 #include "sim/POPWARN.h"
 
 #include "engine/lowlevel.h"
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "shell/cabinet.h"
-#include "sim/assess.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
 #include "shell/msgbox.h"

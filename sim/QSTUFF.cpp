@@ -10,12 +10,10 @@
 #include "engine/VEXILGUI.h"
 #include "platform/dos.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/GENACTON.h"
-#include "sim/simworld.h"
 #include "platform/crand.h"
 
 const char* const EventTypeNames[8] = {"Natural Disaster", "Country Actions", "Player Actions", "Social Actions",

@@ -13,7 +13,6 @@
 #include "engine/timers.h"
 #include "platform/dos.h"
 #include "platform/mw.h"
-#include "shell/sectorscreens.h"
 #include "platform/fatal.h"
 #include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"

@@ -8,7 +8,6 @@
 
 #include "platform/dos.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/COMBAT.h"

@@ -1,3 +1,4 @@
+// Country figures recalculated and clamped around an action.
 #include "sim/RECALC.h"
 
 #include <cmath>
@@ -5,7 +6,6 @@
 #include "shell/gamestate.h"
 #include "sim/savedworld.h"
 #include "sim/CALCS.h"
-#include "engine/INTRFAC5.h"
 #include "sim/simworld.h"
 
 double CalcPerCapitaIncome(double population, double gnp)

@@ -1,12 +1,11 @@
+// Relations and ideology judgements of two countries.
 #include "sim/RELATION.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
-#include "shell/gamestate.h"
 #include "shell/records.h"
 #include "sim/simworld.h"
 #include "platform/crand.h"

@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "sim/CALCS.h"
 #include "sim/RELATION.h"

@@ -1,3 +1,4 @@
+// Internal unrest: its stages, suppression and outcome.
 #include "sim/UNREST.h"
 
 #include <cstring>
@@ -10,7 +11,6 @@
 #include "engine/timers.h"
 #include "shell/sectorscreens.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "sim/ELECTION.h"

@@ -1,3 +1,4 @@
+// Monthly upkeep, social acts and new governments.
 #include "sim/UPKEEP.h"
 
 #include <cmath>

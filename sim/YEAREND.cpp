@@ -10,7 +10,6 @@
 #include "engine/timers.h"
 #include "platform/dos.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "sim/CALCS.h"
 #include "sim/QSTUFF.h"
@@ -32,7 +31,6 @@ static void OpenNotice()
 {
     if (!VORTEX_NoticeWindow) return;
     OpenWindow(VORTEX_NoticeWindow);
-    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
     g_noticeFresh = true;
 }
 
@@ -45,6 +43,8 @@ static void NoticeLine(const std::vector<std::string>& lines, int n)
     HideCursor();
     if (!g_noticeFresh) ClearWindow(w, -1, 4);
     g_noticeFresh = false;
+    // Centred: the passes between two lines may leave the pen aligned otherwise.
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
     WindowText(w, 270, 40, lines[(size_t)n - 1].c_str(), 254);
     ShowCursor();
 }

@@ -9,7 +9,6 @@
 #include "shell/msgbox.h"
 #include "platform/fatal.h"
 #include "engine/INIT.h"
-#include "engine/INTRFAC5.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/CALCS.h"

@@ -1,3 +1,4 @@
+// The assessment of a proposed action.
 #include "sim/assess.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The clock tick, the calendar's daily to yearly rules and the event pump.
 #include "sim/calendar.h"
 #include "sim/simport.h"
 
@@ -11,9 +12,6 @@
 #include "engine/VEXILGUI.h"
 #include "shell/msgbox.h"
 #include "engine/timers.h"
-#include "platform/dtime.h"
-#include "shell/sectorscreens.h"
-#include "engine/INTRFAC5.h"
 #include "shell/crosshair.h"
 #include "shell/curcountry.h"
 #include "shell/records.h"

@@ -1,3 +1,4 @@
+// The player's orders: a committed action queued with its delay.
 #include "sim/orders.h"
 #include "platform/dos.h"
 
@@ -10,7 +11,6 @@
 #include "shell/msgbox.h"
 #include "engine/timers.h"
 #include "platform/fatal.h"
-#include "engine/INTRFAC5.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"

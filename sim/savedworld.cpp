@@ -1,3 +1,4 @@
+// Saved worlds and scenarios: whole-slot saves and checked loads.
 #include "sim/savedworld.h"
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 
 #include "shell/cabinet.h"
 #include "platform/dos.h"
-#include "shell/sectorscreens.h"
 #include "platform/fatal.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"

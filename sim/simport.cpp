@@ -1,3 +1,4 @@
+// The simulation's hooks, empty until the game installs them, and the transcript.
 #include "sim/simport.h"
 
 TSimPort SIM_Port = {};

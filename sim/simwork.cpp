@@ -1,3 +1,4 @@
+// Working helpers of the war, computer-country and year-end code.
 #include "sim/simwork.h"
 
 #include <cstdarg>

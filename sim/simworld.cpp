@@ -1,3 +1,4 @@
+// Checked conversions, names and the U.S. summary shared by the rules.
 #include "sim/simworld.h"
 
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "engine/INTRFAC5.h"
 #include "sim/RELATION.h"
 #include "platform/crand.h"
 

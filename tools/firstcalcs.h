@@ -144,6 +144,8 @@ inline std::vector<uint8_t> Prepared(const TRecordLayout& l, const std::vector<u
 inline void RunYearEnd(uint32_t seed)
 {
     GameState.GameMode = 1;
+    // Nobody reads the year end's notice: it closes after the auto-pilot's wait.
+    GameState.MessageSeconds = 5;
     ::setenv("FIRSTCALCS", "1", 1);
     Crt_Srand(seed);
     StartNewWorld();

@@ -1,3 +1,4 @@
+// The traitor game's routines the game flow calls, and the taunt clips.
 #include "traitor/vrellcalls.h"
 
 #include "platform/crand.h"

@@ -1,3 +1,4 @@
+// The traitor game's start-up and main-loop routines; those not built yet do nothing.
 #include "traitor/vrellservices.h"
 
 void LoadVrellValues() {}

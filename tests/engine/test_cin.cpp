@@ -9,7 +9,6 @@
 #include "engine/timers.h"
 #include "platform/headless.h"
 #include "engine/INIT.h"
-#include "shell/gamestate.h"
 
 using namespace media_test;
 

@@ -8,7 +8,6 @@
 #include "engine/timers.h"
 #include "platform/headless.h"
 #include "platform/fatal.h"
-#include "shell/gamestate.h"
 
 using namespace media_test;
 using flcfile::Bytes;

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/VEXILGUI.h"
-#include "engine/sosui.h"
 #include "platform/dos.h"
 #include "platform/mw.h"
 #include "platform/plat.h"

@@ -8,16 +8,12 @@
 #include <cstdarg>
 #include <string>
 #include <vector>
-
-#include "advisors/advcalls.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
-#include "engine/adpcm.h"
 #include "engine/lowlevel.h"
 #include "engine/sosui.h"
 #include "platform/crand.h"
 #include "platform/headless.h"
-#include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
 #include "game/debugmenu.h"
 #include "sim/QSTUFF.h"

@@ -42,6 +42,7 @@ std::vector<Rec> ReadAll(const char* name, size_t bytes, Decode decode)
     worldrun::StartGame(dir);
     ::setenv("FIRSTCALCS", "1", 1);
     GameState.GameMode = 1;
+    GameState.MessageSeconds = 5;
     StartNewWorld();
     ::unsetenv("FIRSTCALCS");
     auto countries = ReadAll<TCountryRecord>("country.run", COUNTRY_REC_BYTES, DecodeCountryRecord);

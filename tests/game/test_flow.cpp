@@ -4,12 +4,8 @@
 #include "sim/sim_world_fixture.h"
 
 #include <cstring>
-
-#include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
-#include "platform/headless.h"
 #include "sim/savedworld.h"
-#include "game/ENTRANC1.h"
 #include "platform/fatal.h"
 #include "game/gameover.h"
 #include "game/hotkeys.h"

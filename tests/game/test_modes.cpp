@@ -26,7 +26,6 @@
 #include "game/login.h"
 #include "game/opening.h"
 #include "sim/savedworld.h"
-#include "sim/QSTUFF.h"
 #include "traitor/vrellcalls.h"
 
 namespace fs = std::filesystem;

@@ -1,3 +1,4 @@
+// The drawing primitives' golden pictures: text renderings of frames to compare with.
 #include "mw_golden.h"
 
 #include <cstdlib>

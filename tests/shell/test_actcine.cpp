@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "shell/ACTCINE.h"
-#include "engine/VEXILGUI.h"
 #include "engine/timers.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"

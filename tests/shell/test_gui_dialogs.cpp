@@ -5,8 +5,6 @@
 #include <vector>
 
 #include <png.h>
-
-#include "engine/TEXTBOX.h"
 #include "engine/lowlevel.h"
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
@@ -38,21 +36,10 @@ protected:
         GuiTest::TearDown();
     }
 
-    // The shared dialogs as the Event Vortex's builder makes them.
+    // The shared dialogs as start-up makes them, on the Event Vortex's screen.
     void BuildSharedDialogs()
     {
-        VORTEX_ConfirmWindow = NewWindow(23, 154, 509, 140, 1, ConfirmDialog_DRAW, ConfirmDialog_CLOSE);
-        SetWindowFlags(VORTEX_ConfirmWindow, WIN_CENTRE);
-        SetWindowMoveHandler(VORTEX_ConfirmWindow, ConfirmDialog_MOVE);
-        VORTEX_YesButton = NewPushButton(CS_NORMAL, 0, 0, 57, 25, nullptr, nullptr, ConfirmDialog_YES);
-        VORTEX_NoButton = NewPushButton(CS_NORMAL, 0, 0, 58, 26, nullptr, nullptr, ConfirmDialog_NO);
-        SetControlText(&VORTEX_YesButton->Head, "Respond YES", 301, 40);
-        SetControlText(&VORTEX_NoButton->Head, "Respond NO", 301, 40);
-        AddToWindow(VORTEX_ConfirmWindow, &VORTEX_YesButton->Head);
-        AddToWindow(VORTEX_ConfirmWindow, &VORTEX_NoButton->Head);
-        VORTEX_NoticeWindow = NewWindow(70, 81, 540, 120, 0, nullptr, NoticeWindow_CLOSE);
-        SetWindowFlags(VORTEX_NoticeWindow, WIN_CENTRE | WIN_REENTER);
-        SetWindowOpenCallback(VORTEX_NoticeWindow, NoticeWindow_OPEN);
+        ::BuildSharedDialogs();
         VORTEX_Screen = Screen();
         MAP_AreaHotSpot = NewHotSpot(CS_INVISIBLE, 11, 64, 501, 271, nullptr);
         MAP_EdgeHotSpot = NewHotSpot(CS_INVISIBLE, 0, 0, 5, 400, nullptr);

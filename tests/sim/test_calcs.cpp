@@ -4,8 +4,6 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
-
-#include "engine/INTRFAC5.h"
 #include "sim/CALCS.h"
 #include "sim/simport.h"
 #include "sim/RELATION.h"

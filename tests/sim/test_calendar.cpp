@@ -10,7 +10,6 @@
 #include "platform/dtime.h"
 #include "shell/clock.h"
 #include "sim/calendar.h"
-#include "sim/savedworld.h"
 
 namespace {
 class Calendar : public SimShellTest {

@@ -1,11 +1,7 @@
 // The world event queue, the history file and the queue entry executor.
 #include "sim_fixture.h"
-
-#include "shell/clock.h"
 #include "sim/calendar.h"
 #include "shell/cabinet.h"
-#include "sim/ACTIONS.h"
-#include "shell/vrellstate.h"
 
 using Queue = SimWorld;
 using History = SimWorld;

@@ -3,8 +3,6 @@
 #include "sim_fixture.h"
 
 #include <cmath>
-
-#include "engine/INTRFAC5.h"
 #include "sim/ACTINDEX.h"
 #include "sim/ACTIONS.h"
 #include "sim/ACTODDS.h"

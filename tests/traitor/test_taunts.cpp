@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/crand.h"
-#include "engine/INTRFAC5.h"
 #include "traitor/vrellcalls.h"
 
 namespace {
