@@ -6,6 +6,7 @@
 #include "game/hotkeys.h"
 #include "game/prescinema.h"
 #include "platform/fatal.h"
+#include "sectors/CFILL.h"
 #include "shell/gamestate.h"
 #include "shell/shellport.h"
 #include "sim/COMBAT.h"
@@ -27,6 +28,9 @@ void WireLayers()
     SHELL_Port.ShowPendingPopularityChange = ShowPendingPopularityChange;
 
     SIM_Port = TSimPort{};
+    SIM_Port.PaintCountry = PaintCountry;
+    SIM_Port.SaveCountryArea = SaveCountryArea;
+    SIM_Port.RestoreCountryArea = RestoreCountryArea;
     SIM_Port.ReElectedCinematic = ReElectedCinematic;
     SIM_Port.LostElectionCinematic = LostElectionCinematic;
     SIM_Port.RemovedFromOfficeCinematic = RemovedFromOfficeCinematic;

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "sectors/gamedate.h"
+
 struct TRadioGroup;
 
 void VortexScreenOpen(uint32_t time, int16_t country, int16_t region);
@@ -41,6 +43,4 @@ void EndActionSummary();
 void StopSummarySound();
 void ProjectBudgetEconomy();
 void CountryLocator();
-// Style 5: the Presidential Profile's dates.
-char* FormatGameDate(char* buffer, uint32_t time, int16_t style);
 extern uint8_t VORTEX_ShowDecoys;

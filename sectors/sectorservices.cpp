@@ -11,13 +11,9 @@ uint8_t MAP_FilterPanelOpen = 0;
 void* MAP_HoverArea = nullptr;
 void* MAP_SelectedArea = nullptr;
 
-// No map is drawn yet: no screen shows the clickable map and no point is a country.
+// No map screen is built yet.
 int16_t IsMapScreen() { return 0; }
-int16_t CountryAtPoint(int16_t, int16_t) { return -1; }
 void FormatCountryTitle(int16_t) {}
-int16_t PaintCountry(int16_t, int16_t) { return 0; }
-void* SaveCountryArea(int16_t) { return nullptr; }
-void RestoreCountryArea(int16_t, void*) {}
 void ShowMapMode(int16_t) {}
 void BuildCity(int16_t) {}
 

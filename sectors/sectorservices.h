@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "sectors/CFILL.h"
 #include "shell/budget.h"
 #include "shell/sectorscreens.h"
 
@@ -21,11 +22,7 @@ extern uint8_t MAP_FilterPanelOpen;
 extern void* MAP_HoverArea;
 extern void* MAP_SelectedArea;
 int16_t IsMapScreen();
-int16_t CountryAtPoint(int16_t x, int16_t y);
 void FormatCountryTitle(int16_t country);
-int16_t PaintCountry(int16_t country, int16_t colour);
-void* SaveCountryArea(int16_t country);
-void RestoreCountryArea(int16_t country, void* block);
 void ShowMapMode(int16_t mode);
 void BuildCity(int16_t changes);
 

@@ -22,7 +22,7 @@ struct TSimPort {
     int16_t (*IsMapScreen)();
     int16_t (*PaintCountry)(int16_t country, int16_t colour);
     void* (*SaveCountryArea)(int16_t country);
-    void (*RestoreCountryArea)(int16_t country, void* block);
+    int16_t (*RestoreCountryArea)(int16_t country, void* block);
     void (*RedrawMap)();
     void (*BuildCity)(int16_t changes);
     void (*PlayMapSound)(int16_t slot);
