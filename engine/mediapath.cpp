@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -71,10 +72,40 @@ bool MediaNameIsPlain(const char* name)
     return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
+namespace {
+
+// An existing directory named with its drive (as the installer writes
+// "C:\VV\temp\"), taken only when it lies below the game's directory.
+std::string AbsoluteGameSubdir(const char* dosDir)
+{
+    if (HasParentStep(dosDir))
+        return std::string();
+    char host[PATH_MAX], game[PATH_MAX], real[PATH_MAX], realGame[PATH_MAX];
+    if (Dos_ResolvePath(dosDir, host, sizeof host, DOS_RESOLVE_EXISTING) != 0 ||
+        Dos_ResolvePath(".", game, sizeof game, DOS_RESOLVE_EXISTING) != 0)
+        return std::string();
+    if (!::realpath(host, real) || !::realpath(game, realGame))
+        return std::string();
+    std::string dir = real, base = realGame;
+    if (base != "/")
+        base += '/';
+    if (dir.size() <= base.size() || dir.compare(0, base.size(), base) != 0)
+        return std::string();
+    TDosStat st;
+    if (Dos_stat(dosDir, &st) != 0 || !(st.attrib & DOS_A_SUBDIR))
+        return std::string();
+    return dir + '/';
+}
+
+} // namespace
+
 std::string SafeGameSubdir(const char* dosDir)
 {
     // Only a directory below the game's own: never the game's directory, a
-    // root, another drive or anything reached through "..".
+    // root, another drive or anything reached through "..". A path with its
+    // drive counts when it leads below the game's directory.
+    if (dosDir && *dosDir && !MediaRelativeIsSafe(dosDir))
+        return AbsoluteGameSubdir(dosDir);
     if (!MediaRelativeIsSafe(dosDir) || OnlyDots(dosDir))
         return std::string();
     std::string dir = dosDir;

@@ -17,6 +17,7 @@ bool MediaRelativeIsSafe(const char* text);
 bool MediaNameIsPlain(const char* name);
 
 // A configured directory inside the game's directory, as a host path ending
-// in '/'; empty when the text is empty, absolute, a root, names the game's
-// directory itself or leaves it.
+// in '/'; empty when the text is empty, a root, names the game's directory
+// itself or leaves it. A relative one is made when missing; one named with
+// its drive or from the root must exist and lie below the game's directory.
 std::string SafeGameSubdir(const char* dosDir);

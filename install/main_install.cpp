@@ -1,8 +1,29 @@
-// The installer's entry point. The installer is not there yet: say so plainly.
-#include <cstdio>
+// The installer's entry point: the machine set up, then the installer's own program.
+#include <climits>
+#include <string>
+
+#include <unistd.h>
+
+#include "install/INSTALL.h"
+#include "install/drivemap.h"
+#include "platform/plat.h"
 
 int main()
 {
-    std::printf("The installer is not built yet.\n");
-    return 0;
+    char exe[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string programDir;
+    if (n > 0) {
+        exe[n] = 0;
+        programDir = exe;
+        programDir.erase(programDir.find_last_of('/'));
+        if (::access((programDir + "/vv").c_str(), X_OK) == 0)
+            INSTALL_GameProgram = programDir + "/vv";
+    }
+    if (Plat_Init() != 0)
+        return 1;
+    SetUpInstallerDrives(programDir);
+    int status = InstallMain();
+    Plat_Shutdown();
+    return status;
 }

@@ -19,9 +19,15 @@ namespace {
 
 struct Drive {
     bool mapped = false;
+    int source = DOS_DRIVE_UNMAPPED;
     std::string root;             // absolute host path, no trailing '/' unless "/"
     std::vector<std::string> cwd; // host names below the root
 };
+
+// Free space answers set by tests, per drive; -1 asks the host.
+int64_t g_simulatedFree[26] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                               -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+uint32_t g_simulatedLargestBlock = 0;
 
 Drive g_drives[26];
 bool g_inited = false;
@@ -166,15 +172,36 @@ void CwdFromHost(Drive& d)
     }
 }
 
-bool MapRoot(int i, const char* hostRoot)
+bool MapRoot(int i, const char* hostRoot, int source)
 {
     char real[PATH_MAX];
     if (!::realpath(hostRoot, real) || !IsDir(real))
         return false;
     g_drives[i].mapped = true;
+    g_drives[i].source = source;
     g_drives[i].root = real;
     g_drives[i].cwd.clear();
     return true;
+}
+
+// The drive file of the host's current directory: "X=/host/dir" lines, for
+// the letters not mapped yet. Relative host paths are not taken.
+void ReadDriveFile()
+{
+    FILE* f = std::fopen(DOS_DRIVE_FILE_NAME, "rb");
+    if (!f)
+        return;
+    char line[PATH_MAX + 8];
+    while (std::fgets(line, sizeof line, f)) {
+        size_t n = std::strlen(line);
+        while (n && (line[n - 1] == '\n' || line[n - 1] == '\r'))
+            line[--n] = 0;
+        int i = DriveIndex(line[0]);
+        if (i < 0 || line[1] != '=' || line[2] != '/' || g_drives[i].mapped)
+            continue;
+        MapRoot(i, line + 2, DOS_DRIVE_FILE);
+    }
+    std::fclose(f);
 }
 
 void EnsureInit()
@@ -187,12 +214,13 @@ void EnsureInit()
         var[9] = (char)('A' + i);
         const char* v = std::getenv(var);
         if (v && *v)
-            MapRoot(i, v);
+            MapRoot(i, v, DOS_DRIVE_ENV);
     }
+    ReadDriveFile();
     if (!g_drives[2].mapped) {
         std::string hostCwd = HostCwd();
         if (!hostCwd.empty())
-            MapRoot(2, hostCwd.c_str());
+            MapRoot(2, hostCwd.c_str(), DOS_DRIVE_DEFAULT);
     }
     g_cur = 2;
     if (!g_drives[2].mapped)
@@ -403,7 +431,7 @@ int Dos_MapDrive(char letter, const char* hostRoot)
         g_drives[i] = Drive{};
         return 0;
     }
-    if (!MapRoot(i, hostRoot)) {
+    if (!MapRoot(i, hostRoot, DOS_DRIVE_PROGRAM)) {
         errno = ENOENT;
         return -1;
     }
@@ -423,6 +451,82 @@ const char* Dos_DriveRoot(char letter)
     return g_drives[i].root.c_str();
 }
 
+int Dos_DriveSource(char letter)
+{
+    EnsureInit();
+    int i = DriveIndex(letter);
+    return i < 0 || !g_drives[i].mapped ? DOS_DRIVE_UNMAPPED : g_drives[i].source;
+}
+
+int Dos_WriteDriveFile(const char* dosPath)
+{
+    EnsureInit();
+    std::string text;
+    for (int i = 0; i < 26; ++i) {
+        const Drive& d = g_drives[i];
+        if (!d.mapped)
+            continue;
+        // A root that a line cannot hold is left out rather than cut.
+        if (d.root.find_first_of("\n\r") != std::string::npos)
+            continue;
+        text += (char)('A' + i);
+        text += '=';
+        text += d.root;
+        text += '\n';
+    }
+    FILE* f = Dos_fopen(dosPath, "wb");
+    if (!f)
+        return -1;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 0 : -1;
+}
+
+int Dos_HostToDosPath(const char* hostPath, char* out, size_t outSize)
+{
+    EnsureInit();
+    char real[PATH_MAX];
+    if (!hostPath || !::realpath(hostPath, real)) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::string host = real;
+    int best = -1;
+    size_t bestLen = 0;
+    for (int i = 0; i < 26; ++i) {
+        const Drive& d = g_drives[i];
+        if (!d.mapped)
+            continue;
+        bool inside = host == d.root || d.root == "/" || host.compare(0, d.root.size() + 1, d.root + "/") == 0;
+        if (inside && (best < 0 || d.root.size() > bestLen)) {
+            best = i;
+            bestLen = d.root.size();
+        }
+    }
+    if (best < 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::string rest = host.size() > bestLen ? host.substr(bestLen) : std::string();
+    if (g_drives[best].root == "/")
+        rest = host;
+    std::string dos;
+    dos += (char)('A' + best);
+    dos += ':';
+    for (char c : rest)
+        dos += c == '/' ? '\\' : c;
+    if (dos.size() == 2)
+        dos += '\\';
+    else if (dos[2] != '\\')
+        dos.insert(dos.begin() + 2, '\\');
+    if (dos.size() + 1 > outSize) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(out, dos.c_str(), dos.size() + 1);
+    return 0;
+}
+
 void Dos_ResetDrives()
 {
     for (Drive& d : g_drives)
@@ -430,6 +534,8 @@ void Dos_ResetDrives()
     g_inited = false;
     g_cur = 2;
     ForgetDirs();
+    for (int64_t& b : g_simulatedFree)
+        b = -1;
 }
 
 char Dos_CurrentDrive()
@@ -495,6 +601,20 @@ FILE* Dos_fopen(const char* path, const char* mode)
     if (f && !r.lastExists)
         ForgetDirs();
     return f;
+}
+
+int Dos_IsPlainFile(const char* path)
+{
+    Resolved r;
+    if (!Resolve(path, DOS_RESOLVE_EXISTING, &r))
+        return 0;
+    char real[PATH_MAX];
+    struct stat st;
+    if (!::realpath(r.host.c_str(), real) || ::stat(real, &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    const std::string& root = g_drives[r.drive].root;
+    std::string p = real;
+    return root == "/" || p.compare(0, root.size() + 1, root + "/") == 0 ? 1 : 0;
 }
 
 int Dos_remove(const char* path)
@@ -744,6 +864,8 @@ int64_t Dos_DiskFreeBytes64(char drive)
     int i = drive == 0 ? g_cur : DriveIndex(drive);
     if (i < 0 || !g_drives[i].mapped)
         return -1;
+    if (g_simulatedFree[i] >= 0)
+        return g_simulatedFree[i];
     struct statvfs vs;
     if (::statvfs(g_drives[i].root.c_str(), &vs) != 0)
         return -1;
@@ -764,13 +886,19 @@ int Dos_GetDiskFree(char drive, TDosDiskFree* out)
     int i = drive == 0 ? g_cur : DriveIndex(drive);
     if (i < 0 || !g_drives[i].mapped)
         return -1;
-    struct statvfs vs;
-    if (::statvfs(g_drives[i].root.c_str(), &vs) != 0)
-        return -1;
     const uint64_t cluster = 64 * 512;
     const uint64_t maxClusters = UINT32_MAX / cluster;
-    uint64_t avail = (uint64_t)vs.f_bavail * vs.f_frsize / cluster;
-    uint64_t total = (uint64_t)vs.f_blocks * vs.f_frsize / cluster;
+    uint64_t avail, total;
+    if (g_simulatedFree[i] >= 0) {
+        avail = (uint64_t)g_simulatedFree[i] / cluster;
+        total = avail;
+    } else {
+        struct statvfs vs;
+        if (::statvfs(g_drives[i].root.c_str(), &vs) != 0)
+            return -1;
+        avail = (uint64_t)vs.f_bavail * vs.f_frsize / cluster;
+        total = (uint64_t)vs.f_blocks * vs.f_frsize / cluster;
+    }
     out->availClusters = (uint32_t)std::min(avail, maxClusters);
     out->totalClusters = (uint32_t)std::min(total, maxClusters);
     out->sectorsPerCluster = 64;
@@ -791,8 +919,17 @@ int Dpmi_GetFreeMemInfo(uint32_t info[12])
 {
     for (int i = 0; i < 12; ++i)
         info[i] = 0xFFFFFFFFu;
-    info[0] = DPMI_LARGEST_FREE_BLOCK;
+    info[0] = g_simulatedLargestBlock ? g_simulatedLargestBlock : DPMI_LARGEST_FREE_BLOCK;
     return 0;
+}
+
+void Dpmi_SimulateLargestFreeBlock(uint32_t bytes) { g_simulatedLargestBlock = bytes; }
+
+void Dos_SimulateDiskFree(char drive, int64_t bytes)
+{
+    int i = DriveIndex(drive);
+    if (i >= 0)
+        g_simulatedFree[i] = bytes < 0 ? -1 : bytes;
 }
 
 // ---- disk cache stand-in -------------------------------------------------------------------

@@ -13,9 +13,13 @@
 // Both '\' and '/' separate components.
 //
 // Drives: VV_DRIVE_<letter> (for instance VV_DRIVE_C=/home/me/vv,
-// VV_DRIVE_D=/media/cd) is read on first use; Dos_MapDrive changes the table at
-// run time. Without any mapping for C, drive C is the host's current directory
-// at first use. The current drive starts as C (or the first mapped letter); its
+// VV_DRIVE_D=/media/cd) is read on first use; then the drive file
+// (DOS_DRIVE_FILE_NAME) in the host's current directory maps the letters the
+// environment left alone. The installer writes that file into the game's
+// directory, so the game finds the drives the installation used; it plays the
+// part of the DOS machine's own drive set-up. Dos_MapDrive changes the table
+// at run time. Without any mapping for C, drive C is the host's current
+// directory at first use. The current drive starts as C (or the first mapped letter); its
 // current directory is the host's current directory when that lies inside the
 // drive's root, else the root. Changing the current drive or its directory
 // also changes the host process's current directory, so plain relative host
@@ -33,6 +37,28 @@ const char* Dos_DriveRoot(char letter);
 // Forget every mapping and read the environment again on next use (tests).
 void Dos_ResetDrives();
 
+// Where a drive's mapping came from.
+enum DosDriveSource : int {
+    DOS_DRIVE_UNMAPPED = 0,
+    DOS_DRIVE_DEFAULT = 1, // drive C as the host's current directory
+    DOS_DRIVE_ENV = 2,     // VV_DRIVE_<letter>
+    DOS_DRIVE_FILE = 3,    // the drive file
+    DOS_DRIVE_PROGRAM = 4, // Dos_MapDrive
+};
+int Dos_DriveSource(char letter);
+
+// The drive file: one line per drive, "<letter>=<absolute host directory>"
+// (the form of the environment variables); other lines are ignored.
+constexpr const char* DOS_DRIVE_FILE_NAME = "drives.cfg";
+// Writes every mapped drive to the file (a DOS path). 0, or -1 when it cannot
+// be written completely.
+int Dos_WriteDriveFile(const char* dosPath);
+
+// The DOS path ("D:\INTRO") of a host path that lies inside a mapped drive
+// (the drive with the deepest root holding it; names as the host spells
+// them). 0, or -1 when no drive holds it or out is too small.
+int Dos_HostToDosPath(const char* hostPath, char* out, size_t outSize);
+
 // The current drive as an upper-case letter.
 char Dos_CurrentDrive();
 // Selects a drive (letter in either case). 0, or -1 when it is not mapped.
@@ -48,6 +74,10 @@ enum DosResolveMode : int {
 int Dos_ResolvePath(const char* dosPath, char* out, size_t outSize, int mode);
 
 // ---- files -----------------------------------------------------------------
+// 1 when the path names a regular file (not a directory, pipe or device) whose
+// real place, links followed, lies inside its drive's root; else 0.
+int Dos_IsPlainFile(const char* path);
+
 // fopen with a DOS path and a run-time mode ("r", "rb", "rt", "w", "wb",
 // "w+b", "a", "at", "r+b" ...). Modes without 'b' are text modes: a text-mode
 // read sees CR LF as LF and stops at a Ctrl-Z; writes are stored as given.
@@ -104,6 +134,9 @@ bool Dos_MatchWildcard(const char* pattern, const char* name);
 // drive: a letter, or 0 for the current drive.
 // The free bytes as 64 bits; -1 when the drive is not mapped or cannot be asked.
 int64_t Dos_DiskFreeBytes64(char drive);
+// Tests: every free-space answer for the drive is the given number of bytes
+// (clamped like a real answer) until it is called with -1.
+void Dos_SimulateDiskFree(char drive, int64_t bytes);
 // The same clamped to 0xFFFFFFFF; 0 when the query fails.
 uint32_t Dos_DiskFreeBytes32(char drive);
 // The free bytes of the current drive, as the game's space checks read them.
@@ -134,6 +167,9 @@ constexpr uint32_t DPMI_LARGEST_FREE_BLOCK = 33554432;
 // The 48-byte free-memory information block: field 0 is the largest free
 // block, the fields that mean nothing here are 0xFFFFFFFF. Returns 0.
 int Dpmi_GetFreeMemInfo(uint32_t info[12]);
+// Tests: the largest free block reported from now on (0 puts the fixed
+// figure back).
+void Dpmi_SimulateLargestFreeBlock(uint32_t bytes);
 
 // ---- disk cache (multiplex 4A10h) stand-in ---------------------------------------
 // There is no disk cache to control on the host. By default none answers; a

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -521,6 +522,16 @@ uint16_t GR_KeyWordForChar(unsigned char c)
 {
     int scan, shift;
     return KeyForChar(c, &scan, &shift) ? KeyOf(scan, shift) : 0;
+}
+
+int GR_TerminalSize(int* rows, int* cols)
+{
+    struct winsize ws;
+    if (Headless() || !::isatty(STDOUT_FILENO) || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0)
+        return -1;
+    *rows = ws.ws_row;
+    *cols = ws.ws_col;
+    return 0;
 }
 
 void GR_Reset()

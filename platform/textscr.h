@@ -91,6 +91,11 @@ uint16_t GR_KeyWordForChar(unsigned char c);
 // buffer. The terminal pump uses it; tests feed it directly.
 void GR_TerminalInput(const char* bytes, int count);
 
+// The size of the terminal the screen would be shown in: 0 with rows and
+// columns filled in, or -1 when the screen is not shown in a terminal
+// (headless, or standard output is not a terminal).
+int GR_TerminalSize(int* rows, int* cols);
+
 // Everything back to its start (tests): mode off, blank screen, colours 7 on 0,
 // whole-screen window, position (1, 1), cursor 0x0607.
 void GR_Reset();

@@ -180,11 +180,25 @@ TEST_F(CdCache, FreeingTheCurrentRequestLetsTheNextOneStart)
 TEST_F(CdCache, CacheDirectoryIsTheGamesOwnOrTheDefault)
 {
     EXPECT_EQ(CD_CacheDir, fs::canonical(dir_).string() + "/temp/");
-    const char* refused[] = {"", "\\", "/", "c:\\", "c:\\temp\\", ".\\", ".", "..\\", "temp\\..\\..\\", "/tmp/"};
+    const char* refused[] = {"", "\\", "/", "c:\\", ".\\", ".", "..\\", "temp\\..\\..\\", "/tmp/",
+                             "d:\\music\\", "c:\\missing\\", "c:\\temp\\..\\temp\\"};
     for (const char* dir : refused) {
         ASSERT_EQ(InitCDCache(dir), 1);
         EXPECT_EQ(CD_CacheDir, DefaultCDCacheDir()) << "'" << dir << "'";
     }
+    // With its drive, as the installer writes it: taken when it leads below
+    // the game's directory (here the root of C), never above or beside it.
+    ASSERT_EQ(InitCDCache("C:\\TEMP\\"), 1);
+    EXPECT_EQ(CD_CacheDir, fs::canonical(dir_).string() + "/temp/");
+    fs::create_directories(dir_ + "/vv/temp");
+    ASSERT_EQ(Dos_chdir("C:\\VV"), 0);
+    ASSERT_EQ(InitCDCache("C:\\VV\\temp\\"), 1);
+    EXPECT_EQ(CD_CacheDir, fs::canonical(dir_).string() + "/vv/temp/");
+    for (const char* dir : {"C:\\temp\\", "C:\\VV\\", "\\VV\\"}) {
+        ASSERT_EQ(InitCDCache(dir), 1);
+        EXPECT_EQ(CD_CacheDir, DefaultCDCacheDir()) << "'" << dir << "' from C:\\VV";
+    }
+    ASSERT_EQ(Dos_chdir("C:\\"), 0);
     EXPECT_EQ(DefaultCDCacheDir(), dir_ + "/xdg/vexilvrell/cdcache/");
     ASSERT_EQ(InitCDCache(nullptr), 1);
     EXPECT_EQ(CD_CacheDir, DefaultCDCacheDir());

@@ -1,0 +1,71 @@
+// The installer's drive letters on the host: hard disk, CD and start place.
+#include "install/drivemap.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "install/INSTALL.h"
+#include "platform/dos.h"
+
+namespace {
+
+bool IsFile(const std::string& p)
+{
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& p)
+{
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool HoldsCd(const std::string& dir) { return IsFile(dir + "/" + INSTALL_CD_MARKER); }
+
+} // namespace
+
+std::string SetUpInstallerDrives(const std::string& programDir)
+{
+    char buf[PATH_MAX];
+    std::string start = ::getcwd(buf, sizeof buf) ? buf : ".";
+    // The first look at the drive table reads the environment and the drive
+    // file of this directory.
+    Dos_CurrentDrive();
+    if (Dos_DriveSource('C') == DOS_DRIVE_DEFAULT || Dos_DriveSource('C') == DOS_DRIVE_UNMAPPED) {
+        const char* home = std::getenv("HOME");
+        if (home && IsDirectory(home))
+            Dos_MapDrive('C', home);
+    }
+    if (Dos_DriveSource('D') == DOS_DRIVE_UNMAPPED) {
+        std::string beside = programDir + "/../cd";
+        if (HoldsCd(start))
+            Dos_MapDrive('D', start.c_str());
+        else if (!programDir.empty() && HoldsCd(beside))
+            Dos_MapDrive('D', beside.c_str());
+    }
+    // As after booting, every drive stands at its root ...
+    for (char d = 'A'; d <= 'Z'; ++d)
+        if (Dos_DriveRoot(d))
+            Dos_chdir((std::string(1, d) + ":\\").c_str());
+    // ... and the installer starts where its sc.txt is.
+    char dos[PATH_MAX];
+    if (IsFile(start + "/sc.txt") && Dos_HostToDosPath(start.c_str(), dos, sizeof dos) == 0) {
+        Dos_SelectDrive(dos[0]);
+        Dos_chdir(dos);
+        return start;
+    }
+    if (const char* cd = Dos_DriveRoot('D'); cd && IsFile(std::string(cd) + "/sc.txt")) {
+        Dos_SelectDrive('D');
+        return cd;
+    }
+    if (Dos_HostToDosPath(start.c_str(), dos, sizeof dos) == 0) {
+        Dos_SelectDrive(dos[0]);
+        Dos_chdir(dos);
+    }
+    return start;
+}

@@ -1,0 +1,12 @@
+// The drives the installer sees: the hard disk as drive C, the CD as drive
+// D, and the place it starts from, as a DOS machine would have them.
+#pragma once
+#include <string>
+
+// Maps the drives the environment and the drive file left unmapped: C is the
+// home directory; D is the CD, that is the current directory when it holds
+// the CD marker file, else the data set's CD directory beside the program
+// (programDir/../cd). The installer then starts where sc.txt is: in the
+// current directory, or else at the CD's root. Every other drive's current
+// directory is its root. Returns the host directory the installer starts in.
+std::string SetUpInstallerDrives(const std::string& programDir);
