@@ -1,8 +1,9 @@
 # Pads files to a least size with bytes after their end:
-#   cmake -DFILES="path=bytes;path=bytes" -DSTAMP=file -P PadFile.cmake
+#   cmake -DFILES=path=bytes,path=bytes -DSTAMP=file -P PadFile.cmake
 # The films the installer times its reads on must be at least as long as
 # the reads; what follows a film's last frame is never read by the player.
-foreach(_entry ${FILES})
+string(REPLACE "," ";" _entries "${FILES}")
+foreach(_entry ${_entries})
   string(REPLACE "=" ";" _pair "${_entry}")
   list(GET _pair 0 _path)
   list(GET _pair 1 _min)

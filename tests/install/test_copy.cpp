@@ -1,0 +1,347 @@
+// Installation from the CD: what is copied where for each size, the checks
+// before copying, a second installation, and the failures that end it.
+#include "install_fixture.h"
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace install_test;
+
+namespace {
+
+// Every regular file below a directory, as relative paths.
+std::set<std::string> FilesBelow(const fs::path& root)
+{
+    std::set<std::string> out;
+    if (!fs::exists(root))
+        return out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            out.insert(fs::relative(e.path(), root).string());
+    return out;
+}
+
+class CdInstall : public InstallTest {
+protected:
+    void SetUp() override
+    {
+        InstallTest::SetUp();
+        // A small CD: files the installer takes and files it leaves.
+        const char* files[] = {
+            "a.txt", "B.DAT", "hotspots/h1.txt", "hotspots/h2.txt",
+            "music/rmapicon.cmp", "music/rciaicon.cmp", "music/budget.cmp", "music/rsysicon.cmp",
+            "music/warsol.cmp", "music/intro24.cmp", "music/ice1.cmp", "music/OUTRO.CMP", "music/thme_dwy.cmp",
+            "tracer/trancl1.cmp", "sysvoice/sysin1.cmp", "intro/vv_01.cmp", "intro/INTRO11.SND",
+            "intro/intro16.flc", "advisors/dwy/dwy_rupt.flc", "advisors/dwy/doss_dwy.txt",
+            "advisors/dwy/prof_dwy.txt", "advisors/dwy/dwy_glt.cin", "advisors/dwy/dwy_pst.cin",
+            "advisors/dwy/dwyaa1.cmp", "advisors/yzo/yzo_pst1.cin", "advisors/yzo/yzo_pst2.cin",
+            "advisors/yzo/yzo_pst.cin", "vexflics/vv_enter.flc"};
+        for (const char* f : files)
+            WriteText(D() / f, std::string("content of ") + f);
+        Dos_SimulateDiskFree('C', 100 * 1024 * 1024);
+        Start();
+    }
+
+    // "Install & setup VexilVrell." then "Install VexilVrell now.".
+    void InstallFromMenu()
+    {
+        Press({"Enter", "Down", "Down", "Down", "Enter"});
+    }
+
+    fs::path Vv() const { return C() / "VV"; }
+};
+
+const std::set<std::string> kRecommended = {
+    "a.txt", "B.DAT", "sc.txt", "vv.cd", "hotspots/h1.txt", "hotspots/h2.txt",
+    "music/rmapicon.cmp", "music/rciaicon.cmp", "music/budget.cmp", "music/rsysicon.cmp", "music/warsol.cmp",
+    "music/intro24.cmp", "music/ICE1.CMP", "music/OUTRO.CMP", "tracer/trancl1.cmp", "sysvoice/sysin1.cmp",
+    "intro/VV_01.CMP", "intro/INTRO11.SND", "advisors/dwy_rupt.flc", "advisors/dwy/doss_dwy.txt",
+    "advisors/dwy/prof_dwy.txt", "advisors/dwy/dwy_glt.cin", "advisors/dwy/dwy_pst.cin",
+    "advisors/yzo/yzo_pst1.cin", "advisors/yzo/yzo_pst2.cin"};
+
+} // namespace
+
+TEST_F(CdInstall, RecommendedCopiesTheRootTheListsAndTheAdvisorsFiles)
+{
+    InstallFromMenu();
+    ASSERT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
+    EXPECT_EQ(FilesBelow(Vv()), kRecommended);
+    // Names are written as the lists spell them, their bytes as on the CD.
+    EXPECT_EQ(ReadText(Vv() / "music/ICE1.CMP"), "content of music/ice1.cmp");
+    EXPECT_EQ(ReadText(Vv() / "advisors/dwy_rupt.flc"), "content of advisors/dwy/dwy_rupt.flc");
+    // Every directory is made, the empty ones too.
+    for (const char* d : {"temp", "advisors", "hotspots", "music", "tracer", "sysvoice", "intro"})
+        EXPECT_TRUE(fs::is_directory(Vv() / d)) << d;
+    for (const char* code : {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"})
+        EXPECT_TRUE(fs::is_directory(Vv() / "advisors" / code)) << code;
+
+    EXPECT_EQ(INSTALL_Installed, 1);
+    EXPECT_EQ(ReadText(C() / "vv.inf"), "C:\\VV\n");
+    EXPECT_EQ(RowAt(3, 2, 27), "VexilVrell Directory: C:\\VV");
+    EXPECT_EQ(Row(18), std::string(28, ' ') + "INSTALLATION COMPLETE" + std::string(31, ' '));
+    EXPECT_EQ(INSTALL_CurrentBox, INSTALL_InstallMenu);
+    EXPECT_EQ(Selected(), "Install VexilVrell now.");
+    char cwd[256];
+    ASSERT_NE(Dos_getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_STREQ(cwd, "C:\\VV") << "the installation ends in the destination";
+
+    EXPECT_EQ(End(), 0);
+    EXPECT_EQ(endOutput_, "Type \"VV\" to play.\nThe game is in " + fs::canonical(Vv()).string() + ".\n");
+}
+
+TEST_F(CdInstall, MinimumLeavesTheTracerTheSystemVoicesAndTheLargerMusicOnTheCd)
+{
+    Press({"Enter", "Down", "Down", "Enter", "Enter"}); // Minimum
+    ASSERT_EQ(INSTALL_Size, 0);
+    Press({"Down", "Enter"});
+    std::set<std::string> want = kRecommended;
+    for (const char* f : {"music/ICE1.CMP", "music/OUTRO.CMP", "tracer/trancl1.cmp", "sysvoice/sysin1.cmp"})
+        want.erase(f);
+    EXPECT_EQ(FilesBelow(Vv()), want);
+    EXPECT_FALSE(fs::exists(Vv() / "tracer"));
+    EXPECT_FALSE(fs::exists(Vv() / "sysvoice"));
+    End();
+}
+
+TEST_F(CdInstall, FreeSpaceEqualToTheNeedIsEnough)
+{
+    struct Case {
+        int size; // 0 Minimum, 1 Recommended
+        int64_t free;
+        bool installs;
+    };
+    const Case cases[] = {{1, 26214399, false}, {1, 26214400, true}, {0, 20971519, false}, {0, 20971520, true}};
+    for (const Case& c : cases) {
+        fs::remove_all(Vv());
+        INSTALL_Size = c.size;
+        INSTALL_Installed = 0;
+        Dos_SimulateDiskFree('C', c.free);
+        InstallNow(INSTALL_InstallMenu, 5);
+        EXPECT_EQ(fs::exists(Vv()), c.installs) << c.free;
+        if (!c.installs) {
+            EXPECT_NE(Row(18).find("NOT ENOUGH HARD DRIVE SPACE"), std::string::npos) << c.free;
+        }
+    }
+    // Beyond 4 GiB the free space is still enough (counted in 64 bits).
+    fs::remove_all(Vv());
+    INSTALL_Installed = 0;
+    Dos_SimulateDiskFree('C', int64_t(1) << 33);
+    InstallNow(INSTALL_InstallMenu, 5);
+    EXPECT_TRUE(fs::exists(Vv() / "a.txt"));
+    End();
+}
+
+TEST_F(CdInstall, ASecondInstallationAsksFirst)
+{
+    InstallFromMenu();
+    ASSERT_TRUE(fs::exists(Vv() / "a.txt"));
+    fs::remove(Vv() / "a.txt");
+    // Any other key leaves the question up; "n" copies nothing.
+    Run({"Enter", "x", "Esc", "n"});
+    EXPECT_FALSE(fs::exists(Vv() / "a.txt"));
+    EXPECT_EQ(RowAt(18, 28, 25), std::string(25, ' ')) << "the question is taken away";
+    Run({"Enter", "Y"});
+    EXPECT_TRUE(fs::exists(Vv() / "a.txt"));
+    EXPECT_NE(Row(18).find("INSTALLATION COMPLETE"), std::string::npos);
+    End();
+}
+
+TEST_F(CdInstall, ADestinationOnADriveThatIsNotThereEndsQuietly)
+{
+    INSTALL_DestPath = "Q:\\VV";
+    ClearMessageRows();
+    InstallNow(INSTALL_InstallMenu, 5);
+    EXPECT_EQ(Row(18), std::string(80, ' '));
+    EXPECT_EQ(INSTALL_ExitRequested, 0);
+    EXPECT_EQ(INSTALL_Installed, 0);
+    End();
+}
+
+TEST_F(CdInstall, ADirectoryThatCannotBeMadeEndsTheInstallerWithAFailure)
+{
+    // The destination's parent does not exist; then a file stands where the
+    // music directory should be.
+    struct Case {
+        const char* dest;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"C:\\NONE\\VV", "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created."},
+        {"C:\\VV", "INSTALLATION FAILED: the directory C:\\VV\\music cannot be created."},
+    };
+    WriteText(Vv() / "music", "not a directory");
+    for (const Case& c : cases) {
+        INSTALL_DestPath = c.dest;
+        InstallNow(INSTALL_InstallMenu, 5);
+        EXPECT_EQ(INSTALL_ExitRequested, 1) << c.dest;
+        EXPECT_EQ(INSTALL_Installed, 0) << c.dest;
+        EXPECT_EQ(Row(18).find("INSTALLATION COMPLETE"), std::string::npos);
+        EXPECT_EQ(End(), 1) << c.dest;
+        EXPECT_EQ(endOutput_, std::string(c.message) + "\nYou must install VexilVrell before you can play.\n");
+        EXPECT_EQ(Row(1), std::string(80, ' ')) << "the screen is put back";
+        ASSERT_EQ(Dos_SelectDrive('D'), 0);
+        Start();
+    }
+    EXPECT_FALSE(fs::exists(C() / "vv.inf"));
+    End();
+}
+
+TEST_F(CdInstall, AFullDiskIsReportedNeverCompleted)
+{
+    // A file larger than the disk allows: its write fails half way.
+    WriteText(D() / "zbig.dat", std::string(200000, 'x'));
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 65536;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    InstallNow(INSTALL_InstallMenu, 5);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(INSTALL_Installed, 0);
+    EXPECT_EQ(INSTALL_ExitRequested, 1);
+    EXPECT_EQ(Row(18).find("INSTALLATION COMPLETE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Vv() / "hotspots/h1.txt")) << "nothing is copied after the failure";
+    EXPECT_EQ(End(), 1);
+    EXPECT_EQ(endOutput_, "INSTALLATION FAILED: C:\\VV\\zbig.dat cannot be written (is the disk full?).\n"
+                          "You must install VexilVrell before you can play.\n");
+}
+
+TEST_F(CdInstall, OnlyPlainFilesOfTheCdAreCopied)
+{
+    // A pipe would hang the copy; a link out of the CD must not be followed.
+    ASSERT_EQ(mkfifo((D() / "pipe.dat").c_str(), 0600), 0);
+    std::string outside = MakeTempDir("outside");
+    WriteText(fs::path(outside) / "secret.txt", "private");
+    fs::create_symlink(fs::path(outside) / "secret.txt", D() / "link.txt");
+    fs::create_symlink(D() / "a.txt", D() / "inside.txt");
+    fs::remove(D() / "music/budget.cmp");
+    fs::create_symlink(fs::path(outside) / "secret.txt", D() / "music/budget.cmp");
+    InstallNow(INSTALL_InstallMenu, 5);
+    EXPECT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
+    EXPECT_FALSE(fs::exists(Vv() / "pipe.dat"));
+    EXPECT_FALSE(fs::exists(Vv() / "link.txt"));
+    EXPECT_FALSE(fs::exists(Vv() / "music/budget.cmp"));
+    EXPECT_EQ(ReadText(Vv() / "inside.txt"), "content of a.txt");
+    fs::remove_all(outside);
+    End();
+}
+
+// The data set's CD installed as a player would: every file the lists name is
+// copied, byte for byte, and nothing else.
+TEST(BuiltCdInstall, EveryListedFileOfTheCdArrivesIntact)
+{
+    fs::path exe = fs::read_symlink("/proc/self/exe");
+    fs::path cd = exe.parent_path().parent_path() / "cd";
+    if (!fs::exists(cd / INSTALL_CD_MARKER))
+        GTEST_SKIP() << "no CD directory built at " << cd;
+
+    std::string hd = MakeTempDir("hdfull");
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    Dos_ResetDrives();
+    ASSERT_EQ(chdir(cd.c_str()), 0);
+    ASSERT_EQ(Dos_MapDrive('C', hd.c_str()), 0);
+    ASSERT_EQ(Dos_MapDrive('D', cd.c_str()), 0);
+    ASSERT_EQ(Dos_SelectDrive('D'), 0);
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    ASSERT_EQ(Plat_Init(), 0);
+    GR_Reset();
+    ResetInstaller();
+    Dos_SimulateDiskFree('C', int64_t(1) << 32);
+    CreateInstallBoxes();
+    InstallNow(INSTALL_InstallMenu, 5);
+    EXPECT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
+
+    // What the lists take from the CD, found case-insensitively as the
+    // installer finds it.
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = char(std::tolower((unsigned char)c));
+        return s;
+    };
+    std::map<std::string, fs::path> onCd; // lower-case relative path -> file
+    for (const auto& e : fs::recursive_directory_iterator(cd))
+        if (e.is_regular_file())
+            onCd[lower(fs::relative(e.path(), cd).string())] = e.path();
+    std::map<std::string, fs::path> want; // lower-case installed path -> CD file
+    for (const auto& [rel, path] : onCd)
+        if (rel.find('/') == std::string::npos || rel.rfind("hotspots/", 0) == 0 || rel.rfind("tracer/", 0) == 0 ||
+            rel.rfind("sysvoice/", 0) == 0)
+            want[rel] = path;
+    auto take = [&](const std::string& from, const std::string& to) {
+        auto it = onCd.find(lower(from));
+        if (it != onCd.end())
+            want[lower(to)] = it->second;
+    };
+    for (const char* m : INSTALL_BaseMusicFiles)
+        take(std::string("music/") + m, std::string("music/") + m);
+    for (const char* m : INSTALL_MusicFiles)
+        take(std::string("music/") + m, std::string("music/") + m);
+    for (const char* f : INSTALL_IntroFiles)
+        take(std::string("intro/") + f, std::string("intro/") + f);
+    for (std::string x : INSTALL_AdvisorCodes) {
+        take("advisors/" + x + "/" + x + "_rupt.flc", "advisors/" + x + "_rupt.flc");
+        for (std::string k : INSTALL_AdvisorTextKinds)
+            take("advisors/" + x + "/" + k + "_" + x + ".txt", "advisors/" + x + "/" + k + "_" + x + ".txt");
+        for (std::string kind : {"glt", "inn"})
+            take("advisors/" + x + "/" + x + "_" + kind + ".cin", "advisors/" + x + "/" + x + "_" + kind + ".cin");
+        if (x == "yzo") {
+            for (std::string kind : {"pst1", "pst2"})
+                take("advisors/yzo/yzo_" + kind + ".cin", "advisors/yzo/yzo_" + kind + ".cin");
+        } else {
+            take("advisors/" + x + "/" + x + "_pst.cin", "advisors/" + x + "/" + x + "_pst.cin");
+        }
+    }
+    std::map<std::string, fs::path> got;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(hd) / "VV"))
+        if (e.is_regular_file())
+            got[lower(fs::relative(e.path(), fs::path(hd) / "VV").string())] = e.path();
+    std::set<std::string> wantNames, gotNames;
+    for (const auto& w : want)
+        wantNames.insert(w.first);
+    for (const auto& g : got)
+        gotNames.insert(g.first);
+    EXPECT_EQ(gotNames, wantNames);
+    EXPECT_TRUE(want.count("sc.txt") && want.count("vv.cd") && want.count("country.s0"))
+        << "the CD's root carries the game's own files";
+    for (const auto& [rel, path] : want)
+        if (got.count(rel)) {
+            EXPECT_EQ(ReadText(got[rel]), ReadText(path)) << rel;
+        }
+
+    ResetInstaller();
+    Plat_Shutdown();
+    Dos_ResetDrives();
+    (void)!chdir(saved);
+    fs::remove_all(hd);
+}
+
+// The films the installer times its reads on are padded on the CD after their
+// last frame: the player reads as far as the header's size, which is still
+// the film's own, so they show as the game directory's copies do.
+TEST(BuiltCdInstall, TimedFilmsAreLongEnoughAndUnchangedUpToTheirSize)
+{
+    fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    if (!fs::exists(build / "cd" / INSTALL_CD_MARKER) || !fs::exists(build / "gamedir"))
+        GTEST_SKIP() << "no CD directory built at " << build;
+    const struct {
+        const char* rel;
+        size_t read;
+    } films[] = {{"intro/intro16.flc", 3072000}, {"vexflics/adviro_e.flc", 1024000}, {"vexflics/vv_enter.flc", 1024000}};
+    for (const auto& f : films) {
+        std::string cd = ReadText(build / "cd" / f.rel), own = ReadText(build / "gamedir" / f.rel);
+        ASSERT_GE(own.size(), 128u) << f.rel;
+        EXPECT_GE(cd.size(), f.read) << f.rel;
+        uint32_t headerSize = uint8_t(cd[0]) | uint8_t(cd[1]) << 8 | uint8_t(cd[2]) << 16 | uint32_t(uint8_t(cd[3])) << 24;
+        EXPECT_EQ(headerSize, own.size()) << f.rel;
+        EXPECT_EQ(cd.substr(0, own.size()), own) << f.rel;
+    }
+}
