@@ -1074,8 +1074,10 @@ int32_t DmaListEntry(int k) { return k; }
 
 int FindCardRow(int32_t cardId)
 {
+    // 0xFFFF stands for "no second driver", not for a card.
     for (int i = 0; i < INSTALL_CARD_COUNT; ++i)
-        if ((int32_t)INSTALL_CardTable[i].FirstId == cardId || (int32_t)INSTALL_CardTable[i].SecondId == cardId)
+        if ((int32_t)INSTALL_CardTable[i].FirstId == cardId ||
+            (INSTALL_CardTable[i].SecondId != 0xFFFF && (int32_t)INSTALL_CardTable[i].SecondId == cardId))
             return i;
     return -1;
 }

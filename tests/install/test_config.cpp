@@ -1,0 +1,231 @@
+// vv.cfg as the installer writes and reads it: the worked example, the CD
+// rate test and the memory rule, the checks before writing, and an old file
+// taken over at start.
+#include "install_fixture.h"
+
+using namespace install_test;
+
+namespace {
+
+const char* const kGolden = VV_TEST_DIR "/golden/vv_example.cfg";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t s = 0;
+    while (s < text.size()) {
+        size_t e = text.find('\n', s);
+        if (e == std::string::npos)
+            e = text.size();
+        out.push_back(text.substr(s, e - s));
+        s = e + 1;
+    }
+    return out;
+}
+
+class ConfigFile : public InstallTest {
+protected:
+    void SetUp() override
+    {
+        InstallTest::SetUp();
+        // The films the rate test reads, much shorter than the reads.
+        WriteText(D() / "intro/intro16.flc", std::string(3000, 'i'));
+        WriteText(D() / "vexflics/adviro_e.flc", std::string(1000, 'a'));
+        WriteText(D() / "vexflics/vv_enter.flc", std::string(1000, 'v'));
+        fs::create_directories(C() / "VV");
+    }
+    void Save()
+    {
+        SaveAndExit(INSTALL_MainMenu, 5);
+    }
+    std::string Written() const { return ReadText(C() / "VV/vv.cfg"); }
+};
+
+} // namespace
+
+TEST(ConfigRules, TheWorkedExample)
+{
+    // Defaults, Recommended, the CD in D, 512,000 bytes a second, no card and
+    // plenty of memory.
+    ResetInstaller();
+    INSTALL_CdRate = 512000;
+    INSTALL_StreamBufferBytes = StreamBufferBytesFor(INSTALL_CdRate);
+    INSTALL_StreamBufferMs = INSTALL_StreamBufferBytes * 1000 / INSTALL_CdRate;
+    EXPECT_EQ(FormatConfigFile(StreamRamFor(24576000)), ReadText(kGolden));
+}
+
+TEST(ConfigRules, StreamBufferFromTheRateAndFromTheMemory)
+{
+    struct RateCase {
+        int32_t rate, bytes;
+    };
+    for (const RateCase& c : {RateCase{0, 10240}, RateCase{511999, 10240}, RateCase{512000, 15360},
+                              RateCase{614399, 15360}, RateCase{614400, 20480}, RateCase{0x7FFFFFFF, 20480}})
+        EXPECT_EQ(StreamBufferBytesFor(c.rate), c.bytes) << c.rate;
+
+    struct RamCase {
+        uint32_t free, stream;
+    };
+    const RamCase ram[] = {
+        {24576000, 12288000}, {24575999, 15871999}, {12288000, 3584000}, {12287999, 3072000},
+        {9216000, 3072000},   {9215999, 1536000},   {8192000, 1536000},  {8191999, 1024000},
+        {4096000, 1024000},   {0, 1024000},
+        // More than 2 GiB free is plenty, not a negative number.
+        {0x80000000u, 12288000}, {0xFFFFFFFFu, 12288000}};
+    for (const RamCase& c : ram)
+        EXPECT_EQ(StreamRamFor(c.free), c.stream) << c.free;
+}
+
+TEST_F(ConfigFile, TimedReadsCountTheBytesReallyRead)
+{
+    // Virtual time stands still during a read: a millisecond is counted.
+    EXPECT_EQ(TimeCdRead("D:\\intro\\intro16.flc", 3072000), 3000000);
+    EXPECT_EQ(TimeCdRead("D:\\vexflics\\adviro_e.flc", 500), 500000);
+    EXPECT_EQ(TimeCdRead("D:\\vexflics\\missing.flc", 1000), -2);
+    End();
+}
+
+TEST_F(ConfigFile, SavingMeasuresTheCdAndWritesEveryLine)
+{
+    Start();
+    INSTALL_SoundCardId = 0xE017;
+    INSTALL_SoundTimerValue = 45;
+    INSTALL_SoundIrq = 5;
+    INSTALL_SoundDma = 1;
+    INSTALL_SoundPort = 0x220;
+    const uint64_t start = Plat_NowMicros();
+    Save();
+    EXPECT_GE(Plat_NowMicros() - start, 8000000u) << "two pauses of four seconds";
+    EXPECT_EQ(INSTALL_ExitRequested, 1);
+    // Rates 3,000,000, 1,000,000 and 1,000,000 twice: the mean is 1,666,666;
+    // the piece 20,480 bytes, 20,480,000 / 1,666,666 = 12 ms apart.
+    EXPECT_EQ(INSTALL_CdRate, 1666666);
+    EXPECT_NE(Row(18).find("CD-ROM Transfer Rate: 1666666 bytes/sec"), std::string::npos);
+    const std::vector<std::string> want = {
+        "1", "1666666 20480 12", "0xe017 8192 102400 45 5 1 0x220", "D:\\", "C:\\VV\\temp\\", "D:\\intro\\",
+        "D:\\outro\\", "D:\\cinema\\", "C:\\VV\\sysvoice\\", "C:\\VV\\tracer\\", "D:\\vexflics\\",
+        "D:\\vexsound\\", "D:\\vexmaps\\", "D:\\advisors\\", "2 12288000 0", "2 12288000 0", "2 12288000 0",
+        "2 12288000 0", ""};
+    EXPECT_EQ(Lines(Written()), want);
+    // The drives of those paths, for the game.
+    std::string drives = ReadText(C() / "VV/drives.cfg");
+    EXPECT_NE(drives.find("C=" + fs::canonical(C()).string() + "\n"), std::string::npos) << drives;
+    EXPECT_NE(drives.find("D=" + fs::canonical(D()).string() + "\n"), std::string::npos) << drives;
+    End();
+}
+
+TEST_F(ConfigFile, MinimumPointsTheVoicesAtTheCdAndAFailedTestAtTheGamesOwnRate)
+{
+    fs::remove_all(D() / "intro");
+    fs::remove_all(D() / "vexflics");
+    Start();
+    INSTALL_Size = 0;
+    Save();
+    std::vector<std::string> lines = Lines(Written());
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[0], "0");
+    // Nothing could be timed: the game's own 307,200 bytes a second.
+    EXPECT_EQ(lines[1], "307200 10240 33");
+    EXPECT_EQ(lines[8], "D:\\sysvoice\\");
+    EXPECT_EQ(lines[9], "D:\\tracer\\");
+    End();
+}
+
+TEST_F(ConfigFile, NothingIsWrittenWithoutMemoryTheCdOrTheDirectory)
+{
+    Start();
+    // Exactly 4,096,000 bytes are enough; one less is not.
+    Dpmi_SimulateLargestFreeBlock(4095999);
+    Save();
+    EXPECT_NE(Row(18).find("NOT ENOUGH RAM TO PLAY VEXILVRELL."), std::string::npos);
+    EXPECT_FALSE(fs::exists(C() / "VV/vv.cfg"));
+    EXPECT_EQ(INSTALL_ExitRequested, 0);
+
+    // A source without the marker: an old file stays as it was.
+    Dpmi_SimulateLargestFreeBlock(4096000);
+    WriteText(C() / "VV/vv.cfg", "old\n");
+    INSTALL_SourcePath = "H:\\";
+    Save();
+    EXPECT_NE(Row(18).find("ERROR - SOURCE not set to CD-ROM Drive."), std::string::npos);
+    EXPECT_EQ(Written(), "old\n");
+    EXPECT_EQ(INSTALL_ExitRequested, 0);
+
+    // A destination not made yet: quietly nothing.
+    INSTALL_SourcePath = "D:\\";
+    INSTALL_DestPath = "C:\\LATER";
+    Save();
+    EXPECT_EQ(RowAt(18, 27, 25), "System RAM: 4096000 bytes");
+    EXPECT_FALSE(fs::exists(C() / "LATER"));
+    EXPECT_EQ(INSTALL_ExitRequested, 0);
+
+    INSTALL_DestPath = "C:\\VV";
+    Save();
+    EXPECT_EQ(INSTALL_ExitRequested, 1);
+    EXPECT_EQ(Lines(Written())[14], "2 1024000 0");
+    End();
+}
+
+TEST_F(ConfigFile, AnOldFileIsTakenOverAndWrittenBackWithoutANewTest)
+{
+    // In the directory the installer starts in.
+    WriteText(D() / "vv.cfg", "0\n640000 20480 32\n0xe00f 4096 51200 101 7 1 0x240\nE:\\\nC:\\GAMES\\VV\\temp\\\n");
+    Start();
+    EXPECT_EQ(INSTALL_Installed, 1);
+    EXPECT_EQ(INSTALL_CdTestPending, 0);
+    // The CD search after it finds the CD on D, whatever the file said.
+    EXPECT_EQ(INSTALL_SourcePath, "D:\\");
+    EXPECT_EQ(INSTALL_DestPath, "C:\\GAMES\\VV");
+    EXPECT_EQ(INSTALL_SoundCardId, 0xE00F);
+    EXPECT_EQ(INSTALL_SoundPort, 0x240);
+    EXPECT_EQ(FindMenuItem(INSTALL_InstallMenu, 2)->Text, "Source (CD-ROM) Drive: D:\\");
+    EXPECT_EQ(FindMenuItem(INSTALL_InstallMenu, 3)->Text, "Destination Path: C:\\GAMES\\VV");
+    EXPECT_EQ(FindMenuItem(INSTALL_InstallMenu, 4)->Text, "Install Size: Minimum (20 Megabytes)");
+    EXPECT_EQ(RowAt(3, 2, 33), "VexilVrell Directory: C:\\GAMES\\VV");
+    EXPECT_EQ(RowAt(4, 2, 74), "Sound Card: Sound Blaster Pro 8-bit                  IO:240h IRQ:07 DMA:01");
+
+    // Saved: the measured values come back unchanged and the
+    // CD is not timed again.
+    fs::create_directories(C() / "GAMES/VV");
+    Save();
+    ASSERT_EQ(INSTALL_ExitRequested, 1);
+    std::vector<std::string> lines = Lines(ReadText(C() / "GAMES/VV/vv.cfg"));
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[1], "640000 20480 32");
+    EXPECT_EQ(lines[2], "0xe00f 4096 51200 101 7 1 0x240") << "the reserved values are carried";
+    EXPECT_EQ(lines[4], "C:\\GAMES\\VV\\temp\\");
+    EXPECT_EQ(lines[8], "D:\\sysvoice\\");
+    End();
+
+    // Read back, the file gives the destination typed before.
+    fs::copy_file(C() / "GAMES/VV/vv.cfg", D() / "vv.cfg", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(Dos_SelectDrive('D'), 0);
+    Start();
+    EXPECT_EQ(INSTALL_DestPath, "C:\\GAMES\\VV");
+    End();
+}
+
+TEST_F(ConfigFile, AnOddOldFileGivesNoDestinationAndOverrunsNothing)
+{
+    // The game directory's own file (relative directories, an id without
+    // "0x"), then lines far longer than any field.
+    struct Case {
+        std::string text;
+        std::string dest;
+        int32_t card;
+    };
+    const Case cases[] = {
+        {"1\n307200 10240 30\ne017 0 0 0 5 5 220\nd:\\\ntemp\\\nintro\\\n", "C:\\VV", 0},
+        {"1\n1 2 3\n0xe017 1 2 3 4 5 0x220\n" + std::string(5000, 'D') + "\n" + std::string(5000, 'x') + "\\temp\\\n",
+         std::string(5000, 'x'), 0xE017},
+        {"1\n1 2 3\n0x0\nD:\\\nmp\\\n", "C:\\VV", 0},
+    };
+    for (const Case& c : cases) {
+        WriteText(D() / "vv.cfg", c.text);
+        ASSERT_EQ(Dos_SelectDrive('D'), 0);
+        Start();
+        EXPECT_EQ(INSTALL_DestPath, c.dest);
+        EXPECT_EQ(INSTALL_SoundCardId, c.card);
+        EXPECT_EQ(INSTALL_Installed, 1);
+        End();
+    }
+}
