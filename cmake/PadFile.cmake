@@ -1,5 +1,5 @@
 # Pads files to a least size with bytes after their end:
-#   cmake -DFILES=path=bytes,path=bytes -DSTAMP=file -P PadFile.cmake
+#   cmake -DFILES=path=bytes,path=bytes [-DSTAMP=file] -P PadFile.cmake
 # The films the installer times its reads on must be at least as long as
 # the reads; what follows a film's last frame is never read by the player.
 string(REPLACE "," ";" _entries "${FILES}")

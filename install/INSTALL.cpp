@@ -125,7 +125,7 @@ bool g_screenOn = false;
 const char* const kNeedsInstalling = "VexilVrell Directory: Needs to be installed.";
 const char* const kNoSoundCard = "Sound Card: Needs to be installed.                   IO:000h IRQ:00 DMA:00";
 const char* const kSizeNames[2] = {"Minimum (20 Megabytes)", "Recommended (25 Megabytes)"};
-const char* const kCardId0Name = "Unknown sound card";
+const char* const kUnknownCardName = "Unknown sound card";
 
 // The stream buffer steps of the memory rule, from the top.
 struct TStreamRamStep {
@@ -1097,7 +1097,7 @@ std::string FormatSoundStatusLine()
     } else {
         // An id of no row: the kit's own name for it, when it has one.
         const char* kit = SOS_DriverName((uint32_t)INSTALL_SoundCardId);
-        name = kit ? kit : kCardId0Name;
+        name = kit ? kit : kUnknownCardName;
     }
     return Format("Sound Card: %-41sIO:%03xh IRQ:%02d DMA:%02d", name.c_str(), (unsigned)INSTALL_SoundPort,
                   INSTALL_SoundIrq, INSTALL_SoundDma);
