@@ -1,7 +1,6 @@
 // The advisors' start-up builder and main-loop services; those not built yet do nothing.
 #include "advisors/advservices.h"
 
-uint8_t ADV_CallButtonsShown = 0;
 char* ADV_ReportBuffer = nullptr;
 
 void CreateAdvisorScreenObjects() {}

@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "sectors/sectorbar.h" // ADV_CallButtonsShown
 #include "shell/cabinet.h"
 
-extern uint8_t ADV_CallButtonsShown;
 extern char* ADV_ReportBuffer; // 30000 bytes, allocated by start-up
 constexpr int ADV_REPORT_BYTES = 30000;
 

@@ -2,8 +2,10 @@
 // hover and click hooks, the idle service and the small waits.
 #include "engine/VEXILGUI.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/READFLC.h"
 #include "engine/READFLC2.h"
@@ -410,6 +412,29 @@ TScreen* GetStackScreen(TScreenStack* st, int i)
 void SelectScreen(TScreenStack* st, int i)
 {
     if (st) st->Current = i;
+}
+
+void ForgetSharedControls(TScreenStack* st)
+{
+    if (!st)
+        return;
+    std::vector<const void*> seen;
+    auto once = [&seen](auto*& c) {
+        if (!c)
+            return;
+        if (std::find(seen.begin(), seen.end(), c) != seen.end())
+            c = nullptr;
+        else
+            seen.push_back(c);
+    };
+    for (TScreen* screen : st->Screens) {
+        if (!screen)
+            continue;
+        for (TControl*& c : screen->Controls)
+            once(c);
+        for (THotSpot*& h : screen->Zones)
+            once(h);
+    }
 }
 
 void FreeScreenStack(TScreenStack* st)

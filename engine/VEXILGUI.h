@@ -344,6 +344,9 @@ int PushScreen(TScreenStack* st, TScreen* s);
 TScreen* GetStackScreen(TScreenStack* st, int i);
 void SelectScreen(TScreenStack* st, int i);
 void FreeScreenStack(TScreenStack* st);
+// A control or hot zone that sits on several screens is kept only in the
+// first that holds it, so that freeing the stack frees it once.
+void ForgetSharedControls(TScreenStack* st);
 TControl* FindControlAt(TScreenStack* st, int x, int y);
 TControl* PressControlAt(TScreenStack* st, int x, int y);
 THotSpot* FindZoneAt(TScreenStack* st, int x, int y);

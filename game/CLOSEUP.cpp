@@ -4,8 +4,6 @@
 #include "game/hotkeys.h"
 #include "shell/screenmedia.h"
 
-#include <algorithm>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,27 +43,6 @@ static void GameDateText(char out[25])
     TRtTm tm;
     Rt_LocalTimeR(static_cast<RtTime>(GAME_EPOCH) + GameState.GameSeconds, &tm);
     Rt_FormatDate24(&tm, out);
-}
-
-// The sector exit and the slot list sit on several screens: each control is
-// freed with the first screen that holds it and forgotten by the others.
-static void ForgetSharedControls(TScreenStack* st)
-{
-    if (!st)
-        return;
-    std::vector<TControl*> seen;
-    for (TScreen* screen : st->Screens) {
-        if (!screen)
-            continue;
-        for (TControl*& c : screen->Controls) {
-            if (!c)
-                continue;
-            if (std::find(seen.begin(), seen.end(), c) != seen.end())
-                c = nullptr;
-            else
-                seen.push_back(c);
-        }
-    }
 }
 
 void CloseUpProgram(int16_t code)

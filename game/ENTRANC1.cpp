@@ -10,6 +10,7 @@
 #include "shell/msgbox.h"
 #include "engine/timers.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorbar.h"
 #include "shell/sectorscreens.h"
 #include "sectors/sectorservices.h"
 #include "sim/simworld.h"
@@ -386,18 +387,6 @@ void EnterDoor_CLICK(TControl*)
     }
 }
 
-void SelectJumpBarButton(int index)
-{
-    if (!VORTEX_JumpBar)
-        return;
-    if (index < 0 || index >= VORTEX_JumpBar->Head.X) {
-        SetRadioSelection(VORTEX_JumpBar, nullptr);
-        return;
-    }
-    SetRadioSelection(VORTEX_JumpBar, VORTEX_JumpBar->Members[index]);
-    SetControlState(&VORTEX_JumpBar->Head, CS_NORMAL);
-}
-
 void VortexDoor_CLICK(TControl*)
 {
     if (!SectorScreenBuilt(SCREEN_VORTEX))
@@ -489,18 +478,6 @@ void WarRoomJumpPoint_CLICK(TControl*)
     TrackingOn();
 }
 
-static int JumpIndexOfScreen(int32_t code)
-{
-    if (code == 100) return JUMP_VORTEX;
-    if (code >= 201 && code <= 203) return JUMP_MAPS;
-    if (code == 301) return JUMP_FACTBOOK;
-    if (code == 401) return JUMP_BUDGET;
-    if (code >= 501 && code <= 505) return JUMP_SYSTEM;
-    if (code == 601) return JUMP_WARROOM;
-    if (code == 701) return JUMP_ADVISORS;
-    return -1;
-}
-
 void AdvisorsJumpPoint_CLICK(TControl* c)
 {
     bool fromBar = c && VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_ADVISORS &&
@@ -512,7 +489,7 @@ void AdvisorsJumpPoint_CLICK(TControl* c)
         ShowMessageBox("The last advisor you consulted is currently not available. Please select another "
                        "advisor from the call buttons below.",
                        float(GameState.MessageSeconds), 20, 5);
-        SelectJumpBarButton(JumpIndexOfScreen(GameState.ScreenCode));
+        SelectJumpBarButton(JumpIndexOfScreenCode(GameState.ScreenCode));
         RefreshHover(GUI_ScreenStack);
         return;
     }

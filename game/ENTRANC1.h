@@ -74,5 +74,3 @@ void SystemJumpPoint_CLICK(TControl* c);
 void WarRoomJumpPoint_CLICK(TControl* c);
 void AdvisorsJumpPoint_CLICK(TControl* c);
 void SectorExit_CLICK(TControl* c);
-// Selects the jump bar's button (JUMP_ index, -1 none) when the bar exists.
-void SelectJumpBarButton(int index);

@@ -493,12 +493,12 @@ void MainLoopPass()
     }
 
     // The Event Vortex host panel and the command box.
-    if (VORTEX_HostZone && g_hoverZone == VORTEX_HostZone) {
-        if (!VORTEX_HostPanelOpen) {
+    if (VORTEX_VirtualHostCorner && g_hoverZone == VORTEX_VirtualHostCorner) {
+        if (!VirtualHostOpen) {
             if (MAP_CommandBoxOpen) CloseBoxAndRestoreClock();
             OpenVortexHostPanel();
         }
-    } else if (VORTEX_HostPanelOpen) {
+    } else if (VirtualHostOpen) {
         CloseVortexHostPanel();
     }
     if (MAP_EdgeHotSpot && g_hoverZone == MAP_EdgeHotSpot) {

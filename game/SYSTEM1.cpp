@@ -15,6 +15,7 @@
 #include "engine/rleimage.h"
 #include "engine/timers.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
 #include "platform/fatal.h"
 #include "game/ENTRANC1.h"
@@ -97,6 +98,11 @@ void BuildOptionTexts()
 void BuildSystemSectorButtons()
 {
     TScreen* s = EnsureStackScreen(STACK_SYSTEM);
+    // The sector's shared controls: the jump bar, the alarm strip and the
+    // virtual host corner.
+    if (VORTEX_JumpBar) AddScreenControl(s, &VORTEX_JumpBar->Head);
+    if (VORTEX_AlarmStrip) AddScreenZone(s, VORTEX_AlarmStrip);
+    if (VORTEX_VirtualHostCorner) AddScreenZone(s, VORTEX_VirtualHostCorner);
     static const TControlCallback menu[5] = {AutoSave_CLICK, LoadWorldMenu_CLICK, SaveWorldMenu_CLICK,
                                              SimOptions_CLICK, ExitGame_CLICK};
     for (int i = 0; i < 5; i++) {

@@ -74,16 +74,6 @@ void GameOverText(int32_t reason, const char* player, char* out, int size)
 
 double ProfileTerms(int32_t gameSeconds) { return std::ceil(gameSeconds / 31449600.0 * 0.25); }
 
-const char* PeaceLevelName(double level)
-{
-    static const char* const names[6] = {"Pure Anarchy", "Hot War", "Cold War",
-                                         "Cold Peace", "Stable Peace", "Global Peace"};
-    int i = int(std::trunc(level));
-    if (i < 1) i = 1; // a level outside 1..6 takes the nearest name
-    if (i > 6) i = 6;
-    return names[i - 1];
-}
-
 static void DrawLabels(int colour)
 {
     HideCursor();

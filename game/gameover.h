@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "sectors/sectorbar.h" // PeaceLevelName
+
 struct TControl;
 struct TPushButton;
 struct TWindow;
@@ -19,7 +21,6 @@ extern TPushButton* GAMEOVER_NewWorldClose;
 void GameOverText(int32_t reason, const char* player, char* out, int size);
 // ceil(GameSeconds / 31449600 x 0.25).
 double ProfileTerms(int32_t gameSeconds);
-const char* PeaceLevelName(double level);
 
 // One row of the Presidential Profile: its label, its y, the start and the
 // now column as drawn (Now empty for a row without one).

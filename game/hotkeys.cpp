@@ -19,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/plat.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
 #include "platform/fatal.h"
 #include "game/ENTRANC1.h"
@@ -420,6 +421,7 @@ void BuildButtonsFromImageFile()
     if (VORTEX_JumpBar)
         for (int i = 0; i < 7 && i < VORTEX_JumpBar->Head.X; i++)
             GiveImages(&VORTEX_JumpBar->Members[i]->Head, jump[i], 1, true);
+    if (VORTEX_VirtualHostCorner) GiveImages(&VORTEX_VirtualHostCorner->Head, 33, 0, true);
     if (LOGIN_Accept) GiveImages(&LOGIN_Accept->Head, 27, 1, false);
     if (DEV_EntryAccept) GiveImages(&DEV_EntryAccept->Head, 30, 1, false);
     for (TPushButton* b : SYSTEM_SlotButtons)

@@ -1,12 +1,15 @@
 // Installs the built routines of the upper layers into the lower layers' hooks.
 #include "game/wiring.h"
 
+#include "advisors/advcalls.h"
 #include "engine/VEXILGUI.h"
+#include "game/ENTRANC1.h"
 #include "game/CLOSEUP.h"
 #include "game/hotkeys.h"
 #include "game/prescinema.h"
 #include "platform/fatal.h"
 #include "sectors/CFILL.h"
+#include "sectors/sectorport.h"
 #include "shell/gamestate.h"
 #include "shell/shellport.h"
 #include "sim/COMBAT.h"
@@ -35,4 +38,14 @@ void WireLayers()
     SIM_Port.LostElectionCinematic = LostElectionCinematic;
     SIM_Port.RemovedFromOfficeCinematic = RemovedFromOfficeCinematic;
     SIM_Port.AssassinatePlayer = AssassinatePlayer;
+
+    SECTOR_Port = TSectorPort{};
+    SECTOR_Port.VortexJumpPoint_CLICK = VortexJumpPoint_CLICK;
+    SECTOR_Port.MapsJumpPoint_CLICK = MapsJumpPoint_CLICK;
+    SECTOR_Port.FactBookJumpPoint_CLICK = FactBookJumpPoint_CLICK;
+    SECTOR_Port.BudgetJumpPoint_CLICK = BudgetJumpPoint_CLICK;
+    SECTOR_Port.SystemJumpPoint_CLICK = SystemJumpPoint_CLICK;
+    SECTOR_Port.WarRoomJumpPoint_CLICK = WarRoomJumpPoint_CLICK;
+    SECTOR_Port.AdvisorsJumpPoint_CLICK = AdvisorsJumpPoint_CLICK;
+    SECTOR_Port.PauseAdvisorAnimation = PauseAdvisorAnimation;
 }

@@ -16,8 +16,6 @@ void BudgetScreen_CLOSE() {}
 void WarRoomScreenOpen() {}
 void WarRoomScreen_CLOSE() {}
 
-TRadioGroup* VORTEX_JumpBar = nullptr;
-TRadioGroup* MAP_CallButtonGroup = nullptr;
 TMapSectorState MAP_SectorState = {201, 0, 201, 13, {255, 255}};
 void EndActionSummary() {}
 void StopSummarySound() {}

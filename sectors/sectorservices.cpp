@@ -1,7 +1,6 @@
 // The sector screens' builders, map feedback and main-loop services; those not built yet do nothing.
 #include "sectors/sectorservices.h"
 
-void BuildVortexButtons() {}
 void BuildMapSectorButtons() {}
 void BuildFactbookButtons() {}
 void BuildBudgetButtons() {}
@@ -22,14 +21,10 @@ uint8_t MAP_ActionPanelOpen = 0;
 uint8_t MAP_AidBudgetOpen = 0;
 uint8_t MAP_AidChanged = 0;
 uint8_t MAP_ActionAdviceShown = 0;
-uint8_t VORTEX_HostPanelOpen = 0;
-THotSpot* VORTEX_HostZone = nullptr;
 void OpenCommandBox() {}
 void CloseCommandBox() {}
 void CloseAidBudgetWindow() {}
 void ShowActionAdvice(int16_t) {}
-void OpenVortexHostPanel() {}
-void CloseVortexHostPanel() {}
 void ServiceVortexLabels() {}
 void ServiceVortexAmbience() {}
 

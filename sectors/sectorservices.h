@@ -8,6 +8,7 @@
 
 #include "sectors/CFILL.h"
 #include "shell/budget.h"
+#include "sectors/sectorbar.h"
 #include "shell/sectorscreens.h"
 
 // ---- start-up builders ----------------------------------------------------------
@@ -26,19 +27,17 @@ void FormatCountryTitle(int16_t country);
 void ShowMapMode(int16_t mode);
 void BuildCity(int16_t changes);
 
-// The Foreign Aid/Action command box and the Event Vortex host panel.
+// The Foreign Aid/Action command box.
 extern uint8_t MAP_CommandBoxOpen;
 extern uint8_t MAP_ActionPanelOpen;
 extern uint8_t MAP_AidBudgetOpen;
 extern uint8_t MAP_AidChanged;
 extern uint8_t MAP_ActionAdviceShown;
-extern uint8_t VORTEX_HostPanelOpen;
-struct THotSpot;
-extern THotSpot* VORTEX_HostZone; // 90 x 120 at (0, 407)
 void OpenCommandBox();
 void CloseCommandBox();
 void CloseAidBudgetWindow();
 void ShowActionAdvice(int16_t item);
+// The virtual host panel over its corner (sectors/sectorbar.h).
 void OpenVortexHostPanel();
 void CloseVortexHostPanel();
 // Main loop services: the Vortex's blinking labels and its ambient sounds.

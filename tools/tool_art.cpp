@@ -698,7 +698,7 @@ void BuildSystem() {
         FillRect(cv, 0, 0, 640, 30, {16, 22, 44});
         FillRect(cv, 0, 30, 640, 2, {60, 200, 220});
         Text(cv, gLarge, 14, 5, "NIMBRANETWORK  SYSTEM", {120, 235, 255}, 1, LEFT, 1);
-        Text(cv, gSmall, 626, 10, "PRESIDENTIAL NODE", {100, 110, 140}, 1, RIGHT);
+        Text(cv, gSmall, 512, 10, "PRESIDENTIAL NODE", {100, 110, 140}, 1, RIGHT);
         FillRect(cv, 0, 32, 640, 22, {6, 8, 20});
         // Menu area (100,75)-(527,480): dark and plain.
         FillRect(cv, 100, 62, 428, 370, {6, 8, 18});
@@ -710,9 +710,12 @@ void BuildSystem() {
             FillRect(cv, 26, 200 + k * 18, 48, 10, {20, 30, 60});
             FillRect(cv, 26, 200 + k * 18, 8 + int(Rand01(k + 7) * 40), 10, {40, 110, 200});
         }
-        for (int k = 0; k < 10; ++k) {
-            Bevel(cv, 552, 80 + k * 32, 70, 24, {60, 70, 100}, {20, 26, 50}, {8, 10, 20}, 1);
-            Disc(cv, 564, 92 + k * 32, 4, k % 3 ? RGB{40, 170, 70} : RGB{245, 130, 30});
+        // The jump bar's cluster sits in a plate at the top right
+        // (527..622, 13..117); the status column runs below it.
+        Bevel(cv, 522, 8, 104, 114, {60, 70, 100}, {12, 16, 34}, {8, 10, 20}, 1);
+        for (int k = 0; k < 9; ++k) {
+            Bevel(cv, 552, 130 + k * 32, 70, 24, {60, 70, 100}, {20, 26, 50}, {8, 10, 20}, 1);
+            Disc(cv, 564, 142 + k * 32, 4, k % 3 ? RGB{40, 170, 70} : RGB{245, 130, 30});
         }
         // Jump bar rail (y 440-479) and the exit icon's corner.
         FillRect(cv, 0, 436, 640, 44, {12, 14, 28});
@@ -1216,12 +1219,15 @@ void BuildButtons() {
         return [=](int s) { return TextButton(w, h, s, "", accent); };
     };
     triple(0, ExitFrame);
-    const char* jump[7] = {"VORTEX", "MAPS", "FACTS", "BUDGET", "SYSTEM", "WAR", "ADVISORS"};
+    // The jump bar's members, each the size of its place in the cluster at
+    // the top right of the sector screens.
+    const char* jump[7] = {"VORTEX", "M", "F", "B", "S", "W", "A"};
     const int jumpAt[7] = {4, 8, 12, 15, 18, 21, 24};
+    const int jumpW[7] = {54, 27, 21, 22, 27, 22, 22}, jumpH[7] = {39, 22, 26, 25, 21, 25, 27};
     const RGB jumpAccent[7] = {{120, 160, 255}, {70, 200, 120}, {240, 190, 80}, {230, 210, 90},
                                {80, 200, 230},  {230, 70, 60},  {180, 120, 230}};
     for (int k = 0; k < 7; ++k)
-        triple(jumpAt[k], [&](int s) { return TextButton(56, 32, s, jump[k], jumpAccent[k]); });
+        triple(jumpAt[k], [&](int s) { return TextButton(jumpW[k], jumpH[k], s, jump[k], jumpAccent[k]); });
     triple(27, [](int s) { return TextButton(58, 26, s, "ACCEPT", {90, 230, 110}); });
     triple(30, [](int s) { return TextButton(58, 26, s, "ACCEPT", {90, 230, 110}); });
     {
@@ -1244,7 +1250,8 @@ void BuildButtons() {
     for (int k = 0; k < 5; ++k) img[128 + k] = SpinArrows(k);
     triple(134, plain(40, 30, {240, 190, 80}));
     triple(137, plain(40, 30, {80, 200, 230}));
-    triple(141, plain(40, 30, {180, 120, 230}));
+    // The small check button of the Event Vortex's time scales and locator.
+    triple(141, [](int s) { return TextButton(17, 17, s, s == 2 ? "x" : "", {180, 120, 230}); });
     triple(144, plain(40, 30, {230, 70, 60}));
     for (int k : {3, 7, 11, 85, 120, 121, 122, 123, 124, 125, 126, 127, 133, 140}) img[k] = unused();
 

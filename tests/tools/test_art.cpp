@@ -78,13 +78,14 @@ TEST(ArtButtons, ArchiveHolds147ImagesOfTheListedSizes) {
     struct Want {
         int first, last, w, h;
     };
-    const Want table[] = {{0, 2, 48, 40},    {4, 26, 56, 32},    {27, 32, 58, 26},  {33, 33, 90, 120},
+    const Want table[] = {{0, 2, 48, 40},    {4, 6, 54, 39},     {8, 10, 27, 22},   {12, 14, 21, 26},
+                          {15, 17, 22, 25},  {18, 20, 27, 21},   {21, 23, 22, 25},  {24, 26, 22, 27},
+                          {27, 32, 58, 26},  {33, 33, 90, 120},
                           {34, 36, 40, 30},  {37, 39, 29, 28},   {40, 42, 57, 25},  {43, 63, 40, 30},
                           {64, 69, 29, 28},  {70, 72, 58, 26},   {73, 84, 40, 30},  {86, 119, 40, 30},
-                          {128, 132, 15, 26}, {134, 139, 40, 30}, {141, 146, 40, 30}};
+                          {128, 132, 15, 26}, {134, 139, 40, 30}, {141, 143, 17, 17}, {144, 146, 40, 30}};
     for (const Want& w : table)
         for (int i = w.first; i <= w.last; ++i) {
-            if (i == 7 || i == 11) continue; // unused slots inside the jump bar run
             rlearchive::Picture p = rlearchive::Render(one[i], 0);
             if (i >= 67 && i <= 69) {
                 // The round button is transparent in its corners and its

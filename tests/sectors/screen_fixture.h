@@ -1,0 +1,108 @@
+// The sector screens' fixture with a world and a screen stack: the shell's small world with an empty event
+// queue, under the headless platform with graphics, mouse, event queue and
+// the sound layer's clock, a fresh screen stack with the hub's screen 0, no
+// hooks installed, and a small main loop that dispatches events the way the
+// game's loop does.
+#pragma once
+#include <string>
+
+#include "engine/READFLC.h"
+#include "engine/VEXILGUI.h"
+#include "engine/sosui.h"
+#include "engine/timers.h"
+#include "platform/headless.h"
+#include "sectors/sectorbar.h"
+#include "sectors/sectorport.h"
+#include "shell/shell_fixture.h"
+#include "sim/QSTUFF.h"
+#include "sim/simport.h"
+
+class SectorScreenTest : public ShellWorldTest {
+protected:
+    void SetUp() override
+    {
+        ShellWorldTest::SetUp();
+        ASSERT_EQ(MW_InitMouse(0x31), 0);
+        MW_OpenEventQueue();
+        MW_SetEventMask(MW_EVENT_ALL);
+        ASSERT_EQ(InitSound(SOS_DETECTED_DRIVER_ID, 0x220, 5, 5, 22050, 0, 102400, 10240), 0);
+        OpenSOSClock();
+        for (TQueueRec& q : QSTUFF_Queue) q.timevalue = 0xFFFFFFFFu;
+        QSTUFF_QueueCount = 0;
+        SIM_Port = TSimPort{};
+        SECTOR_Port = TSectorPort{};
+        GUI_ScreenStack = NewScreenStack(); // its screen 0 stands for the hub's
+        ASSERT_NE(GUI_ScreenStack, nullptr);
+        GUI_HoverControl = nullptr;
+        GUI_PressedControl = nullptr;
+        GUI_HoverHook = nullptr;
+        GUI_ClickHook = nullptr;
+        GUI_CursorHideCount = 255;
+        GUI_FlicStepping = 1;
+        FLC_AllowSkip = 1;
+        CurFlic = nullptr;
+    }
+
+    void TearDown() override
+    {
+        if (VirtualHostOpen && VORTEX_VirtualHostWindow) CloseWindow(VORTEX_VirtualHostWindow);
+        ForgetSharedControls(GUI_ScreenStack);
+        // The screens' sweep stops at a window: the windows go first.
+        for (TScreen* s : GUI_ScreenStack->Screens)
+            if (s)
+                for (TControl*& c : s->Controls)
+                    if (c && (c->Kind == CTL_WINDOW || c->Kind == CTL_MODAL)) {
+                        FreeWindow(reinterpret_cast<TWindow*>(c));
+                        c = nullptr;
+                    }
+        FreeScreenStack(GUI_ScreenStack);
+        for (TScreen*& s : GUI_ScreenStack->Screens) {
+            std::free(s);
+            s = nullptr;
+        }
+        std::free(GUI_ScreenStack);
+        GUI_ScreenStack = nullptr;
+        ForgetVortexButtons();
+        GUI_HoverControl = nullptr;
+        VORTEX_Screen = MAP_Screen = FACTBOOK_Screen = BUDGET_Screen = WARROOM_Screen = ADV_Screen = nullptr;
+        SECTOR_Port = TSectorPort{};
+        SIM_Port = TSimPort{};
+        CloseSOSClock();
+        ShutdownSound();
+        MW_CloseEventQueue();
+        MW_StopMouse();
+        ShellWorldTest::TearDown();
+    }
+
+    TScreen* StackScreen(int i) { return GetStackScreen(GUI_ScreenStack, i); }
+
+    // Loads an input script (docs/headless-script.md); its times count from now.
+    void Script(const std::string& text) { ASSERT_EQ(Headless_SetScript(text.c_str()), 0) << Headless_ScriptError(); }
+
+    // One pass of a main loop: take an event, hover-test on moves, press on presses.
+    bool Pass()
+    {
+        TMwEvent ev;
+        if (!GetEvent(0, &ev)) return false;
+        GUI_Event = ev;
+        if (ev.Type & MW_EVENT_MOUSE_MOVED) {
+            FindZoneAt(GUI_ScreenStack, ev.X, ev.Y);
+            HighlightControl(FindControlAt(GUI_ScreenStack, ev.X, ev.Y));
+        }
+        if (ev.Type & MW_EVENT_BUTTON_DOWN) PressControlAt(GUI_ScreenStack, ev.X, ev.Y);
+        return true;
+    }
+    // Runs the loop until the script has run and the queue is empty.
+    void RunLoop(int maxPolls = 200000)
+    {
+        // The last command's input lands during an empty poll: settle only
+        // after a further empty one.
+        int idle = 0;
+        for (int i = 0; i < maxPolls; ++i) {
+            bool got = Pass();
+            idle = (!got && Headless_ScriptFinished()) ? idle + 1 : 0;
+            if (idle >= 3) return;
+        }
+        FAIL() << "the loop did not settle";
+    }
+};

@@ -1,0 +1,185 @@
+// The controls every sector screen carries: made once by the Event Vortex's
+// builder, added to other screens, the jump bar's presses, and the virtual
+// host panel over its corner.
+#include <cmath>
+#include <vector>
+
+#include "sectors/sectorservices.h"
+#include "sectors/screen_fixture.h"
+#include "shell/clock.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+std::vector<int>& Calls()
+{
+    static std::vector<int> calls;
+    return calls;
+}
+
+class SectorBar : public SectorScreenTest {
+protected:
+    void SetUp() override
+    {
+        SectorScreenTest::SetUp();
+        Calls().clear();
+    }
+};
+
+bool OnScreen(TScreen* s, const void* c)
+{
+    for (int i = 0; i < s->ControlCount; ++i)
+        if (s->Controls[i] == c) return true;
+    return false;
+}
+
+bool ZoneOnScreen(TScreen* s, const THotSpot* h)
+{
+    for (int i = 0; i < s->ZoneCount; ++i)
+        if (s->Zones[i] == h) return true;
+    return false;
+}
+
+TEST_F(SectorBar, VortexScreenIsSecondOnTheStackWithTheSharedControls)
+{
+    BuildVortexButtons();
+    ASSERT_EQ(GUI_ScreenStack->Count, 2);
+    TScreen* v = StackScreen(1);
+    ASSERT_NE(VORTEX_JumpBar, nullptr);
+    for (const void* c : {(const void*)VORTEX_JumpBar, (const void*)MAP_CallButtonGroup,
+                          (const void*)VORTEX_VirtualHostWindow, (const void*)VORTEX_ConfirmWindow,
+                          (const void*)VORTEX_NoticeWindow, (const void*)VORTEX_LocatorWindow,
+                          (const void*)VORTEX_InterruptWindow, (const void*)VORTEX_InvestigationWindow})
+        EXPECT_TRUE(OnScreen(v, c));
+    ASSERT_EQ(v->ZoneCount, 3);
+    EXPECT_EQ(v->Zones[0], VORTEX_AlarmStrip);
+    EXPECT_EQ(v->Zones[1], VORTEX_StatusStrip);
+    EXPECT_EQ(v->Zones[2], VORTEX_VirtualHostCorner);
+    EXPECT_EQ(VORTEX_AlarmStrip->Head.State, CS_HIDDEN);
+    EXPECT_EQ(VORTEX_StatusStrip->Head.State, CS_SELECTED);
+    EXPECT_EQ(VORTEX_VirtualHostCorner->Head.State, CS_INVISIBLE);
+    EXPECT_STREQ(GetControlText(&VORTEX_VirtualHostCorner->Head), "Virtual Host");
+
+    // The seven jump points where the sector screens' art has them; the
+    // vortex's is the selected one.
+    struct Want {
+        int x, y, w, h;
+        const char* help;
+        const char* selected;
+    };
+    const Want want[JUMP_COUNT] = {
+        {548, 48, 54, 39, "Event Vortex Jump Point", "Event Vortex"},
+        {561, 13, 27, 22, "Maps Jump Point", "Maps Sector"},
+        {600, 31, 21, 26, "CIA World FactBook Jump Point", "CIA World FactBook"},
+        {600, 73, 22, 25, "U.S. Budget Jump Point", "U.S. Budget"},
+        {561, 96, 27, 21, "System Menu Jump Point (includes Program Exit)", "System Menu"},
+        {527, 74, 22, 25, "War Room Jump Point", "War Room"},
+        {527, 31, 22, 27, "Advisors' Jump Point", "Advisors' Sector"},
+    };
+    ASSERT_EQ(VORTEX_JumpBar->Head.X, JUMP_COUNT);
+    for (int i = 0; i < JUMP_COUNT; ++i) {
+        TControl& m = VORTEX_JumpBar->Members[i]->Head;
+        EXPECT_EQ(m.X, want[i].x) << i;
+        EXPECT_EQ(m.Y, want[i].y) << i;
+        EXPECT_EQ(m.W, want[i].w) << i;
+        EXPECT_EQ(m.H, want[i].h) << i;
+        EXPECT_STREQ(GetControlText(&m), want[i].help);
+        EXPECT_STREQ(GetControlSelectedText(&m), want[i].selected);
+    }
+    EXPECT_EQ(GetRadioIndex(VORTEX_JumpBar), JUMP_VORTEX);
+
+    // Six call buttons at y 430 that may all be unselected.
+    ASSERT_EQ(MAP_CallButtonGroup->Head.X, 6);
+    const int x[6] = {17, 179, 246, 309, 374, 438}, w[6] = {50, 49, 42, 42, 42, 42};
+    for (int i = 0; i < 6; ++i) {
+        TControl& b = MAP_CallButtonGroup->Members[i]->Head;
+        EXPECT_EQ(b.X, x[i]);
+        EXPECT_EQ(b.W, w[i]);
+        EXPECT_EQ(b.Y, 430);
+        EXPECT_EQ(b.H, 44);
+    }
+    EXPECT_EQ(GetRadioIndex(MAP_CallButtonGroup), -1);
+}
+
+TEST_F(SectorBar, OtherScreensCarryTheSameControlsMadeOnce)
+{
+    BuildVortexButtons();
+    TRadioGroup* bar = VORTEX_JumpBar;
+    BuildVortexButtons(); // a second call makes nothing new
+    EXPECT_EQ(GUI_ScreenStack->Count, 2);
+    EXPECT_EQ(VORTEX_JumpBar, bar);
+
+    TScreen* other = NewScreen();
+    ASSERT_EQ(PushScreen(GUI_ScreenStack, other), 0);
+    AddSectorBar(other);
+    AddSectorWindows(other);
+    for (const void* c : {(const void*)VORTEX_JumpBar, (const void*)MAP_CallButtonGroup,
+                          (const void*)VORTEX_VirtualHostWindow, (const void*)VORTEX_ConfirmWindow,
+                          (const void*)VORTEX_NoticeWindow, (const void*)VORTEX_ViewerWindow,
+                          (const void*)VORTEX_LocatorWindow, (const void*)VORTEX_InterruptWindow,
+                          (const void*)VORTEX_InvestigationWindow, (const void*)VORTEX_EvidenceWindow,
+                          (const void*)VORTEX_SuspectWindow})
+        EXPECT_TRUE(OnScreen(other, c));
+    for (const THotSpot* h : {VORTEX_AlarmStrip, VORTEX_StatusStrip, VORTEX_VirtualHostCorner})
+        EXPECT_TRUE(ZoneOnScreen(other, h));
+    // The interrupt window carries its two answers.
+    EXPECT_STREQ(GetControlText(&VORTEX_InterruptAccept->Head), "Let's Talk");
+    EXPECT_STREQ(GetControlText(&VORTEX_InterruptDecline->Head), "Try Me Later");
+}
+
+TEST_F(SectorBar, JumpPointsOpenOnlySectorsThatHaveAScreen)
+{
+    BuildVortexButtons();
+    SECTOR_Port.MapsJumpPoint_CLICK = [](TControl*) { Calls().push_back(JUMP_MAPS); };
+    SECTOR_Port.SystemJumpPoint_CLICK = [](TControl*) { Calls().push_back(JUMP_SYSTEM); };
+    SelectScreen(GUI_ScreenStack, 1);
+    GameState.ScreenCode = 100;
+
+    // The maps sector has no screen yet: the press changes nothing and the
+    // vortex keeps its member.
+    Script("click 570 20\nwait 50\n");
+    RunLoop();
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(GetRadioIndex(VORTEX_JumpBar), JUMP_VORTEX);
+
+    // With a maps screen the same press jumps; the system sector always can.
+    MAP_Screen = NewScreen();
+    Script("click 570 20\nwait 50\nclick 570 100\nwait 50\n");
+    RunLoop();
+    std::free(MAP_Screen);
+    MAP_Screen = nullptr;
+    EXPECT_EQ(Calls(), (std::vector<int>{JUMP_MAPS, JUMP_SYSTEM}));
+}
+
+TEST_F(SectorBar, VirtualHostPanelStopsTheClockAndPutsBackWhatItFound)
+{
+    BuildVortexButtons();
+    SECTOR_Port.PauseAdvisorAnimation = [](int16_t resume) { Calls().push_back(resume); };
+    for (uint8_t running : {uint8_t(1), uint8_t(0)}) {
+        SetClockRunning(running);
+        OpenVortexHostPanel();
+        EXPECT_EQ(VirtualHostOpen, 1);
+        EXPECT_EQ(GameState.ClockIsRunning, 0);
+        OpenVortexHostPanel(); // resting on the corner opens it once
+        CloseVortexHostPanel();
+        EXPECT_EQ(VirtualHostOpen, 0);
+        EXPECT_EQ(GameState.ClockIsRunning, running);
+    }
+    // The advisor's animation is paused and resumed once per opening.
+    EXPECT_EQ(Calls(), (std::vector<int>{0, 1, 0, 1}));
+}
+
+TEST_F(SectorBar, VirtualHostTexts)
+{
+    // A level that is not a number names the lower end, as one below 1 does.
+    EXPECT_STREQ(PeaceLevelName(std::nan("")), "Pure Anarchy");
+    struct {
+        int16_t speed;
+        const char* text;
+    } clock[] = {{0, "Clock has Stopped"},       {1, "1 Hour per Second"},   {2, "2 Hours per Second"},
+                 {24, "1 Day per Second"},        {168, "1 Week per Second"}, {672, "1 Month per Second"},
+                 {3, ""}};
+    for (auto& c : clock) EXPECT_STREQ(ClockSpeedText(c.speed), c.text) << c.speed;
+}
+
+} // namespace
