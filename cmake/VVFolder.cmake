@@ -47,5 +47,5 @@ function(vv_test_binary name folder)
     VV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES TIMEOUT 1500 ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

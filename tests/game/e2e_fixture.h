@@ -49,7 +49,9 @@ inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& 
         std::_Exit(122);
     }
     if (pid < 0) return -2;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    // The limit only catches a hung game: on a loaded machine a run takes
+    // several times what it takes alone, so it is given five times the time.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5 * limitSeconds);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > end) {

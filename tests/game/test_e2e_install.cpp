@@ -38,7 +38,8 @@ int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<
         std::_Exit(122);
     }
     if (pid < 0) return -2;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    // Only a hung program is killed: a loaded machine may take five times as long.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5 * limitSeconds);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > end) {

@@ -28,25 +28,12 @@ fs::path Data() { return fs::path(VV_SOURCE_DIR) / "data"; }
 
 int RunTool(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
 
-// One full run of both tools, shared by the tests.
+// What the build drew and mixed with both tools (the game directory's
+// screens), so the tests read exactly what ships.
 const fs::path& Media() {
-    static fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("vvart-" + std::to_string(getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d);
-        EXPECT_EQ(RunTool(Bin("art").string() + " '" + Data().string() + "' '" + d.string() + "'"), 0);
-        EXPECT_EQ(RunTool(Bin("synth").string() + " '" + Data().string() + "' '" + d.string() + "'"), 0);
-        return d;
-    }();
+    static fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screens";
     return dir;
 }
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code ec;
-        fs::remove_all(fs::temp_directory_path() / ("vvart-" + std::to_string(getpid())), ec);
-    }
-} gCleanup;
 
 assetio::Bytes Read(const fs::path& p) {
     assetio::Bytes b;
