@@ -234,8 +234,10 @@ void* LoadGameFont(const char* path)
         got = std::fread(block, 1, GAME_FONT_MAX, f);
         std::fclose(f);
     }
-    // A block the kit does not take as a font is dropped like an empty read.
-    if (got == 0 || MW_SetFont(block) != 0) {
+    // A block the kit does not take as a font is dropped like an empty read;
+    // the font must lie whole inside what was read, or drawing would read
+    // past the block.
+    if (got == 0 || MW_CheckFont(block, got) != 0 || MW_SetFont(block) != 0) {
         std::free(block);
         return nullptr;
     }

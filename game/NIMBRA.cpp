@@ -1,5 +1,6 @@
 // Start-up in its fixed order and the main loop with its hover and map feedback.
 #include "game/NIMBRA.h"
+#include "sim/savedworld.h"
 #include "game/wiring.h"
 #include "shell/msgbox.h"
 #include "engine/TEXTBOX.h"
@@ -337,6 +338,8 @@ void StartUp(int argc, char** argv)
     LoadVrellValues();
     Crt_Srand((uint32_t)Rt_Time(nullptr));
     ConfigVexilVrell();
+    // Saves that were stopped are finished, and their leftovers go.
+    SettleSavedWorlds();
 
     const char* temp = Dos_GetEnv("TMP");
     if (!temp) temp = Dos_GetEnv("TEMP");

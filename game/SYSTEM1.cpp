@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "advisors/advcalls.h"
 #include "engine/READFLC.h"
@@ -431,14 +432,18 @@ static void ShowResult(const char* text, int colour)
     FreeWindow(w);
 }
 
+// The descriptions are replaced whole, so that a crash never leaves the
+// file empty (every slot would then read "< empty >").
 static void RewriteSlotDescriptions()
 {
-    FILE* f = Dos_fopen("savegame.txt", "wt");
-    if (!f)
+    std::string text;
+    for (int i = 0; i < SLOT_COUNT; i++) {
+        const char* d = GetControlText(&SYSTEM_SlotButtons[i]->Head);
+        text += d ? d : "";
+        text += '\n';
+    }
+    if (Dos_ReplaceFile("savegame.txt", text.data(), text.size()) != 0)
         ExitProgram(272);
-    for (int i = 0; i < SLOT_COUNT; i++)
-        std::fprintf(f, "%-s\n", GetControlText(&SYSTEM_SlotButtons[i]->Head));
-    std::fclose(f);
 }
 
 void SlotAction_CLICK(TControl*)
@@ -492,7 +497,7 @@ int16_t SaveWorldToSlot(int16_t slot)
 {
     SetCursorShape(CURSOR_BUSY);
     int16_t result;
-    if (uint32_t(SaveGameBytes()) > FreeDiskBytes())
+    if (!SaveSpaceAvailable())
         result = -1;
     else
         result = SaveAGame(slot);

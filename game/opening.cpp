@@ -63,6 +63,13 @@ static void ShowLogo(int32_t master)
     SetMasterVolume(master);
 }
 
+int32_t CreditsVolume(int32_t percent)
+{
+    // Kept to the kit's range: a large percentage would overflow the product.
+    int64_t volume = (int64_t)percent * 32767 / 100;
+    return (int32_t)(volume < 0 ? 0 : volume > 0x7FFF ? 0x7FFF : volume);
+}
+
 static void ShowCredits(int i, int32_t master)
 {
     const char* picture = i == 0 ? "credit1.pcx" : "credit2.pcx";
@@ -81,7 +88,7 @@ static void ShowCredits(int i, int32_t master)
     if (sound) {
         char path[256];
         std::snprintf(path, sizeof path, "%s%s", GameConfig.DataDir, GAME_Credits.Sound[i]);
-        DBASE_DefaultVolume = GAME_Credits.VolumePercent[i] * 32767 / 100;
+        DBASE_DefaultVolume = CreditsVolume(GAME_Credits.VolumePercent[i]);
         LoadSample(&h, 1, path, 0, 1, 0);
         DBASE_DefaultVolume = 0x7FFF;
     }

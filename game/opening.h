@@ -13,3 +13,6 @@ extern int INTRO_LastOpened;
 void PlayOpeningSequence();
 void PlayIntroFilm();
 void StopAmbientSample();
+// The start volume of a credits sound: percent x 32767 / 100 (integer), kept
+// to 0..0x7FFF.
+int32_t CreditsVolume(int32_t percent);

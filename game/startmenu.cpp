@@ -1,5 +1,6 @@
 // The start menu, the game modes and the making of a new world.
 #include "game/startmenu.h"
+#include "shell/msgbox.h"
 #include "platform/dos.h"
 
 #include <cctype>
@@ -314,7 +315,11 @@ static void PlayEntryCinematic()
     SetMasterVolume(master);
 }
 
-void StartNewWorld()
+static const char* const NEW_WORLD_FAILED =
+    "The new world could not be written to the hard drive.  Make sure there is at least 2,000,000 bytes of free "
+    "space and start it again.";
+
+bool StartNewWorld()
 {
     // 1. Quiet.
     SetCursorShape(CURSOR_BUSY);
@@ -334,10 +339,14 @@ void StartNewWorld()
     std::snprintf(GameState.WeekdayText, sizeof GameState.WeekdayText, "Fri");
     if (VOICE_ClearOnNewWorld)
         ClearVoiceForNewWorld();
-    // 6. Scenario 0 becomes slot 0 and is loaded. A missing or broken
-    // scenario would silently continue whatever world was on disk: stop.
-    if (LoadAScenario(0) != 0 || LoadAGame(0) != 0)
-        OopsExit("NIMBRA:STARTNEWWORLD(0)");
+    // 6. Scenario 0 becomes slot 0 and is loaded. When that cannot be done
+    // (a full disk, a broken scenario) no world is continued: the player is
+    // told and stays on the menu.
+    if (LoadAScenario(0) != 0 || LoadAGame(0) != 0) {
+        SetCursorShape(0);
+        ShowMessageBox(NEW_WORLD_FAILED, float(GameState.MessageSeconds), 20, 7);
+        return false;
+    }
     // 7. No damage yet.
     if (FILE* f = Dos_fopen(GAME_DataFileNames[GDF_DAMAGE], "wb")) {
         static const uint8_t zeros[NUM_COUNTRIES * 8] = {};
@@ -403,7 +412,7 @@ void StartNewWorld()
             std::fwrite(WORLD_Record, 1, WORLD_REC_BYTES, f);
             std::fclose(f);
         }
-        return;
+        return true;
     }
     // 19.
     if (VRELL_State.Active)
@@ -448,4 +457,5 @@ void StartNewWorld()
     ShowCursor();
     HUB_EntranceScreen = SCREEN_MAPS_DOOR;
     JumpToEntrance();
+    return true;
 }

@@ -39,4 +39,6 @@ bool OpeningLerBounds(char ideology, int16_t* lo, int16_t* hi);
 // CUR_USSummary and the budget projection bases from the U.S. records.
 void RefreshUSSummaryFromCurrent();
 
-void StartNewWorld();
+// False, with the player told on screen, when the new world could not be
+// written (the menu it was started from stays).
+bool StartNewWorld();

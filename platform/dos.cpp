@@ -1,5 +1,6 @@
 // DOS-style paths, files, listings and disk space on a POSIX host.
 #include "platform/dos.h"
+#include "platform/plat.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -411,6 +413,23 @@ bool FillFind(TDosFind* dst, const TDosFind& src)
     return true;
 }
 
+TDosStepHook g_stepHook = nullptr;
+
+// False when the hook refuses the step.
+bool StepAllowed(int step, const char* path)
+{
+    if (g_stepHook && g_stepHook(step, path ? path : "") != 0) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+// The headless machine (virtual time, scripted input) runs the tests and the
+// data tools, whose files need not outlive a power cut: the host's sync is
+// left out there, while the step itself is still taken for the hook.
+bool HostSyncSkipped() { return Plat_IsHeadless(); }
+
 // Disk cache stand-in state.
 bool g_cachePresent = false;
 uint8_t g_cacheStatus[26] = {};
@@ -590,6 +609,8 @@ FILE* Dos_fopen(const char* path, const char* mode)
     }
     bool binary = std::strchr(mode, 'b') != nullptr;
     bool plus = std::strchr(mode, '+') != nullptr;
+    if ((creates || plus) && !StepAllowed(DOS_STEP_OPEN_WRITE, path))
+        return nullptr;
     if (mode[0] == 'r' && !binary && !plus)
         return OpenTextRead(r.host);
     std::string m;
@@ -622,6 +643,8 @@ int Dos_remove(const char* path)
     Resolved r;
     if (!Resolve(path, DOS_RESOLVE_EXISTING, &r))
         return -1;
+    if (!StepAllowed(DOS_STEP_REMOVE, path))
+        return -1;
     if (IsDir(r.host)) {
         errno = EACCES;
         return -1;
@@ -647,11 +670,104 @@ int Dos_rename(const char* from, const char* to)
         errno = EEXIST;
         return -1;
     }
+    if (!StepAllowed(DOS_STEP_RENAME, to))
+        return -1;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0)
         return -1;
     ForgetDirs();
     return 0;
 }
+
+int Dos_Replace(const char* from, const char* to)
+{
+    Resolved a, b;
+    if (!Resolve(from, DOS_RESOLVE_EXISTING, &a) || !Resolve(to, DOS_RESOLVE_CREATE, &b))
+        return -1;
+    if (a.drive != b.drive) {
+        errno = EXDEV;
+        return -1;
+    }
+    if (a.host == b.host)
+        return 0;
+    if (b.lastExists && IsDir(b.host)) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (!StepAllowed(DOS_STEP_RENAME, to))
+        return -1;
+    if (::rename(a.host.c_str(), b.host.c_str()) != 0)
+        return -1;
+    ForgetDirs();
+    return 0;
+}
+
+int Dos_fsync(FILE* f)
+{
+    if (!f) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (std::fflush(f) != 0)
+        return -1;
+    int fd = ::fileno(f);
+    if (fd < 0)
+        return -1;
+    if (!StepAllowed(DOS_STEP_SYNC, ""))
+        return -1;
+    if (HostSyncSkipped())
+        return 0;
+    return ::fsync(fd) == 0 ? 0 : -1;
+}
+
+int Dos_SyncDir(const char* path)
+{
+    std::string p = path ? path : "";
+    size_t cut = p.find_last_of("\\/");
+    std::string dir;
+    if (cut != std::string::npos)
+        dir = p.substr(0, cut + 1);
+    else if (p.size() >= 2 && p[1] == ':' && DriveIndex(p[0]) >= 0)
+        dir = p.substr(0, 2);
+    Resolved r;
+    if (!Resolve(dir.c_str(), DOS_RESOLVE_EXISTING, &r))
+        return -1;
+    if (!StepAllowed(DOS_STEP_SYNC, dir.c_str()))
+        return -1;
+    if (HostSyncSkipped())
+        return 0;
+    int fd = ::open(r.host.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return -1;
+    int rc = ::fsync(fd);
+    ::close(fd);
+    return rc == 0 ? 0 : -1;
+}
+
+int Dos_ReplaceFile(const char* path, const void* data, size_t bytes)
+{
+    if (!path) {
+        errno = EINVAL;
+        return -1;
+    }
+    const std::string temp = std::string(path) + "~";
+    FILE* f = Dos_fopen(temp.c_str(), "wb");
+    if (!f)
+        return -1;
+    bool ok = bytes == 0 || std::fwrite(data, 1, bytes, f) == bytes;
+    ok = Dos_fsync(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && Dos_Replace(temp.c_str(), path) == 0;
+    ok = ok && Dos_SyncDir(path) == 0;
+    TDosStat st;
+    if (!ok && Dos_stat(temp.c_str(), &st) == 0) {
+        int saved = errno;
+        Dos_remove(temp.c_str());
+        errno = saved;
+    }
+    return ok ? 0 : -1;
+}
+
+void Dos_SetStepHook(TDosStepHook hook) { g_stepHook = hook; }
 
 int Dos_mkdir(const char* path)
 {

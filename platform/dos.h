@@ -84,6 +84,8 @@ int Dos_IsPlainFile(const char* path);
 FILE* Dos_fopen(const char* path, const char* mode);
 int Dos_remove(const char* path);                  // files only; 0 or -1
 int Dos_rename(const char* from, const char* to);  // fails when 'to' exists
+// Renames in one step, replacing 'to' when it exists. 0 or -1.
+int Dos_Replace(const char* from, const char* to);
 int Dos_mkdir(const char* path);                   // fails when it exists
 int Dos_rmdir(const char* path);
 
@@ -109,6 +111,35 @@ struct TDosStat {
     int64_t mtime;   // seconds since 1970 (UTC)
 };
 int Dos_stat(const char* path, TDosStat* st); // 0 or -1
+
+// ---- durable writes -----------------------------------------------------------
+// Flushes the stream and asks the host to put its data on the disk. 0 or -1.
+// On the headless machine (tests and data tools) the host's sync is left out;
+// the step is taken all the same.
+int Dos_fsync(FILE* f);
+// Puts the names of the directory that holds the path on the disk (files
+// created, renamed or removed there). 0 or -1.
+int Dos_SyncDir(const char* path);
+
+// Gives the file the bytes whole or not at all: they are written and synced
+// under the name followed by '~', which then replaces the file in one step,
+// and the directory is synced. 0; or -1 when a step failed, with no
+// temporary file left and the old file as it was (unless only the last
+// step, the directory's sync, failed: the new file is then in place).
+int Dos_ReplaceFile(const char* path, const void* data, size_t bytes);
+
+// Every step that changes a file on disk passes the step hook first:
+// opening a file for writing (creating or emptying it), syncing a file or a
+// directory, renaming and removing. A hook that answers nonzero makes the
+// step fail (errno EIO) without taking it. Null (the default) lets all pass.
+enum TDosStep : int {
+    DOS_STEP_OPEN_WRITE = 0,
+    DOS_STEP_SYNC = 1,
+    DOS_STEP_RENAME = 2,
+    DOS_STEP_REMOVE = 3,
+};
+using TDosStepHook = int (*)(int step, const char* path);
+void Dos_SetStepHook(TDosStepHook hook);
 
 // ---- directory listing (findfirst / findnext) --------------------------------
 // The pattern's last component may hold '*' and '?'. A pattern is matched as

@@ -177,24 +177,38 @@ int ParseSwitch(const char* text)
     return 1;
 }
 
-int ReadConfigFile(FILE* f, TGameConfig* c)
+int ReadConfigFile(FILE* f, TGameConfig* c, int* firstBadLine)
 {
     char line[CFG_LINE_MAX];
     bool fits;
     int matched = 0;
+    if (firstBadLine) *firstBadLine = 0;
     char* dirs[] = {c->TempDir,   c->IntroDir,  c->OutroDir, c->CinemaDir, c->SysVoiceDir,
                     c->TracerDir, c->FlicsDir,  c->SoundDir, c->MapsDir,   c->AdvisorsDir};
     const int flicSlots[] = {0, 1, 3, 4};
-    for (int n = 1; n <= 18; ++n) {
-        if (!NextLine(f, line, &fits)) break;
-        if (!fits) continue;
+    for (int n = 1; n <= CONFIG_LINES; ++n) {
         bool ok = false;
-        if (n == 1) {
+        if (!NextLine(f, line, &fits)) {
+            if (firstBadLine && !*firstBadLine) *firstBadLine = n;
+            break;
+        }
+        if (!fits) {
+            // too long for any of the fields
+        } else if (n == 1) {
             int32_t* out[] = {&c->InstallSize};
             ok = Ints(line, "%d", 1, out);
         } else if (n == 2) {
-            int32_t* out[] = {&c->CdRate, &c->StreamBufferBytes, &c->StreamBufferMs};
-            ok = Ints(line, "%d %d %d", 3, out);
+            int32_t v[3];
+            int32_t* out[] = {&v[0], &v[1], &v[2]};
+            // The transfer piece is also the sound stream's read, which must
+            // fit a quarter of its half-buffer; the rest are times and rates.
+            ok = Ints(line, "%d %d %d", 3, out) && v[0] >= 0 && v[1] >= 1 && v[1] <= CONFIG_TRANSFER_MAX &&
+                 v[2] >= 0 && v[2] <= CONFIG_INTERVAL_MAX_MS;
+            if (ok) {
+                c->CdRate = v[0];
+                c->StreamBufferBytes = v[1];
+                c->StreamBufferMs = v[2];
+            }
         } else if (n == 3) {
             int32_t* out[] = {&c->SoundCardId, &c->SoundReserved1, &c->SoundReserved2, &c->SoundTimerValue,
                               &c->SoundIrq,    &c->SoundDma,       &c->SoundPort};
@@ -207,7 +221,8 @@ int ReadConfigFile(FILE* f, TGameConfig* c)
             TFlicStreamSetting& s = c->FlicSettings[flicSlots[n - 15]];
             int32_t mode, bytes, option;
             int32_t* out[] = {&mode, &bytes, &option};
-            ok = Ints(line, "%d %d %d", 3, out) && mode >= 0 && mode <= 255 && option >= 0 && option <= 255;
+            ok = Ints(line, "%d %d %d", 3, out) && mode >= 0 && mode <= 255 && bytes >= 0 &&
+                 bytes <= CONFIG_FLIC_BUFFER_MAX && option >= 0 && option <= 255;
             if (ok) {
                 s.LoadMode = (uint8_t)mode;
                 s.BufferBytes = bytes;
@@ -215,50 +230,111 @@ int ReadConfigFile(FILE* f, TGameConfig* c)
             }
         }
         if (ok) ++matched;
+        else if (firstBadLine && !*firstBadLine) *firstBadLine = n;
     }
     return matched;
 }
 
-int ReadCreditsFile(FILE* f, TCredits* cr)
+int ReadCreditsFile(FILE* f, TCredits* cr, int* firstBadLine)
 {
     char line[CFG_LINE_MAX];
     bool fits;
     int matched = 0;
-    for (int n = 1; n <= 5; ++n) {
-        if (!NextLine(f, line, &fits)) break;
-        if (!fits) continue;
+    if (firstBadLine) *firstBadLine = 0;
+    for (int n = 1; n <= CREDITS_LINES; ++n) {
         bool ok = false;
-        if (n == 1) {
-            int32_t* out[] = {&cr->FadeSteps};
-            ok = Ints(line, "%d", 1, out);
+        if (!NextLine(f, line, &fits)) {
+            if (firstBadLine && !*firstBadLine) *firstBadLine = n;
+            break;
+        }
+        if (!fits) {
+            // too long for any of the fields
+        } else if (n == 1) {
+            int32_t steps;
+            int32_t* out[] = {&steps};
+            ok = Ints(line, "%d", 1, out) && steps >= 0 && steps <= CREDITS_FADE_STEPS_MAX;
+            if (ok) cr->FadeSteps = steps;
         } else if (n == 2 || n == 4) {
             ok = OneWord(line, cr->Sound[n / 2 - 1], sizeof cr->Sound[0]);
         } else {
             int volume;
             float seconds;
             char extra;
-            ok = std::sscanf(line, "%d %f %c", &volume, &seconds, &extra) == 2;
+            // A picture stays a while, not for ever (nor a negative time).
+            ok = std::sscanf(line, "%d %f %c", &volume, &seconds, &extra) == 2 && seconds >= 0.0f &&
+                 seconds <= CREDITS_SECONDS_MAX;
             if (ok) {
                 cr->VolumePercent[n / 2 - 1] = volume;
                 cr->Seconds[n / 2 - 1] = seconds;
             }
         }
         if (ok) ++matched;
+        else if (firstBadLine && !*firstBadLine) *firstBadLine = n;
     }
     return matched;
 }
 
+namespace {
+const char* const CONFIG_LINE_WHAT[CONFIG_LINES + 1] = {
+    "",
+    "the size of the installation",
+    "the CD rate, the transfer size and its interval",
+    "the sound card",
+    "the data directory",
+    "the temporary directory",
+    "the intro directory",
+    "the outro directory",
+    "the cinema directory",
+    "the system voice directory",
+    "the tracer directory",
+    "the animation directory",
+    "the sound directory",
+    "the map directory",
+    "the advisors' directory",
+    "the intro animations' loading",
+    "the hub animations' loading",
+    "the entrance animations' loading",
+    "the script animations' loading",
+};
+const char* const CREDITS_LINE_WHAT[CREDITS_LINES + 1] = {
+    "",
+    "the intro's fade-in steps",
+    "the first picture's sound",
+    "the first picture's volume and seconds",
+    "the second picture's sound",
+    "the second picture's volume and seconds",
+};
+
+// A start-up file that cannot be used: says which, and which line, on the
+// console, then stops with its marker.
+[[noreturn]] void StartUpFileFault(const char* file, int line, const char* what, const char* marker)
+{
+    if (line)
+        std::printf("%s is damaged: line %d (%s) cannot be read.\n", file, line, what);
+    else
+        std::printf("%s is missing.\n", file);
+    std::printf("Run the installer again to write it.\n");
+    std::fflush(stdout);
+    OopsExit(marker);
+}
+} // namespace
+
 void ConfigVexilVrell()
 {
+    // A file that is missing or a line that does not read is told by name
+    // and line: the game cannot start on settings it did not read.
+    int bad = 0;
     FILE* f = Dos_fopen("vv.cfg", "rt");
-    if (!f) OopsExit("NIMBRA:CONFIGVEXILVRELL(0)");
-    ReadConfigFile(f, &GameConfig);
+    if (!f) StartUpFileFault("vv.cfg", 0, "", "NIMBRA:CONFIGVEXILVRELL(0)");
+    ReadConfigFile(f, &GameConfig, &bad);
     std::fclose(f);
+    if (bad) StartUpFileFault("vv.cfg", bad, CONFIG_LINE_WHAT[bad], "NIMBRA:CONFIGVEXILVRELL(0)");
 
     f = Dos_fopen("credits.dat", "rt");
-    if (!f) OopsExit("NIMBRA:CONFIGVEXILVRELL(1)");
-    ReadCreditsFile(f, &GAME_Credits);
+    if (!f) StartUpFileFault("credits.dat", 0, "", "NIMBRA:CONFIGVEXILVRELL(1)");
+    ReadCreditsFile(f, &GAME_Credits, &bad);
     std::fclose(f);
+    if (bad) StartUpFileFault("credits.dat", bad, CREDITS_LINE_WHAT[bad], "NIMBRA:CONFIGVEXILVRELL(1)");
 
     int display = -1;
     for (int code : DISPLAY_DEVICE_CODES)

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "shell/cabinet.h"
 #include "engine/VEXILGUI.h"
@@ -41,6 +42,9 @@ const char* const LOW_DISK_WARNING =
     "Make sure there is at least 2,000,000 bytes of free space before running again......";
 constexpr int32_t DECOY_BASE_SECONDS = 3024000; // 35 days
 constexpr int64_t LOW_DISK_MARGIN = 500000;
+const char* const AUTOSAVE_FAILED =
+    "----WARNING!---- The monthly Auto Save FAILED: this month's world was not saved, and the most recent "
+    "Auto Save is an older one.  Check the free space of the hard drive and save the world yourself.";
 
 bool Same(const char* stored, const char* now, size_t n) { return std::strncmp(stored, now, n) == 0; }
 
@@ -207,7 +211,7 @@ void CalendarStep()
         }
         std::memcpy(GameState.MonthText, month, 3);
         GameState.MonthText[3] = 0;
-        Note("SaveAGame"), SaveAGame(AUTOSAVE_SLOT);
+        Note("SaveAGame"), AutoSaveWorld();
         Normal();
     }
     if (!Same(GameState.YearText, year, 4)) {
@@ -218,6 +222,16 @@ void CalendarStep()
         GameState.YearText[4] = 0;
         Normal();
     }
+}
+
+bool AutoSaveWorld()
+{
+    // The autosave checks the disk as a save of the player's does, and a
+    // failed one is told: the most recent autosave is then an older one.
+    if (SaveSpaceAvailable() && SaveAGame(AUTOSAVE_SLOT) == 0) return true;
+    TranscriptLine(std::string("message: ") + AUTOSAVE_FAILED);
+    ShowMessageBox(AUTOSAVE_FAILED, (float)GameState.MessageSeconds, 20, 7);
+    return false;
 }
 
 void PumpEventQueue()

@@ -10,6 +10,10 @@ void ClockTick();
 // step in the war room) the due world events.
 void CalendarStep();
 void PumpEventQueue();
+// The monthly autosave (slot 99): refused, like a save of the player's, when
+// the disk lacks the room; a failed one is told in a message box. True when
+// saved.
+bool AutoSaveWorld();
 // Null in play; a test sets it to see each rule the calendar calls, by name,
 // in order, whatever the rule itself does.
 extern void (*CALENDAR_TraceHook)(const char* rule);

@@ -28,11 +28,27 @@ namespace {
 constexpr int32_t COPY_PIECE = 60000;
 constexpr int32_t COPY_WHOLE_MAX = 65535;
 const char* const TEMP_MARK = "~";
+const char* const MANIFEST_STEM = "manifest.";
+const char* const COMMIT_STEM = "commit.";
+const char* const MANIFEST_HEAD = "VVSLOT 1";
+const char* const MANIFEST_END = "END";
+// The files a saved world holds besides the list's, in the order written.
+const char* const STATE_STEMS[] = {"misc.", "misc2.", "fallflag.", "advisors.", "vrell.", "queue."};
+// A slot's manifest lists at most this many files, none larger than this.
+constexpr size_t MANIFEST_MAX_FILES = 256;
+constexpr int64_t SLOT_FILE_MAX_BYTES = 64 * 1024 * 1024;
 
 struct TListLine {
     std::string Name;
     bool Ended = false;  // the line had its line end
     bool TooLong = false;
+};
+
+// One file of a slot as its manifest records it.
+struct TSlotFile {
+    std::string Name;
+    int64_t Bytes = 0;
+    uint32_t Crc = 0;
 };
 
 // Reads the list's lines; false when the list does not open.
@@ -78,21 +94,14 @@ std::string SavedName(const std::string& name, const char* ext)
 
 std::string TempName(const std::string& name) { return name + TEMP_MARK; }
 
-// Replaces 'to' by 'from' in one step (the rename of the host replaces).
-bool RenameOver(const std::string& from, const std::string& to)
-{
-    char src[1024], dst[1024];
-    if (Dos_ResolvePath(from.c_str(), src, sizeof src, DOS_RESOLVE_EXISTING) != 0) return false;
-    if (Dos_ResolvePath(to.c_str(), dst, sizeof dst, DOS_RESOLVE_CREATE) != 0) return false;
-    return std::rename(src, dst) == 0;
-}
-
 int64_t FileBytes(const char* name)
 {
     TDosStat st;
     if (Dos_stat(name, &st) != 0 || (st.attrib & DOS_A_SUBDIR)) return -1;
     return st.size;
 }
+
+bool Exists(const std::string& name) { return FileBytes(name.c_str()) >= 0; }
 
 bool ReadAll(const char* name, std::vector<uint8_t>* out)
 {
@@ -101,23 +110,183 @@ bool ReadAll(const char* name, std::vector<uint8_t>* out)
     out->clear();
     uint8_t buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-    bool ok = !std::ferror(f);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        out->insert(out->end(), buf, buf + n);
+        if ((int64_t)out->size() > SLOT_FILE_MAX_BYTES) break;
+    }
+    bool ok = !std::ferror(f) && (int64_t)out->size() <= SLOT_FILE_MAX_BYTES;
     std::fclose(f);
     return ok;
+}
+
+// CRC-32 (the polynomial of zip and PNG).
+uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0)
+{
+    static uint32_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        made = true;
+    }
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
 }
 
 // Removes every file of a half-written set.
 void RemoveAll(const std::vector<std::string>& names)
 {
-    for (const std::string& n : names) Dos_remove(n.c_str());
+    for (const std::string& n : names)
+        if (Exists(n)) Dos_remove(n.c_str());
 }
 
-bool RenameAll(const std::vector<std::string>& temps, const std::vector<std::string>& finals)
+// Removes every temporary file of the slot ("*.<ext>~").
+void RemoveSlotTemps(const char* ext)
 {
-    bool ok = true;
-    for (size_t i = 0; i < temps.size(); ++i)
-        if (!RenameOver(temps[i], finals[i])) ok = false;
+    std::string pattern = std::string("*.") + ext + TEMP_MARK;
+    std::vector<std::string> found;
+    TDosFind fd;
+    if (Dos_FindFirst(pattern.c_str(), DOS_A_NORMAL, &fd) == 0) {
+        do found.push_back(fd.name);
+        while (Dos_FindNext(&fd) == 0);
+        Dos_FindClose(&fd);
+    }
+    for (const std::string& n : found) Dos_remove(n.c_str());
+}
+
+// ---- manifests and commit records ----------------------------------------------------
+
+std::string ManifestText(const std::vector<TSlotFile>& files)
+{
+    std::string t = std::string(MANIFEST_HEAD) + "\n";
+    char line[160];
+    for (const TSlotFile& f : files) {
+        std::snprintf(line, sizeof line, "%s %lld %08X\n", f.Name.c_str(), (long long)f.Bytes, (unsigned)f.Crc);
+        t += line;
+    }
+    return t + MANIFEST_END + "\n";
+}
+
+// False for a file that is not a whole manifest of plain names of the slot.
+bool ParseManifest(const std::vector<uint8_t>& bytes, const char* ext, std::vector<TSlotFile>* out)
+{
+    out->clear();
+    std::string text(bytes.begin(), bytes.end());
+    size_t pos = 0;
+    auto nextLine = [&](std::string* line) {
+        size_t e = text.find('\n', pos);
+        if (e == std::string::npos) return false;
+        *line = text.substr(pos, e - pos);
+        pos = e + 1;
+        return true;
+    };
+    std::string line;
+    if (!nextLine(&line) || line != MANIFEST_HEAD) return false;
+    const std::string suffix = std::string(".") + ext;
+    while (nextLine(&line)) {
+        if (line == MANIFEST_END) return pos == text.size();
+        if (out->size() >= MANIFEST_MAX_FILES) return false;
+        char name[96];
+        long long bytesOf = -1;
+        unsigned crc = 0;
+        int used = 0;
+        if (line.size() >= sizeof name ||
+            std::sscanf(line.c_str(), "%95s %lld %8X%n", name, &bytesOf, &crc, &used) != 3 ||
+            (size_t)used != line.size())
+            return false;
+        TSlotFile f;
+        f.Name = name;
+        f.Bytes = bytesOf;
+        f.Crc = crc;
+        // Only files of this slot, each once.
+        if (!PlainName(f.Name) || f.Name.size() <= suffix.size() || f.Bytes < 0 || f.Bytes > SLOT_FILE_MAX_BYTES ||
+            strcasecmp(f.Name.c_str() + f.Name.size() - suffix.size(), suffix.c_str()) != 0 ||
+            f.Name.find('.') != f.Name.size() - suffix.size())
+            return false;
+        for (const TSlotFile& g : *out)
+            if (strcasecmp(g.Name.c_str(), f.Name.c_str()) == 0) return false;
+        out->push_back(f);
+    }
+    return false;
+}
+
+bool ReadManifest(const std::string& name, const char* ext, std::vector<TSlotFile>* out)
+{
+    std::vector<uint8_t> bytes;
+    return ReadAll(name.c_str(), &bytes) && ParseManifest(bytes, ext, out);
+}
+
+bool IsStateFile(const std::string& name, const char* ext)
+{
+    for (const char* stem : STATE_STEMS)
+        if (strcasecmp(name.c_str(), (std::string(stem) + ext).c_str()) == 0) return true;
+    return false;
+}
+
+enum TSlotState { SLOT_SETTLED, SLOT_STUCK };
+
+// Finishes a commit of the slot when its record is there: every new file
+// takes its place (a file already in place is passed over), the slot's state
+// files the record does not name go, and the record becomes the slot's
+// manifest. Then no temporary file of the slot is left. SLOT_STUCK when a
+// record is there that cannot be read or finished.
+TSlotState SettleSlot(const char* ext)
+{
+    const std::string commit = std::string(COMMIT_STEM) + ext;
+    if (!Exists(commit)) {
+        RemoveSlotTemps(ext);
+        return SLOT_SETTLED;
+    }
+    std::vector<TSlotFile> files;
+    if (!ReadManifest(commit, ext, &files)) return SLOT_STUCK;
+    for (const TSlotFile& f : files) {
+        const std::string temp = TempName(f.Name);
+        if (Exists(temp) && Dos_Replace(temp.c_str(), f.Name.c_str()) != 0) return SLOT_STUCK;
+    }
+    for (const char* stem : STATE_STEMS) {
+        const std::string name = std::string(stem) + ext;
+        bool named = false;
+        for (const TSlotFile& f : files)
+            if (strcasecmp(f.Name.c_str(), name.c_str()) == 0) named = true;
+        if (!named && Exists(name) && Dos_remove(name.c_str()) != 0) return SLOT_STUCK;
+    }
+    if (Dos_SyncDir(commit.c_str()) != 0) return SLOT_STUCK;
+    const std::string manifest = std::string(MANIFEST_STEM) + ext;
+    if (Dos_Replace(commit.c_str(), manifest.c_str()) != 0 || Dos_SyncDir(manifest.c_str()) != 0)
+        return Exists(commit) ? SLOT_STUCK : SLOT_SETTLED;
+    RemoveSlotTemps(ext);
+    return SLOT_SETTLED;
+}
+
+// Commits a slot whose new files are all written and synced under their
+// temporary names: the commit record is put in place in one step, and from
+// then on the slot is the new one, whatever stops the finishing. False when
+// the record could not be put in place (the old slot stays) or the finishing
+// failed (it is finished at the next start-up or load).
+bool CommitSlot(const char* ext, const std::vector<TSlotFile>& files)
+{
+    const std::string commit = std::string(COMMIT_STEM) + ext;
+    const std::string text = ManifestText(files);
+    if (Dos_ReplaceFile(commit.c_str(), text.data(), text.size()) != 0) return false;
+    return SettleSlot(ext) == SLOT_SETTLED;
+}
+
+// Copies a file under a new name, synced, recording its size and checksum.
+bool CopyIntoSlot(const std::string& from, const std::string& to, TSlotFile* rec)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(from.c_str(), &bytes)) return false;
+    FILE* f = Dos_fopen(to.c_str(), "wb");
+    if (!f) return false;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = Dos_fsync(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    rec->Bytes = (int64_t)bytes.size();
+    rec->Crc = Crc32(bytes.data(), bytes.size());
     return ok;
 }
 
@@ -239,11 +408,7 @@ void DecodeMisc2(const uint8_t* b)
 }
 
 // A queue file holds whole 43-byte entries, no more than the queue takes.
-bool QueueFileValid(const char* name)
-{
-    int64_t n = FileBytes(name);
-    return n >= 0 && n % QUEUE_REC_BYTES == 0 && n / QUEUE_REC_BYTES <= QUEUE_MAX;
-}
+bool QueueBytesValid(int64_t n) { return n >= 0 && n % QUEUE_REC_BYTES == 0 && n / QUEUE_REC_BYTES <= QUEUE_MAX; }
 
 // The fixed size of a world data file, 0 when the name has none.
 int32_t KnownFileBytes(const std::string& workingName)
@@ -255,15 +420,23 @@ int32_t KnownFileBytes(const std::string& workingName)
 
 typedef void (*TStateWriter)(FILE*);
 
-// Writes one state file anew; false when it cannot be created or written.
-bool WriteStateFile(const std::string& name, const uint8_t* head, int32_t headBytes, TStateWriter more)
+// Writes one state file anew, synced; false when it cannot be created or
+// written. Its size and checksum go into rec.
+bool WriteStateFile(const std::string& name, const uint8_t* head, int32_t headBytes, TStateWriter more,
+                    TSlotFile* rec)
 {
     FILE* f = Dos_fopen(name.c_str(), "wb");
     if (!f) return false;
     bool ok = headBytes == 0 || std::fwrite(head, 1, (size_t)headBytes, f) == (size_t)headBytes;
     if (ok && more) more(f);
     ok = !std::ferror(f) && ok;
+    ok = Dos_fsync(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
+    // What the slot records is what reached the disk.
+    std::vector<uint8_t> bytes;
+    ok = ok && ReadAll(name.c_str(), &bytes);
+    rec->Bytes = (int64_t)bytes.size();
+    rec->Crc = Crc32(bytes.data(), bytes.size());
     return ok;
 }
 
@@ -272,6 +445,72 @@ void WriteFallout(FILE* f)
     uint8_t b[FALLFLAG_FILE_BYTES] = {};
     for (int i = 0; i < NUM_COUNTRIES; ++i) PutI16(b + 2 * i, WORLD_Fallout ? WORLD_Fallout[i] : 0);
     std::fwrite(b, 1, sizeof b, f);
+}
+
+// One file of a slot about to be loaded, read and checked whole.
+struct TLoadedFile {
+    std::string Saved;   // its name in the slot
+    std::string Working; // the working file it replaces ("" for a state file)
+    std::vector<uint8_t> Bytes;
+    bool Present = false;
+};
+
+// Reads every file of the slot and checks it against the slot's manifest,
+// or, for a slot saved without one, its size. False when anything is
+// missing, unreadable or not as saved.
+bool ReadWholeSlot(const char* ext, const std::vector<TListLine>& lines, std::vector<TLoadedFile>* out)
+{
+    std::vector<TSlotFile> manifest;
+    const std::string manifestName = std::string(MANIFEST_STEM) + ext;
+    const bool checked = Exists(manifestName);
+    if (checked && !ReadManifest(manifestName, ext, &manifest)) return false;
+
+    for (const TListLine& l : lines) {
+        if (l.Name.find('.') == std::string::npos) continue;
+        if (l.TooLong || !PlainName(l.Name)) return false;
+        out->push_back({SavedName(l.Name, ext), l.Name, {}, false});
+    }
+    for (const char* stem : STATE_STEMS) out->push_back({std::string(stem) + ext, "", {}, false});
+
+    // Every listed file is read; a file the manifest names must match it.
+    for (TLoadedFile& f : *out) {
+        const TSlotFile* m = nullptr;
+        for (const TSlotFile& e : manifest)
+            if (strcasecmp(e.Name.c_str(), f.Saved.c_str()) == 0) m = &e;
+        const bool optional = !m && (IsStateFile(f.Saved, ext) && (f.Saved.rfind("advisors.", 0) == 0 ||
+                                                                     f.Saved.rfind("vrell.", 0) == 0));
+        if (!Exists(f.Saved)) {
+            if (optional) continue;
+            return false;
+        }
+        if (!ReadAll(f.Saved.c_str(), &f.Bytes)) return false;
+        f.Present = true;
+        if (m) {
+            if ((int64_t)f.Bytes.size() != m->Bytes || Crc32(f.Bytes.data(), f.Bytes.size()) != m->Crc) return false;
+        } else if (!f.Working.empty()) {
+            int32_t known = KnownFileBytes(f.Working);
+            if (known && (int64_t)f.Bytes.size() != known) return false;
+        }
+    }
+    // A file the manifest names and the slot does not hold is missing too.
+    for (const TSlotFile& e : manifest)
+        if (!Exists(e.Name)) return false;
+    return true;
+}
+
+// A read-only stream over the bytes from the offset on.
+FILE* OpenBytes(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    static uint8_t none = 0;
+    if (offset >= bytes.size()) return fmemopen(&none, 0, "rb");
+    return fmemopen((void*)(bytes.data() + offset), bytes.size() - offset, "rb");
+}
+
+const TLoadedFile* FindLoaded(const std::vector<TLoadedFile>& files, const std::string& name)
+{
+    for (const TLoadedFile& f : files)
+        if (strcasecmp(f.Saved.c_str(), name.c_str()) == 0) return &f;
+    return nullptr;
 }
 } // namespace
 
@@ -315,6 +554,7 @@ int16_t CopyGameFile(const char* source, const char* destination)
     }
     std::fclose(in);
     // A write that did not reach the disk is a failed copy, not a copied file.
+    if (Dos_fsync(out) != 0) ok = false;
     if (std::fclose(out) != 0) ok = false;
     std::free(buf);
     return ok ? 0 : 1;
@@ -345,19 +585,32 @@ int16_t SaveAGame(int16_t slot)
     char ext[8];
     if (!SlotExtension(slot, ext)) return -1;
 
+    // The working files must hold the world in play before they are copied:
+    // a save of stale copies beside new state would be a mix of two worlds.
+    bool flushed = true;
     for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id)
-        if (DATA_Resident[id]) FlushDataFile(id);
+        if (DATA_Resident[id] && FlushDataFile(id) != DATA_OK) flushed = false;
     if (WORLD_Record) {
         FILE* w = Dos_fopen("WORLD.RUN", "r+b");
         if (!w) ExitProgram(182);
-        std::fwrite(WORLD_Record, 1, WORLD_REC_BYTES, w);
-        std::fclose(w);
+        if (std::fwrite(WORLD_Record, 1, WORLD_REC_BYTES, w) != (size_t)WORLD_REC_BYTES) flushed = false;
+        if (std::fclose(w) != 0) flushed = false;
     }
 
     std::vector<TListLine> lines;
     if (!ReadList("filelist.xfr", FILELIST_LINE_MAX, &lines)) return 1;
+    if (!flushed) return 2;
 
-    std::vector<std::string> temps, finals;
+    // A commit left unfinished is finished first; one that cannot be is
+    // dropped, and this save replaces the whole slot.
+    if (SettleSlot(ext) == SLOT_STUCK) {
+        const std::string commit = std::string(COMMIT_STEM) + ext;
+        if (Dos_remove(commit.c_str()) != 0) return 2;
+        RemoveSlotTemps(ext);
+    }
+
+    std::vector<std::string> temps;
+    std::vector<TSlotFile> files;
     bool ok = true;
     for (const TListLine& l : lines) {
         if (l.Name.find('.') == std::string::npos) continue;
@@ -365,13 +618,14 @@ int16_t SaveAGame(int16_t slot)
             ok = false;
             break;
         }
-        std::string saved = SavedName(l.Name, ext);
-        temps.push_back(TempName(saved));
-        finals.push_back(saved);
-        if (CopyGameFile(l.Name.c_str(), temps.back().c_str()) != 0) {
+        TSlotFile rec;
+        rec.Name = SavedName(l.Name, ext);
+        temps.push_back(TempName(rec.Name));
+        if (!CopyIntoSlot(l.Name, temps.back(), &rec)) {
             ok = false;
             break;
         }
+        files.push_back(rec);
     }
 
     if (ok) {
@@ -383,26 +637,32 @@ int16_t SaveAGame(int16_t slot)
             const uint8_t* head;
             int32_t bytes;
             TStateWriter more;
-        } files[] = {
+        } state[] = {
             {"misc.", misc, MISC_FILE_BYTES, nullptr},   {"misc2.", misc2, MISC2_FIXED_BYTES, SaveVoiceQueue},
             {"fallflag.", nullptr, 0, WriteFallout},
             {"advisors.", nullptr, 0, [](FILE* f) { CallHook(SIM_Port.SaveCabinet, f); }},
             {"vrell.", nullptr, 0, [](FILE* f) { CallHook(SIM_Port.SaveVexilVrell, f); }},
             {"queue.", nullptr, 0, SaveQueue},
         };
-        for (const auto& sf : files) {
-            std::string saved = std::string(sf.stem) + ext;
-            temps.push_back(TempName(saved));
-            finals.push_back(saved);
-            if (!WriteStateFile(temps.back(), sf.head, sf.bytes, sf.more)) {
+        for (const auto& sf : state) {
+            TSlotFile rec;
+            rec.Name = std::string(sf.stem) + ext;
+            temps.push_back(TempName(rec.Name));
+            if (!WriteStateFile(temps.back(), sf.head, sf.bytes, sf.more, &rec)) {
                 ok = false;
                 break;
             }
+            files.push_back(rec);
         }
     }
 
-    if (!ok || !RenameAll(temps, finals)) {
+    // Nothing of the old slot has changed until the commit record is in place.
+    if (!ok || Dos_SyncDir("filelist.xfr") != 0) {
         RemoveAll(temps);
+        return 2;
+    }
+    if (!CommitSlot(ext, files)) {
+        if (!Exists(std::string(COMMIT_STEM) + ext)) RemoveAll(temps);
         return 2;
     }
     return 0;
@@ -413,55 +673,47 @@ int16_t LoadAGame(int16_t slot)
     if (slot == AUTOSAVE_SLOT) std::snprintf(GameConfig.SaveExtension, sizeof GameConfig.SaveExtension, "sav");
     char ext[8];
     if (!SlotExtension(slot, ext)) return -1;
+    // A save that was stopped is finished first; one that cannot be is no
+    // whole world.
+    if (SettleSlot(ext) == SLOT_STUCK) return 4;
     if (!SaveSlotExists(ext)) return 4;
 
     std::vector<TListLine> lines;
     if (!ReadList("filelist.xfr", FILELIST_LINE_MAX, &lines)) return 1;
 
     // Everything is read and checked before the world in play is touched.
-    std::vector<uint8_t> misc, misc2, fallflag;
-    const std::string miscName = std::string("misc.") + ext;
-    const std::string misc2Name = std::string("misc2.") + ext;
-    const std::string fallName = std::string("fallflag.") + ext;
-    const std::string queueName = std::string("queue.") + ext;
-    bool haveMisc = ReadAll(miscName.c_str(), &misc);
-    bool haveMisc2 = ReadAll(misc2Name.c_str(), &misc2);
-    bool haveFall = ReadAll(fallName.c_str(), &fallflag);
-    if ((haveMisc && !MiscValid(misc)) || (haveMisc2 && misc2.size() < (size_t)MISC2_FIXED_BYTES) ||
-        (haveFall && fallflag.size() != (size_t)FALLFLAG_FILE_BYTES))
+    std::vector<TLoadedFile> files;
+    if (!ReadWholeSlot(ext, lines, &files)) return 4;
+    const TLoadedFile* misc = FindLoaded(files, std::string("misc.") + ext);
+    const TLoadedFile* misc2 = FindLoaded(files, std::string("misc2.") + ext);
+    const TLoadedFile* fall = FindLoaded(files, std::string("fallflag.") + ext);
+    const TLoadedFile* queue = FindLoaded(files, std::string("queue.") + ext);
+    if (!MiscValid(misc->Bytes) || misc2->Bytes.size() < (size_t)MISC2_FIXED_BYTES ||
+        fall->Bytes.size() != (size_t)FALLFLAG_FILE_BYTES || !QueueBytesValid((int64_t)queue->Bytes.size()))
         return 4;
-    if (FileBytes(queueName.c_str()) < 0) OopsExit("CLOSEUP:LOADAGAME(0)");
-    if (!QueueFileValid(queueName.c_str())) return 4;
 
+    // The checked bytes are put beside the working files.
     std::vector<std::string> temps, finals;
-    int16_t result = 0;
-    for (const TListLine& l : lines) {
-        if (l.Name.find('.') == std::string::npos) continue;
-        if (l.TooLong || !PlainName(l.Name)) return 4;
-        std::string saved = SavedName(l.Name, ext);
-        int32_t known = KnownFileBytes(l.Name);
-        if (known && FileBytes(saved.c_str()) != known) {
+    for (const TLoadedFile& f : files) {
+        if (f.Working.empty()) continue;
+        temps.push_back(TempName(f.Working));
+        finals.push_back(f.Working);
+        FILE* out = Dos_fopen(temps.back().c_str(), "wb");
+        bool ok = out && (f.Bytes.empty() || std::fwrite(f.Bytes.data(), 1, f.Bytes.size(), out) == f.Bytes.size());
+        if (out) ok = std::fclose(out) == 0 && ok;
+        if (!ok) {
             RemoveAll(temps);
-            return 4;
+            return 2;
         }
-        temps.push_back(TempName(l.Name));
-        finals.push_back(l.Name);
-        if (CopyGameFile(saved.c_str(), temps.back().c_str()) != 0) {
-            result = 2;
-            break;
-        }
-    }
-    if (result != 0) {
-        RemoveAll(temps);
-        return result;
     }
 
     // From here on the world in play is replaced.
     for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id) DropDataFile(id, 0);
-    if (!RenameAll(temps, finals)) {
-        RemoveAll(temps);
-        OopsExit("CLOSEUP:LOADAGAME(0)");
-    }
+    for (size_t i = 0; i < temps.size(); ++i)
+        if (Dos_Replace(temps[i].c_str(), finals[i].c_str()) != 0) {
+            RemoveAll(temps);
+            OopsExit("CLOSEUP:LOADAGAME(0)");
+        }
     for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id)
         if (MakeDataFileResident(id) != DATA_OK) OopsExit("CLOSEUP:LOADAGAME(0)");
 
@@ -473,33 +725,27 @@ int16_t LoadAGame(int16_t slot)
     }
     std::fclose(w);
 
-    if (haveMisc) DecodeMisc(misc.data());
-    if (haveMisc2) {
-        DecodeMisc2(misc2.data());
-        if (FILE* f = Dos_fopen(misc2Name.c_str(), "rb")) {
-            std::fseek(f, MISC2_FIXED_BYTES, SEEK_SET);
-            LoadVoiceQueue(f);
-            std::fclose(f);
-        }
-    }
-    if (haveFall && WORLD_Fallout)
-        for (int i = 0; i < NUM_COUNTRIES; ++i) WORLD_Fallout[i] = GetI16(&fallflag[2 * i]);
-    const std::string advName = std::string("advisors.") + ext;
-    if (FILE* f = Dos_fopen(advName.c_str(), "rb")) {
-        CallHook(SIM_Port.LoadCabinet, f);
+    DecodeMisc(misc->Bytes.data());
+    DecodeMisc2(misc2->Bytes.data());
+    if (FILE* f = OpenBytes(misc2->Bytes, MISC2_FIXED_BYTES)) {
+        LoadVoiceQueue(f);
         std::fclose(f);
     }
+    if (WORLD_Fallout)
+        for (int i = 0; i < NUM_COUNTRIES; ++i) WORLD_Fallout[i] = GetI16(&fall->Bytes[2 * i]);
+    // Each state file's checked bytes go through the loader that takes a file.
+    auto loadFrom = [](const TLoadedFile* f, void (*load)(FILE*)) {
+        if (!f || !f->Present || !load) return;
+        if (FILE* m = OpenBytes(f->Bytes, 0)) {
+            load(m);
+            std::fclose(m);
+        }
+    };
+    loadFrom(FindLoaded(files, std::string("advisors.") + ext), SIM_Port.LoadCabinet);
     if (SIM_Port.ResetVrellState) SIM_Port.ResetVrellState();
     else VRELL_State = TVrellState{0, -1, 1, 1, 0, 0};
-    const std::string vrellName = std::string("vrell.") + ext;
-    if (FILE* f = Dos_fopen(vrellName.c_str(), "rb")) {
-        CallHook(SIM_Port.LoadVexilVrell, f);
-        std::fclose(f);
-    }
-    FILE* q = Dos_fopen(queueName.c_str(), "rb");
-    if (!q) OopsExit("CLOSEUP:LOADAGAME(0)");
-    LoadQueue(q);
-    std::fclose(q);
+    loadFrom(FindLoaded(files, std::string("vrell.") + ext), SIM_Port.LoadVexilVrell);
+    loadFrom(queue, LoadQueue);
 
     // The U.S. becomes current without writing back the country of the old world.
     if (CUR_CountryRec) {
@@ -513,44 +759,72 @@ int16_t LoadAGame(int16_t slot)
 int16_t LoadAScenario(int16_t n)
 {
     if (n < 0 || n > 9) return -1;
-    char suffix[8], slotExt[8];
+    char suffix[8];
+    const char* slotExt = "0";
     std::snprintf(suffix, sizeof suffix, "S%d", n);
-    std::snprintf(slotExt, sizeof slotExt, "0");
     if (!SaveSlotExists(suffix)) return 4;
     std::vector<TListLine> lines;
     if (!ReadList("scenlist.xfr", SCENLIST_LINE_MAX, &lines)) return 1;
 
-    std::vector<std::string> temps, finals;
-    int16_t result = 0;
-    for (const TListLine& l : lines) {
-        if (!l.Ended || l.Name.find('.') == std::string::npos) continue;
-        if (l.TooLong || !PlainName(l.Name)) {
-            result = 2;
-            break;
-        }
-        std::string from = SavedName(l.Name, suffix);
-        std::string to = SavedName(l.Name, slotExt);
-        temps.push_back(TempName(to));
-        finals.push_back(to);
-        if (CopyGameFile(from.c_str(), temps.back().c_str()) != 0) {
-            result = 2;
-            break;
-        }
-    }
-    if (result != 0 || !RenameAll(temps, finals)) {
-        RemoveAll(temps);
-        return 2;
-    }
-
     char queueName[16];
     std::snprintf(queueName, sizeof queueName, "queue.s%d", n);
     if (FileBytes(queueName) < 0) OopsExit("CLOSEUP:LOADASCENARIO(0)");
-    if (!QueueFileValid(queueName)) return 4;
+    if (!QueueBytesValid(FileBytes(queueName))) return 4;
+
+    // Slot 0 becomes the scenario as one commit, as a save does.
+    if (SettleSlot(slotExt) == SLOT_STUCK) {
+        if (Dos_remove((std::string(COMMIT_STEM) + slotExt).c_str()) != 0) return 2;
+        RemoveSlotTemps(slotExt);
+    }
+    std::vector<std::string> temps;
+    std::vector<TSlotFile> files;
+    for (const TListLine& l : lines) {
+        if (!l.Ended || l.Name.find('.') == std::string::npos) continue;
+        TSlotFile rec;
+        rec.Name = SavedName(l.Name, slotExt);
+        bool ok = !l.TooLong && PlainName(l.Name);
+        if (ok) {
+            temps.push_back(TempName(rec.Name));
+            ok = CopyIntoSlot(SavedName(l.Name, suffix), temps.back(), &rec);
+        }
+        if (!ok) {
+            RemoveAll(temps);
+            return 2;
+        }
+        files.push_back(rec);
+    }
+    if (Dos_SyncDir("scenlist.xfr") != 0) {
+        RemoveAll(temps);
+        return 2;
+    }
+    if (!CommitSlot(slotExt, files)) {
+        if (!Exists(std::string(COMMIT_STEM) + slotExt)) RemoveAll(temps);
+        return 2;
+    }
+
     FILE* q = Dos_fopen(queueName, "rb");
     if (!q) OopsExit("CLOSEUP:LOADASCENARIO(0)");
     LoadQueue(q);
     std::fclose(q);
     return 0;
+}
+
+void SettleSavedWorlds()
+{
+    for (int16_t slot = 0; slot <= 9; ++slot) {
+        char ext[8];
+        SlotExtension(slot, ext);
+        SettleSlot(ext);
+    }
+    SettleSlot("sav");
+    // A load that was stopped leaves copies beside the working files.
+    std::vector<TListLine> lines;
+    if (ReadList("filelist.xfr", FILELIST_LINE_MAX, &lines))
+        for (const TListLine& l : lines) {
+            if (l.TooLong || !PlainName(l.Name)) continue;
+            const std::string temp = TempName(l.Name);
+            if (Exists(temp)) Dos_remove(temp.c_str());
+        }
 }
 
 int32_t SaveGameBytes()
@@ -572,3 +846,11 @@ int32_t SaveGameBytes()
     return total > INT32_MAX ? INT32_MAX : (int32_t)total;
 }
 
+
+bool SaveSpaceAvailable()
+{
+    // A size that cannot be told refuses: read as unsigned it would pass on
+    // a disk with 4 GB free, where the free space reads as the largest number.
+    const int32_t need = SaveGameBytes();
+    return need >= 0 && (uint32_t)need <= FreeDiskBytes();
+}

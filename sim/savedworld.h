@@ -3,11 +3,16 @@
 // advisors, vrell and queue files. Slots "0".."9", 99 the monthly autosave
 // (extension SaveExtension); scenarios "S0".."S9" are installed into slot 0.
 //
-// Saving is all or nothing: every file of the slot is first written under a
-// temporary name and only renamed into place once the whole slot is written,
-// so a failed save leaves the previous one as it was. Loading checks the
-// whole slot and copies it beside the working files before the world in play
-// is touched, so a refused or failed load leaves that world as it was.
+// Saving is all or nothing: every new file of the slot is written and synced
+// under a temporary name ("country.3~"), then a commit record (commit.x, the
+// names, sizes and checksums of the new files) is put in place in one step;
+// from then on the slot is the new world: the files take their places and
+// the record becomes the slot's manifest (manifest.x). A save stopped before
+// the record leaves the old slot; one stopped after it is finished at the
+// next start-up or load. Loading checks every file of the slot against its
+// manifest (a slot saved without one by its sizes) and copies it beside the
+// working files before the world in play is touched, so a refused or failed
+// load leaves that world as it was.
 #pragma once
 #include <cstdint>
 
@@ -29,7 +34,8 @@ extern TPresidencyStart PresidencyStart;
 extern double QualityOfLifeScale;
 
 // 0 saved; -1 bad slot; 1 filelist.xfr missing; 2 the slot could not be
-// written whole (the previous save is kept).
+// written whole (the previous save is kept) or its commit could not be
+// finished yet (the next start-up or load finishes it).
 int16_t SaveAGame(int16_t slot);
 // 0 loaded; -1 bad slot; 4 the slot is incomplete or broken; 1 filelist.xfr
 // missing; 2 a saved file could not be copied back (the world in play is kept).
@@ -42,6 +48,11 @@ int16_t CopyGameFile(const char* source, const char* destination);
 int32_t SaveGameBytes();
 // 1 when every file of the saved world under the suffix exists.
 uint8_t SaveSlotExists(const char* suffix);
+// Finishes the saves that were stopped after their commit and removes what
+// stopped saves and loads left behind (at start-up).
+void SettleSavedWorlds();
+// True when the disk holds what a save needs (as the system sector checks).
+bool SaveSpaceAvailable();
 
 // The slot's file extension ("0".."9" or SaveExtension); false for a bad slot.
 bool SlotExtension(int16_t slot, char out[8]);

@@ -17,6 +17,7 @@
 // results make the files.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -148,8 +149,12 @@ inline void RunYearEnd(uint32_t seed)
     GameState.MessageSeconds = 5;
     ::setenv("FIRSTCALCS", "1", 1);
     Crt_Srand(seed);
-    StartNewWorld();
+    const bool made = StartNewWorld();
     ::unsetenv("FIRSTCALCS");
+    if (!made) {
+        std::fprintf(stderr, "firstcalcs: the new world could not be written\n");
+        std::exit(1);
+    }
 }
 
 } // namespace firstcalcs

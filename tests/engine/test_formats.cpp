@@ -1,7 +1,15 @@
-// The shared number and money formats.
+// The shared number and money formats, and the game font's loading.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
 #include "engine/INTRFAC5.h"
+#include "platform/dos.h"
+#include "platform/mw.h"
+#include "platform/plat.h"
 
 namespace {
 
@@ -68,3 +76,55 @@ TEST(Formats, NumberFormatsTable)
 }
 
 } // namespace
+
+namespace {
+// A well-formed font of characters 32..last, every glyph w pixels wide and
+// 32 rows high.
+std::vector<uint8_t> SolidFont(int last, int w)
+{
+    const int first = 32, n = last - first + 1, rowBytes = (w + 7) / 8;
+    std::vector<uint8_t> f(12 + n + (size_t)n * rowBytes * 32, 0xFF);
+    f[0] = 'V', f[1] = 'V', f[2] = 'F', f[3] = '1';
+    f[4] = first, f[5] = (uint8_t)last, f[6] = 32, f[7] = 24, f[8] = first, f[9] = 0;
+    f[10] = f.size() & 0xFF, f[11] = (f.size() >> 8) & 0xFF;
+    for (int i = 0; i < n; ++i) f[12 + i] = (uint8_t)w;
+    return f;
+}
+} // namespace
+
+TEST(GameFont, AFontLargerThanTheBlockIsNotTaken)
+{
+    char tmpl[] = "/tmp/vv_font_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    ASSERT_EQ(chdir(tmpl), 0);
+    Dos_ResetDrives();
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    ASSERT_EQ(Plat_Init(), 0);
+    MW_InitGraphics(0);
+    auto write = [](const char* name, const std::vector<uint8_t>& b) {
+        FILE* f = std::fopen(name, "wb");
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    };
+    // 12 + 224 widths + 224 glyphs of 4 x 32 bytes: 28908 bytes, a whole
+    // font, but only its first 4000 bytes are read into the block.
+    write("big.fnt", SolidFont(255, 32));
+    // 12 + 95 widths + 95 glyphs of 1 x 32 bytes: 3147 bytes, it fits.
+    write("small.fnt", SolidFont(126, 8));
+    EXPECT_EQ(LoadGameFont("big.fnt"), nullptr);
+    EXPECT_EQ(MW_GetFont(), nullptr); // the built-in font stays
+    void* small = LoadGameFont("small.fnt");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(MW_GetFont(), small);
+    EXPECT_EQ(MW_FontHeight(), 32);
+    EXPECT_EQ(LoadGameFont("big.fnt"), nullptr);
+    EXPECT_EQ(MW_GetFont(), small);
+    MW_MoveTo(0, 40);
+    MW_DrawString("\xFF\xFE text past the glyphs read");
+    MW_SetFont(nullptr);
+    std::free(GAME_FontBlock);
+    GAME_FontBlock = nullptr;
+    Plat_Shutdown();
+    std::filesystem::remove_all(tmpl);
+}

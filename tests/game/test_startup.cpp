@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/savedworld.h"
+#include "game/startmenu.h"
+#include "game/ENTRANC1.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +129,127 @@ TEST(StartUp, MissingConfigurationStopsWithItsMarker)
     std::string marker;
     std::getline(in, marker);
     EXPECT_EQ(marker, "NIMBRA:CONFIGVEXILVRELL(0)");
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+
+namespace {
+std::string FileText(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Replaces line n (1-based) of a text file; n past the end cuts the file there.
+void SetLine(const fs::path& p, int n, const char* text)
+{
+    std::ifstream in(p);
+    std::string out, line;
+    for (int i = 1; std::getline(in, line); ++i) {
+        if (i == n && !text) break;
+        out += (i == n ? std::string(text) : line) + "\n";
+    }
+    in.close();
+    std::ofstream(p) << out;
+}
+} // namespace
+
+// Start-up files missing or damaged: the game stops with the file's marker
+// and says on the console which file and which line.
+TEST(StartUp, DamagedStartUpFilesAreToldByFileAndLine)
+{
+    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
+    struct Case {
+        const char* what;
+        const char* file;
+        int line;            // 0: the file is removed
+        const char* text;    // the line's new text; null cuts the file before it
+        const char* marker;  // OOPS.txt
+        const char* console; // what the console must say
+    } cases[] = {
+        {"no vv.cfg", "vv.cfg", 0, nullptr, "NIMBRA:CONFIGVEXILVRELL(0)", "vv.cfg is missing."},
+        {"no credits.dat", "credits.dat", 0, nullptr, "NIMBRA:CONFIGVEXILVRELL(1)", "credits.dat is missing."},
+        {"a sound line of words", "vv.cfg", 3, "sound blaster", "NIMBRA:CONFIGVEXILVRELL(0)",
+         "vv.cfg is damaged: line 3 (the sound card) cannot be read."},
+        {"a transfer size of 731 MB", "vv.cfg", 2, "307200 766509056 30", "NIMBRA:CONFIGVEXILVRELL(0)",
+         "vv.cfg is damaged: line 2 (the CD rate, the transfer size and its interval) cannot be read."},
+        {"a directory of two words", "vv.cfg", 8, "cine ma\\", "NIMBRA:CONFIGVEXILVRELL(0)",
+         "vv.cfg is damaged: line 8 (the cinema directory) cannot be read."},
+        {"vv.cfg cut after 15 lines", "vv.cfg", 16, nullptr, "NIMBRA:CONFIGVEXILVRELL(0)",
+         "vv.cfg is damaged: line 16 (the hub animations' loading) cannot be read."},
+        {"an animation buffer of 2 GB", "vv.cfg", 18, "2 2000000000 0", "NIMBRA:CONFIGVEXILVRELL(0)",
+         "vv.cfg is damaged: line 18 (the script animations' loading) cannot be read."},
+        {"a picture shown for ever", "credits.dat", 3, "100 1e30", "NIMBRA:CONFIGVEXILVRELL(1)",
+         "credits.dat is damaged: line 3 (the first picture's volume and seconds) cannot be read."},
+        {"credits.dat cut after 3 lines", "credits.dat", 4, nullptr, "NIMBRA:CONFIGVEXILVRELL(1)",
+         "credits.dat is damaged: line 4 (the second picture's sound) cannot be read."},
+    };
+    fs::path old = fs::current_path();
+    fs::path dir = ScratchGameDir("files");
+    auto runFrom = [&](const char* file, auto change) {
+        const std::string kept = FileText(dir / file);
+        for (const char* out : {"OOPS.txt", "console.txt", "ERRLOG.OUT"}) fs::remove(dir / out);
+        change();
+        EXPECT_EXIT(
+            {
+                std::freopen((dir / "console.txt").c_str(), "w", stdout);
+                StartWithout(dir);
+            },
+            [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "");
+        fs::current_path(old);
+        std::ofstream(dir / file, std::ios::binary) << kept;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runFrom(c.file, [&] {
+            if (c.line == 0) fs::remove(dir / c.file);
+            else SetLine(dir / c.file, c.line, c.text);
+        });
+        EXPECT_EQ(FileText(dir / "OOPS.txt"), c.marker);
+        EXPECT_NE(FileText(dir / "console.txt").find(c.console), std::string::npos) << FileText(dir / "console.txt");
+    }
+    // The other start-up files end through their error numbers, whose
+    // messages name them.
+    struct Numbered {
+        const char* file;
+        const char* message;
+    } numbered[] = {
+        {"REGIONS.DAT", "Error 17: The region member file REGIONS.DAT is missing."},
+        {"cnames.txt", "Error 181: The country name file cnames.txt is missing."},
+        {"rnames.txt", "Error 193: The region name file rnames.txt is missing."},
+    };
+    for (const Numbered& n : numbered) {
+        SCOPED_TRACE(n.file);
+        runFrom(n.file, [&] { fs::remove(dir / n.file); });
+        EXPECT_NE(FileText(dir / "ERRLOG.OUT").find(n.message), std::string::npos) << FileText(dir / "ERRLOG.OUT");
+    }
+    fs::remove_all(dir);
+}
+
+// A new world on a disk that takes no more files: the player is told and
+// stays on the start menu; once the disk has room the world starts.
+TEST(StartUp, ANewWorldThatCannotBeWrittenLeavesTheStartMenu)
+{
+    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
+    fs::path dir = ScratchGameDir("fulldisk");
+    fs::path old = fs::current_path();
+    EXPECT_EXIT(
+        {
+            StartWithout(dir);
+            GameState.ScreenCode = SCREEN_START_MENU;
+            GameState.MessageSeconds = 5;
+            // Every new file fails, as on a full disk.
+            Dos_SetStepHook([](int step, const char*) { return step == DOS_STEP_OPEN_WRITE ? 1 : 0; });
+            const bool made = StartNewWorld();
+            Dos_SetStepHook(nullptr);
+            if (made) Fail(21);
+            if (GameState.ScreenCode != SCREEN_START_MENU) Fail(22);
+            if (fs::exists("OOPS.txt")) Fail(23);
+            if (!StartNewWorld()) Fail(24);
+            if (GameState.ScreenCode != SCREEN_MAPS_DOOR) Fail(25);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
     fs::current_path(old);
     fs::remove_all(dir);
 }

@@ -265,6 +265,59 @@ TEST_F(DosPaths, CreateRenameRemoveAndDirectories)
     EXPECT_EQ(Dos_fopen("missing\\new.txt", "wb"), nullptr);
 }
 
+TEST_F(DosPaths, ReplacingAFileIsOneStepWhateverFails)
+{
+    ASSERT_EQ(Dos_ReplaceFile("Slots.txt", "first\n", 6), 0);
+    // The name that exists in another case is the one replaced.
+    ASSERT_EQ(Dos_ReplaceFile("SLOTS.TXT", "second line\n", 12), 0);
+    EXPECT_EQ(HostNames(c_), std::vector<std::string>{"Slots.txt"});
+    FILE* f = Dos_fopen("slots.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[32] = {};
+    EXPECT_EQ(fread(buf, 1, sizeof buf, f), 12u);
+    fclose(f);
+    EXPECT_STREQ(buf, "second line\n");
+
+    // Each step failing in turn (open, sync, rename, directory sync): the old
+    // text stays whole and no temporary file is left.
+    static int s_fail, s_seen;
+    static std::vector<int> s_steps;
+    for (s_fail = 1; s_fail <= 4; ++s_fail) {
+        s_seen = 0;
+        Dos_SetStepHook([](int step, const char*) {
+            s_steps.push_back(step);
+            return ++s_seen == s_fail ? 1 : 0;
+        });
+        EXPECT_EQ(Dos_ReplaceFile("slots.txt", "third\n", 6), -1) << s_fail;
+        Dos_SetStepHook(nullptr);
+        f = Dos_fopen("slots.txt", "rb");
+        ASSERT_NE(f, nullptr);
+        std::memset(buf, 0, sizeof buf);
+        size_t n = fread(buf, 1, sizeof buf, f);
+        fclose(f);
+        // A failed directory sync comes after the rename: the new text is in place.
+        EXPECT_STREQ(buf, s_fail == 4 ? "third\n" : "second line\n") << s_fail;
+        EXPECT_EQ(n, s_fail == 4 ? 6u : 12u);
+        EXPECT_EQ(HostNames(c_), std::vector<std::string>{"Slots.txt"}) << s_fail;
+        if (s_fail == 4) {
+            ASSERT_EQ(Dos_ReplaceFile("slots.txt", "second line\n", 12), 0);
+        }
+    }
+    EXPECT_EQ(s_steps[0], DOS_STEP_OPEN_WRITE);
+    // Opening for reading is no step; removing and renaming are.
+    s_steps.clear();
+    Dos_SetStepHook([](int step, const char*) {
+        s_steps.push_back(step);
+        return 0;
+    });
+    fclose(Dos_fopen("slots.txt", "rb"));
+    EXPECT_TRUE(s_steps.empty());
+    EXPECT_EQ(Dos_Replace("slots.txt", "other.txt"), 0);
+    EXPECT_EQ(Dos_remove("other.txt"), 0);
+    Dos_SetStepHook(nullptr);
+    EXPECT_EQ(s_steps, (std::vector<int>{DOS_STEP_RENAME, DOS_STEP_REMOVE}));
+}
+
 TEST_F(DosPaths, ListingWithPatterns)
 {
     ASSERT_EQ(mkdir((c_ + "/cache").c_str(), 0777), 0);

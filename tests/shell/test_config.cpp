@@ -1,6 +1,7 @@
 // The command-line switches and the vv.cfg and credits.dat readers.
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,52 @@ TEST(ConfigFile, BadLinesKeepTheirDefaults)
     EXPECT_STREQ(c.IntroDir, "in\\");
 }
 
+TEST(ConfigFile, NumbersTheGameCannotUseAreBadLinesAndTheFirstIsTold)
+{
+    const std::string good = "1\n307200 20480 40\n0x0E016 1 2 3 7 1 0x220\nd:\\\n"
+                             "tmp\\\nin\\\nout\\\ncin\\\nsys\\\ntr\\\nflc\\\nsnd\\\nmaps\\\nadv\\\n"
+                             "2 100 1\n3 200 0\n2 300 2\n1 400 0\n";
+    struct Case {
+        int line;
+        const char* text;
+    } cases[] = {
+        {2, "307200 25601 40"},       // a transfer piece the stream's half cannot take
+        {2, "307200 0 40"},           // none at all
+        {2, "307200 766509056 30"},   // 731 MB
+        {2, "-5 10240 30"},           // a negative rate
+        {2, "307200 10240 -1"},       // a negative interval
+        {15, "2 2000000000 0"},       // an animation buffer of 2 GB
+        {16, "256 512000 0"},         // a load mode past its byte
+        {18, "2 -1 0"},
+    };
+    for (const Case& c : cases) {
+        std::string text, line;
+        std::istringstream in(good);
+        for (int n = 1; std::getline(in, line); ++n) text += (n == c.line ? std::string(c.text) : line) + "\n";
+        TGameConfig cfg;
+        int bad = -1;
+        FILE* f = TextFile(text);
+        EXPECT_EQ(ReadConfigFile(f, &cfg, &bad), 17) << c.text;
+        std::fclose(f);
+        EXPECT_EQ(bad, c.line) << c.text;
+        EXPECT_EQ(cfg.StreamBufferBytes, c.line == 2 ? TGameConfig{}.StreamBufferBytes : 20480) << c.text;
+    }
+    // The largest piece that fits, and a file cut short: its first missing line.
+    std::string text = good;
+    text.replace(text.find("20480"), 5, "25600");
+    TGameConfig cfg;
+    int bad = -1;
+    FILE* f = TextFile(text);
+    EXPECT_EQ(ReadConfigFile(f, &cfg, &bad), 18);
+    std::fclose(f);
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(cfg.StreamBufferBytes, 25600);
+    f = TextFile("1\n307200 20480 40\n");
+    EXPECT_EQ(ReadConfigFile(f, &cfg, &bad), 2);
+    std::fclose(f);
+    EXPECT_EQ(bad, 3);
+}
+
 TEST(ConfigFile, OverlongLineDoesNotSpillIntoTheNext)
 {
     TGameConfig c;
@@ -190,6 +237,20 @@ TEST(CreditsFile, ReadsAndRejects)
     EXPECT_FLOAT_EQ(cr.Seconds[0], 4.5f);
     EXPECT_STREQ(cr.Sound[1], "credits\\c2.cmp");
     EXPECT_EQ(cr.VolumePercent[1], 80);
+
+    // A picture that would stay for ever or a negative time, a fade of
+    // absurd length: bad lines, told by number.
+    for (const char* text : {"32\nSILENCE\n100 1e30\n", "32\nSILENCE\n100 -1\n", "32\nSILENCE\n100 nan\n",
+                             "999999\nSILENCE\n100 4\n"}) {
+        TCredits c = GAME_Credits;
+        int line = 0;
+        f = TextFile(text);
+        ReadCreditsFile(f, &c, &line);
+        std::fclose(f);
+        EXPECT_EQ(line, text[0] == '9' ? 1 : 3) << text;
+        if (line == 3) EXPECT_FLOAT_EQ(c.Seconds[0], GAME_Credits.Seconds[0]) << text;
+        else EXPECT_EQ(c.FadeSteps, GAME_Credits.FadeSteps) << text;
+    }
 
     TCredits bad = GAME_Credits;
     std::string longName(120, 'n');

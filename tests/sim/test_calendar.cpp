@@ -10,6 +10,7 @@
 #include "platform/dtime.h"
 #include "shell/clock.h"
 #include "sim/calendar.h"
+#include "sim/savedworld.h"
 
 namespace {
 class Calendar : public SimShellTest {
@@ -142,6 +143,8 @@ TEST_F(Calendar, PumpEveryFourthStepAndAtEveryStepInTheWarRoom)
 
 TEST_F(Calendar, MonthEndRunsTheMonthlyRulesAndTheAutosave)
 {
+    // The installed scenario's slot 0 tells how much room a save needs.
+    ASSERT_EQ(SaveAGame(0), 0);
     // To Sun 31 Jan 23:00 local, then over midnight.
     GameState.GameSeconds = (30 * 24 + 14) * 3600;
     std::snprintf(GameState.WeekdayText, 4, "Sun");

@@ -24,6 +24,11 @@ protected:
         for (const char* s : {"misc.", "misc2.", "fallflag.", "advisors.", "vrell.", "queue."}) v.push_back(s + std::string(ext));
         return v;
     }
+    static std::string ReadText(const std::string& name)
+    {
+        std::vector<uint8_t> b = ReadBytes(name);
+        return std::string(b.begin(), b.end());
+    }
     void ChangeWorld(double gnp)
     {
         TCountryRecord c;
@@ -141,24 +146,174 @@ TEST_F(SavedWorld, BrokenSlotsAreRefusedAndTheWorldStays)
     }
 }
 
-TEST_F(SavedWorld, MissingQueueIsFatal)
+TEST_F(SavedWorld, EveryFileIsRequired)
 {
-    ASSERT_EQ(SaveAGame(5), 0);
-    std::remove("queue.5");
-    EXPECT_EXIT(LoadAGame(5), ::testing::ExitedWithCode(1), "");
-    EXPECT_NE(std::string((char*)ReadBytes("OOPS.txt").data(), ReadBytes("OOPS.txt").size()).find(
-                  "CLOSEUP:LOADAGAME(0)"),
-              std::string::npos);
+    // A slot without its queue or misc2 would continue a mix of the saved
+    // world and the one in play: it is refused, and the world stays.
+    for (const char* gone : {"queue.5", "misc2.5", "advisors.5", "vrell.5", "manifest.5"}) {
+        SCOPED_TRACE(gone);
+        GameState.NextEventId = 12;
+        ASSERT_EQ(SaveAGame(5), 0);
+        std::remove(gone);
+        GameState.NextEventId = 99;
+        if (std::string(gone) == "manifest.5") {
+            // Without its manifest the slot reads as one saved before manifests.
+            EXPECT_EQ(LoadAGame(5), 0);
+            EXPECT_EQ(GameState.NextEventId, 12);
+        } else {
+            EXPECT_EQ(LoadAGame(5), 4);
+            EXPECT_EQ(GameState.NextEventId, 99);
+        }
+    }
+    EXPECT_FALSE(Exists("OOPS.txt"));
 }
 
-TEST_F(SavedWorld, LoadWithoutMisc2KeepsTheCurrentValues)
+TEST_F(SavedWorld, SlotSavedWithoutManifestLoadsCheckedBySize)
 {
-    GameState.NextEventId = 12;
+    GameState.NextEventId = 31;
     ASSERT_EQ(SaveAGame(7), 0);
-    std::remove("misc2.7");
-    GameState.NextEventId = 99;
+    std::remove("manifest.7");
+    // advisors and vrell were not required before; misc2 and the queue are.
+    std::remove("advisors.7");
+    GameState.NextEventId = 2;
     ASSERT_EQ(LoadAGame(7), 0);
-    EXPECT_EQ(GameState.NextEventId, 99);
+    EXPECT_EQ(GameState.NextEventId, 31);
+    // A data file of the wrong size is still refused.
+    WriteBytes("region.7", std::vector<uint8_t>(10, 0));
+    EXPECT_EQ(LoadAGame(7), 4);
+}
+
+TEST_F(SavedWorld, ManifestRecordsEveryFileOfTheSlot)
+{
+    ASSERT_EQ(SaveAGame(2), 0);
+    std::string m((const char*)ReadBytes("manifest.2").data(), ReadBytes("manifest.2").size());
+    // One line per file: name, size, CRC-32 of its bytes (here the empty
+    // cabinet file, whose CRC-32 is 0, and misc.2 with its fixed size).
+    EXPECT_EQ(m.rfind("VVSLOT 1\n", 0), 0u);
+    EXPECT_NE(m.find("\nadvisors.2 0 00000000\n"), std::string::npos);
+    EXPECT_NE(m.find("\nmisc.2 409 "), std::string::npos);
+    EXPECT_NE(m.find("\ncountry.2 35148 "), std::string::npos);
+    EXPECT_EQ(m.substr(m.size() - 4), "END\n");
+    int lines = 0;
+    for (char c : m) lines += c == '\n';
+    EXPECT_EQ(lines, 2 + 8 + 6);
+    EXPECT_FALSE(Exists("commit.2"));
+}
+
+TEST_F(SavedWorld, StoppedSaveIsFinishedOrForgotten)
+{
+    ChangeWorld(100);
+    ASSERT_EQ(SaveAGame(4), 0);
+    const std::vector<uint8_t> oldCountry = ReadBytes("country.4");
+    // A save stopped before its commit record: only its temporary files.
+    WriteBytes("country.4~", std::vector<uint8_t>(35148, 7));
+    WriteBytes("commit.4~", {1, 2});
+    SettleSavedWorlds();
+    EXPECT_FALSE(Exists("country.4~"));
+    EXPECT_FALSE(Exists("commit.4~"));
+    EXPECT_EQ(ReadBytes("country.4"), oldCountry);
+    // A save stopped after it: the new files take their places.
+    ChangeWorld(200);
+    ASSERT_EQ(SaveAGame(9), 0);
+    const std::vector<uint8_t> manifest9 = ReadBytes("manifest.9");
+    std::string commit((const char*)manifest9.data(), manifest9.size());
+    for (size_t at; (at = commit.find(".9 ")) != std::string::npos;) commit.replace(at, 3, ".4 ");
+    for (const std::string& f : SlotFiles("9")) {
+        std::string to = f.substr(0, f.size() - 1) + "4~";
+        WriteBytes(to, ReadBytes(f));
+    }
+    WriteText("commit.4", commit);
+    // Half of the renames were done before the stop.
+    std::rename("country.4~", "country.4");
+    std::rename("misc.4~", "misc.4");
+    SettleSavedWorlds();
+    EXPECT_FALSE(Exists("commit.4"));
+    for (const std::string& f : SlotFiles("4")) EXPECT_FALSE(Exists(f + "~")) << f;
+    EXPECT_EQ(ReadText("manifest.4"), commit);
+    ChangeWorld(300);
+    ASSERT_EQ(LoadAGame(4), 0);
+    EXPECT_EQ(WORLD_Fallout[7], 200);
+    // A commit record that cannot be read leaves the slot refused, until a
+    // save replaces it whole.
+    WriteText("commit.4", "VVSLOT 1\ncountry.4 12");
+    EXPECT_EQ(LoadAGame(4), 4);
+    EXPECT_EQ(WORLD_Fallout[7], 200);
+    ChangeWorld(400);
+    ASSERT_EQ(SaveAGame(4), 0);
+    EXPECT_FALSE(Exists("commit.4"));
+    ChangeWorld(1);
+    ASSERT_EQ(LoadAGame(4), 0);
+    EXPECT_EQ(WORLD_Fallout[7], 400);
+}
+
+TEST_F(SavedWorld, ManifestsThatAreNotWholeAreRefused)
+{
+    ASSERT_EQ(SaveAGame(1), 0);
+    const std::string good = ReadText("manifest.1");
+    const std::string cases[] = {
+        "",                                             // empty
+        good.substr(0, good.size() - 4),                // cut before its end line
+        "VVSLOT 2\n" + good.substr(9),                  // another kind
+        good + "misc.1 409 00000000\n",                 // a line after the end
+        "VVSLOT 1\n../country.run 1 00000000\nEND\n",  // a name outside the slot
+        "VVSLOT 1\ncountry.2 1 00000000\nEND\n",       // another slot's file
+        "VVSLOT 1\nmisc.1 -5 00000000\nEND\n",         // a size no file has
+    };
+    for (const std::string& m : cases) {
+        SCOPED_TRACE(m);
+        WriteText("manifest.1", m);
+        EXPECT_EQ(LoadAGame(1), 4);
+    }
+    WriteText("manifest.1", good);
+    EXPECT_EQ(LoadAGame(1), 0);
+}
+
+TEST_F(SavedWorld, FailedStepsOfASaveKeepTheOldSlot)
+{
+    ChangeWorld(500);
+    ASSERT_EQ(SaveAGame(3), 0);
+    std::vector<std::vector<uint8_t>> before;
+    for (const std::string& f : SlotFiles("3")) before.push_back(ReadBytes(f));
+    // Each failing step before the commit record is in place, one at a time.
+    static int s_fail, s_seen;
+    for (s_fail = 1;; ++s_fail) {
+        s_seen = 0;
+        // (WORLD.RUN that does not open is the fatal error 182.)
+        Dos_SetStepHook([](int, const char* path) {
+            return ++s_seen == s_fail && strcasecmp(path, "WORLD.RUN") != 0 ? 1 : 0;
+        });
+        ChangeWorld(600 + s_fail);
+        int16_t r = SaveAGame(3);
+        Dos_SetStepHook(nullptr);
+        if (s_seen < s_fail) {
+            EXPECT_EQ(r, 0);
+            break;
+        }
+        SCOPED_TRACE(s_fail);
+        // 0 only where the step did not fail (WORLD.RUN) or its failure does
+        // not touch the slot.
+        EXPECT_TRUE(r == 2 || r == 0) << r;
+        SettleSavedWorlds();
+        for (auto& e : std::filesystem::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
+        ASSERT_EQ(LoadAGame(3), 0);
+        const bool old = WORLD_Fallout[7] == 500;
+        if (!old) {
+            EXPECT_EQ(WORLD_Fallout[7], 600 + s_fail);
+        } else {
+            EXPECT_EQ(r, 2);
+        }
+        std::vector<std::string> files = SlotFiles("3");
+        if (old) {
+            for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadBytes(files[i]), before[i]) << files[i];
+        } else { // the new world was committed: back to the old one for the next step
+            ChangeWorld(500);
+            ASSERT_EQ(SaveAGame(3), 0);
+            before.clear();
+            for (const std::string& f : files) before.push_back(ReadBytes(f));
+        }
+    }
+    EXPECT_GT(s_fail, 40);
 }
 
 TEST_F(SavedWorld, ListLinesWithoutADotArePassedOver)

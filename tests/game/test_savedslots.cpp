@@ -1,0 +1,364 @@
+// Saved worlds of the real game, with faults on purpose: a save and the
+// monthly autosave stopped at every file step, renames that fail, and slots
+// damaged file by file. Each slot then loads as the old world or the new one,
+// whole, or is refused with the world in play kept.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/world_run.h"
+#include "platform/dos.h"
+#include "sim/calendar.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path GameDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir"; }
+
+using TImage = std::map<std::string, std::vector<uint8_t>>;
+
+std::vector<uint8_t> Bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file of a slot but its manifest (which names the slot), by stem.
+TImage SlotImage(const std::string& ext)
+{
+    TImage image;
+    for (const auto& e : fs::directory_iterator(".")) {
+        std::string n = e.path().filename().string();
+        size_t dot = n.find('.');
+        if (dot == std::string::npos || n.substr(dot + 1) != ext || n.rfind("manifest.", 0) == 0) continue;
+        image[n.substr(0, dot)] = Bytes(e.path());
+    }
+    return image;
+}
+
+// Puts a slot back as it was: its files, its manifest, nothing else.
+struct TSlotCopy {
+    std::string Ext;
+    std::map<std::string, std::vector<uint8_t>> Files;
+};
+TSlotCopy CopySlot(const std::string& ext)
+{
+    TSlotCopy c{ext, {}};
+    for (const auto& e : fs::directory_iterator(".")) {
+        std::string n = e.path().filename().string();
+        size_t dot = n.find('.');
+        if (dot != std::string::npos && n.substr(dot + 1) == ext) c.Files[n] = Bytes(e.path());
+    }
+    return c;
+}
+void RestoreSlot(const TSlotCopy& c)
+{
+    for (const auto& e : fs::directory_iterator(".")) {
+        std::string n = e.path().filename().string();
+        size_t dot = n.find('.');
+        if (dot == std::string::npos) continue;
+        std::string ext = n.substr(dot + 1);
+        if (ext == c.Ext || ext == c.Ext + "~") fs::remove(e.path());
+    }
+    for (const auto& [name, bytes] : c.Files) {
+        std::ofstream out(name, std::ios::binary);
+        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    }
+}
+
+int g_step = 0, g_killAt = 0;
+constexpr int KILLED = 77;
+int KillHook(int, const char*)
+{
+    if (++g_step == g_killAt) _exit(KILLED);
+    return 0;
+}
+
+// Runs body in a child that the step hook ends at file step killAt. Gives
+// true when the child was ended there, false when body ran to its end first.
+template <class F> bool RunKilledAt(int killAt, F body, std::ostream& report)
+{
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        g_step = 0;
+        g_killAt = killAt;
+        Dos_SetStepHook(KillHook);
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != KILLED))
+        report << "step " << killAt << ": the child ended with status " << status << "\n";
+    return WIFEXITED(status) && WEXITSTATUS(status) == KILLED;
+}
+
+// The slot holds one of the two worlds whole and loads as it.
+void CheckOldOrNew(const char* what, int step, int16_t slot, const std::string& ext, const TImage& oldImage,
+                   int32_t oldSeconds, const TImage& newImage, int32_t newSeconds, std::ostream& report, int* news)
+{
+    SettleSavedWorlds();
+    TImage now = SlotImage(ext);
+    const bool isOld = now == oldImage, isNew = now == newImage;
+    if (!isOld && !isNew) {
+        report << what << " stopped at step " << step << ": the slot is neither world:";
+        for (const auto& [stem, bytes] : now) {
+            auto o = oldImage.find(stem), n = newImage.find(stem);
+            report << " " << stem << (o != oldImage.end() && o->second == bytes ? "=old" : "")
+                   << (n != newImage.end() && n->second == bytes ? "=new" : "");
+        }
+        report << "\n";
+    }
+    if (isNew) ++*news;
+    for (const auto& e : fs::directory_iterator("."))
+        if (e.path().filename().string().find('~') != std::string::npos)
+            report << what << " stopped at step " << step << ": left " << e.path().filename() << "\n";
+    GameState.GameSeconds = -1;
+    if (LoadAGame(slot) != 0) report << what << " stopped at step " << step << ": the slot does not load\n";
+    else if (GameState.GameSeconds != (isNew ? newSeconds : oldSeconds))
+        report << what << " stopped at step " << step << ": loaded the wrong world\n";
+}
+
+struct TFigures {
+    int saveSteps = 0, saveNew = 0, autosaveSteps = 0, autosaveNew = 0, renameSteps = 0;
+};
+
+enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
+
+[[noreturn]] void RunStoppedSaves(TRun run, const fs::path& dir, const fs::path& reportFile,
+                                  const fs::path& figuresFile)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(2024);
+    std::ostringstream report;
+    TFigures fig;
+
+    // The old world in slot 3, the new one in slot 4 (saved from its load).
+    worldrun::RunDays(3);
+    if (SaveAGame(3) != 0) report << "the first save failed\n";
+    const TSlotCopy slot3 = CopySlot("3");
+    const TImage oldImage = SlotImage("3");
+    const int32_t oldSeconds = GameState.GameSeconds;
+    worldrun::RunDays(9);
+    if (SaveAGame(4) != 0 || LoadAGame(4) != 0 || SaveAGame(5) != 0) report << "the second save failed\n";
+    const TImage newImage = SlotImage("5");
+    const int32_t newSeconds = GameState.GameSeconds;
+    if (newImage == oldImage) report << "the two worlds are the same\n";
+
+    // The player's save, stopped at every file step.
+    for (int k = 1; run == RUN_SAVE; ++k) {
+        RestoreSlot(slot3);
+        LoadAGame(4);
+        if (!RunKilledAt(k, [] { SaveAGame(3); }, report)) {
+            fig.saveSteps = k - 1;
+            break;
+        }
+        CheckOldOrNew("a save", k, 3, "3", oldImage, oldSeconds, newImage, newSeconds, report, &fig.saveNew);
+    }
+
+    // Renames that fail, one at a time: the save says so or is finished
+    // later, never a mix.
+    for (int k = 1; run == RUN_RENAMES; ++k) {
+        RestoreSlot(slot3);
+        LoadAGame(4);
+        static int s_renames, s_failAt;
+        s_renames = 0;
+        s_failAt = k;
+        Dos_SetStepHook([](int step, const char*) { return step == DOS_STEP_RENAME && ++s_renames == s_failAt ? 1 : 0; });
+        int16_t r = SaveAGame(3);
+        Dos_SetStepHook(nullptr);
+        if (s_renames < k) {
+            fig.renameSteps = k - 1;
+            break;
+        }
+        int news = 0;
+        CheckOldOrNew("a save with a failed rename", k, 3, "3", oldImage, oldSeconds, newImage, newSeconds, report,
+                      &news);
+        if (r == 0 && !news) report << "rename " << k << " failed and the save said it succeeded\n";
+    }
+
+    // The monthly autosave, stopped at every file step: the old autosave is
+    // of the world in slot 3, the new one of the world in slot 4.
+    RestoreSlot(slot3);
+    LoadAGame(3);
+    if (!AutoSaveWorld()) report << "the first autosave failed\n";
+    const TSlotCopy oldSav = CopySlot("sav");
+    const TImage oldSavImage = SlotImage("sav");
+    if (oldSavImage != oldImage) report << "the autosave is not the world saved in slot 3\n";
+    for (int k = 1; run == RUN_AUTOSAVE; ++k) {
+        RestoreSlot(oldSav);
+        LoadAGame(4);
+        if (!RunKilledAt(k, [] { AutoSaveWorld(); }, report)) {
+            fig.autosaveSteps = k - 1;
+            break;
+        }
+        CheckOldOrNew("the autosave", k, 99, "sav", oldImage, oldSeconds, newImage, newSeconds, report,
+                      &fig.autosaveNew);
+    }
+
+    // An autosave without room on the disk (the size a save needs cannot be
+    // told without slot 0) is refused, the old one kept, and the player told.
+    if (run == RUN_RENAMES) {
+        RestoreSlot(oldSav);
+        fs::rename("misc.0", "misc.0.kept");
+        SIM_Transcript.clear();
+        if (AutoSaveWorld()) report << "an autosave without room succeeded\n";
+        if (SlotImage("sav") != oldSavImage) report << "a refused autosave changed the slot\n";
+        if (SIM_Transcript.find("message: ----WARNING!---- The monthly Auto Save FAILED") == std::string::npos)
+            report << "a refused autosave was not told: " << SIM_Transcript << "\n";
+        fs::rename("misc.0.kept", "misc.0");
+    }
+
+    std::ofstream(reportFile) << report.str();
+    std::ofstream(figuresFile) << fig.saveSteps << " " << fig.saveNew << " " << fig.autosaveSteps << " "
+                               << fig.autosaveNew << " " << fig.renameSteps << "\n";
+    std::fflush(nullptr);
+    _exit(report.str().empty() ? 0 : 1);
+}
+
+// Every file of a saved slot damaged in four ways, one at a time: each load
+// is refused with the world in play kept, and the slot loads again once
+// mended.
+[[noreturn]] void RunDamagedSlots(const fs::path& dir, const fs::path& reportFile)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(77);
+    std::ostringstream report;
+    worldrun::RunDays(5);
+    if (SaveAGame(2) != 0) report << "the save failed\n";
+    const TSlotCopy whole = CopySlot("2");
+    worldrun::RunDays(4);
+    int refused = 0, tried = 0, empty = 0;
+    for (const auto& [name, bytes] : whole.Files) {
+        struct {
+            const char* what;
+            std::vector<uint8_t> damaged;
+            bool missing;
+        } damages[] = {
+            {"missing", {}, true},
+            {"empty", {}, false},
+            {"cut", std::vector<uint8_t>(bytes.begin(), bytes.end() - (bytes.empty() ? 0 : 1)), false},
+            {"flipped", bytes, false},
+        };
+        if (!bytes.empty()) damages[3].damaged[bytes.size() / 2] ^= 0x10;
+        else ++empty;
+        // The queue is also cut at a whole entry, as a half-written one would be.
+        std::vector<uint8_t> lessOne(bytes.begin(), bytes.end() - (bytes.size() >= 43 ? 43 : 0));
+        for (auto& d : damages) {
+            if (!d.missing && d.damaged == bytes) continue; // an empty file has no cut or flip
+            RestoreSlot(whole);
+            if (d.missing) fs::remove(name);
+            else std::ofstream(name, std::ios::binary).write((const char*)d.damaged.data(),
+                                                             (std::streamsize)d.damaged.size());
+            ++tried;
+            const int32_t seconds = GameState.GameSeconds;
+            const uint64_t world = worldrun::HashWorld();
+            int16_t r = LoadAGame(2);
+            // Without its manifest a slot is one saved before manifests: whole, it loads.
+            const bool mayLoad = d.missing && name == "manifest.2";
+            if (r == 4) ++refused;
+            if (mayLoad ? r != 0 : r != 4)
+                report << name << " " << d.what << ": LoadAGame gave " << r << "\n";
+            if (r != 0 && (GameState.GameSeconds != seconds || worldrun::HashWorld() != world))
+                report << name << " " << d.what << ": the world in play changed\n";
+        }
+        if (name.rfind("queue.", 0) == 0 && lessOne.size() != bytes.size()) {
+            RestoreSlot(whole);
+            std::ofstream(name, std::ios::binary).write((const char*)lessOne.data(), (std::streamsize)lessOne.size());
+            ++tried;
+            if (LoadAGame(2) == 4) ++refused;
+            else report << name << " less one entry: loaded\n";
+        }
+    }
+    RestoreSlot(whole);
+    if (LoadAGame(2) != 0) report << "the mended slot does not load\n";
+    // Four damages of each file, three fewer of an empty one, and the queue
+    // less one entry; only the missing manifest loads.
+    if (tried != (int)whole.Files.size() * 4 - 3 * empty + 1 || refused != tried - 1)
+        report << "tried " << tried << " loads of " << whole.Files.size() << " files (" << empty << " empty)\n";
+    std::ofstream(reportFile) << report.str() << "tried " << tried << " refused " << refused << "\n";
+    std::fflush(nullptr);
+    _exit(0);
+}
+} // namespace
+
+TEST(SavedSlots, DamagedSlotsAreRefusedAndTheWorldStays)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    fs::path dir = worldrun::CopyGameDir(GameDir(), "damaged");
+    fs::path report = dir.string() + ".report";
+    fs::path old = fs::current_path();
+    EXPECT_EXIT(RunDamagedSlots(dir, report), ::testing::ExitedWithCode(0), "");
+    fs::current_path(old);
+    std::ifstream in(report);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(text.rfind("tried ", 0), 0u) << text;
+    int tried = 0, refused = 0;
+    std::sscanf(text.c_str(), "tried %d refused %d", &tried, &refused);
+    EXPECT_GT(refused, 50);
+    std::printf("%s", text.c_str());
+    fs::remove(report);
+    fs::remove_all(dir);
+}
+
+namespace {
+// Runs one kind of stopped saves in a child and gives its figures.
+TFigures StoppedSaves(TRun run, const char* tag)
+{
+    TFigures fig;
+    fs::path dir = worldrun::CopyGameDir(GameDir(), tag);
+    fs::path report = dir.string() + ".report", figures = dir.string() + ".figures";
+    fs::path old = fs::current_path();
+    EXPECT_EXIT(RunStoppedSaves(run, dir, report, figures), ::testing::ExitedWithCode(0), "");
+    fs::current_path(old);
+    std::ifstream in(report);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "");
+    std::ifstream(figures) >> fig.saveSteps >> fig.saveNew >> fig.autosaveSteps >> fig.autosaveNew >> fig.renameSteps;
+    fs::remove(report);
+    fs::remove(figures);
+    fs::remove_all(dir);
+    return fig;
+}
+} // namespace
+
+// Every step was tried; the later ones leave the new world, the earlier the
+// old one; none leaves a mix or a slot that does not load.
+TEST(SavedSlots, ASaveStoppedAtEveryFileStepLeavesOneWorldWhole)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    TFigures fig = StoppedSaves(RUN_SAVE, "stopsave");
+    EXPECT_GT(fig.saveSteps, 40);
+    EXPECT_GT(fig.saveNew, 0);
+    EXPECT_LT(fig.saveNew, fig.saveSteps);
+    std::printf("save stopped at each of %d file steps (%d left the new world)\n", fig.saveSteps, fig.saveNew);
+}
+
+TEST(SavedSlots, TheAutosaveStoppedAtEveryFileStepLeavesOneWorldWhole)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    TFigures fig = StoppedSaves(RUN_AUTOSAVE, "stopauto");
+    EXPECT_GT(fig.autosaveSteps, 40);
+    EXPECT_GT(fig.autosaveNew, 0);
+    EXPECT_LT(fig.autosaveNew, fig.autosaveSteps);
+    std::printf("autosave stopped at each of %d file steps (%d left the new world)\n", fig.autosaveSteps,
+                fig.autosaveNew);
+}
+
+TEST(SavedSlots, FailedRenamesAndAFullDiskLeaveOneWorldWhole)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    TFigures fig = StoppedSaves(RUN_RENAMES, "renames");
+    EXPECT_GT(fig.renameSteps, 14);
+    std::printf("each of %d renames failed in turn\n", fig.renameSteps);
+}
