@@ -1,5 +1,6 @@
 // The developer menu, its browsers and launchers, and the entry dialog.
 #include "game/debugmenu.h"
+#include "sim/CRISIS.h"
 #include "platform/dos.h"
 
 #include <cstdarg>
@@ -32,7 +33,6 @@
 char DEV_EntryText[64];
 uint8_t DEV_ShowPixel = 0;
 uint8_t DEV_ShowFreeMemory = 0;
-uint8_t DEV_ShowStopChance = 0;
 TWindow* DEV_EntryWindow = nullptr;
 TPushButton* DEV_EntryAccept = nullptr;
 static TTextEntry* g_entry = nullptr;

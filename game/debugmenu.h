@@ -10,7 +10,7 @@ extern char DEV_EntryText[64];
 // Developer switches of the debug menu that the main loop and the Vortex read.
 extern uint8_t DEV_ShowPixel;      // the pointer's place and pixel colour
 extern uint8_t DEV_ShowFreeMemory; // the free-memory readout at the top
-extern uint8_t DEV_ShowStopChance; // the Vortex shows a traitor event's stop chance
+// DEV_ShowStopChance: sim/CRISIS.h.
 extern TWindow* DEV_EntryWindow;
 extern TPushButton* DEV_EntryAccept;
 

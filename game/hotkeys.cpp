@@ -19,7 +19,9 @@
 #include "platform/dos.h"
 #include "platform/plat.h"
 #include "sectors/hubcalls.h"
+#include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
+#include "sim/CRISIS.h"
 #include "sectors/sectorservices.h"
 #include "platform/fatal.h"
 #include "game/ENTRANC1.h"
@@ -422,6 +424,12 @@ void BuildButtonsFromImageFile()
         for (int i = 0; i < 7 && i < VORTEX_JumpBar->Head.X; i++)
             GiveImages(&VORTEX_JumpBar->Members[i]->Head, jump[i], 1, true);
     if (VORTEX_VirtualHostCorner) GiveImages(&VORTEX_VirtualHostCorner->Head, 33, 0, true);
+    for (TPushButton* b : {VORTEX_DayButton, VORTEX_WeekButton, VORTEX_MonthButton, VORTEX_LocatorButton})
+        if (b) GiveImages(&b->Head, 141, 1, false);
+    for (TPushButton* b : {VORTEX_ExitDetailsButton, VORTEX_HistoryExit, VORTEX_CrisisWindows.DoButton,
+                           VORTEX_CrisisWindows.ForeignExit, VORTEX_CrisisWindows.OwnExit})
+        if (b) GiveImages(&b->Head, 40, 1, false);
+    if (VORTEX_CrisisWindows.CancelButton) GiveImages(&VORTEX_CrisisWindows.CancelButton->Head, 70, 1, false);
     if (LOGIN_Accept) GiveImages(&LOGIN_Accept->Head, 27, 1, false);
     if (DEV_EntryAccept) GiveImages(&DEV_EntryAccept->Head, 30, 1, false);
     for (TPushButton* b : SYSTEM_SlotButtons)

@@ -9,6 +9,7 @@
 #include "game/prescinema.h"
 #include "platform/fatal.h"
 #include "sectors/CFILL.h"
+#include "sectors/VORTEX1.h"
 #include "sectors/sectorport.h"
 #include "shell/gamestate.h"
 #include "shell/shellport.h"
@@ -38,6 +39,10 @@ void WireLayers()
     SIM_Port.LostElectionCinematic = LostElectionCinematic;
     SIM_Port.RemovedFromOfficeCinematic = RemovedFromOfficeCinematic;
     SIM_Port.AssassinatePlayer = AssassinatePlayer;
+
+    SIM_Port.EventDetails = EventDetails;
+    SIM_Port.EventDetails_CLOSE = EventDetails_CLOSE;
+    SIM_Port.FinishEventDetails = FinishEventDetails;
 
     SECTOR_Port = TSectorPort{};
     SECTOR_Port.VortexJumpPoint_CLICK = VortexJumpPoint_CLICK;

@@ -75,7 +75,17 @@ void Plat_Shutdown()
 }
 
 PlatBackend Plat_Backend() { return g_backend; }
-bool Plat_IsHeadless() { return g_backend == PLAT_BACKEND_HEADLESS; }
+bool Plat_IsHeadless()
+{
+    // Before the platform starts (the game seeds its random draw from the
+    // time of day first), the backend the environment asks for decides, so
+    // that a headless run takes its virtual time from the very start.
+    if (!g_inited && !g_chosen) {
+        const char* e = std::getenv("VV_BACKEND");
+        return e && std::strcmp(e, "headless") == 0;
+    }
+    return g_backend == PLAT_BACKEND_HEADLESS;
+}
 
 uint64_t Plat_NowMicros()
 {

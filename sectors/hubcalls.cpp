@@ -3,8 +3,6 @@
 
 #include "engine/VEXILGUI.h"
 
-void VortexScreenOpen(uint32_t, int16_t, int16_t) {}
-void VortexScreen_CLOSE() {}
 void WorldViewScreenOpen() {}
 void RegionalViewScreenOpen() {}
 void CountryOverviewScreenOpen() {}
@@ -21,4 +19,3 @@ void EndActionSummary() {}
 void StopSummarySound() {}
 void ProjectBudgetEconomy() {}
 void CountryLocator() {}
-uint8_t VORTEX_ShowDecoys = 0;

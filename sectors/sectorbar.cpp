@@ -333,43 +333,8 @@ void CloseVortexHostPanel()
     if (VORTEX_VirtualHostWindow && VirtualHostOpen) CloseWindow(VORTEX_VirtualHostWindow);
 }
 
-// ---- the Event Vortex's builder ----------------------------------------------------------
-
-// The Event Vortex's screen, index 1 of the screen stack (the hub's is 0).
-static TScreen* g_vortexScreen = nullptr;
-
-void BuildVortexButtons()
-{
-    if (g_vortexScreen) return;
-    if (!GUI_ScreenStack) GUI_ScreenStack = NewScreenStack();
-    if (!GUI_ScreenStack) return;
-    while (GUI_ScreenStack->Count < 1) {
-        TScreen* hub = NewScreen();
-        if (!hub || PushScreen(GUI_ScreenStack, hub) != 0) return;
-    }
-    TScreen* s = NewScreen();
-    if (!s || PushScreen(GUI_ScreenStack, s) != 0) return;
-    g_vortexScreen = s;
-    BuildSectorBar();
-    AddControl(s, VORTEX_ViewerWindow);
-    AddZone(s, VORTEX_AlarmStrip);
-    AddZone(s, VORTEX_StatusStrip);
-    AddZone(s, VORTEX_VirtualHostCorner);
-    AddControl(s, VORTEX_JumpBar);
-    AddControl(s, VORTEX_VirtualHostWindow);
-    AddControl(s, MAP_CallButtonGroup);
-    AddControl(s, VORTEX_LocatorWindow);
-    AddControl(s, VORTEX_InterruptWindow);
-    AddControl(s, VORTEX_ConfirmWindow);
-    AddControl(s, VORTEX_NoticeWindow);
-    AddControl(s, VORTEX_InvestigationWindow);
-    AddControl(s, VORTEX_EvidenceWindow);
-    AddControl(s, VORTEX_SuspectWindow);
-}
-
 void ForgetVortexButtons()
 {
-    g_vortexScreen = nullptr;
     VORTEX_JumpBar = nullptr;
     MAP_CallButtonGroup = nullptr;
     VORTEX_AlarmStrip = VORTEX_StatusStrip = VORTEX_VirtualHostCorner = nullptr;

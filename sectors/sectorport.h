@@ -39,5 +39,8 @@ struct TSectorPort {
     void (*OpenInvestigationMode)(TVVEvent* c, int16_t redraw);
     // The pending suspect clue of a case is called off. Empty: nothing.
     void (*CancelClueDrop)(int16_t caseId);
+    // When the traitor's current phase began (seconds since 1970). Empty: 0,
+    // every event counts as of this phase.
+    uint32_t (*VrellPhaseStart)();
 };
 extern TSectorPort SECTOR_Port;

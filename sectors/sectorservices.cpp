@@ -25,7 +25,5 @@ void OpenCommandBox() {}
 void CloseCommandBox() {}
 void CloseAidBudgetWindow() {}
 void ShowActionAdvice(int16_t) {}
-void ServiceVortexLabels() {}
-void ServiceVortexAmbience() {}
 
 uint8_t WARROOM_TroopDisplayKind2 = 0;

@@ -17,6 +17,7 @@
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
+#include "shell/playerhistory.h"
 #include "sim/GENACTON.h"
 #include "sim/QSTUFF.h"
 #include "sim/RELATION.h"
@@ -27,6 +28,8 @@
 int32_t VORTEX_PanelMode = 0;
 uint8_t VORTEX_Replot = 0;
 int16_t VORTEX_SelectedEvent = -1;
+TVortexCrisisWindows VORTEX_CrisisWindows = {};
+uint8_t DEV_ShowStopChance = 0;
 
 int16_t CRISIS_Acting = 0, CRISIS_Victim = 0, CRISIS_Code = 0;
 uint8_t CRISIS_NukeUS = 0;
@@ -82,8 +85,6 @@ static const char* const UsedUnsuccessfully =
     "This Crisis Action Option has been used unsuccessfully with regard to this Event.";
 static const char* const UsedBefore = "This Crisis Action Option has been used with regard to this Event.";
 
-static TWindow* g_window = nullptr;
-
 static TQueueRec* SelectedEvent()
 {
     int16_t i = VORTEX_SelectedEvent;
@@ -91,32 +92,44 @@ static TQueueRec* SelectedEvent()
     return &QSTUFF_Queue[i];
 }
 
-static void ShowLines(const char* text, int extraHeight, bool heading)
+static void ButtonState(TPushButton* b, int state)
 {
-    char* lines[10];
-    int32_t n = FormatTextBox(text, lines, 10, 372);
-    int off = (heading && (CRISIS_Option == 7 || CRISIS_Option == 8)) ? 10 : 0;
-    int h = heading ? n * 10 + 86 + off : n * 10 + 28 + extraHeight;
-    if (!g_window) g_window = NewWindow(0, 0, 400, h, 1, nullptr, nullptr);
-    if (g_window) {
-        ResizeControl(&g_window->Head, 400, (int16_t)h);
-        SetWindowFlags(g_window, WIN_CENTRE);
-        OpenWindow(g_window);
-        HideCursor();
-        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
-        int16_t x = g_window->Head.X, y = g_window->Head.Y;
-        int top = 14;
-        if (heading) {
-            DrawText((int16_t)(x + 14), (int16_t)(y + 14), CrisisNames[CRISIS_Option], 253);
-            if (off) DrawText((int16_t)(x + 14), (int16_t)(y + 24), "(Damage Control Measure)", 253);
-            DrawLine((int16_t)(x + 14), (int16_t)(y + 24 + off), (int16_t)(x + 325), (int16_t)(y + 24 + off), 4);
-            top = 36 + off;
-        }
-        for (int32_t i = 0; i < n; ++i)
-            if (lines[i]) DrawText((int16_t)(x + 14), (int16_t)(y + top + 10 * i), lines[i], 20);
-        ShowCursor();
-    }
-    FreeTextBoxLines(lines, 10);
+    if (b) SetControlState(&b->Head, state);
+}
+
+// The option window sized for n lines and an extra height, both buttons
+// hidden, opened with the pointer hidden; null when it was never made.
+static TWindow* OpenOptionWindow(int height)
+{
+    TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    if (!cw.Option) return nullptr;
+    ResizeControl(&cw.Option->Head, 400, height);
+    ButtonState(cw.DoButton, CS_HIDDEN);
+    ButtonState(cw.CancelButton, CS_HIDDEN);
+    OpenWindow(cw.Option);
+    HideCursor();
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    return cw.Option;
+}
+
+static void DrawLines(TWindow* w, char** lines, int32_t n, int top)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (lines[i]) WindowText(w, 14, top + 10 * i, lines[i], 20);
+}
+
+// The Crisis Action Options window of the acting country's kind, again.
+static void ReopenOptions()
+{
+    TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    bool own = CRISIS_Acting == US_COUNTRY;
+    TPushButton* const* buttons = own ? cw.OwnButtons : cw.ForeignButtons;
+    int count = own ? 5 : 7;
+    for (int i = 0; i < count; ++i) ButtonState(buttons[i], CS_HIDDEN);
+    ButtonState(own ? cw.OwnExit : cw.ForeignExit, CS_HIDDEN);
+    if (cw.Option) CloseWindow(cw.Option);
+    TWindow* w = own ? cw.Own : cw.Foreign;
+    if (w) OpenWindow(w);
 }
 
 void ShowCrisisOption(int16_t acting, int16_t victim, int16_t code, int8_t button)
@@ -133,33 +146,58 @@ void ShowCrisisOption(int16_t acting, int16_t victim, int16_t code, int8_t butto
     CRISIS_Button = button;
     TQueueRec* e = SelectedEvent();
     bool own = acting == US_COUNTRY;
+    char* lines[10];
     if (e && button >= 0 && button < 16 && (e->CrisisResponses & (1u << button))) {
         bool unsuccessful = own ? button == 0 : button >= 2;
-        ShowLines(unsuccessful ? UsedUnsuccessfully : UsedBefore, 0, false);
+        int32_t n = FormatTextBox(unsuccessful ? UsedUnsuccessfully : UsedBefore, lines, 10, 372);
+        if (TWindow* w = OpenOptionWindow(n * 10 + 28)) DrawLines(w, lines, n, 14);
+        FreeTextBoxLines(lines, 10);
+        ShowCursor();
         WaitKeyOrClick(0);
         CloseCrisisOption();
         return;
     }
     if (own) CRISIS_Option = (button >= 0 && button < 5) ? CrisisOwnButtons[button] : 0;
     else CRISIS_Option = (button >= 0 && button < 7) ? CrisisForeignButtons[button] : 0;
-    ShowLines(CrisisDescriptions[CRISIS_Option], 0, true);
+    int32_t n = FormatTextBox(CrisisDescriptions[CRISIS_Option], lines, 10, 372);
+    int off = (CRISIS_Option == 7 || CRISIS_Option == 8) ? 10 : 0;
+    TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    if (TWindow* w = OpenOptionWindow(n * 10 + 86 + off)) {
+        int x = w->Head.X, y = w->Head.Y, by = y + w->Head.H - 40;
+        if (cw.CancelButton) {
+            MoveControl(&cw.CancelButton->Head, x + 14, by);
+            DrawControl(&cw.CancelButton->Head, CS_NORMAL);
+        }
+        if (cw.DoButton) {
+            MoveControl(&cw.DoButton->Head, x + 81, by);
+            DrawControl(&cw.DoButton->Head, CS_NORMAL);
+        }
+        WindowText(w, 14, 14, CrisisNames[CRISIS_Option], 253);
+        if (off) WindowText(w, 14, 24, "(Damage Control Measure)", 253);
+        WindowLine(w, 14, 24 + off, (w->Head.W - 28) * 7 / 8, 24 + off, 4);
+        DrawLines(w, lines, n, 36 + off);
+        MW_SetMouseLimits(x + 4, y + 4, x + w->Head.W - 5, y + w->Head.H - 5);
+        if (cw.CancelButton)
+            MoveMouseTo(cw.CancelButton->Head.X + cw.CancelButton->Head.W / 2,
+                        cw.CancelButton->Head.Y + cw.CancelButton->Head.H / 2);
+    }
+    FreeTextBoxLines(lines, 10);
+    ShowCursor();
 }
 
 void CloseCrisisOption()
 {
-    if (g_window) {
-        CloseWindow(g_window);
-        FreeWindow(g_window);
-        g_window = nullptr;
-    }
+    if (VORTEX_CrisisWindows.Option) CloseWindow(VORTEX_CrisisWindows.Option);
+    ReopenOptions();
 }
 
 void DoCrisis()
 {
-    CloseCrisisOption();
+    if (VORTEX_CrisisWindows.Option) CloseWindow(VORTEX_CrisisWindows.Option);
     TQueueRec* e = SelectedEvent();
     // The entry is found again by its content once the option has run.
     TQueueRec before{};
+    before.VVCaseId = -1;
     if (e) {
         e->CrisisResponses = (uint16_t)(e->CrisisResponses | (1u << CRISIS_Button));
         before = *e;
@@ -168,40 +206,48 @@ void DoCrisis()
     char* text = ResolveCrisisOption(GameState.NextEventId, US_COUNTRY, CRISIS_Acting, CRISIS_Victim, CRISIS_Code,
                                      CRISIS_Option, &cancelled);
     bool showLER = CRISIS_Acting != US_COUNTRY && CRISIS_Button >= 2;
-    ShowLines(text, showLER ? 30 : 0, false);
+    char* lines[10];
+    int32_t n = FormatTextBox(text, lines, 10, 372);
     std::free(text);
-    if (showLER && g_window) {
-        uint8_t ub[COUNTRY_REC_BYTES], ab[COUNTRY_REC_BYTES];
-        if (!ReadDataRecord(COUNTRY_FILE, ub, US_COUNTRY)) OopsExit("CRISIS:DOCRISIS(0)");
-        if (!ReadDataRecord(COUNTRY_FILE, ab, CRISIS_Acting)) OopsExit("CRISIS:DOCRISIS(1)");
-        TCountryRecord u, a;
-        DecodeCountryRecord(ub, &u);
-        DecodeCountryRecord(ab, &a);
-        MW_TextAlign(MW_ALIGN_RIGHT, MW_ALIGN_TOP);
-        int16_t x = g_window->Head.X, y = g_window->Head.Y, h = g_window->Head.H;
-        DrawText((int16_t)(x + 386), (int16_t)(y + h - 34), Fmt("U.S. LER: %.0f%%", u.LER * 100.0).c_str(), 20);
-        DrawText((int16_t)(x + 386), (int16_t)(y + h - 24),
-                 Fmt("%s LER: %.0f%%", CountryName(CRISIS_Acting), a.LER * 100.0).c_str(), 20);
-        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
-    }
-    WaitKeyOrClick(0);
-    CloseCrisisOption();
-    if (cancelled) {
-        if (before.VVCaseId == -1) {
-            VORTEX_Replot = 1;
-            VORTEX_PanelMode = 0;
-            if (SIM_Port.FinishEventDetails) {
-                SIM_Port.FinishEventDetails();
-            } else { // no details window: the held records go straight to the queue
-                FlushQRecList();
-                FreeQRecList();
-            }
-            if (SIM_Port.EventDetails_CLOSE) SIM_Port.EventDetails_CLOSE();
-            else VORTEX_Replot = 0;
-        } else {
-            CallHook(SIM_Port.ShowTracerMessage, 3);
-            CallHook(SIM_Port.EventDetails);
+    if (TWindow* w = OpenOptionWindow(n * 10 + 28 + (showLER ? 30 : 0))) {
+        DrawLines(w, lines, n, 14);
+        if (showLER) {
+            uint8_t ub[COUNTRY_REC_BYTES], ab[COUNTRY_REC_BYTES];
+            if (!ReadDataRecord(COUNTRY_FILE, ub, US_COUNTRY)) OopsExit("CRISIS:DOCRISIS(0)");
+            if (CRISIS_Acting < 0 || CRISIS_Acting >= NUM_COUNTRIES || !ReadDataRecord(COUNTRY_FILE, ab, CRISIS_Acting))
+                OopsExit("CRISIS:DOCRISIS(1)");
+            TCountryRecord u, a;
+            DecodeCountryRecord(ub, &u);
+            DecodeCountryRecord(ab, &a);
+            MW_TextAlign(MW_ALIGN_RIGHT, MW_ALIGN_TOP);
+            WindowText(w, 386, n * 10 + 24, Fmt("U.S. LER: %.0f%%", u.LER * 100.0).c_str(), 20);
+            WindowText(w, 386, n * 10 + 34,
+                       Fmt("%s LER: %.0f%%", CountryName(CRISIS_Acting), a.LER * 100.0).c_str(), 20);
+            MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
         }
+    }
+    FreeTextBoxLines(lines, 10);
+    ShowCursor();
+    WaitKeyOrClick(0);
+    if (!cancelled) {
+        ReopenOptions();
+        return;
+    }
+    if (VORTEX_CrisisWindows.Option) CloseWindow(VORTEX_CrisisWindows.Option);
+    if (before.VVCaseId == -1) {
+        VORTEX_Replot = 1;
+        VORTEX_PanelMode = 0;
+        if (SIM_Port.FinishEventDetails) {
+            SIM_Port.FinishEventDetails();
+        } else { // no details window: the held records go straight to the queue
+            FlushQRecList();
+            FreeQRecList();
+        }
+        if (SIM_Port.EventDetails_CLOSE) SIM_Port.EventDetails_CLOSE();
+        else VORTEX_Replot = 0;
+    } else {
+        if (!(INIT_Player.Flags & PLAYER_TRACER_MSG3)) CallHook(SIM_Port.ShowTracerMessage, int16_t(3));
+        CallHook(SIM_Port.EventDetails);
     }
 }
 
@@ -459,6 +505,10 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
             double Pw = CallHook(SIM_Port.VrellAdvisorCurrentPower);
             double L = CUR_USSummary ? CUR_USSummary->LER : us.LER;
             double Q = V6 - (VRELL_State.Phase - 1) * V7 - (Pw - (L * 100 + GameState.Popularity) / 2) + 15 - V8 * n + U;
+            if (DEV_ShowStopChance) {
+                MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+                DrawText(10, 200, Fmt("%.2lf%%", Q).c_str(), 255);
+            }
             int16_t r = RandomRange(1, 100);
             if (r <= TruncChecked(Q)) {
                 TVVEvent* c = CallHook(SIM_Port.FindVVEvent, sel->VVCaseId);

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+struct TWindow;
+struct TPushButton;
+
 enum {
     CO_US_PROTEST = 1,
     CO_UN_PROTEST = 2,
@@ -41,3 +44,22 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
 extern int32_t VORTEX_PanelMode;
 extern uint8_t VORTEX_Replot;
 extern int16_t VORTEX_SelectedEvent;
+
+// The crisis windows of the Event Vortex's details, made by its builder: the
+// option window with "Do Crisis Action" (DoCrisis) and "Cancel Crisis
+// Action" (CloseCrisisOption), and the two Crisis Action Options windows
+// with their option buttons and exits (null until made).
+struct TVortexCrisisWindows {
+    TWindow* Option;
+    TPushButton* DoButton;
+    TPushButton* CancelButton;
+    TWindow* Foreign;
+    TPushButton* ForeignButtons[7];
+    TPushButton* ForeignExit;
+    TWindow* Own;
+    TPushButton* OwnButtons[5];
+    TPushButton* OwnExit;
+};
+extern TVortexCrisisWindows VORTEX_CrisisWindows;
+// Developer switch: the stop chance of a traitor event is shown.
+extern uint8_t DEV_ShowStopChance;

@@ -1123,6 +1123,37 @@ Bytes EncodeRleImage(const Picture& p, int t) {
     return rec;
 }
 
+// A picture of an archive: its pixels in the palette, 0 where the canvas is
+// transparent (the capture's transparent colour); opaque pixels that
+// quantize to black take the darkest grey instead.
+Picture ArchivePicture(const Canvas& c) {
+    Picture p;
+    p.w = c.w;
+    p.h = c.h;
+    p.pixels = Quantize(c, false);
+    for (size_t i = 0; i < p.pixels.size(); ++i) {
+        if (!c.alpha[i])
+            p.pixels[i] = 0;
+        else if (p.pixels[i] == 0)
+            p.pixels[i] = 232;
+    }
+    return p;
+}
+
+// Writes the pictures, one image record each, as an image archive.
+void SaveArchive(const std::string& rel, const std::vector<Picture>& pics) {
+    Bytes archive;
+    for (auto& p : pics) {
+        Bytes rec = EncodeRleImage(p, 0);
+        if (rec.empty()) {
+            Fail(rel + ": an image is all transparent");
+            return;
+        }
+        archive.insert(archive.end(), rec.begin(), rec.end());
+    }
+    Save(rel, archive);
+}
+
 struct ButtonLook {
     RGB light, face, shadow, text;
 };
@@ -1255,26 +1286,13 @@ void BuildButtons() {
     triple(144, plain(40, 30, {230, 70, 60}));
     for (int k : {3, 7, 11, 85, 120, 121, 122, 123, 124, 125, 126, 127, 133, 140}) img[k] = unused();
 
-    // Colour 0 is the transparent colour of the capture: opaque pixels that
-    // quantize to black take the darkest grey instead.
     std::vector<Picture> pics;
     for (int k = 0; k < 147; ++k) {
-        const Canvas& c = img[k];
-        if (c.w == 0) {
+        if (img[k].w == 0) {
             Fail("button image " + std::to_string(k) + " not drawn");
             return;
         }
-        Picture p;
-        p.w = c.w;
-        p.h = c.h;
-        p.pixels = Quantize(c, false);
-        for (size_t i = 0; i < p.pixels.size(); ++i) {
-            if (!c.alpha[i])
-                p.pixels[i] = 0;
-            else if (p.pixels[i] == 0)
-                p.pixels[i] = 232;
-        }
-        pics.push_back(p);
+        pics.push_back(ArchivePicture(img[k]));
     }
     if (!gPng.empty()) {
         // A contact sheet of all 147 on the system background colour.
@@ -1290,16 +1308,131 @@ void BuildButtons() {
         }
         Preview("vvimages", 640, 480, sheet);
     }
-    Bytes archive;
-    for (auto& p : pics) {
-        Bytes rec = EncodeRleImage(p, 0);
-        if (rec.empty()) {
-            Fail("vvimages.rle: an image is all transparent");
-            return;
+    SaveArchive("vvimages.rle", pics);
+}
+
+// ---------------------------------------------------------------------------
+// Event Vortex: the tunnel picture and its image archive (vortex.rle)
+
+// The five slot bars' origins and their icons' corners and sizes, bar 1 (the
+// nearest) first, where the game draws them.
+const int kVortexBarY[5] = {350, 274, 214, 171, 140};
+const int kVortexIconX[5] = {287, 285, 296, 304, 309}, kVortexIconY[5] = {325, 254, 199, 166, 145};
+const int kVortexIconSize[5] = {64, 65, 44, 30, 20};
+constexpr int VORTEX_BAR_W = 281; // from x 359 to the screen's edge
+
+void BuildVortexBackground() {
+    Animation("vexflics/vor_bkgd.flc", 640, 480, 1, 66, false, [](Canvas& cv, int) {
+        Backdrop(cv, {2, 4, 16}, {8, 12, 34});
+        // The tunnel: rings narrowing towards its far end above the bars.
+        for (int k = 0; k < 14; ++k) {
+            double t = k / 13.0;
+            double rx = 40 + t * t * 330, ry = 16 + t * t * 190, cy = 150 + t * 150;
+            for (int s = 0; s < 720; ++s) {
+                double a = s * 2 * M_PI / 720;
+                cv.Blend(int(320 + std::cos(a) * rx), int(cy + std::sin(a) * ry), Mix({30, 50, 120}, {90, 140, 255}, t),
+                         0.35 + 0.4 * t);
+            }
         }
-        archive.insert(archive.end(), rec.begin(), rec.end());
+        for (int k = 0; k < 16; ++k) {
+            double a = k * 2 * M_PI / 16;
+            Line(cv, 320 + std::cos(a) * 40, 150 + std::sin(a) * 16, 320 + std::cos(a) * 380, 300 + std::sin(a) * 220,
+                 {24, 36, 80}, 1);
+        }
+        // The status strip under the status line (95, 24, 413 x 27) and the
+        // alarm strip at the top left.
+        FillRect(cv, 95, 24, 413, 27, {10, 12, 24});
+        Frame(cv, 94, 23, 415, 29, {50, 60, 90}, 1);
+        FillRect(cv, 10, 16, 100, 15, {16, 10, 12});
+        Frame(cv, 9, 15, 102, 17, {70, 40, 40}, 1);
+        Text(cv, gSmall, 14, 4, "EVENT VORTEX", {120, 160, 255}, 1, LEFT);
+        // The jump bar's plate at the top right.
+        Bevel(cv, 522, 8, 104, 114, {60, 70, 100}, {12, 16, 34}, {8, 10, 20}, 1);
+        // The controls of time: backward and forward, the three scales and
+        // the locator, on one console.
+        Bevel(cv, 266, 52, 160, 84, {70, 80, 120}, {14, 18, 40}, {6, 8, 18}, 2);
+        Text(cv, gSmall, 372, 68, "DAY", {180, 190, 220}, 1, LEFT);
+        Text(cv, gSmall, 372, 86, "WEEK", {180, 190, 220}, 1, LEFT);
+        Text(cv, gSmall, 372, 104, "MONTH", {180, 190, 220}, 1, LEFT);
+        Text(cv, gSmall, 283, 68, "FIND", {180, 190, 220}, 1, CENTRE);
+        // The browse buttons' well under the second bar.
+        FillRect(cv, 358, 303, 82, 26, {8, 10, 24});
+        Frame(cv, 357, 302, 84, 28, {60, 80, 140}, 1);
+        // The icons' column at the mouth of each bar.
+        for (int b = 0; b < 5; ++b) {
+            int s = kVortexIconSize[b];
+            Frame(cv, kVortexIconX[b] - 2, kVortexIconY[b] - 2, s + 4, s + 4, {60, 80, 140}, 1);
+        }
+        // The six call buttons' bay, the virtual host corner and the date.
+        FillRect(cv, 0, 420, 640, 60, {10, 12, 26});
+        FillRect(cv, 0, 420, 640, 2, {50, 60, 90});
+        const int cx[6] = {17, 179, 246, 309, 374, 438}, cw[6] = {50, 49, 42, 42, 42, 42};
+        for (int i = 0; i < 6; ++i) Bevel(cv, cx[i] - 2, 428, cw[i] + 4, 48, {50, 60, 90}, {16, 20, 40}, {6, 8, 18}, 1);
+        Text(cv, gSmall, 44, 410, "VIRTUAL HOST", {90, 110, 160}, 1, CENTRE);
+        FillRect(cv, 548, 456, 90, 16, {8, 10, 20});
+    });
+}
+
+// An arrow button: state 0 normal, 1 highlighted, 2 pressed; the arrow
+// points up (backward in time), down (forward), left or right.
+Canvas VortexArrow(int w, int h, int state, int dir, bool transparent) {
+    Canvas cv(w, h);
+    if (transparent) std::fill(cv.alpha.begin(), cv.alpha.end(), 0);
+    ButtonLook L = LookFor(state, {120, 160, 255});
+    Bevel(cv, 0, 0, w, h, L.light, L.face, L.shadow, 2, state == 2);
+    double cx = w / 2.0 + (state == 2), cy = h / 2.0 + (state == 2), r = std::min(w, h) * 0.3;
+    std::vector<Pt> p;
+    if (dir == 0) p = {{cx, cy - r}, {cx + r, cy + r * 0.7}, {cx - r, cy + r * 0.7}};
+    else if (dir == 1) p = {{cx, cy + r}, {cx + r, cy - r * 0.7}, {cx - r, cy - r * 0.7}};
+    else if (dir == 2) p = {{cx - r, cy}, {cx + r * 0.7, cy - r}, {cx + r * 0.7, cy + r}};
+    else p = {{cx + r, cy}, {cx - r * 0.7, cy - r}, {cx - r * 0.7, cy + r}};
+    Poly(cv, p, L.text);
+    return cv;
+}
+
+// An event icon of a kind (0 none, 1 diplomacy and society, 2 economy,
+// 3 covert and other, 4 military, 5 nuclear) in the size of its bar.
+Canvas VortexIcon(int kind, int size) {
+    Canvas cv(size, size, {8, 10, 24});
+    static const RGB accent[6] = {{40, 50, 80},  {70, 200, 120}, {240, 190, 80},
+                                  {180, 120, 230}, {230, 70, 60}, {250, 230, 60}};
+    static const char* const glyph[6] = {"", "D", "$", "C", "M", "N"};
+    double c = size / 2.0, r = size * 0.45;
+    Disc(cv, c, c, r, Scale(accent[kind], 0.35));
+    Disc(cv, c, c, r * 0.8, Scale(accent[kind], kind ? 0.75 : 0.45));
+    if (kind) {
+        const Font& f = size >= 40 ? gLarge : gSmall;
+        Text(cv, f, int(c), int(c - f.height / 2.0), glyph[kind], {255, 255, 255}, 1, CENTRE);
     }
-    Save("vvimages.rle", archive);
+    return cv;
+}
+
+void BuildVortexImages() {
+    if (!Wanted("vortex.rle")) return;
+    std::vector<Canvas> img(13);
+    {
+        Canvas bar(VORTEX_BAR_W, 26);
+        Bevel(bar, 0, 0, VORTEX_BAR_W, 26, {90, 120, 200}, {20, 30, 70}, {8, 10, 24}, 2);
+        FillRect(bar, 12, 8, 254, 13, {0, 0, 0});
+        img[0] = bar;
+    }
+    // Previous (1, 11, 12), next (2, 5, 8), backward (3, 6, 9), forward
+    // (4, 7, 10): the normal, highlighted and pressed pictures.
+    const int at[4][3] = {{1, 11, 12}, {2, 5, 8}, {3, 6, 9}, {4, 7, 10}};
+    const int size[4][2] = {{47, 22}, {31, 22}, {36, 34}, {37, 35}};
+    const int dir[4] = {2, 3, 0, 1};
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 3; ++s) img[at[b][s]] = VortexArrow(size[b][0], size[b][1], s, dir[b], b < 2);
+    std::vector<Picture> pics;
+    for (const Canvas& c : img) pics.push_back(ArchivePicture(c));
+    for (int kind = 0; kind < 6; ++kind)
+        for (int bar = 0; bar < 5; ++bar) pics.push_back(ArchivePicture(VortexIcon(kind, kVortexIconSize[bar])));
+    SaveArchive("vortex.rle", pics);
+}
+
+void BuildVortex() {
+    BuildVortexBackground();
+    BuildVortexImages();
 }
 
 } // namespace
@@ -1322,6 +1455,7 @@ int main(int argc, char** argv) {
     BuildFilmEvents();
     BuildHub();
     BuildSystem();
+    BuildVortex();
     if (!gPng.empty()) WriteSheets();
     return genrun::Finish();
 }

@@ -295,6 +295,24 @@ void Effects() {
     fx("vexsound/vordata1.cmp", 2.0, [](Loop& L) {
         for (int k = 0; k < 28; ++k) Note(L, k * 0.065, 0.04, 80 + int((Noise() + 1) * 8), 0.25, SQUARE, 0.002, 0.01);
     }, 0.6);
+    // The Event Vortex's ambient sounds: three more data chatters and the
+    // radio's sweep through static.
+    for (int v = 2; v <= 4; ++v)
+        fx("vexsound/vordata" + std::to_string(v) + ".cmp", 1.2 + 0.4 * v, [v](Loop& L) {
+            int notes = 10 + 6 * v;
+            for (int k = 0; k < notes; ++k)
+                Note(L, k * (0.05 + 0.01 * v), 0.035, 70 + v * 3 + int((Noise() + 1) * 9), 0.22, v == 3 ? TRI : SQUARE,
+                     0.002, 0.01);
+        }, 0.5);
+    fx("vexsound/vorradio.cmp", 2.5, [](Loop& L) {
+        double lp = 0;
+        for (int i = 0; i < int(2.5 * RATE); ++i) {
+            double t = double(i) / RATE;
+            lp += (Noise() - lp) * 0.3;
+            double sweep = std::sin(2 * M_PI * (300 + 500 * t) * t) * 0.25 * std::sin(M_PI * t / 2.5);
+            L.Add(i, float(lp * 0.3 + sweep));
+        }
+    }, 0.5);
     fx("vexsound/m_ctous.cmp", 0.3, [](Loop& L) {
         Note(L, 0, 0.08, 76, 0.5, SINE, 0.002, 0.05);
         Note(L, 0.1, 0.1, 83, 0.5, SINE, 0.002, 0.08);

@@ -11,6 +11,7 @@
 #include "engine/sosui.h"
 #include "engine/timers.h"
 #include "platform/headless.h"
+#include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
 #include "sectors/sectorport.h"
 #include "shell/shell_fixture.h"
@@ -62,7 +63,7 @@ protected:
         }
         std::free(GUI_ScreenStack);
         GUI_ScreenStack = nullptr;
-        ForgetVortexButtons();
+        ForgetVortexScreen(); // and the shared controls
         GUI_HoverControl = nullptr;
         VORTEX_Screen = MAP_Screen = FACTBOOK_Screen = BUDGET_Screen = WARROOM_Screen = ADV_Screen = nullptr;
         SECTOR_Port = TSectorPort{};

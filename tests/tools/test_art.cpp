@@ -90,6 +90,35 @@ TEST(ArtButtons, ArchiveHolds147ImagesOfTheListedSizes) {
     }
 }
 
+TEST(ArtButtons, VortexArchiveHoldsItsButtonsThenItsIcons) {
+    std::string path = (Media() / "vortex.rle").string();
+    std::vector<TRleImage*> images(43, nullptr);
+    ASSERT_EQ(LoadImageFile(path.c_str(), images.data(), 0, 43, 0), 43);
+    // The slot bar, then previous, next, backward and forward in their
+    // normal, highlighted and pressed pictures (the game's order), then six
+    // icon kinds for each of the five bars, nearest first.
+    const int size[13][2] = {{281, 26}, {47, 22}, {31, 22}, {36, 34}, {37, 35}, {31, 22}, {36, 34},
+                             {37, 35},  {31, 22}, {36, 34}, {37, 35}, {47, 22}, {47, 22}};
+    const int icon[5] = {64, 65, 44, 30, 20};
+    int32_t buttons = 0;
+    for (int i = 0; i < 43; ++i) {
+        rlearchive::Picture p = rlearchive::Render(images[i], 0);
+        int w = i < 13 ? size[i][0] : icon[(i - 13) % 5], h = i < 13 ? size[i][1] : icon[(i - 13) % 5];
+        EXPECT_EQ(p.w, w) << "image " << i;
+        EXPECT_EQ(p.h, h) << "image " << i;
+        if (i < 13) buttons += images[i]->TotalSize;
+    }
+    // The icons begin where the buttons end; nothing follows the last icon.
+    std::vector<TRleImage*> icons(30, nullptr);
+    ASSERT_EQ(LoadImageFile(path.c_str(), icons.data(), buttons, 30, 0), 30);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(icons[i]->TotalSize, images[13 + i]->TotalSize) << i;
+    int32_t total = buttons;
+    for (int i = 13; i < 43; ++i) total += images[i]->TotalSize;
+    EXPECT_EQ(total, int32_t(fs::file_size(path)));
+    for (TRleImage* im : images) FreeImage(im);
+    for (TRleImage* im : icons) FreeImage(im);
+}
+
 TEST(ArtButtons, EveryImageIsWhatTheGamesCaptureWouldWrite) {
     std::vector<TRleImage*> images;
     std::vector<int32_t> offsets;
@@ -126,7 +155,7 @@ TEST(ArtAnimations, SizesAndFrameCountsTheCodeNeeds) {
         {"outro/po_rentr.flc", 640, 480, 67},   {"outro/panel_c.flc", 640, 480, 12},
         {"outro/panel_up.flc", 640, 480, 12},   {"outro/panel_no.flc", 640, 480, 12},
         {"outro/panel_h.flc", 640, 480, 1},     {"vexflics/ass1.flc", 640, 480, 30},
-        {"vexflics/ass3.flc", 640, 480, 30},
+        {"vexflics/ass3.flc", 640, 480, 30},    {"vexflics/vor_bkgd.flc", 640, 480, 1},
     };
     assetio::Palette master;
     ASSERT_TRUE(assetio::LoadPalette((Data() / "palette/master.txt").string(), master));
@@ -250,7 +279,9 @@ TEST(ArtSound, EffectsAndVoicesExistWithSensibleLengths) {
                           {"vexsound/asbazo.cmp", 0.1, 1.5}, {"city/qbaby4.cmp", 5, 20},
                           {"sysvoice/sysin1.cmp", 0.5, 5},   {"sysvoice/sysin9.cmp", 0.5, 5},
                           {"sysvoice/sysexit1.cmp", 0.5, 5}, {"intro/sysopen7.cmp", 0.5, 6},
-                          {"outro/mp1.cmp", 0.5, 6},         {"outro/mp28.cmp", 0.5, 6}};
+                          {"outro/mp1.cmp", 0.5, 6},         {"outro/mp28.cmp", 0.5, 6},
+                          {"vexsound/vordata2.cmp", 0.5, 4}, {"vexsound/vordata4.cmp", 0.5, 4},
+                          {"vexsound/vorradio.cmp", 1, 4},   {"sysvoice/sysin5.cmp", 0.5, 5}};
     for (const Want& w : table) {
         size_t n = Pcm(w.rel).size();
         EXPECT_GE(n, size_t(w.minS * cmpfile::CMP_RATE)) << w.rel;

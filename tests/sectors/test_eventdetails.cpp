@@ -1,0 +1,373 @@
+// The Event Vortex's event details: the window's size and buttons for each
+// kind of event, the intelligence line, decoys unmasked, queue entries held
+// while the details are up, the crisis options answered through their
+// windows, and the historical file of an event's causes.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sectors/sectorservices.h"
+#include "sectors/vortex_fixture.h"
+#include "shell/playerhistory.h"
+#include "sim/CRISIS.h"
+#include "sim/GENACTON.h"
+
+namespace {
+
+constexpr int16_t SHOWN = 20, OTHER = 30;
+
+class Details : public VortexTest {
+protected:
+    void SetUp() override
+    {
+        VortexTest::SetUp();
+        BuildVortexButtons();
+        SelectScreen(GUI_ScreenStack, 1);
+        GameState.ScreenCode = 100;
+        VORTEX_PanelMode = 0;
+        VORTEX_Replot = 0;
+        DecoyCheckLimit = 10;
+        GameState.GameSeconds = 0; // now: 14:00 of the first day
+        GameState.CurrentCountry = SHOWN;
+        SetEspionage(SHOWN, 25);
+        SIM_Port.EventDetails = EventDetails;
+        SIM_Port.EventDetails_CLOSE = EventDetails_CLOSE;
+        SIM_Port.FinishEventDetails = FinishEventDetails;
+        INIT_Player = TPlayerHistory{};
+    }
+    void TearDown() override
+    {
+        for (TWindow* w : {VORTEX_DetailsWindow, VORTEX_HistoryWindow, VORTEX_CrisisWindows.Option,
+                           VORTEX_CrisisWindows.Foreign, VORTEX_CrisisWindows.Own})
+            if (w && TestWindowFlags(w, WIN_RUNNING)) CloseWindow(w);
+        FreeQRecList();
+        QSTUFF_AddToQRecList = 0;
+        VORTEX_InDetails = 0;
+        VORTEX_PanelMode = 0;
+        VortexTest::TearDown();
+    }
+
+    // The U.S. espionage spending in a country (the U.S. is major power 0 here).
+    void SetEspionage(int16_t country, int16_t amount)
+    {
+        uint8_t b[ASSET_REC_BYTES];
+        ASSERT_NE(ReadDataRecord(ASSET_FILE, b, country), nullptr);
+        TCountryAssets a;
+        DecodeCountryAssets(b, &a);
+        a.EspionageSpent[0] = amount;
+        EncodeCountryAssets(&a, b);
+        ASSERT_EQ(WriteDataRecord(ASSET_FILE, b, country), DATA_OK);
+    }
+    // One event in the browsed slot (the second week) and the details opened on it.
+    void OpenOn(const TQueueRec& q)
+    {
+        Queue({q});
+        PlotEvents();
+        ASSERT_NE(SelectedVortexEvent(), nullptr);
+        EventDetails();
+    }
+    static int Top(const TPushButton* b) { return b->Head.Y - VORTEX_DetailsWindow->Head.Y; }
+    static bool Shown(const TPushButton* b) { return GetControlState(&b->Head) >= CS_NORMAL; }
+    void Click(const TPushButton* b)
+    {
+        Script("click " + std::to_string(b->Head.X + 3) + " " + std::to_string(b->Head.Y + 3) + "\n");
+        RunLoop();
+    }
+};
+
+TEST_F(Details, WindowAndButtonsFollowTheEvent)
+{
+    // A foreign action a week ahead without a case: the page's first row at
+    // 36, four rows, the intelligence line at 86, then the buttons.
+    OpenOn(Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN));
+    ASSERT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+    EXPECT_EQ(VORTEX_DetailsWindow->Head.H, 173 + 20);
+    EXPECT_EQ(Top(VORTEX_HistoryButton), 106);
+    EXPECT_TRUE(Shown(VORTEX_CrisisButton));
+    EXPECT_EQ(Top(VORTEX_CrisisButton), 126);
+    EXPECT_FALSE(Shown(VORTEX_InvestigateButton));
+    EXPECT_EQ(Top(VORTEX_ExitDetailsButton), 153);
+    EXPECT_EQ(VORTEX_PanelMode, DETAILS_WINDOW);
+    EXPECT_EQ(QSTUFF_AddToQRecList, 1);
+    // The vortex's own controls are off while the details are up.
+    EXPECT_EQ(GetControlState(&VORTEX_NextButton->Head), CS_HIDDEN);
+    EXPECT_EQ(GetControlState(&VORTEX_JumpBar->Head), CS_HIDDEN);
+    Click(VORTEX_ExitDetailsButton);
+    EXPECT_FALSE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+    EXPECT_EQ(VORTEX_InDetails, 0);
+    EXPECT_EQ(QSTUFF_AddToQRecList, 0);
+    EXPECT_EQ(GetControlState(&VORTEX_NextButton->Head), CS_NORMAL);
+    EXPECT_EQ(GetControlState(&VORTEX_DetailsButton->Head), CS_INVISIBLE);
+
+    // A social event: a three-row page in a shorter window; no crisis.
+    OpenOn(Q(8 * DAY, ET_SOCIAL_ACTION, 4, SHOWN, SHOWN));
+    EXPECT_EQ(VORTEX_DetailsWindow->Head.H, 163);
+    EXPECT_EQ(Top(VORTEX_HistoryButton), 96);
+    EXPECT_FALSE(Shown(VORTEX_CrisisButton));
+    EXPECT_EQ(Top(VORTEX_ExitDetailsButton), 123);
+    CloseWindow(VORTEX_DetailsWindow);
+    FinishEventDetails();
+
+    // A pending action whose time has passed offers no crisis options.
+    GameState.GameSeconds = int32_t(9 * DAY);
+    OpenOn(Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN));
+    EXPECT_EQ(VORTEX_DetailsWindow->Head.H, 173);
+    EXPECT_FALSE(Shown(VORTEX_CrisisButton));
+}
+
+TEST_F(Details, ConfidenceAndReportTexts)
+{
+    struct {
+        int32_t level, threshold;
+        const char* text;
+    } table[] = {{4, 10, "Unreliable"}, {5, 10, "Minimal"},  {9, 10, "Minimal"},   {10, 10, "Probable"},
+                 {19, 10, "Probable"},  {20, 10, "High"},    {29, 10, "High"},     {30, 10, "Maximum"},
+                 {0, 3, "Unreliable"},  {1, 3, "Minimal"},   {0, 0, "Maximum"},    {30000, 10000, "Maximum"}};
+    for (auto& t : table) EXPECT_STREQ(ConfidenceText(t.level, t.threshold), t.text) << t.level << "/" << t.threshold;
+    EXPECT_STREQ(ReportText(0), "Failure");
+    EXPECT_STREQ(ReportText(1), "Success");
+    EXPECT_STREQ(ReportText(999), "Stopped");
+    EXPECT_STREQ(ReportText(2), "");
+
+    // With the U.S. shown the level is 30000, whatever the spending.
+    GameState.CurrentCountry = US_COUNTRY;
+    OpenOn(Q(8 * DAY, ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, SHOWN));
+    EXPECT_EQ(VORTEX_Details.EspionageLevel, 30000);
+}
+
+TEST_F(Details, TooLittleEspionageShowsTheTracersReportAndReopens)
+{
+    SetEspionage(SHOWN, 3);
+    OpenOn(Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN));
+    ASSERT_EQ(VORTEX_Details.EspionageLevel, 3);
+    Script("wait 50\nkey Enter\n"); // the report waits for a key
+    EventDetails_HISTORY(nullptr);
+    // Back in the details, the history not shown.
+    EXPECT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+    EXPECT_FALSE(TestWindowFlags(VORTEX_HistoryWindow, WIN_RUNNING));
+    EXPECT_EQ(VORTEX_PanelMode, DETAILS_WINDOW);
+}
+
+TEST_F(Details, ADecoyIsUnmaskedAndCalledOff)
+{
+    OpenOn(Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN, RS_DECOY));
+    Script("wait 50\nkey Enter\n");
+    EventDetails_CRISIS(nullptr);
+    EXPECT_FALSE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+    EXPECT_FALSE(TestWindowFlags(VORTEX_CrisisWindows.Foreign, WIN_RUNNING));
+    EXPECT_EQ(QSTUFF_Queue[0].RecordStatus, RS_ABORTED);
+    EXPECT_EQ(VORTEX_InDetails, 0);
+    // Replotted: the aborted entry is no longer listed.
+    EXPECT_EQ(VORTEX_Slots[1].EventCount, 0);
+}
+
+TEST_F(Details, EntriesQueuedMeanwhileAreHeldUntilTheDetailsEnd)
+{
+    Queue({Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN)});
+    PlotEvents();
+    // Opened by its own button.
+    Script("click 300 270\n");
+    RunLoop();
+    ASSERT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+    TQueueRec later = Q(20 * DAY, ET_COUNTRY_ACTION, ACT_CONDEMNATION, 40, 41);
+    EXPECT_EQ(AddQueueEntry(&later), 0);
+    EXPECT_EQ(QSTUFF_QueueCount, 1);
+    EXPECT_EQ(QRecListCount(), 1);
+    Click(VORTEX_ExitDetailsButton);
+    EXPECT_EQ(QRecListCount(), 0);
+    ASSERT_EQ(QSTUFF_QueueCount, 2);
+    EXPECT_EQ(QSTUFF_Queue[1].ActingCountry, 40);
+}
+
+TEST_F(Details, StoppingOurOwnActionCallsItOffAndReplots)
+{
+    GameState.CurrentCountry = US_COUNTRY;
+    OpenOn(Q(8 * DAY, ET_PLAYER_ACTION, ACT_SABOTAGE, US_COUNTRY, SHOWN));
+    Click(VORTEX_CrisisButton);
+    ASSERT_EQ(VORTEX_PanelMode, DETAILS_OWN_CRISIS);
+    TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    ASSERT_TRUE(TestWindowFlags(cw.Own, WIN_RUNNING));
+    for (TPushButton* b : cw.OwnButtons) EXPECT_TRUE(Shown(b));
+    // "Stop/Cancel Action": the description with both buttons, then done.
+    Click(cw.OwnButtons[0]);
+    ASSERT_TRUE(TestWindowFlags(cw.Option, WIN_RUNNING));
+    EXPECT_EQ(VORTEX_PanelMode, DETAILS_CRISIS_OPTION);
+    EXPECT_TRUE(Shown(cw.DoButton));
+    EXPECT_TRUE(Shown(cw.CancelButton));
+    EXPECT_EQ(cw.DoButton->Head.X - cw.Option->Head.X, 81);
+    EXPECT_EQ(cw.CancelButton->Head.X - cw.Option->Head.X, 14);
+    EXPECT_EQ(cw.Option->Head.Y + cw.Option->Head.H - 40, cw.DoButton->Head.Y);
+    Script("click " + std::to_string(cw.DoButton->Head.X + 3) + " " + std::to_string(cw.DoButton->Head.Y + 3) +
+           "\nwait 50\nkey Enter\n");
+    RunLoop();
+    EXPECT_EQ(QSTUFF_Queue[0].RecordStatus, RS_ABORTED);
+    EXPECT_EQ(QSTUFF_Queue[0].CrisisResponses, 1u);
+    EXPECT_FALSE(TestWindowFlags(cw.Option, WIN_RUNNING));
+    EXPECT_FALSE(TestWindowFlags(cw.Own, WIN_RUNNING));
+    EXPECT_EQ(VORTEX_InDetails, 0);
+    EXPECT_EQ(VORTEX_Replot, 0);
+    EXPECT_EQ(VORTEX_Slots[1].EventCount, 0); // replotted without it
+    EXPECT_EQ(GetControlState(&VORTEX_NextButton->Head), CS_NORMAL);
+}
+
+TEST_F(Details, PullingOutOurOperativesQueuesTheOrderWhenTheDetailsEnd)
+{
+    GameState.CurrentCountry = US_COUNTRY;
+    OpenOn(Q(8 * DAY, ET_PLAYER_ACTION, ACT_SABOTAGE, US_COUNTRY, SHOWN));
+    TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    Click(VORTEX_CrisisButton);
+    Click(cw.OwnButtons[4]);
+    ASSERT_EQ(CRISIS_Option, CO_PULL_OUT_OPERATIVES);
+    Script("click " + std::to_string(cw.DoButton->Head.X + 3) + " " + std::to_string(cw.DoButton->Head.Y + 3) +
+           "\nwait 50\nkey Enter\n");
+    RunLoop();
+    // Held while the details are up; the sabotage itself goes on.
+    EXPECT_EQ(QRecListCount(), 1);
+    EXPECT_EQ(QSTUFF_QueueCount, 1);
+    EXPECT_EQ(QSTUFF_Queue[0].RecordStatus, RS_PENDING);
+    EXPECT_EQ(QSTUFF_Queue[0].CrisisResponses, 1u << 4);
+    Click(cw.OwnExit);
+    Click(VORTEX_ExitDetailsButton);
+    ASSERT_EQ(QSTUFF_QueueCount, 2);
+    const TQueueRec* order = nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (QSTUFF_Queue[i].eventcode == ACT_ESPIONAGE) order = &QSTUFF_Queue[i];
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->EventType, ET_PLAYER_ACTION);
+    EXPECT_EQ(order->ActingCountry, US_COUNTRY);
+    EXPECT_EQ(order->VictimCountry, SHOWN);
+    EXPECT_EQ(order->HoldAmount, 0);
+    uint32_t now = uint32_t(GAME_EPOCH);
+    EXPECT_GE(order->timevalue, now + 3600);
+    EXPECT_LE(order->timevalue, now + 23 * 3600);
+}
+
+TEST_F(Details, AForeignOptionThatChangesNothingReturnsToTheOptionsAndIsUsedOnce)
+{
+    OpenOn(Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN));
+    Click(VORTEX_CrisisButton);
+    TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    ASSERT_TRUE(TestWindowFlags(cw.Foreign, WIN_RUNNING));
+    // "Leak Event Information to Press" is option 11 of the first button.
+    Click(cw.ForeignButtons[0]);
+    EXPECT_EQ(CRISIS_Option, CO_LEAK_TO_PRESS);
+    Script("click " + std::to_string(cw.DoButton->Head.X + 3) + " " + std::to_string(cw.DoButton->Head.Y + 3) +
+           "\nwait 50\nkey Enter\n");
+    RunLoop();
+    EXPECT_EQ(QSTUFF_Queue[0].RecordStatus, RS_PENDING);
+    EXPECT_EQ(QSTUFF_Queue[0].CrisisResponses, 1u);
+    EXPECT_TRUE(TestWindowFlags(cw.Foreign, WIN_RUNNING)); // back to the options
+    // The same button again only shows the note, then the options again.
+    Script("click " + std::to_string(cw.ForeignButtons[0]->Head.X + 3) + " " +
+           std::to_string(cw.ForeignButtons[0]->Head.Y + 3) + "\nwait 50\nkey Enter\n");
+    RunLoop();
+    EXPECT_FALSE(TestWindowFlags(cw.Option, WIN_RUNNING));
+    EXPECT_TRUE(TestWindowFlags(cw.Foreign, WIN_RUNNING));
+    // "Cancel Crisis Action" of another option returns as well.
+    Click(cw.ForeignButtons[1]);
+    ASSERT_TRUE(TestWindowFlags(cw.Option, WIN_RUNNING));
+    Click(cw.CancelButton);
+    EXPECT_TRUE(TestWindowFlags(cw.Foreign, WIN_RUNNING));
+    EXPECT_EQ(QSTUFF_Queue[0].CrisisResponses, 1u);
+    // Out of the options: the details again.
+    Click(cw.ForeignExit);
+    EXPECT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+}
+
+TEST_F(Details, TraitorActionsReachTheCrisisCodeAsTheirOwnCodes)
+{
+    struct {
+        int16_t code;
+        int16_t crisisCode;
+        uint8_t nukeUS;
+    } table[] = {{0, 667, 0}, {1, ACT_NUCLEAR_STRIKE, 1}};
+    for (auto& t : table) {
+        OpenOn(Q(8 * DAY, ET_VV_ACTION, t.code, OTHER, SHOWN));
+        ASSERT_TRUE(Shown(VORTEX_CrisisButton)) << t.code;
+        Click(VORTEX_CrisisButton);
+        Click(VORTEX_CrisisWindows.ForeignButtons[2]);
+        EXPECT_EQ(CRISIS_Code, t.crisisCode);
+        EXPECT_EQ(CRISIS_NukeUS, t.nukeUS);
+        Click(VORTEX_CrisisWindows.CancelButton);
+        Click(VORTEX_CrisisWindows.ForeignExit);
+        Click(VORTEX_ExitDetailsButton);
+    }
+}
+
+TEST_F(Details, HistoricalFileFollowsTheChainOfCauses)
+{
+    // Nine generations of causes: ids 1..9, each caused by the one before;
+    // the event itself was caused by 9.
+    std::vector<uint8_t> bytes;
+    for (int32_t id = 1; id <= 9; ++id) {
+        THistoryRec h{};
+        h.Time = int32_t(id * 3600);
+        h.EventType = ET_COUNTRY_ACTION;
+        h.EventCode = ACT_CONDEMNATION;
+        h.EventId = id;
+        h.Parent = id == 1 ? -1 : id - 1;
+        h.VVCaseId = -1;
+        bytes.resize(bytes.size() + HISTORY_REC_BYTES);
+        EncodeHistoryRec(&h, &bytes[bytes.size() - HISTORY_REC_BYTES]);
+    }
+    WriteBytes(DATA_FileNames[EVENT_FILE], bytes);
+    TQueueRec q = Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN);
+    q.Parent = 9;
+    THistoryRec chain[VORTEX_CHAIN_MAX];
+    ASSERT_EQ(ReadEventChain(1, &q, VORTEX_CHAIN_MAX, chain), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(chain[i].EventId, 9 - i); // newest first
+    q.Parent = 2;
+    EXPECT_EQ(ReadEventChain(1, &q, VORTEX_CHAIN_MAX, chain), 2); // 2, then 1, whose cause is none
+    q.Parent = -1;
+    EXPECT_EQ(ReadEventChain(1, &q, VORTEX_CHAIN_MAX, chain), 0);
+    q.Parent = 9;
+    q.EventType = ET_SOCIAL_ACTION; // only actions have causes
+    EXPECT_EQ(ReadEventChain(1, &q, VORTEX_CHAIN_MAX, chain), 0);
+
+    // Through the window: sized for the chain, its exit below the rows.
+    q = Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN);
+    q.Parent = 3;
+    OpenOn(q);
+    Click(VORTEX_HistoryButton);
+    ASSERT_TRUE(TestWindowFlags(VORTEX_HistoryWindow, WIN_RUNNING));
+    EXPECT_EQ(VORTEX_Details.ChainCount, 3);
+    EXPECT_EQ(VORTEX_HistoryWindow->Head.W, 620);
+    EXPECT_EQ(VORTEX_HistoryWindow->Head.H, 3 * 30 + 140);
+    EXPECT_EQ(VORTEX_HistoryExit->Head.Y - VORTEX_HistoryWindow->Head.Y, 3 * 30 + 100);
+    Click(VORTEX_HistoryExit);
+    EXPECT_FALSE(TestWindowFlags(VORTEX_HistoryWindow, WIN_RUNNING));
+    EXPECT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+}
+
+TEST_F(Details, EventLabels)
+{
+    struct {
+        int16_t type, code;
+        const char* text;
+    } table[] = {{0, 1, "Earthquake"},
+                 {1, ACT_COUP, "Coup d'Etat"},
+                 {3, 10, "A civil war is starting."},
+                 {4, -7, "Popularity Hit -7%"},
+                 {5, 2, "The WORLD suffers from Nuclear Effects!"},
+                 {6, 3, "Warning - Level 3"},
+                 {7, 0, "Warn Target Country"},
+                 {8, 4, "Assassinate President"},
+                 {9, 1, "Investigating Clue: ADVISOR"},
+                 {11, 0, "Assassinate Advisor"},
+                 {11, 1, ""},
+                 {12, 0, ""},
+                 {1, 99, ""}}; // a code outside the names
+    char b[128];
+    for (auto& t : table) {
+        TQueueRec q = Q(DAY, t.type, t.code, 1, 2);
+        EXPECT_STREQ(EventLabel(b, sizeof b, &q, 1), t.text) << t.type << "/" << t.code;
+    }
+    // A history record's popularity hit is its damage.
+    THistoryRec h{};
+    h.EventType = ET_POPULARITY_HIT;
+    h.EventCode = 1;
+    h.Damage = -12;
+    EXPECT_STREQ(EventLabel(b, sizeof b, &h, 0), "Popularity Hit -12%");
+}
+
+} // namespace
