@@ -1,6 +1,6 @@
 // The built game through the Event Vortex: up from the hub, the coming
 // weeks of the U.S. browsed by slot and time scale, an order of ours opened
-// in the details and answered with a crisis option whose outcome is queued,
+// in the details, its historical file, and answered with a crisis option whose outcome is queued,
 // the virtual host panel, the clock-speed dialog, and out by the jump bar.
 #include "game/e2e_fixture.h"
 
@@ -54,6 +54,10 @@ wait 1000
 shot vortexday.png
 click 318 72
 wait 1000
+# four weeks a slot, then the weeks again
+click 358 109
+wait 1000
+shot vortexmonth.png
 click 358 91
 wait 1000
 # the next and the previous event of the browsed slot
@@ -65,6 +69,12 @@ wait 500
 click 310 280
 wait 1500
 shot details.png
+# its historical file: an order of ours has no causes, it stands alone
+click 92 257
+wait 1500
+shot history.png
+click 50 283
+wait 1500
 # its Crisis Action Options, "Pull Out U.S. Operatives", done
 click 92 277
 wait 1500
@@ -114,7 +124,7 @@ quit
     int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
-    for (const char* s : {"vortex", "vortexday", "details", "crisis", "option", "outcome", "after", "host", "clock",
+    for (const char* s : {"vortex", "vortexday", "vortexmonth", "details", "history", "crisis", "option", "outcome", "after", "host", "clock",
                           "system"}) {
         EXPECT_TRUE(fs::exists(shots_ / (std::string(s) + ".png"))) << s;
         EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_vortex_") + s), "");

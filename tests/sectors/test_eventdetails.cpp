@@ -8,7 +8,10 @@
 
 #include "sectors/sectorservices.h"
 #include "sectors/vortex_fixture.h"
+#include "platform/mw.h"
 #include "shell/playerhistory.h"
+#include "shell/vrellstate.h"
+#include "sim/simport.h"
 #include "sim/CRISIS.h"
 #include "sim/GENACTON.h"
 
@@ -368,6 +371,156 @@ TEST_F(Details, EventLabels)
     h.EventCode = 1;
     h.Damage = -12;
     EXPECT_STREQ(EventLabel(b, sizeof b, &h, 0), "Popularity Hit -12%");
+}
+
+} // namespace
+
+namespace {
+
+// The details opened on one record put alone into the browsed slot, past
+// the listing rules, so that every kind of page can be reached.
+class DetailsPages : public Details {
+protected:
+    void OpenOnRecord(uint8_t pending, int16_t type, int16_t code, int16_t caseId = -1)
+    {
+        FreeTimeNodes(VORTEX_FirstTimeNode);
+        VORTEX_FirstTimeNode = VORTEX_LastTimeNode = VORTEX_BuildNode = nullptr;
+        if (pending) {
+            TQueueRec q = Q(8 * DAY, type, code, OTHER, SHOWN, RS_PENDING, caseId);
+            AddToEventListBack(&q, 1, -1);
+        } else {
+            THistoryRec h{};
+            h.Time = int32_t(int64_t(DAY0) + 8 * DAY - GAME_EPOCH);
+            h.EventType = type;
+            h.EventCode = code;
+            h.CausedBy = OTHER;
+            h.HappenedTo = SHOWN;
+            h.Parent = -1;
+            h.VVCaseId = caseId;
+            AddToEventListFront(&h, 0, -1);
+        }
+        FillVortexSlots();
+        VORTEX_Slots[1].Position = 1;
+        ASSERT_NE(SelectedVortexEvent(), nullptr);
+        EventDetails();
+    }
+};
+
+TEST_F(DetailsPages, EachKindOfPagePlacesTheLinesBelowIt)
+{
+    // The event lies in the past: no crisis options. Without a case the
+    // first row is at 36, rows 10 apart; a three-row page leaves the
+    // intelligence line at 76, a four-row one at 86; the buttons follow 20
+    // below it, the exit 7 further down.
+    GameState.GameSeconds = int32_t(20 * DAY);
+    struct {
+        uint8_t pending;
+        int16_t type, code;
+        int height, historyTop;
+    } table[] = {
+        {1, ET_NATURAL_DISASTER, 1, 163, 96},     {1, ET_COUNTRY_ACTION, ACT_ATTACK, 173, 106},
+        {0, ET_PLAYER_ACTION, ACT_SABOTAGE, 173, 106}, {1, ET_SOCIAL_ACTION, 4, 163, 96},
+        {1, ET_POPULARITY_HIT, -5, 163, 96},       {0, ET_THREAT, 3, 173, 106},
+        {1, ET_VV_ACTION, 3, 173, 106},            {1, ET_CLUE_DROP, 0, 173, 96},
+        // A president's scandal has two rows, a cabinet member's three.
+        {0, ET_SCANDAL, 0, 163, 76},               {0, ET_SCANDAL, 1, 163, 86},
+        {0, ET_ADVISOR_ASSASSINATION, 0, 163, 96},
+    };
+    for (auto& t : table) {
+        OpenOnRecord(t.pending, t.type, t.code);
+        SCOPED_TRACE(testing::Message() << "type " << t.type << " code " << t.code);
+        ASSERT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+        EXPECT_EQ(VORTEX_DetailsWindow->Head.H, t.height);
+        EXPECT_EQ(Top(VORTEX_HistoryButton), t.historyTop);
+        EXPECT_FALSE(Shown(VORTEX_CrisisButton));
+        EXPECT_FALSE(Shown(VORTEX_InvestigateButton));
+        EXPECT_EQ(Top(VORTEX_ExitDetailsButton), t.historyTop + 27);
+        EXPECT_EQ(VORTEX_Details.Pending, t.pending);
+        Click(VORTEX_ExitDetailsButton);
+        ASSERT_FALSE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+    }
+    // With a case the page starts 20 lower and the window is 40 higher; a
+    // case no longer open offers no investigation.
+    OpenOnRecord(0, ET_COUNTRY_ACTION, ACT_ATTACK, 7);
+    EXPECT_EQ(VORTEX_HasCase, 1);
+    EXPECT_EQ(VORTEX_CaseInactive, 1);
+    EXPECT_EQ(VORTEX_DetailsWindow->Head.H, 173 + 40);
+    EXPECT_EQ(Top(VORTEX_HistoryButton), 126);
+    EXPECT_FALSE(Shown(VORTEX_InvestigateButton));
+    EXPECT_EQ(Top(VORTEX_ExitDetailsButton), 153);
+}
+
+std::vector<int16_t>& TracerCalls()
+{
+    static std::vector<int16_t> calls;
+    return calls;
+}
+TVVEvent g_case;
+
+// Any colour-255 pixel where the stop chance is written.
+bool StopChanceShown()
+{
+    for (int y = 200; y < 210; ++y)
+        for (int x = 10; x < 70; ++x)
+            if (MW_GetPixel(x, y) == 255) return true;
+    return false;
+}
+
+TEST_F(Details, StoppingATraitorLinkedOrderReopensTheDetailsWithTheTracersWordOnce)
+{
+    int8_t values[4][23];
+    std::memcpy(values, VRELL_Values, sizeof values);
+    int32_t attempts = VRELL_StopAttempts;
+    SIM_Port.FindVVEvent = [](int16_t id) { return id == 5 ? &g_case : nullptr; };
+    SIM_Port.ShowTracerMessage = [](int16_t n) { TracerCalls().push_back(n); };
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 1;
+    struct {
+        bool seen;       // the player has read tracer message 3
+        uint8_t chance;  // the developer's stop-chance readout
+        std::vector<int16_t> calls;
+    } table[] = {{false, 1, {3}}, {true, 0, {}}};
+    for (auto& t : table) {
+        SCOPED_TRACE(t.seen);
+        TracerCalls().clear();
+        g_case = TVVEvent{};
+        g_case.CaseId = 5;
+        g_case.TargetFound = 1;
+        g_case.CurSuspect = VVEVENT_NO_SUSPECT;
+        INIT_Player.Flags = t.seen ? PLAYER_TRACER_MSG3 : 0;
+        DEV_ShowStopChance = t.chance;
+        VRELL_StopAttempts = 0;
+        // A stop chance far above 100: the popularity term alone is 500.
+        GameState.Popularity = 1000.0f;
+        MW_PenColor(0);
+        MW_PaintRect(0, 190, 100, 220);
+        OpenOn(Q(8 * DAY, ET_PLAYER_ACTION, ACT_SABOTAGE, US_COUNTRY, SHOWN, RS_PENDING, 5));
+        ASSERT_EQ(VORTEX_HasCase, 1);
+        ASSERT_TRUE(Shown(VORTEX_CrisisButton));
+        Click(VORTEX_CrisisButton);
+        TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+        Click(cw.OwnButtons[0]); // "Stop/Cancel Action"
+        ASSERT_EQ(CRISIS_Option, CO_STOP_ACTION);
+        Script("click " + std::to_string(cw.DoButton->Head.X + 3) + " " + std::to_string(cw.DoButton->Head.Y + 3) +
+               "\nwait 50\nkey Enter\n");
+        RunLoop();
+        EXPECT_EQ(g_case.Stopped, 1);
+        EXPECT_EQ(VRELL_StopAttempts, 1);
+        EXPECT_EQ(TracerCalls(), t.calls);
+        EXPECT_EQ(StopChanceShown(), t.chance == 1);
+        // The details again, stopped: nothing more to answer; the entry
+        // itself stays for the traitor's plot to settle.
+        EXPECT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+        EXPECT_FALSE(TestWindowFlags(cw.Option, WIN_RUNNING));
+        EXPECT_EQ(VORTEX_CaseStopped, 1);
+        EXPECT_FALSE(Shown(VORTEX_CrisisButton));
+        EXPECT_EQ(QSTUFF_Queue[0].RecordStatus, RS_PENDING);
+        Click(VORTEX_ExitDetailsButton);
+        ASSERT_EQ(VORTEX_InDetails, 0);
+    }
+    std::memcpy(VRELL_Values, values, sizeof values);
+    VRELL_StopAttempts = attempts;
+    DEV_ShowStopChance = 0;
 }
 
 } // namespace
