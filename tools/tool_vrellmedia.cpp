@@ -1,6 +1,8 @@
 // vrellmedia: the traitor's taunts. Every character of the advisor pool
 // speaks every taunt clip, advisors/<code>/<code>vvt<N>.cmp, in the
-// character's own voice (the lines are DATA_DIR/traitor/taunts.txt), and has
+// character's own voice (the lines are DATA_DIR/traitor/taunts.txt), and
+// the four case clips, advisors/<code>/<code>vvc<N><L>.cmp (N 2 or 3, L a or
+// b; the lines are DATA_DIR/traitor/caseclips.txt), and has
 // 22 full-screen taunt pictures, vvadvis/<prefix><n>.flc (n = 0..21), each a
 // single 640 x 480 frame with the master palette and a line of
 // DATA_DIR/traitor/captions.txt.
@@ -83,6 +85,38 @@ bool ReadNumbered(const std::string& rel, std::map<int, std::string>& out)
             fprintf(stderr, "vrellmedia: %s:%d: want a new number, a tab and a line\n", rel.c_str(), lineNo);
             return false;
         }
+    }
+    return true;
+}
+
+// The case clips' lines: "2a", "2b", "3a" and "3b", each once, a tab and a
+// line ('#' starts a comment line).
+const char* const kCaseClips[4] = {"2a", "2b", "3a", "3b"};
+bool ReadCaseClips(std::map<std::string, std::string>& out)
+{
+    const char* rel = "traitor/caseclips.txt";
+    std::ifstream in(gOpt.data / rel);
+    if (!in) {
+        fprintf(stderr, "vrellmedia: cannot read %s\n", rel);
+        return false;
+    }
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        std::string name = line.substr(0, tab);
+        bool known = std::find(std::begin(kCaseClips), std::end(kCaseClips), name) != std::end(kCaseClips);
+        if (tab == std::string::npos || !known || tab + 1 >= line.size() ||
+            !out.emplace(name, line.substr(tab + 1)).second) {
+            fprintf(stderr, "vrellmedia: %s:%d: want one of 2a, 2b, 3a, 3b, a tab and a line\n", rel, lineNo);
+            return false;
+        }
+    }
+    if (out.size() != 4) {
+        fprintf(stderr, "vrellmedia: %s must hold the clips 2a, 2b, 3a and 3b\n", rel);
+        return false;
     }
     return true;
 }
@@ -376,14 +410,19 @@ void BuildPictures()
 // ---------------------------------------------------------------------------
 // Voices
 
-bool BuildClips(const std::map<int, std::string>& lines)
+bool BuildClips(const std::map<int, std::string>& lines, const std::map<std::string, std::string>& caseLines)
 {
     std::vector<advisorvoices::Clip> todo;
-    for (const auto& c : advisorvoices::kPool)
+    for (const auto& c : advisorvoices::kPool) {
         for (const auto& [n, text] : lines) {
             std::string rel = std::string("advisors/") + c.code + "/" + c.code + "vvt" + std::to_string(n) + ".cmp";
             if (Wanted(rel)) todo.push_back({&c, rel, text});
         }
+        for (const auto& [name, text] : caseLines) {
+            std::string rel = std::string("advisors/") + c.code + "/" + c.code + "vvc" + name + ".cmp";
+            if (Wanted(rel)) todo.push_back({&c, rel, text});
+        }
+    }
     return advisorvoices::SpeakClips(todo, "vvvrellmedia", Save);
 }
 
@@ -396,7 +435,10 @@ int main(int argc, char** argv)
     // Every clip the game plays has a line and every line is played; every
     // picture has its caption.
     std::map<int, std::string> lines;
-    if (!ReadNumbered("traitor/taunts.txt", lines) || !ReadNumbered("traitor/captions.txt", gCaptions)) return 1;
+    std::map<std::string, std::string> caseLines;
+    if (!ReadNumbered("traitor/taunts.txt", lines) || !ReadNumbered("traitor/captions.txt", gCaptions) ||
+        !ReadCaseClips(caseLines))
+        return 1;
     std::set<int> played = ClipsPlayed(), have;
     for (const auto& l : lines) have.insert(l.first);
     if (have != played) {
@@ -432,6 +474,6 @@ int main(int argc, char** argv)
     }
     BuildCube();
     BuildPictures();
-    if (!BuildClips(lines)) fprintf(stderr, "vrellmedia: espeak-ng is not available: voice clips are silent\n");
+    if (!BuildClips(lines, caseLines)) fprintf(stderr, "vrellmedia: espeak-ng is not available: voice clips are silent\n");
     return genrun::Finish();
 }

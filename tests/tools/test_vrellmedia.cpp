@@ -48,6 +48,10 @@ std::string ClipRel(int who, int n)
 {
     return std::string("advisors/") + kCodes[who] + "/" + kCodes[who] + "vvt" + std::to_string(n) + ".cmp";
 }
+std::string CaseClipRel(int who, const char* name)
+{
+    return std::string("advisors/") + kCodes[who] + "/" + kCodes[who] + "vvc" + name + ".cmp";
+}
 std::string PictureRel(int who, int n) { return std::string("vvadvis/") + kPrefixes[who] + std::to_string(n) + ".flc"; }
 std::string Dos(std::string s)
 {
@@ -115,7 +119,8 @@ TEST(VrellMedia, TauntLinesCoverEveryClipAsked)
 TEST(VrellMedia, ToolMakesTheNamedFilesWithoutASpeechEngine)
 {
     fs::path out = TempDir("subset");
-    const std::vector<std::string> names = {"or0.flc", "o0.flc", "ew21.flc", "e7.flc", "orvvvt26.cmp", "huxvvt1.cmp"};
+    const std::vector<std::string> names = {"or0.flc",      "o0.flc",      "ew21.flc",     "e7.flc",
+                                            "orvvvt26.cmp", "huxvvt1.cmp", "ixmvvc3b.cmp"};
     std::string cmd = "env PATH=/nonexistent '" + Bin("vrellmedia").string() + "' '" + Data().string() + "' '" +
                       out.string() + "'";
     for (const auto& n : names) cmd += " --only " + n;
@@ -124,7 +129,7 @@ TEST(VrellMedia, ToolMakesTheNamedFilesWithoutASpeechEngine)
     for (auto& e : fs::recursive_directory_iterator(out))
         if (e.is_regular_file()) made.insert(fs::relative(e.path(), out).string());
     EXPECT_EQ(made, (std::set<std::string>{PictureRel(0, 0), PictureRel(3, 0), PictureRel(5, 21), PictureRel(6, 7),
-                                           ClipRel(0, 26), ClipRel(9, 1)}));
+                                           ClipRel(0, 26), ClipRel(9, 1), CaseClipRel(1, "3b")}));
     assetio::Palette master = Master();
     std::vector<assetio::Bytes> frames;
     for (const auto& rel : made) {
@@ -165,6 +170,7 @@ TEST(VrellMedia, ToolRefusesAnIncompleteLineTable)
     fs::create_directory_symlink(Data() / "palette", data / "palette");
     fs::create_directory_symlink(Data() / "fonts", data / "fonts");
     fs::copy_file(Data() / "traitor/captions.txt", data / "traitor/captions.txt");
+    fs::copy_file(Data() / "traitor/caseclips.txt", data / "traitor/caseclips.txt");
     std::vector<std::string> lines;
     {
         std::ifstream in(Data() / "traitor/taunts.txt");
@@ -184,6 +190,26 @@ TEST(VrellMedia, ToolRefusesAnIncompleteLineTable)
     EXPECT_NE(runWith([](auto& l) { l.push_back("29\tOne more."); }), 0);
     EXPECT_NE(runWith([](auto& l) { l.push_back("4\tAgain."); }), 0);
     EXPECT_NE(runWith([](auto& l) { l.push_back("five\tNo number."); }), 0);
+    // The case clips: each of 2a, 2b, 3a and 3b once, and no other.
+    runWith([](auto&) {});
+    std::vector<std::string> cases;
+    {
+        std::ifstream in(Data() / "traitor/caseclips.txt");
+        for (std::string l; std::getline(in, l);) cases.push_back(l);
+    }
+    auto runWithCases = [&](const std::function<void(std::vector<std::string>&)>& edit) {
+        std::vector<std::string> l = cases;
+        edit(l);
+        std::ofstream o(data / "traitor/caseclips.txt");
+        for (const auto& s : l) o << s << "\n";
+        o.close();
+        return RunTool("env PATH=/nonexistent '" + Bin("vrellmedia").string() + "' '" + data.string() + "' '" +
+                       (data / "out").string() + "' --only orvvvc2a.cmp");
+    };
+    EXPECT_EQ(runWithCases([](auto&) {}), 0);
+    EXPECT_NE(runWithCases([](auto& l) { std::erase_if(l, [](const std::string& s) { return s.rfind("3b\t", 0) == 0; }); }), 0);
+    EXPECT_NE(runWithCases([](auto& l) { l.push_back("4a\tOne more."); }), 0);
+    EXPECT_NE(runWithCases([](auto& l) { l.push_back("2a\tAgain."); }), 0);
     fs::remove_all(data);
 }
 
@@ -282,6 +308,18 @@ TEST_F(StagedTaunts, EveryClipLoadsThroughTheGameDecoder)
             EXPECT_TRUE(fs::exists(build_ + "/cd/" + rel));
         }
     }
+    // The case clips the event details play: one of four per character.
+    for (int who = 0; who < 10; ++who)
+        for (const char* name : {"2a", "2b", "3a", "3b"}) {
+            std::string rel = CaseClipRel(who, name);
+            SCOPED_TRACE(rel);
+            int32_t bytes = 0;
+            uint8_t* pcm = LoadAdpcmFile(Dos(rel).c_str(), 16, &bytes);
+            ASSERT_NE(pcm, nullptr);
+            EXPECT_GE(bytes, 2 * cmpfile::CMP_RATE / 2) << "at least half a second";
+            FreeSampleBuffer(pcm, 1);
+            EXPECT_TRUE(fs::exists(build_ + "/cd/" + rel));
+        }
     // Each character has a voice of his or her own.
     if (voices) {
         std::set<assetio::Bytes> byCharacter;
