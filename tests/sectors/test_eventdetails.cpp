@@ -229,8 +229,12 @@ TEST_F(Details, PullingOutOurOperativesQueuesTheOrderWhenTheDetailsEnd)
     EXPECT_EQ(QSTUFF_QueueCount, 1);
     EXPECT_EQ(QSTUFF_Queue[0].RecordStatus, RS_PENDING);
     EXPECT_EQ(QSTUFF_Queue[0].CrisisResponses, 1u << 4);
+    // The virtual host corner is off while the options are up and on again
+    // once the details close, though the options' window has no closing step.
+    EXPECT_EQ(GetControlState(&VORTEX_VirtualHostCorner->Head), CS_HIDDEN);
     Click(cw.OwnExit);
     Click(VORTEX_ExitDetailsButton);
+    EXPECT_EQ(GetControlState(&VORTEX_VirtualHostCorner->Head), CS_INVISIBLE);
     ASSERT_EQ(QSTUFF_QueueCount, 2);
     const TQueueRec* order = nullptr;
     for (int i = 0; i < 2; ++i)
