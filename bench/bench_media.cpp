@@ -1,13 +1,15 @@
 // Decoder throughput of the media engine: .cmp sound (IMA ADPCM) and FLC
 // frames, each beside ffmpeg decoding the same file in the same run when
 // ffmpeg is installed ("ours_over_ffmpeg" is our time divided by its time;
-// ffmpeg's figure includes its start-up, so large files are used).
+// ffmpeg's time is the user time its -benchmark report gives for the decode,
+// without its start-up).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -84,12 +86,22 @@ double DecodeAllCodes(std::vector<uint8_t>& out)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double TimeCommand(const std::string& cmd)
+// ffmpeg's own decode time: the user time of its "bench: utime=...s" line.
+// The arguments name the input and the output format; the output is dropped.
+double FfmpegDecodeSeconds(const std::string& args)
 {
-    auto t0 = std::chrono::steady_clock::now();
-    if (std::system(cmd.c_str()) != 0)
+    std::string cmd = "ffmpeg -hide_banner -nostats -benchmark -y " + args + " - 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
         return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double utime = -1.0;
+    char line[512];
+    while (std::fgets(line, sizeof line, p))
+        if (const char* at = std::strstr(line, "utime="))
+            utime = std::strtod(at + 6, nullptr);
+    if (pclose(p) != 0)
+        return -1.0;
+    return utime;
 }
 
 } // namespace
@@ -122,12 +134,12 @@ static void BM_AdpcmBesideFfmpeg(benchmark::State& state)
         kvag.push_back(uint8_t((c >> 4) | (c << 4)));
     std::string file = TempDir() + "/bench.kvag";
     WriteBytes(file, kvag);
-    std::string cmd = "ffmpeg -v error -y -i " + file + " -f s16le - > /dev/null";
+    std::string args = "-i " + file + " -f s16le";
     std::vector<uint8_t> out(codes.size() * 4);
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         ours += DecodeAllCodes(out);
-        theirs += TimeCommand(cmd);
+        theirs += FfmpegDecodeSeconds(args);
     }
     state.counters["ours_s"] = ours / double(state.iterations());
     state.counters["ffmpeg_s"] = theirs / double(state.iterations());
@@ -209,11 +221,11 @@ static void BM_FlcBesideFfmpeg(benchmark::State& state)
         state.SkipWithError("the animation did not open");
         return;
     }
-    std::string cmd = "ffmpeg -v error -y -i " + FlcFile() + " -f rawvideo -pix_fmt pal8 - > /dev/null";
+    std::string args = "-i " + FlcFile() + " -f rawvideo -pix_fmt pal8";
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         ours += DecodeAllFrames(f);
-        theirs += TimeCommand(cmd);
+        theirs += FfmpegDecodeSeconds(args);
     }
     state.counters["ours_s"] = ours / double(state.iterations());
     state.counters["ffmpeg_s"] = theirs / double(state.iterations());

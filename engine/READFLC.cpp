@@ -386,6 +386,10 @@ int StartSample(const TSampleHandle* h)
         s->SampleHandle = -1;
         return 6;
     }
+    // A restart stops the voice it had: a second voice on the same buffer
+    // would be left playing, unknown to the handle, when the buffer is freed.
+    if (s->SampleHandle != NULL_SAMPLE_HANDLE && s->SampleHandle != -1)
+        StopSampleIfPlaying(s->SampleHandle);
     s->SampleHandle = StartSampleRecord(s->Start);
     if (s->SampleHandle == -1)
         return 6;
@@ -625,6 +629,12 @@ int OpenFlicFile(TFlic* flic, const char* name)
         std::fclose(f);
         std::memset(&flic->Header, 0, sizeof flic->Header);
         return FLC_ERR_NOTFLC;
+    }
+    // The header's size sets the buffers: no more than the file holds.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long length = std::ftell(f);
+        if (length >= 0 && length < long(flic->Header.Size))
+            flic->Header.Size = int32_t(length);
     }
     flic->Handle = f;
     size_t n = std::strlen(name) + 1;

@@ -158,6 +158,11 @@ void PreloadBuffer(TFlic* flic)
     auto loadOne = [flic] {
         if (!ReadPendingHeader(flic))
             OopsExit("READFLC2:PRELOADBUFFER");
+        // A whole-file buffer is sized from the header; frames that add up
+        // to more than it (frames read twice, a short size claim) are a
+        // broken file, not a frame to write past the buffer's end.
+        if (flic->WholeFile && flic->RingEnd - flic->Back + 1 < flic->PendingHeader.Size)
+            OopsExit("READFLC2:PRELOADBUFFER");
         if (flic->WholeFile || CanBegin(flic)) {
             BeginFrame(flic);
             ReadWholeFrame(flic, true);

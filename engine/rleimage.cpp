@@ -207,10 +207,22 @@ void DrawRleImage(const TRleImage* image, int x, int y)
         });
 }
 
+// The bytes saved under an image: its SaveSize, but never more than the
+// pixels its runs cover (the field comes from the file).
+static size_t SavedBytes(const TRleImage* image)
+{
+    size_t covered = 0;
+    WalkImage(
+        image, 0, 0, [&](int, int, int n, uint8_t) { covered += static_cast<size_t>(n); },
+        [&](int, int, int n, const uint8_t*) { covered += static_cast<size_t>(n); });
+    size_t claimed = image->SaveSize > 0 ? static_cast<size_t>(image->SaveSize) : 0;
+    return claimed < covered ? claimed : covered;
+}
+
 uint8_t* SaveUnderImage(const TRleImage* image, int x, int y)
 {
     if (!image) return nullptr;
-    size_t size = image->SaveSize > 0 ? static_cast<size_t>(image->SaveSize) : 0;
+    size_t size = SavedBytes(image);
     auto* buf = static_cast<uint8_t*>(std::malloc(size + 1));
     if (!buf) return nullptr;
     size_t at = 0;
@@ -226,7 +238,7 @@ uint8_t* SaveUnderImage(const TRleImage* image, int x, int y)
 void RestoreUnderImage(const TRleImage* image, int x, int y, const uint8_t* saved)
 {
     if (!image || !saved) return;
-    size_t size = image->SaveSize > 0 ? static_cast<size_t>(image->SaveSize) : 0;
+    size_t size = SavedBytes(image);
     size_t at = 0;
     auto put = [&](int px, int py, int n) {
         for (int k = 0; k < n && at < size; ++k) ScreenPut(px + k, py, saved[at++]);

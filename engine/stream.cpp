@@ -62,7 +62,9 @@ int32_t ReadChunk(int32_t want)
 int32_t FillFileHalf(TSampleStart* h, TFlic** flics, int count, bool first)
 {
     TSoundStream& s = SOSUI_Stream;
-    int32_t perByte = g_raw ? 1 : OutPerByte();
+    // The threshold and the last read count four output bytes per byte
+    // read, as for 16-bit output, whatever the output's size.
+    int32_t perByte = g_raw ? 1 : 4;
     int32_t free = s.HalfBytes;
     int32_t threshold = perByte * s.ReadBytes;
     int32_t total = 0;

@@ -207,8 +207,11 @@ void HandleMove()
         char text[40];
         std::snprintf(text, sizeof text, "(%d, %d) = %u    ", GameState.PointerX, GameState.PointerY,
                       unsigned(MW_GetPixel(GameState.PointerX, GameState.PointerY) & 0xFF));
+        TMwPortState saved;
+        MW_SavePortState(&saved);
         MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
         DrawText(10, 440, text, 255);
+        MW_RestorePortState(&saved);
     }
     if (GameState.ScreenCode % 100 == 0 && GameState.ScreenCode >= 200 && GameState.ScreenCode <= 700) {
         if (!g_hoverZone && !g_hoverControl && GUI_DefaultCursor != -1 && GUI_DefaultCursor != GUI_CursorShape)
@@ -553,9 +556,13 @@ void MainLoopPass()
     if (DEV_ShowFreeMemory && Passed(g_nextFreeMemoryReadout)) {
         char text[16];
         std::snprintf(text, sizeof text, "%u", (unsigned)LargestFreeBlock());
+        TMwPortState saved;
+        MW_SavePortState(&saved);
         MW_BackColor(0);
         MW_EraseRect(280, 0, 360, 12);
+        MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP);
         DrawText(320, 2, text, 255);
+        MW_RestorePortState(&saved);
         g_nextFreeMemoryReadout = SOSClock + 3000;
     }
     ServiceAdvisorGestures(GameState.LeftPressed);

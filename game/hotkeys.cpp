@@ -164,7 +164,7 @@ void ScreenCaptureDialog()
     MW_WritePalette(0, 2, bw);
     GUI_FillColour = 0;
     SetCursorColours(1, 0);
-    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_BASELINE);
     // The timed waits open this dialog with only presses and keys let
     // through; its close button waits for the release, so let it come.
     int callerMask = MW_GetEventMask();

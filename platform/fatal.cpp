@@ -10,10 +10,14 @@
 
 namespace {
 TExitHandler g_exitHandler = nullptr;
+TEndHook g_endHook = nullptr;
 }
+
+void SetEndHook(TEndHook hook) { g_endHook = hook; }
 
 void OopsExit(const char* marker)
 {
+    if (g_endHook) g_endHook(OOPS_EXIT_STATUS, marker ? marker : "");
     FILE* f = Dos_fopen("OOPS.txt", "wt");
     if (f) {
         Plat_Beep(1040, 100);
@@ -32,6 +36,7 @@ void SetExitHandler(TExitHandler handler) { g_exitHandler = handler; }
 
 void ExitProgram(int16_t code)
 {
+    if (g_endHook) g_endHook(code, nullptr);
     // Taken off first: a fatal error inside the teardown ends at once
     // instead of tearing down twice.
     TExitHandler handler = g_exitHandler;

@@ -14,6 +14,12 @@ constexpr int16_t EXIT_QUIET = 12345;
 // ends the process with the code.
 [[noreturn]] void ExitProgram(int16_t code);
 
+// A harness that runs readers in one process takes the program's ends
+// back: the hook is called first (status, marker or null for ExitProgram)
+// and may throw; when it returns, the program ends as usual.
+using TEndHook = void (*)(int status, const char* marker);
+void SetEndHook(TEndHook hook);
+
 // The program's teardown: reports the error of a code, frees and shuts down
 // everything. It may end the process itself; if it returns, ExitProgram does.
 using TExitHandler = void (*)(int16_t code);

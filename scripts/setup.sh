@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 pkgs=(build-essential g++ cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
-      libgtest-dev libgmock-dev googletest libbenchmark-dev espeak-ng python3)
+      libgtest-dev libgmock-dev googletest libbenchmark-dev espeak-ng python3
+      ffmpeg)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -164,7 +164,7 @@ int16_t ExecuteDiplomaticEvent(uint32_t time, int32_t parent, int32_t eventId, d
     if (!FrameBegin(f, time, parent, eventId, probability, whoKnew, caseId, acting, victim, code, hold, crisis,
                     report, 0, 7))
         return 0;
-    FramePrepare(f);
+    FramePrepare(f, {208, 212, 212, 212});
     TCountryRecord &CA = f->C[0], &CV = f->C[1];
     TCountryNumbers &NA = f->N[0], &NV = f->N[1];
     TWorldRecord w;
@@ -485,7 +485,7 @@ int16_t ExecuteDiplomaticEvent(uint32_t time, int32_t parent, int32_t eventId, d
     RecalcCountryFigures(f->C, f->N);
     FrameWriteBack(f, 207, 208, 212, 212);
     FrameWorldFigures(f, PEACE_INCREMENTAL);
-    FrameHistory(f, result, 0);
+    FrameHistory(f, result, 0, 218);
     if (report || usVictim) {
         if (code == ACT_CONDEMNATION) {
             THistoryRec h;

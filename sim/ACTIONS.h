@@ -71,7 +71,12 @@ bool FrameBegin(TActFrame* f, uint32_t time, int32_t parent, int32_t eventId, do
                 uint8_t report, int16_t lo, int16_t hi);
 // Reads both countries' records, recalculates and clamps them, keeps the
 // before-copies and works out the shared figures.
-void FramePrepare(TActFrame* f);
+// The codes a failed read ends with differ by executor: assets,
+// more-numbers, the actor's and the victim's strategy.
+struct TFrameReadErrs {
+    int16_t Assets, MoreNums, ActorStrategy, VictimStrategy;
+};
+void FramePrepare(TActFrame* f, const TFrameReadErrs& errs);
 // Queues a follow-up from the template: due now + seconds.
 void FrameQueue(TActFrame* f, int16_t type, int16_t code, int16_t acting, int16_t victim, uint32_t seconds,
                 int16_t hold = 0);
@@ -83,7 +88,9 @@ void FrameWriteBack(TActFrame* f, int16_t numbersErr, int16_t countryErr, int16_
 // U.S. summary, threat anxieties, world peace and quality of life, ranking.
 enum { PEACE_INCREMENTAL = 0, PEACE_SET_ONE = 1, PEACE_SURGICAL = 2 };
 void FrameWorldFigures(TActFrame* f, int peaceMode);
-void FrameHistory(TActFrame* f, int16_t result, int32_t damage);
+// openErr: the ExitProgram code when EVENT.RUN does not open (0: the
+// history's own report).
+void FrameHistory(TActFrame* f, int16_t result, int32_t damage, int16_t openErr);
 // The action report in a message box.
 void FrameReport(TActFrame* f, const std::string& text, int16_t colour);
 void FrameReload(TActFrame* f);

@@ -52,7 +52,7 @@ int16_t ExecuteEconomicEvent(uint32_t time, int32_t parent, int32_t eventId, dou
         QSTUFF_GiveBackEventId = 1;
         return 0;
     }
-    FramePrepare(f);
+    FramePrepare(f, {209, 210, 212, 212});
     TCountryRecord &CA = f->C[0], &CV = f->C[1];
     TCountryNumbers &NA = f->N[0], &NV = f->N[1];
     const bool usActs = acting == US_COUNTRY, usVictim = victim == US_COUNTRY;
@@ -196,7 +196,7 @@ int16_t ExecuteEconomicEvent(uint32_t time, int32_t parent, int32_t eventId, dou
     RecalcCountryFigures(f->C, f->N);
     FrameWriteBack(f, 213, 214, 212, 212);
     FrameWorldFigures(f, PEACE_INCREMENTAL);
-    FrameHistory(f, result, code == ACT_ESPIONAGE ? hold : 0);
+    FrameHistory(f, result, code == ACT_ESPIONAGE ? hold : 0, 218);
     if (report || usVictim) {
         CallHook(SIM_Port.PlayMapSound, usActs || usVictim ? 0 : 1);
         std::string msg = code == ACT_ESPIONAGE ? Fmt("\"%s\"", text.c_str())

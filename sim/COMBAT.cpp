@@ -112,7 +112,7 @@ void SaveConflictFile(const std::vector<TConflictRec>& recs)
 {
     std::vector<uint8_t> b(recs.size() * CONFLICT_REC_BYTES);
     for (size_t i = 0; i < recs.size(); ++i) EncodeConflictRec(&recs[i], &b[i * CONFLICT_REC_BYTES]);
-    WriteWholeAtomic(GAME_DataFileNames[GDF_CONFLICT], b, 700);
+    WriteWholeAtomic(GAME_DataFileNames[GDF_CONFLICT], b, 699);
 }
 
 std::vector<TTroopRec> LoadTroopFile()

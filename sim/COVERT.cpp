@@ -43,7 +43,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
     if (!FrameBegin(f, time, parent, eventId, probability, whoKnew, caseId, acting, victim, code, hold, crisis,
                     report, 14, 20))
         return 0;
-    FramePrepare(f);
+    FramePrepare(f, {209, 210, 212, 212});
     TCountryRecord &CA = f->C[0], &CV = f->C[1];
     TCountryNumbers &NA = f->N[0], &NV = f->N[1];
     const bool usActs = acting == US_COUNTRY, usVictim = victim == US_COUNTRY;
@@ -393,7 +393,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
     RecalcCountryFigures(f->C, f->N);
     FrameWriteBack(f, 213, 214, 0, 0);
     FrameWorldFigures(f, code == ACT_SURGICAL_STRIKE ? PEACE_SURGICAL : PEACE_INCREMENTAL);
-    FrameHistory(f, success, 0);
+    FrameHistory(f, success, 0, 218);
     if (report || usVictim) {
         CallHook(SIM_Port.PlayMapSound, usActs || usVictim ? 0 : 1);
         FrameReport(f, Fmt("\"%s  %s\"", news.c_str(), MSG_SummaryNote), usActs ? MSG_USColour : MSG_ForeignColour);

@@ -766,22 +766,20 @@ int16_t AidWarStakes(int16_t country, int16_t* stakes)
     if (!ValidCountry(country)) return 0;
     std::vector<TConflictRec> conflicts = LoadConflictFile();
     uint8_t sides[NUM_COUNTRIES];
+    // The U.S. sides in a war on the country's soil: bit 0 attacking, bit 1
+    // defending.
     MarkConflictSides(US_COUNTRY, sides, conflicts);
-    int16_t result = sides[country];
+    const int16_t usSides = sides[country];
+    // The theatres the country attacks are looked at too; their relation
+    // levels are worked out and then left unused.
     MarkConflictSides(country, sides, conflicts);
-    int16_t score = 0;
     for (int t = 0; t < NUM_COUNTRIES; ++t) {
         if (!(sides[t] & 1)) continue;
         TCountryRecord tc = ReadCountry((int16_t)t, 660);
-        if (TeamLeaderOf(&tc) == US_COUNTRY) {
-            score += 4;
-        } else {
-            int16_t L = RelationLevel(US_COUNTRY, (int16_t)t);
-            if (L >= 4) score += 4;
-        }
+        if (TeamLeaderOf(&tc) != US_COUNTRY) (void)RelationLevel(US_COUNTRY, (int16_t)t);
     }
-    if (stakes) *stakes = score;
-    return result;
+    if (stakes) *stakes = usSides;
+    return usSides;
 }
 
 void ForAidAdvice(int16_t country, int16_t category, int16_t force, int16_t* advice, int16_t* aidCountry)

@@ -86,9 +86,8 @@ int QRecListCount();
 const TQueueRec* QRecListEntry(int i);
 
 // ---- the advisors' judgements --------------------------------------------------
-// U.S. sides in a war on the country's soil (bit 0 attacking, bit 1
-// defending); stakes: +4 for every theatre the country attacks whose team
-// leader is the U.S. or whose relation with the U.S. is 4 or more.
+// The U.S. sides in a war on the country's soil (bit 0 attacking, bit 1
+// defending), given back and in stakes.
 int16_t AidWarStakes(int16_t country, int16_t* stakes);
 // The advice code (4, 13, 26, 27, 29, 30, 32, 34, 35; -1 none) and the
 // country to receive the aid for an aid category 0..10.

@@ -45,7 +45,7 @@ int16_t ExecuteMilitaryEvent(uint32_t time, int32_t parent, int32_t eventId, dou
     if (!FrameBegin(f, time, parent, eventId, probability, whoKnew, caseId, acting, victim, code, hold, crisis,
                     report, 21, 24))
         return 0;
-    FramePrepare(f);
+    FramePrepare(f, {209, 210, 208, 212});
     TCountryRecord &CA = f->C[0], &CV = f->C[1];
     TCountryNumbers &NA = f->N[0], &NV = f->N[1];
     const bool usActs = acting == US_COUNTRY, usVictim = victim == US_COUNTRY;
@@ -307,7 +307,7 @@ int16_t ExecuteMilitaryEvent(uint32_t time, int32_t parent, int32_t eventId, dou
     RecalcCountryFigures(f->C, f->N);
     FrameWriteBack(f, 213, 214, 214, 215);
     FrameWorldFigures(f, nuclear ? PEACE_SET_ONE : PEACE_INCREMENTAL);
-    FrameHistory(f, success, 0);
+    FrameHistory(f, success, 0, 0);
     if (report || usVictim) {
         CallHook(SIM_Port.PlayMapSound, usActs || usVictim ? 0 : 1);
         std::string msg = nukeOnUS ? Fmt("\"%s\"", MSG_SummaryNote) : Fmt("\"%s  %s\"", f->News.c_str(), MSG_SummaryNote);

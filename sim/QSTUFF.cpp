@@ -376,25 +376,29 @@ int32_t HistoryRecordCount()
     return n < 0 ? 0 : (int32_t)(n / HISTORY_REC_BYTES);
 }
 
-int32_t AddHistory(THistoryRec* rec)
+int32_t AddHistory(THistoryRec* rec, int16_t openErr)
 {
+    auto fail = [openErr](const char* marker) {
+        if (openErr) ExitProgram(openErr);
+        OopsExit(marker);
+    };
     const char* name = DATA_FileNames[EVENT_FILE];
     long len = FileLength(name);
     long whole = len < 0 ? 0 : len / HISTORY_REC_BYTES;
     FILE* f;
     if (len < 0 || len < HISTORY_REC_BYTES) {
         f = Dos_fopen(name, "wb");
-        if (!f) OopsExit(len < 0 ? "QSTUFF:ADDHISTORY(0)" : "QSTUFF:ADDHISTORY(1)");
+        if (!f) fail(len < 0 ? "QSTUFF:ADDHISTORY(0)" : "QSTUFF:ADDHISTORY(1)");
         whole = 0;
     } else if (len % HISTORY_REC_BYTES != 0) {
         // A partial record at the end is cut so that record n stays at n x 61.
         f = Dos_fopen(name, "r+b");
-        if (!f) OopsExit("QSTUFF:ADDHISTORY(2)");
-        if (ftruncate(fileno(f), (off_t)whole * HISTORY_REC_BYTES) != 0) OopsExit("QSTUFF:ADDHISTORY(2)");
+        if (!f) fail("QSTUFF:ADDHISTORY(2)");
+        if (ftruncate(fileno(f), (off_t)whole * HISTORY_REC_BYTES) != 0) fail("QSTUFF:ADDHISTORY(2)");
         std::fseek(f, 0, SEEK_END);
     } else {
         f = Dos_fopen(name, "ab");
-        if (!f) OopsExit("QSTUFF:ADDHISTORY(2)");
+        if (!f) fail("QSTUFF:ADDHISTORY(2)");
     }
     if (rec->EventId == -1) {
         // Ids are record numbers: a counter that drifted from the file follows it.

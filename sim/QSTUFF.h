@@ -100,7 +100,10 @@ int PendingPopularityCount();
 void ClearPendingPopularity();
 
 // The event history, EVENT.RUN.
-int32_t AddHistory(THistoryRec* rec);
+// openErr: when not 0, a history file that does not open ends the program
+// with ExitProgram (openErr), as the action executors do, instead of the
+// history's own markers.
+int32_t AddHistory(THistoryRec* rec, int16_t openErr = 0);
 // false (buffer cleared) when record n is not in the file.
 bool ReadHistory(THistoryRec* buffer, int32_t n);
 int32_t HistoryRecordCount();

@@ -63,7 +63,7 @@ bool FrameBegin(TActFrame* f, uint32_t time, int32_t parent, int32_t eventId, do
     return true;
 }
 
-void FramePrepare(TActFrame* f)
+void FramePrepare(TActFrame* f, const TFrameReadErrs& errs)
 {
     SetCursorShape(CURSOR_BUSY);
     f->SavedCurrent = GameState.CurrentCountry;
@@ -78,11 +78,11 @@ void FramePrepare(TActFrame* f)
     for (int i = 0; i < 2; ++i)
         if (!ReadDataRecord(COUNTRY_FILE, f->CB[i], who[i])) ExitProgram(208);
     for (int i = 0; i < 2; ++i)
-        if (!ReadDataRecord(ASSET_FILE, f->AB[i], who[i])) ExitProgram(209);
+        if (!ReadDataRecord(ASSET_FILE, f->AB[i], who[i])) ExitProgram(errs.Assets);
     for (int i = 0; i < 2; ++i)
-        if (!ReadDataRecord(MORENUMS_FILE, f->MB[i], who[i])) ExitProgram(210);
-    if (!ReadDataRecord(STRATEGY_FILE, f->SB[0], who[0])) ExitProgram(208);
-    if (!ReadDataRecord(STRATEGY_FILE, f->SB[1], who[1])) ExitProgram(212);
+        if (!ReadDataRecord(MORENUMS_FILE, f->MB[i], who[i])) ExitProgram(errs.MoreNums);
+    if (!ReadDataRecord(STRATEGY_FILE, f->SB[0], who[0])) ExitProgram(errs.ActorStrategy);
+    if (!ReadDataRecord(STRATEGY_FILE, f->SB[1], who[1])) ExitProgram(errs.VictimStrategy);
     for (int i = 0; i < 2; ++i) {
         DecodeCountryNumbers(f->NB[i], &f->N[i]);
         DecodeCountryRecord(f->CB[i], &f->C[i]);
@@ -201,12 +201,12 @@ void FrameWorldFigures(TActFrame* f, int peaceMode)
     RankMajorPowers();
 }
 
-void FrameHistory(TActFrame* f, int16_t result, int32_t damage)
+void FrameHistory(TActFrame* f, int16_t result, int32_t damage, int16_t openErr)
 {
     THistoryRec h = ActionHistoryRec(f->Time, f->Code, f->Actor, f->Victim, result, f->EventId, f->WhoKnew, f->Parent,
                                      f->Probability, f->CaseId);
     h.Damage = damage;
-    AddHistory(&h);
+    AddHistory(&h, openErr);
 }
 
 void FrameReport(TActFrame*, const std::string& text, int16_t colour)

@@ -16,7 +16,7 @@ int16_t MSG_ForeignColour = 20;
 const char* const MSG_SummaryNote =
     "I have prepared an executive summary.  All changes as a result of this action will be highlighted.";
 
-int16_t RegionPeaceLevels[NUM_REGIONS];
+int16_t RegionPeaceLevels[NUM_REGIONS] = {5, 3, 3, 4, 5, 4, 4, 3, 3, 3, 1, 2, 2, 3, 3, 3, 4};
 uint8_t NuclearAftermathYears = 0;
 int16_t GAME_EndReason = 0;
 uint8_t TEAM_MASK = 0x7F;

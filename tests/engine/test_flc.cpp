@@ -269,6 +269,61 @@ TEST_F(Flc, BrokenFilesAreRefused)
                 "");
 }
 
+namespace {
+// An end of the program taken back as an exception, so the test goes on.
+struct TEnd {
+    int status;
+    std::string marker;
+};
+[[noreturn]] void ThrowEnd(int status, const char* marker) { throw TEnd{status, marker ? marker : ""}; }
+} // namespace
+
+TEST_F(Flc, SizeClaimsAreBoundedByTheFile)
+{
+    Bytes good = flcfile::WriteFlc(32, 32, PatternFrames(32, 32, 3), nullptr);
+    // A header claiming two gigabytes: the buffers follow what the file holds.
+    Bytes big = good;
+    assetio::Set32(big, 0, 0x7FFFFF00);
+    WriteFile(Path("big.flc"), big);
+    TFlic* s = OpenFlic("big.flc", FLC_STREAM, 0x7FFFFFFF, 0.0f);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->RingSize, int32_t(good.size()));
+    EXPECT_EQ(s->WholeFile, 1);
+    CloseFlic(s);
+    // ... and a first frame claiming 1.8 GB under it is refused, not allocated.
+    Bytes hugeFrame = big;
+    assetio::Set32(hugeFrame, 128, 0x70000000);
+    WriteFile(Path("huge.flc"), hugeFrame);
+    EXPECT_EQ(OpenFlic("huge.flc", FLC_PRELOAD, 0, 0.0f), nullptr);
+
+    // A claim just big enough for the header and the largest frame: the
+    // whole-file buffer holds one frame and a little, and the second frame
+    // must not be written past it. The file is broken: the preload says so.
+    int32_t largest = 0;
+    for (size_t at = 128; at + 4 <= good.size();) {
+        int32_t n = int32_t(good[at] | good[at + 1] << 8 | good[at + 2] << 16 | good[at + 3] << 24);
+        largest = std::max(largest, n);
+        at += size_t(n);
+    }
+    ASSERT_GT(largest, 128) << "the frames must be larger than the header for the case to bite";
+    Bytes shortClaim = good;
+    assetio::Set32(shortClaim, 0, 128 + largest);
+    WriteFile(Path("short.flc"), shortClaim);
+    s = OpenFlic("short.flc", FLC_STREAM, 1 << 20, 1.0f); // time to preload every frame
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->WholeFile, 1);
+    SetEndHook(ThrowEnd);
+    std::string marker;
+    try {
+        RewindFlic(s);
+    } catch (const TEnd& e) {
+        marker = e.marker;
+    }
+    SetEndHook(nullptr);
+    EXPECT_EQ(marker, "READFLC2:PRELOADBUFFER");
+    CloseFlic(s);
+}
+
 TEST_F(Flc, ChunksThatRunPastTheirFrameAreNotRead)
 {
     // A BYTE_RUN whose runs claim more than the chunk holds, a DELTA_FLC

@@ -2,6 +2,7 @@
 // screen-save file and the PCX reader.
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <vector>
 
 #include "gui_fixture.h"
@@ -160,6 +161,32 @@ TEST_F(Rle, BrokenArchiveRecordsAreRefused)
     TRleImage* imgs[1] = {};
     EXPECT_EQ(LoadImageFile(file.c_str(), imgs, 0, 1, 0), 0);
     EXPECT_EQ(LoadImageFile(file.c_str(), imgs, 0, 1, 8), 0);
+}
+
+TEST_F(Rle, SaveUnderTakesNoMoreThanTheImageCovers)
+{
+    // A record whose SaveSize claims two gigabytes over a 3 x 2 image.
+    const uint8_t stream[] = {RLE_FILL, 3, 9, RLE_DOWN, 1, RLE_LITERAL, 2, 7, 8, RLE_END};
+    std::string file = Path("claim.rle");
+    FILE* f = std::fopen(file.c_str(), "wb");
+    int32_t head[2] = {int32_t(RLE_HEADER_BYTES + sizeof stream), 0x7FFFFFF0};
+    std::fwrite(head, 1, sizeof head, f);
+    std::fwrite(stream, 1, sizeof stream, f);
+    std::fclose(f);
+    TRleImage* img[1] = {};
+    ASSERT_EQ(LoadImageFile(file.c_str(), img, 0, 1, 0), 1);
+    Paint(0, 0, 10, 10, 4);
+    uint8_t* under = SaveUnderImage(img[0], 2, 2);
+    ASSERT_NE(under, nullptr);
+    EXPECT_LE(malloc_usable_size(under), 64u) << "five pixels, not the claim";
+    DrawRleImage(img[0], 2, 2);
+    EXPECT_EQ(Pixel(4, 2), 9);
+    EXPECT_EQ(Pixel(3, 3), 8);
+    RestoreUnderImage(img[0], 2, 2, under);
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 5; ++x) EXPECT_EQ(Pixel(x, y), 4) << x << "," << y;
+    std::free(under);
+    FreeImage(img[0]);
 }
 
 TEST_F(Rle, ScreenSaveFileRoundTrip)

@@ -168,6 +168,22 @@ TEST_F(SampleDb, StoppingWithFreeDataStopsTheVoiceFirst)
     EXPECT_EQ(DBASE_ActiveSamples[h.Index], nullptr);
 }
 
+TEST_F(SampleDb, RestartingAPlayingSampleKeepsOneVoiceThatStopsWithIt)
+{
+    // As a frame event or a cinema script restarts a long sound.
+    TSampleHandle h;
+    ASSERT_EQ(LoadSample(&h, 1, "long.cmp", 0, 1, SF_FREESAMPLE | SF_FREEDATA), 0);
+    RunMillis(100);
+    ASSERT_EQ(StartSample(&h), 0);
+    EXPECT_EQ(SOS_ActiveSampleCount(SOSUI_DriverHandle), 1) << "the first voice was stopped";
+    EXPECT_EQ(SampleHandleDone(DBASE_ActiveSamples[h.Index]->SampleHandle), 0);
+    // Freeing the sample and its data leaves nothing reading the buffer
+    // (the sanitizer build checks the mixing that follows).
+    StopSample(&h, 0);
+    RunMillis(400);
+    EXPECT_EQ(SOS_ActiveSampleCount(SOSUI_DriverHandle), 0);
+}
+
 TEST_F(SampleDb, SerialsWrapAfterTwentyThousandFourHundredEighty)
 {
     ASSERT_EQ(LoadSoundData(6, 1, "short.cmp", 0), 6);

@@ -46,6 +46,27 @@ TEST_F(Stream, FirstFillAndRefillsFillWholeHalvesForEveryChunkSize)
     SOSUI_ReadChunkBytes = 10240;
 }
 
+TEST_F(Stream, EightBitHalvesKeepTheSixteenBitThresholdAndLastRead)
+{
+    // 102400-byte halves, 8-bit output: a byte read gives 2 output bytes,
+    // but the threshold stays 4 x the chunk and the last read free / 4.
+    // 10240: three chunks (61440 bytes, 40960 free = the threshold), a
+    // fourth (20480 free), then 5120 bytes read: 92160.
+    // 15360: one chunk (71680 free), a second (40960 free), then 10240 bytes
+    // read: 81920. 20480: one chunk (61440 free), then 15360 read: 71680.
+    MakeCmp("music.cmp", 200000);
+    const int32_t want[][2] = {{10240, 92160}, {15360, 81920}, {20480, 71680}};
+    for (const auto& c : want) {
+        SOSUI_ReadChunkBytes = c[0];
+        ASSERT_EQ(OpenStreamFile("MUSIC.CMP", 8), 0) << c[0];
+        EXPECT_EQ(SOSUI_Stream.Half[0].length, uint32_t(c[1])) << c[0];
+        ServiceStream(nullptr, 0);
+        EXPECT_EQ(SOSUI_Stream.Half[1].length, uint32_t(c[1])) << c[0] << ", refill";
+        CloseStream();
+    }
+    SOSUI_ReadChunkBytes = 10240;
+}
+
 TEST_F(Stream, ShortFileStopsAfterItsHalfOrLoopsFromAFreshDecoder)
 {
     std::vector<uint8_t> pcm = MakeCmp("short.cmp", 3000);

@@ -56,4 +56,15 @@ TEST_F(Capture, F10InAKeyWaitOpensTheDialogFirst)
     EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
 }
 
+TEST_F(Capture, TheDialogLeavesTextAlignedLeftOnTheBaseline)
+{
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP);
+    Script("wait 10\nkey F10\nwait 50\nmove 115 245\npress\nwait 20\nrelease\nwait 50\nkey a");
+    EXPECT_EQ(WaitKeyOrClick(1), KEY_F10);
+    TMwPortState state;
+    MW_SavePortState(&state);
+    EXPECT_EQ(state.Settings.AlignH, MW_ALIGN_LEFT);
+    EXPECT_EQ(state.Settings.AlignV, MW_ALIGN_BASELINE);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The game's own start-up on the data set's game directory, headless: the
 // start-up steps, a new world from the installed scenario, the main loop
 // with the clock across a month end, a save and a load, and the orderly end.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,9 @@
 #include "sim/savedworld.h"
 #include "game/startmenu.h"
 #include "game/ENTRANC1.h"
+#include "game/debugmenu.h"
+#include "platform/headless.h"
+#include "platform/mw.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +80,27 @@ fs::path ScratchGameDir(const char* name)
     while (std::string(GameState.MonthText) == "Jan" && ++passes < 200000) MainLoopPass();
     if (std::string(GameState.MonthText) != "Feb") Fail(16);
     if (!fs::exists("misc.sav")) Fail(17); // the monthly autosave
+    // The developer readouts: the free-memory figure centred on x 320 (and
+    // the pointer's pixel readout beside it).
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    DEV_ShowFreeMemory = 1;
+    DEV_ShowPixel = 1;
+    Headless_MoveMouse(200, 200);
+    Headless_StepMillis(3100); // the readout is due
+    MainLoopPass();
+    DEV_ShowFreeMemory = 0;
+    DEV_ShowPixel = 0;
+    {
+        int lo = 640, hi = -1;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 280; x < 360; ++x)
+                if ((MW_GetPixel(x, y) & 0xFF) == 255) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        if (hi < 0) Fail(30);
+        if (std::abs(lo + hi - 640) > 2) Fail(31);
+    }
     const int32_t seconds = GameState.GameSeconds;
     if (SaveAGame(1) != 0) Fail(18);
     GameState.GameSeconds += 86400 * 40;

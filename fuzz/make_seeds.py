@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Writes the harnesses' small hand-made seeds into fuzz/corpus/<harness>/.
+
+Run from the source root; the files it writes are kept in the repository.
+Seeds taken from the built game directory are copied by hand (see README).
+"""
+import os
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def put(harness, name, data):
+    os.makedirs(os.path.join(ROOT, harness), exist_ok=True)
+    with open(os.path.join(ROOT, harness, name), "wb") as f:
+        f.write(data)
+
+
+def chunk(kind, body):
+    return struct.pack("<IH", 6 + len(body), kind) + body
+
+
+def frame(chunks):
+    body = b"".join(chunks)
+    return struct.pack("<IHH8s", 16 + len(body), 0xF1FA, len(chunks), b"\0" * 8) + body
+
+
+def flc(w, h, frames):
+    data = b""
+    second = 128
+    for i, f in enumerate(frames):
+        if i == 1:
+            second = 128 + len(data)
+        data += f
+    head = bytearray(128)
+    struct.pack_into("<IHHHHH", head, 0, 128 + len(data), 0xAF12, len(frames) - 1, w, h, 8)
+    struct.pack_into("<I", head, 16, 70)
+    struct.pack_into("<II", head, 80, 128, second)
+    return bytes(head) + data
+
+
+def flc_seeds():
+    w, h = 16, 8
+    palette = struct.pack("<H", 1) + bytes([0, 0]) + bytes(i & 0xFF for i in range(768))
+    byterun = b""
+    for _ in range(h):
+        byterun += bytes([0, 0xFE, 7]) + bytes([0xFC]) + bytes([1, 2, 3, 4])  # run then literals
+    delta = struct.pack("<H", 2) + struct.pack("<h", -1) + struct.pack("<H", 1) + bytes([0, 1, 5, 6]) \
+        + struct.pack("<H", 1) + bytes([2, 0xFE, 9, 9])
+    copy = bytes(w * h)
+    frames = [
+        frame([chunk(4, palette), chunk(15, byterun)]),
+        frame([chunk(7, delta)]),
+        frame([chunk(16, copy)]),
+        frame([chunk(7, struct.pack("<H", 0))]),
+    ]
+    return flc(w, h, frames)
+
+
+def rle_image(stream, save):
+    return struct.pack("<ii", 8 + len(stream), save) + stream
+
+
+def rle_seeds():
+    a = bytes([3, 10, 7, 2, 1, 4, 3, 1, 2, 3, 2, 1, 1, 2, 3, 5, 9, 0])
+    b = bytes([5, 3, 4, 4, 9, 8, 7, 6, 2, 1, 3, 200, 1, 0])
+    return rle_image(a, 13) + rle_image(b, 204)
+
+
+def pcx(w, h):
+    head = bytearray(128)
+    struct.pack_into("<BBBBhhhhhh", head, 0, 10, 5, 1, 8, 0, 0, w - 1, h - 1, 72, 72)
+    struct.pack_into("<BBhh", head, 64, 0, 1, w + (w & 1), 1)
+    body = b""
+    for y in range(h):
+        row = bytes((x * 7 + y) & 0xFF for x in range(w + (w & 1)))
+        body += bytes([0xC4, row[0]]) + bytes(b if b < 0xC0 else 0x3F for b in row[4:])
+    pal = bytes([12]) + bytes((i * 5) & 0xFF for i in range(768))
+    return bytes(head) + body + pal
+
+
+def main():
+    put("flc", "tiny.flc", flc_seeds())
+    # The streamed harness takes three bytes of ring size, two of fill step
+    # and one of loops before the file.
+    f = flc_seeds()
+    put("flcstream", "whole.flc", struct.pack("<I", len(f))[:3] + struct.pack("<H", 64) + b"\1" + f)
+    put("flcstream", "ring.flc", struct.pack("<I", 700)[:3] + struct.pack("<H", 100) + b"\2" + f)
+    put("rle", "two.rle", rle_seeds())
+    put("pcx", "small.pcx", pcx(9, 5))
+    adpcm = bytes((i * 37 + 11) & 0xFF for i in range(600))
+    put("cmp", "bits8.cmp", b"\0" + adpcm)
+    put("cmp", "bits16loop.cmp", b"\3" + adpcm)
+    ops = [(0, 0x00), (1, 0), (1, 0), (4, 40), (6, 4), (1, 0), (2, 0), (0, 0x05), (1, 1), (7, 0x81),
+           (8, 0x02), (1, 2), (3, 0), (9, 10), (10, 1), (4, 200), (5, 0), (0, 0x07), (1, 3), (1, 3)]
+    put("sampledb", "restart.ops", bytes([len(ops)]) + b"".join(bytes(o) for o in ops) + adpcm * 8)
+
+
+if __name__ == "__main__":
+    main()
