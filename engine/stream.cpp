@@ -280,6 +280,10 @@ void StreamBufferDone(HSOS driver, uint32_t action, HSOS sample)
 {
     (void)action;
     TSoundStream& s = SOSUI_Stream;
+    // The notice of a voice the stream has let go (stopped or closed) must
+    // not bring it back on a half that is about to be freed.
+    if (sample != s.KitHandle)
+        return;
     TSampleStart* h = &s.Half[s.HalfIndex];
     // Only a refilled half goes next: handing the stale one over again would
     // repeat the last stretch of music.
@@ -305,6 +309,9 @@ void StopStream()
 void CloseStream()
 {
     TSoundStream& s = SOSUI_Stream;
+    // A stream closed while it plays: the kit lets go of the halves first.
+    if (s.KitHandle != -1)
+        StopStream();
     for (int i = 0; i < 2; i++) {
         uint8_t* p = HalfData(&s.Half[i]);
         if (p) {

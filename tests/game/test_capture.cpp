@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/gui_fixture.h"
+#include "game/hotkeys.h"
 #include "game/wiring.h"
+#include "engine/READFLC.h"
+#include "shell/msgbox.h"
 #include "platform/fatal.h"
 #include "shell/gamestate.h"
 
@@ -65,6 +68,44 @@ TEST_F(Capture, TheDialogLeavesTextAlignedLeftOnTheBaseline)
     MW_SavePortState(&state);
     EXPECT_EQ(state.Settings.AlignH, MW_ALIGN_LEFT);
     EXPECT_EQ(state.Settings.AlignV, MW_ALIGN_BASELINE);
+}
+
+// The clock speed dialog on a map screen: the key sets the speed, and the
+// background animation's delay is trunc(1000 / factor) with the factor 2.0
+// for speed 1 and 6.0 for speed 2.
+TEST_F(Capture, TheClockSpeedKeySetsTheMapAnimationsDelay)
+{
+    TWindow* saved = VORTEX_NoticeWindow;
+    VORTEX_NoticeWindow = NewWindow(100, 100, 212, 38, 0, nullptr, nullptr);
+    TFlic background{};
+    TFlic* savedFlic = CurFlic;
+    CurFlic = &background;
+    GameState.ScreenCode = 201;
+    struct Case {
+        const char* key;
+        int16_t speed;
+        int32_t delay;
+        int playing, clockOn;
+    } cases[] = {{"2", 2, 166, 1, 1}, {"1", 1, 500, 1, 1}, {"0", 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        background.Header.Speed = 70;
+        background.IsPlaying = 1 - c.playing;
+        background.NextStepTime = 99;
+        GameState.ClockIsRunning = 0;
+        Script(std::string("wait 500\nkey x\nwait 50\nkey ") + c.key);
+        ClockSpeedDialog();
+        EXPECT_EQ(GameState.ClockSpeed, c.speed) << c.key;
+        EXPECT_EQ(background.Header.Speed, c.delay) << c.key;
+        EXPECT_EQ(background.IsPlaying, c.playing) << c.key;
+        EXPECT_EQ(GameState.ClockOn, c.clockOn) << c.key;
+        EXPECT_EQ(GameState.ClockIsRunning, c.playing) << c.key;
+        if (c.playing) {
+            EXPECT_EQ(background.NextStepTime, 0u) << c.key;
+        }
+    }
+    CurFlic = savedFlic;
+    FreeWindow(VORTEX_NoticeWindow);
+    VORTEX_NoticeWindow = saved;
 }
 
 } // namespace

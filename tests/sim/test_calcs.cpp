@@ -105,6 +105,73 @@ TEST_F(YearEnd, AidOfTheYearTakesEffect)
     EXPECT_DOUBLE_EQ(Country(8).GNP, 1000.0); // no aid, no change
 }
 
+TEST_F(YearEnd, TheBudgetOfTheNewYearTakesEffectAndRescalesTheUSAid)
+{
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    ASSERT_GE(slot, 0) << "the U.S. is a major power";
+    // The year's enacted budget becomes the levers; the reference, last
+    // year's figures, is what the ratios are taken against.
+    std::fill(std::begin(EnactedBudget), std::end(EnactedBudget), 0.0);
+    std::fill(std::begin(BudgetReference), std::end(BudgetReference), 0.0);
+    EnactedBudget[LEVER_DEFENSE] = 1000.0;
+    EnactedBudget[LEVER_FOREIGN] = 500.0;
+    EnactedBudget[LEVER_SOCIAL] = 77.0;
+    BudgetReference[LEVER_DEFENSE] = 2000.0; // defense halved: ratio 0.5
+    BudgetReference[LEVER_FOREIGN] = 500.0;  // foreign unchanged: ratio 1
+    TCountryAssets a{};
+    a.Aid[AID_MILITARY][slot] = 101;
+    a.Aid[AID_INTELLIGENCE][slot] = 7;
+    a.Aid[AID_NUCLEAR][slot] = 1;
+    a.Aid[AID_HUMANITARIAN][slot] = 9;
+    a.Aid[AID_ECONOMIC][slot] = 11;
+    a.Aid[AID_MILITARY][slot == 0 ? 1 : 0] = 40; // another power's aid stays
+    SetAssets(7, a);
+    TCountryAssets us{};
+    us.Aid[AID_MILITARY][slot] = 100; // the U.S.'s own record is left alone
+    SetAssets(US_COUNTRY, us);
+    TCountryStrategy st = Strategy(US_COUNTRY);
+    st.IntelligenceAidBudget = 400.0;
+    st.MilitaryAidBudget = 1200.0;
+    st.NuclearAidBudget = 100.0;
+    st.HumanitarianAidBudget = 170.0;
+    st.EconomicAidBudget = 330.0;
+    SetStrategy(US_COUNTRY, st);
+    ShiftBudgetHistory();
+    a = Assets(7);
+    EXPECT_EQ(a.Aid[AID_MILITARY][slot], 50);     // trunc(101 x 0.5)
+    EXPECT_EQ(a.Aid[AID_INTELLIGENCE][slot], 3);  // trunc(7 x 0.5)
+    EXPECT_EQ(a.Aid[AID_NUCLEAR][slot], 0);       // trunc(1 x 0.5)
+    EXPECT_EQ(a.Aid[AID_HUMANITARIAN][slot], 9);  // foreign ratio 1
+    EXPECT_EQ(a.Aid[AID_ECONOMIC][slot], 11);
+    EXPECT_EQ(a.Aid[AID_MILITARY][slot == 0 ? 1 : 0], 40);
+    EXPECT_EQ(Assets(US_COUNTRY).Aid[AID_MILITARY][slot], 100);
+    st = Strategy(US_COUNTRY);
+    EXPECT_DOUBLE_EQ(st.IntelligenceAidBudget, 200.0); // 400 / 2000 x 1000
+    EXPECT_DOUBLE_EQ(st.MilitaryAidBudget, 600.0);
+    EXPECT_DOUBLE_EQ(st.NuclearAidBudget, 50.0);
+    EXPECT_DOUBLE_EQ(st.HumanitarianAidBudget, 170.0); // 170 / 500 x 500
+    EXPECT_DOUBLE_EQ(st.EconomicAidBudget, 330.0);
+    // The levers now stand as enacted and as the reference.
+    EXPECT_EQ(EnactedBudget[LEVER_DEFENSE], 1000.0);
+    EXPECT_EQ(BudgetReference[LEVER_DEFENSE], 1000.0);
+    EXPECT_EQ(BudgetLevers[LEVER_SOCIAL], 77.0);
+    EXPECT_EQ(BudgetReference[LEVER_SOCIAL], 77.0);
+
+    // A year from no reference at all: the aid budgets are the fixed shares
+    // of the levers (0.23, 0.72, 0.05 of defense; 0.34, 0.66 of foreign).
+    std::fill(std::begin(BudgetReference), std::end(BudgetReference), 0.0);
+    EnactedBudget[LEVER_DEFENSE] = 3000.0;
+    EnactedBudget[LEVER_FOREIGN] = 1000.0;
+    ShiftBudgetHistory();
+    st = Strategy(US_COUNTRY);
+    EXPECT_DOUBLE_EQ(st.IntelligenceAidBudget, 690.0);
+    EXPECT_DOUBLE_EQ(st.MilitaryAidBudget, 2160.0);
+    EXPECT_DOUBLE_EQ(st.NuclearAidBudget, 150.0);
+    EXPECT_DOUBLE_EQ(st.HumanitarianAidBudget, 340.0);
+    EXPECT_DOUBLE_EQ(st.EconomicAidBudget, 660.0);
+    EXPECT_EQ(Assets(7).Aid[AID_MILITARY][slot], 50) << "a ratio of 100 scales nothing";
+}
+
 // Countries 20..24 hold 350, 250, 200, 120 and 80 times the manpower and GNP
 // of the others, so every country has the same efficiency and the military
 // shares of the five are 35, 25, 20, 12 and 8 percent of the collected powers.

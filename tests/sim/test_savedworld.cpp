@@ -5,6 +5,9 @@
 
 #include "sim/savedworld.h"
 
+#include <cstring>
+#include <string>
+
 namespace {
 const char* const WORKING[] = {"country.run", "numbers.fil", "morenums.fil", "strategy.run",
                                "asset.run",   "region.run",  "world.run",    "event.run"};
@@ -44,6 +47,60 @@ protected:
     }
 };
 } // namespace
+
+// misc.x field by field: each figure set to its own value, the saved bytes
+// read at the offsets its layout gives.
+TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
+{
+    GameState.GameSeconds = 0x01020304;
+    GameState.Popularity = 61.5f;
+    QualityOfLifeScale = 23134.4;
+    GameState.USGoodwill = -12;
+    std::strcpy(GameState.WeekdayText, "Tue");
+    std::strcpy(GameState.MonthText, "Mar");
+    std::strcpy(GameState.YearText, "1998");
+    std::strcpy(GameState.DisasterDayText, "07");
+    for (int i = 0; i < 3; ++i) BUDGET_ProjectionBase[i] = 100 + i;
+    for (int i = 0; i < LEVER_COUNT; ++i) {
+        BudgetLevers[i] = 200 + i;
+        EnactedBudget[i] = 300 + i;
+        BudgetReference[i] = 400 + i;
+    }
+    EnactedBudget[ENACTED_DEBT] = 399;
+    ASSERT_EQ(SaveAGame(4), 0);
+    const std::vector<uint8_t> m = ReadBytes("misc.4");
+    ASSERT_EQ(m.size(), 409u);
+    auto i32 = [&](size_t at) { int32_t v; std::memcpy(&v, &m[at], 4); return v; };
+    auto i16 = [&](size_t at) { int16_t v; std::memcpy(&v, &m[at], 2); return v; };
+    auto f32 = [&](size_t at) { float v; std::memcpy(&v, &m[at], 4); return v; };
+    auto f64 = [&](size_t at) { double v; std::memcpy(&v, &m[at], 8); return v; };
+    auto text = [&](size_t at) { return std::string(reinterpret_cast<const char*>(&m[at])); };
+    EXPECT_EQ(i32(0), 0x01020304);
+    EXPECT_EQ(f32(4), 61.5f);
+    EXPECT_EQ(f64(8), 23134.4);
+    EXPECT_EQ(i16(16), -12);
+    EXPECT_EQ(text(18), "Tue");
+    EXPECT_EQ(text(22), "Mar");
+    EXPECT_EQ(text(26), "1998");
+    EXPECT_EQ(text(31), "07");
+    for (size_t at = 35; at < 49; at += 2) EXPECT_EQ(i16(at), 0) << at;
+    const struct {
+        size_t at;
+        double value;
+        const char* what;
+    } figures[] = {
+        {49, 100, "first base figure"},       {65, 102, "third base figure"},
+        {73, 200, "lever: personal tax"},     {73 + 7 * 8, 207, "lever: investment"},
+        {137, 301, "enacted corporate tax"},  {153, 399, "enacted national debt"},
+        {161, 304, "enacted defense"},        {169, 305, "enacted social"},
+        {177, 307, "enacted investment"},     {185, 306, "enacted foreign"},
+        {193, 300, "enacted personal tax"},   {209, 302, "enacted sales tax"},
+        {241, 303, "enacted tariff"},         {265, 400, "reference: personal tax"},
+        {265 + 8, 401, "reference: corporate"}, {265 + 32, 404, "reference: defense"},
+        {265 + 48, 407, "reference: investment"}, {265 + 56, 406, "reference: foreign"},
+    };
+    for (const auto& f : figures) EXPECT_EQ(f64(f.at), f.value) << f.what << " at " << f.at;
+}
 
 TEST_F(SavedWorld, SlotNamesAndBadSlots)
 {

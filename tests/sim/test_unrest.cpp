@@ -74,6 +74,33 @@ TEST_F(Unrest, ABudgetInDollarsMakesUnrestDevelop)
     EXPECT_NEAR(Country(20).LER, ler * 0.99, 1e-9);
 }
 
+TEST_F(Unrest, EachStageCutsTheLERByItsOwnFactor)
+{
+    // L = (9 + 1) x 0.5 x (4 x 2) x stage x (1000 / 100 + 1) x (0.5 + 0.5)
+    // = 440 x stage (the police level is kept to 1..4):
+    // every draw of 1..100 lies below it, so the unrest develops. With LER
+    // 0.5 no fall can come: stage 4 falls on a draw >= 0.49 x 400, stage 5 on
+    // one >= 0.485 x 300, and stage 8 changes only ideologies A, C and E.
+    const struct {
+        int16_t stage;
+        double factor;
+    } cases[] = {{1, 0.996}, {2, 0.99}, {3, 0.99}, {4, 0.98}, {5, 0.97}, {8, 0.9}};
+    for (const auto& c : cases) {
+        TCountryNumbers n = Numbers(20);
+        n.Ethic = 9.0f;
+        n.PoliceLevel = 4.0;
+        n.Ideology = 'B';
+        SetNumbers(20, n);
+        TCountryRecord r = Country(20);
+        r.LER = 0.5;
+        SetCountry(20, r);
+        SetBudget(20, 1000.0);
+        ExecuteUnrestEvent(GAME_EPOCH, -1, 1.0, -1, 20, c.stage);
+        EXPECT_NEAR(Country(20).LER, 0.5 * c.factor, 1e-6) << "stage " << c.stage;
+        EXPECT_EQ(Numbers(20).Ideology, 'B') << "stage " << c.stage << ": no fall";
+    }
+}
+
 TEST_F(Unrest, TheUSAlwaysSeesItsRiots)
 {
     SetBudget(US_COUNTRY, 0.0);
