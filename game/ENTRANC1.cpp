@@ -355,7 +355,7 @@ static void PlayWarRoomEntrance()
 static bool SectorScreenBuilt(int32_t doorCode)
 {
     switch (doorCode) {
-    case SCREEN_MAPS_DOOR: return MAP_Screen != nullptr;
+    case SCREEN_MAPS_DOOR: return MAP_SectorScreen != nullptr;
     case SCREEN_FACTBOOK_DOOR: return FACTBOOK_Screen != nullptr;
     case SCREEN_BUDGET_DOOR: return BUDGET_Screen != nullptr;
     case SCREEN_WARROOM_DOOR: return WARROOM_Screen != nullptr;
@@ -428,9 +428,9 @@ void MapsJumpPoint_CLICK(TControl*)
     char path[200];
     for (int i = 0; i < 2; i++) {
         std::snprintf(path, sizeof path, "%s%s", GameConfig.SoundDir, i == 0 ? "m_ctous.cmp" : "m_ctoc.cmp");
-        if (MAP_SectorState.SoundSlots[i] != 255)
-            FreeSoundData(MAP_SectorState.SoundSlots[i], 1);
-        MAP_SectorState.SoundSlots[i] = LoadSoundData(255, 1, path, 0);
+        if (GameState.MAP_SoundSlots[i] != 255)
+            FreeSoundData(GameState.MAP_SoundSlots[i], 1);
+        GameState.MAP_SoundSlots[i] = LoadSoundData(255, 1, path, 0);
     }
     SetControlState(&HubSectorExit()->Head, CS_INVISIBLE);
     SetControlText(&HUB_SectorExit->Head, "Maps Sector Exit", 301, 40);
@@ -442,17 +442,26 @@ void MapsJumpPoint_CLICK(TControl*)
     GameState.CrosshairDrawn = 0;
     ADV_CallButtonsShown = 1;
     HUB_Jumping = 1;
-    switch (MAP_SectorState.LastView) {
+    MAP_JumpOpening = 1;
+    switch (MAP_LastView) {
     case SCREEN_REGION_VIEW: RegionalViewScreenOpen(); break;
     case SCREEN_COUNTRY_VIEW: CountryOverviewScreenOpen(); break;
     default: WorldViewScreenOpen(); break;
     }
+    MAP_JumpOpening = 0;
     HUB_Jumping = 0;
     ShowCursor();
     std::snprintf(path, sizeof path, "%ssysin1.cmp", GameConfig.SysVoiceDir);
     PlayVoiceNow(path);
     GUI_CursorShapesOn = 1;
     FlushEvents(-2);
+    TrackingOn();
+}
+
+void LeaveSectorForMaps()
+{
+    TrackingOff();
+    LeaveSector(FadeSteps, 1);
     TrackingOn();
 }
 
@@ -516,13 +525,13 @@ void SectorExit_CLICK(TControl*)
     case 100: BackToDoor(GameState.PrevScreenCode, true); break;
     case 201: case 202: BackToDoor(SCREEN_MAPS_DOOR, true); break;
     case 203:
-        if (MAP_SectorState.SummaryActive) {
+        if (SUM_Active) {
             FadePaletteOut(FadeSteps);
-            MAP_SectorState.SummaryActive = 0;
+            SUM_Active = 0;
             ADV_CallButtonsShown = 1;
             EndActionSummary();
             StopSummarySound();
-            MAP_SectorState.LastView = MAP_SectorState.SummaryFrom;
+            MAP_LastView = SUM_ReturnScreen;
             MapsJumpPoint_CLICK(nullptr);
         } else {
             BackToDoor(SCREEN_MAPS_DOOR, true);

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "sectors/MAPVIEW1.h" // the maps sector's screen codes
+
 struct TScreen;
 struct TControl;
 struct TPushButton;
@@ -12,9 +14,6 @@ struct TPolygonButton;
 enum : int32_t {
     SCREEN_VORTEX = 100,
     SCREEN_MAPS_DOOR = 200,
-    SCREEN_WORLD_VIEW = 201,
-    SCREEN_REGION_VIEW = 202,
-    SCREEN_COUNTRY_VIEW = 203,
     SCREEN_FACTBOOK_DOOR = 300,
     SCREEN_FACTBOOK = 301,
     SCREEN_BUDGET_DOOR = 400,
@@ -74,3 +73,6 @@ void SystemJumpPoint_CLICK(TControl* c);
 void WarRoomJumpPoint_CLICK(TControl* c);
 void AdvisorsJumpPoint_CLICK(TControl* c);
 void SectorExit_CLICK(TControl* c);
+// Closes the screen on show for the maps sector (the executive action
+// summary opens there from any screen).
+void LeaveSectorForMaps();

@@ -89,7 +89,7 @@ bool IsCrosshairScreen()
 
 bool MapOverlayOn() { return MAP_FilterShown || WARROOM_TroopDisplay; }
 
-bool OnMapZone(THotSpot* zone) { return zone && MAP_AreaHotSpot && zone == MAP_AreaHotSpot; }
+bool OnMapZone(THotSpot* zone) { return zone && MAP_MapZone && zone == MAP_MapZone; }
 
 void DrawCrosshairAtPointer()
 {
@@ -107,7 +107,7 @@ void RedrawCrosshairIfDrawn(bool wasDrawn)
 void ShowTitle(int16_t country)
 {
     FormatCountryTitle(country);
-    ShowStatusText(1, MAP_TitleText, 20);
+    ShowStatusText(1, MAP_CountryTitle, 20);
 }
 
 // The hovered country loses its highlight: its colour under the overlay,
@@ -507,7 +507,7 @@ void MainLoopPass()
     } else if (VirtualHostOpen) {
         CloseVortexHostPanel();
     }
-    if (MAP_EdgeHotSpot && g_hoverZone == MAP_EdgeHotSpot) {
+    if (MAP_EdgeZone && g_hoverZone == MAP_EdgeZone) {
         if (!MAP_FilterPanelOpen && !MAP_CommandBoxOpen) {
             g_clockBeforeBox = GameState.ClockIsRunning != 0;
             OpenCommandBox();

@@ -131,7 +131,7 @@ void ClockSpeedDialog()
             SetFlicSpeed(CurFlic, int32_t(1000.0 / factor));
             CurFlic->NextStepTime = 0;
             CurFlic->IsPlaying = 1;
-            if (!MAP_SectorState.SummaryActive && !MAP_FilterPanelOpen)
+            if (!SUM_Active && !MAP_FilterPanelOpen)
                 GameState.ClockIsRunning = 1;
         } else {
             SetFlicSpeed(CurFlic, 0);

@@ -360,7 +360,7 @@ bool StartNewWorld()
         ChooseCabinet();
     LoadCabinetProfiles();
     // 9-10.
-    MAP_SectorState.ParkX = 13;
+    GameState.PointerX = 13; // the map screens park the pointer here
     SelectCountry(US_COUNTRY);
     RefreshUSSummaryFromCurrent();
     // 11. The world record.

@@ -9,8 +9,12 @@
 #include "game/prescinema.h"
 #include "platform/fatal.h"
 #include "sectors/CFILL.h"
+#include "sectors/MAPVIEW1.h"
+#include "sectors/actquote.h"
 #include "sectors/VORTEX1.h"
+#include "sectors/overview.h"
 #include "sectors/sectorport.h"
+#include "shell/cabinet.h"
 #include "shell/gamestate.h"
 #include "shell/shellport.h"
 #include "sim/COMBAT.h"
@@ -19,6 +23,9 @@
 
 // The background animation of some screens stands still with the game clock.
 static int BackgroundFlicRuns() { return GameState.ClockIsRunning || !GameState.FlicFollowsClock; }
+
+// The advisor whose profile the advisors' screen uses: the one consulted last.
+static const char* CurrentAdvisorCode() { return AdvisorFileCode(ADV_LastConsulted); }
 
 void WireLayers()
 {
@@ -30,8 +37,17 @@ void WireLayers()
     SHELL_Port = TShellPort{};
     SHELL_Port.RefreshWarFigures = RefreshWarFigures;
     SHELL_Port.ShowPendingPopularityChange = ShowPendingPopularityChange;
+    SHELL_Port.FormatCountryTitle = FormatCountryTitle;
 
     SIM_Port = TSimPort{};
+    SIM_Port.IsMapScreen = IsMapScreen;
+    SIM_Port.RedrawMap = RedrawMap;
+    SIM_Port.BuildCity = BuildCity;
+    SIM_Port.PlayMapSound = PlayMapSound;
+    SIM_Port.PreservePreActionState = PreservePreActionState;
+    SIM_Port.OfferActionSummary = OfferActionSummary;
+    SIM_Port.ShowActionQuote = ShowActionQuote;
+    SIM_Port.DrawGameDate = DrawGameDate;
     SIM_Port.PaintCountry = PaintCountry;
     SIM_Port.SaveCountryArea = SaveCountryArea;
     SIM_Port.RestoreCountryArea = RestoreCountryArea;
@@ -52,5 +68,8 @@ void WireLayers()
     SECTOR_Port.SystemJumpPoint_CLICK = SystemJumpPoint_CLICK;
     SECTOR_Port.WarRoomJumpPoint_CLICK = WarRoomJumpPoint_CLICK;
     SECTOR_Port.AdvisorsJumpPoint_CLICK = AdvisorsJumpPoint_CLICK;
+    SECTOR_Port.Hub_CLICK = SectorExit_CLICK;
+    SECTOR_Port.LeaveSectorForMaps = LeaveSectorForMaps;
+    SECTOR_Port.CurrentAdvisorCode = CurrentAdvisorCode;
     SECTOR_Port.PauseAdvisorAnimation = PauseAdvisorAnimation;
 }

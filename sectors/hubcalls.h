@@ -6,16 +6,15 @@
 #pragma once
 #include <cstdint>
 
+#include "sectors/MAPVIEW1.h"
 #include "sectors/gamedate.h"
+#include "sectors/mapstats.h"
+#include "sectors/overview.h"
 
 struct TRadioGroup;
 
 void VortexScreenOpen(uint32_t time, int16_t country, int16_t region);
 void VortexScreen_CLOSE();
-void WorldViewScreenOpen();
-void RegionalViewScreenOpen();
-void CountryOverviewScreenOpen();
-void MapScreen_CLOSE();
 void FactbookScreenOpen();
 void FactbookScreen_CLOSE();
 void BudgetScreenOpen();
@@ -30,17 +29,5 @@ extern TRadioGroup* VORTEX_JumpBar; // null until the Event Vortex's builder mad
 // The six advisor call buttons under the maps.
 extern TRadioGroup* MAP_CallButtonGroup;
 
-// The maps sector state the shell touches.
-struct TMapSectorState {
-    int32_t LastView;       // 201, 202 or 203
-    uint8_t SummaryActive;  // the executive action summary is on show
-    int32_t SummaryFrom;    // the map view it was entered from
-    int16_t ParkX;          // where the map screens park the pointer
-    uint8_t SoundSlots[2];  // m_ctous.cmp, m_ctoc.cmp (255 none)
-};
-extern TMapSectorState MAP_SectorState;
-void EndActionSummary();
-void StopSummarySound();
 void ProjectBudgetEconomy();
-void CountryLocator();
 extern uint8_t VORTEX_ShowDecoys;

@@ -67,7 +67,7 @@ static bool JumpTargetBuilt(int i)
 {
     switch (i) {
     case JUMP_VORTEX: return VORTEX_Screen != nullptr;
-    case JUMP_MAPS: return MAP_Screen != nullptr;
+    case JUMP_MAPS: return MAP_SectorScreen != nullptr;
     case JUMP_FACTBOOK: return FACTBOOK_Screen != nullptr;
     case JUMP_BUDGET: return BUDGET_Screen != nullptr;
     case JUMP_WARROOM: return WARROOM_Screen != nullptr;

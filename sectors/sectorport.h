@@ -21,6 +21,13 @@ struct TSectorPort {
     void (*SystemJumpPoint_CLICK)(TControl* c);
     void (*WarRoomJumpPoint_CLICK)(TControl* c);
     void (*AdvisorsJumpPoint_CLICK)(TControl* c);
+    // The exit button of a sector screen: back to its door of the hub.
+    // Empty: the screen stays.
+    void (*Hub_CLICK)(TControl* c);
+    // The screen on show is closed as a jump to the maps sector closes it,
+    // and the maps sector's screen selected (the executive action summary
+    // opens on it from any screen). Empty: nothing is closed.
+    void (*LeaveSectorForMaps)();
 
     // ---- advisors --------------------------------------------------------------
     // A press on one of the six call buttons. Empty: nothing.
@@ -32,6 +39,13 @@ struct TSectorPort {
     void (*Interrupt_ACCEPT)(TControl* c);
     void (*Interrupt_DECLINE)(TControl* c);
     void (*Interrupt_CLOSE)(TWindow* w);
+
+    // The file code of the advisor whose profile the advisors' screen uses
+    // (the executive summary's comments). Empty: none, no comment.
+    const char* (*CurrentAdvisorCode)();
+    // The Country Locator's choice on the advisors' screen: the title line
+    // and the consultation's status line. Empty: nothing shown.
+    void (*AdvisorsLocate)();
 
     // ---- traitor game ----------------------------------------------------------
     // The investigation window on a case (null: the last one), redrawn when

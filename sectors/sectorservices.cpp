@@ -1,20 +1,12 @@
 // The sector screens' builders, map feedback and main-loop services; those not built yet do nothing.
 #include "sectors/sectorservices.h"
 
-void BuildMapSectorButtons() {}
 void BuildFactbookButtons() {}
 void BuildBudgetButtons() {}
 void BuildWarRoomButtons() {}
 
-uint8_t MAP_FilterPanelOpen = 0;
 void* MAP_HoverArea = nullptr;
 void* MAP_SelectedArea = nullptr;
-
-// No map screen is built yet.
-int16_t IsMapScreen() { return 0; }
-void FormatCountryTitle(int16_t) {}
-void ShowMapMode(int16_t) {}
-void BuildCity(int16_t) {}
 
 uint8_t MAP_CommandBoxOpen = 0;
 uint8_t MAP_ActionPanelOpen = 0;
@@ -25,5 +17,8 @@ void OpenCommandBox() {}
 void CloseCommandBox() {}
 void CloseAidBudgetWindow() {}
 void ShowActionAdvice(int16_t) {}
+
+void DrawHardDataPanel() {}
+void LoadFactbookPane() {}
 
 uint8_t WARROOM_TroopDisplayKind2 = 0;

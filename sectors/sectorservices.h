@@ -7,6 +7,11 @@
 #include <cstdint>
 
 #include "sectors/CFILL.h"
+#include "sectors/LEGENDS1.h"
+#include "sectors/MAPVIEW1.h"
+#include "sectors/actquote.h"
+#include "sectors/mapfilter.h"
+#include "sectors/overview.h"
 #include "shell/budget.h"
 #include "sectors/sectorbar.h"
 #include "shell/sectorscreens.h"
@@ -19,13 +24,9 @@ void BuildBudgetButtons();
 void BuildWarRoomButtons();
 
 // ---- map feedback of the main loop ---------------------------------------------
-extern uint8_t MAP_FilterPanelOpen;
+// The screen pixels under the highlighted selected and hovered countries.
 extern void* MAP_HoverArea;
 extern void* MAP_SelectedArea;
-int16_t IsMapScreen();
-void FormatCountryTitle(int16_t country);
-void ShowMapMode(int16_t mode);
-void BuildCity(int16_t changes);
 
 // The Foreign Aid/Action command box.
 extern uint8_t MAP_CommandBoxOpen;
@@ -43,6 +44,10 @@ void CloseVortexHostPanel();
 // Main loop services: the Vortex's blinking labels and its ambient sounds.
 void ServiceVortexLabels();
 void ServiceVortexAmbience();
+
+// The factbook's hard-data panel and entry of the selected country.
+void DrawHardDataPanel();
+void LoadFactbookPane();
 
 // The war room's second kind of troop display.
 extern uint8_t WARROOM_TroopDisplayKind2;

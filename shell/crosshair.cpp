@@ -8,7 +8,7 @@
 
 void DrawMapCrosshair(int16_t x, int16_t y, int16_t rasterOp)
 {
-    if (!MAP_AreaHotSpot || GetHotSpotState(MAP_AreaHotSpot) != 1) return;
+    if (!MAP_MapZone || GetHotSpotState(MAP_MapZone) != 1) return;
     if (x < MapRect.Left || x >= MapRect.Right || y < MapRect.Top || y >= MapRect.Bottom) return;
     MW_PenColor(255);
     MW_RasterOp(rasterOp);

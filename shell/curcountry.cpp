@@ -22,6 +22,7 @@ TUSSummary* CUR_USSummary = nullptr;
 double* CUR_USBudget = nullptr;
 uint8_t* CUR_StrategyRec = nullptr;
 uint8_t SelectWriteBack = 1;
+int16_t CUR_LoadedCountry = -1;
 
 int16_t* WORLD_Fallout = nullptr;
 uint8_t* WORLD_RegionMembers = nullptr;
@@ -95,6 +96,7 @@ void AllocateCurrentBuffers()
     CUR_USBudget = (double*)Cleared(5 * sizeof(double));
     CUR_StrategyRec = (uint8_t*)Cleared(STRATEGY_REC_BYTES);
     CUR_USSummary = (TUSSummary*)Cleared(sizeof(TUSSummary));
+    CUR_LoadedCountry = -1;
 }
 
 void FreeCurrentBuffers()
@@ -107,13 +109,16 @@ void FreeCurrentBuffers()
         std::free(*b);
         *b = nullptr;
     }
+    CUR_LoadedCountry = -1;
 }
 
 void SelectCountry(int16_t country)
 {
     CallHook(SHELL_Port.ClearStaffReportResult);
-    if (GameState.CurrentCountry != -1 && SelectWriteBack)
-        StoreCurrentCountry(GameState.CurrentCountry);
+    // A screen that set CurrentCountry itself leaves the buffers holding the
+    // country loaded before: they go back to that country's records.
+    if (GameState.CurrentCountry != -1 && SelectWriteBack && CUR_LoadedCountry != -1)
+        StoreCurrentCountry(CUR_LoadedCountry);
     GameState.CurrentCountry = country;
     if (country != -1) {
         LoadCurrentCountry(country);
@@ -124,6 +129,7 @@ void SelectCountry(int16_t country)
 void LoadCurrentCountry(int16_t n)
 {
     if (n == -1) return;
+    CUR_LoadedCountry = n;
     if (!ReadDataRecord(COUNTRY_FILE, CUR_CountryRec, n)) ExitProgram(57);
     if (!ReadDataRecord(NUMBERS_FILE, CUR_NumbersRec, n)) ExitProgram(59);
     if (!ReadDataRecord(MORENUMS_FILE, CUR_MoreNumsRec, n)) ExitProgram(60);

@@ -34,6 +34,9 @@ extern double* CUR_USBudget; // the five budget lines of the summary, copied at 
 
 // 0: SelectCountry leaves the previous country's records unwritten.
 extern uint8_t SelectWriteBack;
+// The country whose records the buffers hold (-1 none): SelectCountry writes
+// them back under this number, whatever CurrentCountry was set to since.
+extern int16_t CUR_LoadedCountry;
 
 // World-wide blocks made by start-up.
 extern int16_t* WORLD_Fallout;          // NUM_COUNTRIES fallout levels

@@ -72,6 +72,13 @@ struct TGameState {
     // highlighted by hovering (-1 none).
     int16_t PointerCountry = -1;
     int16_t HoverCountry = -1;
+
+    // Maps sector: the view on show (0 world, 1 regional, 2 country
+    // overview), the sound-data slots of its two map sounds (255 empty) and
+    // the colouring mode whose legend is shown (0 none).
+    int16_t MAP_ViewKind = 0;
+    uint8_t MAP_SoundSlots[3] = {255, 255, 255};
+    int16_t LegendMode = 0;
 };
 
 extern TGameState GameState;

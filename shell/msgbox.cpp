@@ -30,16 +30,16 @@ static int ConfirmMouseX, ConfirmMouseY;
 
 static void HideMapHotSpots(TDialogSaved* s)
 {
-    s->AreaState = MAP_AreaHotSpot ? MAP_AreaHotSpot->Head.State : 0;
-    s->EdgeState = MAP_EdgeHotSpot ? MAP_EdgeHotSpot->Head.State : 0;
-    if (MAP_AreaHotSpot) MAP_AreaHotSpot->Head.State = CS_HIDDEN;
-    if (MAP_EdgeHotSpot) MAP_EdgeHotSpot->Head.State = CS_HIDDEN;
+    s->AreaState = MAP_MapZone ? MAP_MapZone->Head.State : 0;
+    s->EdgeState = MAP_EdgeZone ? MAP_EdgeZone->Head.State : 0;
+    if (MAP_MapZone) MAP_MapZone->Head.State = CS_HIDDEN;
+    if (MAP_EdgeZone) MAP_EdgeZone->Head.State = CS_HIDDEN;
 }
 
 static void RestoreMapHotSpots(const TDialogSaved* s)
 {
-    if (MAP_AreaHotSpot) MAP_AreaHotSpot->Head.State = static_cast<uint8_t>(s->AreaState);
-    if (MAP_EdgeHotSpot) MAP_EdgeHotSpot->Head.State = static_cast<uint8_t>(s->EdgeState);
+    if (MAP_MapZone) MAP_MapZone->Head.State = static_cast<uint8_t>(s->AreaState);
+    if (MAP_EdgeZone) MAP_EdgeZone->Head.State = static_cast<uint8_t>(s->EdgeState);
 }
 
 void BuildSharedDialogs()
@@ -94,7 +94,7 @@ static TScreen* DialogParentScreen(int32_t code, bool* known)
     case 100: return VORTEX_Screen;
     case 201:
     case 202:
-    case 203: return MAP_Screen;
+    case 203: return MAP_SectorScreen;
     case 401: return BUDGET_Screen;
     case 601: return WARROOM_Screen;
     case 701: return ADV_Screen;

@@ -2,16 +2,16 @@
 #include "shell/sectorscreens.h"
 
 TScreen* VORTEX_Screen = nullptr;
-TScreen* MAP_Screen = nullptr;
+TScreen* MAP_SectorScreen = nullptr;
 TScreen* FACTBOOK_Screen = nullptr;
 TScreen* BUDGET_Screen = nullptr;
 TScreen* WARROOM_Screen = nullptr;
 TScreen* ADV_Screen = nullptr;
-THotSpot* MAP_AreaHotSpot = nullptr;
-THotSpot* MAP_EdgeHotSpot = nullptr;
+THotSpot* MAP_MapZone = nullptr;
+THotSpot* MAP_EdgeZone = nullptr;
 uint8_t MAP_CountryColour[174];
 uint8_t MAP_FilterShown = 0;
-char MAP_TitleText[80] = "";
+char MAP_CountryTitle[52] = "";
 uint8_t WARROOM_TroopDisplay = 0;
 char WARROOM_TroopCaption[80] = "";
 TMapRect MapRect = {11, 64, 511, 334};

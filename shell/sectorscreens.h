@@ -11,7 +11,7 @@ struct TScreen;
 struct THotSpot;
 
 extern TScreen* VORTEX_Screen;   // ScreenCode 100
-extern TScreen* MAP_Screen;      // 201-203
+extern TScreen* MAP_SectorScreen;      // 201-203
 extern TScreen* FACTBOOK_Screen; // 301
 extern TScreen* BUDGET_Screen;   // 401
 extern TScreen* WARROOM_Screen;  // 601
@@ -21,15 +21,15 @@ struct TMapRect {
     int16_t Left, Top, Right, Bottom;
 };
 extern TMapRect MapRect;
-extern THotSpot* MAP_AreaHotSpot;
-extern THotSpot* MAP_EdgeHotSpot;
+extern THotSpot* MAP_MapZone;
+extern THotSpot* MAP_EdgeZone;
 
 // The colour each country is painted in by the map's colouring mode, and
 // whether that mode (a filter) is on show.
 extern uint8_t MAP_CountryColour[174];
 extern uint8_t MAP_FilterShown;
 // The title line of the country under the pointer or selected.
-extern char MAP_TitleText[80];
+extern char MAP_CountryTitle[52];
 // The war room's troop display is on, and its caption.
 extern uint8_t WARROOM_TroopDisplay;
 extern char WARROOM_TroopCaption[80];

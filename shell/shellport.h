@@ -12,7 +12,7 @@ struct TShellPort {
     // forgotten; in the war room, its war figures are redrawn.
     void (*ClearStaffReportResult)();
     void (*RefreshWarFigures)();
-    // The status line's title of a country (into MAP_TitleText).
+    // The status line's title of a country (into MAP_CountryTitle).
     void (*FormatCountryTitle)(int16_t country);
     // The voice queue's three reports: the pending popularity change, an
     // advisor's interruption, a tracer message.

@@ -83,15 +83,15 @@ void ShowScreenStatus()
     if (code == 100) {
         if (GameState.CurrentCountry >= 0) {
             CallHook(SHELL_Port.FormatCountryTitle, GameState.CurrentCountry);
-            text = MAP_TitleText;
+            text = MAP_CountryTitle;
         } else if (GameState.CurrentRegion >= 0 && GameState.CurrentRegion < NUM_REGIONS) {
             text = WORLD_RegionNames[GameState.CurrentRegion];
         }
     } else if ((code >= 201 && code <= 204) || code == 601) {
         CallHook(SHELL_Port.FormatCountryTitle, GameState.CurrentCountry);
-        text = MAP_TitleText;
+        text = MAP_CountryTitle;
     } else if (code == 401 || code == 701) {
-        text = MAP_TitleText;
+        text = MAP_CountryTitle;
     } else if (code == 301) {
         text = "CIA World FactBook Sector";
     } else if (code == 501) {

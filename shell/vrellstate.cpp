@@ -1,7 +1,9 @@
 // The traitor game's state and parameter table.
 #include "shell/vrellstate.h"
 
-TVrellState VRELL_State = {0, -1, 1, 1, 0, 0};
+TVrellState VRELL_State = {0, -1, 1, 1, 0, 0, 0};
+TVVEvent* VRELL_CaseHead = nullptr;
+int16_t VRELL_NextCaseId = 0;
 uint8_t VRELL_FinalPhase = 0;
 int16_t VRELL_NukeRecipients[2] = {-1, -1};
 int32_t VRELL_StopAttempts = 0;

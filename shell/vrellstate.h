@@ -12,6 +12,7 @@ struct TVrellState {
     int8_t Number;
     uint8_t AlarmShown;     // the alarm bar is on screen
     uint32_t AlarmDeadline; // 0 none
+    uint8_t AlarmRaised;    // the alarm has gone off: the investigation is open
 };
 extern TVrellState VRELL_State;
 
@@ -51,6 +52,10 @@ struct TVVEvent {
     TVVEvent* Prev;
     TVVEvent* Next;
 };
+
+// The open traitor cases in creation order, and the id the next case takes.
+extern TVVEvent* VRELL_CaseHead;
+extern int16_t VRELL_NextCaseId;
 
 // Further fields of the traitor state that the crisis options read.
 extern uint8_t VRELL_FinalPhase;

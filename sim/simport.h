@@ -28,7 +28,7 @@ struct TSimPort {
     void (*PlayMapSound)(int16_t slot);
     // Around an executed action: both countries kept for the executive
     // summary, the summary offered, the quote shown. Empty: nothing shown.
-    void (*PreservePreActionState)(int16_t usCountry, int16_t other);
+    int16_t (*PreservePreActionState)(int16_t usCountry, int16_t other);
     void (*OfferActionSummary)(int16_t country, uint8_t usIsVictim, int16_t success, int16_t code);
     void (*ShowActionQuote)(int16_t actor, int16_t target, int16_t code, int16_t result);
     // 1 when an ally of the victim made the action drop. Empty: 0.

@@ -7,9 +7,7 @@ uint8_t VRELL_IntroPending = 0;
 uint8_t VRELL_CoupDone = 0;
 uint8_t VRELL_AssassinationDone = 0;
 int16_t VRELL_DoubleClueWeight = 180;
-TVVEvent* VRELL_CaseHead = nullptr;
 TVVEvent* VRELL_CaseTail = nullptr;
-int16_t VRELL_NextCaseId = 0;
 int16_t VRELL_ClosedCases = 0;
 uint8_t INTRUDE_SoundFill = 0;
 

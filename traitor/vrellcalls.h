@@ -12,9 +12,7 @@ extern uint8_t VRELL_IntroPending;
 extern uint8_t VRELL_CoupDone;
 extern uint8_t VRELL_AssassinationDone;
 extern int16_t VRELL_DoubleClueWeight;
-extern TVVEvent* VRELL_CaseHead;
 extern TVVEvent* VRELL_CaseTail;
-extern int16_t VRELL_NextCaseId;
 extern int16_t VRELL_ClosedCases;
 extern uint8_t INTRUDE_SoundFill;
 

@@ -10,14 +10,14 @@ using namespace e2e;
 TEST_F(EndToEnd, PlaysSavesLoadsAndLeavesThroughItsMenus)
 {
     std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + R"(
-# the maps door: a sector without a screen keeps its door shut
-click 320 290
-wait 3000
-shot shutdoor.png
-# pan right three times to the system door and enter
+# pan right three times to the system door and enter; on the way, the
+# factbook's door: a sector without a screen keeps its door shut
 click 610 300
 wait 8000
 shot pan.png
+click 320 290
+wait 3000
+shot shutdoor.png
 click 610 300
 wait 8000
 click 610 300

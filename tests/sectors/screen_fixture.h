@@ -65,7 +65,7 @@ protected:
         GUI_ScreenStack = nullptr;
         ForgetVortexScreen(); // and the shared controls
         GUI_HoverControl = nullptr;
-        VORTEX_Screen = MAP_Screen = FACTBOOK_Screen = BUDGET_Screen = WARROOM_Screen = ADV_Screen = nullptr;
+        VORTEX_Screen = MAP_SectorScreen = FACTBOOK_Screen = BUDGET_Screen = WARROOM_Screen = ADV_Screen = nullptr;
         SECTOR_Port = TSectorPort{};
         SIM_Port = TSimPort{};
         CloseSOSClock();

@@ -143,11 +143,11 @@ TEST_F(SectorBar, JumpPointsOpenOnlySectorsThatHaveAScreen)
     EXPECT_EQ(GetRadioIndex(VORTEX_JumpBar), JUMP_VORTEX);
 
     // With a maps screen the same press jumps; the system sector always can.
-    MAP_Screen = NewScreen();
+    MAP_SectorScreen = NewScreen();
     Script("click 570 20\nwait 50\nclick 570 100\nwait 50\n");
     RunLoop();
-    std::free(MAP_Screen);
-    MAP_Screen = nullptr;
+    std::free(MAP_SectorScreen);
+    MAP_SectorScreen = nullptr;
     EXPECT_EQ(Calls(), (std::vector<int>{JUMP_MAPS, JUMP_SYSTEM}));
 }
 

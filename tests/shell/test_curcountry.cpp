@@ -101,6 +101,23 @@ TEST_F(CurCountry, WriteBackRules)
     EXPECT_EQ(std::memcmp(DATA_Buffers[REGION_FILE], ReadBytes("region.run").data(), 3570), 0);
 }
 
+// A screen that sets CurrentCountry itself (the Event Vortex does) leaves the
+// buffers holding the country loaded before: the next selection writes them
+// back to that country, never over the newly named one's records.
+TEST_F(CurCountry, ASelectionAfterADirectSwitchWritesBackTheCountryLoaded)
+{
+    SelectCountry(40);
+    TCountryRecord r = Current();
+    r.GNP = 4444;
+    EncodeCountryRecord(&r, CUR_CountryRec);
+    GameState.CurrentCountry = 41;
+    SelectCountry(42);
+    EXPECT_EQ(Country(40).GNP, 4444);
+    EXPECT_EQ(Country(41).GNP, 1000 + 41);
+    EXPECT_EQ(GameState.CurrentCountry, 42);
+    EXPECT_EQ(Current().GNP, 1000 + 42);
+}
+
 TEST_F(CurCountry, USSummaryFoldsBackOnStore)
 {
     TCountryRecord r = Country(US_COUNTRY);

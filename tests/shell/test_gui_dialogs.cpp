@@ -32,7 +32,7 @@ protected:
         VORTEX_ConfirmWindow = VORTEX_NoticeWindow = nullptr;
         VORTEX_YesButton = VORTEX_NoButton = nullptr;
         VORTEX_Screen = nullptr;
-        MAP_AreaHotSpot = MAP_EdgeHotSpot = nullptr;
+        MAP_MapZone = MAP_EdgeZone = nullptr;
         GuiTest::TearDown();
     }
 
@@ -41,10 +41,10 @@ protected:
     {
         ::BuildSharedDialogs();
         VORTEX_Screen = Screen();
-        MAP_AreaHotSpot = NewHotSpot(CS_INVISIBLE, 11, 64, 501, 271, nullptr);
-        MAP_EdgeHotSpot = NewHotSpot(CS_INVISIBLE, 0, 0, 5, 400, nullptr);
-        AddScreenZone(Screen(), MAP_AreaHotSpot);
-        AddScreenZone(Screen(), MAP_EdgeHotSpot);
+        MAP_MapZone = NewHotSpot(CS_INVISIBLE, 11, 64, 501, 271, nullptr);
+        MAP_EdgeZone = NewHotSpot(CS_INVISIBLE, 0, 0, 5, 400, nullptr);
+        AddScreenZone(Screen(), MAP_MapZone);
+        AddScreenZone(Screen(), MAP_EdgeZone);
         GameState.ScreenCode = 100;
     }
 };
@@ -187,7 +187,7 @@ TEST_F(Dialogs, YesNoAnsweredByClicks)
     uint8_t answer = AskYesNo("Do you really want to launch?");
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(GameState.ClockIsRunning, 1) << "the clock runs again";
-    EXPECT_EQ(MAP_AreaHotSpot->Head.State, CS_INVISIBLE);
+    EXPECT_EQ(MAP_MapZone->Head.State, CS_INVISIBLE);
     EXPECT_EQ(VORTEX_ConfirmWindow->Head.W, 400);
     EXPECT_EQ(VORTEX_ConfirmWindow->Head.H, 1 * 10 + 64);
 
@@ -221,12 +221,12 @@ TEST_F(Dialogs, NoticeWindowStopsTheClockWhileOpen)
     OpenWindow(VORTEX_NoticeWindow);
     OpenWindow(VORTEX_NoticeWindow);
     EXPECT_EQ(GameState.ClockIsRunning, 0);
-    EXPECT_EQ(MAP_EdgeHotSpot->Head.State, CS_HIDDEN);
+    EXPECT_EQ(MAP_EdgeZone->Head.State, CS_HIDDEN);
     CloseWindow(VORTEX_NoticeWindow);
     EXPECT_EQ(GameState.ClockIsRunning, 0);
     CloseWindow(VORTEX_NoticeWindow);
     EXPECT_EQ(GameState.ClockIsRunning, 1);
-    EXPECT_EQ(MAP_EdgeHotSpot->Head.State, CS_INVISIBLE);
+    EXPECT_EQ(MAP_EdgeZone->Head.State, CS_INVISIBLE);
 }
 
 // ---- one screen of every kind, driven by a script ---------------------------------

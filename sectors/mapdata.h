@@ -1,0 +1,45 @@
+// What the maps sector reads besides the world data store: the statistics
+// file CIADATA.FIL, short text tables, and the name tables of the
+// statistics shared by the legends and the statistics pages.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// CIADATA.FIL: one record of 85 bytes per country.
+constexpr int CIA_RECORD_BYTES = 85;
+constexpr int CIA_LITERACY = 18;          // uint8: literacy in percent
+constexpr int CIA_ETHIC_ESTIMATE = 64;    // float32, 1..6
+constexpr int CIA_POLICE_ESTIMATE = 73;   // float64, 1..4
+constexpr int CIA_AMBITION_ESTIMATE = 81; // float32, 1..6
+// The whole file; false when it cannot be read.
+bool ReadCiaData(std::vector<uint8_t>* out);
+// A country's literacy percentage; 0 (no figure) for a record the file lacks.
+uint8_t CiaLiteracy(const std::vector<uint8_t>& cia, int16_t country);
+
+// count lines of at most maxLen characters, each cut at its first control
+// character (the rest of a longer line is dropped); lines the file lacks
+// are empty. False when the file does not open.
+bool ReadTextLines(const char* path, int count, int maxLen, std::vector<std::string>* out);
+
+// The names of the statistics' levels, as the legends caption them: by
+// Peace/War level 6..0, police level 1..4, nuclear level 6..0, ethic and
+// ambition level 6..0 (the first name is level 6; none below).
+extern const char* const PEACE_WAR_NAMES[7];
+extern const char* const POLICE_NAMES[5]; // index 0: no level ("Unknown")
+extern const char* const NUCLEAR_NAMES[7];
+extern const char* const ETHIC_NAMES[7];
+extern const char* const AMBITION_NAMES[7];
+// The name of an ideology letter (sim/RELATION.h); "Unknown" for none.
+const char* IdeologyName(char letter);
+// The name of a relation level 1..7; "" outside.
+const char* RelationName(int level);
+// The level of a real value: the value plus 0.5, truncated, held to 0..top.
+int LevelOf(double value, int top);
+// The name of a level 0..6 in a table of seven whose first name is level 6
+// (a level outside is held to the ends).
+const char* LevelName(const char* const names[7], int level);
+// The police name of a level 1..4; "Unknown" for any other.
+const char* PoliceName(int level);
+// The name with its trailing blanks cut.
+std::string Trimmed(const char* name);

@@ -1,0 +1,305 @@
+// The colouring modes: the class of a value in each mode, worked out from the
+// modes' rules by hand; the money, percentage, strategic and population
+// captions; and whole modes painted on a small world, read back country by
+// country.
+#include <cmath>
+
+#include "map_world_fixture.h"
+#include "sectors/LEGENDS1.h"
+#include "sectors/LEGENDS2.h"
+#include "sectors/mapdata.h"
+#include "shell/gamestate.h"
+#include "sim/simrecords.h"
+
+namespace {
+
+struct ClassCase {
+    double value;
+    int cls;
+};
+
+void ExpectClasses(const char* what, int (*fn)(double), std::initializer_list<ClassCase> cases)
+{
+    for (const ClassCase& c : cases) EXPECT_EQ(fn(c.value), c.cls) << what << " of " << c.value;
+}
+
+TEST(LegendClasses, EachModeClassesItsValuesAsItsRulesSay)
+{
+    ExpectClasses("quality of life", QualityOfLifeClass,
+                  {{0.8, 0}, {0.79, 1}, {0.5, 1}, {0.3, 2}, {0.15, 3}, {0.1, 4}, {0.05, 5}, {0.049, 6}, {0, 6}});
+    ExpectClasses("police state", PoliceStateClass,
+                  {{0, 6}, {-0.0, 6}, {1.4, 0}, {1.5, 1}, {2.49, 1}, {2.5, 2}, {3.5, 3}, {4, 3}});
+    ExpectClasses("ambition", [](double v) { return AmbitionClass(float(v)); },
+                  {{5.0, 1}, {5.01, 0}, {1.0, 5}, {1.01, 4}, {0.01, 5}, {0, 6}});
+    // Ethics and Peace/War: 6 - (v + 0.5 truncated), held to the ramp.
+    ExpectClasses("level", LevelClass,
+                  {{6, 0}, {5.5, 0}, {5.49, 1}, {3, 3}, {0.49, 6}, {0, 6}, {7.2, 0}, {-3, 6}, {NAN, 6}});
+    ExpectClasses("nuclear tech", [](double v) { return NuclearTechClass(int16_t(v)); },
+                  {{6, 0}, {5, 1}, {1, 5}, {0, 6}, {7, 6}, {-1, 6}});
+    // Divided by 10 while above 10 million, at most five times.
+    ExpectClasses("military spending", MilitarySpendingClass,
+                  {{1e7, 6}, {1.0000001e7, 4}, {1e8, 4}, {1.01e8, 3}, {9.9e10, 1}, {1e12, 0}, {0, 6}});
+    ExpectClasses("nuclear spending", NuclearSpendingClass,
+                  {{0, 6}, {-0.0, 6}, {1e6, 6}, {1000000.5, 4}, {1e7, 4}, {1.5e7, 3}, {1e11, 0}});
+    ExpectClasses("trade status", [](double v) { return TradeStatusClass(uint8_t(v)); },
+                  {{4, 0}, {3, 1}, {2, 2}, {1, 3}, {0, 6}, {5, 6}});
+    // The anxiety bounds are n x 100 / 7; the threat anxieties compare in
+    // single precision, the social outcry in double.
+    EXPECT_EQ(ThreatAnxietyClass(600.0 / 7, false), 0);
+    EXPECT_EQ(ThreatAnxietyClass(85.714285, true), 0);
+    EXPECT_EQ(ThreatAnxietyClass(85.714285, false), 1);
+    EXPECT_EQ(ThreatAnxietyClass(14.2857, false), 6);
+    EXPECT_EQ(ThreatAnxietyClass(14.29, false), 5);
+    EXPECT_EQ(ThreatAnxietyClass(100, true), 0);
+    // A bloc byte above 128 less 128 is the team.
+    EXPECT_EQ(TeamOf(130), 2);
+    EXPECT_EQ(TeamOf(128), 128);
+    EXPECT_EQ(TeamOf(5), 5);
+}
+
+TEST(LegendClasses, BoundsFollowTheLargestValue)
+{
+    double b[6];
+    struct StrategicCase {
+        double m, b1;
+    };
+    for (StrategicCase c : {StrategicCase{250, 250 / 3.25}, {249, 83}, {180, 60}, {179, 179 / 2.5}, {-5, 0}}) {
+        StrategicBounds(c.m, b);
+        EXPECT_DOUBLE_EQ(b[0], c.b1) << c.m;
+        EXPECT_DOUBLE_EQ(b[5], c.b1 / 32) << c.m;
+    }
+    PopulationBounds(1e9, b);
+    EXPECT_DOUBLE_EQ(b[0], 9.9e8);
+    EXPECT_DOUBLE_EQ(b[1], 9.9e8 * 0.43);
+    GrowthBounds(-0.02, b); // a largest growth below 0 counts as 0
+    EXPECT_EQ(b[0], 0);
+    AidHungerBounds(1024, b);
+    EXPECT_DOUBLE_EQ(b[0], 512);
+    EXPECT_DOUBLE_EQ(b[5], 0.5);
+    EXPECT_EQ(BoundClass(512, b), 0);
+    EXPECT_EQ(BoundClass(511, b), 1);
+    EXPECT_EQ(BoundClass(0.49, b), 6);
+
+    // Troops: 100000 / 1.5 cut to its leading digit is 60000, then halves cut
+    // likewise: 30000, 10000 (of 15000), 5000, 2000 (of 2500); the last is 0.
+    int64_t t[6];
+    TroopBounds(100000, t);
+    const int64_t want[6] = {60000, 30000, 10000, 5000, 2000, 0};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(t[k], want[k]) << k;
+    struct TroopCase {
+        int64_t total;
+        int cls;
+    };
+    for (TroopCase c : {TroopCase{0, 6}, {60000, 0}, {59999, 1}, {30000, 1}, {2000, 4}, {1999, 5}, {1, 5}})
+        EXPECT_EQ(TroopClass(c.total, t), c.cls) << c.total;
+}
+
+TEST(LegendCaptions, MoneyIsWrittenInDigitGroupsOrLeadingDigitsWithAUnit)
+{
+    struct MoneyCase {
+        double amount;
+        bool unit;
+        const char* text;
+    };
+    const MoneyCase cases[] = {
+        {0, true, "$0"},
+        {999.4, true, "$999"},
+        {999.6, true, "$1000"}, // rounded below 1000: no group
+        {1234, true, "$1,234"},
+        {1562.5, true, "$1,562"}, // the fraction is dropped
+        {123456, false, "$123,456"},
+        {1234567, true, "$1.2 Mil"},
+        {1250000, true, "$1.3 Mil"},
+        {12345678, true, "$12 Mil"},
+        {12345678, false, "$12"},
+        {9960000, true, "$10 Mil"}, // the rounding carries into a new digit
+        {123456789, true, "$123 Mil"},
+        {999999999, true, "$1.0 Bil"},
+        {45e12, true, "$45 Tri"},
+        {999999999999999, true, "            "},
+        {1e15, true, "            "},
+    };
+    for (const MoneyCase& c : cases) EXPECT_EQ(FormatLegendMoney(c.amount, c.unit), c.text) << c.amount;
+}
+
+TEST(LegendCaptions, PercentagesStrategicValuesAndCountsOfPeople)
+{
+    EXPECT_EQ(GrowthCaptionValue(150.7, true), "150");
+    EXPECT_EQ(GrowthCaptionValue(2.44, false), "2.4");
+    EXPECT_EQ(GrowthCaptionValue(0.25, false), "0.3");
+    EXPECT_EQ(GrowthCaptionValue(2.96, false), "3.0"); // not "2.10"
+    // One decimal, truncated, or rounded when truncating gives 0.
+    EXPECT_EQ(StrategicCaptionValue(23.46), "23.4");
+    EXPECT_EQ(StrategicCaptionValue(1.04), "1.0");
+    EXPECT_EQ(StrategicCaptionValue(1.06), "1.1");
+    // A bound grows by the amount of its digit count before it is written.
+    EXPECT_EQ(PopulationCaptionValue(1234, false), "1,284");
+    EXPECT_EQ(PopulationCaptionValue(1234567, false), "1.2 Mil");
+    EXPECT_EQ(PopulationCaptionValue(9990000, true), "10 Million");
+    EXPECT_EQ(PopulationCaptionValue(123456789, false), "123 Mil");
+    EXPECT_EQ(PopulationCaptionValue(1.2e9, true), "1.2 Billion");
+    EXPECT_EQ(AidHungerCaptionValue(1234567, false), "$1 Mil");
+    EXPECT_EQ(AidHungerCaptionValue(12e9, true), "$12 Billion");
+    EXPECT_EQ(AidHungerCaptionValue(500, false), "$500");
+    // The caption of an ideology byte b is line b - 51 of ideolgyl.fil.
+    std::string lines[27];
+    for (int i = 0; i < 27; ++i) lines[i] = "line" + std::to_string(i);
+    EXPECT_EQ(IdeologyCaption(lines, 27, 'A'), "line14");
+    EXPECT_EQ(IdeologyCaption(lines, 27, 'M'), "line26");
+    EXPECT_EQ(IdeologyCaption(lines, 27, 51), "line0");
+    EXPECT_EQ(IdeologyCaption(lines, 27, 0), "");  // no leading ideology
+    EXPECT_EQ(IdeologyCaption(lines, 27, 78), ""); // past the file's lines
+}
+
+// ---- whole modes on the small world -------------------------------------------------
+
+class Legends : public MapWorldTest {
+protected:
+    void SetUp() override
+    {
+        MapWorldTest::SetUp();
+        WriteText("ideolgyl.fil", "");
+    }
+    int Class(int c)
+    {
+        for (int k = 0; k < LEGEND_CLASSES; ++k)
+            if (Painted(c) == MAP_ClassColours[k]) return k;
+        return -1;
+    }
+};
+
+TEST_F(Legends, EveryCountryIsPaintedInTheColourOfItsClass)
+{
+    EditCountries([](int c, TCountryRecord& r) {
+        r.QualityOfLife = c == 1 ? 0.9 : c == 2 ? 0.12 : 0.0;
+        r.PeaceLevel = c == 1 ? 6 : c == 2 ? 0 : 3;
+        r.NuclearWeaponsLevel = int16_t(c % 8);
+    });
+    EditNumbers([](int c, TCountryNumbers& n) { n.PoliceLevel = c == 1 ? 0 : c == 2 ? 3.6 : 1; });
+    ShowMapMode(MODE_QUALITY_OF_LIFE);
+    EXPECT_EQ(Class(1), 0);
+    EXPECT_EQ(Class(2), 4);
+    EXPECT_EQ(Class(3), 6);
+    EXPECT_EQ(MAP_CountryColour[2], MAP_ClassColours[4]);
+    ShowMapMode(MODE_PEACE_WAR);
+    EXPECT_EQ(Class(1), 0); // "Righteous"
+    EXPECT_EQ(Class(2), 6); // "Non-Ranked"
+    EXPECT_EQ(Class(3), 3);
+    ShowMapMode(MODE_POLICE_STATE);
+    EXPECT_EQ(Class(1), 6); // no figure: the "Unknown" row
+    EXPECT_EQ(Class(2), 3);
+    EXPECT_EQ(Class(3), 0);
+    ShowMapMode(MODE_NUCLEAR_TECH);
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(Class(c), c % 8 >= 1 && c % 8 <= 6 ? 6 - c % 8 : 6) << c;
+    EXPECT_EQ(GameState.LegendMode, MODE_NUCLEAR_TECH);
+}
+
+TEST_F(Legends, AGNPOfExactlyNothingIsLeftUnpaintedWithItsColour)
+{
+    // The largest GNP 1000 gives the bounds 500, 125, 31, 7, 1, 0.
+    EditCountries([](int c, TCountryRecord& r) { r.GNP = c == 0 ? 1000 : c == 1 ? 125 : c == 2 ? 124 : c == 3 ? 0 : 0.5; });
+    MAP_CountryColour[3] = 77;
+    std::memset(MW_ScreenPixels, 99, sizeof MW_ScreenPixels);
+    ShowMapMode(MODE_GNP);
+    EXPECT_EQ(Class(0), 0);
+    EXPECT_EQ(Class(1), 1);
+    EXPECT_EQ(Class(2), 2);
+    EXPECT_EQ(Painted(3), 99);
+    EXPECT_EQ(MAP_CountryColour[3], 77);
+    EXPECT_EQ(Class(4), 5); // the lowest bound is 0: nothing positive falls below it
+}
+
+TEST_F(Legends, PerCapitaBoundsComeFromTheWorldFigureInWholeTenThousands)
+{
+    // 35000 per head in the world: the base is 30000, then halved: 15000,
+    // 7500, 3750, 1875, 937.
+    PutF64(WORLD_Record + 56, 35000);
+    EditCountries([](int c, TCountryRecord& r) {
+        static const double kIncome[6] = {30000, 29999, 15000, 937, 936, 0};
+        r.PerCapitaIncome = kIncome[c % 6];
+    });
+    ShowMapMode(MODE_PER_CAPITA_INCOME);
+    const int want[6] = {0, 1, 1, 5, 6, 6};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(Class(c), want[c]) << c;
+}
+
+TEST_F(Legends, TheThresholdModesAndLiteracyReadTheirFiles)
+{
+    WriteCia([](int c) { return uint8_t(c == 0 ? 95 : c == 1 ? 94 : c == 2 ? 40 : c == 3 ? 39 : 0); });
+    ShowMapMode(MODE_LITERACY);
+    const int want[5] = {0, 1, 5, 6, 6}; // no figure is "Below 40%"
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Class(c), want[c]) << c;
+
+    EditNumbers([](int c, TCountryNumbers& n) { n.GNPGrowth = float(c == 0 ? 0.08 : c == 1 ? 0.04 : c == 2 ? -0.01 : 0.02); });
+    ShowMapMode(MODE_GNP_GROWTH); // bounds 0.04, 0.02, 0.01 ...
+    EXPECT_EQ(Class(0), 0);
+    EXPECT_EQ(Class(1), 0);
+    EXPECT_EQ(Class(3), 1);
+    EXPECT_EQ(Class(2), 6);
+}
+
+TEST_F(Legends, TradingPartnersOfANonMajorPowerShowOnlyTheNote)
+{
+    // The U.S. is slot 0; country 40 is no major power.
+    EditMoreNums([](int c, TCountryMoreNums& m) { m.TradeStatus[0] = uint8_t(c % 5); });
+    SelectCountry(US_COUNTRY);
+    ShowMapMode(MODE_TRADE_STATUS);
+    EXPECT_EQ(Painted(US_COUNTRY), 254);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Class(c), c == 0 ? 6 : 4 - c) << c;
+    SelectCountry(40);
+    std::memset(MW_ScreenPixels, 99, sizeof MW_ScreenPixels);
+    ShowMapMode(MODE_TRADE_STATUS);
+    EXPECT_EQ(Painted(40), 254);
+    EXPECT_EQ(Painted(1), 0);
+    EXPECT_EQ(MAP_CountryColour[1], 0);
+}
+
+TEST_F(Legends, ConqueredTerritoriesAndTroopsAbroadOfTheSelectedCountry)
+{
+    EditNumbers([](int c, TCountryNumbers& n) { n.Owner = int16_t(c == 7 || c == 9 ? 5 : c); });
+    SelectCountry(5);
+    ShowMapMode(MODE_CONQUERED);
+    EXPECT_EQ(Painted(5), 254);
+    EXPECT_EQ(Class(7), 0);
+    EXPECT_EQ(Class(9), 0);
+    EXPECT_NE(Class(8), 0);
+
+    // Troops of country 5: 90000 in 20, 30000 in 21, 1000 in 22, its own at
+    // home, a deleted record and one that has not started.
+    auto troop = [](uint8_t status, int16_t owner, int16_t at, uint32_t strength, int32_t start) {
+        TTroopRec t{status, owner, at, strength, strength, 0, start, start};
+        std::vector<uint8_t> b(25);
+        EncodeTroopRec(&t, b.data());
+        return b;
+    };
+    std::vector<uint8_t> file;
+    for (auto rec : {troop(0, 5, 20, 90000, 0), troop(0, 5, 21, 30000, 0), troop(0, 5, 22, 1000, 0),
+                     troop(0, 5, 5, 500000, 0), troop(0xFF, 5, 23, 80000, 0), troop(0, 5, 24, 80000, GAME_EPOCH + 86400)})
+        file.insert(file.end(), rec.begin(), rec.end());
+    WriteBytes("TROOPS.FIL", file);
+    ShowMapMode(MODE_TROOP_DEPLOYMENT);
+    // The largest host 90000 gives 60000, 30000, 10000, 5000, 2000.
+    EXPECT_EQ(Class(20), 0);
+    EXPECT_EQ(Class(21), 1);
+    EXPECT_EQ(Class(22), 5);
+    EXPECT_EQ(Class(5), 6);
+    EXPECT_EQ(Class(23), 6);
+    EXPECT_EQ(Class(24), 6);
+}
+
+TEST_F(Legends, RegionalPowersShareTheRegionsInfluence)
+{
+    // Region 3 holds 3, 20, 37, ... (every 17th country); influence 60 for
+    // country 3, 30 for 20, 10 for 37, 0 for the rest.
+    EditCountries([](int c, TCountryRecord& r) { r.TotalInfluence = c == 3 ? 60 : c == 20 ? 30 : c == 37 ? 10 : 0; });
+    SelectCountry(3);
+    ASSERT_EQ(GameState.CurrentRegion, 3);
+    ShowMapMode(MODE_REGIONAL_POWERS);
+    EXPECT_EQ(Class(3), 0);  // 60%: hegemon
+    EXPECT_EQ(Class(20), 1); // 30%
+    EXPECT_EQ(Class(37), 3); // 10%
+    EXPECT_EQ(Class(54), 6); // none
+    EXPECT_EQ(Class(4), 6);  // not in the region
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The country overview: the levels that choose the picture's pieces, the
+// pieces drawn for a country, the statistics pages' figures and change
+// marks, and the executive action summary's before and after.
+#include <filesystem>
+
+#include "map_world_fixture.h"
+#include "engine/rleimage.h"
+#include "sectors/mapstats.h"
+#include "sectors/overview.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+TEST(OverviewLevels, EachLevelCountsTheBoundsAtOrBelowTheValue)
+{
+    EXPECT_EQ(GNPLevel(12499), 0);
+    EXPECT_EQ(GNPLevel(12500), 1);
+    EXPECT_EQ(GNPLevel(1e8), 10);
+    EXPECT_EQ(PerCapitaLevel(199), 0);
+    EXPECT_EQ(PerCapitaLevel(200), 1);
+    EXPECT_EQ(PerCapitaLevel(49999), 9);
+    EXPECT_EQ(MilitaryLevel(9.9e6), 0);
+    EXPECT_EQ(MilitaryLevel(1e12), 6);
+    EXPECT_EQ(ManpowerLevel(0), 0);
+    EXPECT_EQ(ManpowerLevel(1), 1);
+    EXPECT_EQ(ManpowerLevel(5000000), 12);
+    EXPECT_EQ(InfluenceLevel(0.005), 0);
+    EXPECT_EQ(InfluenceLevel(0.5), 8);
+    EXPECT_EQ(InfluenceLevel(101), 10);
+    EXPECT_EQ(FalloutClass(0), 255);
+    EXPECT_EQ(FalloutClass(9), 0);
+    EXPECT_EQ(FalloutClass(10), 1);
+    EXPECT_EQ(FalloutClass(20), 2);
+}
+
+TEST(ChangeMarks, TheMarkOfAFigureThatChanged)
+{
+    struct Case {
+        double before, after, base;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {5, 5, -1, ""},
+        {4000, 5000, -1, "(+25.00%)"},        // against the figure before
+        {100, 100.005, -1, "(Small Increase)"}, // 0.005 %
+        {100, 99.995, -1, "(Small Decrease)"},
+        {0.5, 0.52, 1.0, "(+2.00%)"},         // growth in points
+        {40, 30, 100, "(-10.00%)"},           // a percentage figure
+        {3.0, 3.6, 6, "(+10.00%)"},           // ethic and ambition against 6
+        {2, 3, -2, "(+)"},
+        {3, 2, -2, "(-)"},
+        {0, 5, -1, "(+)"}, // from nothing: no percentage
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChangeMarkText(c.before, c.after, c.base), c.mark) << c.before << " " << c.after;
+    EXPECT_EQ(ChangeMarkReal(2, 3, -2, -1, 0), 4);
+    EXPECT_EQ(ChangeMarkReal(2, 2, -2, -1, 0), 0);
+    EXPECT_EQ(ChangeMarkInt(4, 5, 7, -1, 0), int16_t(std::string("(+14.29%)").size() + 1));
+    char name[16];
+    struct Level {
+        double v;
+        int16_t level;
+        const char* name;
+    };
+    for (Level l : {Level{0.09, 0, "None"}, {0.1, 1, "Minimal"}, {1, 2, "Low"}, {5, 3, "Moderate"}, {10, 4, "High"},
+                    {40, 5, "Vital"}, {500, 5, "Vital"}}) {
+        EXPECT_EQ(StrategicLevelName(l.v, name), l.level) << l.v;
+        EXPECT_STREQ(name, l.name) << l.v;
+    }
+}
+
+class Overview : public MapWorldTest {
+protected:
+    void SetUp() override
+    {
+        MapWorldTest::SetUp();
+        SUM_Active = 0;
+        SUM_ShowBefore = 0;
+        EditCountries([](int c, TCountryRecord& r) {
+            r.GNP = 5000;
+            r.MilitarySpending = 2e9;
+            r.PeaceLevel = 5.5;
+            r.StrategicImportance = 7;
+            r.NuclearWeaponsLevel = 3;
+            r.TotalInfluence = c == US_COUNTRY ? 20 : 2;
+        });
+        EditNumbers([](int, TCountryNumbers& n) {
+            n.GNPGrowth = 0.025f;
+            n.Manpower = 123456;
+            n.Ethic = 2.4f;
+            n.Ambition = 5.6f;
+            n.Ideology = 'D';
+        });
+        EditStrategies([](int, TCountryStrategy& s) { s.EconomicThreatAnxiety = 44.756; });
+    }
+    void TearDown() override
+    {
+        SUM_Active = 0;
+        SUM_ShowBefore = 0;
+        MapWorldTest::TearDown();
+    }
+    static std::string Value(const std::vector<TStatsRow>& rows, const std::string& label)
+    {
+        for (const TStatsRow& r : rows)
+            if (r.Label.find(label) != std::string::npos) return r.Value;
+        return "?";
+    }
+    static std::string Mark(const std::vector<TStatsRow>& rows, const std::string& label)
+    {
+        for (const TStatsRow& r : rows)
+            if (r.Label.find(label) != std::string::npos) return r.Mark;
+        return "?";
+    }
+};
+
+TEST_F(Overview, ThePagesShowTheSelectedCountrysFigures)
+{
+    SelectCountry(10);
+    const auto rear = StatsPageRows(0);
+    ASSERT_EQ(rear.size(), 4u);
+    EXPECT_EQ(Value(rear, "(GNP)"), "$500,000K"); // 5000 x 100000 dollars, a step below its size
+    EXPECT_EQ(Value(rear, "Growth"), "2.50%");
+    EXPECT_EQ(Value(rear, "Economic Threat"), "44.76%");
+    EXPECT_EQ(Value(rear, "Literacy"), "10.00%"); // the fixture's CIADATA: country % 101
+    const auto right = StatsPageRows(1);
+    ASSERT_EQ(right.size(), 13u);
+    EXPECT_EQ(Value(right, "Manpower"), "123,456");
+    EXPECT_EQ(Value(right, "Peace Level"), "Righteous    "); // 5.5 is level 6
+    EXPECT_EQ(Value(right, "Strategic"), "Moderate");
+    EXPECT_EQ(Value(right, "Nuclear Weapons"), "Exploded Bomb");
+    EXPECT_EQ(Value(right, "Ethic"), "Corrupt"); // 2.4 is level 2
+    EXPECT_EQ(Value(right, "Ambition"), "Ruthless");
+    EXPECT_EQ(Value(right, "Ideology"), "Facism");
+    const auto left = StatsPageRows(3);
+    EXPECT_EQ(Value(left, "Popularity"), "NA");
+    EXPECT_EQ(Mark(left, "Popularity"), "");
+    // The width of the influence row counts its level against the first
+    // power (the U.S.: 2 / 20 x 9 + 0.5 truncated is 1).
+    EXPECT_EQ(left[4].Measured, "2.00%/1");
+    SelectCountry(US_COUNTRY);
+    EXPECT_EQ(Value(StatsPageRows(3), "Popularity"), "50%");
+}
+
+TEST_F(Overview, TheSummaryMarksWhatTheActionChanged)
+{
+    PreservePreActionState(US_COUNTRY, 10);
+    // The action raises the country's GNP by a quarter and its peace level.
+    EditCountries([](int c, TCountryRecord& r) {
+        if (c == 10) r.GNP = 6250, r.PeaceLevel = 5.7;
+    });
+    ResetDataStore();
+    SelectCountry(10);
+    SUM_Active = 1;
+    SUM_ShowBefore = 0;
+    SUM_RelationAfter = SUM_RelationBefore;
+    const auto rear = StatsPageRows(0);
+    EXPECT_EQ(Mark(rear, "(GNP)"), "(+25.00%)");
+    EXPECT_EQ(Mark(rear, "Growth"), "");
+    const auto right = StatsPageRows(1);
+    EXPECT_EQ(Mark(right, "Peace Level"), "(+)");
+    EXPECT_EQ(Mark(right, "Manpower"), "");
+    // The before view shows the kept figures, without marks.
+    SUM_ShowBefore = 1;
+    const auto before = StatsPageRows(0);
+    EXPECT_EQ(Value(before, "(GNP)"), "$500,000K");
+    EXPECT_EQ(Mark(before, "(GNP)"), "");
+
+    // Only the quadrants whose figures moved get the change overlay.
+    bool changed[4];
+    ChangedQuadrants(CUR_CountryRec, CUR_NumbersRec, CUR_StrategyRec, false, SUM_TopInfluence, changed);
+    EXPECT_TRUE(changed[0]);  // GNP
+    EXPECT_TRUE(changed[1]);  // peace level
+    EXPECT_TRUE(changed[2]);  // peace level
+    EXPECT_FALSE(changed[3]); // nothing of the left quadrant moved
+    SUM_RelationAfter = int16_t(SUM_RelationBefore + 1);
+    ChangedQuadrants(CUR_CountryRec, CUR_NumbersRec, CUR_StrategyRec, false, SUM_TopInfluence, changed);
+    EXPECT_TRUE(changed[3]); // the relation level is on the left page
+}
+
+TEST_F(Overview, DecliningTheSummaryOrTheWarRoomLeavesTheScreen)
+{
+    PreservePreActionState(US_COUNTRY, 10);
+    GameState.ScreenCode = 100;
+    GameState.MessageSeconds = 5; // Auto-Pilot answers as last time
+    VORTEX_ConfirmAnswer = 0;
+    OfferActionSummary(10, 0, 1, 3);
+    EXPECT_EQ(SUM_Active, 0);
+    EXPECT_EQ(GameState.ScreenCode, 100);
+    VORTEX_ConfirmAnswer = 1;
+    GameState.InWarRoom = 1;
+    OfferActionSummary(10, 0, 1, 3);
+    EXPECT_EQ(SUM_Active, 0);
+    GameState.InWarRoom = 0;
+    VORTEX_ConfirmAnswer = 0;
+}
+
+TEST_F(Overview, TheCityGroupOfAPageIsHeldToTheFalloutClass)
+{
+    CITY_Levels[CITY_GNP] = 7;
+    CITY_Levels[CITY_FALLOUT] = 255;
+    EXPECT_EQ(StatsPageGroup(0), 7);
+    CITY_Levels[CITY_FALLOUT] = 1;
+    EXPECT_EQ(StatsPageGroup(0), 1);
+    // The groups of the pages as the table gives them: rear level 9 ends with
+    // qmil3 and qpol7, right has six groups, front level 0 is wind and babies.
+    EXPECT_STREQ(CITY_CLIP_NAMES[CITY_CLIP_GROUPS[0][9][8]], "qmil3");
+    EXPECT_STREQ(CITY_CLIP_NAMES[CITY_CLIP_GROUPS[0][9][9]], "qpol7");
+    EXPECT_EQ(CITY_CLIP_GROUPS[1].size(), 6u);
+    EXPECT_STREQ(CITY_CLIP_NAMES[CITY_CLIP_GROUPS[2][0][4]], "qbaby4");
+}
+
+// With the data set's Quads.rle: every piece of the index reads back, and a
+// country without nuclear technology or fallout shows neither piece.
+TEST_F(Overview, ThePictureDrawsThePiecesOfTheCountrysLevels)
+{
+    const std::filesystem::path quads =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir" / "Quads.rle";
+    if (!std::filesystem::exists(quads)) GTEST_SKIP() << "no game directory built";
+    std::filesystem::copy_file(quads, "Quads.rle");
+    ASSERT_EQ(OpenImageArchive("Quads.rle", "rb", 0), 0);
+    for (int i = 0; i < QUADS_PIECE_COUNT; ++i) {
+        TRleImage* img = ReadArchiveImage(QUADS_PIECES[i].Offset);
+        EXPECT_NE(img, nullptr) << i;
+        EXPECT_TRUE(img && RleImageIsSound(img)) << i;
+        FreeImage(img);
+    }
+    CloseImageArchive();
+
+    auto region = [](int x1, int y1, int x2, int y2) {
+        std::vector<uint8_t> px;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) px.push_back(MW_ScreenPixels[size_t(y) * 640 + x]);
+        return px;
+    };
+    EditCountries([](int c, TCountryRecord& r) { r.NuclearWeaponsLevel = int16_t(c == 10 ? 4 : 0); });
+    ResetDataStore();
+    const auto nuclearArea = [&] { return region(450, 137, 520, 205); }; // above the fallout piece
+    const auto falloutArea = [&] { return region(231, 206, 561, 366); };
+    SelectCountry(11);
+    BuildCity(0);
+    const auto plainNuclear = nuclearArea(), plainFallout = falloutArea();
+    WORLD_Fallout[11] = 25;
+    BuildCity(0);
+    EXPECT_EQ(nuclearArea(), plainNuclear);
+    EXPECT_NE(falloutArea(), plainFallout);
+    EXPECT_EQ(CITY_Levels[CITY_FALLOUT], 2);
+    WORLD_Fallout[11] = 0;
+    SelectCountry(10);
+    BuildCity(0);
+    EXPECT_NE(nuclearArea(), plainNuclear);
+    EXPECT_EQ(CITY_Levels[CITY_GNP], 0); // 5000 is below the first bound
+    EXPECT_EQ(CITY_Levels[CITY_MILITARY], 3);
+}
+
+} // namespace
