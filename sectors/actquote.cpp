@@ -18,6 +18,7 @@
 #include "shell/records.h"
 #include "shell/sectorscreens.h"
 #include "sim/ELECTION.h"
+#include "sim/simport.h"
 #include "sim/simworld.h"
 
 const int16_t ARTICLE_COUNTRIES[10] = {28, 42, 50, 99, 110, 123, 160, 161, 162, -1};
@@ -40,6 +41,7 @@ void ShowActionQuote(int16_t actor, int16_t target, int16_t code, int16_t result
     if (!ReadTextLines("actdscrp.txt", QUOTE_LINES, QUOTE_LINE_MAX, &lines)) ExitProgram(74);
     const int opening = RandomRange(0, 4);
     const std::string text = ActionQuoteText(lines, opening, actor, target, code, result);
+    TranscriptLine("message: " + text);
     SetCursorShape(0);
     ShowMessageBox(text.c_str(), float(GameState.MessageSeconds), uint8_t(MSG_ForeignColour & 0xFF), 0);
     IdleHook();

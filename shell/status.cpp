@@ -24,6 +24,9 @@ static void DrawStatusLine(const char* text, int colour)
     MW_BackColor(0);
     MW_EraseRect(107, 32, 497, 45);
     MW_FillPattern(MW_PATTERN_SOLID);
+    // Centred on its baseline whatever alignment the caller left set (the
+    // title line leaves top alignment).
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
     MW_PenColor(colour);
     MW_MoveTo(301, 40);
     MW_DrawString(text);
