@@ -10,6 +10,7 @@
 #include "engine/timers.h"
 #include "platform/fatal.h"
 #include "sectors/MAPVIEW1.h"
+#include "sectors/hubcalls.h"
 #include "sectors/mapstats.h"
 #include "sectors/sectorport.h"
 #include "shell/config.h"
@@ -199,6 +200,8 @@ void BuildCity(int16_t before)
     }
     HideCursor();
     PutPixmap(pix, 0, 80);
+    // The picture's black ground reaches under the jump bar: the bar comes back over it.
+    if (VORTEX_JumpBar && GetControlState(&VORTEX_JumpBar->Head) >= CS_INERT) DrawRadioGroup(VORTEX_JumpBar);
     ShowCursor();
     FreePixmap(pix);
     if (archive) CloseImageArchive();
