@@ -2,8 +2,9 @@
 // world opens the world view; a click on a country selects it; the regional
 // view shows its region; the filter panel paints every colouring mode with
 // its legend; the country overview composes its picture and opens a
-// statistics page; the exit goes back to the hub; and with the clock running
-// on the map the date moves.
+// statistics page; the exit goes back to the hub; the Country Locator
+// chooses a country of another region; and with the clock running on the map
+// the date moves.
 #include <array>
 #include <sstream>
 
@@ -148,6 +149,20 @@ click 320 290
 wait 8000
 click 594 165
 wait 8000
+# the regional view of France's region; the Locator takes Japan (J, then one
+# down) and loads its region's map
+click 605 212
+wait 4000
+shot region_eu.png
+key /
+wait 500
+key j
+wait 200
+key Down
+wait 200
+key Enter
+wait 4000
+shot located.png
 # the clock runs again: the days go by on the map
 key c
 wait 500
@@ -196,6 +211,14 @@ quit
     EXPECT_GT(rear.Differing(overview, 145, 255, 500, 323), 1000);
     for (const char* s : {"world", "mode_00", "overview", "rear"})
         EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_maps_") + s), "");
+    // The Locator's country is selected on its own region's map.
+    int jx = 0, jy = 0;
+    ASSERT_TRUE(CountryPoint(dir_ / "vexmaps" / "as_ne.rle", 78, &jx, &jy));
+    const Shot europe = Load(shots_ / "region_eu.png"), located = Load(shots_ / "located.png");
+    ASSERT_FALSE(located.px.empty());
+    EXPECT_NE(europe.At(jx, jy), select);
+    EXPECT_EQ(located.At(jx, jy), select);
+    EXPECT_GT(located.Differing(europe, 11, 64, 512, 335), 10000);
     // Back at the hub.
     EXPECT_GT(Load(shots_ / "back.png").Differing(overview, 0, 0, 640, 480), 100000);
 }
