@@ -33,20 +33,7 @@ namespace {
 
 int16_t g_tradeCountry = -1; // the country the trade status was drawn for last
 
-// A whole data file for one legend; the program ends with the legend's
-// number when it cannot be had.
-struct TDataFileUse {
-    int id;
-    uint8_t* data;
-    TDataFileUse(int fileId, int16_t fatal) : id(fileId), data(GetDataFile(fileId))
-    {
-        if (!data) ExitProgram(fatal);
-    }
-    ~TDataFileUse() { ReleaseDataFile(id, 0); }
-    const uint8_t* Record(int country) const { return data + size_t(country) * size_t(DataRecordBytes(id)); }
-};
-
-double CountryF64(const TDataFileUse& f, int c, int at) { return GetF64(f.Record(c) + at); }
+double CountryF64(const TLegendFile& f, int c, int at) { return GetF64(f.Record(c) + at); }
 
 // The legend's captions: row 0 "Above " and the top bound 48 pixels to the
 // right, rows 1..5 "lower - upper", row 6 "Below " and the lowest bound.
@@ -276,7 +263,7 @@ void ShowMapMode(TMapMode mode)
 void LegendQualityOfLife()
 {
     {
-        TDataFileUse country(COUNTRY_FILE, 393);
+        TLegendFile country(COUNTRY_FILE, 393);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) PaintCountryClass(c, QualityOfLifeClass(CountryF64(country, c, 177)));
     }
     static const char* const kCaptions[7] = {"Above 80%", "50% - 80%", "30% - 50%", "15% - 30%",
@@ -288,7 +275,7 @@ void LegendQualityOfLife()
 void LegendPoliceState()
 {
     {
-        TDataFileUse numbers(NUMBERS_FILE, 399);
+        TLegendFile numbers(NUMBERS_FILE, 399);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) PaintCountryClass(c, PoliceStateClass(CountryF64(numbers, c, 0)));
     }
     DrawLegendTitle("Police State");
@@ -299,7 +286,7 @@ void LegendPoliceState()
 void LegendWorldPowers()
 {
     {
-        TDataFileUse country(COUNTRY_FILE, 389);
+        TLegendFile country(COUNTRY_FILE, 389);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) {
             const int16_t colour = WorldPowerColour(CountryF64(country, c, 32));
             PaintCountry(c, colour);
@@ -316,7 +303,7 @@ void LegendWorldPowers()
 void LegendAmbition()
 {
     {
-        TDataFileUse numbers(NUMBERS_FILE, 397);
+        TLegendFile numbers(NUMBERS_FILE, 397);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) PaintCountryClass(c, AmbitionClass(GetF32(numbers.Record(c) + 53)));
     }
     DrawLegendTitle("Ambition Levels");
@@ -326,7 +313,7 @@ void LegendAmbition()
 void LegendEthics()
 {
     {
-        TDataFileUse numbers(NUMBERS_FILE, 395);
+        TLegendFile numbers(NUMBERS_FILE, 395);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) PaintCountryClass(c, LevelClass(GetF32(numbers.Record(c) + 48)));
     }
     DrawLegendTitle("Ethical Behavior");
@@ -336,7 +323,7 @@ void LegendEthics()
 void LegendPeaceWar()
 {
     {
-        TDataFileUse country(COUNTRY_FILE, 394);
+        TLegendFile country(COUNTRY_FILE, 394);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) PaintCountryClass(c, LevelClass(CountryF64(country, c, 145)));
     }
     DrawLegendTitle("Peace/War Levels");
@@ -346,7 +333,7 @@ void LegendPeaceWar()
 void LegendNuclearTech()
 {
     {
-        TDataFileUse country(COUNTRY_FILE, 396);
+        TLegendFile country(COUNTRY_FILE, 396);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) PaintCountryClass(c, NuclearTechClass(GetI16(country.Record(c) + 193)));
     }
     DrawLegendTitle("Nuclear Tech (Weapons/Energy)");
@@ -356,7 +343,7 @@ void LegendNuclearTech()
 void LegendMilitarySpending()
 {
     {
-        TDataFileUse country(COUNTRY_FILE, 399);
+        TLegendFile country(COUNTRY_FILE, 399);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
             PaintCountryClass(c, MilitarySpendingClass(CountryF64(country, c, 112)));
     }
@@ -377,7 +364,7 @@ void LegendThreatAnxiety(TMapMode mode)
     // Social 32, economic 24, political 16, military 8, nuclear 0.
     const int at = 8 * (MODE_NUCLEAR_THREAT - mode);
     {
-        TDataFileUse strategy(STRATEGY_FILE, 385);
+        TLegendFile strategy(STRATEGY_FILE, 385);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
             PaintCountryClass(c, ThreatAnxietyClass(GetF64(strategy.Record(c) + at), true));
     }
@@ -391,7 +378,7 @@ void LegendThreatAnxiety(TMapMode mode)
 void LegendSocialOutcry()
 {
     {
-        TDataFileUse numbers(NUMBERS_FILE, 386);
+        TLegendFile numbers(NUMBERS_FILE, 386);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
             PaintCountryClass(c, ThreatAnxietyClass(CountryF64(numbers, c, 16), false));
     }
@@ -402,7 +389,7 @@ void LegendSocialOutcry()
 void LegendTeams()
 {
     {
-        TDataFileUse country(COUNTRY_FILE, 387);
+        TLegendFile country(COUNTRY_FILE, 387);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) {
             const int team = TeamOf(country.Record(c)[197]);
             PaintCountryClass(c, team >= 1 && team <= 5 ? team - 1 : 6);
@@ -430,7 +417,7 @@ void LegendIdeologies()
     uint8_t leading[6] = {};
     for (int k = 0; k < 6; ++k) leading[k] = WORLD_Record ? WORLD_Record[108 + k] : 0;
     {
-        TDataFileUse numbers(NUMBERS_FILE, 388);
+        TLegendFile numbers(NUMBERS_FILE, 388);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) {
             const uint8_t ideology = numbers.Record(c)[52];
             int cls = 6;
@@ -459,7 +446,7 @@ void LegendRegionalPowers()
 {
     std::vector<int16_t> members;
     {
-        TDataFileUse country(COUNTRY_FILE, 392);
+        TLegendFile country(COUNTRY_FILE, 392);
         FILE* f = Dos_fopen("regions.dat", "rb");
         if (!f) ExitProgram(390);
         std::vector<uint8_t> bytes;
@@ -516,7 +503,7 @@ void LegendTradeStatus(int16_t slot, bool recolour)
         return;
     }
     if (repaint) {
-        TDataFileUse more(MORENUMS_FILE, 406);
+        TLegendFile more(MORENUMS_FILE, 406);
         PaintCountry(cur, 254);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
             if (c != cur) PaintCountryClass(c, TradeStatusClass(more.Record(c)[16 + slot]));
@@ -533,7 +520,7 @@ void LegendGNP()
 {
     int64_t b[7] = {};
     {
-        TDataFileUse country(COUNTRY_FILE, 400);
+        TLegendFile country(COUNTRY_FILE, 400);
         double top = 0;
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) top = std::max(top, CountryF64(country, c, 16));
         b[1] = int64_t(top) / 2;
@@ -569,7 +556,7 @@ void LegendPerCapitaIncome()
     base = std::trunc(base);
     const int32_t t0 = int32_t(base < -32768 ? -32768 : base > 32767 ? 32767 : base) * 10000;
     {
-        TDataFileUse country(COUNTRY_FILE, 401);
+        TLegendFile country(COUNTRY_FILE, 401);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) {
             const double income = CountryF64(country, c, 120);
             int cls = 6;

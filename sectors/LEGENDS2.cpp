@@ -24,17 +24,6 @@ namespace {
 
 int16_t g_conqueredCountry = -1; // the country the holdings were drawn for last
 
-struct TFileUse {
-    int id;
-    uint8_t* data;
-    TFileUse(int fileId, int16_t fatal) : id(fileId), data(GetDataFile(fileId))
-    {
-        if (!data) ExitProgram(fatal);
-    }
-    ~TFileUse() { ReleaseDataFile(id, 0); }
-    const uint8_t* Record(int c) const { return data + size_t(c) * size_t(DataRecordBytes(id)); }
-};
-
 int DigitsOf(int64_t v)
 {
     int n = 1;
@@ -241,28 +230,33 @@ std::string AidHungerCaptionValue(double v, bool longUnit) { return BoundText(v,
 
 // ---- the legends --------------------------------------------------------------------------
 
-void LegendPopulation()
+// A mode of bounds from the largest float64 of a file, captioned as counts
+// of people or dollars.
+static void CountLegend(int fileId, int at, void (*boundsOf)(double, double[6]),
+                        std::string (*caption)(double, bool), const std::string& title, bool raised)
 {
     double b[6];
     {
-        TFileUse numbers(NUMBERS_FILE, 385);
+        TLegendFile file(fileId, 385);
         double m = 0;
-        for (int16_t c = 0; c < NUM_COUNTRIES; ++c) m = std::max(m, GetF64(numbers.Record(c) + 24));
-        PopulationBounds(m, b);
-        PaintByBounds(b, [&](int16_t c) { return GetF64(numbers.Record(c) + 24); });
+        for (int16_t c = 0; c < NUM_COUNTRIES; ++c) m = std::max(m, GetF64(file.Record(c) + at));
+        boundsOf(m, b);
+        PaintByBounds(b, [&](int16_t c) { return GetF64(file.Record(c) + at); });
     }
-    DrawLegendTitle("Population");
+    DrawLegendTitle(title.c_str());
     std::string lower[6], upper[6];
-    for (int k = 1; k <= 5; ++k) lower[k] = PopulationCaptionValue(b[k], false), upper[k] = PopulationCaptionValue(b[k - 1], false);
-    DrawRangeRows(lower, upper, true);
-    DrawEnds(PopulationCaptionValue(b[0], true), PopulationCaptionValue(b[5], true), true);
+    for (int k = 1; k <= 5; ++k) lower[k] = caption(b[k], false), upper[k] = caption(b[k - 1], false);
+    DrawRangeRows(lower, upper, raised);
+    DrawEnds(caption(b[0], true), caption(b[5], true), raised);
 }
+
+void LegendPopulation() { CountLegend(NUMBERS_FILE, 24, PopulationBounds, PopulationCaptionValue, "Population", true); }
 
 static void GrowthLegend(int at, const std::string& title)
 {
     double b[6], m = 0;
     {
-        TFileUse numbers(NUMBERS_FILE, 385);
+        TLegendFile numbers(NUMBERS_FILE, 385);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) m = std::max(m, double(GetF32(numbers.Record(c) + at)));
         GrowthBounds(m, b);
         PaintByBounds(b, [&](int16_t c) { return double(GetF32(numbers.Record(c) + at)); });
@@ -286,26 +280,15 @@ void LegendGNPGrowth() { GrowthLegend(40, "GNP Growth Rate"); }
 
 void LegendAidHunger()
 {
-    double b[6];
-    {
-        TFileUse strategy(STRATEGY_FILE, 385);
-        double m = 0;
-        for (int16_t c = 0; c < NUM_COUNTRIES; ++c) m = std::max(m, GetF64(strategy.Record(c) + 120));
-        AidHungerBounds(m, b);
-        PaintByBounds(b, [&](int16_t c) { return GetF64(strategy.Record(c) + 120); });
-    }
-    DrawLegendTitle(TitleOf("Social/Human Aid", "Hunger ($ US)").c_str());
-    std::string lower[6], upper[6];
-    for (int k = 1; k <= 5; ++k) lower[k] = AidHungerCaptionValue(b[k], false), upper[k] = AidHungerCaptionValue(b[k - 1], false);
-    DrawRangeRows(lower, upper, false);
-    DrawEnds(AidHungerCaptionValue(b[0], true), AidHungerCaptionValue(b[5], true), false);
+    CountLegend(STRATEGY_FILE, 120, AidHungerBounds, AidHungerCaptionValue, TitleOf("Social/Human Aid", "Hunger ($ US)"),
+                false);
 }
 
 void LegendStrategicValue()
 {
     double b[6];
     {
-        TFileUse country(COUNTRY_FILE, 401);
+        TLegendFile country(COUNTRY_FILE, 401);
         double m = 0;
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) m = std::max(m, double(GetF32(country.Record(c) + 198)));
         StrategicBounds(m, b);
@@ -348,13 +331,13 @@ void LegendLiteracy()
 
 void LegendLER()
 {
-    TFileUse country(COUNTRY_FILE, 393);
+    TLegendFile country(COUNTRY_FILE, 393);
     static const double kBounds[6] = {0.75, 0.6, 0.525, 0.475, 0.4, 0.25};
     static const char* const kCaptions[7] = {"Above  75%",    "60.0% - 75%",   "52.5% - 60%", "47.5% - 52.5%",
                                             "40.0% - 47.5%", "25.0% - 40%",   "Below  25%"};
     FixedLegend(kBounds, "LER - Leadership Effectiveness Rating", kCaptions,
                 [](int16_t c, const void* d) {
-                    return GetF64(static_cast<const TFileUse*>(d)->Record(c) + 169);
+                    return GetF64(static_cast<const TLegendFile*>(d)->Record(c) + 169);
                 },
                 &country);
 }
@@ -362,7 +345,7 @@ void LegendLER()
 void LegendNuclearSpending()
 {
     {
-        TFileUse country(COUNTRY_FILE, 399);
+        TLegendFile country(COUNTRY_FILE, 399);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
             PaintCountryClass(c, NuclearSpendingClass(GetF64(country.Record(c) + 96)));
     }
@@ -382,7 +365,7 @@ void LegendConquered(bool recolour)
     if (cur < 0 || cur >= NUM_COUNTRIES) return;
     int holdings = 0;
     {
-        TFileUse numbers(NUMBERS_FILE, 385);
+        TLegendFile numbers(NUMBERS_FILE, 385);
         if (repaint) PaintCountry(cur, 254);
         for (int16_t c = 0; c < NUM_COUNTRIES; ++c) {
             if (c == cur || GetI16(numbers.Record(c) + 57) != cur) {

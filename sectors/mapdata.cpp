@@ -6,8 +6,21 @@
 #include <cstdio>
 
 #include "platform/dos.h"
+#include "platform/fatal.h"
 #include "shell/datastore.h"
 #include "sim/RELATION.h"
+
+TLegendFile::TLegendFile(int fileId, int16_t fatal) : Id(fileId), Data(GetDataFile(fileId))
+{
+    if (!Data) ExitProgram(fatal);
+}
+
+TLegendFile::~TLegendFile() { ReleaseDataFile(Id, 0); }
+
+const uint8_t* TLegendFile::Record(int country) const
+{
+    return Data + size_t(country) * size_t(DataRecordBytes(Id));
+}
 
 const char* const PEACE_WAR_NAMES[7] = {"Righteous    ", "Just Peace   ", "Uneasy Peace ", "Low Conflict ",
                                         "Limited War  ", "Total War    ", "Non-Ranked   "};

@@ -6,6 +6,18 @@
 #include <string>
 #include <vector>
 
+// A whole world data file held while a legend reads it and released
+// unchanged; the program ends with the legend's number when it cannot be had.
+struct TLegendFile {
+    int Id;
+    uint8_t* Data;
+    TLegendFile(int fileId, int16_t fatal);
+    ~TLegendFile();
+    TLegendFile(const TLegendFile&) = delete;
+    TLegendFile& operator=(const TLegendFile&) = delete;
+    const uint8_t* Record(int country) const;
+};
+
 // CIADATA.FIL: one record of 85 bytes per country.
 constexpr int CIA_RECORD_BYTES = 85;
 constexpr int CIA_LITERACY = 18;          // uint8: literacy in percent

@@ -64,48 +64,34 @@ protected:
     }
 
     // Changes records of a data file in place on disk.
+    template <typename Rec, typename Decode, typename Encode, typename Fn>
+    void EditRecords(const char* name, size_t bytes, Decode decode, Encode encode, Fn edit)
+    {
+        std::vector<uint8_t> b = ReadBytes(name);
+        for (int c = 0; c < NUM_COUNTRIES; ++c) {
+            Rec r;
+            decode(&b[size_t(c) * bytes], &r);
+            edit(c, r);
+            encode(&r, &b[size_t(c) * bytes]);
+        }
+        WriteBytes(name, b);
+    }
     template <typename Fn> void EditCountries(Fn edit)
     {
-        std::vector<uint8_t> b = ReadBytes("country.run");
-        for (int c = 0; c < NUM_COUNTRIES; ++c) {
-            TCountryRecord r;
-            DecodeCountryRecord(&b[size_t(c) * COUNTRY_REC_BYTES], &r);
-            edit(c, r);
-            EncodeCountryRecord(&r, &b[size_t(c) * COUNTRY_REC_BYTES]);
-        }
-        WriteBytes("country.run", b);
+        EditRecords<TCountryRecord>("country.run", COUNTRY_REC_BYTES, DecodeCountryRecord, EncodeCountryRecord, edit);
     }
     template <typename Fn> void EditNumbers(Fn edit)
     {
-        std::vector<uint8_t> b = ReadBytes("numbers.fil");
-        for (int c = 0; c < NUM_COUNTRIES; ++c) {
-            TCountryNumbers r;
-            DecodeCountryNumbers(&b[size_t(c) * NUMBERS_REC_BYTES], &r);
-            edit(c, r);
-            EncodeCountryNumbers(&r, &b[size_t(c) * NUMBERS_REC_BYTES]);
-        }
-        WriteBytes("numbers.fil", b);
+        EditRecords<TCountryNumbers>("numbers.fil", NUMBERS_REC_BYTES, DecodeCountryNumbers, EncodeCountryNumbers, edit);
     }
     template <typename Fn> void EditStrategies(Fn edit)
     {
-        std::vector<uint8_t> b = ReadBytes("strategy.run");
-        for (int c = 0; c < NUM_COUNTRIES; ++c) {
-            TCountryStrategy r;
-            DecodeCountryStrategy(&b[size_t(c) * STRATEGY_REC_BYTES], &r);
-            edit(c, r);
-            EncodeCountryStrategy(&r, &b[size_t(c) * STRATEGY_REC_BYTES]);
-        }
-        WriteBytes("strategy.run", b);
+        EditRecords<TCountryStrategy>("strategy.run", STRATEGY_REC_BYTES, DecodeCountryStrategy, EncodeCountryStrategy,
+                                      edit);
     }
     template <typename Fn> void EditMoreNums(Fn edit)
     {
-        std::vector<uint8_t> b = ReadBytes("morenums.fil");
-        for (int c = 0; c < NUM_COUNTRIES; ++c) {
-            TCountryMoreNums r;
-            DecodeCountryMoreNums(&b[size_t(c) * MORENUMS_REC_BYTES], &r);
-            edit(c, r);
-            EncodeCountryMoreNums(&r, &b[size_t(c) * MORENUMS_REC_BYTES]);
-        }
-        WriteBytes("morenums.fil", b);
+        EditRecords<TCountryMoreNums>("morenums.fil", MORENUMS_REC_BYTES, DecodeCountryMoreNums, EncodeCountryMoreNums,
+                                      edit);
     }
 };

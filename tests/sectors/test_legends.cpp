@@ -194,6 +194,26 @@ TEST_F(Legends, EveryCountryIsPaintedInTheColourOfItsClass)
     EXPECT_EQ(GameState.LegendMode, MODE_NUCLEAR_TECH);
 }
 
+TEST_F(Legends, PopulationAndAidHungerClassBelowBoundsFromTheLargest)
+{
+    // Population: the largest 1000 gives 990, 425.7, 183.1, 78.7, 33.8, 14.5.
+    EditNumbers([](int c, TCountryNumbers& n) { n.Population = c == 0 ? 1000 : c == 1 ? 500 : c == 2 ? 100 : 10; });
+    // Aid hunger: the largest 1000 gives 500, 125, 31.25, 7.8, 1.95, 0.49.
+    EditStrategies(
+        [](int c, TCountryStrategy& s) { s.HumanitarianAidNeed = c == 0 ? 1000 : c == 1 ? 200 : c == 2 ? 8 : 0.1; });
+    ShowMapMode(MODE_POPULATION);
+    EXPECT_EQ(Class(0), 0);
+    EXPECT_EQ(Class(1), 1);
+    EXPECT_EQ(Class(2), 3);
+    EXPECT_EQ(Class(3), 6);
+    ShowMapMode(MODE_AID_HUNGER);
+    EXPECT_EQ(Class(0), 0);
+    EXPECT_EQ(Class(1), 1);
+    EXPECT_EQ(Class(2), 3);
+    EXPECT_EQ(Class(3), 6);
+    EXPECT_EQ(GameState.LegendMode, MODE_AID_HUNGER);
+}
+
 TEST_F(Legends, AGNPOfExactlyNothingIsLeftUnpaintedWithItsColour)
 {
     // The largest GNP 1000 gives the bounds 500, 125, 31, 7, 1, 0.
