@@ -2,6 +2,7 @@
 #include "game/wiring.h"
 
 #include "advisors/advcalls.h"
+#include "advisors/staffreport.h"
 #include "engine/VEXILGUI.h"
 #include "game/ENTRANC1.h"
 #include "game/CLOSEUP.h"
@@ -36,6 +37,7 @@ void WireLayers()
 
     SHELL_Port = TShellPort{};
     SHELL_Port.RefreshWarFigures = RefreshWarFigures;
+    SHELL_Port.ClearStaffReportResult = ClearStaffReportResult;
     SHELL_Port.ShowPendingPopularityChange = ShowPendingPopularityChange;
     SHELL_Port.FormatCountryTitle = FormatCountryTitle;
 

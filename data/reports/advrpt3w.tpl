@@ -1,0 +1,44 @@
+// The Secretary of Defense's report, world view.
+Y SECRETARY OF DEFENSE'S REPORT&
+S
+Y THE & REGION
+S & ranks #  of #  in its region in military rating, #  in military spending and #  in manpower.
+S & is& one of the world's ten strongest military powers.
+S
+Y THE WORLD'S TEN STRONGEST MILITARY POWERS
+# #                       #
+# #                       #
+# #                       #
+# #                       #
+# #                       #
+# #                       #
+# #                       #
+# #                       #
+# #                       #
+# #                       #
+S
+Y FIGURES FOR #
+Y                       MILITARY MILITARY NUCLEAR  NUCLEAR
+Y                       RATING   SPENDING RATING   SPENDING
+# #                     #      #          #      #
+S #                     #      #          #      #
+S The world             #      #          #      #
+S
+Y REGIONS BY MILITARY RATING
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
+S #                     #      #          #      #
