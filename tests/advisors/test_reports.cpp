@@ -1,0 +1,597 @@
+// The seven reports' fillers on a small world: what each writes for the
+// cases their rules tell apart, worked out by hand from the rules and the
+// phrase lines they pick.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "advisors/reportfillers.h"
+#include "report_fixture.h"
+#include "sim/COMBAT.h"
+#include "sim/ELECTION.h"
+#include "sim/RELATION.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Reports = ReportWorld;
+
+std::string Phrase(const char* file, int lines, int chars, int n)
+{
+    std::vector<std::string> v;
+    EXPECT_TRUE(ReadPhraseLines(file, lines, chars, &v)) << file;
+    return n < (int)v.size() ? v[(size_t)n] : std::string();
+}
+std::string Chief(int n) { return Phrase("advice0l.fil", 137, 150, n); }
+std::string Security(int n) { return Phrase("advice1l.fil", 79, 70, n); }
+std::string State(int n) { return Phrase("advice2l.fil", 30, 79, n); }
+std::string Defense(int n) { return Phrase("advice3l.fil", 53, 119, n); }
+std::string News(int n) { return Phrase("advice4l.fil", 84, 79, n); }
+std::string Intel(int n) { return Phrase("advice5l.fil", 44, 149, n); }
+std::string Economic(int n) { return Phrase("advice6l.fil", 34, 79, n); }
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t p = 0; (p = text.find(part, p)) != std::string::npos; p += part.size()) ++n;
+    return n;
+}
+
+// ---- Chief of Staff ---------------------------------------------------------------------------
+
+TEST_F(Reports, ChiefGradesThePopularityAndCountsDownToTheElection)
+{
+    GameState.Popularity = 89.9f; // below 90: the second grade, shown as 90
+    std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_TRUE(Has(r, Chief(65) + "  Your approval rating stands at 90 percent. " + Chief(115))) << r;
+    // The election day of 1996 is Tuesday 5 November; the count runs from
+    // the day before now.
+    struct Case {
+        int Days;
+        std::string Text;
+    } cases[] = {{30, Chief(79) + "30 days from now."},
+                 {31, Chief(79) + Chief(90) + "."},
+                 {334, Chief(79) + Chief(80) + "."},
+                 {400, Chief(79) + "1 years from now."},
+                 {0, Chief(78) + "."}};
+    for (const Case& c : cases) {
+        for (GameState.GameSeconds = 0; DaysToElection() != c.Days; GameState.GameSeconds += 86400)
+            ASSERT_LT(GameState.GameSeconds, 3000 * 86400);
+        r = Report(REPORT_CHIEF_OF_STAFF, 0);
+        EXPECT_TRUE(Has(r, c.Text)) << c.Days << ": " << r;
+    }
+}
+
+TEST_F(Reports, ChiefRankingsLeaveThePlacesTheyCannotFillBlank)
+{
+    // Only countries 3 and 4 keep their own number in the numbers record.
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryNumbers n = Numbers(i);
+        n.Owner = (int16_t)(i == 3 || i == 4 ? i : (i + 1) % NUM_COUNTRIES);
+        SetNumbers(i, n);
+    }
+    Select(5);
+    std::vector<std::string> lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
+    auto row = [&](const char* start, int k) {
+        int seen = 0;
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0 && ++seen == k) return l;
+        return std::string();
+    };
+    // Poorest: income 300 + 97 x ((37 i) mod 174): country 3 has 111, 4 has 148.
+    EXPECT_TRUE(Has(row("1. ", 1), "Country3")) << row("1. ", 1);
+    EXPECT_TRUE(Has(row("2. ", 1), "Country4")) << row("2. ", 1);
+    const std::string third = row("3. ", 1);
+    EXPECT_EQ(third.find_first_not_of(' ', 3), std::string::npos) << third;
+    // No eligible country at all: every pair of every ranking is blank.
+    TCountryNumbers n = Numbers(3);
+    n.Owner = 0;
+    SetNumbers(3, n);
+    n = Numbers(4);
+    n.Owner = 0;
+    SetNumbers(4, n);
+    lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
+    for (int k = 1; k <= 2; ++k)
+        for (const char* start : {"1. ", "2. ", "3. "})
+            EXPECT_EQ(row(start, k).find_first_not_of(' ', 3), std::string::npos) << row(start, k);
+}
+
+TEST_F(Reports, ChiefDisastersOfThePastYearNewestFirst)
+{
+    THistoryRec h{};
+    h.EventType = ET_NATURAL_DISASTER;
+    h.EventCode = 2;
+    h.CausedBy = h.HappenedTo = 12;
+    h.Casualties = 500;
+    h.Damage = 125;
+    GameState.GameSeconds = 400 * 86400;
+    // A second older than a year ends the scan; exactly a year still counts.
+    h.Time = GameState.GameSeconds - 365 * 86400 - 1;
+    AddHistory(&h);
+    h.Time = GameState.GameSeconds - 365 * 86400;
+    h.HappenedTo = h.CausedBy = 13;
+    AddHistory(&h);
+    std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_EQ(Count(r, "DATELINE"), 1) << r;
+    EXPECT_TRUE(Has(r, "@mRCountry13   DATELINE: Fri Feb  5 09:00:00 1993\n @mS" + Chief(6) +
+                           " along the " + Chief(9) + " border of Country13.  There were 500 casualties.  Damage is "
+                           "estimated at 12.5 million dollars."))
+        << r;
+    // Of more than 33 large disasters, the 33 newest; small ones none.
+    for (int i = 0; i < 40; ++i) {
+        h.HappenedTo = h.CausedBy = (int16_t)(20 + i);
+        h.Time = GameState.GameSeconds - 86400 * (40 - i);
+        AddHistory(&h);
+    }
+    h.Casualties = 99;
+    h.HappenedTo = 99;
+    AddHistory(&h);
+    // Caused by another country: the CIA names it.
+    h.Casualties = 100;
+    h.HappenedTo = 98;
+    h.CausedBy = 97;
+    AddHistory(&h);
+    r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_EQ(Count(r, "DATELINE"), 33);
+    EXPECT_TRUE(Has(r, "border of Country98.  The CIA has determined that Country97 was responsible for this disaster.  "
+                       "There were 100 casualties."));
+    EXPECT_TRUE(Has(r, "Country59   DATELINE"));
+    EXPECT_FALSE(Has(r, "Country27   DATELINE"));
+    EXPECT_FALSE(Has(r, "Country99   DATELINE"));
+}
+
+TEST_F(Reports, ChiefSpeaksOfTheUSInItsOwnWords)
+{
+    Select(US_COUNTRY);
+    const std::string us = Report(REPORT_CHIEF_OF_STAFF, 1);
+    // The quotation closes with a '"' where another country gets line 102,
+    // and the country paragraph takes the U.S. lines.
+    EXPECT_TRUE(Has(us, "from now.\"@mYA CLOSER LOOK AT Country162")) << us;
+    EXPECT_TRUE(Has(us, Chief(105) + Chief(106) + Chief(108) + "@mS")) << us;
+    EXPECT_TRUE(Has(us, "How things go in Country162. The")) << us;
+    EXPECT_FALSE(Has(us, "You asked me about"));
+    Select(5);
+    const std::string other = Report(REPORT_CHIEF_OF_STAFF, 1);
+    EXPECT_TRUE(Has(other, "You asked me about Country5."));
+    EXPECT_TRUE(Has(other, "Country5" + Chief(107) + Chief(109) + Chief(110)));
+    EXPECT_EQ(RPT_Audit.Missed + RPT_Audit.Leftover, 0);
+}
+
+TEST_F(Reports, ChiefListsTheConflictsAndAttacksTouchingOurBloc)
+{
+    // The U.S. is in bloc 1 (i mod 3 = 1): a war in country 4 counts, one
+    // between countries of bloc 0 and 2 does not.
+    SaveConflictFile({TConflictRec{1, 0, 4, 2, 0, 0}, TConflictRec{1, 1, 4, 4, 0, 0},
+                      TConflictRec{1, 0, 6, 8, 0, 0}, TConflictRec{0, 0, 7, 5, 0, 0}});
+    THistoryRec h{};
+    h.EventType = ET_COUNTRY_ACTION;
+    h.EventCode = ACT_COUP;
+    h.CausedBy = 3;
+    h.HappenedTo = 10;
+    GameState.GameSeconds = 100 * 86400;
+    AddPast(h, 20);
+    const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_TRUE(Has(r, "@mS    -  Country2 attacked Country4 in the Region0 Region.")) << r;
+    EXPECT_EQ(Count(r, " attacked "), 1);
+    // The attack entry: line 100, a random pick of 46..48, the victim,
+    // line 49, the coup's word (line 51), a pick of 55..57, the attacker,
+    // line 58, the victim's region, line 59 and a pick of 60..63.
+    EXPECT_TRUE(Has(r, "Country10" + Chief(49) + Chief(51))) << r;
+    EXPECT_TRUE(Has(r, "Country3" + Chief(58) + "Region1" + Chief(59))) << r;
+}
+
+// ---- National Security -----------------------------------------------------------------------
+
+TEST_F(Reports, SecurityOfTheUSHasNoAssessment)
+{
+    Select(US_COUNTRY);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+    EXPECT_FALSE(Has(r, "ASSESSMENT OF"));
+    EXPECT_TRUE(Has(r, "@mYNATIONAL SECURITY REPORT @mS@mYALLIANCES")) << r.substr(0, 200);
+    EXPECT_EQ(RPT_Audit.Missed + RPT_Audit.Leftover, 0);
+}
+
+TEST_F(Reports, SecurityListsEveryThreatThatReachesTheLargest)
+{
+    // A friendly country whose every threat figure is 0: each reaches the
+    // largest (0), so all six words are listed.
+    int16_t c = -1;
+    for (int16_t i = 0; i < NUM_COUNTRIES && c < 0; ++i) {
+        if (i == US_COUNTRY) continue;
+        Crt_Srand(4242);
+        if (RelationLevel(US_COUNTRY, i) >= 4) c = i;
+    }
+    ASSERT_GE(c, 0);
+    TCountryStrategy s = Strategy(c);
+    s.SocialThreatAnxiety = s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = 0;
+    s.MilitaryThreatAnxiety = s.NuclearThreatAnxiety = 0;
+    SetStrategy(c, s);
+    TCountryNumbers n = Numbers(c);
+    n.SocialOutcry = 0;
+    SetNumbers(c, n);
+    Select(c);
+    Crt_Srand(4242);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+    EXPECT_TRUE(Has(r, Security(26) + Security(14) + ", " + Security(17) + ", " + Security(27) + ", " +
+                           Security(15) + ", " + Security(28) + ", and " + Security(29) + Security(30)))
+        << r.substr(0, 600);
+}
+
+TEST_F(Reports, SecurityFigureSheetRoundsAtTheTenth)
+{
+    TCountryStrategy s = Strategy(5);
+    s.SocialThreatAnxiety = 99.96;  // reaches 100 with the 0.05: the sheet's own word
+    s.EconomicThreatAnxiety = 45.27; // 45.32, cut: 45.3%
+    SetStrategy(5, s);
+    Select(5);
+    const std::vector<std::string> lines = Lines(Report(REPORT_NATIONAL_SECURITY, 2));
+    bool found = false;
+    for (const std::string& l : lines)
+        if (l.rfind("  Social anxiety", 0) == 0) {
+            found = true;
+            EXPECT_EQ(l.substr(28, 6), Security(44).substr(0, 6));
+            EXPECT_EQ(l.substr(63, 6), " 45.3%") << l;
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(Reports, SecurityRanksTheCountryWithItsOrdinal)
+{
+    // Ten (then twenty) countries above the selected one, the rest below.
+    for (int k : {10, 20}) {
+        for (int i = 0; i < NUM_COUNTRIES; ++i) {
+            TCountryRecord c = Country(i);
+            c.TotalInfluence = i < k ? 5.0 + i : i == 50 ? 1.0 : 0.5;
+            SetCountry(i, c);
+        }
+        Select(50);
+        const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+        const std::string rank = k == 10 ? "11" + Security(70) : "21" + Security(67);
+        EXPECT_TRUE(Has(r, "Country50" + Security(58) + rank + Security(59) + "1.000%")) << r;
+        // The largest leads, the first of the smallest trails.
+        EXPECT_TRUE(Has(r, "Country" + std::to_string(k - 1) + Security(57)));
+        EXPECT_TRUE(Has(r, "Country" + std::to_string(k) + Security(60) + "0.5000%"));
+    }
+}
+
+// ---- State --------------------------------------------------------------------------------------
+
+TEST_F(Reports, StateOfTheUSLeavesTheAidFiguresOut)
+{
+    Select(US_COUNTRY);
+    const std::string us = Report(REPORT_STATE, 2);
+    Select(5);
+    const std::string other = Report(REPORT_STATE, 2);
+    EXPECT_EQ(Count(other, "OUR FAIR SHARE"), 2);
+    EXPECT_EQ(Count(us, "OUR FAIR SHARE"), 1);
+    EXPECT_EQ(us.find('|'), std::string::npos);
+    // The mean anxiety is shown once for the U.S., twice for another.
+    EXPECT_TRUE(Has(us, "Their mean threat anxiety is")) << us.substr(0, 300);
+    EXPECT_FALSE(Has(us, "among our own"));
+    EXPECT_TRUE(Has(other, "among our own"));
+}
+
+TEST_F(Reports, StateNamesTheLargestAnxietiesAndTheirValues)
+{
+    TCountryStrategy s = Strategy(5);
+    s.SocialThreatAnxiety = s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = 37.5;
+    s.MilitaryThreatAnxiety = s.NuclearThreatAnxiety = 37.5;
+    SetStrategy(5, s);
+    Select(5);
+    std::string r = Report(REPORT_STATE, 0);
+    // All equal: the first in order, then the second.
+    EXPECT_TRUE(Has(r, State(0) + " (37.5%), then by " + State(1) + " (37.5%)")) << r.substr(0, 400);
+    // From 100 on, line 28 stands in the field's place and the text closes up.
+    s.MilitaryThreatAnxiety = 250.0;
+    SetStrategy(5, s);
+    r = Report(REPORT_STATE, 0);
+    EXPECT_TRUE(Has(r, State(3) + " (" + State(28) + "), then by " + State(0) + " (37.5%)")) << r.substr(0, 400);
+    // Mean (37.5 x 4 + 250) / 5 = 80.0.
+    EXPECT_TRUE(Has(r, "is 80.0%, against"));
+}
+
+TEST_F(Reports, StateAidOfAKindNotReceivedIsZero)
+{
+    TCountryStrategy s = Strategy(7);
+    s.HumanitarianAidNeed = 0;
+    s.EconomicAidNeed = 3.0e7;
+    SetStrategy(7, s);
+    Select(7);
+    const std::vector<std::string> lines = Lines(Report(REPORT_STATE, 0));
+    for (const std::string& l : lines) {
+        if (l.rfind("  Humanitarian", 0) == 0) EXPECT_EQ(l.substr(19, 22), "      $0          $0  ") << l;
+        // Strategic importance 1.2 (7 mod 9 x 0.1 + 0.5) against a world of
+        // 174 countries, U.S. 1.1: suggested = 6e9 / (sum - 1.1) x 1.2.
+        if (l.rfind("  Economic", 0) == 0 && l.size() > 40 && l[19] != ' ') {
+            double sum = 0;
+            for (int i = 0; i < NUM_COUNTRIES; ++i) sum += (float)(0.5 + 0.1 * (i % 9));
+            const double suggested = 6.0e9 / (sum - (float)(0.5 + 0.1 * (162 % 9))) * (float)(0.5 + 0.1 * 7);
+            EXPECT_EQ(l.substr(19, 10), " $30.0 Mil") << l;
+            EXPECT_EQ(l.substr(31, 10), MoneyFieldText(suggested)) << l;
+        }
+    }
+}
+
+// ---- Defense ------------------------------------------------------------------------------------
+
+TEST_F(Reports, DefenseRanksTheCountryInItsRegion)
+{
+    // Region 0 holds countries 0..9; military influence 0.2 + 0.1 x
+    // ((13 i) mod 30): country 6 has 1.0, the best of them; 2 has 2.8.
+    Select(2);
+    std::string r = Report(REPORT_DEFENSE, 1);
+    // Ratings of 0..9: 0.2 1.5 2.8 1.1 2.4 0.7 2.0 0.3 1.6 2.9: country 2 is
+    // second; spending (1 + (17 i) mod 90) million, 1 18 35 52 69 86 14 30
+    // 47 64: 35 is sixth; manpower grows with the number: eighth.
+    EXPECT_TRUE(Has(r, "Country2 ranks  2 of 10 in its region in military rating,  6 in military spending and  8 in manpower."))
+        << r.substr(0, 600);
+    // The best of its region is first.
+    TCountryRecord c = Country(2);
+    c.MilitaryInfluence = 3.0;
+    SetCountry(2, c);
+    r = Report(REPORT_DEFENSE, 1);
+    EXPECT_TRUE(Has(r, "Country2 ranks  1 of 10")) << r.substr(0, 600);
+}
+
+TEST_F(Reports, DefenseComparesSpendingPerSoldierWithOurs)
+{
+    // Equal spending per soldier: line 1, our figure first.
+    TCountryRecord c = Country(5);
+    TCountryNumbers n = Numbers(5);
+    c.MilitarySpending = 2.9e11;
+    n.Manpower = 20000 + 1500 * 162;
+    SetCountry(5, c);
+    SetNumbers(5, n);
+    Select(5);
+    const std::string r = Report(REPORT_DEFENSE, 2);
+    const std::string perSoldier = InsertMoneyTextOf(2.9e11 / (20000.0 + 1500.0 * 162));
+    std::string line1 = Defense(1);
+    line1.replace(line1.find('&'), 1, perSoldier);
+    line1.replace(line1.find('&'), 1, perSoldier);
+    EXPECT_TRUE(Has(r, line1)) << r.substr(0, 500);
+    Select(US_COUNTRY);
+    const std::string us = Report(REPORT_DEFENSE, 2);
+    EXPECT_TRUE(Has(us, "OUR OWN FORCES: Country162"));
+    EXPECT_TRUE(Has(us, "We have 263,000 men under arms and spend $1.1 Mil on each of them.")) << us.substr(0, 400);
+}
+
+TEST_F(Reports, DefenseListsConflictsAndTroopsAbroad)
+{
+    GameState.GameSeconds = 30 * 86400;
+    const int32_t now = GAME_EPOCH + GameState.GameSeconds;
+    SaveConflictFile({
+        TConflictRec{1, 0, 40, 41, now - 86400, 0},  // a war of three participants
+        TConflictRec{1, 1, 40, 40, now - 86400, 0},
+        TConflictRec{0, 2, 40, 42, now - 86400, 0},
+        TConflictRec{1, 0, 50, 51, now + 86400, 0},  // not begun yet
+        TConflictRec{0, 0, 60, 61, now - 86400, 0},  // over
+    });
+    SaveTroopFile({
+        TTroopRec{0, 101, 30, 500, 400, 0, 0, 0},
+        TTroopRec{0, 101, 31, 1234567, 2000000, 3000, 0, 0},
+        TTroopRec{RECORD_ENDED, 102, 32, 9000, 0, 0, 0, 0}, // deleted: not a deployment
+        TTroopRec{0, 5, 33, 9000, 0, 0, 0, 0},              // not a major power
+    });
+    const std::string r = Report(REPORT_DEFENSE, 0);
+    EXPECT_EQ(Count(r, "Conflict started on"), 1);
+    EXPECT_TRUE(Has(r, "@mY\"Country40\"  Conflict started on Sat Jan 30 09:00:00 1993," + Defense(49) +
+                           "@mS                  Country41 is " + Defense(50) +
+                           "@mS                  Country40 is " + Defense(51) +
+                           "@mS                  Country42 is " + Defense(51)))
+        << r;
+    EXPECT_TRUE(Has(r, Defense(7) + "        " + std::string(47, '-') + "(1)"));
+    const std::vector<std::string> lines = Lines(r);
+    std::vector<std::string> troops;
+    for (const std::string& l : lines)
+        if (l.find("Country30") != std::string::npos || l.find("Country31") != std::string::npos ||
+            l.find("Country32") != std::string::npos || l.find("Country33") != std::string::npos)
+            troops.push_back(l);
+    ASSERT_EQ(troops.size(), 2u) << r;
+    // Owner, location, strength, build-to (only when above), dead (only above 0).
+    EXPECT_EQ(troops[0].substr(0, 62), "Country101          Country30             .500                ");
+    EXPECT_EQ(troops[1].substr(0, 62), "                    Country31            1,235   2,000       3");
+    EXPECT_TRUE(Has(r, Defense(7) + Defense(7)));
+}
+
+// ---- Intelligence ------------------------------------------------------------------------------
+
+TEST_F(Reports, IntelligenceGradesTheAmbition)
+{
+    struct Case {
+        float Ambition;
+        int Grade;
+        std::string Remark;
+    } cases[] = {{5.0f, 1, Intel(7)}, {4.0f, 2, " "}, {4.5f, 1, " "}, {0.0f, 6, Intel(8)}, {5.5f, 0, Intel(7)}};
+    for (const Case& c : cases) {
+        TCountryNumbers n = Numbers(5);
+        n.Ambition = c.Ambition;
+        SetNumbers(5, n);
+        Select(5);
+        const std::string r = Report(REPORT_CIA, 2);
+        std::string remark = Intel(10);
+        remark.replace(remark.find('&'), 1, c.Remark);
+        EXPECT_TRUE(Has(r, "on a scale of six." + Intel(c.Grade) + Intel(9) + remark)) << c.Ambition << r.substr(0, 300);
+    }
+}
+
+TEST_F(Reports, IntelligenceSeesComingActionsInTheirWindows)
+{
+    // The U.S. spends 500 on espionage in country 20 (its slot 0), above the
+    // threshold (1 + total influence) x 100 for every country here.
+    TCountryAssets a = Assets(20);
+    a.EspionageSpent[0] = 500;
+    SetAssets(20, a);
+    auto queue = [](std::initializer_list<TQueueRec> entries) {
+        QSTUFF_QueueCount = 0;
+        for (TQueueRec q : entries) QSTUFF_Queue[QSTUFF_QueueCount++] = q;
+    };
+    TQueueRec attack40 = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 20, 21, 40 * 86400);
+    TQueueRec attack2 = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 20, 22, 2 * 86400);
+    attack2.oldambition = 7.5f;
+    attack2.oldethic = -0.5f;
+    TQueueRec past = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 20, 23, 0);
+    past.timevalue -= 3600;
+    TQueueRec done = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, 20, 24, 86400);
+    done.RecordStatus = RS_OCCURRED;
+    queue({attack40, attack2, past, done});
+    const std::string r = Report(REPORT_CIA, 0);
+    EXPECT_FALSE(Has(r, "Country21")) << "an attack 40 days ahead is outside every window";
+    EXPECT_FALSE(Has(r, "Country23")) << "an entry whose time has passed";
+    EXPECT_FALSE(Has(r, "Country24")) << "an entry that is not pending";
+    // Known in detail, with the entry's own figures clamped in the queue.
+    EXPECT_TRUE(Has(r, "On Jan  3, 1993, ")) << r.substr(0, 600);
+    EXPECT_TRUE(Has(r, " Country20 will " + Intel(23) + " Country22 unless the original Country20 ambition of 6.0 is "
+                        "lowered, and/or their ethic of -1.00 increases."))
+        << r.substr(0, 600);
+    EXPECT_EQ(QSTUFF_Queue[1].oldambition, 6.0f);
+    EXPECT_EQ(QSTUFF_Queue[1].oldethic, -1.0f);
+    EXPECT_EQ(QSTUFF_Queue[0].oldambition, 3.0f) << "an entry not reported is left alone";
+}
+
+TEST_F(Reports, IntelligenceDrawsAWindowForACoupAndNamesSuspicionOnce)
+{
+    // Without enough espionage: one sentence per country, however many entries.
+    QSTUFF_QueueCount = 0;
+    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, 30, 31, 5 * 86400);
+    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ASSASSINATE_LEADER, 30, 32, 6 * 86400);
+    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_COUP, 33, 34, 20 * 86400);
+    Crt_Srand(99);
+    std::string r = Report(REPORT_CIA, 0);
+    EXPECT_EQ(Count(r, "There is suspicious activity in Country30" + Intel(12)), 1) << r.substr(0, 600);
+    // The coup 20 days ahead is seen when the draw of 1..30 for it is 20 or
+    // more: the draws are the sabotage's none, the assassination's none,
+    // then the coup's.
+    Crt_Srand(99);
+    const int16_t window = RandomRange(1, 30);
+    EXPECT_EQ(Has(r, "activity in Country33"), window >= 20) << window;
+    // Nothing to report: line 30.
+    QSTUFF_QueueCount = 0;
+    r = Report(REPORT_CIA, 0);
+    EXPECT_TRUE(Has(r, Intel(30)));
+}
+
+TEST_F(Reports, IntelligenceShowsAnAnxietyOfExactlyAHundredAsSuch)
+{
+    TCountryStrategy s = Strategy(5);
+    s.SocialThreatAnxiety = 100.0;
+    s.EconomicThreatAnxiety = 99.96;
+    SetStrategy(5, s);
+    Select(5);
+    for (const std::string& l : Lines(Report(REPORT_CIA, 2)))
+        if (l.rfind("Country5 ", 0) == 0 && l.size() > 40) {
+            EXPECT_EQ(l.substr(29, 4), "100%") << l;
+            EXPECT_EQ(l.substr(36, 5), "99.9%") << l;
+        }
+}
+
+// ---- Economic ---------------------------------------------------------------------------------
+
+TEST_F(Reports, EconomicConcernItsRankAndTheWordsForItsEnds)
+{
+    struct Case {
+        double Quality;
+        std::string Concern;
+        std::string Rank;
+    } cases[] = {
+        // (1 - 0.5) / 0.5 x 50 = 50: country 5's political (55) and military
+        // (60) anxieties are above it, its social (15), economic (30),
+        // nuclear (25) and outcry (10) below.
+        {0.5, "come to 50.0%  on our scale.", "They rank number 3 of"},
+        // 0 is 100: line 0's first five characters.
+        {0.0, "come to " + Economic(0).substr(0, 5) + "  on our scale.", "They rank number 1 of"},
+        // 1.0 is no concern: "few" in the field's 19 characters, and last.
+        {1.0, "come to few.", "They rank last of"},
+    };
+    for (const Case& c : cases) {
+        TCountryRecord r = Country(5);
+        r.QualityOfLife = c.Quality;
+        SetCountry(5, r);
+        Select(5);
+        const std::string text = Report(REPORT_ECONOMIC, 0);
+        EXPECT_TRUE(Has(text, c.Concern)) << c.Quality << text.substr(0, 400);
+        EXPECT_TRUE(Has(text, c.Rank)) << c.Quality << text.substr(0, 400);
+    }
+}
+
+TEST_F(Reports, EconomicOfTheUSLeavesTheComparisonOut)
+{
+    Select(US_COUNTRY);
+    const std::string us = Report(REPORT_ECONOMIC, 0);
+    EXPECT_FALSE(Has(us, "At home the quality of life"));
+    EXPECT_EQ(us.find('|'), std::string::npos);
+    Select(5);
+    EXPECT_TRUE(Has(Report(REPORT_ECONOMIC, 0), "At home the quality of life"));
+}
+
+TEST_F(Reports, EconomicRegionOfOneMemberIsItsOwnLargestAndSmallest)
+{
+    // Region 16's list (160..173) cut to country 170 alone.
+    std::vector<TRegionBlock> blocks(NUM_REGIONS);
+    for (int c = 0; c < 160; ++c) blocks[(size_t)(c / 10)].Members.push_back({(int16_t)c, 'C'});
+    blocks[16].Members.push_back({170, 'C'});
+    for (auto& b : blocks) b.Head[0] = 0x40, b.Head[1] = b.Head[2] = 0;
+    std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
+    std::free(WORLD_RegionMembers);
+    WORLD_RegionMembers = (uint8_t*)std::malloc(bytes.size());
+    std::memcpy(WORLD_RegionMembers, bytes.data(), bytes.size());
+    WORLD_RegionMembersBytes = (int32_t)bytes.size();
+    TCountryNumbers n = Numbers(170);
+    n.GNPGrowth = 0.025f;
+    SetNumbers(170, n);
+    Select(170);
+    int seen = 0;
+    for (const std::string& l : Lines(Report(REPORT_ECONOMIC, 2)))
+        if (l.rfind("  Growth", 0) == 0) {
+            ++seen;
+            // The country, the mean, the largest and the smallest alike.
+            EXPECT_EQ(l.substr(22, 44), " 2.5%      " " 2.5%      " " 2.5%      " " 2.5%      ") << l;
+        }
+    EXPECT_EQ(seen, 1);
+}
+
+// ---- News -----------------------------------------------------------------------------------
+
+TEST_F(Reports, NewsOfTheLastTwoYears)
+{
+    GameState.GameSeconds = 800 * 86400;
+    THistoryRec h{};
+    h.EventType = ET_COUNTRY_ACTION;
+    h.EventCode = ACT_SABOTAGE;
+    h.CausedBy = 6;
+    h.HappenedTo = 5;
+    h.ResultCode = 1;
+    // 730 days and 6 minutes old: the scan ends there.
+    h.Time = GameState.GameSeconds - 730 * 86400 - 360;
+    AddHistory(&h);
+    h.CausedBy = 7;
+    h.Time = GameState.GameSeconds - 10 * 86400;
+    AddHistory(&h);
+    // 6 minutes ahead already counts.
+    h.CausedBy = 8;
+    h.Time = GameState.GameSeconds + 360;
+    AddHistory(&h);
+    std::string r = Report(REPORT_NEWS, 2);
+    EXPECT_TRUE(Has(r, "Country8 has " + Phrase("newsverb.fil", 25, 89, ACT_SABOTAGE) + " Country5.  The result was " +
+                           News(18) + "."))
+        << r;
+    EXPECT_TRUE(Has(r, "Country7 has"));
+    EXPECT_FALSE(Has(r, "Country6 has"));
+    // The country view has no subject blocks.
+    EXPECT_FALSE(Has(r, "TI = "));
+    // A country without news: line 19.
+    Select(40);
+    r = Report(REPORT_NEWS, 2);
+    EXPECT_TRUE(Has(r, " News as of ") && Has(r, News(19))) << r;
+    // The world view: a block per major power, line 19 under an empty one.
+    r = Report(REPORT_NEWS, 0);
+    EXPECT_EQ(Count(r, "TI = "), NUM_MAJOR_POWERS);
+}
+
+} // namespace
