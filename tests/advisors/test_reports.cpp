@@ -305,11 +305,16 @@ TEST_F(Reports, StateAidOfAKindNotReceivedIsZero)
     SetStrategy(7, s);
     Select(7);
     const std::vector<std::string> lines = Lines(Report(REPORT_STATE, 0));
+    int rows = 0;
     for (const std::string& l : lines) {
-        if (l.rfind("  Humanitarian", 0) == 0) EXPECT_EQ(l.substr(19, 22), "      $0          $0  ") << l;
-        // Strategic importance 1.2 (7 mod 9 x 0.1 + 0.5) against a world of
-        // 174 countries, U.S. 1.1: suggested = 6e9 / (sum - 1.1) x 1.2.
-        if (l.rfind("  Economic", 0) == 0 && l.size() > 40 && l[19] != ' ') {
+        if (l.rfind("  Humanitarian", 0) == 0) {
+            ++rows;
+            EXPECT_EQ(l.substr(19, 22), "      $0          $0  ") << l;
+        }
+        // Strategic importance 1.2 (0.5 + 0.1 x (7 mod 9)) of the world's
+        // sum less the U.S.'s 0.5: suggested = 6e9 / (sum - 0.5) x 1.2.
+        if (l.rfind("  Economic", 0) == 0) {
+            ++rows;
             double sum = 0;
             for (int i = 0; i < NUM_COUNTRIES; ++i) sum += (float)(0.5 + 0.1 * (i % 9));
             const double suggested = 6.0e9 / (sum - (float)(0.5 + 0.1 * (162 % 9))) * (float)(0.5 + 0.1 * 7);
@@ -317,6 +322,7 @@ TEST_F(Reports, StateAidOfAKindNotReceivedIsZero)
             EXPECT_EQ(l.substr(31, 10), MoneyFieldText(suggested)) << l;
         }
     }
+    EXPECT_EQ(rows, 2);
 }
 
 // ---- Defense ------------------------------------------------------------------------------------
