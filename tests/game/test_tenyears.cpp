@@ -1,7 +1,7 @@
 // Ten game years from the data set's starting world, headless, with a fixed
 // seed: the world lives on its own (countries act, the elections are held),
-// every figure stays in range, wars begin and end, and the same seed gives
-// the same world.
+// every figure stays in range, wars begin and end, the same seed gives the
+// same world, and every staff report of that world reads to its end.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/COMBAT.h"
+#include "game/report_check.h"
 #include "game/world_run.h"
 
 namespace {
@@ -115,6 +116,9 @@ int CheckFigures(std::string& first)
     std::fprintf(f, "%d %d %d %d %d %016" PRIx64 " %d %d %d %s\n", o.days, o.warsBegun, o.warsEnded, o.elections,
                  o.outOfRange, o.hash, (int)GAME_EndReason, o.attacks, o.history,
                  o.firstBadFigure.empty() ? "-" : o.firstBadFigure.c_str());
+    // The staff reports of the world ten years on (after the hash: the
+    // reports draw numbers of their own).
+    std::fprintf(f, "%s\n", reportcheck::StaffReportProblems().c_str());
     std::fclose(f);
     std::_Exit(0);
 }
@@ -130,8 +134,10 @@ std::string RunChild(const char* tag)
     fs::current_path(old);
     Dos_ResetDrives();
     std::ifstream in(result);
-    std::string line;
+    std::string line, reports;
     std::getline(in, line);
+    std::getline(in, reports);
+    if (!reports.empty()) line += "\nreports: " + reports;
     fs::remove(result);
     fs::remove_all(dir);
     return line;
@@ -160,6 +166,7 @@ TEST(TenYears, TheWorldLivesOnItsOwnAndStaysInRange)
     std::printf("ten years: %d days, %d wars begun, %d ended, %d attacks, %d elections\n", days, begun, ended,
                 attacks, elections);
     EXPECT_EQ(bad, 0) << "first figure out of range: " << figure;
+    EXPECT_EQ(first.find("\nreports: "), std::string::npos) << first;
     // The attacks chosen weeks ahead come due and start wars, which are
     // fought out until they end.
     EXPECT_GE(attacks, 1) << "no computer country attacked";
