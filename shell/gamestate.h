@@ -50,8 +50,6 @@ struct TGameState {
     int16_t CurrentCountry = -1;
     int16_t CurrentRegion = 0;
     int16_t CurrentAction = -1;
-    // The map view on show: 0 world, 1 regional, 2 country overview.
-    int16_t MAP_ViewKind = 0;
     uint8_t SelectColour = 254;
     uint8_t HoverColour = 253;
     uint8_t FlicFollowsClock = 1;
