@@ -389,15 +389,7 @@ void StartUp(int argc, char** argv)
     GameState.MessageSeconds = 32767;
     AllocateCurrentBuffers();
 
-    FILE* f = Dos_fopen("REGIONS.DAT", "rb");
-    if (!f) ExitProgram(17);
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    WORLD_RegionMembers = (uint8_t*)std::malloc(size > 0 ? (size_t)size : 1);
-    if (!WORLD_RegionMembers) ExitProgram(18);
-    WORLD_RegionMembersBytes = (int32_t)(std::fread(WORLD_RegionMembers, 1, (size_t)(size > 0 ? size : 0), f));
-    std::fclose(f);
+    if (int16_t code = ReadRegionMembers()) ExitProgram(code);
 
     ReadNames("cnames.txt", WORLD_CountryNames, NUM_COUNTRIES, 181, 192);
     ReadNames("rnames.txt", WORLD_RegionNames, NUM_REGIONS, 193, 194);

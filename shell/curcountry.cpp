@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shell/cabinet.h"
+#include "platform/dos.h"
 #include "platform/fatal.h"
 #include "shell/datastore.h"
 #include "shell/sectorscreens.h"
@@ -283,6 +284,25 @@ int16_t MajorPowerSlot(int16_t country)
     for (int i = 0; i < NUM_MAJOR_POWERS; ++i)
         if (GetI16(WORLD_Record + 158 + 2 * i) == country) return static_cast<int16_t>(i);
     return -1;
+}
+
+int16_t ReadRegionMembers()
+{
+    FILE* f = Dos_fopen("REGIONS.DAT", "rb");
+    if (!f) return 17;
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::free(WORLD_RegionMembers);
+    WORLD_RegionMembersBytes = 0;
+    WORLD_RegionMembers = (uint8_t*)std::malloc(size > 0 ? (size_t)size : 1);
+    if (!WORLD_RegionMembers) {
+        std::fclose(f);
+        return 18;
+    }
+    WORLD_RegionMembersBytes = (int32_t)std::fread(WORLD_RegionMembers, 1, (size_t)(size > 0 ? size : 0), f);
+    std::fclose(f);
+    return 0;
 }
 
 int16_t CountryRegion(int16_t country)

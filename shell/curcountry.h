@@ -45,6 +45,10 @@ extern int32_t WORLD_RegionMembersBytes;
 extern char* WORLD_CountryNames[NUM_COUNTRIES];
 extern char* WORLD_RegionNames[NUM_REGIONS];
 
+// REGIONS.DAT read whole into WORLD_RegionMembers (start-up): 0 read, 17 the
+// file does not open, 18 no memory.
+int16_t ReadRegionMembers();
+
 // Allocates the record buffers, each cleared (error 99 when one fails).
 void AllocateCurrentBuffers();
 void FreeCurrentBuffers();
