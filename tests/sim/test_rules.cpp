@@ -276,3 +276,112 @@ TEST_F(Rules, AWholeYearRunsHeadless)
         EXPECT_FALSE(std::isnan(nr.SocialOutcry)) << c;
     }
 }
+
+// World figures after an action: the peace level loses each country's old
+// influence-weighted peace and gains the new, held within 1..6; the surgical
+// strike scales it by the victim's influence; the world quality of life moves
+// by each change / 174. Expected values worked by hand.
+TEST_F(Rules, WorldPeaceAndQualityAfterAnAction)
+{
+    struct {
+        const char* what;
+        int mode;
+        double p0;
+        double oldTI[2], oldPL[2], newTI[2], newPL[2];
+        double peace;
+    } cases[] = {
+        // 3 - 20/100*2 + 30/100*2.5 - 10/100*4 + 10/100*3 = 3.25
+        {"both move", PEACE_INCREMENTAL, 3.0, {20, 10}, {2, 4}, {30, 10}, {2.5, 3}, 3.25},
+        // 5.5 - 0 + 1*6 = 11.5, held at 6
+        {"held at six", PEACE_INCREMENTAL, 5.5, {0, 0}, {1, 1}, {100, 0}, {6, 1}, 6.0},
+        // 1.5 - 1*6 + 0 = -4.5, held at 1
+        {"held at one", PEACE_INCREMENTAL, 1.5, {100, 0}, {6, 1}, {0, 0}, {6, 1}, 1.0},
+        // 4 * (1 - 25/100) = 3
+        {"surgical strike", PEACE_SURGICAL, 4.0, {50, 80}, {3, 3}, {50, 25}, {3, 3}, 3.0},
+        {"set to one", PEACE_SET_ONE, 4.0, {50, 80}, {3, 3}, {10, 25}, {2, 2}, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TWorldRecord w;
+        GetWorldRecord(&w);
+        w.WorldPeaceLevel = (float)c.p0;
+        w.WorldQualityOfLife = 0.5;
+        PutWorldRecord(&w);
+        TActFrame f{};
+        f.Actor = 10;
+        f.Victim = 11;
+        for (int i = 0; i < 2; ++i) {
+            const int16_t who = i ? f.Victim : f.Actor;
+            f.Region[i] = CountryRegion(who);
+            f.OldC[i] = f.C[i] = Country(who);
+            f.OldC[i].TotalInfluence = c.oldTI[i];
+            f.OldC[i].PeaceLevel = c.oldPL[i];
+            f.C[i].TotalInfluence = c.newTI[i];
+            f.C[i].PeaceLevel = c.newPL[i];
+            f.OldC[i].QualityOfLife = 0.3;
+            f.C[i].QualityOfLife = i ? 0.3 - 0.087 : 0.3 + 0.174;
+        }
+        FrameWorldFigures(&f, c.mode);
+        GetWorldRecord(&w);
+        EXPECT_NEAR(w.WorldPeaceLevel, c.peace, 1e-6);
+        // 0.5 + 0.174/174 - 0.087/174 = 0.5005
+        EXPECT_NEAR(w.WorldQualityOfLife, 0.5005, 1e-12);
+    }
+}
+
+// The U.N. protest against a country in no team: the threshold
+// (S - TIa) / (1 + TIa) / (2 Amba + 0.01)^2 x Ethica^2 + S / 10 decides, the
+// military weight W = MIa / 20 moves the peace levels. Worked by hand with
+// MIa 40 (W 2), Amba 1, Ethica 3, U.S. LER 0.5.
+TEST_F(Rules, UNProtestMovesThePeaceLevelsByTheMilitaryWeight)
+{
+    const int16_t members[] = {129, 162, 53, 161, 31};
+    struct {
+        const char* what;
+        double memberTI, actingTI, actingPeace, worldPeace;
+        const char* text;
+        double usLER, actingPeaceAfter, worldPeaceAfter;
+    } cases[] = {
+        // T = 500 / 1 / 2.01^2 x 9 + 50 = 1163.8: works; 3 + 0.1 W, 4 - 0.3 W
+        {"works", 100, 0, 4.0, 3.0, "has prevented", 0.51, 3.4, 3.2},
+        // T = (0 - 50) / 51 / 2.01^2 x 9 + 0 = -2.18: fails; 3 - 0.1 W, 4 + 0.3 W
+        {"fails", 0, 50, 4.0, 3.0, "the U.N. has enacted sanctions", 0.49, 4.6, 2.8},
+        // 5.8 + 0.6 and 1.1 - 0.2 are held within 1..6
+        {"fails, held", 0, 50, 5.8, 1.1, "the U.N. has enacted sanctions", 0.49, 6.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int16_t m : members) {
+            TCountryRecord r = Country(m);
+            r.TotalInfluence = c.memberTI;
+            r.Bloc = 0;
+            SetCountry(m, r);
+        }
+        TCountryRecord us = Country(US_COUNTRY);
+        us.LER = 0.5;
+        SetCountry(US_COUNTRY, us);
+        TCountryRecord a = Country(20);
+        a.TotalInfluence = c.actingTI;
+        a.MilitaryInfluence = 40;
+        a.PeaceLevel = c.actingPeace;
+        a.Bloc = 0;
+        SetCountry(20, a);
+        TCountryNumbers an = Numbers(20);
+        an.Ambition = 1.0f;
+        an.Ethic = 3.0f;
+        SetNumbers(20, an);
+        TWorldRecord w;
+        GetWorldRecord(&w);
+        w.WorldPeaceLevel = (float)c.worldPeace;
+        PutWorldRecord(&w);
+        uint8_t cancelled = 9;
+        char* text = ResolveCrisisOption(0, US_COUNTRY, 20, 5, ACT_ATTACK, CO_UN_PROTEST, &cancelled);
+        EXPECT_NE(std::strstr(text, c.text), nullptr) << text;
+        std::free(text);
+        FreeQRecList();
+        EXPECT_NEAR(Country(US_COUNTRY).LER, c.usLER, 1e-9);
+        EXPECT_NEAR(Country(20).PeaceLevel, c.actingPeaceAfter, 1e-9);
+        GetWorldRecord(&w);
+        EXPECT_NEAR(w.WorldPeaceLevel, c.worldPeaceAfter, 1e-6);
+    }
+}
