@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "platform/crand.h"
 #include "sim/GENACTON.h"
+#include "sim/RELATION.h"
 
 namespace {
 class GenAction : public SimWorld {
@@ -194,4 +196,51 @@ TEST_F(GenAction, AidAdviceByCategory)
     int16_t stakes = 7;
     EXPECT_EQ(AidWarStakes(40, &stakes), 0);
     EXPECT_EQ(stakes, 0);
+}
+
+// The choice of a country that is not principled: the class is the first of
+// the ethic row's thresholds at or above the first draw, the column the
+// peace-and-relation entry, and the second draw less the class's weights in
+// that column picks the row. An advisor of influence 100, ethic 1 and
+// hawkishness 3.5 makes the scenario's ethic 1 (never principled: a draw of
+// 1..7 is never below 1), and with relation 7 the peace row is
+// trunc(3 + (4 - 3.5) x 0.5 + 0.5) = 3, so the column is 5. Ethic row 1:
+// 15, 50, 75, 95, 100. The seeds give the draws (principled, class, row).
+TEST_F(GenAction, TheActionOfAnUnprincipledActorFollowsTheTables)
+{
+    ASSERT_EQ(RelationLevel(20, 21), 7);
+    TScenarioAdvisor adv{};
+    adv.CabPos = 0;
+    adv.StartEthic = adv.Ethic = 1.0f;
+    adv.Ambition = 3.0f;
+    adv.Hawkishness = 3.5f;
+    adv.Influence = 100.0f;
+    struct {
+        uint32_t seed;
+        int draws[3];
+        int16_t code;
+        const char* working;
+    } cases[] = {
+        {18, {2, 3, 38}, ACT_DIPLOMATIC_ENVOY, "3 <= 15: class 0; column 5 is 100 on row 6"},
+        {1, {4, 18, 31}, ACT_CONDEMNATION, "class 1; column 5: rows 7..11 0, row 12 50: 31 - 50 < 1"},
+        {51, {2, 21, 51}, ACT_DIPLOMATIC_ENVOY, "class 1; 51 - 50 = 1, row 13 takes it"},
+        {188, {5, 53, 3}, ACT_INVESTMENT, "class 2; row 14 weight 20: 3 - 20 < 1"},
+        {2, {1, 70, 32}, ACT_DIPLOMATIC_PRESENCE, "class 2; 32 - 20 - 0 - 40 < 1 on row 16"},
+        {90, {2, 51, 65}, ACT_CONDEMNATION, "class 2; 65 - 20 - 0 - 40 = 5, row 17 (25) takes it"},
+        {16, {2, 99, 37}, ACT_ECONOMIC_TIES, "99 > 95: class 4; 37 - 10 (trade up) - 50 < 1 on row 24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.working);
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.draws[0]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[1]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[2]);
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(&adv, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(victim, 21);
+        EXPECT_EQ(s->Kind, c.code);
+        FreeScenario(s);
+    }
 }
