@@ -58,8 +58,8 @@ TEST(SimTables, RegionPeaceLevelsStartAtTheirListedValues)
 TEST_F(FileEnds, EachExecutorEndsAFailedReadWithItsOwnCode)
 {
     // (The strategy records are read first by the threat anxieties, which
-    // end with their own code: the executors' strategy codes are not reached
-    // by a missing file.)
+    // end with their own code: the executors' strategy codes are reached only
+    // for countries in no region, below.)
     struct Case {
         const char* what;
         TExecutor run;
@@ -84,6 +84,46 @@ TEST_F(FileEnds, EachExecutorEndsAFailedReadWithItsOwnCode)
             << c.what;
         std::filesystem::rename(name + ".away", name);
     }
+}
+
+// Countries that are core members of no region have no threat anxieties
+// worked out (they need the region), so a strategy file that will not open is
+// first met by the executor's own read of the actor's record. (The victim's
+// record is read from the same file just after: its codes cannot be reached.)
+TEST_F(FileEnds, CountriesInNoRegionMeetTheExecutorsOwnStrategyCode)
+{
+    std::vector<TRegionBlock> blocks;
+    ASSERT_TRUE(DecodeRegionMembers(WORLD_RegionMembers, size_t(WORLD_RegionMembersBytes), NUM_REGIONS, &blocks));
+    for (TRegionBlock& b : blocks)
+        std::erase_if(b.Members, [](const TRegionMember& m) { return m.Country == US_COUNTRY || m.Country == 7; });
+    const std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
+    std::free(WORLD_RegionMembers);
+    WORLD_RegionMembers = (uint8_t*)std::malloc(bytes.size());
+    std::memcpy(WORLD_RegionMembers, bytes.data(), bytes.size());
+    WORLD_RegionMembersBytes = int32_t(bytes.size());
+    ASSERT_EQ(CountryRegion(US_COUNTRY), -1);
+    ASSERT_EQ(CountryRegion(7), -1);
+
+    const std::string name = DATA_FileNames[STRATEGY_FILE];
+    std::filesystem::rename(name, name + ".away");
+    struct Case {
+        const char* what;
+        TExecutor run;
+        int16_t code;
+        int end;
+    } cases[] = {
+        {"diplomatic", ExecuteDiplomaticEvent, ACT_SOCIAL_REFORM, 212},
+        {"economic", ExecuteEconomicEvent, ACT_MOST_FAVORED_NATION, 212},
+        {"covert", ExecuteCovertEvent, ACT_SABOTAGE, 212},
+        {"military", ExecuteMilitaryEvent, ACT_ATTACK, 208},
+    };
+    for (const Case& c : cases) {
+        uint8_t who[3] = {255, 255, 255};
+        int32_t id = GameState.NextEventId++;
+        EXPECT_EQ(EndOf([&] { c.run(GAME_EPOCH, -1, id, 1.0, who, -1, US_COUNTRY, 7, c.code, 0, 0, 0); }), c.end)
+            << c.what;
+    }
+    std::filesystem::rename(name + ".away", name);
 }
 
 TEST_F(FileEnds, AHistoryFileThatWillNotOpenEndsTheExecutorsWith218)
