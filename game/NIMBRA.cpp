@@ -24,6 +24,7 @@
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "shell/sectorscreens.h"
+#include "sectors/AIDBOX.h"
 #include "sectors/sectorservices.h"
 #include "platform/fatal.h"
 #include "engine/INIT.h"
@@ -228,8 +229,13 @@ void HandleMove()
         }
     }
     HighlightControl(g_hoverControl);
-    if (MAP_AidBudgetOpen) CloseAidBudgetWindow();
-    if (MAP_ActionAdviceShown) ShowActionAdvice(-1);
+    // The aid budget window stays while the pointer rests on an aid spin, the
+    // explanation while it rests on an action choice.
+    if (MAP_AidBudgetOpen && !IsAidSpin(g_hoverControl)) CloseAidBudgetWindow();
+    if (MAP_ActionAdviceShown && !IsActionChoice(g_hoverControl)) {
+        ShowActionAdvice(-1);
+        MAP_ActionAdviceShown = 0;
+    }
     if (GameState.StatusHelpOn) ShowObjectHelp(g_hoverZone, g_hoverControl);
     if (GameState.PointerCountry == -1) g_hoverArmed = false;
 }

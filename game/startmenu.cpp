@@ -14,6 +14,7 @@
 #include "engine/VEXILGUI.h"
 #include "engine/lowlevel.h"
 #include "engine/timers.h"
+#include "sectors/BUDGET1.h"
 #include "sectors/hubcalls.h"
 #include "sectors/sectorservices.h"
 #include "platform/fatal.h"

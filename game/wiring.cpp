@@ -16,6 +16,9 @@
 #include "sectors/overview.h"
 #include "sectors/sectorport.h"
 #include "shell/cabinet.h"
+#include "sectors/ACTPANEL.h"
+#include "sectors/BUDGET1.h"
+#include "sectors/WARORDER.h"
 #include "shell/gamestate.h"
 #include "shell/shellport.h"
 #include "sim/COMBAT.h"
@@ -74,4 +77,11 @@ void WireLayers()
     SECTOR_Port.LeaveSectorForMaps = LeaveSectorForMaps;
     SECTOR_Port.CurrentAdvisorCode = CurrentAdvisorCode;
     SECTOR_Port.PauseAdvisorAnimation = PauseAdvisorAnimation;
+    SIM_Port.MonthlyAdjustments = MonthlyAdjustments;
+    SIM_Port.EndOfYearWarning = EndOfYearWarning;
+    SIM_Port.ResolveAllyGambit = ResolveAllyGambitHook;
+    SIM_Port.ResolveSurrenderDemand = ResolveSurrenderDemand;
+    SIM_Port.GetUSWarState = GetUSWarState;
+    SIM_Port.SettleOccupation = SettleOccupation;
+    SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
 }

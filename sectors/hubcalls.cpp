@@ -10,4 +10,3 @@ void BudgetScreen_CLOSE() {}
 void WarRoomScreenOpen() {}
 void WarRoomScreen_CLOSE() {}
 
-void ProjectBudgetEconomy() {}

@@ -15,8 +15,6 @@ uint8_t MAP_AidChanged = 0;
 uint8_t MAP_ActionAdviceShown = 0;
 void OpenCommandBox() {}
 void CloseCommandBox() {}
-void CloseAidBudgetWindow() {}
-void ShowActionAdvice(int16_t) {}
 
 void DrawHardDataPanel() {}
 void LoadFactbookPane() {}

@@ -13,7 +13,9 @@ constexpr int ENACTED_DEBT = 8; // EnactedBudget: the eight lines, then the nati
 enum { BUDGET_BASE_GNP, BUDGET_BASE_GROWTH, BUDGET_BASE_POPULARITY };
 extern double BUDGET_ProjectionBase[3];
 extern double BudgetLevers[LEVER_COUNT];
-extern double BudgetReference[LEVER_COUNT];
+// The lever values taken when the budget screen last opened (by slot); the
+// year end takes last year's lines from it.
+extern double BUDGET_OpeningCopy[LEVER_COUNT];
 extern double EnactedBudget[LEVER_COUNT + 1];
 // The projection's results, kept between projections and saved with the
 // world: projected popularity (a fraction), the corporate and tariff

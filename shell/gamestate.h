@@ -53,6 +53,9 @@ struct TGameState {
     uint8_t SelectColour = 254;
     uint8_t HoverColour = 253;
     uint8_t FlicFollowsClock = 1;
+    // The country overview's picture no longer shows the figures (an aid
+    // package changed them).
+    uint8_t OverviewStale = 0;
 
     // Main loop.
     int32_t PointerX = 0, PointerY = 0;

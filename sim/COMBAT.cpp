@@ -655,9 +655,10 @@ int32_t InvasionForceNeeded(int16_t owner, int16_t location)
 
 double SumTroopStrength(int16_t owner, int16_t location)
 {
+    // Deleted records wait for Wednesday's compaction; they hold no troops.
     double s = 0;
     for (const TTroopRec& r : LoadTroopFile())
-        if (r.Owner == owner && r.Location == location) s += r.Strength;
+        if (r.Status != RECORD_ENDED && r.Owner == owner && r.Location == location) s += r.Strength;
     return s;
 }
 

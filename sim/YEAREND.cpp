@@ -139,7 +139,7 @@ void ShiftBudgetHistory()
 {
     double* enacted = EnactedBudget;
     double* levers = BudgetLevers;
-    double* reference = BudgetReference;
+    double* reference = BUDGET_OpeningCopy;
     for (int i = 0; i < 8; ++i) levers[i] = enacted[i];
     for (int i = 0; i < 8; ++i) enacted[i] = reference[i];
     uint8_t cb[COUNTRY_REC_BYTES], nb[NUMBERS_REC_BYTES];

@@ -313,7 +313,7 @@ void BudgetFigures(double* fig[MISC_BUDGET_FIGURES])
     fig[k++] = &BUDGET_Projection[6];
     for (int lever : {LEVER_PERSONAL, LEVER_CORPORATE, LEVER_SALES, LEVER_TARIFF, LEVER_DEFENSE,
                       LEVER_SOCIAL, LEVER_INVESTMENT, LEVER_FOREIGN})
-        fig[k++] = &BudgetReference[lever];
+        fig[k++] = &BUDGET_OpeningCopy[lever];
     for (int i = 0; i < 5; ++i) fig[k++] = &BUDGET_MonthlyFigures[i];
     fig[k++] = &BUDGET_Projection[7];
     fig[k++] = &BUDGET_Projection[8];

@@ -43,6 +43,9 @@ const char IDEOLOGY_LETTERS[] = "ABCDEFGHJKLM";
 const double US_PERSONAL_TAX = 0.155, US_CORPORATE_TAX = 0.55, US_SALES_TAX = 0.01,
              US_TARIFF = 0.04, US_DEFENSE = 301.6e9, US_SOCIAL = 763.2e9,
              US_INVESTMENT = 287.5e9, US_FOREIGN = 18.6e9, US_DEBT = -1.5e12;
+// The shares of the corporate and tariff tax bases; their monthly drifts and
+// the popularity and growth drifts start at 0 and are set by the year end.
+const double US_CORPORATE_BASE = 0.107, US_TARIFF_BASE = 0.084;
 
 int g_errors = 0;
 
@@ -517,6 +520,8 @@ void WriteWorld() {
   const double opening[8] = {US_PERSONAL_TAX, US_CORPORATE_TAX, US_SALES_TAX, US_TARIFF,
                              US_DEFENSE, US_SOCIAL, US_INVESTMENT, US_FOREIGN};
   for (int i = 0; i < 8; i++) b[27 + i] = opening[i];
+  b[37] = US_CORPORATE_BASE;
+  b[38] = US_TARIFF_BASE;
   b[42] = g_c[US].N.GNPGrowth;
   for (int i = 0; i < 45; i++) PutF64(&misc[49 + 8 * i], b[i]);
   WriteBytes("misc.S0", misc);

@@ -52,7 +52,7 @@ struct TOutcome {
     o.noticeOpenAfter = VORTEX_NoticeWindow && TestWindowFlags(VORTEX_NoticeWindow, WIN_RUNNING) ? 1 : 0;
     o.enacted = EnactedBudget[LEVER_DEFENSE];
     o.levers = BudgetLevers[LEVER_DEFENSE];
-    o.reference = BudgetReference[LEVER_DEFENSE];
+    o.reference = BUDGET_OpeningCopy[LEVER_DEFENSE];
     o.foreign = EnactedBudget[LEVER_FOREIGN];
     TCountryRecord us;
     TCountryStrategy st;

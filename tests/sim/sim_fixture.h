@@ -51,7 +51,7 @@ protected:
         EnactedBudget[LEVER_DEFENSE] = MilitarySpendingFromGNP(1000.0, 0.05f);
         EnactedBudget[LEVER_FOREIGN] = 1000.0 * 100000 * 0.00084;
         std::copy(EnactedBudget, EnactedBudget + LEVER_COUNT, BudgetLevers);
-        std::copy(EnactedBudget, EnactedBudget + LEVER_COUNT, BudgetReference);
+        std::copy(EnactedBudget, EnactedBudget + LEVER_COUNT, BUDGET_OpeningCopy);
         AllocateCurrentBuffers();
         ReadDataRecord(WORLD_FILE, WORLD_Record, 0);
         BuildRegions();

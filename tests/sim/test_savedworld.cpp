@@ -43,7 +43,7 @@ protected:
         WORLD_Fallout[7] = (int16_t)gnp;
         BudgetLevers[LEVER_TARIFF] = gnp;
         EnactedBudget[ENACTED_DEBT] = -gnp;
-        BudgetReference[LEVER_FOREIGN] = gnp / 3;
+        BUDGET_OpeningCopy[LEVER_FOREIGN] = gnp / 3;
     }
 };
 } // namespace

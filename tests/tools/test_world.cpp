@@ -304,6 +304,9 @@ TEST_F(World, MiscHoldsTheNewWorldsClockAndBudget) {
   EXPECT_EQ(GetF64(&m[49 + 8 * 14]), 301.6e9);   // enacted defense
   EXPECT_EQ(GetF64(&m[49 + 8 * 13]), -1.5e12);   // national debt
   EXPECT_EQ(GetF64(&m[49 + 8 * 18]), 0.155);     // enacted personal tax
+  EXPECT_EQ(GetF64(&m[49 + 8 * 37]), 0.107);     // corporate tax base
+  EXPECT_EQ(GetF64(&m[49 + 8 * 38]), 0.084);     // tariff tax base
+  for (int i : {35, 36, 39, 43}) EXPECT_EQ(GetF64(&m[49 + 8 * i]), 0.0) << "drift " << i;
   auto m2 = Bytes(dir_ / "misc2.S0");
   ASSERT_EQ(m2.size(), 74u);
   EXPECT_EQ(GetI32(&m2[70]), 0);  // empty voice queue

@@ -1,0 +1,596 @@
+// The foreign aid and action command box: its tables, state and callbacks.
+#include "sectors/AIDBOX.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include "engine/INTRFAC5.h"
+#include "engine/VEXILGUI.h"
+#include "engine/sosui.h"
+#include "engine/timers.h"
+#include "platform/fatal.h"
+#include "platform/mw.h"
+#include "sectors/ACTPANEL.h"
+#include "sectors/AIDPKG.h"
+#include "sectors/AIDWIN.h"
+#include "sectors/hubcalls.h"
+#include "sectors/sectorservices.h"
+#include "shell/cabinet.h"
+#include "shell/clock.h"
+#include "shell/curcountry.h"
+#include "shell/datastore.h"
+#include "shell/gamestate.h"
+#include "shell/msgbox.h"
+#include "shell/records.h"
+#include "shell/status.h"
+#include "sim/ACTINDEX.h"
+#include "sim/ELECTION.h"
+#include "sim/QSTUFF.h"
+#include "sim/orders.h"
+#include "sim/simport.h"
+#include "sim/simworld.h"
+
+const char* const AID_KIND_NAMES[AIDBOX_KINDS] = {"Humanitarian", "Economic", "Intelligence", "Military",
+                                                  "Nuclear"};
+const char* const AID_KIND_TITLES[AIDBOX_KINDS] = {"Humanitarian Aid", "Economic Aid", "Intelligence Aid",
+                                                   "Military Aid", "Nuclear Aid"};
+const int AID_BUDGET_LINE[AIDBOX_KINDS] = {2, 1, 4, 0, 3};
+const int ACTCAT_Size[ACTCAT_COUNT] = {7, 5, 5, 4, 3};
+const int ACTCAT_First[ACTCAT_COUNT] = {0, 7, 12, 17, 21};
+
+TWindow* AIDBOX_AidWindow = nullptr;
+TWindow* AIDBOX_ActionDialog = nullptr;
+TRadioGroup* AIDBOX_ActionList = nullptr;
+TSpinArrows* AIDBOX_AmountSpin = nullptr;
+TControl* AIDBOX_ExitButton = nullptr;
+TControl* AIDBOX_CommitButton = nullptr;
+TControl* AIDBOX_AdviceButton = nullptr;
+TControl* AIDBOX_CategoryButtons[ACTCAT_COUNT] = {};
+TSpinArrows* AIDBOX_AidSpins[AIDBOX_KINDS] = {};
+
+int32_t AIDBOX_Category = 0;
+uint8_t ReturnToActionBox = 0;
+uint8_t AIDBOX_ClockWasRunning = 0;
+
+// ---- the callbacks -------------------------------------------------------------------
+
+int16_t MissilesAvailable = 0;
+int32_t AIDBOX_Amount = 0, AIDBOX_AmountMax = 0;
+int32_t AIDBOX_Step = 1, AIDBOX_RepeatMs = 200, AIDBOX_Repeats = 0;
+int16_t AIDBOX_SortedAmounts[15] = {}, AIDBOX_SortedPowers[15] = {};
+int16_t AIDBOX_USRow = -1;
+double AIDBOX_Remaining = 0;
+uint8_t AIDBOX_ChartDirty = 0;
+
+namespace {
+constexpr double UNIT_DOLLARS = 1000000.0;
+constexpr int32_t AID_MAX = 9999;
+int g_spinKind = 0;
+int32_t g_espionageBefore = 0;
+TControl* g_lastAdvice = nullptr;
+
+int SpinKind()
+{
+    for (int k = 0; k < AIDBOX_KINDS; ++k)
+        if (GUI_PressedControl && GUI_PressedControl == &AIDBOX_AidSpins[k]->Head) return k;
+    const int i = GUI_PressedControl ? GUI_PressedControl->Index : 0;
+    return i >= 0 && i < AIDBOX_KINDS ? i : 0;
+}
+
+bool UpperHalf() { return GUI_PressedControl && GUI_PressedControl->State == CS_SPINUP; }
+
+int ListIndex(const TControl* c)
+{
+    if (!AIDBOX_ActionList || !c) return -1;
+    for (int i = 0; i < AIDBOX_ActionList->Head.X && i < GROUP_MAX_MEMBERS; ++i)
+        if (&AIDBOX_ActionList->Members[i]->Head == c) return i;
+    return -1;
+}
+
+int16_t SlotAmount(const uint8_t* assets, int16_t slot)
+{
+    TCountryAssets a;
+    DecodeCountryAssets(assets, &a);
+    return slot >= 0 && slot < NUM_MAJOR_POWERS ? a.EspionageSpent[slot] : 0;
+}
+
+void SetSlotAmount(uint8_t* assets, int16_t slot, int32_t v)
+{
+    if (slot < 0 || slot >= NUM_MAJOR_POWERS) return;
+    TCountryAssets a;
+    DecodeCountryAssets(assets, &a);
+    a.EspionageSpent[slot] = int16_t(v);
+    EncodeCountryAssets(&a, assets);
+}
+
+// The wait between repeats of a held arrow, and the step's growth.
+void Pace()
+{
+    const uint32_t start = SOSClock;
+    TMwEvent ev;
+    while (SOSClock - start < uint32_t(AIDBOX_RepeatMs) && !MW_PeekEvent(0, &ev)) WaitTicks(1, RunIdleTasks);
+    ++AIDBOX_Repeats;
+    if (AIDBOX_Repeats == 10) AIDBOX_RepeatMs = 100;
+    if (AIDBOX_Repeats == 40) AIDBOX_RepeatMs = 25;
+    AIDBOX_Step = AidSpinStepAfter(AIDBOX_Step, AIDBOX_Repeats);
+}
+
+// After-down bounds on a negative step by what is left.
+void BoundDown(int32_t v, bool amountSpin)
+{
+    auto atLeast = [](int32_t floor) {
+        if (AIDBOX_Step < floor) AIDBOX_Step = floor;
+    };
+    if (amountSpin) {
+        if (v < 10) atLeast(-1);
+        else if (v < 200) AIDBOX_RepeatMs = 100, atLeast(-10);
+        else if (v < 500) atLeast(-20);
+        else if (v < 1000) atLeast(-100);
+    } else {
+        if (v < 10) atLeast(-1);
+        else if (v < 50) AIDBOX_RepeatMs = 100, atLeast(-10);
+        else if (v < 200) atLeast(-20);
+        else if (v < 500) atLeast(-50);
+    }
+}
+
+void TextAt(int x, int y, const char* text, int colour, int align, int vertical)
+{
+    MW_SetTextAlign(align, vertical);
+    DrawText(int16_t(x), int16_t(y), text, int16_t(colour));
+}
+
+void RedrawAidChange(int32_t amount)
+{
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    MW_FillPattern(MW_PATTERN_SOLID);
+    MW_BackColor(0);
+    if (AIDBOX_USRow >= 0 && AIDBOX_USRow < 7) {
+        const int y = (AIDBOX_USRow < 4 ? 81 : 91) + 181 + 10 * AIDBOX_USRow;
+        char money[24];
+        TextAt(291, y, "       ", 255, MW_ALIGN_RIGHT, MW_ALIGN_BASELINE);
+        TextAt(291, y, FormatShortDollars(int16_t(amount), money), 255, MW_ALIGN_RIGHT, MW_ALIGN_BASELINE);
+    }
+    MW_RestorePortState(&saved);
+    DrawAidMoney(AIDBOX_Remaining);
+}
+
+void DialogOrigin(int* x, int* y)
+{
+    *x = AIDBOX_ActionDialog ? AIDBOX_ActionDialog->Head.X : 100;
+    *y = AIDBOX_ActionDialog ? AIDBOX_ActionDialog->Head.Y : 66;
+}
+
+void RedrawAmount()
+{
+    int dx, dy;
+    DialogOrigin(&dx, &dy);
+    char text[24];
+    if (AIDBOX_Category == ACTCAT_NUCLEAR) FormatShortNumber(int16_t(AIDBOX_Amount), text);
+    else FormatShortDollars(int16_t(AIDBOX_Amount), text);
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    MW_FillPattern(MW_PATTERN_SOLID);
+    MW_BackColor(0);
+    TextAt(dx + 252, dy + 145, "       ", 47, MW_ALIGN_RIGHT, MW_ALIGN_BASELINE);
+    TextAt(dx + 252, dy + 145, text, 47, MW_ALIGN_RIGHT, MW_ALIGN_BASELINE);
+    MW_RestorePortState(&saved);
+}
+
+void Message(const char* text, int colour, int frameSet = 0)
+{
+    TranscriptLine(std::string("message: ") + text);
+    ShowMessageBox(text, float(GameState.MessageSeconds), uint8_t(colour), uint8_t(frameSet));
+}
+
+// A jump point of the jump bar, reached through its own button.
+void Jump(int point)
+{
+    if (!VORTEX_JumpBar || point >= VORTEX_JumpBar->Head.X) return;
+    TPushButton* b = VORTEX_JumpBar->Members[point];
+    if (b && b->ClickCallback) b->ClickCallback(&b->Head);
+}
+
+void CategoryButton(TControl* c, int category)
+{
+    if (GameState.CurrentCountry == US_COUNTRY) {
+        if (c) DrawControl(c, CS_NORMAL);
+        Message("Select another country, please.", 4);
+        return;
+    }
+    AIDBOX_Category = category;
+    if (AIDBOX_ActionList)
+        for (int i = 0; i < AIDBOX_ActionList->Head.X && i < GROUP_MAX_MEMBERS; ++i)
+            SetControlState(&AIDBOX_ActionList->Members[i]->Head, i < ACTCAT_Size[category] ? CS_NORMAL : CS_HIDDEN);
+    if (AIDBOX_ActionDialog) OpenWindow(AIDBOX_ActionDialog);
+}
+} // namespace
+
+bool IsAidSpin(const TControl* c)
+{
+    for (TSpinArrows* s : AIDBOX_AidSpins)
+        if (s && c == &s->Head) return true;
+    return false;
+}
+
+bool IsActionChoice(const TControl* c) { return ListIndex(c) >= 0; }
+
+int32_t AidSpinStepAfter(int32_t step, int32_t n)
+{
+    // Products are taken in 32 bits and held within the amounts' range.
+    int64_t s = step;
+    switch (n) {
+    case 10: s *= 5; break;
+    case 40:
+    case 250:
+    case 400:
+    case 950:
+    case 1350:
+    case 2300:
+    case 2800: s *= 2; break;
+    case 100:
+    case 650:
+    case 1800:
+    case 3400: s = int64_t(std::trunc(double(s) * 2.5)); break;
+    case 4100: s = int64_t(std::trunc(double(s) * 1.3)); break;
+    default: break;
+    }
+    if (s > 30000) s = 30000;
+    if (s < -30000) s = -30000;
+    return int32_t(s);
+}
+
+void AidSpin_PRESS()
+{
+    g_spinKind = SpinKind();
+    AIDBOX_RepeatMs = 200;
+    AIDBOX_Remaining = 0;
+    AIDBOX_Repeats = 0;
+    TWorldRecord w;
+    DecodeWorldRecord(WORLD_Record, &w);
+    TCountryAssets a;
+    DecodeCountryAssets(CUR_AssetBackup, &a);
+    for (int i = 0; i < 15; ++i) {
+        AIDBOX_SortedPowers[i] = w.MajorPowers[i];
+        AIDBOX_SortedAmounts[i] = a.Aid[g_spinKind][i];
+    }
+    AIDBOX_Step = UpperHalf() ? 1 : -1;
+    AIDBOX_Remaining = CUR_USBudget[AID_BUDGET_LINE[g_spinKind]];
+    SortAidList(AIDBOX_SortedAmounts, AIDBOX_SortedPowers);
+    AIDBOX_USRow = -1;
+    for (int i = 0; i < 15; ++i)
+        if (AIDBOX_SortedPowers[i] == US_COUNTRY) {
+            AIDBOX_USRow = int16_t(i);
+            break;
+        }
+}
+
+void AidSpin_UP()
+{
+    if (GameState.CurrentCountry != -1 && AIDBOX_USRow >= 0) {
+        int32_t A = AIDBOX_SortedAmounts[AIDBOX_USRow];
+        int32_t s = AIDBOX_Step;
+        double& R = AIDBOX_Remaining;
+        if (R > 0 && A < AID_MAX) {
+            const double cost = s * UNIT_DOLLARS;
+            if (R > cost) {
+                if (A < AID_MAX - s) {
+                    A += s;
+                    R -= cost;
+                } else {
+                    R -= (AID_MAX - A) * UNIT_DOLLARS;
+                    A = AID_MAX;
+                }
+            } else {
+                s = int32_t(std::trunc(R / UNIT_DOLLARS));
+                if (A < AID_MAX - s) {
+                    A += s;
+                    R = 0;
+                } else {
+                    R -= (AID_MAX - A) * UNIT_DOLLARS;
+                    A = AID_MAX;
+                }
+            }
+        }
+        if (A < 0) A = 0;
+        if (A > AID_MAX) A = AID_MAX;
+        if (R < 0) R = 0;
+        AIDBOX_SortedAmounts[AIDBOX_USRow] = int16_t(A);
+        RedrawAidChange(A);
+        AIDBOX_ChartDirty = 1;
+    }
+    Pace();
+}
+
+void AidSpin_DOWN()
+{
+    int32_t A = 0;
+    if (GameState.CurrentCountry != -1 && AIDBOX_USRow >= 0) {
+        A = AIDBOX_SortedAmounts[AIDBOX_USRow];
+        const int32_t s = AIDBOX_Step;
+        if (A > 0) {
+            if (-s < A) {
+                A += s;
+                AIDBOX_Remaining += -s * UNIT_DOLLARS;
+            } else {
+                AIDBOX_Remaining += A * UNIT_DOLLARS;
+                A = 0;
+            }
+        }
+        if (A < 0) A = 0;
+        if (A > AID_MAX) A = AID_MAX;
+        AIDBOX_SortedAmounts[AIDBOX_USRow] = int16_t(A);
+        RedrawAidChange(A);
+        AIDBOX_ChartDirty = 1;
+    }
+    Pace();
+    BoundDown(A, false);
+}
+
+void AidSpin_RELEASE()
+{
+    TCountryAssets a;
+    DecodeCountryAssets(CUR_AssetBackup, &a);
+    StoreAidList(a.Aid[g_spinKind], AIDBOX_SortedPowers, AIDBOX_SortedAmounts);
+    EncodeCountryAssets(&a, CUR_AssetBackup);
+    CUR_USBudget[AID_BUDGET_LINE[g_spinKind]] = AIDBOX_Remaining;
+    MAP_AidChanged = 1;
+    if (AIDBOX_ChartDirty) DrawAidChart(AIDBOX_SortedAmounts, AIDBOX_SortedPowers);
+}
+
+void EspionageSpin_PRESS()
+{
+    AIDBOX_RepeatMs = 200;
+    AIDBOX_Repeats = 0;
+    AIDBOX_USRow = MajorPowerSlot(US_COUNTRY);
+    AIDBOX_Step = UpperHalf() ? 1 : -1;
+    if (AIDBOX_Category == ACTCAT_NUCLEAR) {
+        AIDBOX_Amount = NukeWarheadsChosen;
+        AIDBOX_AmountMax = MissilesAvailable;
+    } else {
+        AIDBOX_Amount = SlotAmount(CUR_AssetRec, AIDBOX_USRow);
+        AIDBOX_AmountMax = 30000;
+    }
+}
+
+void EspionageSpin_UP()
+{
+    const int64_t v = int64_t(AIDBOX_Amount) + AIDBOX_Step;
+    AIDBOX_Amount = int32_t(v > AIDBOX_AmountMax ? AIDBOX_AmountMax : v);
+    RedrawAmount();
+    Pace();
+}
+
+void EspionageSpin_DOWN()
+{
+    const int64_t v = int64_t(AIDBOX_Amount) + AIDBOX_Step;
+    AIDBOX_Amount = int32_t(v < 0 ? 0 : v);
+    RedrawAmount();
+    Pace();
+    BoundDown(AIDBOX_Amount, true);
+}
+
+void EspionageSpin_RELEASE()
+{
+    if (AIDBOX_Category == ACTCAT_NUCLEAR) NukeWarheadsChosen = int16_t(AIDBOX_Amount);
+    else SetSlotAmount(CUR_AssetRec, AIDBOX_USRow, AIDBOX_Amount);
+}
+
+void AidBox_SOCIAL(TControl* c) { CategoryButton(c, ACTCAT_SOCIAL); }
+void AidBox_ECONOMIC(TControl* c) { CategoryButton(c, ACTCAT_ECONOMIC); }
+void AidBox_POLITICAL(TControl* c) { CategoryButton(c, ACTCAT_POLITICAL); }
+void AidBox_MILITARY(TControl* c) { CategoryButton(c, ACTCAT_MILITARY); }
+void AidBox_NUCLEAR(TControl* c) { CategoryButton(c, ACTCAT_NUCLEAR); }
+
+void ActionDialog_OPEN()
+{
+    if (!ReturnToActionBox && AIDBOX_ActionList) SetRadioSelection(AIDBOX_ActionList, nullptr);
+    for (TControl* c : {AIDBOX_ExitButton, AIDBOX_CommitButton, AIDBOX_AdviceButton})
+        if (c) SetControlState(c, CS_NORMAL);
+    if (AIDBOX_AmountSpin) SetControlState(&AIDBOX_AmountSpin->Head, CS_HIDDEN);
+    SetHoverControl(nullptr, 0, 0);
+    if (ReturnToActionBox) GUI_HoverControl = nullptr;
+    g_lastAdvice = nullptr;
+    DrawActionPanel(AIDBOX_Category);
+    if (ReturnToActionBox && AIDBOX_ExitButton) DrawControl(AIDBOX_ExitButton, CS_HOVER);
+}
+
+void ActionList_HOVER()
+{
+    MAP_ActionAdviceShown = 1;
+    TControl* c = GUI_HoverControl;
+    if (c != g_lastAdvice) {
+        g_lastAdvice = c;
+        ShowActionAdvice(int16_t(ListIndex(c)));
+    }
+}
+
+void ActionList_CLICK(TControl* c)
+{
+    const int entry = ListIndex(c);
+    GameState.CurrentAction = entry < 0 ? -1 : ActionFromMenuItem(uint16_t(entry), uint16_t(AIDBOX_Category));
+    int dx, dy;
+    DialogOrigin(&dx, &dy);
+    const int16_t code = GameState.CurrentAction;
+    if (code == 12 || code == 14 || code == 15 || code == 16 || code == 22 || code == 23) {
+        TMwPortState saved;
+        MW_SavePortState(&saved);
+        HideCursor();
+        MW_BackColor(0);
+        MW_EraseRect(dx + 14, dy + 124, dx + 297, dy + 157);
+        ShowCursor();
+        MW_RestorePortState(&saved);
+        if (AIDBOX_AmountSpin) SetControlState(&AIDBOX_AmountSpin->Head, CS_HIDDEN);
+    } else if (code == ACT_ESPIONAGE || code == ACT_NUCLEAR_STRIKE) {
+        uint8_t nb[NUMBERS_REC_BYTES];
+        if (!ReadDataRecord(NUMBERS_FILE, nb, US_COUNTRY)) ExitProgram(550);
+        TCountryNumbers us;
+        DecodeCountryNumbers(nb, &us);
+        NukeWarheadsChosen = 0;
+        MissilesAvailable = us.Warheads;
+        const bool spy = code == ACT_ESPIONAGE;
+        if (spy) {
+            g_espionageBefore = SlotAmount(CUR_AssetRec, MajorPowerSlot(US_COUNTRY));
+            AIDBOX_Amount = g_espionageBefore;
+        } else {
+            AIDBOX_Amount = NukeWarheadsChosen;
+        }
+        if (AIDBOX_AmountSpin) {
+            SetControlText(&AIDBOX_AmountSpin->Head,
+                           spy ? "Espionage Amount - Increase $" : "Nuclear Missiles - Increase", 301, 40);
+            SetControlSelectedText(&AIDBOX_AmountSpin->Head,
+                                   spy ? "Espionage Amount - Decrease $" : "Nuclear Missiles - Decrease");
+        }
+        TMwPortState saved;
+        MW_SavePortState(&saved);
+        HideCursor();
+        MW_BackColor(0);
+        MW_EraseRect(dx + 14, dy + 130, dx + 287, dy + 151);
+        MW_PenColor(4);
+        MW_FrameRect(dx + 14, dy + 130, dx + 287, dy + 151);
+        MW_Line(dx + 257, dy + 130, dx + 257, dy + 150);
+        ShowCursor();
+        if (AIDBOX_AmountSpin) DrawControl(&AIDBOX_AmountSpin->Head, CS_NORMAL);
+        MW_FillPattern(MW_PATTERN_CLEAR);
+        TextAt(dx + 18, dy + 145, spy ? "Espionage Amount (mil)" : "Missiles To Launch", 47, MW_ALIGN_LEFT,
+               MW_ALIGN_BASELINE);
+        MW_RestorePortState(&saved);
+        RedrawAmount();
+    }
+}
+
+void ActionDialog_ADVICE(TControl* c)
+{
+    if (!AIDBOX_ActionList || !GetRadioSelection(AIDBOX_ActionList)) {
+        GUI_HoverControl = nullptr;
+        if (c) DrawControl(c, CS_NORMAL);
+        int dx, dy;
+        DialogOrigin(&dx, &dy);
+        const int w = AIDBOX_ActionDialog ? AIDBOX_ActionDialog->Head.W : 420;
+        const int h = AIDBOX_ActionDialog ? AIDBOX_ActionDialog->Head.H : 300;
+        TWindow* note = NewWindow(dx + w / 2 - 118, dy + h / 2 - 19, 236, 38, 0, nullptr, nullptr);
+        if (note) {
+            SetWindowColours(note, 5);
+            OpenWindow(note);
+            WindowText(note, 14, 14, "\"Please select an Action.\"", 50);
+            WaitSeconds(5.0f);
+            CloseWindow(note);
+            FreeWindow(note);
+        }
+    } else {
+        static const int posts[ACTCAT_COUNT] = {POST_STATE, POST_ECONOMIC, POST_CIA, POST_DEFENSE, POST_DEFENSE};
+        const int post = posts[AIDBOX_Category >= 0 && AIDBOX_Category < ACTCAT_COUNT ? AIDBOX_Category : 0];
+        if (MAP_CallButtonGroup && post < MAP_CallButtonGroup->Head.X)
+            SetRadioSelection(MAP_CallButtonGroup, MAP_CallButtonGroup->Members[post]);
+        if (ADV_Cabinet[post].Condition == ADVCOND_IN_OFFICE) {
+            ReturnToActionBox = 1;
+            if (AIDBOX_ActionDialog) CloseWindow(AIDBOX_ActionDialog);
+            Jump(JUMP_ADVISORS);
+        } else {
+            Message("The Advisor most appropriate to consult is not available.", 4, 5);
+        }
+    }
+    RefreshHover(GUI_ScreenStack);
+}
+
+void ActionDialog_EXIT(TControl*)
+{
+    if (GameState.CurrentAction == ACT_ESPIONAGE) {
+        uint8_t stored[ASSET_REC_BYTES];
+        if (!ReadDataRecord(ASSET_FILE, stored, GameState.CurrentCountry)) ExitProgram(552);
+        const int16_t slot = MajorPowerSlot(US_COUNTRY);
+        SetSlotAmount(CUR_AssetRec, slot, SlotAmount(stored, slot));
+    }
+    GameState.CurrentAction = -1;
+    if (AIDBOX_ActionDialog) CloseWindow(AIDBOX_ActionDialog);
+    SetClockRunning(AIDBOX_ClockWasRunning);
+}
+
+void ActionDialog_COMMIT(TControl*)
+{
+    if (AIDBOX_ActionDialog) CloseWindow(AIDBOX_ActionDialog);
+    const int16_t country = GameState.CurrentCountry;
+    if (GameState.CurrentAction == ACT_ESPIONAGE &&
+        SlotAmount(CUR_AssetRec, MajorPowerSlot(US_COUNTRY)) == g_espionageBefore)
+        GameState.CurrentAction = -1;
+    const int16_t action = GameState.CurrentAction;
+    if (action == ACT_ATTACK) {
+        Jump(JUMP_WARROOM);
+    } else if (action != -1 && country != US_COUNTRY && country != -1) {
+        CommitPlayerAction(country, action);
+        CallHook(SIM_Port.ApplyAdviceOutcome, int16_t(0), country, action);
+    } else if (country == US_COUNTRY) {
+        ShowOwnCountryRebuke();
+    }
+    GameState.CurrentAction = -1;
+    SetClockRunning(AIDBOX_ClockWasRunning);
+}
+
+void ActionDialog_CLOSE(TWindow*)
+{
+    if (GameState.CurrentAction == ACT_NUCLEAR_STRIKE) {
+        uint8_t ub[COUNTRY_REC_BYTES];
+        if (!ReadDataRecord(COUNTRY_FILE, ub, US_COUNTRY)) ExitProgram(571);
+        TCountryRecord us, target;
+        DecodeCountryRecord(ub, &us);
+        DecodeCountryRecord(CUR_CountryRec, &target);
+        if ((us.Bloc & 0x7F) == (target.Bloc & 0x7F)) Message("BAD IDEA", 4);
+    }
+    MAP_ActionPanelOpen = 0;
+    FormatCountryTitle(GameState.CurrentCountry);
+    CheckElectionDay();
+    if (MAP_FilterPanelOpen) MW_SetMouseLimits(0, 61, 515, 479);
+    else MW_SetMouseLimits(0, 0, 639, 479);
+    MoveMouseTo(320, 240);
+    TControl* under = FindControlAt(GUI_ScreenStack, 320, 240);
+    if (GameState.StatusHelpOn) ShowObjectHelp(nullptr, under);
+    if (AIDBOX_AidWindow && TestWindowFlags(AIDBOX_AidWindow, WIN_RUNNING)) CloseWindow(AIDBOX_AidWindow);
+    if (!ReturnToActionBox)
+        for (TControl* c : AIDBOX_CategoryButtons)
+            if (c) SetControlState(c, CS_NORMAL);
+}
+
+void AidBox_UNDO(TControl*)
+{
+    UndoAidChanges();
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    HideCursor();
+    MW_FillPattern(MW_PATTERN_SOLID);
+    MW_BackColor(0);
+    TextAt(85, 347, "    RESET", 255, MW_ALIGN_RIGHT, MW_ALIGN_TOP);
+    ShowCursor();
+    MW_RestorePortState(&saved);
+    MAP_AidChanged = 0;
+}
+
+void AidBox_SEND(TControl*)
+{
+    if (GameState.CurrentCountry == US_COUNTRY) {
+        ShowOwnCountryRebuke();
+        UndoAidChanges();
+        return;
+    }
+    HideCursor();
+    EvaluateAidPackage();
+    ShowCursor();
+    SetCursorShape(0);
+}
+
+int16_t StartsWithVowel(const char* text)
+{
+    if (!text || !*text) return 0;
+    return std::strchr("AEIOU", std::toupper((unsigned char)text[0])) ? 1 : 0;
+}
+
+void ShowOwnCountryRebuke()
+{
+    SetCursorShape(CURSOR_BUSY);
+    Message("Please excuse me for interrupting, but performing that action on your own country does not make sense.  "
+            "Fortunately, members of the press were not informed of your attempt.  Remember, the whole world is "
+            "watching...",
+            255);
+    SetCursorShape(0);
+}

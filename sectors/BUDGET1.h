@@ -1,0 +1,40 @@
+// The U.S. budget: the projection of next year's economy from the levers
+// against the lines in force, the monthly adjustment that moves the U.S.
+// economy and popularity, and the budget screen with its eight levers and two
+// pie charts.
+#pragma once
+#include <cstdint>
+
+#include "shell/budget.h"
+
+// The projection: reads BudgetLevers, EnactedBudget, BUDGET_ProjectionBase and
+// the previous results; writes BUDGET_Projection. Rounds the tariff lever and
+// the enacted tariff to whole thousandths.
+void ProjectBudgetEconomy();
+// The month's step of the U.S. economy, the national debt and popularity.
+void MonthlyAdjustments();
+
+// ---- the budget screen ------------------------------------------------------------
+
+// Screen order of the levers and the BudgetLevers slot each edits.
+constexpr int BUDGET_LEVER_COUNT = 8;
+extern const int BUDGET_LeverSlot[BUDGET_LEVER_COUNT];
+
+// One slice of a pie: a value (billions) and its colour.
+struct TPieEntry {
+    double Value;
+    int16_t Colour;
+};
+extern TPieEntry BUDGET_IncomePie[4];
+extern TPieEntry BUDGET_SpendingPie[4];
+
+void BuildBudgetButtons();
+void BudgetScreenOpen();
+void BudgetScreen_CLOSE();
+void BudgetRedraw();
+void DrawPieChart(int16_t radius, int16_t cx, int16_t cy, int16_t count, TPieEntry* entries);
+// The lever's value after the toolkit moved it: kept in its range.
+void ClampBudgetLever(int lever);
+// Whether a lever differs from its value at opening, in the lever's own unit
+// (thousandths of a tax rate, whole dollars of spending).
+bool BudgetLeverChanged(int lever);

@@ -1,0 +1,319 @@
+// The U.S. budget's projection and monthly adjustment on the simulation's
+// small world, with figures worked out by hand.
+#include <cmath>
+#include <vector>
+
+#include "sectors/BUDGET1.h"
+#include "shell/cabinet.h"
+#include "shell/vrellstate.h"
+#include "shell/voicequeue.h"
+#include "sim/QSTUFF.h"
+#include "sim/simport.h"
+#include "sim/sim_fixture.h"
+
+namespace {
+// The new world's lines, by slot.
+const double kNewWorld[LEVER_COUNT] = {0.155, 0.55, 0.01, 0.04, 301.6e9, 763.2e9, 18.6e9, 287.5e9};
+constexpr double kSpending = 301.6e9 + 763.2e9 + 18.6e9 + 287.5e9; // 1370.9 billion
+
+class Budget : public SimWorld {
+protected:
+    void SetUp() override
+    {
+        SimWorld::SetUp();
+        for (int i = 0; i < LEVER_COUNT; ++i) BudgetLevers[i] = EnactedBudget[i] = BUDGET_OpeningCopy[i] = kNewWorld[i];
+        EnactedBudget[ENACTED_DEBT] = -1.5e12;
+        std::fill(std::begin(BUDGET_Projection), std::end(BUDGET_Projection), 0.0);
+        std::fill(std::begin(BUDGET_MonthlyFigures), std::end(BUDGET_MonthlyFigures), 0.0);
+        BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE] = 0.107;
+        BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE] = 0.084;
+        BUDGET_ProjectionBase[BUDGET_BASE_GNP] = 0;
+        BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] = 0.03;
+        BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] = 0.5;
+        SIM_Port = TSimPort{};
+    }
+    static double G() { return BUDGET_Projection[BUDGET_PROJ_GROWTH]; }
+    static double P() { return BUDGET_Projection[BUDGET_PROJ_POPULARITY]; }
+    static double Q() { return BUDGET_Projection[BUDGET_PROJ_CORPORATE_FACTOR]; }
+    static double R() { return BUDGET_Projection[BUDGET_PROJ_TARIFF_FACTOR]; }
+};
+
+// With no GNP there is no income: every pass after the first sees the
+// deficit -S, so the deficit term is fixed by the spending alone.
+// D = -1370.9e9 / 1e13 + 0.0302 = -0.10689, E = 1.3 D = -0.138957.
+constexpr double kE = -0.138957;
+
+TEST_F(Budget, NewWorldLinesProjectOnlyTheDeficitAndTheBases)
+{
+    ProjectBudgetEconomy();
+    EXPECT_NEAR(G(), 0.03 + kE, 1e-9);
+    EXPECT_NEAR(P(), -0.13709 + 0.03 + 0.5, 1e-9);
+    EXPECT_NEAR(Q(), 0.107, 1e-9);
+    EXPECT_NEAR(R(), 0.084, 1e-9);
+    EXPECT_EQ(BUDGET_Projection[BUDGET_PROJ_INCOME], 0.0);
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_SPENDING], kSpending, 1.0);
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], -kSpending, 1.0);
+}
+
+// One lever moved at a time, against the neutral figures above: the change of
+// G, P, Q and R the lever's terms give by hand.
+TEST_F(Budget, EachTaxLeverMovesGrowthPopularityAndFactorsByItsOwnRates)
+{
+    struct Case {
+        const char* what;
+        int slot;
+        double value, dG, dP, dQ, dR;
+    };
+    // Tariff up: P gains (dT - E) x 0.6 + A x 0.1 with A = (G - 0.03) x 13 + (0.2 - 0.05),
+    // G = 0.03 + E - 0.003 (the growth test is against 3.0, so A always counts).
+    const double gUp = 0.03 + kE - 0.003;
+    const double tariffUpP = (0.01 - kE) * 0.6 + ((gUp - 0.03) * 13.0 + 0.15) * 0.1;
+    const std::vector<Case> cases = {
+        {"personal up", LEVER_PERSONAL, 0.165, -0.003, -0.04, -0.002, -0.002},
+        {"personal down", LEVER_PERSONAL, 0.145, 0.002, 0.02, 0.002, 0.002},
+        {"corporate up", LEVER_CORPORATE, 0.56, -0.002, 0.002, 0, 0.0005},
+        {"corporate down", LEVER_CORPORATE, 0.54, 0.001, -0.002, 0, -0.0005},
+        {"sales up", LEVER_SALES, 0.02, -0.002, -0.08, 0, 0},
+        {"sales down", LEVER_SALES, 0.005, 0.0025, 0.025, 0, 0},
+        {"tariff up", LEVER_TARIFF, 0.05, -0.003, tariffUpP, 0.007, -0.005},
+        {"tariff down", LEVER_TARIFF, 0.03, 0.007, -0.2, -0.007, 0.02},
+    };
+    ProjectBudgetEconomy();
+    const double g0 = G(), p0 = P(), q0 = Q(), r0 = R();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::copy(kNewWorld, kNewWorld + LEVER_COUNT, BudgetLevers);
+        BudgetLevers[c.slot] = c.value;
+        ProjectBudgetEconomy();
+        EXPECT_NEAR(G() - g0, c.dG, 1e-9);
+        EXPECT_NEAR(P() - p0, c.dP, 1e-9);
+        EXPECT_NEAR(Q() - q0, c.dQ, 1e-9);
+        EXPECT_NEAR(R() - r0, c.dR, 1e-9);
+    }
+}
+
+TEST_F(Budget, SpendingRatiosAndTheirGuardedDivisors)
+{
+    // Foreign aid doubled: W = 2; 18.6e9 more spending moves D by -0.00186.
+    BudgetLevers[LEVER_FOREIGN] = 37.2e9;
+    ProjectBudgetEconomy();
+    ProjectBudgetEconomy();
+    const double e2 = (-(kSpending + 18.6e9) / 1e13 + 0.0302) * 1.3;
+    EXPECT_NEAR(G(), 0.03 + e2 - 0.0005, 1e-9);
+    EXPECT_NEAR(P(), -0.05 - (kSpending + 18.6e9) / 1e13 + 0.03 + 0.5, 1e-9);
+
+    // No enacted social line: U = 0, not a division by zero (G gains 0.1, P loses 5).
+    std::copy(kNewWorld, kNewWorld + LEVER_COUNT, BudgetLevers);
+    EnactedBudget[LEVER_SOCIAL] = 0;
+    ProjectBudgetEconomy();
+    EXPECT_NEAR(G(), 0.03 + kE + 0.1, 1e-9);
+    EXPECT_NEAR(P(), -0.13709 + 0.03 + 0.5 - 5.0, 1e-9);
+
+    // An enacted investment of exactly 172.5 billion: V = 0, so Q loses 0.025.
+    EnactedBudget[LEVER_SOCIAL] = kNewWorld[LEVER_SOCIAL];
+    EnactedBudget[LEVER_INVESTMENT] = 172.5e9;
+    ProjectBudgetEconomy();
+    EXPECT_TRUE(std::isfinite(G()));
+    EXPECT_NEAR(Q(), 0.107 - 0.025, 1e-9);
+}
+
+TEST_F(Budget, TheTariffIsKeptInWholeThousandths)
+{
+    BudgetLevers[LEVER_TARIFF] = 0.0404;
+    EnactedBudget[LEVER_TARIFF] = 0.0406;
+    ProjectBudgetEconomy();
+    EXPECT_DOUBLE_EQ(BudgetLevers[LEVER_TARIFF], 0.040);
+    EXPECT_DOUBLE_EQ(EnactedBudget[LEVER_TARIFF], 0.041);
+}
+
+TEST_F(Budget, IncomeFollowsTheProjectedEconomyAndCarriesOverBetweenCalls)
+{
+    BUDGET_ProjectionBase[BUDGET_BASE_GNP] = 6.0e12;
+    ProjectBudgetEconomy();
+    const double first = G();
+    // The last pass's figures fit together.
+    const double Y = (1 + G()) * 6.0e12;
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_INCOME_PERSONAL], 0.155 * Y * 0.833, 1.0);
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_INCOME_CORPORATE], 0.55 * Y * Q(), 1.0);
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_INCOME_TARIFF], 0.04 * Y * R(), 1.0);
+    const double total = BUDGET_Projection[BUDGET_PROJ_INCOME_PERSONAL] +
+                         BUDGET_Projection[BUDGET_PROJ_INCOME_CORPORATE] +
+                         BUDGET_Projection[BUDGET_PROJ_INCOME_SALES] + BUDGET_Projection[BUDGET_PROJ_INCOME_TARIFF];
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_INCOME], total, 1.0);
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], total - kSpending, 1.0);
+    // The next call starts from these results, not from zero.
+    ProjectBudgetEconomy();
+    EXPECT_NE(G(), first);
+}
+
+// ---- the monthly adjustment ----------------------------------------------------
+
+class Monthly : public Budget {
+protected:
+    void SetUp() override
+    {
+        Budget::SetUp();
+        SetGrowth(0.05f);
+        CUR_USSummary->LER = 0.7;
+        VRELL_State.CabPos = -1;
+        removals.clear();
+        SIM_Port.RemoveAdvisor = [](int16_t post, int16_t, int16_t reason, int16_t) {
+            removals.push_back({post, reason});
+        };
+        GameState.Popularity = 50.0f;
+        GameState.CurrentCountry = -1;
+        PurgeVoiceQueue(255);
+    }
+    void TearDown() override
+    {
+        PurgeVoiceQueue(255);
+        Budget::TearDown();
+    }
+    static void SetGrowth(float g)
+    {
+        uint8_t nb[NUMBERS_REC_BYTES];
+        ASSERT_TRUE(ReadDataRecord(NUMBERS_FILE, nb, US_COUNTRY));
+        TCountryNumbers n;
+        DecodeCountryNumbers(nb, &n);
+        n.GNPGrowth = g;
+        EncodeCountryNumbers(&n, nb);
+        ASSERT_EQ(WriteDataRecord(NUMBERS_FILE, nb, US_COUNTRY), DATA_OK);
+    }
+    static float Growth()
+    {
+        uint8_t nb[NUMBERS_REC_BYTES];
+        ReadDataRecord(NUMBERS_FILE, nb, US_COUNTRY);
+        TCountryNumbers n;
+        DecodeCountryNumbers(nb, &n);
+        return n.GNPGrowth;
+    }
+    struct Removal {
+        int16_t Post, Reason;
+    };
+    static inline std::vector<Removal> removals;
+};
+
+TEST_F(Monthly, TheGrowthDriftIsAppliedWithinAHundredth)
+{
+    BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = 0.05;
+    MonthlyAdjustments();
+    EXPECT_DOUBLE_EQ(BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT], 0.01);
+    EXPECT_FLOAT_EQ(Growth(), 0.06f);
+    BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = -0.3;
+    MonthlyAdjustments();
+    EXPECT_FLOAT_EQ(Growth(), 0.05f);
+}
+
+TEST_F(Monthly, TheSelectedUSSeesTheNewGrowthRate)
+{
+    SelectCountry(US_COUNTRY);
+    BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = 0.004;
+    MonthlyAdjustments();
+    TCountryNumbers n;
+    DecodeCountryNumbers(CUR_NumbersRec, &n);
+    EXPECT_FLOAT_EQ(n.GNPGrowth, 0.054f);
+    // A later selection writes the buffers back without losing the step.
+    SelectCountry(3);
+    EXPECT_FLOAT_EQ(Growth(), 0.054f);
+}
+
+TEST_F(Monthly, TaxBasesDriftWithinTheirBounds)
+{
+    BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE] = 0.149;
+    BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE_DRIFT] = 0.01;
+    BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE] = 0.084;
+    BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE_DRIFT] = -0.002;
+    MonthlyAdjustments();
+    EXPECT_DOUBLE_EQ(BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE], 0.15);
+    EXPECT_NEAR(BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE], 0.082, 1e-12);
+    BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE] = 0.051;
+    MonthlyAdjustments();
+    EXPECT_DOUBLE_EQ(BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE], 0.05);
+}
+
+TEST_F(Monthly, TheDebtGrowsByAMonthsDeficitAndNeverTurnsPositive)
+{
+    BUDGET_Projection[BUDGET_PROJ_INCOME] = 1.0e12;
+    BUDGET_Projection[BUDGET_PROJ_SPENDING] = 1.12e12;
+    MonthlyAdjustments();
+    EXPECT_NEAR(EnactedBudget[ENACTED_DEBT], -1.51e12, 1.0);
+    EnactedBudget[ENACTED_DEBT] = -1.0e9;
+    BUDGET_Projection[BUDGET_PROJ_INCOME] = 2.0e12;
+    MonthlyAdjustments();
+    EXPECT_EQ(EnactedBudget[ENACTED_DEBT], 0.0);
+}
+
+// change = trunc((drift + x') x 100 / popularity + 0.5), x' = (x - 0.03) x 50 below 3 percent growth.
+TEST_F(Monthly, PopularityChangesAreQueuedAsAPercentageOfPopularity)
+{
+    struct Case {
+        float popularity, growth;
+        double drift;
+        int pending; // -999: none
+    };
+    const Case cases[] = {
+        {50.0f, 0.05f, 1.0, 2},     // 1 point of 50: 2 percent (2.5 truncated)
+        {50.0f, 0.01f, 1.0, -999},  // the slump (-1 point) cancels the drift
+        {50.0f, -0.5f, 1.0, -20},   // growth held at -0.2: x' = -11.5, (-10.5 x 2 + 0.5) truncated
+        {80.0f, 0.05f, -2.0, -2},   // -2 points of 80: -2.5 + 0.5 = -2
+        {45.0f, -0.5f, -5.0, -999}, // at 45 or below nothing is queued
+        {30.0f, 0.05f, 5.0, -999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.popularity << " " << c.growth << " " << c.drift);
+        ClearPendingPopularity();
+        PurgeVoiceQueue(255);
+        GameState.Popularity = c.popularity;
+        GameState.GameSeconds = 86400 * 31;
+        SetGrowth(c.growth);
+        BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = 0;
+        BUDGET_MonthlyFigures[BUDGET_POPULARITY_DRIFT] = c.drift;
+        MonthlyAdjustments();
+        EXPECT_EQ(GameState.Popularity, c.popularity) << "applied only when the report runs";
+        if (c.pending == -999) {
+            EXPECT_EQ(PendingPopularityCount(), 0);
+            EXPECT_EQ(VOICE_QueueCount, 0);
+            continue;
+        }
+        ASSERT_EQ(PendingPopularityCount(), 1);
+        ASSERT_TRUE(TakePendingPopularity());
+        const TPendingPopularity& p = QSTUFF_PendingPopularity;
+        EXPECT_EQ(p.Percent, c.pending);
+        EXPECT_EQ(p.Reason, -27);
+        EXPECT_EQ(p.Time, GAME_EPOCH + 86400 * 31);
+        EXPECT_EQ(p.Parent, -1);
+        EXPECT_EQ(p.EventId, -1);
+        EXPECT_EQ(p.CaseId, -1);
+        EXPECT_EQ(p.Country, -1);
+        ASSERT_EQ(VOICE_QueueCount, 1);
+        EXPECT_EQ(VOICE_Queue[0].Kind, VOICE_POPULARITY);
+        EXPECT_EQ(VOICE_Queue[0].Flags, VOICE_CLOCK_ONLY);
+    }
+}
+
+TEST_F(Monthly, TheEconomicAdvisorResignsOnlyOverAStallingEconomy)
+{
+    auto months = [](int n) {
+        for (int i = 0; i < n; ++i) MonthlyAdjustments();
+    };
+    // LER 0.7: n = 110, and no draw of 1..100 exceeds it.
+    SetGrowth(0.0f);
+    months(30);
+    EXPECT_TRUE(removals.empty());
+    // LER 0: n = 40; growth at 0.01 or above never resigns.
+    CUR_USSummary->LER = 0.0;
+    SetGrowth(0.01f);
+    months(30);
+    EXPECT_TRUE(removals.empty());
+    // Nor while the traitor holds the post.
+    SetGrowth(0.0f);
+    VRELL_State.CabPos = POST_ECONOMIC;
+    months(30);
+    EXPECT_TRUE(removals.empty());
+    VRELL_State.CabPos = POST_NSA;
+    months(10);
+    ASSERT_FALSE(removals.empty());
+    EXPECT_EQ(removals[0].Post, POST_ECONOMIC);
+    EXPECT_EQ(removals[0].Reason, 2);
+}
+} // namespace
