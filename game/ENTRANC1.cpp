@@ -61,6 +61,12 @@ TScreen* EnsureStackScreen(int index)
     return GetStackScreen(GUI_ScreenStack, index);
 }
 
+void AddSectorExits()
+{
+    for (TScreen* s : {FACTBOOK_Screen, BUDGET_Screen, WARROOM_Screen})
+        if (s) AddScreenControl(s, &HubSectorExit()->Head);
+}
+
 TPushButton* HubSectorExit()
 {
     if (!HUB_SectorExit) {
@@ -475,7 +481,17 @@ static void SimpleJump(void (*open)())
 }
 
 void FactBookJumpPoint_CLICK(TControl*) { SimpleJump(FactbookScreenOpen); }
-void BudgetJumpPoint_CLICK(TControl*) { SimpleJump(BudgetScreenOpen); }
+void BudgetJumpPoint_CLICK(TControl*)
+{
+    TrackingOff();
+    LeaveSector(FadeSteps, 1);
+    // The budget's exit reacts but is not drawn: the exit icon shows it.
+    SetControlState(&HubSectorExit()->Head, CS_INVISIBLE);
+    SetControlText(&HUB_SectorExit->Head, "U. S. Budget Exit", 301, 40);
+    BudgetScreenOpen();
+    FlushEvents(-2);
+    TrackingOn();
+}
 void SystemJumpPoint_CLICK(TControl*) { SimpleJump(SystemScreenOpen); }
 
 void WarRoomJumpPoint_CLICK(TControl*)

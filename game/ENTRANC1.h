@@ -69,6 +69,8 @@ void VortexJumpPoint_CLICK(TControl* c);
 void MapsJumpPoint_CLICK(TControl* c);
 void FactBookJumpPoint_CLICK(TControl* c);
 void BudgetJumpPoint_CLICK(TControl* c);
+// The sector screens' exit: the hub's exit control on each built screen.
+void AddSectorExits();
 void SystemJumpPoint_CLICK(TControl* c);
 void WarRoomJumpPoint_CLICK(TControl* c);
 void AdvisorsJumpPoint_CLICK(TControl* c);

@@ -385,6 +385,7 @@ void StartUp(int argc, char** argv)
     BuildBudgetButtons();
     BuildSystemSectorButtons();
     BuildWarRoomButtons();
+    AddSectorExits();
     CreateAdvisorScreenObjects();
     BuildIntrusionHotspots();
     BuildStartMenu();
@@ -516,6 +517,9 @@ void MainLoopPass()
     }
 
     if (got) {
+        // The toolkit's tracking of a held control (spin arrows, scroll bars)
+        // reads the event that started it.
+        GUI_Event = ev;
         if (ev.Type & 1) HandleMove();
         if (ev.Type & 2) {
             TControl* c = PressControlAt(GUI_ScreenStack, ev.X, ev.Y);

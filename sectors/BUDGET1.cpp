@@ -3,9 +3,22 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
+#include "engine/INIT.h"
+#include "engine/INTRFAC5.h"
+#include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
+#include "engine/gameconfig.h"
+#include "platform/mw.h"
+#include "sectors/hubcalls.h"
+#include "shell/clock.h"
+#include "shell/msgbox.h"
+#include "shell/screenmedia.h"
+#include "shell/sectorscreens.h"
 #include "platform/crand.h"
 #include "platform/fatal.h"
 #include "shell/cabinet.h"
@@ -179,4 +192,325 @@ void MonthlyAdjustments()
         EncodeCountryNumbers(&cur, CUR_NumbersRec);
     }
     SetCursorShape(0);
+}
+
+// ---- the budget screen -------------------------------------------------------------
+
+const int BUDGET_LeverSlot[BUDGET_LEVER_COUNT] = {LEVER_PERSONAL, LEVER_CORPORATE, LEVER_SALES,      LEVER_TARIFF,
+                                                  LEVER_DEFENSE,  LEVER_SOCIAL,    LEVER_INVESTMENT, LEVER_FOREIGN};
+TPieEntry BUDGET_IncomePie[4] = {{0, 18}, {0, 5}, {0, 45}, {0, 95}};
+TPieEntry BUDGET_SpendingPie[4] = {{0, 18}, {0, 5}, {0, 45}, {0, 95}};
+TSpinArrows* BUDGET_LeverSpins[BUDGET_LEVER_COUNT] = {};
+TPushButton* BUDGET_ResetButtons[BUDGET_LEVER_COUNT] = {};
+
+namespace {
+constexpr int SCREEN_INDEX = 4; // the budget's place on the screen stack
+constexpr double TAX_MAX = 0.999, SPENDING_MAX = 99999000000000.0, BILLION = 1000000000.0;
+const int LEVER_Y[BUDGET_LEVER_COUNT] = {107, 140, 175, 214, 299, 335, 375, 416};
+const char* const LEVER_NAMES[BUDGET_LEVER_COUNT] = {"Personal Income Tax", "Corporate Tax",      "Sales Tax",
+                                                     "Tariff",              "Defense Spending",   "Social Spending",
+                                                     "Investment Spending", "Foreign Spending"};
+const char* const RESET_TEXTS[BUDGET_LEVER_COUNT] = {
+    "Reset Personal Tax",     "Reset Corporate Tax",   "Reset Sales Tax",           "Reset Tariff",
+    "Reset Defense Spending", "Reset Social Spending", "Reset Investment Spending", "Reset Foreign Spending"};
+// The figures' places: the eight lever values, the totals, the growth and popularity panel.
+const TRect16 AREAS[10] = {{174, 114, 214, 125}, {174, 146, 214, 157}, {174, 182, 214, 193}, {174, 220, 214, 231},
+                           {174, 306, 214, 317}, {174, 342, 214, 353}, {174, 381, 214, 392}, {174, 423, 214, 434},
+                           {430, 126, 574, 211}, {430, 317, 610, 397}};
+void* g_areas[10] = {};
+
+bool IsTax(int lever) { return lever < 4; }
+
+void PutBack(int i)
+{
+    if (g_areas[i]) RestoreRectImage(&AREAS[i], g_areas[i]);
+}
+
+void Label(int x, int y, const char* text, int colour, int h, int v)
+{
+    MW_SetTextAlign(h, v);
+    MW_PenColor(colour);
+    MW_MoveTo(x, y);
+    MW_DrawString(text);
+}
+
+template <int L> void LeverChange() { BudgetLever_CHANGE(L); }
+const TCallback LEVER_CHANGE[BUDGET_LEVER_COUNT] = {LeverChange<0>, LeverChange<1>, LeverChange<2>, LeverChange<3>,
+                                                    LeverChange<4>, LeverChange<5>, LeverChange<6>, LeverChange<7>};
+} // namespace
+
+void ClampBudgetLever(int lever)
+{
+    if (lever < 0 || lever >= BUDGET_LEVER_COUNT) return;
+    double& v = BudgetLevers[BUDGET_LeverSlot[lever]];
+    const double top = IsTax(lever) ? TAX_MAX : SPENDING_MAX;
+    if (v > top) v = top;
+    if (!(v >= 0)) v = 0;
+}
+
+bool BudgetLeverChanged(int lever)
+{
+    const int slot = BUDGET_LeverSlot[lever];
+    // Steps of 0.001 and 10^9 do not add up exactly in binary; compare in the
+    // lever's own unit so that up and down again is no change.
+    const double unit = IsTax(lever) ? 1000.0 : 1.0;
+    return std::llround(BudgetLevers[slot] * unit) != std::llround(BUDGET_OpeningCopy[slot] * unit);
+}
+
+void BudgetLever_CHANGE(int lever)
+{
+    ClampBudgetLever(lever);
+    BudgetRedraw();
+}
+
+void BudgetLever_RESET(TControl* c)
+{
+    for (int i = 0; i < BUDGET_LEVER_COUNT; ++i)
+        if (BUDGET_ResetButtons[i] && c == &BUDGET_ResetButtons[i]->Head) {
+            BudgetLevers[BUDGET_LeverSlot[i]] = BUDGET_OpeningCopy[BUDGET_LeverSlot[i]];
+            BudgetRedraw();
+        }
+}
+
+void BuildBudgetButtons()
+{
+    if (!GUI_ScreenStack) return;
+    while (GUI_ScreenStack->Count <= SCREEN_INDEX) {
+        TScreen* s = NewScreen();
+        if (!s || PushScreen(GUI_ScreenStack, s) != 0) return;
+    }
+    TScreen* s = GetStackScreen(GUI_ScreenStack, SCREEN_INDEX);
+    for (int i = 0; i < BUDGET_LEVER_COUNT; ++i) {
+        const int slot = BUDGET_LeverSlot[i];
+        TSpinArrows* a = NewSpinArrows(CS_NORMAL, 221, LEVER_Y[i], 29, 28, nullptr, nullptr, nullptr,
+                                       &BudgetLevers[slot], IsTax(i) ? 0.001 : BILLION, LEVER_CHANGE[i],
+                                       LEVER_CHANGE[i]);
+        if (!a) return;
+        a->AutoRepeat = 1;
+        char text[64];
+        std::snprintf(text, sizeof text, "%s - Increase $", LEVER_NAMES[i]);
+        SetControlText(&a->Head, text, 301, 40);
+        std::snprintf(text, sizeof text, "%s - Decrease $", LEVER_NAMES[i]);
+        SetControlSelectedText(&a->Head, text);
+        AddScreenControl(s, &a->Head);
+        BUDGET_LeverSpins[i] = a;
+        TPushButton* r = NewPushButton(CS_NORMAL, 0, LEVER_Y[i], 42, 32, nullptr, nullptr, BudgetLever_RESET);
+        if (!r) return;
+        SetControlText(&r->Head, RESET_TEXTS[i], 301, 40);
+        AddScreenControl(s, &r->Head);
+        BUDGET_ResetButtons[i] = r;
+    }
+    BUDGET_Screen = s;
+}
+
+void BudgetScreenOpen()
+{
+    SetCursorShape(0);
+    SetCursorColours(2, 23);
+    GameState.ScreenCode = 401;
+    SelectScreen(GUI_ScreenStack, SCREEN_INDEX);
+    if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_BUDGET)
+        SetRadioSelection(VORTEX_JumpBar, VORTEX_JumpBar->Members[JUMP_BUDGET]);
+    std::time_t t = std::time_t(int64_t(GAME_EPOCH) + GameState.GameSeconds);
+    std::tm tmv{};
+    gmtime_r(&t, &tmv);
+    std::snprintf(MAP_TitleText, sizeof MAP_TitleText, "%d U. S. Budget", tmv.tm_year + 1900);
+
+    CloseBackgroundFlic();
+    HideCursor();
+    FLC_WritePalette = 0;
+    FLC_KeepPalette = 1;
+    char path[200];
+    std::snprintf(path, sizeof path, "%sbudget_b.flc", GameConfig.FlicsDir);
+    if (TFlic* f = OpenFlic(path, FLC_PRELOAD, 0, 0.0f)) {
+        StepFlic(f);
+        CloseFlic(f);
+    }
+    for (int i = 0; i < 10; ++i) {
+        std::free(g_areas[i]);
+        g_areas[i] = std::malloc(size_t(RectImageBytes(&AREAS[i])));
+        if (!g_areas[i]) OopsExit("BUDGET!!");
+        SaveRectImage(&AREAS[i], g_areas[i]);
+    }
+    DrawScreen(BUDGET_Screen);
+    if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_BUDGET)
+        MoveMouseToControl(&VORTEX_JumpBar->Members[JUMP_BUDGET]->Head);
+    RefreshHover(GUI_ScreenStack);
+    SetClockRunning(0);
+    GameState.FlicFollowsClock = 0;
+
+    uint8_t cb[COUNTRY_REC_BYTES], nb[NUMBERS_REC_BYTES];
+    if (!ReadDataRecord(COUNTRY_FILE, cb, US_COUNTRY)) ExitProgram(311);
+    if (!ReadDataRecord(NUMBERS_FILE, nb, US_COUNTRY)) ExitProgram(312);
+    TCountryRecord c;
+    TCountryNumbers n;
+    DecodeCountryRecord(cb, &c);
+    DecodeCountryNumbers(nb, &n);
+    BUDGET_ProjectionBase[BUDGET_BASE_GNP] = c.GNP * 100000.0;
+    BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] = n.GNPGrowth;
+    BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] = GameState.Popularity / 100.0;
+    for (int i = 0; i < LEVER_COUNT; ++i) BudgetLevers[i] = BUDGET_OpeningCopy[i] = EnactedBudget[i];
+
+    SelectCountry(US_COUNTRY);
+    GameState.PointerCountry = GameState.HoverCountry = -1;
+    BudgetRedraw();
+    std::memset(MAP_CountryColour, 0, sizeof MAP_CountryColour);
+
+    MW_PenColor(0);
+    MW_PaintRect(586, 428, 588 + 48 + 2, 430 + 40 + 2);
+    MW_PenColor(67);
+    MW_FrameRect(586, 428, 588 + 48 + 2, 430 + 40 + 2);
+    ShowCursor();
+    StartExitIcon("bud_exit.flc", 588, 430);
+    FLC_KeepPalette = 0;
+    FLC_WritePalette = 1;
+    FadePaletteIn(FLC_PaletteCopy, FadeSteps);
+    std::snprintf(path, sizeof path, "%ssysin6.cmp", GameConfig.SysVoiceDir);
+    QueueVoiceMessage(path, VOICE_CLIP, 0, 1, -1, -1);
+    StartScreenMusic("ibudscr.cmp");
+}
+
+void BudgetScreen_CLOSE()
+{
+    SetClockRunning(1);
+    GameState.FlicFollowsClock = 1;
+    bool changed = false;
+    for (int i = 0; i < BUDGET_LEVER_COUNT; ++i) changed = changed || BudgetLeverChanged(i);
+    if (changed && AskYesNo("Budget changes have been noted and will be implemented at the end of the year."))
+        for (int i = 0; i < LEVER_COUNT; ++i) EnactedBudget[i] = BudgetLevers[i];
+    CloseBackgroundFlic();
+    for (void*& a : g_areas) {
+        std::free(a);
+        a = nullptr;
+    }
+}
+
+void FoldIncomePie(const double v[4], TPieEntry pie[4])
+{
+    double pos = 0, neg = 0;
+    for (int i = 0; i < 4; ++i) (v[i] > 0 ? pos : neg) += v[i];
+    for (int i = 0; i < 4; ++i) pie[i].Value = (v[i] < 0 || pos == 0) ? 0 : v[i] + v[i] / pos * neg;
+}
+
+void BudgetRedraw()
+{
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    HideCursor();
+    ProjectBudgetEconomy();
+    const double* P = BUDGET_Projection;
+    char number[32], text[48];
+
+    PutBack(8);
+    MW_FillPattern(MW_PATTERN_CLEAR);
+    Label(506, 130, "INCOME", 21, MW_ALIGN_CENTER, MW_ALIGN_TOP);
+    Label(506, 165, "SPENDING", 21, MW_ALIGN_CENTER, MW_ALIGN_TOP);
+    Label(506, 240, "$ in Billions", 4, MW_ALIGN_CENTER, MW_ALIGN_TOP);
+    const double income = std::trunc(P[BUDGET_PROJ_INCOME] / BILLION);
+    const double spending = std::trunc(P[BUDGET_PROJ_SPENDING] / BILLION);
+    auto whole = [](double v) { return int32_t(v > 2147483647.0 ? 2147483647.0 : v < -2147483647.0 ? -2147483647.0 : v); };
+    std::snprintf(text, sizeof text, "$ %s", FormatNumber(whole(income), number));
+    Label(506, 140, text, 43, MW_ALIGN_CENTER, MW_ALIGN_TOP);
+    std::snprintf(text, sizeof text, "$ %s", FormatNumber(whole(spending), number));
+    Label(506, 175, text, 43, MW_ALIGN_CENTER, MW_ALIGN_TOP);
+    MW_PenColor(20);
+    MW_Line(450, 190, 556, 190);
+    std::snprintf(text, sizeof text, "$ %s", FormatNumber(whole(income - spending), number));
+    Label(506, 200, text, income - spending < 0 ? 4 : 0, MW_ALIGN_CENTER, MW_ALIGN_TOP);
+
+    static const int taxY[4] = {124, 156, 192, 230}, spendY[4] = {316, 352, 391, 433};
+    static const int spendSlot[4] = {LEVER_DEFENSE, LEVER_SOCIAL, LEVER_INVESTMENT, LEVER_FOREIGN};
+    for (int i = 0; i < 8; ++i) PutBack(i);
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(text, sizeof text, "%.1f", BudgetLevers[i] * 100);
+        Label(174, taxY[i], text, BUDGET_IncomePie[i].Colour, MW_ALIGN_LEFT, MW_ALIGN_BOTTOM);
+        FormatNumber(whole(std::trunc(BudgetLevers[spendSlot[i]] / BILLION)), number);
+        Label(174, spendY[i], number, BUDGET_SpendingPie[i].Colour, MW_ALIGN_LEFT, MW_ALIGN_BOTTOM);
+    }
+
+    const double taxes[4] = {P[BUDGET_PROJ_INCOME_PERSONAL], P[BUDGET_PROJ_INCOME_CORPORATE],
+                             P[BUDGET_PROJ_INCOME_SALES], P[BUDGET_PROJ_INCOME_TARIFF]};
+    double billions[4];
+    for (int i = 0; i < 4; ++i) {
+        billions[i] = taxes[i] / BILLION;
+        BUDGET_SpendingPie[i].Value = BudgetLevers[spendSlot[i]] / BILLION;
+    }
+    FoldIncomePie(billions, BUDGET_IncomePie);
+
+    PutBack(9);
+    Label(441, 304, "GNP Growth", 21, MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    Label(441, 356, "Popularity", 21, MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    for (int y : {324, 376}) Label(455, y, "Current......", 21, MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    for (int y : {334, 386}) Label(455, y, "Projected....", 21, MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    double popularity = P[BUDGET_PROJ_POPULARITY] + BUDGET_MonthlyFigures[BUDGET_POPULARITY_DRIFT] * 12 / 100;
+    if (popularity < 0) popularity = 0;
+    if (popularity > 0.999) popularity = 0.999;
+    const double figures[4] = {BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] * 100,
+                               (BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] * 12 + P[BUDGET_PROJ_GROWTH]) * 100,
+                               BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] * 100, popularity * 100};
+    static const int figureY[4] = {324, 334, 376, 386};
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(text, sizeof text, "%.1f%%", figures[i]);
+        Label(607, figureY[i], text, 43, MW_ALIGN_RIGHT, MW_ALIGN_TOP);
+    }
+    DrawPieChart(76, 350, 176, 4, BUDGET_IncomePie);
+    DrawPieChart(76, 350, 363, 4, BUDGET_SpendingPie);
+    MW_FillPattern(MW_PATTERN_SOLID);
+    ShowCursor();
+    MW_RestorePortState(&saved);
+}
+
+void DrawPieChart(int16_t r, int16_t cx, int16_t cy, int16_t n, TPieEntry* e)
+{
+    if (n <= 0 || !e) return;
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    HideCursor();
+    const TMwRect box{int16_t(cx - r), int16_t(cy - r), int16_t(cx + r + 1), int16_t(cy + r + 1)};
+    double total = 0;
+    int largest = 0;
+    for (int i = 0; i < n; ++i) {
+        if (e[i].Value < 0) e[i].Value = 0;
+        total += e[i].Value;
+        if (e[i].Value > e[largest].Value) largest = i;
+    }
+    MW_FillPattern(MW_PATTERN_CLEAR);
+    if (total == 0) {
+        MW_PenColor(e[0].Colour);
+        MW_PaintOval(&box);
+        MW_PenColor(102);
+        MW_FrameOval(&box);
+        MW_BackColor(0);
+        MW_EraseRect(cx - 34, cy - 5, cx + 35, cy + 6);
+        Label(cx, cy, "ALL ZERO", 52, MW_ALIGN_CENTER, MW_ALIGN_MIDDLE);
+    } else {
+        std::vector<int> arc(static_cast<size_t>(n)), start(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) arc[size_t(i)] = int(std::trunc(e[i].Value * 3600 / total));
+        start[size_t(largest)] = 1800 - arc[size_t(largest)] / 2;
+        int before = start[size_t(largest)];
+        for (int i = 0; i < n; ++i) {
+            if (i == largest) continue;
+            int s = before - arc[size_t(i)];
+            if (s < 0) s += 3600;
+            start[size_t(i)] = s;
+            before = s;
+        }
+        for (int i = 0; i < n; ++i) {
+            MW_PenColor(e[i].Colour);
+            MW_PaintPie(&box, start[size_t(i)], arc[size_t(i)]);
+            MW_PenColor(102);
+            MW_FramePie(&box, start[size_t(i)], arc[size_t(i)]);
+        }
+        for (int i = 0; i < n; ++i) {
+            const double m = std::trunc(0.5 + arc[size_t(i)] * 0.5 + start[size_t(i)]);
+            const double d = r * (0.3 + 0.15 * i);
+            char text[24];
+            if (e[i].Value >= 10000) std::snprintf(text, sizeof text, "!BIG!");
+            else FormatNumber(int32_t(std::trunc(e[i].Value)), text);
+            Label(cx + int(std::trunc(d * std::cos(m / 572.9578))), cy - int(std::trunc(std::sin(m / 572.9578) * d)),
+                  text, 52, MW_ALIGN_CENTER, MW_ALIGN_MIDDLE);
+        }
+    }
+    ShowCursor();
+    MW_RestorePortState(&saved);
 }

@@ -28,13 +28,23 @@ struct TPieEntry {
 extern TPieEntry BUDGET_IncomePie[4];
 extern TPieEntry BUDGET_SpendingPie[4];
 
+struct TSpinArrows;
+struct TPushButton;
+struct TControl;
+extern TSpinArrows* BUDGET_LeverSpins[BUDGET_LEVER_COUNT];
+extern TPushButton* BUDGET_ResetButtons[BUDGET_LEVER_COUNT];
+
 void BuildBudgetButtons();
 void BudgetScreenOpen();
 void BudgetScreen_CLOSE();
 void BudgetRedraw();
+// The income pie: a negative income is spread over the others in proportion.
+void FoldIncomePie(const double billions[4], TPieEntry pie[4]);
 void DrawPieChart(int16_t radius, int16_t cx, int16_t cy, int16_t count, TPieEntry* entries);
 // The lever's value after the toolkit moved it: kept in its range.
 void ClampBudgetLever(int lever);
 // Whether a lever differs from its value at opening, in the lever's own unit
 // (thousandths of a tax rate, whole dollars of spending).
 bool BudgetLeverChanged(int lever);
+void BudgetLever_CHANGE(int lever);
+void BudgetLever_RESET(TControl* c);

@@ -5,8 +5,6 @@
 
 void FactbookScreenOpen() {}
 void FactbookScreen_CLOSE() {}
-void BudgetScreenOpen() {}
-void BudgetScreen_CLOSE() {}
 void WarRoomScreenOpen() {}
 void WarRoomScreen_CLOSE() {}
 

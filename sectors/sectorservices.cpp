@@ -2,7 +2,6 @@
 #include "sectors/sectorservices.h"
 
 void BuildFactbookButtons() {}
-void BuildBudgetButtons() {}
 void BuildWarRoomButtons() {}
 
 void* MAP_HoverArea = nullptr;

@@ -689,6 +689,61 @@ void BuildHub() {
 }
 
 // ---------------------------------------------------------------------------
+// Sector screens: the budget's background, the exit icons of the budget,
+// factbook and war room
+
+// A looping exit icon: a plate with a doorway and an arrow stepping through.
+void ExitIcon(const std::string& rel, RGB plate, const char* word) {
+    Animation(rel, 48, 40, 8, 100, false, [=](Canvas& cv, int f) {
+        FillRect(cv, 0, 0, 48, 40, Scale(plate, 0.3));
+        Bevel(cv, 2, 2, 44, 36, Mix(plate, kWhite, 0.3), Scale(plate, 0.6), Scale(plate, 0.2), 2);
+        FillRect(cv, 26, 8, 14, 24, Scale(plate, 0.15));
+        Frame(cv, 26, 8, 14, 24, {200, 180, 140}, 1);
+        int ax = 6 + (f % 8) * 2;
+        Poly(cv, {{double(ax), 17}, {double(ax + 10), 17}, {double(ax + 10), 13}, {double(ax + 17), 20},
+                  {double(ax + 10), 27}, {double(ax + 10), 23}, {double(ax), 23}},
+             {250, 220, 40});
+        Text(cv, gSmall, 24, 29, word, {255, 255, 255}, 1, CENTRE);
+    }, {0});
+}
+
+void BuildSectors() {
+    // The budget screen: lever rails on the left (reset plates at x 0, values
+    // at x 174..214, arrows at x 221), two pie places at (350, 176) and
+    // (350, 363), the totals panel (430..574, 126..211) and the growth and
+    // popularity panel (430..610, 300..397); the jump bar below y 440.
+    Animation("vexflics/budget_b.flc", 640, 480, 1, 66, false, [](Canvas& cv, int) {
+        Backdrop(cv, {4, 12, 8}, {10, 26, 18});
+        FillRect(cv, 0, 0, 640, 30, {12, 30, 20});
+        FillRect(cv, 0, 30, 640, 2, {90, 200, 120});
+        Text(cv, gLarge, 14, 5, "U. S. BUDGET", {150, 240, 170}, 1, LEFT, 1);
+        Text(cv, gSmall, 626, 10, "OFFICE OF MANAGEMENT", {100, 140, 110}, 1, RIGHT);
+        FillRect(cv, 0, 32, 640, 22, {4, 10, 6});
+        Text(cv, gSmall, 48, 70, "TAXES", {150, 240, 170}, 1, LEFT);
+        Text(cv, gSmall, 48, 265, "SPENDING", {150, 240, 170}, 1, LEFT);
+        const int y[8] = {107, 140, 175, 214, 299, 335, 375, 416};
+        const char* names[8] = {"PERSONAL", "CORPORATE", "SALES", "TARIFF", "DEFENSE", "SOCIAL", "INVESTMENT",
+                                "FOREIGN"};
+        for (int k = 0; k < 8; ++k) {
+            Bevel(cv, 44, y[k] + 2, 210, 28, {60, 90, 70}, {14, 30, 20}, {4, 10, 6}, 1);
+            Text(cv, gSmall, 50, y[k] + 10, names[k], {200, 220, 200}, 1, LEFT);
+            FillRect(cv, 172, y[k] + 4, 44, 24, {4, 10, 6});
+        }
+        for (int cy : {176, 363}) {
+            Disc(cv, 350, cy, 84, {30, 60, 40});
+            Disc(cv, 350, cy, 80, {8, 18, 12});
+        }
+        Bevel(cv, 428, 120, 150, 96, {60, 90, 70}, {8, 18, 12}, {4, 10, 6}, 2);
+        Bevel(cv, 428, 296, 184, 104, {60, 90, 70}, {8, 18, 12}, {4, 10, 6}, 2);
+        FillRect(cv, 0, 436, 640, 44, {8, 16, 10});
+        FillRect(cv, 0, 436, 640, 2, {60, 90, 70});
+    });
+    ExitIcon("vexflics/bud_exit.flc", {60, 160, 90}, "EXIT");
+    ExitIcon("vexflics/cia_exit.flc", {180, 150, 60}, "EXIT");
+    ExitIcon("vexflics/war_exit.flc", {170, 50, 40}, "EXIT");
+}
+
+// ---------------------------------------------------------------------------
 // System sector, exit icon, warning and presidency panels
 
 void BuildSystem() {
@@ -1456,6 +1511,7 @@ int main(int argc, char** argv) {
     BuildHub();
     BuildSystem();
     BuildVortex();
+    BuildSectors();
     if (!gPng.empty()) WriteSheets();
     return genrun::Finish();
 }

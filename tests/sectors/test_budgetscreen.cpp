@@ -1,0 +1,144 @@
+// The U.S. budget screen played with scripted clicks: the levers and their
+// bounds, reset, the enact question, and the pie charts.
+#include "sectors/BUDGET1.h"
+#include "shell/sectorscreens.h"
+#include "sector_world.h"
+
+namespace {
+const double kNewWorld[LEVER_COUNT] = {0.155, 0.55, 0.01, 0.04, 301.6e9, 763.2e9, 18.6e9, 287.5e9};
+const char* const kEnact = "Budget changes have been noted and will be implemented at the end of the year.";
+
+class BudgetScreen : public SectorWorld {
+protected:
+    void SetUp() override
+    {
+        SectorWorld::SetUp();
+        // The screen's background and exit icon, as the game directory has them.
+        std::filesystem::create_directories(dir / "vexflics");
+        for (const char* f : {"budget_b.flc", "bud_exit.flc"})
+            std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "vexflics" / f, dir / "vexflics" / f);
+        GameState.MusicOn = 0;
+        GameState.SoundsOn = 0;
+        for (int i = 0; i < LEVER_COUNT; ++i) EnactedBudget[i] = kNewWorld[i];
+        EnactedBudget[ENACTED_DEBT] = -1.5e12;
+        std::fill(std::begin(BUDGET_Projection), std::end(BUDGET_Projection), 0.0);
+        BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE] = 0.107;
+        BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE] = 0.084;
+        BuildBudgetButtons();
+        ASSERT_NE(BUDGET_Screen, nullptr);
+        BudgetScreenOpen();
+    }
+    void TearDown() override
+    {
+        GameState.MessageSeconds = 5; // a last close answers by itself
+        BudgetScreen_CLOSE();
+        BUDGET_Screen = nullptr;
+        SectorWorld::TearDown();
+    }
+    // A click on the upper or lower half of a lever's arrows (29 x 28 at x 221).
+    static std::string Arrow(int lever, bool up)
+    {
+        static const int y[8] = {107, 140, 175, 214, 299, 335, 375, 416};
+        return "wait 30\nclick 230 " + std::to_string(y[lever] + (up ? 5 : 22)) + "\n";
+    }
+    static std::string Reset(int lever)
+    {
+        static const int y[8] = {107, 140, 175, 214, 299, 335, 375, 416};
+        return "wait 30\nclick 20 " + std::to_string(y[lever] + 10) + "\n";
+    }
+    void Play(const std::string& script)
+    {
+        Script(script);
+        RunLoop();
+    }
+};
+
+TEST_F(BudgetScreen, OpeningTakesTheEnactedLinesAndSelectsTheUS)
+{
+    EXPECT_EQ(GameState.ScreenCode, 401);
+    EXPECT_EQ(GameState.CurrentCountry, US_COUNTRY);
+    for (int i = 0; i < LEVER_COUNT; ++i) {
+        EXPECT_EQ(BudgetLevers[i], kNewWorld[i]);
+        EXPECT_EQ(BUDGET_OpeningCopy[i], kNewWorld[i]);
+    }
+    EXPECT_STREQ(MAP_TitleText, "1993 U. S. Budget");
+}
+
+TEST_F(BudgetScreen, LeversMoveByTheirStepsWithinTheirBounds)
+{
+    Play(Arrow(0, true) + Arrow(4, false) + Arrow(6, true));
+    EXPECT_NEAR(BudgetLevers[LEVER_PERSONAL], 0.156, 1e-12);
+    EXPECT_NEAR(BudgetLevers[LEVER_DEFENSE], 300.6e9, 1.0);
+    // Screen lever 6 is investment (slot 7), lever 7 foreign (slot 6).
+    EXPECT_NEAR(BudgetLevers[LEVER_INVESTMENT], 288.5e9, 1.0);
+    EXPECT_EQ(BudgetLevers[LEVER_FOREIGN], 18.6e9);
+
+    BudgetLevers[LEVER_SALES] = 0.999;
+    BudgetLevers[LEVER_SOCIAL] = 0;
+    BudgetLevers[LEVER_TARIFF] = 0;
+    Play(Arrow(2, true) + Arrow(5, false) + Arrow(3, false));
+    EXPECT_EQ(BudgetLevers[LEVER_SALES], 0.999);
+    EXPECT_EQ(BudgetLevers[LEVER_SOCIAL], 0.0);
+    EXPECT_EQ(BudgetLevers[LEVER_TARIFF], 0.0);
+}
+
+TEST_F(BudgetScreen, ResetTakesTheValueAtOpening)
+{
+    BUDGET_OpeningCopy[LEVER_CORPORATE] = 0.5; // what the screen found when it opened
+    Play(Arrow(1, true) + Arrow(1, true) + Reset(1));
+    EXPECT_EQ(BudgetLevers[LEVER_CORPORATE], 0.5);
+}
+
+TEST_F(BudgetScreen, ClosingAsksOnlyAboutARealChange)
+{
+    // Up and down again: the same budget, in spite of the sums of 0.001.
+    Play(Arrow(0, true) + Arrow(0, true) + Arrow(0, false) + Arrow(0, false));
+    EXPECT_FALSE(BudgetLeverChanged(0));
+    BudgetScreen_CLOSE();
+    EXPECT_EQ(VORTEX_ConfirmWindow->OpenCount, 0);
+
+    // A change refused keeps the old lines; a change accepted enacts it.
+    BudgetScreenOpen();
+    Play(Arrow(4, true));
+    Script(Answer(kEnact, false));
+    BudgetScreen_CLOSE();
+    EXPECT_EQ(EnactedBudget[LEVER_DEFENSE], 301.6e9);
+    BudgetScreenOpen();
+    EXPECT_EQ(BudgetLevers[LEVER_DEFENSE], 301.6e9) << "the next opening starts from the lines in force";
+    Play(Arrow(4, true));
+    Script(Answer(kEnact, true));
+    BudgetScreen_CLOSE();
+    EXPECT_NEAR(EnactedBudget[LEVER_DEFENSE], 302.6e9, 1.0);
+}
+
+TEST(BudgetPies, ANegativeIncomeIsSpreadOverTheOthers)
+{
+    TPieEntry pie[4] = {{0, 18}, {0, 5}, {0, 45}, {0, 95}};
+    const double v[4] = {100, 50, -30, 30};
+    FoldIncomePie(v, pie);
+    // P = 180, N = -30: each positive value loses its share of 30.
+    EXPECT_NEAR(pie[0].Value, 100 - 100.0 / 180 * 30, 1e-9);
+    EXPECT_NEAR(pie[1].Value, 50 - 50.0 / 180 * 30, 1e-9);
+    EXPECT_EQ(pie[2].Value, 0.0);
+    EXPECT_NEAR(pie[3].Value, 25.0, 1e-9);
+    const double none[4] = {-1, -2, 0, 0};
+    FoldIncomePie(none, pie);
+    for (const TPieEntry& e : pie) EXPECT_EQ(e.Value, 0.0);
+}
+
+TEST_F(BudgetScreen, PieSlicesLieWhereTheirAnglesPutThem)
+{
+    // Two equal entries: the largest (the first) is centred on the left, the
+    // second fills the right half.
+    TPieEntry two[4] = {{100, 18}, {100, 5}, {0, 45}, {0, 95}};
+    DrawPieChart(76, 350, 176, 4, two);
+    EXPECT_EQ(Pixel(350 - 60, 176 + 2), 18);
+    EXPECT_EQ(Pixel(350 + 60, 176 + 2), 5);
+    // All zero: one disc in the first colour, "ALL ZERO" on a cleared band.
+    TPieEntry zero[4] = {{0, 18}, {-5, 5}, {0, 45}, {0, 95}};
+    DrawPieChart(76, 350, 363, 4, zero);
+    EXPECT_EQ(Pixel(350, 363 - 50), 18);
+    EXPECT_EQ(Pixel(350 - 33, 363 - 5), 0);
+    EXPECT_EQ(zero[1].Value, 0.0) << "a negative entry is set to 0";
+}
+} // namespace
