@@ -517,12 +517,15 @@ void MainLoopPass()
     }
 
     if (got) {
-        // The toolkit's tracking of a held control (spin arrows, scroll bars)
-        // reads the event that started it.
-        GUI_Event = ev;
         if (ev.Type & 1) HandleMove();
         if (ev.Type & 2) {
+            // The toolkit's tracking of a held control (spin arrows, scroll
+            // bars) reads the press that started it; the record goes back as
+            // it was for everything else that reads it.
+            const TMwEvent before = GUI_Event;
+            GUI_Event = ev;
             TControl* c = PressControlAt(GUI_ScreenStack, ev.X, ev.Y);
+            GUI_Event = before;
             g_pressedControl = c;
             g_hoverControl = c;
             if (OnMapZone(g_hoverZone) && GameState.PointerCountry != -1 &&

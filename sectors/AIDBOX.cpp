@@ -15,6 +15,7 @@
 #include "sectors/AIDPKG.h"
 #include "sectors/AIDWIN.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorport.h"
 #include "sectors/sectorservices.h"
 #include "shell/cabinet.h"
 #include "shell/clock.h"
@@ -183,14 +184,6 @@ void Message(const char* text, int colour, int frameSet = 0)
 {
     TranscriptLine(std::string("message: ") + text);
     ShowMessageBox(text, float(GameState.MessageSeconds), uint8_t(colour), uint8_t(frameSet));
-}
-
-// A jump point of the jump bar, reached through its own button.
-void Jump(int point)
-{
-    if (!VORTEX_JumpBar || point >= VORTEX_JumpBar->Head.X) return;
-    TPushButton* b = VORTEX_JumpBar->Members[point];
-    if (b && b->ClickCallback) b->ClickCallback(&b->Head);
 }
 
 void CategoryButton(TControl* c, int category)
@@ -487,7 +480,7 @@ void ActionDialog_ADVICE(TControl* c)
         if (ADV_Cabinet[post].Condition == ADVCOND_IN_OFFICE) {
             ReturnToActionBox = 1;
             if (AIDBOX_ActionDialog) CloseWindow(AIDBOX_ActionDialog);
-            Jump(JUMP_ADVISORS);
+            CallHook(SECTOR_Port.AdvisorsJumpPoint_CLICK, static_cast<TControl*>(nullptr));
         } else {
             Message("The Advisor most appropriate to consult is not available.", 4, 5);
         }
@@ -517,7 +510,7 @@ void ActionDialog_COMMIT(TControl*)
         GameState.CurrentAction = -1;
     const int16_t action = GameState.CurrentAction;
     if (action == ACT_ATTACK) {
-        Jump(JUMP_WARROOM);
+        CallHook(SECTOR_Port.WarRoomJumpPoint_CLICK, static_cast<TControl*>(nullptr));
     } else if (action != -1 && country != US_COUNTRY && country != -1) {
         CommitPlayerAction(country, action);
         CallHook(SIM_Port.ApplyAdviceOutcome, int16_t(0), country, action);

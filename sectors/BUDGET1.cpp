@@ -15,6 +15,7 @@
 #include "engine/gameconfig.h"
 #include "platform/mw.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorbar.h"
 #include "shell/clock.h"
 #include "shell/msgbox.h"
 #include "shell/screenmedia.h"
@@ -280,6 +281,8 @@ void BuildBudgetButtons()
         if (!s || PushScreen(GUI_ScreenStack, s) != 0) return;
     }
     TScreen* s = GetStackScreen(GUI_ScreenStack, SCREEN_INDEX);
+    AddSectorBar(s);
+    AddSectorWindows(s);
     for (int i = 0; i < BUDGET_LEVER_COUNT; ++i) {
         const int slot = BUDGET_LeverSlot[i];
         TSpinArrows* a = NewSpinArrows(CS_NORMAL, 221, LEVER_Y[i], 29, 28, nullptr, nullptr, nullptr,
@@ -309,8 +312,7 @@ void BudgetScreenOpen()
     SetCursorColours(2, 23);
     GameState.ScreenCode = 401;
     SelectScreen(GUI_ScreenStack, SCREEN_INDEX);
-    if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_BUDGET)
-        SetRadioSelection(VORTEX_JumpBar, VORTEX_JumpBar->Members[JUMP_BUDGET]);
+    SelectJumpBarButton(JUMP_BUDGET);
     std::time_t t = std::time_t(int64_t(GAME_EPOCH) + GameState.GameSeconds);
     std::tm tmv{};
     gmtime_r(&t, &tmv);

@@ -35,6 +35,15 @@ protected:
         SimWorld::TearDown();
     }
 
+    // The shared dialogs belong to the Event Vortex's screen: taken off
+    // another screen before the screens are freed, so that each is freed once.
+    static void Unshare(TScreen* s)
+    {
+        if (!s) return;
+        for (TControl*& c : s->Controls)
+            if (c == &VORTEX_ConfirmWindow->Head || c == &VORTEX_NoticeWindow->Head) c = nullptr;
+    }
+
     // The script line that answers this question: a click on Yes or No of the
     // shared dialog, which is centred and as high as the question's lines.
     static std::string Answer(const std::string& question, bool yes)

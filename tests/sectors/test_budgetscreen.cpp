@@ -32,6 +32,7 @@ protected:
     {
         GameState.MessageSeconds = 5; // a last close answers by itself
         BudgetScreen_CLOSE();
+        Unshare(BUDGET_Screen);
         BUDGET_Screen = nullptr;
         SectorWorld::TearDown();
     }
