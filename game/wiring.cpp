@@ -19,6 +19,7 @@
 #include "sectors/ACTPANEL.h"
 #include "sectors/BUDGET1.h"
 #include "sectors/WARORDER.h"
+#include "sectors/WARROOM.h"
 #include "shell/gamestate.h"
 #include "shell/shellport.h"
 #include "sim/COMBAT.h"
@@ -83,5 +84,7 @@ void WireLayers()
     SIM_Port.ResolveSurrenderDemand = ResolveSurrenderDemand;
     SIM_Port.GetUSWarState = GetUSWarState;
     SIM_Port.SettleOccupation = SettleOccupation;
+    SIM_Port.ShowWarRoomActions = ShowWarRoomActions;
+    SIM_Port.DrawLerTechReadout = DrawLerTechReadout;
     SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
 }

@@ -2,7 +2,6 @@
 #include "sectors/sectorservices.h"
 
 void BuildFactbookButtons() {}
-void BuildWarRoomButtons() {}
 
 void* MAP_HoverArea = nullptr;
 void* MAP_SelectedArea = nullptr;

@@ -1,0 +1,598 @@
+// The war room: readouts, the action panel, the troop window, the war report and the orders.
+#include "sectors/WARROOM.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/INTRFAC5.h"
+#include "engine/TEXTBOX.h"
+#include "engine/VEXILGUI.h"
+#include "engine/lowlevel.h"
+#include "engine/sosui.h"
+#include "engine/timers.h"
+#include "platform/crand.h"
+#include "platform/fatal.h"
+#include "platform/mw.h"
+#include "sectors/AIDBOX.h"
+#include "sectors/WARORDER.h"
+#include "sectors/sectorbar.h"
+#include "shell/clock.h"
+#include "shell/curcountry.h"
+#include "shell/datastore.h"
+#include "shell/gamestate.h"
+#include "shell/msgbox.h"
+#include "shell/records.h"
+#include "shell/sectorscreens.h"
+#include "sim/ACTIONS.h"
+#include "sim/COMBAT.h"
+#include "sim/QSTUFF.h"
+#include "sim/calendar.h"
+#include "sim/simport.h"
+#include "sim/simworld.h"
+
+TPushButton* WAR_TroopsButton = nullptr;
+TPushButton* WAR_TomorrowButton = nullptr;
+TPushButton* WAR_ActionButtons[3] = {};
+TWindow* WAR_TroopWindow = nullptr;
+TSpinArrows* WAR_TroopSpin = nullptr;
+TPushButton* WAR_TroopCommit = nullptr;
+TPushButton* WAR_TroopCancel = nullptr;
+TPushButton* WAR_PeaceFilterButton = nullptr;
+TPushButton* WAR_TroopFilterButton = nullptr;
+TWindow* WAR_ReportWindow = nullptr;
+TScrollBar* WAR_ReportScroll = nullptr;
+TPushButton* WAR_ReportExit = nullptr;
+
+uint8_t WAR_FilterOn = 0;
+int16_t WAR_FilterMode = 0;
+int32_t WAR_SpinStep = 1, WAR_SpinDelay = 200, WAR_SpinRepeats = 0;
+
+namespace {
+uint32_t g_troopTotal = 0;
+bool g_troopCommit = false;
+TTextPane* g_reportPane = nullptr;
+
+uint8_t Ask(const std::string& text)
+{
+    uint8_t a = AskYesNo(text.c_str());
+    TranscriptLine("question: " + text + (a ? " -> yes" : " -> no"));
+    return a;
+}
+
+void TextAt(int x, int y, const char* text, int colour, int align)
+{
+    MW_SetTextAlign(align, MW_ALIGN_TOP);
+    DrawText(int16_t(x), int16_t(y), text, int16_t(colour));
+}
+
+const char* SelectedName()
+{
+    const int16_t c = GameState.CurrentCountry;
+    return c >= 0 && c < NUM_COUNTRIES ? CountryName(c) : "";
+}
+
+// Every order button forgets the hover and redraws itself, before and after its question.
+void Rearm(TControl* c)
+{
+    SetHoverControl(nullptr, 0, 0);
+    if (c) DrawControl(c, CS_NORMAL);
+}
+
+void SetAction(int i, const char* text, TControlCallback click, int state)
+{
+    TPushButton* b = WAR_ActionButtons[i];
+    if (!b) return;
+    SetControlText(&b->Head, text, 301, 40);
+    SetButtonCallbacks(b, click, nullptr);
+    if (state == CS_HIDDEN) {
+        EraseControl(&b->Head, 0);
+        SetControlState(&b->Head, CS_HIDDEN);
+    } else {
+        DrawControl(&b->Head, state);
+    }
+}
+
+void ShowReportText(int paneHeight)
+{
+    if (!WAR_ReportWindow || !WARROOM_ReportText) return;
+    FreeTextPane(g_reportPane);
+    g_reportPane = nullptr;
+    TWindow* w = WAR_ReportWindow;
+    const std::string& text = *WARROOM_ReportText;
+    g_reportPane = NewTextPane(w->Head.X + 14, w->Head.Y + 14, w->Head.W - 50, paneHeight, text.c_str(),
+                               int32_t(text.size()), 1);
+    if (!g_reportPane) return;
+    const int lines = g_reportPane->LineCount, visible = g_reportPane->VisibleLines;
+    if (lines > visible) {
+        SetScrollRange(WAR_ReportScroll, lines - visible + 1);
+        SetScrollSteps(WAR_ReportScroll, 1, 50);
+        SetControlState(&WAR_ReportScroll->Head, CS_NORMAL);
+        ResizeControl(&w->Head, -1, visible * 10 + 67);
+    } else {
+        SetControlState(&WAR_ReportScroll->Head, CS_HIDDEN);
+        ResizeControl(&w->Head, -1, lines * 10 + 67);
+        ResizeControl(&g_reportPane->Head, -1, lines * 10);
+    }
+    for (TPushButton* b : {WAR_PeaceFilterButton, WAR_TroopFilterButton, WAR_ReportExit})
+        if (b) SetControlState(&b->Head, CS_HIDDEN);
+    if (MAP_AreaHotSpot) SetHotSpotState(MAP_AreaHotSpot, CS_HIDDEN);
+    OpenWindow(w);
+}
+} // namespace
+
+int32_t TechReadout(double militarySpending, uint32_t manpower)
+{
+    // A country without troops has no figure to divide by: Tech 1.
+    if (manpower == 0) return 1;
+    const double t = std::trunc(militarySpending / manpower / 1000);
+    if (!(t >= 1)) return 1;
+    return t > 2147483647.0 ? 2147483647 : int32_t(t);
+}
+
+void DrawLerTechReadout(int16_t country)
+{
+    if (country < 0 || country >= NUM_COUNTRIES) return;
+    uint8_t cb[COUNTRY_REC_BYTES], nb[NUMBERS_REC_BYTES], ub[COUNTRY_REC_BYTES], unb[NUMBERS_REC_BYTES];
+    if (!ReadDataRecord(COUNTRY_FILE, cb, country) || !ReadDataRecord(NUMBERS_FILE, nb, country) ||
+        !ReadDataRecord(COUNTRY_FILE, ub, US_COUNTRY) || !ReadDataRecord(NUMBERS_FILE, unb, US_COUNTRY))
+        ExitProgram(99);
+    TCountryRecord c, u;
+    TCountryNumbers n, un;
+    DecodeCountryRecord(cb, &c);
+    DecodeCountryNumbers(nb, &n);
+    DecodeCountryRecord(ub, &u);
+    DecodeCountryNumbers(unb, &un);
+    const int B = MapRect.Bottom;
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    HideCursor();
+    MW_FillPattern(MW_PATTERN_SOLID);
+    MW_BackColor(0);
+    char ler[24], tech[24];
+    auto pair = [&](const TCountryRecord& rec, const TCountryNumbers& num, int y, const char* lerLabel,
+                    const char* techLabel) {
+        std::snprintf(ler, sizeof ler, "%.0f%%   ", rec.LER * 100);
+        std::snprintf(tech, sizeof tech, "%d   ", int(TechReadout(rec.MilitarySpending, num.Manpower)));
+        TextAt(90, y, lerLabel, 20, MW_ALIGN_RIGHT);
+        TextAt(90, y + 10, techLabel, 20, MW_ALIGN_RIGHT);
+        TextAt(100, y, ler, 4, MW_ALIGN_LEFT);
+        TextAt(100, y + 10, tech, 4, MW_ALIGN_LEFT);
+    };
+    const bool other = country != US_COUNTRY;
+    if (other) pair(c, n, B + 10, "      LER:", "     Tech:");
+    pair(u, un, other ? B + 40 : B + 10, " U.S. LER:", "U.S. Tech:");
+    ShowCursor();
+    MW_RestorePortState(&saved);
+}
+
+void ShowWarRoomActions(int16_t warState)
+{
+    if (!GameState.InWarRoom) return;
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    HideCursor();
+    MW_FillPattern(MW_PATTERN_SOLID);
+    MW_BackColor(0);
+    TCountryNumbers n;
+    DecodeCountryNumbers(CUR_NumbersRec, &n);
+    if (warState == 0) {
+        if (WAR_TomorrowButton) {
+            EraseControl(&WAR_TomorrowButton->Head, 0);
+            SetControlState(&WAR_TomorrowButton->Head, CS_HIDDEN);
+        }
+        TextAt(205, 365, "MOVE TROOPS", 20, MW_ALIGN_LEFT);
+        SetAction(0, "Adjust U.S. Troop Level", WarRoom_TROOPLEVEL, CS_NORMAL);
+        if (n.Owner == US_COUNTRY)
+            SetAction(1, "Install New Goverment in Country", WarRoom_NEWGOVERNMENT, CS_NORMAL);
+        else
+            SetAction(1, "Attack Selected Country         ", WarRoom_ATTACK, CS_NORMAL);
+        if (WAR_WarHere) SetAction(2, "Defend Selected Country", WarRoom_DEFEND, CS_NORMAL);
+        else SetAction(2, "Defend Selected Country", WarRoom_DEFEND, CS_HIDDEN);
+    } else {
+        if (WAR_TomorrowButton) DrawControl(&WAR_TomorrowButton->Head, CS_NORMAL);
+        TextAt(205, 365, "AT WAR     ", 20, MW_ALIGN_LEFT);
+        SetAction(0, "Adjust U.S. Troop Level", WarRoom_TROOPLEVEL, CS_NORMAL);
+        SetAction(1, "Demand Opponent's Surrender     ", WarRoom_DEMANDSURRENDER, CS_NORMAL);
+        SetAction(2, "Surrender to Opponent  ", WarRoom_SURRENDER, CS_NORMAL);
+    }
+    static const int labelY[3] = {396, 426, 456};
+    for (int i = 0; i < 3; ++i) {
+        TPushButton* b = WAR_ActionButtons[i];
+        const bool hidden = !b || GetControlState(&b->Head) == CS_HIDDEN;
+        const char* label = hidden ? "                       " : GetControlText(&b->Head);
+        TextAt(245, labelY[i], label ? label : "", 20, MW_ALIGN_LEFT);
+    }
+    ShowCursor();
+    MW_RestorePortState(&saved);
+}
+
+void RefreshWarRoomActions()
+{
+    WARROOM_WarState = GetUSWarState(GameState.CurrentCountry);
+    ShowWarRoomActions(WARROOM_WarState);
+    GameState.CurrentAction = -1;
+}
+
+// ---- the troop window ----------------------------------------------------------------
+
+void WarRoom_TROOPLEVEL(TControl* c)
+{
+    Rearm(c);
+    if (GameState.CurrentCountry == US_COUNTRY) {
+        ShowOwnCountryRebuke();
+        return;
+    }
+    WARROOM_USTroopLevel = uint32_t(SumTroopStrength(US_COUNTRY, GameState.CurrentCountry));
+    for (TControl* k : {WAR_TroopSpin ? &WAR_TroopSpin->Head : nullptr, WAR_TroopCommit ? &WAR_TroopCommit->Head : nullptr,
+                        WAR_TroopCancel ? &WAR_TroopCancel->Head : nullptr})
+        if (k) SetControlState(k, CS_NORMAL);
+    g_troopCommit = false;
+    if (WAR_TroopWindow) OpenWindow(WAR_TroopWindow);
+    if (g_troopCommit) {
+        DeployTroops(-1, US_COUNTRY, GameState.CurrentCountry);
+        RefreshWarRoomActions();
+    }
+    if (WAR_ActionButtons[0]) MoveMouseToControl(&WAR_ActionButtons[0]->Head);
+}
+
+void TroopWindow_DRAW()
+{
+    TWindow* w = WAR_TroopWindow;
+    if (!w) return;
+    if (MAP_AreaHotSpot) SetHotSpotState(MAP_AreaHotSpot, CS_HIDDEN);
+    MW_SetMouseLimits(w->Head.X, w->Head.Y, w->Head.X + w->Head.W - 1, w->Head.Y + w->Head.H - 1);
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    HideCursor();
+    MW_FillPattern(MW_PATTERN_CLEAR);
+    const int x = w->Head.X, y = w->Head.Y;
+    TextAt(x + 14, y + 14, "Adjust U.S. Troop Build Level", 249, MW_ALIGN_LEFT);
+    MW_PenColor(4);
+    MW_Line(x + 14, y + 24, x + (w->Head.W - 28) * 7 / 8, y + 24);
+    TextAt(x + 180, y + 74, "Troops", 5, MW_ALIGN_LEFT);
+    TTroopRec r{};
+    const bool found = FindTroopRecord(US_COUNTRY, GameState.CurrentCountry, &r) != 0;
+    char number[24], line[96];
+    if (found && r.Strength != 0) {
+        std::snprintf(line, sizeof line, "Current Level is %s troops.", FormatNumber(int32_t(r.Strength), number));
+        TextAt(x + 14, y + 36, line, 20, MW_ALIGN_LEFT);
+    } else {
+        TextAt(x + 14, y + 36, "Currently, there are no U.S. troops based here.", 20, MW_ALIGN_LEFT);
+    }
+    if (found && r.BuildTo != 0) {
+        std::snprintf(line, sizeof line, "Current Desired Level is %s troops.", FormatNumber(int32_t(r.BuildTo), number));
+        TextAt(x + 14, y + 46, line, 20, MW_ALIGN_LEFT);
+    } else {
+        TextAt(x + 14, y + 46, "No U.S. troop build up is planned.", 20, MW_ALIGN_LEFT);
+    }
+    TextAt(x + 175, y + 74, FormatNumber(int32_t(WARROOM_USTroopLevel), number), 20, MW_ALIGN_RIGHT);
+    ShowCursor();
+    MW_RestorePortState(&saved);
+    GameState.CurrentAction = 109;
+    if (WAR_TroopCancel) MoveMouseToControl(&WAR_TroopCancel->Head);
+}
+
+void TroopWindow_CLOSE(TWindow*)
+{
+    if (MAP_AreaHotSpot) SetHotSpotState(MAP_AreaHotSpot, CS_INVISIBLE);
+    MW_SetMouseLimits(0, 0, 639, 479);
+}
+
+void TroopWindow_CANCEL(TControl*)
+{
+    if (WAR_TroopWindow) ToggleWindowFlags(WAR_TroopWindow, WIN_RUNNING);
+}
+
+void TroopWindow_COMMIT(TControl*)
+{
+    g_troopCommit = true;
+    if (WAR_TroopWindow) ToggleWindowFlags(WAR_TroopWindow, WIN_RUNNING);
+}
+
+void StepTroopLevel(bool up, uint32_t total)
+{
+    int64_t level = WARROOM_USTroopLevel;
+    if (up) {
+        level += WAR_SpinStep;
+        if (level > total) level = total;
+    } else if (-int64_t(WAR_SpinStep) > level) {
+        level = 0;
+    } else {
+        level += WAR_SpinStep;
+    }
+    WARROOM_USTroopLevel = uint32_t(level < 0 ? 0 : level);
+    ++WAR_SpinRepeats;
+    const int n = WAR_SpinRepeats;
+    int64_t s = WAR_SpinStep;
+    if (n == 10) WAR_SpinDelay = 100, s *= 5;
+    else if (n == 40) WAR_SpinDelay = 25, s *= 2;
+    else if (n == 100 || n == 250 || n == 400 || n == 650 || n == 950 || n == 1350 || n == 1800 || n == 2300 ||
+             n == 2800)
+        s *= 2;
+    if (s > 100000000) s = 100000000;
+    if (s < -100000000) s = -100000000;
+    WAR_SpinStep = int32_t(s);
+    if (!up) {
+        const uint32_t v = WARROOM_USTroopLevel;
+        auto atLeast = [](int32_t floor) {
+            if (WAR_SpinStep < floor) WAR_SpinStep = floor;
+        };
+        if (v < 100) WAR_SpinDelay = 200, atLeast(-1);
+        else if (v < 500) WAR_SpinDelay = 100, atLeast(-10);
+        else if (v < 1000) atLeast(-25);
+        else if (v < 5000) atLeast(-50);
+        else if (v < 10000) atLeast(-100);
+        else if (v < 50000) atLeast(-500);
+        else if (v < 100000) atLeast(-1000);
+    }
+}
+
+void TroopSpin_PRESS()
+{
+    uint8_t nb[NUMBERS_REC_BYTES];
+    if (!ReadDataRecord(NUMBERS_FILE, nb, US_COUNTRY)) ExitProgram(99);
+    TCountryNumbers us;
+    DecodeCountryNumbers(nb, &us);
+    g_troopTotal = us.Manpower;
+    WAR_SpinStep = GUI_PressedControl && GUI_PressedControl->State == CS_SPINUP ? 1 : -1;
+    MW_PenColor(47);
+    WAR_SpinDelay = 200;
+    WAR_SpinRepeats = 0;
+}
+
+static void ShowTroopLevelAndWait(int32_t delay)
+{
+    if (WAR_TroopWindow) {
+        TMwPortState saved;
+        MW_SavePortState(&saved);
+        MW_FillPattern(MW_PATTERN_SOLID);
+        MW_BackColor(0);
+        char number[24];
+        const int x = WAR_TroopWindow->Head.X, y = WAR_TroopWindow->Head.Y;
+        TextAt(x + 175, y + 74, "          ", 20, MW_ALIGN_RIGHT);
+        TextAt(x + 175, y + 74, FormatNumber(int32_t(WARROOM_USTroopLevel), number), 20, MW_ALIGN_RIGHT);
+        MW_RestorePortState(&saved);
+    }
+    const uint32_t start = SOSClock;
+    TMwEvent ev;
+    while (SOSClock - start < uint32_t(delay) && !MW_PeekEvent(0, &ev)) WaitTicks(1, RunIdleTasks);
+}
+
+// The wait of a repeat is the one in force before the repeat counted.
+void TroopSpin_UP()
+{
+    const int32_t delay = WAR_SpinDelay;
+    StepTroopLevel(true, g_troopTotal);
+    ShowTroopLevelAndWait(delay);
+}
+
+void TroopSpin_DOWN()
+{
+    const int32_t delay = WAR_SpinDelay;
+    StepTroopLevel(false, g_troopTotal);
+    ShowTroopLevelAndWait(delay);
+}
+
+void TroopSpin_RELEASE() { MW_SetTextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP); }
+
+// ---- the war report -----------------------------------------------------------------
+
+int16_t NewWarReportText(int32_t size)
+{
+    delete WARROOM_ReportText;
+    WARROOM_ReportText = new (std::nothrow) std::string();
+    if (!WARROOM_ReportText) return 1;
+    WARROOM_ReportText->reserve(size_t(size > 0 ? size : 1));
+    return 0;
+}
+
+void WarRoom_TROOPSIN(TControl*)
+{
+    if (GameState.CurrentCountry < 0 || GameState.CurrentCountry >= NUM_COUNTRIES) return;
+    NewWarReportText(20480);
+    char* text = BuildWarReport(GameState.CurrentCountry);
+    if (text) {
+        WARROOM_ReportText->assign(text);
+        FreeMemory(text);
+    }
+    ShowReportText(300);
+}
+
+void ShowBattleReport()
+{
+    // The day passes through the calendar at once; the clock's own tick
+    // would wait for its second and add its hours on top.
+    GameState.ClockIsRunning = 1;
+    GameState.GameSeconds += 86400;
+    CalendarStep();
+    if (GameState.PumpInterrupted) {
+        GameState.PumpInterrupted = 0;
+        delete WARROOM_ReportText;
+        WARROOM_ReportText = nullptr;
+        return;
+    }
+    GameState.ClockIsRunning = 0;
+    ShowReportText(200);
+}
+
+void WarRoom_TOMORROW(TControl* c)
+{
+    const uint8_t yes = Ask("Do you wish to see tomorrow's battle reports?");
+    Rearm(c);
+    if (c) MoveMouseToControl(c);
+    if (yes) {
+        NewWarReportText(20480);
+        ShowBattleReport();
+    }
+}
+
+void WarReport_SCROLL()
+{
+    if (!g_reportPane || !WAR_ReportScroll) return;
+    if (GUI_ScrollPart == 0) ScrollTextPane(g_reportPane, 2);
+    else if (GUI_ScrollPart == 3) ScrollTextPane(g_reportPane, 1);
+    DrawTextPane(g_reportPane, 255);
+}
+
+void WarReport_EXIT(TControl*)
+{
+    FreeTextPane(g_reportPane);
+    g_reportPane = nullptr;
+    delete WARROOM_ReportText;
+    WARROOM_ReportText = nullptr;
+    if (WAR_ReportWindow) ToggleWindowFlags(WAR_ReportWindow, WIN_RUNNING);
+    for (TPushButton* b : {WAR_PeaceFilterButton, WAR_TroopFilterButton})
+        if (b) SetControlState(&b->Head, CS_NORMAL);
+    if (MAP_AreaHotSpot) SetHotSpotState(MAP_AreaHotSpot, CS_INVISIBLE);
+    MW_SetMouseLimits(0, 0, 639, 479);
+    if (WAR_TroopsButton) MoveMouseToControl(&WAR_TroopsButton->Head);
+}
+
+// ---- the orders -----------------------------------------------------------------------
+
+void WarRoom_ATTACK(TControl* c)
+{
+    Rearm(c);
+    if (GameState.CurrentCountry == US_COUNTRY) {
+        ShowOwnCountryRebuke();
+        return;
+    }
+    const bool yes = Ask(Fmt("Shall we commence with the attack on %s?", SelectedName()));
+    if (c) {
+        EraseControl(c, 0);
+        SetControlState(c, CS_HIDDEN);
+    }
+    if (!yes) return;
+    uint8_t who[3] = {255, 255, 255};
+    CallHook(SIM_Port.PickSuspects, uint8_t(0), int16_t(ACT_ATTACK), who);
+    GameState.CurrentAction = ACT_ATTACK;
+    NewWarReportText(20480);
+    const int32_t id = GameState.NextEventId++;
+    const int16_t war = ExecuteMilitaryEvent(uint32_t(GAME_EPOCH) + uint32_t(GameState.GameSeconds), -1, id, 1.0,
+                                             who, -1, US_COUNTRY, GameState.CurrentCountry, ACT_ATTACK, 0, 0, 0);
+    if (QSTUFF_GiveBackEventId) {
+        GameState.NextEventId -= 1;
+        QSTUFF_GiveBackEventId = 0;
+    }
+    if (war) WARROOM_WarState = 1;
+    ShowBattleReport();
+}
+
+void WarRoom_NEWGOVERNMENT(TControl* c)
+{
+    Rearm(c);
+    if (GameState.CurrentCountry == US_COUNTRY) {
+        ShowOwnCountryRebuke();
+        return;
+    }
+    if (Ask(Fmt("Shall we commence with the new government in %s?", SelectedName()))) ReturnOccupiedCountry();
+    Rearm(c);
+    RefreshWarRoomActions();
+}
+
+void WarRoom_DEFEND(TControl* c)
+{
+    Rearm(c);
+    const bool yes = Ask(Fmt("Shall we commence with the defense of %s?", SelectedName()));
+    Rearm(c);
+    if (!yes) return;
+    NewWarReportText(20480);
+    if (DefendCountry(US_COUNTRY, GameState.CurrentCountry)) WARROOM_WarState = 1;
+    ShowBattleReport();
+}
+
+void WarRoom_DEMANDSURRENDER(TControl* c)
+{
+    Rearm(c);
+    if (Ask(Fmt("Shall we demand the surrender of %s?", SelectedName()))) {
+        NewWarReportText(20480);
+        DemandSurrender();
+        ShowBattleReport();
+    }
+    Rearm(c);
+    RefreshWarRoomActions();
+}
+
+void WarRoom_SURRENDER(TControl* c)
+{
+    Rearm(c);
+    if (Ask(Fmt("Shall we surrender to %s?", SelectedName()))) {
+        if (GameState.CurrentCountry == US_COUNTRY) {
+            if (RandomRange(0, 99) > 74) CallHook(SIM_Port.AssassinatePlayer, uint8_t(0));
+            else CallHook(SIM_Port.RemovedFromOfficeCinematic, uint8_t(0));
+            return;
+        }
+        SurrenderToOpponent();
+    }
+    Rearm(c);
+    RefreshWarRoomActions();
+}
+
+// ---- the screen's controls ------------------------------------------------------------
+
+void BuildWarRoomButtons()
+{
+    if (!GUI_ScreenStack) return;
+    constexpr int SCREEN_INDEX = 6;
+    while (GUI_ScreenStack->Count <= SCREEN_INDEX) {
+        TScreen* s = NewScreen();
+        if (!s || PushScreen(GUI_ScreenStack, s) != 0) return;
+    }
+    TScreen* s = GetStackScreen(GUI_ScreenStack, SCREEN_INDEX);
+    AddSectorBar(s);
+    AddSectorWindows(s);
+    auto button = [&](int x, int y, int w, int h, int state, const char* help, TControlCallback click) {
+        TPushButton* b = NewPushButton(state, x, y, w, h, nullptr, nullptr, click);
+        if (b) SetControlText(&b->Head, help, 301, 40);
+        return b;
+    };
+    WAR_TroopsButton = button(551, 310, 57, 25, CS_NORMAL, "Troops in %s", WarRoom_TROOPSIN);
+    WAR_TomorrowButton = button(551, 346, 57, 25, CS_HIDDEN, "Tomorrow's Battle Report", WarRoom_TOMORROW);
+    static const char* const helps[3] = {"Install New Government in Country", "Adjust Troop Level in Country",
+                                         "Defend Selected Country"};
+    for (int i = 0; i < 3; ++i) WAR_ActionButtons[i] = button(205, 380 + 30 * i, 29, 28, CS_NORMAL, helps[i], nullptr);
+    WAR_PeaceFilterButton = button(535, 260, 39, 39, CS_NORMAL, "Peace Filter", nullptr);
+    WAR_TroopFilterButton = button(585, 260, 39, 39, CS_NORMAL, "Troop Movement Filter", nullptr);
+    for (TPushButton* b : {WAR_TroopsButton, WAR_TomorrowButton, WAR_ActionButtons[0], WAR_ActionButtons[1],
+                           WAR_ActionButtons[2], WAR_PeaceFilterButton, WAR_TroopFilterButton})
+        if (b) AddScreenControl(s, &b->Head);
+
+    WAR_TroopWindow = NewWindow(0, 0, 400, 147, 1, TroopWindow_DRAW, TroopWindow_CLOSE);
+    if (WAR_TroopWindow) {
+        SetWindowFlags(WAR_TroopWindow, WIN_CENTRE);
+        SetWindowColours(WAR_TroopWindow, 3);
+        WAR_TroopSpin = NewSpinArrows(CS_HIDDEN, 240, 66, 29, 28, nullptr, nullptr, nullptr, nullptr, 1.0,
+                                      TroopSpin_UP, TroopSpin_DOWN);
+        if (WAR_TroopSpin) {
+            WAR_TroopSpin->AutoRepeat = 0;
+            SetSpinPressCallback(WAR_TroopSpin, TroopSpin_PRESS);
+            SetSpinReleaseCallback(WAR_TroopSpin, TroopSpin_RELEASE);
+            SetControlText(&WAR_TroopSpin->Head, "Increase Troop Amount", 301, 40);
+            SetControlSelectedText(&WAR_TroopSpin->Head, "Decrease Troop Amount");
+            AddToWindow(WAR_TroopWindow, &WAR_TroopSpin->Head);
+        }
+        WAR_TroopCommit = button(82, 108, 57, 25, CS_NORMAL, "Commit Troop Adjustment", TroopWindow_COMMIT);
+        WAR_TroopCancel = button(14, 108, 57, 25, CS_NORMAL, "Cancel Troop Adjustment", TroopWindow_CANCEL);
+        if (WAR_TroopCommit) AddToWindow(WAR_TroopWindow, &WAR_TroopCommit->Head);
+        if (WAR_TroopCancel) AddToWindow(WAR_TroopWindow, &WAR_TroopCancel->Head);
+    }
+    WAR_ReportWindow = NewWindow(0, 0, 450, 285, 1, nullptr, nullptr);
+    if (WAR_ReportWindow) {
+        SetWindowFlags(WAR_ReportWindow, WIN_CENTRE);
+        SetWindowColours(WAR_ReportWindow, 3);
+        WAR_ReportScroll = NewScrollBar(431, 4, 15, 200, 1, WarReport_SCROLL, WarReport_SCROLL);
+        if (WAR_ReportScroll) {
+            SetScrollBarColours(WAR_ReportScroll, 36, 38, 31, 38);
+            SetControlText(&WAR_ReportScroll->Head, "Scroll War Report", 301, 40);
+            AddToWindow(WAR_ReportWindow, &WAR_ReportScroll->Head);
+        }
+        WAR_ReportExit = button(14, 246, 57, 25, CS_NORMAL, "Exit War Report", WarReport_EXIT);
+        if (WAR_ReportExit) AddToWindow(WAR_ReportWindow, &WAR_ReportExit->Head);
+    }
+    // The war room's screen is made; the hub's door stays shut until its
+    // opening with the map views is built (WARROOM_Screen stays null).
+    (void)s;
+}
