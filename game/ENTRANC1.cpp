@@ -480,7 +480,17 @@ static void SimpleJump(void (*open)())
     TrackingOn();
 }
 
-void FactBookJumpPoint_CLICK(TControl*) { SimpleJump(FactbookScreenOpen); }
+void FactBookJumpPoint_CLICK(TControl*)
+{
+    TrackingOff();
+    LeaveSector(FadeSteps, 1);
+    // The factbook's exit reacts but is not drawn: the exit icon shows it.
+    SetControlState(&HubSectorExit()->Head, CS_INVISIBLE);
+    SetControlText(&HUB_SectorExit->Head, "CIA World FactBook Exit", 301, 40);
+    FactbookScreenOpen();
+    FlushEvents(-2);
+    TrackingOn();
+}
 void BudgetJumpPoint_CLICK(TControl*)
 {
     TrackingOff();

@@ -567,7 +567,7 @@ void CountryLocator()
     } else if (screen == 301) {
         SelectCountry(position);
         DrawHardDataPanel();
-        LoadFactbookPane();
+        LoadFactbookPane(position);
     } else {
         SelectCountry(position);
         FormatCountryTitle(position);

@@ -1,8 +1,6 @@
 // The sector screens' builders, map feedback and main-loop services; those not built yet do nothing.
 #include "sectors/sectorservices.h"
 
-void BuildFactbookButtons() {}
-
 void* MAP_HoverArea = nullptr;
 void* MAP_SelectedArea = nullptr;
 
@@ -13,8 +11,5 @@ uint8_t MAP_AidChanged = 0;
 uint8_t MAP_ActionAdviceShown = 0;
 void OpenCommandBox() {}
 void CloseCommandBox() {}
-
-void DrawHardDataPanel() {}
-void LoadFactbookPane() {}
 
 uint8_t WARROOM_TroopDisplayKind2 = 0;

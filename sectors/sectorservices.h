@@ -47,7 +47,7 @@ void ServiceVortexAmbience();
 
 // The factbook's hard-data panel and entry of the selected country.
 void DrawHardDataPanel();
-void LoadFactbookPane();
+void LoadFactbookPane(int16_t country);
 
 // The war room's second kind of troop display.
 extern uint8_t WARROOM_TroopDisplayKind2;
