@@ -381,6 +381,7 @@ void StartUp(int argc, char** argv)
     BuildSharedDialogs();
     BuildVortexButtons();
     BuildMapSectorButtons();
+    BuildCommandBox(MAP_Screen);
     BuildFactbookButtons();
     BuildBudgetButtons();
     BuildSystemSectorButtons();

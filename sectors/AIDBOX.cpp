@@ -24,6 +24,7 @@
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
 #include "shell/records.h"
+#include "shell/sectorscreens.h"
 #include "shell/status.h"
 #include "sim/ACTINDEX.h"
 #include "sim/ELECTION.h"
@@ -586,4 +587,180 @@ void ShowOwnCountryRebuke()
             "watching...",
             255);
     SetCursorShape(0);
+}
+
+// ---- the two windows ------------------------------------------------------------------
+
+namespace {
+// The aid window (0, 48), 96 x 375: a category button and an aid spin on each
+// of five rows, Undo and Send on the footer, the money readout under them.
+constexpr int AID_WINDOW_X = 0, AID_WINDOW_Y = 48, AID_WINDOW_W = 96, AID_WINDOW_H = 375;
+constexpr int AID_ROW_Y = 9, AID_ROW_H = 52;
+// The actions dialog (100, 66), 420 x 300: the list rows from y 24, the
+// amount spin beside the amount box, the three buttons at the foot.
+constexpr int DIALOG_X = 100, DIALOG_Y = 66, DIALOG_W = 420, DIALOG_H = 300;
+constexpr int EDGE_NARROW = 5, EDGE_WIDE = 96;
+const char* const CATEGORY_HELP[ACTCAT_COUNT] = {"Social Actions", "Economic Actions", "Political Actions",
+                                                 "Military Actions", "Nuclear Actions"};
+const TControlCallback CATEGORY_CLICK[ACTCAT_COUNT] = {AidBox_SOCIAL, AidBox_ECONOMIC, AidBox_POLITICAL,
+                                                       AidBox_MILITARY, AidBox_NUCLEAR};
+TControl* g_undoButton = nullptr;
+TControl* g_sendButton = nullptr;
+
+TPushButton* BoxButton(TWindow* w, int state, int x, int y, int width, int height, const char* help,
+                       TControlCallback click)
+{
+    TPushButton* b = NewPushButton(state, x, y, width, height, nullptr, nullptr, click);
+    if (!b) return nullptr;
+    SetControlText(&b->Head, help, 301, 40);
+    AddToWindow(w, &b->Head);
+    return b;
+}
+
+TSpinArrows* BoxSpin(TWindow* w, int state, int x, int y, const char* up, const char* down, TCallback press,
+                     TCallback after_up, TCallback after_down, TCallback release)
+{
+    TSpinArrows* s = NewSpinArrows(state, x, y, 29, 28, nullptr, nullptr, nullptr, nullptr, 1.0, after_up, after_down);
+    if (!s) return nullptr;
+    // The callbacks pace the repeats themselves.
+    s->AutoRepeat = 0;
+    SetSpinPressCallback(s, press);
+    SetSpinReleaseCallback(s, release);
+    SetControlText(&s->Head, up, 301, 40);
+    SetControlSelectedText(&s->Head, down);
+    AddToWindow(w, &s->Head);
+    return s;
+}
+} // namespace
+
+void AidSpin_HOVER()
+{
+    // The toolkit names the spin under the pointer while it hit-tests.
+    for (int k = 0; k < AIDBOX_KINDS; ++k)
+        if (AIDBOX_AidSpins[k] && GUI_PressedControl == &AIDBOX_AidSpins[k]->Head) {
+            if (GameState.CurrentCountry < 0) return;
+            const bool shown = MAP_AidBudgetOpen != 0;
+            SelectedAidKind = int16_t(k);
+            ShowAidBudgetWindow(shown ? 0 : 1);
+            return;
+        }
+}
+
+void AidWindow_OPEN()
+{
+    MAP_CommandBoxOpen = 1;
+    GUI_FlicStepping = 0;
+    if (MAP_EdgeHotSpot) ResizeControl(&MAP_EdgeHotSpot->Head, EDGE_WIDE, -1);
+    HideCursor();
+    MW_PenColor(23);
+    MW_PaintRect(8, 57, 72, 321);
+    ShowCursor();
+}
+
+void AidWindow_CLOSE(TWindow*)
+{
+    if (MAP_EdgeHotSpot) ResizeControl(&MAP_EdgeHotSpot->Head, EDGE_NARROW, -1);
+    GUI_FlicStepping = 1;
+    MAP_CommandBoxOpen = 0;
+    for (TSpinArrows* s : AIDBOX_AidSpins)
+        if (s) SetControlState(&s->Head, CS_NORMAL);
+    for (TControl* c : AIDBOX_CategoryButtons)
+        if (c) SetControlState(c, CS_NORMAL);
+    for (TControl* c : {g_undoButton, g_sendButton})
+        if (c) SetControlState(c, CS_NORMAL);
+}
+
+void BuildCommandBox(TScreen* screen)
+{
+    if (AIDBOX_AidWindow) return;
+    AIDBOX_AidWindow = NewWindow(AID_WINDOW_X, AID_WINDOW_Y, AID_WINDOW_W, AID_WINDOW_H, 0, AidWindow_OPEN,
+                                 AidWindow_CLOSE);
+    if (!AIDBOX_AidWindow) return;
+    SetWindowFlags(AIDBOX_AidWindow, WIN_NOFRAME);
+    for (int k = 0; k < ACTCAT_COUNT; ++k) {
+        TPushButton* b = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 8, AID_ROW_Y + AID_ROW_H * k, 56, 48,
+                                   CATEGORY_HELP[k], CATEGORY_CLICK[k]);
+        AIDBOX_CategoryButtons[k] = b ? &b->Head : nullptr;
+    }
+    for (int k = 0; k < AIDBOX_KINDS; ++k) {
+        char up[64], down[64];
+        std::snprintf(up, sizeof up, "%s Foreign Aid - Increase $", AID_KIND_NAMES[k]);
+        std::snprintf(down, sizeof down, "%s Foreign Aid - Decrease $", AID_KIND_NAMES[k]);
+        AIDBOX_AidSpins[k] = BoxSpin(AIDBOX_AidWindow, CS_NORMAL, 64, AID_ROW_Y + 10 + AID_ROW_H * k, up, down,
+                                     AidSpin_PRESS, AidSpin_UP, AidSpin_DOWN, AidSpin_RELEASE);
+        if (AIDBOX_AidSpins[k]) {
+            AIDBOX_AidSpins[k]->Head.Index = int16_t(k);
+            SetSpinHoverCallback(AIDBOX_AidSpins[k], AidSpin_HOVER);
+        }
+    }
+    TPushButton* undo = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 8, 277, 38, 26, "Undo All Changes Made To Aid Package",
+                                  AidBox_UNDO);
+    TPushButton* send = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 50, 277, 38, 26, "Send Aid Package To Selected Country",
+                                  AidBox_SEND);
+    g_undoButton = undo ? &undo->Head : nullptr;
+    g_sendButton = send ? &send->Head : nullptr;
+
+    AIDBOX_ActionDialog = NewWindow(DIALOG_X, DIALOG_Y, DIALOG_W, DIALOG_H, 0, ActionDialog_OPEN, ActionDialog_CLOSE);
+    if (!AIDBOX_ActionDialog) return;
+    SetWindowColours(AIDBOX_ActionDialog, 3);
+    AIDBOX_ActionList = NewRadioGroup();
+    if (AIDBOX_ActionList) {
+        for (int i = 0; i < 7; ++i) {
+            TPushButton* b = NewPushButton(CS_NORMAL, 14, 24 + 20 * i, 22, 16, nullptr, nullptr, ActionList_CLICK);
+            if (!b) break;
+            SetButtonCallbacks(b, ActionList_CLICK, ActionList_HOVER);
+            SetControlText(&b->Head, "Choose This Action", 301, 40);
+            AddRadioButton(AIDBOX_ActionList, b);
+        }
+        AddToWindow(AIDBOX_ActionDialog, &AIDBOX_ActionList->Head);
+    }
+    AIDBOX_AmountSpin = BoxSpin(AIDBOX_ActionDialog, CS_HIDDEN, 290, 126, "Espionage Amount - Increase $",
+                                "Espionage Amount - Decrease $", EspionageSpin_PRESS, EspionageSpin_UP,
+                                EspionageSpin_DOWN, EspionageSpin_RELEASE);
+    TPushButton* exit = BoxButton(AIDBOX_ActionDialog, CS_NORMAL, 14, 266, 60, 26, "Exit Actions Dialog",
+                                  ActionDialog_EXIT);
+    TPushButton* commit = BoxButton(AIDBOX_ActionDialog, CS_NORMAL, 84, 266, 60, 26, "Commit the Chosen Action",
+                                    ActionDialog_COMMIT);
+    TPushButton* advice = BoxButton(AIDBOX_ActionDialog, CS_NORMAL, 154, 266, 60, 26, "Get Advice from Advisors",
+                                    ActionDialog_ADVICE);
+    AIDBOX_ExitButton = exit ? &exit->Head : nullptr;
+    AIDBOX_CommitButton = commit ? &commit->Head : nullptr;
+    AIDBOX_AdviceButton = advice ? &advice->Head : nullptr;
+    if (screen) {
+        AddScreenControl(screen, &AIDBOX_AidWindow->Head);
+        AddScreenControl(screen, &AIDBOX_ActionDialog->Head);
+    }
+}
+
+void FreeCommandBox(TScreen* screen)
+{
+    if (AIDBOX_AidWindow && TestWindowFlags(AIDBOX_AidWindow, WIN_RUNNING)) CloseWindow(AIDBOX_AidWindow);
+    if (screen)
+        for (TControl*& c : screen->Controls)
+            if (c && (c == &AIDBOX_AidWindow->Head || c == &AIDBOX_ActionDialog->Head)) c = nullptr;
+    FreeWindow(AIDBOX_ActionDialog);
+    FreeWindow(AIDBOX_AidWindow);
+    AIDBOX_ActionDialog = AIDBOX_AidWindow = nullptr;
+    AIDBOX_ActionList = nullptr;
+    AIDBOX_AmountSpin = nullptr;
+    AIDBOX_ExitButton = AIDBOX_CommitButton = AIDBOX_AdviceButton = nullptr;
+    for (TControl*& c : AIDBOX_CategoryButtons) c = nullptr;
+    for (TSpinArrows*& s : AIDBOX_AidSpins) s = nullptr;
+    g_undoButton = g_sendButton = nullptr;
+    MAP_CommandBoxOpen = 0;
+}
+
+void OpenCommandBox()
+{
+    if (!AIDBOX_AidWindow || MAP_CommandBoxOpen) return;
+    if (!ReturnToActionBox) AIDBOX_ClockWasRunning = GameState.ClockIsRunning;
+    OpenWindow(AIDBOX_AidWindow);
+}
+
+void CloseCommandBox()
+{
+    if (!AIDBOX_AidWindow) return;
+    if (AIDBOX_ActionDialog && TestWindowFlags(AIDBOX_ActionDialog, WIN_RUNNING)) CloseWindow(AIDBOX_ActionDialog);
+    if (TestWindowFlags(AIDBOX_AidWindow, WIN_RUNNING)) CloseWindow(AIDBOX_AidWindow);
+    MAP_CommandBoxOpen = 0;
 }

@@ -10,6 +10,7 @@ struct TWindow;
 struct TRadioGroup;
 struct TSpinArrows;
 struct TControl;
+struct TScreen;
 
 // Aid kinds (TAidKind) in the order of the aid spins: humanitarian, economic,
 // intelligence, military, nuclear (AID_ of shell/records.h).
@@ -47,6 +48,16 @@ extern int16_t AIDBOX_SortedAmounts[15], AIDBOX_SortedPowers[15];
 extern int16_t AIDBOX_USRow;
 extern double AIDBOX_Remaining;
 extern uint8_t AIDBOX_ChartDirty;
+
+// Makes the two windows and their controls, once, on the maps sector's
+// screen (its builder calls it); frees them again.
+void BuildCommandBox(TScreen* screen);
+void FreeCommandBox(TScreen* screen);
+// The aid window's draw and close steps, and the hover on an aid spin that
+// shows the aid budget window of its kind.
+void AidWindow_OPEN();
+void AidWindow_CLOSE(TWindow* w);
+void AidSpin_HOVER();
 
 // Is the control one of the five aid spins, or one of the action choices?
 bool IsAidSpin(const TControl* c);

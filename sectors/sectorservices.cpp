@@ -9,7 +9,5 @@ uint8_t MAP_ActionPanelOpen = 0;
 uint8_t MAP_AidBudgetOpen = 0;
 uint8_t MAP_AidChanged = 0;
 uint8_t MAP_ActionAdviceShown = 0;
-void OpenCommandBox() {}
-void CloseCommandBox() {}
 
 uint8_t WARROOM_TroopDisplayKind2 = 0;

@@ -1,0 +1,144 @@
+// The command box played with scripted clicks: the Foreign Aid window and
+// the actions dialog as the maps sector shows them, an action of each
+// category committed and found queued with its delay, the orders that queue
+// nothing, and the aid window's own open and close steps.
+#include <filesystem>
+
+#include "sectors/AIDBOX.h"
+#include "sectors/AIDWIN.h"
+#include "sectors/sectorservices.h"
+#include "shell/clock.h"
+#include "sim/ACTINDEX.h"
+#include "sim/QSTUFF.h"
+#include "sector_world.h"
+
+namespace {
+class CommandBox : public SectorWorld {
+protected:
+    void SetUp() override
+    {
+        SectorWorld::SetUp();
+        std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "plyrresp.txt", dir / "plyrresp.txt");
+        GameState.MessageSeconds = 1; // the order's answer shows a second
+        BuildCommandBox(Screen());
+        ASSERT_NE(AIDBOX_AidWindow, nullptr);
+        ASSERT_NE(AIDBOX_ActionDialog, nullptr);
+        SelectCountry(12);
+        GameState.CurrentCountry = 12;
+        GameState.CurrentAction = -1;
+        QSTUFF_QueueCount = 0;
+        for (TQueueRec& q : QSTUFF_Queue) q.timevalue = 0xFFFFFFFFu;
+        GameState.ClockIsRunning = 1;
+    }
+    void TearDown() override
+    {
+        FreeCommandBox(Screen());
+        SectorWorld::TearDown();
+    }
+    void Play(const std::string& script)
+    {
+        Script(script);
+        RunLoop();
+    }
+    // Screen points of the controls: the aid window at (0, 48), the dialog at (100, 66).
+    static std::string Category(int k) { return "wait 30\nclick 36 " + std::to_string(48 + 9 + 52 * k + 24) + "\n"; }
+    static std::string Entry(int i) { return "wait 30\nclick 125 " + std::to_string(66 + 24 + 20 * i + 8) + "\n"; }
+    static std::string Commit() { return "wait 30\nclick 214 345\nwait 1500\n"; }
+    static std::string Exit() { return "wait 30\nclick 144 345\n"; }
+};
+
+TEST_F(CommandBox, AnActionOfEachCategoryIsQueuedWithItsDelay)
+{
+    struct Case {
+        int category, entry;
+        int16_t code;
+        int minHours, maxHours; // the order's delay
+    } cases[] = {
+        {ACTCAT_SOCIAL, 0, 0, 25, 75},
+        {ACTCAT_ECONOMIC, 0, 7, 25, 95},
+        {ACTCAT_POLITICAL, 0, 12, 25, 95},
+        {ACTCAT_MILITARY, 0, 17, 25, 95},
+        // Nuclear list places are codes 22-24.
+        {ACTCAT_NUCLEAR, 0, 22, 25, 95},
+    };
+    for (const Case& c : cases) {
+        QSTUFF_QueueCount = 0;
+        for (TQueueRec& q : QSTUFF_Queue) q.timevalue = 0xFFFFFFFFu;
+        OpenCommandBox();
+        ASSERT_EQ(MAP_CommandBoxOpen, 1);
+        EXPECT_EQ(AIDBOX_ClockWasRunning, 1);
+        Play(Category(c.category));
+        ASSERT_EQ(MAP_ActionPanelOpen, 1) << c.code;
+        EXPECT_EQ(AIDBOX_Category, c.category);
+        Play(Entry(c.entry));
+        EXPECT_EQ(GameState.CurrentAction, c.code);
+        Play(Commit());
+        // The dialog closed the box with it and the clock runs as it did.
+        EXPECT_EQ(MAP_ActionPanelOpen, 0);
+        EXPECT_EQ(MAP_CommandBoxOpen, 0);
+        EXPECT_EQ(GameState.CurrentAction, -1);
+        EXPECT_EQ(GameState.ClockIsRunning, 1);
+        ASSERT_EQ(QSTUFF_QueueCount, 1) << c.code;
+        const TQueueRec& q = QSTUFF_Queue[0];
+        EXPECT_EQ(q.eventcode, c.code);
+        EXPECT_EQ(q.ActingCountry, US_COUNTRY);
+        EXPECT_EQ(q.VictimCountry, 12);
+        EXPECT_EQ(q.EventType, ET_PLAYER_ACTION);
+        const int64_t delay = int64_t(q.timevalue) - int64_t(GAME_EPOCH + GameState.GameSeconds);
+        EXPECT_GE(delay, c.minHours * 3600) << c.code;
+        EXPECT_LE(delay, c.maxHours * 3600) << c.code;
+    }
+}
+
+TEST_F(CommandBox, OrdersThatChangeNothingQueueNothing)
+{
+    // Commit Espionage without moving the amount.
+    OpenCommandBox();
+    Play(Category(ACTCAT_POLITICAL) + Entry(1));
+    EXPECT_EQ(GameState.CurrentAction, ACT_ESPIONAGE);
+    EXPECT_EQ(AIDBOX_AmountSpin->Head.State, CS_NORMAL);
+    Play(Commit());
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+    // A nuclear strike of no missiles.
+    OpenCommandBox();
+    Play(Category(ACTCAT_NUCLEAR) + Entry(2));
+    EXPECT_EQ(GameState.CurrentAction, ACT_NUCLEAR_STRIKE);
+    Play(Commit());
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+    // Exit leaves without an order.
+    OpenCommandBox();
+    Play(Category(ACTCAT_SOCIAL) + Entry(3) + Exit());
+    EXPECT_EQ(MAP_ActionPanelOpen, 0);
+    EXPECT_EQ(GameState.CurrentAction, -1);
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+}
+
+TEST_F(CommandBox, TheUSIsNoTarget)
+{
+    SelectCountry(US_COUNTRY);
+    GameState.CurrentCountry = US_COUNTRY;
+    OpenCommandBox();
+    Play(Category(ACTCAT_SOCIAL) + "wait 1500\n");
+    EXPECT_EQ(MAP_ActionPanelOpen, 0);
+    EXPECT_EQ(MAP_CommandBoxOpen, 1);
+    CloseCommandBox();
+    EXPECT_EQ(MAP_CommandBoxOpen, 0);
+}
+
+TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
+{
+    THotSpot edge{};
+    edge.Head.W = 5;
+    MAP_EdgeHotSpot = &edge;
+    OpenCommandBox();
+    EXPECT_EQ(edge.Head.W, 96);
+    // Resting on the third aid spin (intelligence) shows its budget window.
+    Play("wait 30\nmove 78 " + std::to_string(48 + 9 + 10 + 52 * 2 + 14) + "\nwait 30\n");
+    EXPECT_EQ(MAP_AidBudgetOpen, 1);
+    EXPECT_EQ(SelectedAidKind, AID_INTELLIGENCE);
+    CloseAidBudgetWindow();
+    CloseCommandBox();
+    EXPECT_EQ(edge.Head.W, 5);
+    MAP_EdgeHotSpot = nullptr;
+}
+} // namespace
