@@ -381,7 +381,7 @@ void StartUp(int argc, char** argv)
     BuildSharedDialogs();
     BuildVortexButtons();
     BuildMapSectorButtons();
-    BuildCommandBox(MAP_Screen);
+    BuildCommandBox(MAP_SectorScreen);
     BuildFactbookButtons();
     BuildBudgetButtons();
     BuildSystemSectorButtons();

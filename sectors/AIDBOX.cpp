@@ -650,7 +650,7 @@ void AidWindow_OPEN()
 {
     MAP_CommandBoxOpen = 1;
     GUI_FlicStepping = 0;
-    if (MAP_EdgeHotSpot) ResizeControl(&MAP_EdgeHotSpot->Head, EDGE_WIDE, -1);
+    if (MAP_EdgeZone) ResizeControl(&MAP_EdgeZone->Head, EDGE_WIDE, -1);
     HideCursor();
     MW_PenColor(23);
     MW_PaintRect(8, 57, 72, 321);
@@ -659,7 +659,7 @@ void AidWindow_OPEN()
 
 void AidWindow_CLOSE(TWindow*)
 {
-    if (MAP_EdgeHotSpot) ResizeControl(&MAP_EdgeHotSpot->Head, EDGE_NARROW, -1);
+    if (MAP_EdgeZone) ResizeControl(&MAP_EdgeZone->Head, EDGE_NARROW, -1);
     GUI_FlicStepping = 1;
     MAP_CommandBoxOpen = 0;
     for (TSpinArrows* s : AIDBOX_AidSpins)

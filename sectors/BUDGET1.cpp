@@ -316,7 +316,7 @@ void BudgetScreenOpen()
     std::time_t t = std::time_t(int64_t(GAME_EPOCH) + GameState.GameSeconds);
     std::tm tmv{};
     gmtime_r(&t, &tmv);
-    std::snprintf(MAP_TitleText, sizeof MAP_TitleText, "%d U. S. Budget", tmv.tm_year + 1900);
+    std::snprintf(MAP_CountryTitle, sizeof MAP_CountryTitle, "%d U. S. Budget", tmv.tm_year + 1900);
 
     CloseBackgroundFlic();
     HideCursor();

@@ -17,6 +17,16 @@
 #include "platform/fatal.h"
 #include "platform/mw.h"
 #include "sectors/AIDBOX.h"
+#include "sectors/hubcalls.h"
+#include "sectors/sectorservices.h"
+#include "shell/vrellstate.h"
+#include "shell/screenmedia.h"
+#include "engine/gameconfig.h"
+#include "engine/INIT.h"
+#include "engine/READFLC.h"
+#include "sectors/LEGENDS1.h"
+#include "sectors/CFILL.h"
+#include "sectors/MAPVIEW1.h"
 #include "sectors/WARORDER.h"
 #include "sectors/sectorbar.h"
 #include "shell/clock.h"
@@ -51,6 +61,7 @@ int16_t WAR_FilterMode = 0;
 int32_t WAR_SpinStep = 1, WAR_SpinDelay = 200, WAR_SpinRepeats = 0;
 
 namespace {
+uint8_t g_clockBeforeFilter = 0;
 uint32_t g_troopTotal = 0;
 bool g_troopCommit = false;
 TTextPane* g_reportPane = nullptr;
@@ -118,7 +129,7 @@ void ShowReportText(int paneHeight)
     }
     for (TPushButton* b : {WAR_PeaceFilterButton, WAR_TroopFilterButton, WAR_ReportExit})
         if (b) SetControlState(&b->Head, CS_HIDDEN);
-    if (MAP_AreaHotSpot) SetHotSpotState(MAP_AreaHotSpot, CS_HIDDEN);
+    if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_HIDDEN);
     OpenWindow(w);
 }
 } // namespace
@@ -242,7 +253,7 @@ void TroopWindow_DRAW()
 {
     TWindow* w = WAR_TroopWindow;
     if (!w) return;
-    if (MAP_AreaHotSpot) SetHotSpotState(MAP_AreaHotSpot, CS_HIDDEN);
+    if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_HIDDEN);
     MW_SetMouseLimits(w->Head.X, w->Head.Y, w->Head.X + w->Head.W - 1, w->Head.Y + w->Head.H - 1);
     TMwPortState saved;
     MW_SavePortState(&saved);
@@ -277,7 +288,7 @@ void TroopWindow_DRAW()
 
 void TroopWindow_CLOSE(TWindow*)
 {
-    if (MAP_AreaHotSpot) SetHotSpotState(MAP_AreaHotSpot, CS_INVISIBLE);
+    if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_INVISIBLE);
     MW_SetMouseLimits(0, 0, 639, 479);
 }
 
@@ -446,7 +457,7 @@ void WarReport_EXIT(TControl*)
     if (WAR_ReportWindow) ToggleWindowFlags(WAR_ReportWindow, WIN_RUNNING);
     for (TPushButton* b : {WAR_PeaceFilterButton, WAR_TroopFilterButton})
         if (b) SetControlState(&b->Head, CS_NORMAL);
-    if (MAP_AreaHotSpot) SetHotSpotState(MAP_AreaHotSpot, CS_INVISIBLE);
+    if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_INVISIBLE);
     MW_SetMouseLimits(0, 0, 639, 479);
     if (WAR_TroopsButton) MoveMouseToControl(&WAR_TroopsButton->Head);
 }
@@ -554,8 +565,8 @@ void BuildWarRoomButtons()
     static const char* const helps[3] = {"Install New Government in Country", "Adjust Troop Level in Country",
                                          "Defend Selected Country"};
     for (int i = 0; i < 3; ++i) WAR_ActionButtons[i] = button(205, 380 + 30 * i, 29, 28, CS_NORMAL, helps[i], nullptr);
-    WAR_PeaceFilterButton = button(535, 260, 39, 39, CS_NORMAL, "Peace Filter", nullptr);
-    WAR_TroopFilterButton = button(585, 260, 39, 39, CS_NORMAL, "Troop Movement Filter", nullptr);
+    WAR_PeaceFilterButton = button(535, 260, 39, 39, CS_NORMAL, "Peace Filter", WarRoom_PEACEFILTER);
+    WAR_TroopFilterButton = button(585, 260, 39, 39, CS_NORMAL, "Troop Movement Filter", WarRoom_TROOPFILTER);
     for (TPushButton* b : {WAR_TroopsButton, WAR_TomorrowButton, WAR_ActionButtons[0], WAR_ActionButtons[1],
                            WAR_ActionButtons[2], WAR_PeaceFilterButton, WAR_TroopFilterButton})
         if (b) AddScreenControl(s, &b->Head);
@@ -592,7 +603,238 @@ void BuildWarRoomButtons()
         WAR_ReportExit = button(14, 246, 57, 25, CS_NORMAL, "Exit War Report", WarReport_EXIT);
         if (WAR_ReportExit) AddToWindow(WAR_ReportWindow, &WAR_ReportExit->Head);
     }
-    // The war room's screen is made; the hub's door stays shut until its
-    // opening with the map views is built (WARROOM_Screen stays null).
-    (void)s;
+    // The maps sector's map zone, view buttons and exit serve here too; the
+    // windows are the screen's, so that their controls take the clicks.
+    if (MAP_MapZone) AddScreenZone(s, MAP_MapZone);
+    if (MAP_ViewGroup) AddScreenControl(s, &MAP_ViewGroup->Head);
+    if (MAP_ExitButton) AddScreenControl(s, &MAP_ExitButton->Head);
+    for (TWindow* w : {WAR_TroopWindow, WAR_ReportWindow})
+        if (w) AddScreenControl(s, &w->Head);
+    WARROOM_Screen = s;
+}
+
+// ---- the screen -----------------------------------------------------------------------
+
+namespace {
+TControlCallback g_worldClick = nullptr, g_regionClick = nullptr;
+uint8_t* g_filterSave = nullptr;
+TRect16 g_filterRect{};
+
+// The selected view's map, its filter again and the selection painted.
+void ShowWarMap(int16_t map)
+{
+    LoadMap(map, 0);
+    if (WAR_FilterOn) ShowWarFilter(WAR_FilterMode, false);
+    FreeMemory(MAP_SelectedArea);
+    FreeMemory(MAP_HoverArea);
+    MAP_SelectedArea = MAP_HoverArea = nullptr;
+    const int16_t c = GameState.CurrentCountry;
+    if (c < 0 || c >= NUM_COUNTRIES) return;
+    if (!WAR_FilterOn) MAP_SelectedArea = SaveCountryArea(c);
+    PaintCountry(c, GameState.SelectColour);
+}
+} // namespace
+
+uint8_t WAR_RegionalView = 0;
+int32_t WAR_SavedActionStates[3] = {CS_NORMAL, CS_NORMAL, CS_NORMAL};
+int32_t WAR_ReportCountry = -1;
+
+void WarRoomWorldView(TControl*)
+{
+    if (MAP_WorldViewButton) SelectRadioButton(MAP_ViewGroup, MAP_WorldViewButton);
+    ShowWarMap(MAP_WORLD);
+    WAR_RegionalView = 0;
+}
+
+void WarRoomRegionalView(TControl*)
+{
+    if (MAP_RegionViewButton) SelectRadioButton(MAP_ViewGroup, MAP_RegionViewButton);
+    ShowWarMap(GameState.CurrentRegion);
+    WAR_RegionalView = 1;
+}
+
+void ShowWarFilter(int16_t mode, bool fromButton)
+{
+    WAR_ReportCountry = GameState.CurrentCountry;
+    HideCursor();
+    if (!g_filterSave) {
+        g_filterRect = {int16_t(MapRect.Left - 4), int16_t(MapRect.Bottom + 4), 528, 470};
+        g_filterSave = static_cast<uint8_t*>(std::malloc(size_t(RectImageBytes(&g_filterRect))));
+        if (g_filterSave) SaveRectImage(&g_filterRect, g_filterSave);
+    }
+    MW_BackColor(0);
+    MW_EraseRect(MapRect.Left, MapRect.Bottom + 4, MapRect.Right + 1, MapRect.Bottom + 67);
+    MW_EraseRect(205, 380, 528, 470);
+    DrawMapFrame(63);
+    ShowCursor();
+    const int16_t legend = mode == 1 ? MODE_PEACE_WAR : MODE_TROOP_DEPLOYMENT;
+    if (GameState.LegendMode == legend) GameState.LegendMode = 99;
+    ShowMapMode(TMapMode(legend));
+    WAR_FilterOn = 1;
+    WAR_FilterMode = mode;
+    for (int i = 0; i < 3; ++i)
+        if (WAR_ActionButtons[i]) {
+            WAR_SavedActionStates[i] = WAR_ActionButtons[i]->Head.State;
+            SetControlState(&WAR_ActionButtons[i]->Head, CS_HIDDEN);
+        }
+    if (WAR_TroopSpin) SetControlState(&WAR_TroopSpin->Head, CS_HIDDEN);
+    g_clockBeforeFilter = GameState.ClockIsRunning;
+    SetClockRunning(0);
+    if (fromButton) {
+        SetHoverControl(nullptr, 0, 0);
+        TPushButton* b = mode == 1 ? WAR_PeaceFilterButton : WAR_TroopFilterButton;
+        if (b) DrawControl(&b->Head, CS_NORMAL);
+        const int x = (MapRect.Left + MapRect.Right) / 2, y = (480 - (MapRect.Bottom + 67)) / 2 + MapRect.Bottom + 63;
+        MW_SetTextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP);
+        DrawText(int16_t(x), int16_t(y), "Click to display Current Country", 20);
+        WaitKeyOrClick(0);
+        MW_SetTextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP);
+        DrawText(int16_t(x), int16_t(y), "Click to display Current Country", 0);
+        RefreshHover(GUI_ScreenStack);
+    }
+    if (GameState.CurrentCountry >= 0) PaintCountry(GameState.CurrentCountry, GameState.SelectColour);
+}
+
+void WarRoomFilterOff()
+{
+    WAR_FilterMode = 0;
+    WAR_FilterOn = 0;
+    if (WAR_RegionalView) WarRoomRegionalView(nullptr);
+    else WarRoomWorldView(nullptr);
+    if (g_filterSave) {
+        HideCursor();
+        RestoreRectImage(&g_filterRect, g_filterSave);
+        ShowCursor();
+        std::free(g_filterSave);
+        g_filterSave = nullptr;
+    }
+    if (GameState.CurrentCountry != WAR_ReportCountry) RefreshWarFigures();
+    for (int i = 0; i < 3; ++i)
+        if (WAR_ActionButtons[i]) DrawControl(&WAR_ActionButtons[i]->Head, WAR_SavedActionStates[i]);
+    SetClockRunning(g_clockBeforeFilter);
+}
+
+void WarRoom_PEACEFILTER(TControl*)
+{
+    if (WAR_FilterMode == 1) WarRoomFilterOff();
+    else ShowWarFilter(1, true);
+}
+
+void WarRoom_TROOPFILTER(TControl*)
+{
+    if (WAR_FilterMode == 2) WarRoomFilterOff();
+    else ShowWarFilter(2, true);
+}
+
+void WarRoomScreenOpen()
+{
+    if (!WARROOM_Screen) return;
+    FLC_WritePalette = 0;
+    SetCursorShape(0);
+    SetCursorColours(2, 23);
+    GameState.ScreenCode = 601;
+    if (MAP_ExitButton) {
+        SetControlState(&MAP_ExitButton->Head, CS_INVISIBLE);
+        SetControlText(&MAP_ExitButton->Head, "War Room Exit", 301, 40);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (WAR_ActionButtons[i]) SetControlState(&WAR_ActionButtons[i]->Head, i < 2 ? CS_NORMAL : CS_HIDDEN);
+    if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_INVISIBLE);
+    bool regional = MAP_ViewGroup && GetRadioSelection(MAP_ViewGroup) != MAP_WorldViewButton;
+    if (MAP_OverviewButton) SetControlState(&MAP_OverviewButton->Head, CS_HIDDEN);
+    if (MAP_WorldViewButton) {
+        if (!g_worldClick) g_worldClick = MAP_WorldViewButton->ClickCallback;
+        SetButtonCallbacks(MAP_WorldViewButton, WarRoomWorldView, MAP_WorldViewButton->HoverCallback);
+    }
+    if (MAP_RegionViewButton) {
+        if (!g_regionClick) g_regionClick = MAP_RegionViewButton->ClickCallback;
+        SetButtonCallbacks(MAP_RegionViewButton, WarRoomRegionalView, MAP_RegionViewButton->HoverCallback);
+    }
+    if (GameState.CurrentCountry < 0 || GameState.CurrentRegion < 0) regional = false;
+    if (GameState.CurrentCountry >= 0 && CUR_NumbersRec) {
+        TCountryNumbers n;
+        DecodeCountryNumbers(CUR_NumbersRec, &n);
+        if (n.Owner == -1) {
+            n.Owner = GameState.CurrentCountry;
+            EncodeCountryNumbers(&n, CUR_NumbersRec);
+        }
+    }
+    GameState.InWarRoom = 1;
+    SelectScreen(GUI_ScreenStack, 6);
+    HideCursor();
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, 639, 479);
+    DrawScreen(WARROOM_Screen);
+    if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_WARROOM)
+        SetControlState(&VORTEX_JumpBar->Members[JUMP_WARROOM]->Head, CS_HIDDEN);
+    FLC_KeepPalette = 1;
+    if (regional) WarRoomRegionalView(nullptr);
+    else WarRoomWorldView(nullptr);
+    char path[200];
+    std::snprintf(path, sizeof path, "%swar_exit.flc", GameConfig.FlicsDir);
+    if (TFlic* f = OpenFlic(path, FLC_PRELOAD, 0, 0.0f)) {
+        f->X = 600;
+        f->Y = 420;
+        StepFlic(f);
+        CloseFlic(f);
+    }
+    const int16_t c = GameState.CurrentCountry;
+    if (c >= 0 && c < NUM_COUNTRIES) {
+        DrawLerTechReadout(c);
+        RefreshWarRoomActions();
+        RefreshWarFigures();
+        if (WAR_TroopsButton) {
+            char help[120];
+            std::snprintf(help, sizeof help, "Troops in %s", CountryName(c));
+            SetControlText(&WAR_TroopsButton->Head, help, 301, 40);
+        }
+    }
+    ADV_CallButtonsShown = 0;
+    if (MAP_ExitButton) MoveMouseToControl(&MAP_ExitButton->Head);
+    ShowCursor();
+    for (int i = 0; i < 2; ++i) {
+        std::snprintf(path, sizeof path, "%s%s", GameConfig.SoundDir, i == 0 ? "m_ctous.cmp" : "m_ctoc.cmp");
+        if (GameState.MAP_SoundSlots[i] != 255) FreeSoundData(GameState.MAP_SoundSlots[i], 1);
+        GameState.MAP_SoundSlots[i] = LoadSoundData(255, 1, path, 0);
+    }
+    SetClockRunning(0);
+    if (WAR_FilterMode == 1 || WAR_FilterMode == 2) ShowWarFilter(WAR_FilterMode, false);
+    FLC_WritePalette = 1;
+    if (VRELL_State.Active && VRELL_State.AlarmRaised) {
+        static const int16_t PHASE_COLOURS[3] = {52, 249, 4};
+        const int phase = VRELL_State.Phase >= 1 && VRELL_State.Phase <= 3 ? VRELL_State.Phase : 1;
+        VRELL_State.AlarmShown = 1;
+        CallHook(SIM_Port.DrawVrellAlarm, int16_t(0), int16_t(1), PHASE_COLOURS[phase - 1]);
+    }
+    SetCursorShape(CURSOR_BUSY);
+    FLC_KeepPalette = 0;
+    FadePaletteIn(FLC_PaletteCopy, FadeSteps);
+    for (const char* v : {"sysin10.cmp", "syswar1.cmp"}) {
+        std::snprintf(path, sizeof path, "%s%s", GameConfig.SysVoiceDir, v);
+        PlaySampleAndWait(1, path, 0, SF_FREESAMPLE | SF_FREEDATA, 1);
+    }
+    SetCursorShape(0);
+    StartScreenMusic("waroom.cmp");
+}
+
+void WarRoomScreen_CLOSE()
+{
+    if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_WARROOM)
+        SetControlState(&VORTEX_JumpBar->Members[JUMP_WARROOM]->Head, CS_NORMAL);
+    if (MAP_OverviewButton) SetControlState(&MAP_OverviewButton->Head, CS_NORMAL);
+    if (MAP_WorldViewButton && g_worldClick)
+        SetButtonCallbacks(MAP_WorldViewButton, g_worldClick, MAP_WorldViewButton->HoverCallback);
+    if (MAP_RegionViewButton && g_regionClick)
+        SetButtonCallbacks(MAP_RegionViewButton, g_regionClick, MAP_RegionViewButton->HoverCallback);
+    for (uint8_t& slot : GameState.MAP_SoundSlots)
+        if (slot != 255) {
+            FreeSoundData(slot, 1);
+            slot = 255;
+        }
+    FreeMap();
+    std::free(g_filterSave);
+    g_filterSave = nullptr;
+    WAR_FilterOn = 0;
+    WAR_FilterMode = 0;
+    GameState.InWarRoom = 0;
 }

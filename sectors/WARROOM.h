@@ -34,6 +34,18 @@ void DrawLerTechReadout(int16_t country);
 void ShowWarRoomActions(int16_t warState);
 void RefreshWarRoomActions();
 
+extern uint8_t WAR_RegionalView;
+extern int32_t WAR_SavedActionStates[3];
+extern int32_t WAR_ReportCountry;
+void WarRoomWorldView(TControl* c);
+void WarRoomRegionalView(TControl* c);
+// A filter (1 peace, 2 troops) over the map; from its button it waits for a
+// key or a click first.
+void ShowWarFilter(int16_t mode, bool fromButton);
+void WarRoomFilterOff();
+void WarRoom_PEACEFILTER(TControl* c);
+void WarRoom_TROOPFILTER(TControl* c);
+
 void BuildWarRoomButtons();
 void WarRoomScreenOpen();
 void WarRoomScreen_CLOSE();

@@ -3,8 +3,4 @@
 
 #include "engine/VEXILGUI.h"
 
-void FactbookScreenOpen() {}
-void FactbookScreen_CLOSE() {}
-void WarRoomScreenOpen() {}
-void WarRoomScreen_CLOSE() {}
 

@@ -62,7 +62,7 @@ TEST_F(BudgetScreen, OpeningTakesTheEnactedLinesAndSelectsTheUS)
         EXPECT_EQ(BudgetLevers[i], kNewWorld[i]);
         EXPECT_EQ(BUDGET_OpeningCopy[i], kNewWorld[i]);
     }
-    EXPECT_STREQ(MAP_TitleText, "1993 U. S. Budget");
+    EXPECT_STREQ(MAP_CountryTitle, "1993 U. S. Budget");
 }
 
 TEST_F(BudgetScreen, LeversMoveByTheirStepsWithinTheirBounds)

@@ -129,7 +129,7 @@ TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
 {
     THotSpot edge{};
     edge.Head.W = 5;
-    MAP_EdgeHotSpot = &edge;
+    MAP_EdgeZone = &edge;
     OpenCommandBox();
     EXPECT_EQ(edge.Head.W, 96);
     // Resting on the third aid spin (intelligence) shows its budget window.
@@ -139,6 +139,6 @@ TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
     CloseAidBudgetWindow();
     CloseCommandBox();
     EXPECT_EQ(edge.Head.W, 5);
-    MAP_EdgeHotSpot = nullptr;
+    MAP_EdgeZone = nullptr;
 }
 } // namespace
