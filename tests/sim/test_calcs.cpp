@@ -112,12 +112,12 @@ TEST_F(YearEnd, TheBudgetOfTheNewYearTakesEffectAndRescalesTheUSAid)
     // The year's enacted budget becomes the levers; the reference, last
     // year's figures, is what the ratios are taken against.
     std::fill(std::begin(EnactedBudget), std::end(EnactedBudget), 0.0);
-    std::fill(std::begin(BudgetReference), std::end(BudgetReference), 0.0);
+    std::fill(std::begin(BUDGET_OpeningCopy), std::end(BUDGET_OpeningCopy), 0.0);
     EnactedBudget[LEVER_DEFENSE] = 1000.0;
     EnactedBudget[LEVER_FOREIGN] = 500.0;
     EnactedBudget[LEVER_SOCIAL] = 77.0;
-    BudgetReference[LEVER_DEFENSE] = 2000.0; // defense halved: ratio 0.5
-    BudgetReference[LEVER_FOREIGN] = 500.0;  // foreign unchanged: ratio 1
+    BUDGET_OpeningCopy[LEVER_DEFENSE] = 2000.0; // defense halved: ratio 0.5
+    BUDGET_OpeningCopy[LEVER_FOREIGN] = 500.0;  // foreign unchanged: ratio 1
     TCountryAssets a{};
     a.Aid[AID_MILITARY][slot] = 101;
     a.Aid[AID_INTELLIGENCE][slot] = 7;
@@ -153,13 +153,13 @@ TEST_F(YearEnd, TheBudgetOfTheNewYearTakesEffectAndRescalesTheUSAid)
     EXPECT_DOUBLE_EQ(st.EconomicAidBudget, 330.0);
     // The levers now stand as enacted and as the reference.
     EXPECT_EQ(EnactedBudget[LEVER_DEFENSE], 1000.0);
-    EXPECT_EQ(BudgetReference[LEVER_DEFENSE], 1000.0);
+    EXPECT_EQ(BUDGET_OpeningCopy[LEVER_DEFENSE], 1000.0);
     EXPECT_EQ(BudgetLevers[LEVER_SOCIAL], 77.0);
-    EXPECT_EQ(BudgetReference[LEVER_SOCIAL], 77.0);
+    EXPECT_EQ(BUDGET_OpeningCopy[LEVER_SOCIAL], 77.0);
 
     // A year from no reference at all: the aid budgets are the fixed shares
     // of the levers (0.23, 0.72, 0.05 of defense; 0.34, 0.66 of foreign).
-    std::fill(std::begin(BudgetReference), std::end(BudgetReference), 0.0);
+    std::fill(std::begin(BUDGET_OpeningCopy), std::end(BUDGET_OpeningCopy), 0.0);
     EnactedBudget[LEVER_DEFENSE] = 3000.0;
     EnactedBudget[LEVER_FOREIGN] = 1000.0;
     ShiftBudgetHistory();

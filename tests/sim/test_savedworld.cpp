@@ -64,7 +64,7 @@ TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
     for (int i = 0; i < LEVER_COUNT; ++i) {
         BudgetLevers[i] = 200 + i;
         EnactedBudget[i] = 300 + i;
-        BudgetReference[i] = 400 + i;
+        BUDGET_OpeningCopy[i] = 400 + i;
     }
     EnactedBudget[ENACTED_DEBT] = 399;
     ASSERT_EQ(SaveAGame(4), 0);
