@@ -11,13 +11,18 @@ TEST_F(EndToEnd, PlaysSavesLoadsAndLeavesThroughItsMenus)
 {
     std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + R"(
 # pan right three times to the system door and enter; on the way, the
-# factbook's door: a sector without a screen keeps its door shut
+# factbook: the selected country's entry, a section further down, and out
 click 610 300
 wait 8000
 shot pan.png
 click 320 290
-wait 3000
-shot shutdoor.png
+wait 12000
+shot factbook.png
+click 617 330
+wait 1500
+shot factbook_next.png
+click 610 454
+wait 8000
 click 610 300
 wait 8000
 click 610 300
@@ -85,14 +90,23 @@ quit
         EXPECT_TRUE(fs::exists(shots_ / (std::string(s) + ".png"))) << s;
     for (const char* s : {"start", "hub", "system", "clockoff", "loadresult", "gameover"})
         EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_") + s), "");
-    // The shut door still shows the hub, not a faded-out black screen.
-    int w = 0, h = 0;
-    std::vector<uint8_t> door = ReadPng(shots_ / "shutdoor.png", &w, &h);
-    ASSERT_FALSE(door.empty());
-    int lit = 0;
-    for (int i = 0; i < w * h; ++i)
-        lit += door[size_t(i) * 4] + door[size_t(i) * 4 + 1] + door[size_t(i) * 4 + 2] > 60;
-    EXPECT_GT(lit, w * h / 4);
+    // The factbook: its screen as pinned; a click on the track below the
+    // thumb moves the pane to the next section and leaves the panel alone.
+    EXPECT_EQ(CompareShot(shots_ / "factbook.png", "e2e_factbook"), "");
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    std::vector<uint8_t> page = ReadPng(shots_ / "factbook.png", &w, &h);
+    std::vector<uint8_t> next = ReadPng(shots_ / "factbook_next.png", &w2, &h2);
+    ASSERT_FALSE(page.empty());
+    ASSERT_EQ(page.size(), next.size());
+    auto differing = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                for (int k = 0; k < 3; ++k) n += page[(size_t(y) * w + x) * 4 + k] != next[(size_t(y) * w + x) * 4 + k];
+        return n;
+    };
+    EXPECT_GT(differing(20, 211, 600, 390), 1000);
+    EXPECT_EQ(differing(13, 66, 512, 188), 0);
 }
 
 TEST_F(EndToEnd, KnownPlayerIsNotAddedTwiceAndStartMenuExitEnds)
