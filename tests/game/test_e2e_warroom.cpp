@@ -1,0 +1,56 @@
+// The built game headless: the war room's door, the room on the world map
+// with the selected country's readouts, the troop window opened and an order
+// given from it, and the way out.
+#include "game/e2e_fixture.h"
+
+using namespace e2e;
+
+TEST_F(EndToEnd, TheWarRoomOpensAndTakesATroopOrder)
+{
+    std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + R"(
+# pan right four times, from the maps door to the war room's, and enter
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+click 320 290
+wait 30000
+shot warroom.png
+# Brazil selected on the map, then Adjust U.S. Troop Level: the troop
+# window, two clicks on its upper arrow and the commit
+move 175 250
+wait 1000
+press
+wait 100
+release
+wait 3000
+shot selected.png
+click 219 394
+wait 3000
+shot troops.png
+click 374 238
+wait 300
+click 374 238
+wait 300
+click 230 286
+wait 5000
+shot ordered.png
+# out through the exit
+click 600 440
+wait 8000
+shot out.png
+quit
+)";
+    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    for (const char* s : {"warroom", "selected", "troops", "ordered", "out"})
+        EXPECT_TRUE(std::filesystem::exists(shots_ / (std::string(s) + ".png"))) << s;
+    // The room on the world map with the U.S. readouts, the troop window for
+    // the country chosen there, and the answer to the order over the map.
+    for (const char* s : {"warroom", "troops", "ordered"})
+        EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_") + s), "");
+}
