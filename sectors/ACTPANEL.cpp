@@ -154,7 +154,7 @@ void DrawActionPanel(int32_t category)
     uint8_t us[COUNTRY_REC_BYTES];
     if (!ReadDataRecord(COUNTRY_FILE, us, US_COUNTRY)) ExitProgram(571);
     std::vector<std::string> names;
-    if (!ReadPhraseLines("actlst.fil", LIST_ENTRIES, NAME_MAX, &names)) ExitProgram(53);
+    if (!ReadTextFileLines("actlst.fil", LIST_ENTRIES, NAME_MAX, &names)) ExitProgram(53);
     int dx, dy;
     DialogOrigin(&dx, &dy);
     const int first = ACTCAT_First[category], last = first + ACTCAT_Size[category];
@@ -206,7 +206,7 @@ int16_t ResolveAllyGambit(int16_t actor, int16_t victim, int16_t code)
     if (ally != -1) {
         const bool us = actor == US_COUNTRY;
         std::vector<std::string> L;
-        if (us && !ReadPhraseLines("gambit.txt", GAMBIT_LINES, GAMBIT_MAX, &L)) ExitProgram(256);
+        if (us && !ReadTextFileLines("gambit.txt", GAMBIT_LINES, GAMBIT_MAX, &L)) ExitProgram(256);
         auto line = [&](int n) { return L[size_t(n - 1)].c_str(); };
         const double peace = GetWorldPeace();
         const TCountryNumbers na = NumbersAt(numbers, actor), nl = NumbersAt(numbers, ally);
@@ -321,7 +321,7 @@ void EndOfYearWarning()
 {
     if (GameState.MessageSeconds == 5) return;
     std::vector<std::string> lines;
-    if (!ReadPhraseLines("EOYWARN.TXT", 2, EOYWARN_MAX, &lines)) ExitProgram(99);
+    if (!ReadTextFileLines("EOYWARN.TXT", 2, EOYWARN_MAX, &lines)) ExitProgram(99);
     if (Ask(lines[0])) {
         GameState.ClockOn = 0;
         ShowModalTextBox(lines[1].c_str());

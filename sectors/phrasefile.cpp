@@ -30,7 +30,7 @@ bool NextLine(std::FILE* f, std::string* line)
 }
 } // namespace
 
-bool ReadPhraseLines(const char* name, int count, int maxLen, std::vector<std::string>* out)
+bool ReadTextFileLines(const char* name, int count, int maxLen, std::vector<std::string>* out)
 {
     std::FILE* f = Dos_fopen(name, "rt");
     if (!f) return false;

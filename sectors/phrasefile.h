@@ -9,7 +9,7 @@
 
 // Reads count lines of at most maxLen characters each; lines the file lacks
 // are empty. False when the file does not open.
-bool ReadPhraseLines(const char* name, int count, int maxLen, std::vector<std::string>* out);
+bool ReadTextFileLines(const char* name, int count, int maxLen, std::vector<std::string>* out);
 // The whole file as little-endian 32-bit offsets. False when it does not open.
 bool ReadOffsetTable(const char* name, std::vector<int32_t>* out);
 // The line at a byte offset of an open file, at most maxLen characters, cut
