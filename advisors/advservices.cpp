@@ -1,9 +1,4 @@
-// The advisors' start-up builder and main-loop services; those not built yet do nothing.
+// The advisors' state the main loop reads and the staff report text.
 #include "advisors/advservices.h"
 
 char* ADV_ReportBuffer = nullptr;
-
-void CreateAdvisorScreenObjects() {}
-void UpdateAdvisorConcerns() {}
-void ServiceCallBlinks() {}
-void ServiceAdvisorGestures(uint8_t) {}

@@ -1,6 +1,8 @@
 // The game's teardown at exit and the error report of a code.
 #include "game/CLOSEUP.h"
 
+#include "advisors/ADVISOR1.h"
+
 #include "game/hotkeys.h"
 #include "shell/screenmedia.h"
 
@@ -78,6 +80,7 @@ void CloseUpProgram(int16_t code)
     }
 
     HideCursor();
+    ReleaseAdvisorImages();
     ReleaseButtonImages();
     ForgetSharedControls(GUI_ScreenStack);
     FreeScreenStack(GUI_ScreenStack);

@@ -27,8 +27,6 @@
 #include "traitor/vrellcalls.h"
 
 int32_t HUB_EntranceScreen = SCREEN_MAPS_DOOR;
-uint8_t HUB_Jumping = 0;
-TPushButton* HUB_SectorExit = nullptr;
 TPushButton* HUB_Door = nullptr;
 TPolygonButton* HUB_LeftEdge = nullptr;
 TPolygonButton* HUB_RightEdge = nullptr;
@@ -517,8 +515,8 @@ void AdvisorsJumpPoint_CLICK(TControl* c)
 {
     bool fromBar = c && VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_ADVISORS &&
                    c == &VORTEX_JumpBar->Members[JUMP_ADVISORS]->Head;
-    int16_t last = ADV_LastConsulted;
-    if (fromBar && last >= 0 && last < CABINET_POSTS && ADV_Cabinet[last].Condition > 0) {
+    int16_t last = ADV_LastConsultedSlot;
+    if (fromBar && last >= 0 && last < CABINET_POSTS && ADV_Cabinet[last]->Condition > 0) {
         SetHoverControl(nullptr, CS_SELECTED, CS_HOVER);
         DrawControl(c, CS_NORMAL);
         ShowMessageBox("The last advisor you consulted is currently not available. Please select another "

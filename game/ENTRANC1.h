@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sectors/MAPVIEW1.h" // the maps sector's screen codes
+#include "shell/sectorscreens.h"
 
 struct TScreen;
 struct TControl;
@@ -32,9 +33,7 @@ enum : int32_t {
 enum : int { STACK_HUB = 0, STACK_MAPS = 2, STACK_SYSTEM = 5, STACK_START_MENU = 9, STACK_GAME_OVER = 10 };
 
 extern int32_t HUB_EntranceScreen;
-extern uint8_t HUB_Jumping;
-// The sector exit: one control shared by every sector screen and menu.
-extern TPushButton* HUB_SectorExit;
+// HUB_Jumping and the sector exit HUB_SectorExit: shell/sectorscreens.h.
 extern TPushButton* HUB_Door;
 extern TPolygonButton* HUB_LeftEdge;
 extern TPolygonButton* HUB_RightEdge;

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "advisors/advservices.h"
+#include "advisors/advcalls.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
 #include "engine/cdrom.h"
@@ -91,6 +91,14 @@ bool IsCrosshairScreen()
 bool MapOverlayOn() { return MAP_FilterShown || WARROOM_TroopDisplay; }
 
 bool OnMapZone(THotSpot* zone) { return zone && MAP_MapZone && zone == MAP_MapZone; }
+
+// The office's cursors: over the advisor before he greets, over the
+// intrusion hot spot, else the pointer (each set only when it changes).
+void SetOfficeCursor(const TControl* control)
+{
+    const int shape = OfficeCursorFor(control);
+    if (shape != GUI_CursorShape) SetCursorShape(shape);
+}
 
 void DrawCrosshairAtPointer()
 {
@@ -222,11 +230,14 @@ void HandleMove()
             if (GameState.CrosshairDrawn) RemoveCrosshair();
             DrawCrosshairAtPointer();
         } else if (!OnMapZone(g_hoverZone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen &&
-                   GameState.HoverCountry != -1 && GameState.HoverCountry != GameState.CurrentCountry) {
+                   !ADV_InterruptWindowOpen && GameState.HoverCountry != -1 &&
+                   GameState.HoverCountry != GameState.CurrentCountry) {
             UnpaintHover();
             GameState.HoverCountry = -1;
             GameState.PointerCountry = -1;
         }
+    } else if (GameState.ScreenCode == SCREEN_ADVISORS) {
+        SetOfficeCursor(g_hoverControl);
     }
     HighlightControl(g_hoverControl);
     // The aid budget window stays while the pointer rests on an aid spin, the
@@ -285,11 +296,11 @@ void ClickSoundHook()
 
 void PointerHoverHook(int x, int y, THotSpot* zone, TControl* control)
 {
-    (void)x;
-    (void)y;
-    if (GUI_CursorShape != 0) SetCursorShape(0);
+    if (GameState.ScreenCode == SCREEN_ADVISORS) SetOfficeCursor(control);
+    else if (GUI_CursorShape != 0) SetCursorShape(0);
     if (GameState.StatusHelpOn) ShowObjectHelp(zone, control);
-    if (OnMapZone(zone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen && !MAP_AidBudgetOpen) {
+    if (OnMapZone(zone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen && !MAP_AidBudgetOpen &&
+        !ADV_InterruptWindowOpen) {
         if (!GameState.CrosshairActive) {
             HideCursor();
             GameState.CrosshairActive = 1;
@@ -487,7 +498,7 @@ void MainLoopPass()
         g_hoverZone = FindZoneAt(GUI_ScreenStack, ev.X, ev.Y);
     }
 
-    const bool windowsUp = MAP_CommandBoxOpen || MAP_ActionPanelOpen || MAP_AidBudgetOpen;
+    const bool windowsUp = MAP_CommandBoxOpen || MAP_ActionPanelOpen || MAP_AidBudgetOpen || ADV_InterruptWindowOpen;
     if (OnMapZone(g_hoverZone) && !windowsUp && IsCrosshairScreen() && !GameState.CrosshairActive) {
         HideCursor();
         GameState.CrosshairActive = 1;
@@ -502,14 +513,16 @@ void MainLoopPass()
     if (VORTEX_VirtualHostCorner && g_hoverZone == VORTEX_VirtualHostCorner) {
         if (!VirtualHostOpen) {
             if (MAP_CommandBoxOpen) CloseBoxAndRestoreClock();
-            OpenVortexHostPanel();
+            if (!ADV_InterruptWindowOpen) OpenVortexHostPanel();
         }
     } else if (VirtualHostOpen) {
         CloseVortexHostPanel();
     }
     if (MAP_EdgeZone && g_hoverZone == MAP_EdgeZone) {
         if (!MAP_FilterPanelOpen && !MAP_CommandBoxOpen) {
-            g_clockBeforeBox = GameState.ClockIsRunning != 0;
+            // Back from the advisors' consultation the box keeps the clock
+            // state it had before the consultation.
+            if (!ReturnToActionBox) g_clockBeforeBox = GameState.ClockIsRunning != 0;
             OpenCommandBox();
             SetClockRunning(0);
         }

@@ -642,7 +642,7 @@ void PlayOutroSequence()
     FadePaletteOut(64);
     StopSoundStream(0, 0);
     SetMasterVolume(master);
-    PlayDepartureCinematic(&ADV_Cabinet[post], 0);
+    PlayDepartureCinematic(ADV_Cabinet[post], 0);
     if (CurFlic) CurFlic->IsPlaying = playing;
     RestoreScreenRect(nullptr, 0, 0, 639, 479);
     ShowCursor();

@@ -321,11 +321,11 @@ static void ShowSuggestion(int i, int n)
 
 static void ShowAdvisor(int i, int n)
 {
-    const TAdvisorProfile& p = ADV_Cabinet[i];
+    const TAdvisorProfile& p = *ADV_Cabinet[i];
     char name[100], date[40];
     Page("Advisor Profile");
     Line("%d of %d", i + 1, n);
-    Line("Name: %s", FormatAdvisorName(&ADV_Cabinet[i], name, 7));
+    Line("Name: %s", FormatAdvisorName(ADV_Cabinet[i], name, 7));
     Line("Gender: %s", p.Gender == 'F' ? "Female" : "Male");
     Line("Cabinet Position: %s", p.CabPos >= 0 && p.CabPos < CABINET_POSTS ? ADV_PostTitles[p.CabPos] : "None");
     // Now and as the profile was loaded.
@@ -346,7 +346,7 @@ static void ShowAdvisor(int i, int n)
 
 static bool AdvisorKeys(int key, int i)
 {
-    g_profile = &ADV_Cabinet[i];
+    g_profile = ADV_Cabinet[i];
     switch (Upper(key)) {
     case 'H': {
         int n = 0;
@@ -379,7 +379,7 @@ static std::vector<TAdvicePage> g_advicePages;
 static void ShowAdvicePage(int i, int n)
 {
     const TAdvicePage& pg = g_advicePages[size_t(i)];
-    const TAdvisorProfile& p = ADV_Cabinet[pg.Post];
+    const TAdvisorProfile& p = *ADV_Cabinet[pg.Post];
     Page("Action Suggestions");
     Line("%d of %d", i + 1, n);
     Line("Country: %s", NameOf(pg.Country));
@@ -397,7 +397,7 @@ static void ActionSuggestions()
     g_advicePages.clear();
     for (int c = 0; c < NUM_COUNTRIES; c++)
         for (int post = 0; post < CABINET_POSTS; post++)
-            for (const TRecommendation* r = ADV_Cabinet[post].Recommendations; r; r = r->Next)
+            for (const TRecommendation* r = ADV_Cabinet[post]->Recommendations; r; r = r->Next)
                 if (r->Country == c) {
                     g_advicePages.push_back({c, post});
                     break;

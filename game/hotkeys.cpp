@@ -34,7 +34,6 @@
 #include "game/startmenu.h"
 #include "sim/ACTIONS.h"
 
-TRleImage* GUI_Images[VV_IMAGE_COUNT];
 char DEV_FlicTestName[2][120];
 TFlic* DEV_TestFlic = nullptr;
 char DEV_CaptureName[52];

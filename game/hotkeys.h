@@ -5,11 +5,8 @@
 
 struct TControl;
 struct TFlic;
-struct TRleImage;
 
-// The toolkit's image array: the 147 pictures of "vvimages.rle".
-constexpr int VV_IMAGE_COUNT = 147;
-extern TRleImage* GUI_Images[VV_IMAGE_COUNT];
+#include "shell/sectorscreens.h" // GUI_Images
 // The animation tests' names and the one open test animation.
 extern char DEV_FlicTestName[2][120];
 extern TFlic* DEV_TestFlic;

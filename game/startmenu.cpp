@@ -269,6 +269,9 @@ static void ResetVrellForNewWorld()
     VRELL_State.Number = 1;
     VRELL_CoupDone = 0;
     VRELL_AssassinationDone = 0;
+    VRELL_CancelWholeGame = 0;
+    VRELL_AssassinationMinDays = 999;
+    VRELL_InnocentsDisciplined = 0;
     VRELL_FinalPhase = 0;
     VRELL_DoubleClueWeight = 180;
     VRELL_State.AlarmShown = 0;
@@ -396,7 +399,7 @@ bool StartNewWorld()
     // 16-17.
     if (ADV_Active)
         for (int i = 0; i < CABINET_POSTS; i++)
-            ScheduleAdvisorInterrupt(&ADV_Cabinet[i]);
+            ScheduleAdvisorInterrupt(ADV_Cabinet[i]);
     PostSocialActs();
     SetTimer(TIMER_CLOCK_SLOT, 1.0f);
     GameState.HoverCountry = -1;

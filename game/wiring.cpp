@@ -1,8 +1,14 @@
 // Installs the built routines of the upper layers into the lower layers' hooks.
 #include "game/wiring.h"
 
+#include "advisors/ADVISOR2.h"
+#include "advisors/SCANDALS.h"
 #include "advisors/advcalls.h"
 #include "advisors/staffreport.h"
+#include "advisors/advport.h"
+#include "advisors/concerns.h"
+#include "advisors/interrupts.h"
+#include "advisors/standing.h"
 #include "engine/VEXILGUI.h"
 #include "game/ENTRANC1.h"
 #include "game/CLOSEUP.h"
@@ -26,11 +32,18 @@
 #include "sim/POPWARN.h"
 #include "sim/simport.h"
 
+// The simulation names the post, an unused second advisor, the reason and the flags.
+static void RemoveAdvisorOfPost(int16_t post, int16_t, int16_t reason, int16_t flags) { RemoveAdvisor(post, reason, flags); }
+static void CheckInterrupt(int16_t poolId) { CheckAdvisorInterrupt(poolId); }
+static void OpenMaps() { MapsJumpPoint_CLICK(nullptr); }
+static void OpenAdvisors() { AdvisorsJumpPoint_CLICK(nullptr); }
+static void PauseAnimation(int16_t request) { PauseAdvisorAnimation(uint8_t(request)); }
+
 // The background animation of some screens stands still with the game clock.
 static int BackgroundFlicRuns() { return GameState.ClockIsRunning || !GameState.FlicFollowsClock; }
 
 // The advisor whose profile the advisors' screen uses: the one consulted last.
-static const char* CurrentAdvisorCode() { return AdvisorFileCode(ADV_LastConsulted); }
+static const char* CurrentAdvisorCode() { return AdvisorFileCode(ADV_LastConsultedSlot); }
 
 void WireLayers()
 {
@@ -44,6 +57,7 @@ void WireLayers()
     SHELL_Port.ClearStaffReportResult = ClearStaffReportResult;
     SHELL_Port.ShowPendingPopularityChange = ShowPendingPopularityChange;
     SHELL_Port.FormatCountryTitle = FormatCountryTitle;
+    SHELL_Port.CheckAdvisorInterrupt = CheckInterrupt;
 
     SIM_Port = TSimPort{};
     SIM_Port.IsMapScreen = IsMapScreen;
@@ -61,6 +75,23 @@ void WireLayers()
     SIM_Port.LostElectionCinematic = LostElectionCinematic;
     SIM_Port.RemovedFromOfficeCinematic = RemovedFromOfficeCinematic;
     SIM_Port.AssassinatePlayer = AssassinatePlayer;
+    SIM_Port.ApplyAdviceOutcome = ApplyAdviceOutcome;
+    SIM_Port.AdvisorScandal = AdvisorScandal;
+    SIM_Port.PresidentScandal = PresidentScandal;
+    SIM_Port.CovertDisciplineResult = CovertDisciplineResult;
+    SIM_Port.AttemptAssassination = AttemptAssassination;
+    SIM_Port.UpdateAdvisorConcerns = UpdateAdvisorConcerns;
+    SIM_Port.CountOverdueAgenda = CountOverdueAgenda;
+    SIM_Port.RemoveAdvisor = RemoveAdvisorOfPost;
+    SIM_Port.ReviveAdvisors = ReviveAdvisors;
+    SIM_Port.SaveCabinet = SaveCabinet;
+    SIM_Port.LoadCabinet = LoadCabinet;
+    SIM_Port.OnTroopIncrease = OnTroopIncrease;
+
+    ADV_Port = TAdvisorPort{};
+    ADV_Port.LeaveSector = LeaveSector;
+    ADV_Port.OpenMapsSector = OpenMaps;
+    ADV_Port.OpenAdvisorsSector = OpenAdvisors;
 
     SIM_Port.EventDetails = EventDetails;
     SIM_Port.EventDetails_CLOSE = EventDetails_CLOSE;
@@ -77,7 +108,6 @@ void WireLayers()
     SECTOR_Port.Hub_CLICK = SectorExit_CLICK;
     SECTOR_Port.LeaveSectorForMaps = LeaveSectorForMaps;
     SECTOR_Port.CurrentAdvisorCode = CurrentAdvisorCode;
-    SECTOR_Port.PauseAdvisorAnimation = PauseAdvisorAnimation;
     SIM_Port.MonthlyAdjustments = MonthlyAdjustments;
     SIM_Port.EndOfYearWarning = EndOfYearWarning;
     SIM_Port.ResolveAllyGambit = ResolveAllyGambitHook;
@@ -87,4 +117,9 @@ void WireLayers()
     SIM_Port.ShowWarRoomActions = ShowWarRoomActions;
     SIM_Port.DrawLerTechReadout = DrawLerTechReadout;
     SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
+    SECTOR_Port.AdvisorCallButton_CLICK = AdvisorCallButton_CLICK;
+    SECTOR_Port.PauseAdvisorAnimation = PauseAnimation;
+    SECTOR_Port.Interrupt_ACCEPT = Interrupt_ACCEPT;
+    SECTOR_Port.Interrupt_DECLINE = Interrupt_DECLINE;
+    SECTOR_Port.Interrupt_CLOSE = Interrupt_CLOSE;
 }

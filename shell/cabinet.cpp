@@ -22,8 +22,24 @@ static constexpr TAdvisorProfile HeldPost(int8_t slot)
     for (int16_t& k : p.RecentKeys) k = -1;
     return p;
 }
-constinit TAdvisorProfile ADV_Cabinet[CABINET_POSTS] = {HeldPost(0), HeldPost(1), HeldPost(2),
-                                                        HeldPost(3), HeldPost(4), HeldPost(5)};
+static TAdvisorProfile g_heldPosts[CABINET_POSTS] = {HeldPost(0), HeldPost(1), HeldPost(2),
+                                                      HeldPost(3), HeldPost(4), HeldPost(5)};
+TAdvisorProfile* ADV_Cabinet[CABINET_POSTS] = {&g_heldPosts[0], &g_heldPosts[1], &g_heldPosts[2],
+                                               &g_heldPosts[3], &g_heldPosts[4], &g_heldPosts[5]};
+const char CABINET_GENDERS[CABINET_POSTS + 1] = "MMFMMF";
+
+bool IsHeldPost(const TAdvisorProfile* profile)
+{
+    return profile >= &g_heldPosts[0] && profile < &g_heldPosts[CABINET_POSTS];
+}
+
+void HoldCabinetPosts()
+{
+    for (int i = 0; i < CABINET_POSTS; i++) {
+        g_heldPosts[i] = HeldPost(int8_t(i));
+        ADV_Cabinet[i] = &g_heldPosts[i];
+    }
+}
 uint8_t ADV_CabinetPoolIndex[CABINET_POSTS];
 uint8_t ADV_CabinetFromSwitch = 0;
 
@@ -50,6 +66,6 @@ char* FormatAdvisorName(TAdvisorProfile* profile, char* buffer, int16_t parts)
 const char* AdvisorFileCode(int16_t post)
 {
     if (post < 0 || post >= CABINET_POSTS) return "";
-    const TAdvisorProfile& p = ADV_Cabinet[post];
-    return p.Condition == ADVCOND_IN_OFFICE ? p.FileID : "";
+    const TAdvisorProfile* p = ADV_Cabinet[post];
+    return p && p->Condition == ADVCOND_IN_OFFICE ? p->FileID : "";
 }

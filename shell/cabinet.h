@@ -35,9 +35,13 @@ struct TAdvisorBias {
 // Something the advisor wants to raise with the President (newest first).
 constexpr uint8_t AGENDA_OPEN = 0;
 constexpr uint8_t AGENDA_OVERDUE = 1;
+// Shown as the office's hot spot: in time, or after its due time. Neither
+// open nor overdue, such an item costs nothing more and is not raised again.
+constexpr uint8_t AGENDA_DISCUSSED = 2;
+constexpr uint8_t AGENDA_DISCUSSED_LATE = 3;
 struct TAgendaItem {
     uint8_t Kind;  // concern kind
-    uint8_t State; // AGENDA_OPEN, AGENDA_OVERDUE
+    uint8_t State; // AGENDA_
     uint32_t RaisedTime;
     uint32_t DueTime;
     uint8_t TimesRaised;
@@ -92,8 +96,16 @@ struct TAdvisorConcern {
     uint8_t TimesRaised;
 };
 
-// The gesture scripts of one pool (kept by the gesture rules).
-struct TGesturePool;
+// The gesture scripts of one pool: the first list, then the second, then
+// the third, in file order. A script is a string of signed codes ended by 0.
+constexpr int GESTURE_POOL_SCRIPTS = 50;
+constexpr int GESTURE_SCRIPT_CODES = 99;
+struct TGesturePool {
+    int32_t FirstCount;
+    int32_t ThirdCount;
+    int32_t SecondCount;
+    char* Scripts[GESTURE_POOL_SCRIPTS];
+};
 enum : int { POOL_MOST_OPEN = 0, POOL_NEUTRAL = 1, POOL_MOST_CLOSED = 2, POOL_AT_REST = 3, POOL_GREETING = 4 };
 
 // A range of clips or lines: the first and how many.
@@ -166,9 +178,17 @@ struct TAdvisorProfile {
     char FileID[4];
 };
 
-extern TAdvisorProfile ADV_Cabinet[CABINET_POSTS];
+// The advisor of each post. A post is never empty: until a cabinet is
+// chosen it is held by a nameless stand-in in office (IsHeldPost), and an
+// advisor out of office keeps his profile with a Condition other than 0.
+extern TAdvisorProfile* ADV_Cabinet[CABINET_POSTS];
+bool IsHeldPost(const TAdvisorProfile* profile);
+// Puts the stand-ins back into every post (the profiles there are not freed).
+void HoldCabinetPosts();
 extern uint8_t ADV_CabinetPoolIndex[CABINET_POSTS]; // switch /c
 extern uint8_t ADV_CabinetFromSwitch;
+// The gender each post is filled with, slot 0 first.
+extern const char CABINET_GENDERS[CABINET_POSTS + 1];
 
 // The pool of the ten advisor characters that fill the cabinet. A character
 // that ever entered the cabinet stays marked for the rest of the world.

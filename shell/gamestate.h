@@ -82,6 +82,9 @@ struct TGameState {
     int16_t MAP_ViewKind = 0;
     uint8_t MAP_SoundSlots[3] = {255, 255, 255};
     int16_t LegendMode = 0;
+    // Why the advisor in the office is consulted: 0 on an action of the
+    // command box, 2 from a map view (CONSULT_ modes, advisors/ADVISOR1.h).
+    int32_t ADV_ConsultMode = 2;
 };
 
 extern TGameState GameState;

@@ -1,6 +1,10 @@
 // The sector screens' shared objects and map state.
 #include "shell/sectorscreens.h"
 
+TRleImage* GUI_Images[VV_IMAGE_COUNT];
+uint8_t HUB_Jumping = 0;
+TPushButton* HUB_SectorExit = nullptr;
+uint8_t ReturnToActionBox = 0;
 TScreen* VORTEX_Screen = nullptr;
 TScreen* MAP_SectorScreen = nullptr;
 TScreen* FACTBOOK_Screen = nullptr;

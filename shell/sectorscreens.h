@@ -9,6 +9,22 @@
 
 struct TScreen;
 struct THotSpot;
+struct TRleImage;
+struct TPushButton;
+
+// The hub's state the sector screens read: set while a jump point opens a
+// sector; the sector exit, one control shared by every sector screen and
+// menu (made by the hub).
+extern uint8_t HUB_Jumping;
+extern TPushButton* HUB_SectorExit;
+// The command box handed over to the advisors ("Get Advice from Advisors"):
+// the box reopens when the player comes back from the office.
+extern uint8_t ReturnToActionBox;
+
+// The button image table: the 147 pictures of "vvimages.rle", loaded at
+// start-up; the screens give their buttons these images (by index).
+constexpr int VV_IMAGE_COUNT = 147;
+extern TRleImage* GUI_Images[VV_IMAGE_COUNT];
 
 extern TScreen* VORTEX_Screen;   // ScreenCode 100
 extern TScreen* MAP_SectorScreen;      // 201-203

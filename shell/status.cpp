@@ -161,7 +161,7 @@ void ShowVoiceSource(uint8_t source)
         std::snprintf(text, sizeof text, "Voice Source - System");
     } else if (source < CABINET_POSTS) {
         char name[64] = "";
-        FormatAdvisorName(&ADV_Cabinet[source], name, 7);
+        FormatAdvisorName(ADV_Cabinet[source], name, 7);
         std::snprintf(text, sizeof text, "Voice Source - %s", name);
     } else {
         std::snprintf(text, sizeof text, "Voice Source - Unknown");

@@ -57,6 +57,14 @@ struct TVVEvent {
 extern TVVEvent* VRELL_CaseHead;
 extern int16_t VRELL_NextCaseId;
 
+// Further fields of the traitor state: the plot's marks, the shortest delay
+// of any attempt on the President queued so far (999 at start) and the
+// disciplines of innocent advisors (nothing reads that count).
+extern uint8_t VRELL_CoupDone;
+extern uint8_t VRELL_AssassinationDone;
+extern uint8_t VRELL_CancelWholeGame;
+extern int32_t VRELL_AssassinationMinDays;
+extern int32_t VRELL_InnocentsDisciplined;
 // Further fields of the traitor state that the crisis options read.
 extern uint8_t VRELL_FinalPhase;
 extern int16_t VRELL_NukeRecipients[2];

@@ -126,7 +126,7 @@ int16_t ExecuteEconomicEvent(uint32_t time, int32_t parent, int32_t eventId, dou
                 double s = 20.0 - (CallHook(SIM_Port.PresidentCurrentPower) - CallHook(SIM_Port.VrellPower));
                 int16_t r = RandomRange(1, 100);
                 if (r <= s && VRELL_State.CabPos >= 0)
-                    QueuePresidentScandal((int8_t)ADV_Cabinet[VRELL_State.CabPos].ID, 0, 10, 1, 2);
+                    QueuePresidentScandal((int8_t)ADV_Cabinet[VRELL_State.CabPos]->ID, 0, 10, 1, 2);
                 h -= 0.1;
             }
             if (crisis & 16) g -= 0.2;

@@ -90,7 +90,7 @@ int16_t ExecuteCovertEvent(uint32_t time, int32_t parent, int32_t eventId, doubl
                 if (VRELL_State.CabPos >= 0) {
                     double T = 20.0 - (CallHook(SIM_Port.PresidentCurrentPower) - CallHook(SIM_Port.VrellPower));
                     int16_t r = RandomRange(1, 100);
-                    if (r <= T) QueuePresidentScandal((int8_t)ADV_Cabinet[VRELL_State.CabPos].ID, 0, 10, 1, 2);
+                    if (r <= T) QueuePresidentScandal((int8_t)ADV_Cabinet[VRELL_State.CabPos]->ID, 0, 10, 1, 2);
                 }
                 Hm -= 0.1;
             }

@@ -55,7 +55,7 @@ int16_t ImpactOnPres(const void*, int16_t code, TImpactDetail* detail)
     double Pop = GameState.Popularity;
     double TIc = tc.TotalInfluence, MIc = tc.MilitaryInfluence, Ac = tn.Ambition, Gc = tn.GNPGrowth, Ec = tn.Ethic;
     int rel = as.RelActingTarget;
-    double IE = as.InfluenceEdge;
+    double IE = as.Forecast[FORECAST_INFLUENCE_EDGE];
     int e;
     if (Iu == tn.Ideology) e = 3;
     else {

@@ -221,7 +221,7 @@ void ShowPopularityChange(uint32_t time, int32_t parent, int32_t, double probabi
                           int16_t reason, int16_t victim)
 {
     // While the Chief of Staff is out of office the change is lost.
-    if (ADV_Cabinet[POST_CHIEF_OF_STAFF].Condition > 0) return;
+    if (ADV_Cabinet[POST_CHIEF_OF_STAFF]->Condition > 0) return;
     FadeOutVoiceMessage();
     SetCursorShape(7);
     double h = hit;

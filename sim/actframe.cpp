@@ -28,7 +28,7 @@ const char* Who(int16_t country, const char* usWords)
 
 bool PostInOffice(int16_t post)
 {
-    return post >= 0 && post < CABINET_POSTS && ADV_Cabinet[post].Condition == ADVCOND_IN_OFFICE;
+    return post >= 0 && post < CABINET_POSTS && ADV_Cabinet[post]->Condition == ADVCOND_IN_OFFICE;
 }
 
 bool RemoveCabinetPost(int16_t post, int16_t reason, int16_t flags)

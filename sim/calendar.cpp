@@ -80,7 +80,7 @@ void ScandalTest(int base)
 {
     bool anyInOffice = false;
     for (int post = 1; post < CABINET_POSTS; ++post)
-        if (ADV_Cabinet[post].Condition == ADVCOND_IN_OFFICE) anyInOffice = true;
+        if (ADV_Cabinet[post]->Condition == ADVCOND_IN_OFFICE) anyInOffice = true;
     if (!anyInOffice) return;
     double ler = CUR_USSummary ? CUR_USSummary->LER : 0.0;
     int threshold = (int)(100.0 * ler + base);
@@ -89,7 +89,7 @@ void ScandalTest(int base)
     int16_t post;
     do {
         post = RandomRange(1, 5);
-    } while (ADV_Cabinet[post].Condition != ADVCOND_IN_OFFICE);
+    } while (ADV_Cabinet[post]->Condition != ADVCOND_IN_OFFICE);
     if (post != VRELL_State.CabPos) Note("RemoveAdvisor"), CallHook(SIM_Port.RemoveAdvisor, post, -1, 3, 1);
 }
 
@@ -103,7 +103,7 @@ void DailyRules(const char* now)
         Note("CheckElectionDay"), CheckElectionDay();
         for (int post = 0; post < CABINET_POSTS; ++post) {
             int16_t overdue = 0;
-            Note("CountOverdueAgenda"), CallHook(SIM_Port.CountOverdueAgenda, &ADV_Cabinet[post], &overdue);
+            Note("CountOverdueAgenda"), CallHook(SIM_Port.CountOverdueAgenda, ADV_Cabinet[post], &overdue);
         }
         GameState.ScandalCountdown -= 1;
         if (GameState.ScandalCountdown == 0) ScandalTest(50);

@@ -1228,6 +1228,22 @@ Canvas TextButton(int w, int h, int state, const std::string& label, RGB accent)
     return cv;
 }
 
+// An advisor's call button: the post under a head and shoulders; state 3
+// is the dark look of an advisor out of office.
+Canvas CallButton(int w, int h, int state, const std::string& post) {
+    Canvas cv(w, h);
+    const RGB accent{180, 120, 230};
+    ButtonLook L = state < 3 ? LookFor(state, accent) : ButtonLook{{70, 70, 76}, {30, 30, 34}, {12, 12, 14}, {150, 150, 150}};
+    Bevel(cv, 0, 0, w, h, L.light, L.face, L.shadow, 2, state == 2);
+    const int o = state == 2 ? 1 : 0;
+    const RGB figure = state == 3 ? RGB{60, 60, 64} : Mix(accent, kWhite, state == 1 ? 0.6 : 0.3);
+    Disc(cv, w / 2.0 + o, 11 + o, 5, figure);
+    Poly(cv, {{w / 2.0 - 9 + o, 27.0 + o}, {w / 2.0 - 7 + o, 18.0 + o}, {w / 2.0 + 7 + o, 18.0 + o}, {w / 2.0 + 9 + o, 27.0 + o}},
+         figure);
+    Text(cv, gSmall, w / 2 + o, h - gSmall.height - 4 + o, post, L.text, 1, CENTRE);
+    return cv;
+}
+
 // A round push button with a lamp; transparent outside the disc.
 Canvas RoundButton(int state) {
     Canvas cv(29, 28);
@@ -1326,7 +1342,19 @@ void BuildButtons() {
     triple(34, plain(40, 30, {80, 200, 230}));
     triple(37, SlotButton);
     triple(40, [](int s) { return TextButton(57, 25, s, "OK", {90, 230, 110}); });
-    for (int k = 43; k <= 61; k += 3) triple(k, plain(40, 30, {80, 200, 230}));
+    triple(43, plain(40, 30, {80, 200, 230}));
+    // The advisors' call buttons: slot 0 at 46..48, slot s at 48 + s (normal),
+    // 53 + s (hover) and 58 + s (selected); the looks of an advisor out of
+    // office: resigned 120 + slot, killed 126, scandal 127.
+    static const char* const posts[6] = {"WHC", "NSA", "SS", "SD", "CIA", "EA"};
+    static const int widths[6] = {50, 49, 42, 42, 42, 42};
+    for (int slot = 0; slot < 6; ++slot) {
+        const int at[3] = {slot == 0 ? 46 : 48 + slot, slot == 0 ? 47 : 53 + slot, slot == 0 ? 48 : 58 + slot};
+        for (int st = 0; st < 3; ++st) img[at[st]] = CallButton(widths[slot], 44, st, posts[slot]);
+        img[120 + slot] = CallButton(widths[slot], 44, 3, "OUT");
+    }
+    img[126] = CallButton(35, 36, 3, "KIA");
+    img[127] = CallButton(43, 40, 3, "???");
     triple(64, ToggleButton);
     triple(67, RoundButton);
     triple(70, [](int s) { return TextButton(58, 26, s, "CANCEL", {240, 70, 60}); });
@@ -1339,7 +1367,7 @@ void BuildButtons() {
     // The small check button of the Event Vortex's time scales and locator.
     triple(141, [](int s) { return TextButton(17, 17, s, s == 2 ? "x" : "", {180, 120, 230}); });
     triple(144, plain(40, 30, {230, 70, 60}));
-    for (int k : {3, 7, 11, 85, 120, 121, 122, 123, 124, 125, 126, 127, 133, 140}) img[k] = unused();
+    for (int k : {3, 7, 11, 85, 133, 140}) img[k] = unused();
 
     std::vector<Picture> pics;
     for (int k = 0; k < 147; ++k) {

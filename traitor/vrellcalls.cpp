@@ -4,8 +4,6 @@
 #include "platform/crand.h"
 
 uint8_t VRELL_IntroPending = 0;
-uint8_t VRELL_CoupDone = 0;
-uint8_t VRELL_AssassinationDone = 0;
 int16_t VRELL_DoubleClueWeight = 180;
 TVVEvent* VRELL_CaseTail = nullptr;
 int16_t VRELL_ClosedCases = 0;

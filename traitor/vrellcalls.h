@@ -8,9 +8,7 @@
 #include "traitor/vrellservices.h"
 
 extern uint8_t VRELL_IntroPending;
-// The counters a new world resets.
-extern uint8_t VRELL_CoupDone;
-extern uint8_t VRELL_AssassinationDone;
+// The counters a new world resets (with those of shell/vrellstate.h).
 extern int16_t VRELL_DoubleClueWeight;
 extern TVVEvent* VRELL_CaseTail;
 extern int16_t VRELL_ClosedCases;

@@ -138,12 +138,12 @@ protected:
         for (int c = 0; c < NUM_COUNTRIES; c++) WORLD_CountryNames[c] = nullptr;
         WORLD_CountryNames[3] = const_cast<char*>("Avalon");
         WORLD_CountryNames[5] = const_cast<char*>("Borduria");
-        for (int i = 0; i < CABINET_POSTS; i++) saved_[i] = ADV_Cabinet[i];
+        for (int i = 0; i < CABINET_POSTS; i++) saved_[i] = *ADV_Cabinet[i];
         std::memset(VRELL_TauntUsed, 0, sizeof VRELL_TauntUsed);
     }
     void TearDown() override
     {
-        for (int i = 0; i < CABINET_POSTS; i++) ADV_Cabinet[i] = saved_[i];
+        for (int i = 0; i < CABINET_POSTS; i++) *ADV_Cabinet[i] = saved_[i];
         for (int c = 0; c < NUM_COUNTRIES; c++) WORLD_CountryNames[c] = nullptr;
         VRELL_CaseHead = VRELL_CaseTail = nullptr;
         std::memset(VRELL_TauntUsed, 0, sizeof VRELL_TauntUsed);
@@ -205,7 +205,7 @@ protected:
 TEST_F(DebugMenuTest, AdvisorBrowserShowsTheProfileAndItsThreeLists)
 {
     static char title[] = "Dr.", first[] = "Ada", last[] = "Quill";
-    TAdvisorProfile& p = ADV_Cabinet[2];
+    TAdvisorProfile& p = *ADV_Cabinet[2];
     p.Title = title;
     p.FirstName = first;
     p.LastName = last;
@@ -379,14 +379,14 @@ TEST_F(DebugMenuTest, CaseBrowserPagesAndFiltersFoundCases)
 TEST_F(DebugMenuTest, ActionSuggestionsByCountryThenAdvisor)
 {
     static char first1[] = "Ben", last1[] = "Cole", first4[] = "Dora", last4[] = "Eyre";
-    ADV_Cabinet[1].FirstName = first1, ADV_Cabinet[1].LastName = last1;
-    ADV_Cabinet[4].FirstName = first4, ADV_Cabinet[4].LastName = last4;
+    ADV_Cabinet[1]->FirstName = first1, ADV_Cabinet[1]->LastName = last1;
+    ADV_Cabinet[4]->FirstName = first4, ADV_Cabinet[4]->LastName = last4;
     TRecommendation r13{REC_EXPIRED, 3, 9, 0, 1, GAME_EPOCH, GAME_EPOCH + 1, 0, 0, 0, 0, 0, 0, nullptr};
     TRecommendation r15b{REC_OPEN, 5, 2, 0, 1, GAME_EPOCH, GAME_EPOCH + 1, 0, 0, 0, 0, 0, 0, &r13};
     TRecommendation r15a{REC_TAKEN, 5, 0, 0, 1, GAME_EPOCH, GAME_EPOCH + 1, 0, 0, 0, 0, 0, 0, &r15b};
     TRecommendation r43{REC_OPEN, 3, 14, 0, 1, GAME_EPOCH, GAME_EPOCH + 1, 0, 0, 0, 0, 0, 0, nullptr};
-    ADV_Cabinet[1].Recommendations = &r15a;
-    ADV_Cabinet[4].Recommendations = &r43;
+    ADV_Cabinet[1]->Recommendations = &r15a;
+    ADV_Cabinet[4]->Recommendations = &r43;
     auto row = [](int code, const char* state) { return Format("  %-40s %s", ActionNames[code], state); };
     const Page avalonCole{"Action Suggestions", {"1 of 3", "Country: Avalon", "Advisor: Cole, Ben", row(9, "Expired")}};
     const Page avalonEyre{"Action Suggestions",

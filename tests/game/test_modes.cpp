@@ -168,8 +168,9 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         EXPECT_EQ(r["IntroPending"], std::to_string(c.intro)); // the traitor game was started
         EXPECT_EQ(r["Phase"], "1");
         EXPECT_EQ(r["Number"], "1");
-        // Every character of the pool is free again before the cabinet is chosen.
-        EXPECT_EQ(r["PoolFree"], std::to_string(ADV_POOL_SIZE));
+        // Every character of the pool is free again before the cabinet is
+        // chosen; six of them are then seated.
+        EXPECT_EQ(r["PoolFree"], std::to_string(ADV_POOL_SIZE - CABINET_POSTS));
         EXPECT_EQ(r["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
         EXPECT_EQ(r["Weekday"], "Fri");
         EXPECT_EQ(r["StartPopularity"], r["Popularity"]);

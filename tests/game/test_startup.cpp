@@ -134,8 +134,12 @@ TEST(StartUp, RunsOnTheGameDirectoryAndEndsInOrder)
         ::testing::ExitedWithCode(0), "");
     fs::current_path(old);
     Dos_ResetDrives();
-    EXPECT_FALSE(fs::exists(dir / "OOPS.txt"));
-    EXPECT_FALSE(fs::exists(dir / "ERRLOG.OUT"));
+    auto text = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_FALSE(fs::exists(dir / "OOPS.txt")) << text(dir / "OOPS.txt");
+    EXPECT_FALSE(fs::exists(dir / "ERRLOG.OUT")) << text(dir / "ERRLOG.OUT");
     fs::remove_all(dir);
 }
 

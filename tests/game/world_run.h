@@ -70,12 +70,13 @@ inline void StartGame(const fs::path& dir)
     AfterStartUp() = GameState;
 }
 
-// A fresh world as the start menu makes it (the Presidential Simulator),
+// A fresh world as the start menu makes it (the Presidential Simulator
+// unless another mode is asked for),
 // seeded before it is made, with every switch that changes results pinned:
 // auto-pilot answers (the default "no"), no debug logs, the clock at a day a
 // tick, no map screen. State that a saved world does not carry starts as in
 // a fresh process.
-inline void NewWorld(uint32_t seed)
+inline void NewWorld(uint32_t seed, uint8_t mode = 1)
 {
     GameState = AfterStartUp();
     ClearPendingPopularity();
@@ -89,7 +90,7 @@ inline void NewWorld(uint32_t seed)
     SIM_TranscriptOn = 1;
     Crt_Srand(seed);
     // The Presidential Simulator: no advisors acting, no traitor game.
-    GameState.GameMode = 1;
+    GameState.GameMode = mode;
     GameState.MessageSeconds = 5;
     GameState.DebugLogsOn = 0;
     StartNewWorld();

@@ -55,7 +55,7 @@ protected:
         AllocateCurrentBuffers();
         std::free(WORLD_Fallout);
         WORLD_Fallout = (int16_t*)std::calloc(NUM_COUNTRIES, sizeof(int16_t));
-        for (TAdvisorProfile& a : ADV_Cabinet) a.Condition = ADVCOND_IN_OFFICE;
+        for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = ADVCOND_IN_OFFICE;
         VRELL_State = TVrellState{0, -1, 1, 1, 0, 0, 0};
         ServiceCalls().clear();
         SHELL_Port = TShellPort{};

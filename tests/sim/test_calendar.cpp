@@ -227,8 +227,8 @@ TEST_F(Calendar, ScandalSparesTheTraitorsPost)
 {
     // LER 0 and base 50: a draw above 50 makes a scandal; every post but 3 is out of office.
     std::memset(CUR_USSummary, 0, sizeof *CUR_USSummary);
-    for (TAdvisorProfile& a : ADV_Cabinet) a.Condition = 1;
-    ADV_Cabinet[3].Condition = ADVCOND_IN_OFFICE;
+    for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = 1;
+    ADV_Cabinet[3]->Condition = ADVCOND_IN_OFFICE;
     int removed = 0;
     for (int traitorPost : {-1, 3}) {
         VRELL_State.CabPos = (int8_t)traitorPost;

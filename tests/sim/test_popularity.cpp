@@ -14,7 +14,7 @@ protected:
         SimWorld::SetUp();
         for (const char* f : {"popdsc01.txt", "wrndsc01.txt"})
             std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / f, dir / f);
-        for (TAdvisorProfile& a : ADV_Cabinet) a.Condition = ADVCOND_IN_OFFICE;
+        for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = ADVCOND_IN_OFFICE;
         GameState.MessageSeconds = 1;
         SIM_Transcript.clear();
         SIM_TranscriptOn = 1;
@@ -95,7 +95,7 @@ TEST_F(Popularity, ChangesThatAreDropped)
     EXPECT_FLOAT_EQ(GameState.Popularity, 50.0f);
     // The Chief of Staff out of office: the change is lost.
     SetLER(0.5);
-    ADV_Cabinet[0].Condition = 1;
+    ADV_Cabinet[0]->Condition = 1;
     ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, -20, 8, 50);
     EXPECT_FLOAT_EQ(GameState.Popularity, 50.0f);
     EXPECT_EQ(HistoryRecordCount(), 0);

@@ -68,7 +68,12 @@ TEST(ArtButtons, ArchiveHolds147ImagesOfTheListedSizes) {
     const Want table[] = {{0, 2, 48, 40},    {4, 6, 54, 39},     {8, 10, 27, 22},   {12, 14, 21, 26},
                           {15, 17, 22, 25},  {18, 20, 27, 21},   {21, 23, 22, 25},  {24, 26, 22, 27},
                           {27, 32, 58, 26},  {33, 33, 90, 120},
-                          {34, 36, 40, 30},  {37, 39, 29, 28},   {40, 42, 57, 25},  {43, 63, 40, 30},
+                          {34, 36, 40, 30},  {37, 39, 29, 28},   {40, 42, 57, 25},  {43, 45, 40, 30},
+                          // the advisors' call buttons: slot 0, then slots 1..5 normal,
+                          // hover and selected; the out-of-office looks
+                          {46, 48, 50, 44},  {49, 49, 49, 44},   {50, 53, 42, 44},  {54, 54, 49, 44},
+                          {55, 58, 42, 44},  {59, 59, 49, 44},   {60, 63, 42, 44},  {120, 120, 50, 44},
+                          {121, 121, 49, 44}, {122, 125, 42, 44}, {126, 126, 35, 36}, {127, 127, 43, 40},
                           {64, 69, 29, 28},  {70, 72, 58, 26},   {73, 84, 40, 30},  {86, 119, 40, 30},
                           {128, 132, 15, 26}, {134, 139, 40, 30}, {141, 143, 17, 17}, {144, 146, 40, 30}};
     for (const Want& w : table)
@@ -246,7 +251,7 @@ TEST(ArtSound, EveryScreensMusicLoopsWithoutAClick) {
     const char* music[] = {"music/rmapicon.cmp", "music/rciaicon.cmp", "music/budget.cmp", "music/rsysicon.cmp",
                            "music/warsol.cmp",   "music/intro24.cmp",  "music/cview1.cmp", "music/ibudscr.cmp",
                            "music/waroom.cmp",   "music/vorscre.cmp",  "music/accroom.cmp", "music/ice1.cmp",
-                           "music/thme_orv.cmp", "music/thme_hux.cmp", "outro/outro.cmp",  "outro/panelmu1.cmp",
+                           "advisors/orv/thme_orv.cmp", "advisors/hux/thme_hux.cmp", "outro/outro.cmp",  "outro/panelmu1.cmp",
                            "outro/panelmu2.cmp", "intro/intromus.cmp"};
     for (const char* rel : music) {
         std::vector<int16_t> s = Pcm(rel);

@@ -1,0 +1,155 @@
+// The cabinet of six posts drawn from the pool of ten: seated by gender,
+// ranked by power, taken out of office and revived, refilled, and carried
+// through a saved world.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "adv_fixture.h"
+#include "sim/QSTUFF.h"
+
+namespace {
+
+using Cabinet = AdvWorld;
+
+TEST_F(Cabinet, ANewCabinetSeatsTheGendersOfItsPostsEachCharacterOnce)
+{
+    for (uint32_t seed = 1; seed <= 25; seed++) {
+        for (TAdvisorPoolEntry& e : ADV_Pool) e.State = ADVPOOL_FREE;
+        Crt_Srand(seed);
+        ChooseCabinet();
+        std::set<int> seated;
+        for (int slot = 0; slot < CABINET_POSTS; slot++) {
+            const int i = ADV_CabinetPoolIndex[slot];
+            ASSERT_LT(i, ADVISOR_POOL_SIZE);
+            EXPECT_EQ(ADV_Pool[i].Gender, CABINET_GENDERS[slot]) << "seed " << seed << " slot " << slot;
+            EXPECT_EQ(ADV_Pool[i].State, ADVPOOL_IN_CABINET);
+            seated.insert(i);
+        }
+        EXPECT_EQ(seated.size(), size_t(CABINET_POSTS)) << "seed " << seed;
+    }
+}
+
+// Powers from the data set's profiles: ixm 59.17, ogw 60.67, orv 59.0,
+// elk 55.5, vos 52.67, hux 56.5.
+TEST_F(Cabinet, TheProfilesAreLoadedAndRankedByPower)
+{
+    const uint8_t seats[CABINET_POSTS] = {1, 3, 0, 6, 4, 9};
+    std::copy(seats, seats + CABINET_POSTS, ADV_CabinetPoolIndex);
+    LoadCabinetProfiles();
+    const int8_t ranks[CABINET_POSTS] = {2, 1, 3, 5, 6, 4};
+    for (int slot = 0; slot < CABINET_POSTS; slot++) {
+        EXPECT_STREQ(ADV_Cabinet[slot]->FileID, ADV_Pool[seats[slot]].FileCode);
+        EXPECT_EQ(ADV_Cabinet[slot]->CabPos, slot);
+        EXPECT_EQ(ADV_Cabinet[slot]->CabinetRank, ranks[slot]) << slot;
+        EXPECT_EQ(ADV_Cabinet[slot]->LastReviewRank, ranks[slot]);
+        EXPECT_GE(ADV_Cabinet[slot]->ExpectedRank, 1);
+    }
+    // Equal powers take consecutive ranks.
+    ADV_Cabinet[4]->CurrentPower = ADV_Cabinet[5]->CurrentPower;
+    RankCabinet();
+    EXPECT_EQ(std::min(ADV_Cabinet[4]->CabinetRank, ADV_Cabinet[5]->CabinetRank), 4);
+    EXPECT_EQ(std::max(ADV_Cabinet[4]->CabinetRank, ADV_Cabinet[5]->CabinetRank), 5);
+}
+
+TEST_F(Cabinet, AnAdvisorLeavesOnceAndOnlyAScandalInPostsOneToFiveIsRevived)
+{
+    SeatCabinet(3);
+    RemoveAdvisor(3, 3, REMOVE_SHOW_TEXT);
+    EXPECT_EQ(ADV_Cabinet[3]->Condition, ADVCOND_SCANDAL);
+    RemoveAdvisor(3, 1, REMOVE_SHOW_TEXT);
+    EXPECT_EQ(ADV_Cabinet[3]->Condition, ADVCOND_SCANDAL) << "the first reason stays";
+    RemoveAdvisor(0, 3, 0);
+    RemoveAdvisor(9, 2, 0); // taken as the last post
+    EXPECT_EQ(ADV_Cabinet[5]->Condition, ADVCOND_RESIGNED);
+    ReviveAdvisors();
+    EXPECT_EQ(ADV_Cabinet[3]->Condition, ADVCOND_IN_OFFICE);
+    EXPECT_EQ(ADV_Cabinet[0]->Condition, ADVCOND_SCANDAL) << "the Chief of Staff is not revived";
+    EXPECT_EQ(ADV_Cabinet[5]->Condition, ADVCOND_RESIGNED);
+}
+
+TEST_F(Cabinet, AScandalWithoutItsTextsEndsTheProgram)
+{
+    SeatCabinet(3);
+    std::remove("scandal.txt");
+    EXPECT_EXIT(RemoveAdvisor(2, 3, REMOVE_SHOW_TEXT), ::testing::ExitedWithCode(169), "");
+}
+
+TEST_F(Cabinet, AVacantPostIsRefilledFromTheFreeCharactersOfItsGender)
+{
+    SeatCabinet(5);
+    for (int k = 0; k < 2; k++) {
+        TAdvisorProfile* old = ADV_Cabinet[1];
+        TAdvisorProfile* fresh = ReplaceAdvisor(1);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(ADV_Cabinet[1], fresh);
+        EXPECT_EQ(fresh->Gender, 'M');
+        EXPECT_EQ(fresh->CabPos, 1);
+        EXPECT_NE(fresh->ID, old->ID);
+        EXPECT_EQ(ADV_Pool[fresh->ID].State, ADVPOOL_IN_CABINET);
+        // The newcomer's interrupts begin.
+        EXPECT_GE(FindQueueEntry(0, ET_ADVISOR_INTERRUPT, 0, fresh->ID, -99, -99), 0);
+        FreeAdvisor(old);
+    }
+    // Six men in the pool, four in the cabinet, two taken: none is left.
+    TAdvisorProfile* stays = ADV_Cabinet[1];
+    EXPECT_EQ(ReplaceAdvisor(1), nullptr);
+    EXPECT_EQ(ADV_Cabinet[1], stays);
+}
+
+TEST_F(Cabinet, ASavedCabinetComesBackWithItsPoolAndItsAdviceStillCounting)
+{
+    SeatCabinet(7);
+    TAdvisorProfile* p = ADV_Cabinet[2];
+    IndexRecommendation(p, NewRecommendation(p, 40, 5, 2, 0, 432000));
+    ADV_CallBlink[4].BlinksLeft = 7;
+    RemoveAdvisor(4, 2, 0);
+    std::string names[CABINET_POSTS];
+    for (int s = 0; s < CABINET_POSTS; s++) names[s] = ADV_Cabinet[s]->LastName;
+    uint8_t pool[ADVISOR_POOL_SIZE];
+    for (int i = 0; i < ADVISOR_POOL_SIZE; i++) pool[i] = ADV_Pool[i].State;
+
+    FILE* f = std::tmpfile();
+    SaveCabinet(f);
+    std::rewind(f);
+    for (TAdvisorPoolEntry& e : ADV_Pool) e.State = ADVPOOL_FREE;
+    LoadCabinet(f);
+    std::fclose(f);
+    for (int s = 0; s < CABINET_POSTS; s++) {
+        EXPECT_EQ(names[s], ADV_Cabinet[s]->LastName);
+        EXPECT_EQ(ADV_CallBlink[s].BlinksLeft, 0);
+    }
+    EXPECT_EQ(ADV_Cabinet[4]->Condition, ADVCOND_RESIGNED);
+    for (int i = 0; i < ADVISOR_POOL_SIZE; i++) EXPECT_EQ(ADV_Pool[i].State, pool[i]);
+    // The advice given before the save still counts when it is taken.
+    const float before = ADV_Cabinet[2]->Leadership;
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 40, 5);
+    EXPECT_GT(ADV_Cabinet[2]->Leadership, before);
+    EXPECT_EQ(ADV_Cabinet[2]->Recommendations->State, REC_TAKEN);
+}
+
+TEST_F(Cabinet, ASavedCabinetThatNamesOtherCharactersEndsTheProgram)
+{
+    SeatCabinet(7);
+    FILE* f = std::tmpfile();
+    SaveCabinet(f);
+    std::vector<uint8_t> b(size_t(std::ftell(f)));
+    std::rewind(f);
+    ASSERT_EQ(std::fread(b.data(), 1, b.size(), f), b.size());
+    std::fclose(f);
+    // The pool's ten entries of six bytes come before the six indices.
+    b[b.size() - 6 - 60 + 1] = 'z';
+    EXPECT_EXIT(
+        {
+            FILE* g = std::tmpfile();
+            std::fwrite(b.data(), 1, b.size(), g);
+            std::rewind(g);
+            LoadCabinet(g);
+        },
+        ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
+    EXPECT_NE(ReadText("OOPS.txt").find("ADVISOR2:READADVISOR(-1)"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// The advisor's gestures: clip names, the pick of a script by mood and
+// lists, the asynchronous player stepped as the main loop steps it, the
+// pause under dialogs, and the voice of an advisor without gestures.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "adv_fixture.h"
+#include "engine/sosui.h"
+#include "tools/cmpfile.h"
+#include "tools/flcfile.h"
+
+namespace {
+
+class Gestures : public AdvWorld {
+protected:
+    void SetUp() override
+    {
+        AdvWorld::SetUp();
+        char path[80];
+        AdvisorTextPath(path, sizeof path, "prof", "orv");
+        p = LoadAdvisor(path, 2, 't');
+        ADV_CurrentAdvisor = p;
+        GameState.ScreenCode = 701;
+    }
+    void TearDown() override
+    {
+        ADV_CurrentAdvisor = nullptr;
+        FreeAdvisor(p);
+        AdvWorld::TearDown();
+    }
+    // A clip of frames (4 x 4) as the gesture player opens it.
+    void WriteClip(int clip, int frames)
+    {
+        char path[160];
+        GestureClipPath(p, clip, path, sizeof path);
+        std::string host = path;
+        for (char& c : host)
+            if (c == '\\') c = '/';
+        std::vector<assetio::Bytes> f(size_t(frames), assetio::Bytes(16, 3));
+        assetio::Palette pal(768, 0);
+        WriteText(host, std::string());
+        assetio::WriteWholeFile(host, flcfile::WriteFlc(4, 4, f, &pal, 10));
+    }
+    // A pool of one-code scripts: script i of a list waits code (list x 10 + i + 1).
+    static TGesturePool* Pool(int first, int second, int third, int base)
+    {
+        TGesturePool* pool = new TGesturePool{};
+        pool->FirstCount = first, pool->SecondCount = second, pool->ThirdCount = third;
+        int n = 0;
+        for (int list = 0; list < 3; list++)
+            for (int i = 0; i < (list == 0 ? first : list == 1 ? second : third); i++) {
+                char s[2] = {char(base + list * 5 + i + 1), 0};
+                pool->Scripts[n++] = strdup(s);
+            }
+        return pool;
+    }
+    void Pools(TGesturePool* (&pools)[ADV_GESTURE_POOLS])
+    {
+        for (int k = 0; k < ADV_GESTURE_POOLS; k++) {
+            FreeGesturePool(p->GesturePools[k]);
+            p->GesturePools[k] = pools[k];
+        }
+    }
+    // The wait code the picked script starts with (its ticks / 200).
+    int Picked()
+    {
+        const int code = ADV_GestureScript ? int((ADV_GestureResume - SOSClock) / 200) : 0;
+        ADV_GestureScript = nullptr;
+        ADV_GestureResume = 0;
+        return code;
+    }
+    TAdvisorProfile* p = nullptr;
+};
+
+TEST_F(Gestures, ClipNamesCarryTheHandsAndTheLegs)
+{
+    char path[160];
+    GestureClipPath(p, 41, path, sizeof path);
+    EXPECT_STREQ(path, "advisors\\orv\\orv41__C.flc");
+    p->Handedness = 'L';
+    GestureClipPath(p, 42, path, sizeof path);
+    EXPECT_STREQ(path, "advisors\\orv\\orv42_LC.flc");
+}
+
+// Pools 1, 2 and 3 for the mood levels 0, 1 and 2: a ratio of exactly a
+// third (1 of 3) is level 1, two thirds level 0.
+TEST_F(Gestures, TheMoodChoosesThePools)
+{
+    TGesturePool* pools[ADV_GESTURE_POOLS] = {Pool(1, 0, 0, 0), Pool(1, 0, 0, 5), Pool(1, 0, 0, 10), Pool(1, 0, 0, 15),
+                                             Pool(1, 0, 0, 20)};
+    Pools(pools);
+    p->GestureMatrix[0] = {1, 1};
+    p->GestureMatrix[1] = {2, 1};
+    p->GestureMatrix[2] = {3, 1};
+    p->MoodMax = 3;
+    const std::map<int, int> expected = {{3, 1}, {2, 1}, {1, 6}, {0, 11}};
+    for (auto [mood, code] : expected) {
+        p->Mood = int8_t(mood);
+        PlayGesture(p, GESTURE_MOOD, GESTURE_LIST_FIRST, 0, 0);
+        EXPECT_EQ(Picked(), code) << "mood " << mood;
+    }
+    PlayGesture(p, GESTURE_AT_REST, GESTURE_LIST_FIRST, 0, 0);
+    EXPECT_EQ(Picked(), 16);
+    PlayGesture(p, GESTURE_GREETING, GESTURE_LIST_FIRST, 0, 0);
+    EXPECT_EQ(Picked(), 21);
+}
+
+// Mask 6 on lists of 2, 3 and 4 picks among the 7 of the second and third;
+// mask 2 among the 3 of the second; a row of three pools of 3, 3 and 3
+// gives each of the nine the same chance.
+TEST_F(Gestures, TheMaskIncludesTheListsItNames)
+{
+    TGesturePool* pools[ADV_GESTURE_POOLS] = {Pool(2, 3, 4, 0), Pool(3, 0, 0, 1), Pool(3, 0, 0, 2), Pool(1, 0, 0, 3),
+                                             Pool(1, 0, 0, 4)};
+    Pools(pools);
+    p->Mood = p->MoodMax;
+    p->GestureMatrix[0] = {1, 1};
+    std::map<int, int> seen;
+    Crt_Srand(8);
+    for (int i = 0; i < 700; i++) {
+        PlayGesture(p, GESTURE_MOOD, GESTURE_LIST_SECOND | GESTURE_LIST_THIRD, 0, 0);
+        seen[Picked()]++;
+    }
+    EXPECT_EQ(seen.size(), 7u);
+    for (auto [code, n] : seen) {
+        EXPECT_GE(code, 6) << "a script of the first list";
+        EXPECT_NEAR(n, 100, 40) << code;
+    }
+    seen.clear();
+    for (int i = 0; i < 300; i++) {
+        PlayGesture(p, GESTURE_MOOD, GESTURE_LIST_SECOND, 0, 0);
+        seen[Picked()]++;
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    p->GestureMatrix[0] = {1, 3};
+    TGesturePool* three[ADV_GESTURE_POOLS] = {Pool(3, 0, 0, 0), Pool(3, 0, 0, 5), Pool(3, 0, 0, 10), Pool(1, 0, 0, 15),
+                                             Pool(1, 0, 0, 20)};
+    Pools(three);
+    seen.clear();
+    for (int i = 0; i < 900; i++) {
+        PlayGesture(p, GESTURE_MOOD, GESTURE_LIST_FIRST, 0, 0);
+        seen[Picked()]++;
+    }
+    EXPECT_EQ(seen.size(), 9u);
+    for (auto [code, n] : seen) EXPECT_NEAR(n, 100, 40) << code;
+}
+
+// Codes 36, 10, 44, 45: clip 44 stops at frame 10 and stays open; clip 45
+// then closes it and plays whole.
+TEST_F(Gestures, TheStopFrameHoldsTheNextClipOpen)
+{
+    WriteClip(44, 20);
+    WriteClip(45, 20);
+    const char script[] = {36, 10, 44, 45, 0};
+    StartGesture(p, script, 0);
+    ASSERT_NE(ADV_GestureFlic, nullptr);
+    EXPECT_EQ(ADV_GestureFlic->LastFrame, 10);
+    EXPECT_EQ(ADV_GestureFlic->IsPlaying, 1);
+    ADV_GestureFlic->IsPlaying = 0; // the idle tasks played it to its stop frame
+    ServiceAdvisorGestures(0);
+    ASSERT_NE(ADV_GestureFlic, nullptr);
+    EXPECT_EQ(ADV_GestureFlic->LastFrame, ADV_GestureFlic->Header.Frames - 1);
+    ADV_GestureFlic->IsPlaying = 0;
+    ServiceAdvisorGestures(0);
+    EXPECT_EQ(ADV_GestureScript, nullptr);
+    EXPECT_EQ(ADV_GestureFlic, nullptr);
+    EXPECT_EQ(ADV_IdleGestureDue, SOSClock + uint32_t(ADV_IdleGestureDelay));
+}
+
+// A clip that is missing is passed over: no wait for a key, and the script
+// goes on at the main loop's next step.
+TEST_F(Gestures, AMissingClipNeitherBlocksNorStallsTheScript)
+{
+    const char script[] = {70, 3, 0};
+    StartGesture(p, script, 0);
+    EXPECT_EQ(ADV_GestureFlic, nullptr);
+    ServiceAdvisorGestures(0);
+    EXPECT_NE(ADV_GestureResume, 0u) << "on to the wait";
+    SOSClock = ADV_GestureResume + 1;
+    ServiceAdvisorGestures(0);
+    ServiceAdvisorGestures(0);
+    EXPECT_EQ(ADV_GestureScript, nullptr);
+}
+
+TEST_F(Gestures, PausesNestAndTheResetEndsThem)
+{
+    PauseAdvisorAnimation(0);
+    PauseAdvisorAnimation(0);
+    PauseAdvisorAnimation(1);
+    EXPECT_EQ(ADV_GesturePauseCount, -1);
+    EXPECT_EQ(ADV_GesturesOn, 0);
+    PauseAdvisorAnimation(255);
+    EXPECT_EQ(ADV_GesturesOn, 1);
+    PauseAdvisorAnimation(1);
+    EXPECT_EQ(ADV_GesturePauseCount, 0) << "a resume at 0 changes nothing";
+    // While paused the main loop starts no idle gesture.
+    PauseAdvisorAnimation(0);
+    ADV_NervousGestures = 1;
+    SOSClock = ADV_IdleGestureDue + 1;
+    ServiceAdvisorGestures(0);
+    EXPECT_EQ(ADV_GestureScript, nullptr);
+    PauseAdvisorAnimation(255);
+    ADV_NervousGestures = 0;
+}
+
+// An advisor without gestures still speaks: the voice starts with the
+// gesture that cannot be played.
+TEST_F(Gestures, AnAdvisorWithoutGesturesIsNotMute)
+{
+    assetio::WriteWholeFile("voice.cmp", cmpfile::Encode(std::vector<int16_t>(22050, 1000)));
+    DBASE_SoundOn = 1;
+    for (TGesturePool*& pool : p->GesturePools) {
+        FreeGesturePool(pool);
+        pool = nullptr;
+    }
+    p->GesturesLoaded = 0;
+    SpeakAdvisorClip("voice.cmp", 0, SF_FREESAMPLE | SF_FREEDATA);
+    ASSERT_TRUE(IsSampleHandleSet(&ADV_Voice));
+    EXPECT_TRUE(IsSampleDone(&ADV_Voice)) << "loaded, not started";
+    PlayGesture(p, GESTURE_MOOD, GESTURE_LIST_SECOND, 1, 1);
+    EXPECT_FALSE(IsSampleDone(&ADV_Voice));
+    StopSample(&ADV_Voice, 0);
+    ClearSampleHandle(&ADV_Voice);
+}
+
+} // namespace

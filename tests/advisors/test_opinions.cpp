@@ -1,0 +1,224 @@
+// The assessment of an action, the advisors' opinion clips and the written
+// staff situation analysis with its line fitting.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "adv_fixture.h"
+#include "advisors/analysis.h"
+#include "sim/assess.h"
+#include "sim/ELECTION.h"
+#include "sim/simworld.h"
+
+namespace {
+
+// The State Department's analysis of an envoy to a country at relation 5
+// (a friendly action to a friend: stance class 2), seed 1.
+const char* const GOLDEN_ANALYSIS =
+    "\"Strengthening our bond with Country20 is time well spent. An envoy to Country20 opens a channel we may need "
+    "in a crisis, and it commits us to nothing.\"";
+
+class Opinions : public AdvWorld {
+protected:
+    void SetUp() override
+    {
+        AdvWorld::SetUp();
+        for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id) ASSERT_EQ(MakeDataFileResident(id), DATA_OK);
+        SelectCountry(20);
+    }
+};
+
+// The trade codes take their direction from the present status: Most
+// Favored towards a partner already there is neutral, a block against a
+// Regulated partner hostile.
+TEST_F(Opinions, TheAssessmentOfATradeActionFollowsThePresentStatus)
+{
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    ASSERT_GE(slot, 0);
+    TCountryMoreNums m = More(20);
+    m.TradeStatus[slot] = 4;
+    SetMore(20, m);
+    TActionAssessment a;
+    EXPECT_EQ(AssessAction(ACT_MOST_FAVORED_NATION, US_COUNTRY, 20, &a), 0);
+    EXPECT_EQ(a.Direction, 0);
+    EXPECT_EQ(a.SuccessPercent, 100);
+    EXPECT_EQ(std::abs(a.StanceClass), 2);
+    m.TradeStatus[slot] = 3;
+    SetMore(20, m);
+    EXPECT_EQ(AssessAction(ACT_BLOCK_TRADE, US_COUNTRY, 20, &a), 2);
+    EXPECT_EQ(a.Direction, -1);
+    EXPECT_EQ(std::abs(a.StanceClass), 1);
+    EXPECT_EQ(AssessAction(ACT_ATTACK, US_COUNTRY, 20, &a), 6);
+    EXPECT_EQ(a.Direction, -1);
+    EXPECT_EQ(a.ActionCode, ACT_ATTACK);
+}
+
+// A nuclear strike at relation 3 is refused outright (class 3) unless the
+// world is still in the years after a strike.
+TEST_F(Opinions, TheStanceClassOfANuclearStrikeDependsOnTheWorldsShock)
+{
+    struct Case {
+        int16_t code;
+        int32_t direction, relation;
+        uint8_t shockYears;
+        int32_t want;
+    } cases[] = {
+        {ACT_NUCLEAR_STRIKE, -1, 3, 0, 3},  {ACT_NUCLEAR_STRIKE, -1, 3, 4, -1}, {ACT_NUCLEAR_STRIKE, -1, 5, 4, 1},
+        {ACT_ATTACK, -1, 3, 0, -1},         {ACT_ATTACK, -1, 4, 0, 1},          {ACT_CULTURAL_EXCHANGE, 1, 6, 0, 2},
+        {ACT_CULTURAL_EXCHANGE, 1, 2, 0, -2}, {ACT_INVESTMENT, 0, 2, 0, -2},
+    };
+    for (const Case& c : cases) {
+        NuclearAftermathYears = c.shockYears;
+        EXPECT_EQ(StanceClassOf(c.code, c.direction, c.relation), c.want)
+            << c.code << " " << c.direction << " " << c.relation << " " << int(c.shockYears);
+    }
+    NuclearAftermathYears = 0;
+}
+
+TEST_F(Opinions, TheSuccessRangeIsFivePointsEachWayWithinZeroAndAHundred)
+{
+    const std::pair<int, const char*> cases[] = {{0, "unknown"},    {-4, "unknown"},     {3, "0 - 8%"},
+                                                  {50, "45 - 55%"},  {94, "89 - 99%"},    {97, "92 - 100%"},
+                                                  {100, "95 - 100%"}};
+    for (auto [p, want] : cases) {
+        char text[40];
+        SuccessRangeText(p, text, sizeof text);
+        EXPECT_STREQ(text, want) << p;
+    }
+    EXPECT_EQ(AnalysisRangeText(3), "Probability of Success: 0 - 8%");
+    EXPECT_EQ(AnalysisRangeText(97), "Probability of Success: 92 - 100%");
+    EXPECT_EQ(AnalysisRangeText(0), "Probability of Success: unknown");
+}
+
+TEST_F(Opinions, NobodyOnScreenHasAStanceOfThree)
+{
+    ADV_CurrentAdvisor = nullptr;
+    EXPECT_EQ(AdvisorStance(ACT_ATTACK), 3);
+}
+
+// orv refuses a strike: her "no" clip answers when she is strongly against;
+// ewb does not: his "no" clip answers when he is strongly for it.
+TEST_F(Opinions, TheOpinionClipFollowsTheStanceAndTheNuclearTable)
+{
+    SeatCabinet(2);
+    char path[160];
+    TAdvisorProfile orv{}, ewb{};
+    std::strcpy(orv.FileID, "orv");
+    orv.ID = 0;
+    orv.NumNukeResponses = 1;
+    std::strcpy(ewb.FileID, "ewb");
+    ewb.ID = 5;
+    ewb.NumNukeResponses = 1;
+    OpinionClipPath(&orv, ACT_NUCLEAR_STRIKE, 1, path, sizeof path);
+    EXPECT_STREQ(path, "advisors\\orv\\orvno1.cmp");
+    OpinionClipPath(&ewb, ACT_NUCLEAR_STRIKE, 5, path, sizeof path);
+    EXPECT_STREQ(path, "advisors\\ewb\\ewbno1.cmp");
+    std::set<std::string> clips;
+    for (uint32_t seed = 1; seed <= 30; seed++) {
+        Crt_Srand(seed);
+        OpinionClipPath(&orv, ACT_NUCLEAR_STRIKE, 3, path, sizeof path);
+        clips.insert(path);
+    }
+    EXPECT_EQ(clips, (std::set<std::string>{"advisors\\orv\\orvoa4a.cmp", "advisors\\orv\\orvoa5a.cmp",
+                                            "advisors\\orv\\orvoa5c.cmp"}));
+    orv.DialogMatrix[3] = TClipRange{4, 2};
+    clips.clear();
+    for (uint32_t seed = 1; seed <= 60; seed++) {
+        Crt_Srand(seed);
+        OpinionClipPath(&orv, ACT_ESPIONAGE, 4, path, sizeof path);
+        clips.insert(path);
+    }
+    EXPECT_EQ(clips.size(), 6u) << "clips 4 and 5, letters a to c";
+    EXPECT_EQ(OpinionGestureMask(1), 6);
+    EXPECT_EQ(OpinionGestureMask(3), 2);
+    EXPECT_EQ(OpinionGestureMask(5), 3);
+}
+
+// ---- the analysis --------------------------------------------------------------------------
+
+// Ten characters a line: the line ends at the last blank before the limit,
+// a hyphen at the break is dropped, and the text itself is not changed.
+TEST_F(Opinions, LinesBreakAtBlanksAndHyphens)
+{
+    const TTextArea area{0, 0, 80, 30};
+    const std::string text = "hello world well-known fact";
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    std::string line;
+    while (TakeLineForArea(text, &pos, area, &line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"hello", "world", "well", "known fact"}));
+    EXPECT_EQ(text, "hello world well-known fact");
+    EXPECT_TRUE(FitTextInBox(text, area)) << "four lines do not fit three";
+    EXPECT_FALSE(FitTextInBox("hello world well", area));
+    EXPECT_FALSE(FitTextInBoxes(text, TTextArea{0, 0, 80, 20}, TTextArea{0, 0, 80, 20}));
+}
+
+// An explanation that overflows the speaker's areas is taken out again,
+// leaving the spaces that follow it.
+TEST_F(Opinions, AnExplanationThatDoesNotFitIsTakenOut)
+{
+    std::string text = "\"";
+    ExplainAction(text, ACT_DIPLOMATIC_ENVOY, TTextArea{0, 0, 80, 10}, TTextArea{0, 0, 80, 10});
+    EXPECT_EQ(text, "\"  ");
+    text = "\"";
+    ExplainAction(text, ACT_DIPLOMATIC_ENVOY, SPEAKER_TEXT_AREAS[0], SPEAKER_TEXT_AREAS[1]);
+    const bool first = text.find("An envoy to Country20 opens a channel") != std::string::npos;
+    const bool second = text.find("Talking costs little. Not talking can cost a great deal.") != std::string::npos;
+    EXPECT_TRUE(first != second) << text;
+}
+
+// The election a day away: the timing sentence ends with the number 1 and
+// " day", then the eleventh line.
+TEST_F(Opinions, TheTimingSentenceCountsTheDaysToTheElection)
+{
+    int guard = 0;
+    while (DaysToElection() != 1 && guard++ < 2000) GameState.GameSeconds += 86400;
+    ASSERT_EQ(DaysToElection(), 1);
+    std::string text;
+    BuildTimingSentence(text, SPEAKER_TEXT_AREAS[0], ACT_CULTURAL_EXCHANGE, 2);
+    EXPECT_EQ(text,
+              "A friendly move is welcome at any time, but the sooner the better, before events overtake us. Remember "
+              "the election is only 1 day away; the voters will judge us on this. Every decision now is also a "
+              "campaign decision. ");
+    GameState.GameSeconds = 0;
+    ASSERT_GE(DaysToElection(), 365);
+    text.clear();
+    BuildTimingSentence(text, SPEAKER_TEXT_AREAS[0], ACT_CULTURAL_EXCHANGE, 1);
+    EXPECT_EQ(text, "Timing matters for a move like this; we should wait until our allies are informed and the press is "
+                    "prepared. ");
+}
+
+TEST_F(Opinions, TheAnalysisNamesItsSpeakersToAnAdvisorNotAmongThem)
+{
+    SeatCabinet(4);
+    uint8_t answer[3] = {};
+    // The envoy's speakers: State, NSA, Chief of Staff.
+    EXPECT_EQ(BuildSituationAnalysis(POST_ECONOMIC, ACT_DIPLOMATIC_ENVOY, 4, answer), "");
+    EXPECT_EQ(answer[0], POST_STATE);
+    EXPECT_EQ(answer[1], POST_NSA);
+    EXPECT_EQ(answer[2], POST_CHIEF_OF_STAFF);
+    EXPECT_EQ(BuildSituationAnalysis(POST_STATE, -1, 4, answer), "");
+    EXPECT_EQ(answer[0], 255);
+    SelectCountry(US_COUNTRY);
+    EXPECT_EQ(BuildSituationAnalysis(POST_STATE, ACT_DIPLOMATIC_ENVOY, 4, answer), "");
+    EXPECT_EQ(answer[0], 254);
+}
+
+// A golden text for a seeded analysis: it guards the order of the draws
+// and pieces; the pieces themselves are checked above.
+TEST_F(Opinions, TheConsultedSpeakersAnalysisIsQuoted)
+{
+    SeatCabinet(4);
+    uint8_t answer[3] = {};
+    Crt_Srand(1);
+    const std::string text = BuildSituationAnalysis(POST_STATE, ACT_DIPLOMATIC_ENVOY, 5, answer);
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text.front(), '"');
+    EXPECT_EQ(text.back(), '"');
+    EXPECT_NE(text[text.size() - 2], ' ');
+    EXPECT_TRUE(text.find("envoy") != std::string::npos || text.find("Talking") != std::string::npos) << text;
+    EXPECT_EQ(text, GOLDEN_ANALYSIS) << "the draws or pieces of the analysis changed";
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// Scandals of the advisors and the President, the traitor's attempts on the
+// President, and the covert discipline of an advisor.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adv_fixture.h"
+#include "sim/QSTUFF.h"
+
+namespace {
+
+std::vector<std::string> g_hookCalls;
+
+class Scandals : public AdvWorld {
+protected:
+    void SetUp() override
+    {
+        AdvWorld::SetUp();
+        for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id) ASSERT_EQ(MakeDataFileResident(id), DATA_OK);
+        SelectCountry(US_COUNTRY);
+        SeatCabinet(41);
+        SIM_Transcript.clear();
+        SIM_TranscriptOn = 1;
+        g_hookCalls.clear();
+        GameState.MessageSeconds = 1;
+    }
+    void TearDown() override
+    {
+        SIM_TranscriptOn = 0;
+        AdvWorld::TearDown();
+    }
+    std::vector<std::string> Shown(const char* prefix)
+    {
+        std::vector<std::string> out;
+        std::istringstream in(SIM_Transcript);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(std::strlen(prefix)));
+        return out;
+    }
+    int Count(int16_t type, int16_t code)
+    {
+        int n = 0;
+        for (int i = 0; i < QSTUFF_QueueCount; i++)
+            n += QSTUFF_Queue[i].EventType == type && QSTUFF_Queue[i].eventcode == code;
+        return n;
+    }
+    const TQueueRec* Find(int16_t type, int16_t code, uint32_t at)
+    {
+        for (int i = 0; i < QSTUFF_QueueCount; i++)
+            if (QSTUFF_Queue[i].EventType == type && QSTUFF_Queue[i].eventcode == code && QSTUFF_Queue[i].timevalue == at)
+                return &QSTUFF_Queue[i];
+        return nullptr;
+    }
+};
+
+// Severity 10: the advisor loses 5..10 of popularity and leadership; the
+// President k = hit / 2 - (0..3) points and k / 100 of the LER when k > 0.
+TEST_F(Scandals, AnAdvisorsScandalHitsHimAndMaybeThePresident)
+{
+    TAdvisorProfile* p = ADV_Cabinet[3];
+    for (uint32_t seed = 1; seed <= 8; seed++) {
+        p->Popularity = p->Leadership = 60.0f;
+        GameState.Popularity = 50.0f;
+        CUR_USSummary->LER = 0.5;
+        Crt_Srand(seed);
+        RandomRange(1, int16_t(ADV_AdvisorScandalCount > 0 ? ADV_AdvisorScandalCount : ADV_ADVISOR_SCANDALS));
+        const int hit = RandomRange(5, 10);
+        const int k = hit / 2 - RandomRange(0, 3);
+        Crt_Srand(seed);
+        AdvisorScandal("scan_adv.txt", p->ID, 10);
+        EXPECT_FLOAT_EQ(p->Popularity, 60.0f - hit) << "seed " << seed;
+        EXPECT_FLOAT_EQ(p->Leadership, 60.0f - hit);
+        EXPECT_FLOAT_EQ(GameState.Popularity, 50.0f - (k > 0 ? k : 0));
+        EXPECT_NEAR(CUR_USSummary->LER, 0.5 - (k > 0 ? k / 100.0 : 0.0), 1e-9);
+        uint8_t us[COUNTRY_REC_BYTES];
+        ReadDataRecord(COUNTRY_FILE, us, US_COUNTRY);
+        EXPECT_NEAR(GetF64(us + 169), CUR_USSummary->LER, 1e-9) << "written to the U.S. record";
+    }
+}
+
+// The names are put in from the left; an advisor without a title loses the
+// marker and nothing else; a marker of another letter stands for nothing.
+TEST_F(Scandals, TheScandalsNamesAreTheAdvisorsAndEveryTextComesOnceBeforeRepeating)
+{
+    std::string file;
+    for (int i = 1; i <= 15; i++) file += "#T|#F|#L|#X." + std::to_string(i) + "\n";
+    WriteText("scan_adv.txt", file);
+    const uint8_t seats[CABINET_POSTS] = {6, 1, 0, 3, 4, 2}; // elk, who has no title, as Chief of Staff
+    std::copy(seats, seats + CABINET_POSTS, ADV_CabinetPoolIndex);
+    LoadCabinetProfiles();
+    TAdvisorProfile* p = ADV_Cabinet[0];
+    std::set<std::string> seen;
+    for (int i = 0; i < 15; i++) {
+        p->Condition = ADVCOND_IN_OFFICE;
+        AdvisorScandal("scan_adv.txt", p->ID, -1);
+    }
+    std::vector<std::string> texts = Shown("advisor scandal: ");
+    ASSERT_EQ(texts.size(), 15u);
+    for (const std::string& t : texts) seen.insert(t);
+    EXPECT_EQ(seen.size(), 15u) << "no text repeats before all were shown";
+    EXPECT_EQ(texts[0].rfind("|Frank|Delgado|.", 0), 0u) << texts[0];
+    p->Condition = ADVCOND_SCANDAL;
+    AdvisorScandal("scan_adv.txt", p->ID, -1);
+    EXPECT_EQ(Shown("advisor scandal: ").size(), 15u) << "an advisor out of office has no scandal";
+}
+
+// Kind 2: a hit of 1 + (0..2) and line 18; kinds without a row of their own
+// (8, 9) are taken as the common kind, drawn among the first fourteen.
+TEST_F(Scandals, APresidentsScandalTakesItsKindsRow)
+{
+    Crt_Srand(3);
+    const int hit = 1 + RandomRange(0, 2);
+    Crt_Srand(3);
+    GameState.Popularity = 50.0f;
+    CUR_USSummary->LER = 0.5;
+    PresidentScandal("scan_pre.txt", 99, 2, -1);
+    EXPECT_FLOAT_EQ(GameState.Popularity, 50.0f - hit);
+    EXPECT_NEAR(CUR_USSummary->LER, 0.5 - hit / 100.0, 1e-9);
+    std::vector<std::string> texts = Shown("president scandal: ");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "A poll shows growing doubt about the President's judgement in foreign affairs.");
+    PresidentScandal("scan_pre.txt", 99, 8, 4);
+    texts = Shown("president scandal: ");
+    ASSERT_EQ(texts.size(), 2u);
+    const std::string all = ReadText("scan_pre.txt");
+    EXPECT_LT(all.find(texts[1]), all.find("Congress demands answers")) << "one of the first fourteen";
+}
+
+TEST_F(Scandals, TheTraitorsAttemptKillsThePresidentOrIsTriedAgain)
+{
+    SIM_Port.AssassinatePlayer = [](uint8_t) { g_hookCalls.push_back("AssassinatePlayer"); };
+    VRELL_State.CabPos = 2;
+    const int16_t traitor = ADV_Cabinet[2]->ID;
+    AttemptAssassination(1.0, int16_t(ADV_Cabinet[3]->ID)); // not the traitor
+    EXPECT_TRUE(g_hookCalls.empty());
+    AttemptAssassination(0.0, traitor);
+    EXPECT_TRUE(g_hookCalls.empty());
+    EXPECT_NE(Find(ET_VV_ACTION, 4, Now() + 999u * 86400u), nullptr) << "again after the shortest delay (999 days)";
+    QueueAssassinationAttempt(-1, 0.5f, traitor, 3);
+    EXPECT_EQ(VRELL_AssassinationMinDays, 3);
+    ADV_Cabinet[2]->Condition = ADVCOND_KILLED;
+    AttemptAssassination(1.0, traitor);
+    EXPECT_TRUE(g_hookCalls.empty()) << "a traitor out of office tries nothing";
+    AttemptAssassination(1.0, NO_ADVISOR_ID);
+    EXPECT_EQ(g_hookCalls, std::vector<std::string>{"AssassinatePlayer"});
+    EXPECT_EQ(GAME_EndReason, 2666);
+    GAME_EndReason = 0;
+}
+
+TEST_F(Scandals, ALeadershipHitScalesTheLER)
+{
+    uint8_t rec[COUNTRY_REC_BYTES];
+    ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
+    PutF64(rec + 169, 0.5);
+    WriteDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
+    ApplyLeadershipHit(0, -1, 0, 1.0, -1, -20, 0, 0);
+    ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
+    EXPECT_NEAR(GetF64(rec + 169), 0.4, 1e-12);
+    ApplyLeadershipHit(0, -1, 0, 1.0, -1, -200, 0, 0);
+    ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
+    EXPECT_EQ(GetF64(rec + 169), 0.0);
+}
+
+// An innocent advisor always dies; three President scandals follow two,
+// three and four days later, and an attempt on the President two days later.
+TEST_F(Scandals, TheCovertDisciplineOfAnInnocentCostsThePresident)
+{
+    VRELL_State.CabPos = 1;
+    const int16_t traitor = ADV_Cabinet[1]->ID;
+    TAdvisorProfile* p = ADV_Cabinet[4];
+    const int32_t histories = HistoryRecordCount();
+    CovertDisciplineResult(p->ID);
+    EXPECT_EQ(p->Condition, ADVCOND_KILLED);
+    for (uint32_t d : {2u, 3u, 4u}) {
+        const TQueueRec* q = Find(ET_SCANDAL, 0, Now() + d * 86400u);
+        ASSERT_NE(q, nullptr) << d << " days";
+        EXPECT_EQ(q->ActingCountry, p->ID);
+        EXPECT_EQ(q->VictimCountry, 10);
+    }
+    const TQueueRec* attempt = Find(ET_VV_ACTION, 4, Now() + 2u * 86400u);
+    ASSERT_NE(attempt, nullptr);
+    EXPECT_EQ(attempt->ActingCountry, traitor);
+    EXPECT_DOUBLE_EQ(attempt->Probability, 0.5);
+    EXPECT_EQ(VRELL_InnocentsDisciplined, 1);
+    EXPECT_EQ(HistoryRecordCount(), histories + 1);
+    THistoryRec h;
+    ASSERT_TRUE(ReadHistory(&h, histories));
+    EXPECT_EQ(h.EventType, ET_ADVISOR_ASSASSINATION);
+    EXPECT_EQ(h.CausedBy, traitor);
+    EXPECT_EQ(h.HappenedTo, p->ID);
+    EXPECT_EQ(h.TextIndices[0], -1);
+    CovertDisciplineResult(p->ID);
+    EXPECT_EQ(Count(ET_SCANDAL, 0), 3) << "an advisor out of office is left alone";
+}
+
+// The traitor unmasked in phase 1: the post is refilled from the pool, the
+// plot moves to phase 2 through the traitor game's hooks.
+TEST_F(Scandals, TheTraitorsRemovalMovesThePlotOn)
+{
+    ADV_Port.InitPhase2 = [] { g_hookCalls.push_back("InitPhase2"); };
+    ADV_Port.EnterVrellPhase = [](uint8_t) { g_hookCalls.push_back("EnterVrellPhase"); };
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 1;
+    VRELL_State.CabPos = 2;
+    const int16_t old = ADV_Cabinet[2]->ID;
+    RemoveTraitor();
+    EXPECT_NE(ADV_Cabinet[2]->ID, old);
+    EXPECT_EQ(ADV_Cabinet[2]->Gender, 'F');
+    EXPECT_EQ(ADV_Cabinet[2]->Condition, ADVCOND_IN_OFFICE);
+    EXPECT_EQ(VRELL_State.Phase, 2);
+    EXPECT_EQ(VRELL_State.Number, 2);
+    EXPECT_EQ(VRELL_AssassinationDone, 1);
+    EXPECT_EQ(VRELL_CancelWholeGame, 1);
+    EXPECT_EQ(g_hookCalls, (std::vector<std::string>{"InitPhase2", "EnterVrellPhase"}));
+    EXPECT_FLOAT_EQ(Numbers(US_COUNTRY).Ethic, 3.0f * 0.75f);
+}
+
+} // namespace

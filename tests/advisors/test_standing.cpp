@@ -1,0 +1,173 @@
+// An advisor's traits and standing in play: the setters' clamps, the
+// recomputed mood, power and rank, the review targets, overdue agenda items
+// and the recommendations' re-raising and outcomes.
+#include <gtest/gtest.h>
+
+#include "adv_fixture.h"
+
+namespace {
+
+class Standing : public AdvWorld {
+protected:
+    void SetUp() override
+    {
+        AdvWorld::SetUp();
+        SeatCabinet(11);
+        p = ADV_Cabinet[2];
+    }
+    TAdvisorProfile* p = nullptr;
+};
+
+TEST_F(Standing, TheSettersKeepTheirRangesAndRestWhileTheAdvisorsDo)
+{
+    struct Case {
+        bool trait;
+        int which;
+        float value, want;
+    } cases[] = {
+        {true, TRAIT_AMBITION, 7.5f, 6.0f}, {true, TRAIT_EGO, -1.0f, 0.0f},  {true, TRAIT_ETHIC, 2.5f, 2.5f},
+        {false, STANDING_LEADERSHIP, 0.2f, 1.0f}, {false, STANDING_POPULARITY, 120.0f, 100.0f},
+        {false, STANDING_INFLUENCE, 42.0f, 42.0f},
+    };
+    for (const Case& c : cases) {
+        if (c.trait) SetAdvisorTrait(p, c.which, c.value, 1);
+        else SetAdvisorStanding(p, c.which, c.value, 1);
+    }
+    EXPECT_FLOAT_EQ(p->Ambition, 6.0f);
+    EXPECT_FLOAT_EQ(p->Ego, 0.0f);
+    EXPECT_FLOAT_EQ(p->Ethic, 2.5f);
+    EXPECT_FLOAT_EQ(p->Leadership, 1.0f);
+    EXPECT_FLOAT_EQ(p->Popularity, 100.0f);
+    EXPECT_FLOAT_EQ(p->Influence, 42.0f);
+    EXPECT_FLOAT_EQ(p->CurrentPower, (42.0f * 3 + 1.0f * 2 + 100.0f) / 6);
+    ADV_Active = 0;
+    SetAdvisorTrait(p, TRAIT_AMBITION, 1.0f, 1);
+    SetAdvisorStanding(p, STANDING_INFLUENCE, 90.0f, 1);
+    EXPECT_FLOAT_EQ(p->Ambition, 6.0f);
+    EXPECT_FLOAT_EQ(p->Influence, 42.0f);
+}
+
+// The mood is rescaled to the new ceiling and may fall to 0 (the game's own
+// rounding); the power and the ranks follow.
+TEST_F(Standing, ANewMoodCeilingRescalesTheMood)
+{
+    p->Mood = 1;
+    p->MoodMax = 45;
+    p->Ambition = 6.0f;
+    SetAdvisorTrait(p, TRAIT_EGO, 6.0f, 1);
+    EXPECT_EQ(p->MoodMax, 9);
+    EXPECT_EQ(p->Mood, 0);
+    SetAdvisorStanding(p, STANDING_INFLUENCE, 100.0f, 1);
+    SetAdvisorStanding(p, STANDING_LEADERSHIP, 100.0f, 1);
+    SetAdvisorStanding(p, STANDING_POPULARITY, 100.0f, 1);
+    EXPECT_EQ(p->CabinetRank, 1);
+}
+
+TEST_F(Standing, AReviewSetsItsTargetsAndItsDate)
+{
+    p->Ambition = 3.5f;
+    p->Influence = 40.0f;
+    p->Leadership = 100.0f;
+    StartAdvisorReview(p);
+    // 40 + (3.5 - 2) / 33 x (100 - 40).
+    EXPECT_NEAR(p->Review[1], 42.7273f, 1e-3f);
+    EXPECT_FLOAT_EQ(p->Review[4], 100.0f);
+    EXPECT_EQ(p->NextReviewTime, Now() + 3u * 172800u);
+    EXPECT_GE(p->ExpectedRank, 1);
+}
+
+// Urgency 4 at Influence and Leadership 50: 50 x (1 - 0.26 x 0.5) and
+// 50 x (1 - 0.18 x 0.5), once.
+TEST_F(Standing, AnOverdueItemCostsTheAdvisorOnce)
+{
+    p->Influence = p->Leadership = 50.0f;
+    NewAgendaItem(p, CONCERN_TERRORISM, 24, 20, 0, 0, 4);
+    NewAgendaItem(p, CONCERN_TERRORISM, 96, 21, 0, 0, 1);
+    GameState.GameSeconds += 2 * 86400;
+    int16_t overdue = -1;
+    EXPECT_EQ(CountOverdueAgenda(p, &overdue), 2);
+    EXPECT_EQ(overdue, 1);
+    EXPECT_FLOAT_EQ(p->Influence, 43.5f);
+    EXPECT_FLOAT_EQ(p->Leadership, 45.5f);
+    EXPECT_EQ(CountOverdueAgenda(p, &overdue), 2);
+    EXPECT_EQ(overdue, 1);
+    EXPECT_FLOAT_EQ(p->Influence, 43.5f);
+    ADV_Active = 0;
+    EXPECT_EQ(CountOverdueAgenda(p, &overdue), 0);
+}
+
+// Limit 1 is never raised again; limit 4 first with 15 per cent, then 90.
+TEST_F(Standing, RecommendationsAreRaisedAgainByTheirLimit)
+{
+    Crt_Srand(99);
+    int raisedLimit1 = 0, raisedFirst = 0, raisedSecond = 0, tries = 0;
+    for (int i = 0; i < 2000; i++) {
+        TRecommendation* one = NewRecommendation(p, 30, 3, 1, 7, 432000);
+        IndexRecommendation(p, one);
+        raisedLimit1 += ReraiseRecommendation(p, 30, 7) != nullptr;
+        ClearRecommendationIndex();
+        TRecommendation* four = NewRecommendation(p, 31, 3, 4, 7, 432000);
+        IndexRecommendation(p, four);
+        if (ReraiseRecommendation(p, 31, 7)) {
+            raisedFirst++;
+            tries++;
+            raisedSecond += ReraiseRecommendation(p, 31, 7) != nullptr;
+        }
+        ClearRecommendationIndex();
+    }
+    EXPECT_EQ(raisedLimit1, 0);
+    EXPECT_NEAR(raisedFirst / 2000.0, 0.15, 0.03);
+    ASSERT_GT(tries, 100);
+    EXPECT_NEAR(raisedSecond / double(tries), 0.90, 0.05);
+}
+
+TEST_F(Standing, AnExpiredRecommendationIsNotRaised)
+{
+    TRecommendation* r = NewRecommendation(p, 30, 3, 4, 7, 3600);
+    IndexRecommendation(p, r);
+    GameState.GameSeconds += 7200;
+    EXPECT_EQ(ReraiseRecommendation(p, 30, 7), nullptr);
+    EXPECT_EQ(r->State, REC_EXPIRED);
+}
+
+// Two advisors recommended the action: the one on screen gains by 0.2 of
+// what he lacks, the other, in time, by 0.15.
+TEST_F(Standing, TakenAdviceRaisesEveryAdvisorWhoGaveIt)
+{
+    TAdvisorProfile* q = ADV_Cabinet[4];
+    for (TAdvisorProfile* a : {p, q}) {
+        a->Leadership = 50.0f;
+        IndexRecommendation(a, NewRecommendation(a, 55, 13, 2, 0, 432000));
+    }
+    GameState.ScreenCode = 701;
+    ADV_CurrentAdvisor = p;
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 55, 13 | 0x80);
+    EXPECT_FLOAT_EQ(p->Leadership, 50.0f) << "bit 7 of the call's code is not ignored, only the links'";
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 55, 13);
+    EXPECT_FLOAT_EQ(p->Leadership, 55.0f);
+    EXPECT_FLOAT_EQ(q->Leadership, 53.75f);
+    EXPECT_EQ(q->Recommendations->State, REC_TAKEN);
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 56, 13);
+    EXPECT_FLOAT_EQ(q->Leadership, 53.75f);
+}
+
+// Ambition 6 and Ego 6 unchanged since the advice: k = 100, so every roll
+// but 100 acts; a failure of taken advice with limit 4 costs 0.19 of it.
+TEST_F(Standing, AFailedActionCostsTheAmbitionOfWhoAdvisedIt)
+{
+    for (uint32_t seed = 1; seed <= 6; seed++) {
+        p->Ambition = 6.0f;
+        p->Ego = 6.0f;
+        ClearRecommendationIndex();
+        TRecommendation* r = NewRecommendation(p, 60, 20, 4, 0, 432000);
+        IndexRecommendation(p, r);
+        r->State = REC_TAKEN;
+        Crt_Srand(seed);
+        const int16_t roll = RandomRange(1, 100);
+        Crt_Srand(seed);
+        ApplyAdviceOutcome(OUTCOME_FAILED, 60, 20);
+        EXPECT_FLOAT_EQ(p->Ambition, roll < 100 ? 6.0f * 0.81f : 6.0f) << "seed " << seed;
+    }
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The advisors' office played in a child process as a player plays it: the
+// real start-up on a copy of the built game directory, a new world, the pan
+// to the advisors' door, and the office's menu driven by an input script on
+// the headless clock. A poll hook presses the buttons of the advice window,
+// which move with its size, and notes what the office showed; the child
+// reports it and the parent checks it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "advisors/ADVISOR1.h"
+#include "advisors/gestures.h"
+#include "engine/VEXILGUI.h"
+#include "game/NIMBRA.h"
+#include "game/opening.h"
+#include "platform/headless.h"
+#include "platform/plat.h"
+#include "shell/gamestate.h"
+#include "sim/simport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+// What the poll hook saw and did.
+struct TWatch {
+    int32_t hotSpotCountry = -1; // the concern the first hot spot window showed
+    int32_t countryAfterGo = -1; // the current country once "Go To Hot Spot Country" ran
+    int goClicks = 0, doItClicks = 0, cancelClicks = 0;
+    int32_t suggestion = -2;     // the recommendation heard
+    int committed = -1;          // ADV_SuggestionCommitted as last seen in the office
+    uint64_t shownAt = 0;        // when the window was first seen since the last click
+} g_watch;
+
+bool Shown(const TPushButton* b) { return b && b->Head.State != CS_HIDDEN; }
+void ClickOn(const TPushButton* b)
+{
+    Headless_Click(b->Head.X + b->Head.W / 2, b->Head.Y + b->Head.H / 2);
+    g_watch.shownAt = 0;
+}
+
+// The advice window's buttons: a hot spot in another country is gone to
+// once; a recommended action is done when it can be, else cancelled.
+void WatchOffice()
+{
+    if (GameState.ScreenCode == SCREEN_ADVISORS_OFFICE) g_watch.committed = ADV_SuggestionCommitted;
+    if (GameState.ScreenCode != SCREEN_ADVISORS_OFFICE || !Shown(ADV_HotSpotCancel)) {
+        g_watch.shownAt = 0;
+        return;
+    }
+    // A click while the window is still being opened would be dropped with
+    // the input that came during the opening: the window is left to settle.
+    if (g_watch.shownAt == 0) g_watch.shownAt = Plat_NowMicros();
+    if (Plat_NowMicros() - g_watch.shownAt < 1500000) return;
+    if (ADV_DoItAction == 4) {
+        if (g_watch.goClicks == 0 && Shown(ADV_HotSpotDoIt)) {
+            g_watch.hotSpotCountry = ADV_HotSpot.Country;
+            ++g_watch.goClicks;
+            ClickOn(ADV_HotSpotDoIt);
+        } else if (g_watch.goClicks > 0) {
+            if (g_watch.countryAfterGo < 0) g_watch.countryAfterGo = GameState.CurrentCountry;
+            ++g_watch.cancelClicks;
+            ClickOn(ADV_HotSpotCancel);
+        }
+    } else if (ADV_DoItAction == 2) {
+        g_watch.suggestion = ADV_Suggestion;
+        if (Shown(ADV_HotSpotDoIt)) {
+            ++g_watch.doItClicks;
+            ClickOn(ADV_HotSpotDoIt);
+        } else {
+            ++g_watch.cancelClicks;
+            ClickOn(ADV_HotSpotCancel);
+        }
+    }
+}
+
+class AdvisorsOffice : public ::testing::Test {
+protected:
+    fs::path root_, dir_;
+    void SetUp() override
+    {
+        if (!fs::exists(BuildDir() / "gamedir" / "vvimages.rle")) GTEST_SKIP() << "the game directory is not built";
+        root_ = fs::temp_directory_path() / ("vv_office_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        dir_ = root_ / "game";
+        fs::create_directories(dir_);
+        for (const fs::directory_entry& e : fs::directory_iterator(BuildDir() / "gamedir")) {
+            if (e.is_directory()) fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
+            else fs::copy_file(e.path(), dir_ / e.path().filename());
+        }
+    }
+    void TearDown() override
+    {
+        if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
+        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
+    }
+
+    // The game in a child with the script; the office's transcript lines and
+    // the hook's notes come back.
+    std::string Run(const std::string& script, int* status)
+    {
+        fs::path out = root_ / "report.txt";
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(180); // a run that hangs ends here
+            if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
+            ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
+            if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
+            std::remove("PREZLOG.FIL");
+            char a0[] = "vv", a1[] = "/s";
+            char* argv[] = {a0, a1, nullptr};
+            Plat_Shutdown();
+            Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+            if (Plat_Init() != 0) std::_Exit(122);
+            if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
+            Plat_AddPollHook(WatchOffice);
+            StartUp(2, argv);
+            GameState.GameMode = 0;
+            SIM_Transcript.clear();
+            SIM_TranscriptOn = 1;
+            PlayOpeningSequence();
+            RunMainLoop();
+            std::ofstream r(out);
+            r << "hotSpotCountry " << g_watch.hotSpotCountry << "\n";
+            r << "countryAfterGo " << g_watch.countryAfterGo << "\n";
+            r << "goClicks " << g_watch.goClicks << "\n";
+            r << "doItClicks " << g_watch.doItClicks << "\n";
+            r << "suggestion " << g_watch.suggestion << "\n";
+            r << "committed " << g_watch.committed << "\n";
+            r << "screen " << GameState.ScreenCode << "\n";
+            r << "--\n";
+            // The office's own lines of the transcript.
+            size_t at = 0;
+            while (at < SIM_Transcript.size()) {
+                size_t end = SIM_Transcript.find('\n', at);
+                if (end == std::string::npos) end = SIM_Transcript.size();
+                std::string line = SIM_Transcript.substr(at, end - at);
+                if (line.rfind("office: ", 0) == 0 || line.rfind("recommendation: ", 0) == 0) r << line << "\n";
+                at = end + 1;
+            }
+            r.close();
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::ifstream in(out, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+std::map<std::string, std::string> Notes(const std::string& report)
+{
+    std::map<std::string, std::string> m;
+    size_t at = 0;
+    while (at < report.size()) {
+        size_t end = report.find('\n', at);
+        std::string line = report.substr(at, end - at);
+        if (line == "--") break;
+        size_t sp = line.find(' ');
+        m[line.substr(0, sp)] = line.substr(sp + 1);
+        at = end + 1;
+    }
+    return m;
+}
+
+// The office's lines of the report, in order.
+std::vector<std::string> Lines(const std::string& report)
+{
+    std::vector<std::string> v;
+    size_t at = report.find("--\n");
+    if (at == std::string::npos) return v;
+    at += 3;
+    while (at < report.size()) {
+        size_t end = report.find('\n', at);
+        v.push_back(report.substr(at, end - at));
+        at = end + 1;
+    }
+    return v;
+}
+
+} // namespace
+
+TEST_F(AdvisorsOffice, TheMenuRefusesWhatCannotBeDoneAndCarriesOutTheRecommendation)
+{
+    // Login, the Presidential Simulator, the pan left to the advisors' door.
+    const std::string script = R"(
+wait 20000
+type Ada
+key Enter
+wait 500
+click 143 297
+wait 3000
+click 164 194
+wait 20000
+click 30 300
+wait 8000
+click 320 290
+wait 15000
+# Do Recommended Action before any was heard (its answer stays up until a
+# key is pressed)
+click 420 260
+wait 6000
+key Space
+wait 2000
+# Recommended Action with the United States selected
+click 420 238
+wait 6000
+key Space
+wait 2000
+# Hot Spots: the hook goes to the hot spot country, then cancels
+click 420 194
+wait 12000
+# Recommended Action for that country, read and clicked away
+click 420 238
+wait 4000
+key Space
+wait 3000
+# Do Recommended Action: the hook does it (or cancels what cannot be done)
+click 420 260
+wait 8000
+key Space
+wait 2000
+# and once more, when it is done already
+click 420 260
+wait 6000
+key Space
+wait 2000
+click 611 454
+wait 10000
+quit
+)";
+    int status = -1;
+    const std::string report = Run(script, &status);
+    ASSERT_EQ(status, 0) << "the child ended early";
+    std::map<std::string, std::string> n = Notes(report);
+    const std::vector<std::string> lines = Lines(report);
+    ASSERT_GE(lines.size(), 4u) << report;
+
+    // The office names the advisor seen, then answers each request.
+    EXPECT_EQ(lines[0].rfind("office: ", 0), 0u);
+    EXPECT_EQ(lines[0].size(), 11u) << "a three-letter code: " << lines[0];
+    EXPECT_EQ(lines[1], "office: \"You should first hear my recommended action.\"");
+    EXPECT_EQ(lines[2], "office: \"With the United States as the current selected country, I am unable to offer a "
+                        "recommendation. Please select another country\"");
+    // "Go To Hot Spot Country" makes the concern's country the current one.
+    EXPECT_EQ(n["goClicks"], "1");
+    EXPECT_NE(n["hotSpotCountry"], "-1");
+    EXPECT_EQ(n["countryAfterGo"], n["hotSpotCountry"]);
+    // The recommendation for it was heard (in this world an action the
+    // window can do), then done: a second request is refused.
+    EXPECT_EQ(lines[3].rfind("recommendation: ", 0), 0u) << lines[3];
+    const int suggestion = std::stoi(n["suggestion"]);
+    ASSERT_TRUE(suggestion >= 0 && suggestion <= 25) << suggestion;
+    EXPECT_EQ(n["doItClicks"], "1");
+    EXPECT_EQ(n["committed"], "1");
+    ASSERT_EQ(lines.size(), 5u) << report;
+    EXPECT_EQ(lines[4], "office: \"We have already committed to this action.\"");
+    EXPECT_NE(n["screen"], std::to_string(SCREEN_ADVISORS_OFFICE)) << "the exit left the office";
+}

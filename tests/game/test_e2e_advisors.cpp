@@ -1,0 +1,170 @@
+// The built game run headless into the advisors' office: a new world, the pan
+// left from the hub to the advisors' door, the office with its cabinet, the
+// staff report window, an opinion on F2, the hot spot advice window, the
+// recommendation of an advisor, and the way back to the hub and out.
+#include "game/e2e_fixture.h"
+
+using namespace e2e;
+
+TEST_F(EndToEnd, AdvisorsOfficeOpensAndEveryButtonAnswers)
+{
+    std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + R"(
+# pan left to the advisors' door and enter
+click 30 300
+wait 8000
+click 320 290
+wait 15000
+shot office.png
+# the staff report window, then closed again
+click 420 216
+wait 3000
+shot staffreport.png
+click 589 149
+wait 2000
+move 100 100
+wait 500
+shot reportclosed.png
+# the current advisor's opinion of the world
+key F2
+wait 6000
+# hot spot advice: its window opens with the pointer on Cancel
+click 420 194
+wait 3000
+shot hotspots.png
+press
+wait 100
+release
+wait 2000
+# the recommendation, its speech cut short
+click 420 238
+wait 3000
+key Space
+wait 3000
+shot recommend.png
+# back to the hub
+click 611 454
+wait 10000
+shot back.png
+quit
+)";
+    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+
+    for (const char* s : {"office", "staffreport", "hotspots", "recommend", "back"})
+        EXPECT_TRUE(fs::exists(shots_ / (std::string(s) + ".png"))) << s;
+    for (const char* s : {"office", "staffreport", "hotspots", "recommend"})
+        EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_adv_") + s), "");
+
+    // The office is not the hub: most of its pixels differ from the hub's.
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    std::vector<uint8_t> hub = ReadPng(shots_ / "hub.png", &w, &h);
+    std::vector<uint8_t> office = ReadPng(shots_ / "office.png", &w2, &h2);
+    ASSERT_FALSE(hub.empty());
+    ASSERT_EQ(hub.size(), office.size());
+    int differ = 0;
+    for (int i = 0; i < w * h; ++i) differ += std::memcmp(&hub[size_t(i) * 4], &office[size_t(i) * 4], 3) != 0;
+    EXPECT_GT(differ, w * h / 3);
+    // Closing the staff report leaves no trace of its label: the strip it
+    // was written in looks as it did before the report was opened.
+    std::vector<uint8_t> closed = ReadPng(shots_ / "reportclosed.png", &w, &h);
+    ASSERT_EQ(closed.size(), office.size());
+    int stale = 0;
+    for (int y = 130; y < 168; ++y)
+        for (int x = 330; x < 630; ++x)
+            stale += std::memcmp(&closed[size_t(y * w + x) * 4], &office[size_t(y * w + x) * 4], 3) != 0;
+    EXPECT_EQ(stale, 0);
+    // Leaving the office brings the hub back at the advisors' door, lit.
+    std::vector<uint8_t> back = ReadPng(shots_ / "back.png", &w, &h);
+    ASSERT_FALSE(back.empty());
+    int lit = 0;
+    for (int i = 0; i < w * h; ++i)
+        lit += back[size_t(i) * 4] + back[size_t(i) * 4 + 1] + back[size_t(i) * 4 + 2] > 60;
+    EXPECT_GT(lit, w * h / 4);
+}
+
+namespace {
+// Pixels of a rectangle that differ between two shots of one size.
+int Differ(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += std::memcmp(&a[size_t(y * w + x) * 4], &b[size_t(y * w + x) * 4], 3) != 0;
+    return n;
+}
+} // namespace
+
+// In Cabinet Wars the advisor waits in his office to be clicked: no menu,
+// the pointer over him takes the office's own shape; a click greets him
+// and brings the menu with the status and Top Secret entries the
+// Presidential Simulator hides; his status card opens and closes.
+TEST_F(EndToEnd, CabinetWarsAdvisorWaitsToBeClickedAndShowsHisStatus)
+{
+    std::string login = kLoginAndNewWorld;
+    login.replace(login.find("move 164 194"), 12, "move 164 154"); // the start menu's Cabinet Wars
+    std::string script = std::string("wait 20000\n") + login + R"(
+click 30 300
+wait 8000
+click 320 290
+wait 15000
+# the pointer over the waiting advisor's desk, then away
+move 250 360
+wait 500
+shot waiting.png
+move 20 120
+wait 500
+shot away.png
+# a click on him: the greeting and the menu
+click 310 260
+wait 12000
+move 20 120
+wait 500
+shot greeted.png
+move 250 360
+wait 500
+shot greetedover.png
+# Current Advisor Status, closed by a key
+click 420 282
+wait 2000
+shot status.png
+key Space
+wait 2000
+move 20 120
+wait 500
+shot statusclosed.png
+click 611 454
+wait 10000
+quit
+)";
+    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+
+    int w = 0, h = 0;
+    std::vector<uint8_t> waiting = ReadPng(shots_ / "waiting.png", &w, &h);
+    std::vector<uint8_t> away = ReadPng(shots_ / "away.png", &w, &h);
+    std::vector<uint8_t> greeted = ReadPng(shots_ / "greeted.png", &w, &h);
+    std::vector<uint8_t> over = ReadPng(shots_ / "greetedover.png", &w, &h);
+    std::vector<uint8_t> status = ReadPng(shots_ / "status.png", &w, &h);
+    std::vector<uint8_t> closed = ReadPng(shots_ / "statusclosed.png", &w, &h);
+    for (const auto* shot : {&waiting, &away, &greeted, &over, &status, &closed})
+        ASSERT_EQ(shot->size(), size_t(640 * 480 * 4));
+
+    // Before the greeting the menu window (402,176, 230 x 155) is not up;
+    // after it, it is.
+    EXPECT_EQ(Differ(waiting, away, w, 402, 176, 632, 331), 0);
+    EXPECT_GT(Differ(away, greeted, w, 402, 176, 632, 331), 230 * 155 / 20);
+    // Over the waiting advisor the pointer is the office's cursor, once he
+    // has greeted the plain pointer: the desk under it looks the same with
+    // the pointer away, so what differs there is the cursor's shape.
+    EXPECT_EQ(Differ(away, greeted, w, 200, 335, 300, 400), 0);
+    EXPECT_GT(Differ(waiting, over, w, 200, 335, 300, 400), 20);
+    EXPECT_EQ(CompareShot(shots_ / "greeted.png", "e2e_adv_wars_greeted"), "");
+    // The status card (254 x 241, centred) opens over the office and,
+    // closed, leaves no trace (checked left of the advisor, who may gesture
+    // meanwhile).
+    EXPECT_GT(Differ(closed, status, w, 100, 100, 354, 341), 254 * 241 / 10);
+    EXPECT_EQ(CompareShot(shots_ / "status.png", "e2e_adv_wars_status"), "");
+    EXPECT_EQ(Differ(closed, greeted, w, 100, 100, 230, 341), 0);
+}
