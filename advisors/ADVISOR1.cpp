@@ -15,7 +15,7 @@
 #include "advisors/gestures.h"
 #include "advisors/interrupts.h"
 #include "advisors/opinions.h"
-#include "advisors/reports.h"
+#include "advisors/staffreport.h"
 #include "advisors/standing.h"
 #include "engine/INIT.h"
 #include "engine/READFLC.h"
