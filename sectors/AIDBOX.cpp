@@ -52,7 +52,6 @@ TControl* AIDBOX_CategoryButtons[ACTCAT_COUNT] = {};
 TSpinArrows* AIDBOX_AidSpins[AIDBOX_KINDS] = {};
 
 int32_t AIDBOX_Category = 0;
-uint8_t ReturnToActionBox = 0;
 uint8_t AIDBOX_ClockWasRunning = 0;
 
 // ---- the callbacks -------------------------------------------------------------------
@@ -478,7 +477,7 @@ void ActionDialog_ADVICE(TControl* c)
         const int post = posts[AIDBOX_Category >= 0 && AIDBOX_Category < ACTCAT_COUNT ? AIDBOX_Category : 0];
         if (MAP_CallButtonGroup && post < MAP_CallButtonGroup->Head.X)
             SetRadioSelection(MAP_CallButtonGroup, MAP_CallButtonGroup->Members[post]);
-        if (ADV_Cabinet[post].Condition == ADVCOND_IN_OFFICE) {
+        if (ADV_Cabinet[post] && ADV_Cabinet[post]->Condition == ADVCOND_IN_OFFICE) {
             ReturnToActionBox = 1;
             if (AIDBOX_ActionDialog) CloseWindow(AIDBOX_ActionDialog);
             CallHook(SECTOR_Port.AdvisorsJumpPoint_CLICK, static_cast<TControl*>(nullptr));

@@ -37,9 +37,9 @@ extern TControl* AIDBOX_CategoryButtons[ACTCAT_COUNT];
 extern TSpinArrows* AIDBOX_AidSpins[AIDBOX_KINDS];
 
 extern int32_t AIDBOX_Category;
+// ReturnToActionBox (set when the advisors are consulted from here): shell/sectorscreens.h.
 // The actions dialog's panel is drawn (MAP_ActionPanelOpen) and an explanation
 // is shown (MAP_ActionAdviceShown): sectors/sectorservices.h.
-extern uint8_t ReturnToActionBox;
 extern uint8_t AIDBOX_ClockWasRunning;
 extern int16_t MissilesAvailable; // the U.S. warheads (MissilesToLaunch is NukeWarheadsChosen)
 extern int32_t AIDBOX_Amount, AIDBOX_AmountMax;
