@@ -203,7 +203,7 @@ static void ShowHistory(int i, int n)
     Page("History File");
     Line("%d of %d", i + 1, n);
     Line("Event ID: %d", h.EventId);
-    Line("Time: %s", DateText(uint32_t(GAME_EPOCH + h.Time), date));
+    Line("Time: %s", DateText(uint32_t((int64_t)GAME_EPOCH + h.Time), date));
     Line("Event Type: %d", h.EventType);
     Line("Event Code: %d", h.EventCode);
     Line("Who Knew: %d %d %d", h.WhoKnew[0], h.WhoKnew[1], h.WhoKnew[2]);

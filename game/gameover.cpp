@@ -72,7 +72,7 @@ void GameOverText(int32_t reason, const char* player, char* out, int size)
         out[0] = 0;
 }
 
-double ProfileTerms(int32_t gameSeconds) { return std::ceil(gameSeconds / 31449600.0 * 0.25); }
+double ProfileTerms(int64_t gameSeconds) { return std::ceil(gameSeconds / 31449600.0 * 0.25); }
 
 static void DrawLabels(int colour)
 {

@@ -20,7 +20,7 @@ extern TPushButton* GAMEOVER_NewWorldClose;
 // them (wrapped further when drawn).
 void GameOverText(int32_t reason, const char* player, char* out, int size);
 // ceil(GameSeconds / 31449600 x 0.25).
-double ProfileTerms(int32_t gameSeconds);
+double ProfileTerms(int64_t gameSeconds);
 
 // One row of the Presidential Profile: its label, its y, the start and the
 // now column as drawn (Now empty for a row without one).

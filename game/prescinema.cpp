@@ -25,9 +25,9 @@
 
 char CIN_LastPanelLines[5][40];
 
-double YearsInOffice(int32_t gameSeconds) { return gameSeconds / 31449600.0; }
+double YearsInOffice(int64_t gameSeconds) { return gameSeconds / 31449600.0; }
 
-int GameYear(int32_t gameSeconds)
+int GameYear(int64_t gameSeconds)
 {
     std::time_t t = std::time_t(GAME_EPOCH) + gameSeconds;
     std::tm tmv{};

@@ -15,7 +15,7 @@ void OutroCinematic(uint8_t returnToGame);
 void AssassinatePlayer(uint8_t returnToGame);
 
 // The panel figures.
-double YearsInOffice(int32_t gameSeconds); // years of 364 days
-int GameYear(int32_t gameSeconds);
+double YearsInOffice(int64_t gameSeconds); // years of 364 days
+int GameYear(int64_t gameSeconds);
 // The text lines of the last panel drawn (for the debug trace and tests).
 extern char CIN_LastPanelLines[5][40];

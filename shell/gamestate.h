@@ -17,7 +17,9 @@ struct TGameState {
     uint8_t ClockIsRunning = 0;
     uint8_t ClockOn = 1;
     int16_t ClockSpeed = 1;
-    int32_t GameSeconds = 0;
+    // Seconds since GAME_EPOCH; 64-bit so that no sum with the epoch wraps
+    // (a saved world keeps it as an unsigned 32-bit field).
+    int64_t GameSeconds = 0;
     uint8_t PumpInterrupted = 0;
     char MonthText[4] = "Jan";
     char YearText[5] = "1993";

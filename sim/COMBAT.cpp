@@ -181,7 +181,7 @@ void SetConflictSide(int16_t participant, int16_t theatre, int16_t side)
 {
     if (!ValidCountry(participant) || !ValidCountry(theatre) || side < 0) return;
     std::vector<TConflictRec> recs = LoadConflictFile();
-    int32_t now = NowTime();
+    const uint32_t now = (uint32_t)NowTime();
     for (TConflictRec& r : recs)
         if (r.Participant == participant && r.Theatre == theatre) {
             r.Side = (uint8_t)side;
@@ -197,7 +197,7 @@ void SetTroopLevel(int16_t owner, int16_t location, uint32_t level)
 {
     if (!ValidCountry(owner) || !ValidCountry(location)) return;
     std::vector<TTroopRec> recs = LoadTroopFile();
-    int32_t now = NowTime();
+    const uint32_t now = (uint32_t)NowTime();
     for (TTroopRec& r : recs)
         if (r.Owner == owner && r.Location == location) {
             r.BuildTo = level;
@@ -1178,7 +1178,7 @@ void RunWarDay()
     std::vector<TTroopRec> troops = LoadTroopFile();
     double damage[NUM_COUNTRIES];
     LoadDamageFile(damage);
-    int32_t now = NowTime();
+    const uint32_t now = (uint32_t)NowTime();
     bool popularityQueued = false;
     bool lastGaveUp = false;
 

@@ -258,7 +258,7 @@ static TQueueRec* FindSelected(const TQueueRec& was)
     if (e && e->timevalue == was.timevalue && e->EventType == was.EventType && e->eventcode == was.eventcode &&
         e->ActingCountry == was.ActingCountry && e->VictimCountry == was.VictimCountry)
         return e;
-    int16_t i = FindQueueEntry((int32_t)was.timevalue, was.EventType, was.eventcode, was.ActingCountry,
+    int16_t i = FindQueueEntry(was.timevalue, was.EventType, was.eventcode, was.ActingCountry,
                                was.VictimCountry, was.Parent);
     return i >= 0 ? &QSTUFF_Queue[i] : nullptr;
 }

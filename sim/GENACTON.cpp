@@ -320,10 +320,10 @@ static TQueueRec PlanEntry(const TChoice& ch, int16_t type, int16_t code, int16_
 static uint32_t DaysHoursFromNow(int16_t lo, int16_t hi, bool hours)
 {
     int16_t d = RandomRange(lo, hi);
-    int32_t t = NowTime() + d * 86400;
+    int64_t t = NowTime() + (int64_t)d * 86400;
     if (hours) {
         int16_t h = RandomRange(0, 23);
-        t += h * 3600;
+        t += (int64_t)h * 3600;
     }
     return (uint32_t)t;
 }
@@ -529,7 +529,7 @@ void GenerateCountryAction(int16_t country)
 
 // ---- scenarios -----------------------------------------------------------------
 
-TActionScenario* NewScenario(int32_t baseTime, float ethic, float ambition, uint8_t kind)
+TActionScenario* NewScenario(int64_t baseTime, float ethic, float ambition, uint8_t kind)
 {
     TActionScenario* s = (TActionScenario*)std::calloc(1, sizeof(TActionScenario));
     if (!s) return nullptr;

@@ -32,7 +32,7 @@ struct TScenarioStep {
     int16_t EventType, EventCode, ActingCountry, VictimCountry, HoldAmount;
 };
 struct TActionScenario {
-    int32_t BaseTime;
+    int64_t BaseTime; // GAME_EPOCH scale
     float OldEthic, OldAmbition;
     uint8_t Kind;
     int32_t StepCount;
@@ -49,7 +49,7 @@ struct TScenarioAdvisor {
     float Influence;   // 0..100
 };
 
-TActionScenario* NewScenario(int32_t baseTime, float ethic, float ambition, uint8_t kind);
+TActionScenario* NewScenario(int64_t baseTime, float ethic, float ambition, uint8_t kind);
 void AddScenarioStep(TActionScenario* s, const TQueueRec* rec);
 int16_t QueueScenario(const TActionScenario* s);
 void FreeScenario(TActionScenario* s);

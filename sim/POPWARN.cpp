@@ -257,7 +257,7 @@ void ShowPopularityChange(uint32_t time, int32_t parent, int32_t, double probabi
     int delta = TruncI32(GameState.Popularity - old + 0.5);
     if (delta != 0) {
         THistoryRec r{};
-        r.Time = (int32_t)(time - (uint32_t)GAME_EPOCH);
+        r.Time = (uint32_t)(time - (uint32_t)GAME_EPOCH);
         r.EventCode = 0;
         r.CausedBy = reason;
         r.HappenedTo = victim;
@@ -329,7 +329,7 @@ void ShowPendingPopularityChange()
 {
     if (!TakePendingPopularity()) return;
     const TPendingPopularity& p = QSTUFF_PendingPopularity;
-    ShowPopularityChange((uint32_t)p.Time, p.Parent, p.EventId, p.Probability, p.CaseId, p.Percent, p.Reason,
+    ShowPopularityChange(p.Time, p.Parent, p.EventId, p.Probability, p.CaseId, p.Percent, p.Reason,
                          p.Country);
 }
 

@@ -294,7 +294,7 @@ void PurgeQueue()
     SetCursorShape(0);
 }
 
-int16_t FindQueueEntry(int32_t time, int16_t type, int16_t code, int16_t acting, int16_t victim, int32_t parent)
+int16_t FindQueueEntry(int64_t time, int16_t type, int16_t code, int16_t acting, int16_t victim, int32_t parent)
 {
     for (int i = 0; i < QSTUFF_QueueCount; ++i) {
         const TQueueRec& r = QSTUFF_Queue[i];
@@ -436,7 +436,7 @@ THistoryRec ActionHistoryRec(uint32_t timevalue, int16_t code, int16_t actor, in
                              int16_t caseId)
 {
     THistoryRec h{};
-    h.Time = (int32_t)(timevalue - (uint32_t)GAME_EPOCH);
+    h.Time = (uint32_t)(timevalue - (uint32_t)GAME_EPOCH);
     h.EventCode = code;
     h.CausedBy = actor;
     h.HappenedTo = victim;

@@ -85,7 +85,7 @@ extern uint8_t QSTUFF_AddToQRecList;
 int16_t AddQueueEntry(TQueueRec* rec);
 int16_t SortQueue();
 void PurgeQueue();
-int16_t FindQueueEntry(int32_t time, int16_t type, int16_t code, int16_t acting, int16_t victim,
+int16_t FindQueueEntry(int64_t time, int16_t type, int16_t code, int16_t acting, int16_t victim,
                        int32_t parent);
 // The queue test of one entry by the rules of insertion (0), housekeeping (1)
 // or execution (2); an out-of-range hit code is clamped in place.

@@ -297,13 +297,13 @@ static void Finish()
     SetCursorShape(0);
 }
 
-void ExecuteQueueEntry(int16_t index)
+bool ExecuteQueueEntry(int16_t index)
 {
     QSTUFF_SnapshotTaken = 0;
     QSTUFF_USIsVictim = 0;
     QSTUFF_SnapshotCountry = 0;
     // An index past the entries in use is no entry.
-    if (index < 0 || index >= QUEUE_MAX || index >= QSTUFF_QueueCount) return;
+    if (index < 0 || index >= QUEUE_MAX || index >= QSTUFF_QueueCount) return false;
     SetCursorShape(CURSOR_BUSY);
     TQueueRec* e = &QSTUFF_Queue[index];
 
@@ -326,7 +326,7 @@ void ExecuteQueueEntry(int16_t index)
         e->timevalue = QUEUE_REMOVED;
         SortQueue();
         SetCursorShape(0);
-        return;
+        return true;
     }
     if (GameState.DebugLogsOn) {
         MW_TextAlign(MW_ALIGN_RIGHT, MW_ALIGN_TOP);
@@ -341,7 +341,7 @@ void ExecuteQueueEntry(int16_t index)
     SortQueue();
     TQueueRec q = *e;
     auto abortHead = [&]() {
-        int16_t i = FindQueueEntry((int32_t)q.timevalue, q.EventType, q.eventcode, q.ActingCountry, q.VictimCountry,
+        int16_t i = FindQueueEntry(q.timevalue, q.EventType, q.eventcode, q.ActingCountry, q.VictimCountry,
                                    q.Parent);
         if (i >= 0) QSTUFF_Queue[i].RecordStatus = RS_ABORTED;
     };
@@ -411,7 +411,7 @@ void ExecuteQueueEntry(int16_t index)
     if (aborted) {
         abortHead();
         Finish();
-        return;
+        return true;
     }
 
     uint8_t who[3];
@@ -472,7 +472,7 @@ void ExecuteQueueEntry(int16_t index)
         int16_t result = ExecuteActionByCode(q.timevalue, q.Parent, id, q.Probability, who, q.VVCaseId,
                                              q.ActingCountry, q.VictimCountry, q.eventcode, q.HoldAmount,
                                              q.CrisisResponses, report);
-        if (result == -10 || result == -20) return;
+        if (result == -10 || result == -20) return true;
         if (q.VVCaseId != -1) {
             CallHook(SIM_Port.PlayVrellTaunt, 3, 1);
             CallHook(SIM_Port.AdvanceVrellPlot, &q, 0);
@@ -487,7 +487,7 @@ void ExecuteQueueEntry(int16_t index)
         WaitSeconds(0.1f);
         break;
     case ET_POPULARITY_HIT: {
-        TPendingPopularity p{(int32_t)q.timevalue, -1, -1, 1.0, -1, q.eventcode, q.ActingCountry, q.VictimCountry};
+        TPendingPopularity p{q.timevalue, -1, -1, 1.0, -1, q.eventcode, q.ActingCountry, q.VictimCountry};
         PushPendingPopularity(p);
         QueueVoice(0, 0x80, 1, -1, -1);
         break;
@@ -541,6 +541,7 @@ void ExecuteQueueEntry(int16_t index)
     default: break;
     }
     Finish();
+    return true;
 }
 
 // ---- entries of the advisors' rules --------------------------------------------------

@@ -235,7 +235,7 @@ void ExecuteUnrestEvent(uint32_t time, int32_t, double probability, int16_t case
     }
 
     THistoryRec h{};
-    h.Time = (int32_t)(time - (uint32_t)GAME_EPOCH);
+    h.Time = (uint32_t)(time - (uint32_t)GAME_EPOCH);
     h.EventCode = stage;
     h.CausedBy = country;
     h.HappenedTo = country;

@@ -245,17 +245,11 @@ void PumpEventQueue()
         ShowCursor();
     }
     while (QSTUFF_Queue[0].timevalue <= t && GameState.ClockOn && GameState.ClockIsRunning) {
-        const TQueueRec before = QSTUFF_Queue[0];
-        Note("ExecuteQueueEntry"), ExecuteQueueEntry(0);
+        // Every call removes the head or marks it occurred (the next call
+        // removes that one), so the pump moves on even past neighbours that
+        // look alike. A head the executor did not take would be run for ever.
+        Note("ExecuteQueueEntry");
+        if (!ExecuteQueueEntry(0)) break;
         if (GameState.PumpInterrupted) break;
-        // An entry the executor left where it was, as it was, would be run for
-        // ever. One carried out stays at the head marked occurred until the
-        // next call removes it, so the pump goes on to the next due entry.
-        const TQueueRec& after = QSTUFF_Queue[0];
-        if (after.timevalue == before.timevalue && after.EventType == before.EventType &&
-            after.eventcode == before.eventcode && after.ActingCountry == before.ActingCountry &&
-            after.VictimCountry == before.VictimCountry && after.Parent == before.Parent &&
-            after.RecordStatus == before.RecordStatus)
-            break;
     }
 }

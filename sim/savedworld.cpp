@@ -325,7 +325,7 @@ void BudgetFigures(double* fig[MISC_BUDGET_FIGURES])
 void EncodeMisc(uint8_t* b)
 {
     std::memset(b, 0, MISC_FILE_BYTES);
-    PutI32(b + 0, GameState.GameSeconds);
+    PutU32(b + 0, (uint32_t)GameState.GameSeconds);
     PutF32(b + 4, GameState.Popularity);
     PutF64(b + 8, QualityOfLifeScale);
     PutI16(b + 16, GameState.USGoodwill);
@@ -348,7 +348,7 @@ bool MiscValid(const std::vector<uint8_t>& b)
 
 void DecodeMisc(const uint8_t* b)
 {
-    GameState.GameSeconds = GetI32(b + 0);
+    GameState.GameSeconds = GetU32(b + 0);
     GameState.Popularity = GetF32(b + 4);
     QualityOfLifeScale = GetF64(b + 8);
     GameState.USGoodwill = GetI16(b + 16);
@@ -375,7 +375,7 @@ void EncodeMisc2(uint8_t* b)
     PutF32(b + 36, PresidencyStart.WorldPeaceLevel);
     PutI16(b + 40, DecoyCheckLimit);
     const TPendingPopularity& p = QSTUFF_PendingPopularity;
-    PutI32(b + 42, p.Time);
+    PutU32(b + 42, p.Time);
     PutI32(b + 46, p.Parent);
     PutI32(b + 50, p.EventId);
     PutF64(b + 54, p.Probability);
@@ -397,7 +397,7 @@ void DecodeMisc2(const uint8_t* b)
     PresidencyStart.WorldPeaceLevel = GetF32(b + 36);
     DecoyCheckLimit = GetI16(b + 40);
     TPendingPopularity& p = QSTUFF_PendingPopularity;
-    p.Time = GetI32(b + 42);
+    p.Time = GetU32(b + 42);
     p.Parent = GetI32(b + 46);
     p.EventId = GetI32(b + 50);
     p.Probability = GetF64(b + 54);

@@ -38,7 +38,7 @@ void EncodeQueueRec(const TQueueRec* r, uint8_t* d) {
 }
 
 void DecodeHistoryRec(const uint8_t* s, THistoryRec* r) {
-  r->Time = GetI32(s + 0);
+  r->Time = GetU32(s + 0);
   r->EventCode = GetI16(s + 4);
   r->CausedBy = GetI16(s + 6);
   r->HappenedTo = GetI16(s + 8);
@@ -57,7 +57,7 @@ void DecodeHistoryRec(const uint8_t* s, THistoryRec* r) {
 }
 
 void EncodeHistoryRec(const THistoryRec* r, uint8_t* d) {
-  PutI32(d + 0, r->Time);
+  PutU32(d + 0, r->Time);
   PutI16(d + 4, r->EventCode);
   PutI16(d + 6, r->CausedBy);
   PutI16(d + 8, r->HappenedTo);
@@ -80,8 +80,8 @@ void DecodeConflictRec(const uint8_t* s, TConflictRec* r) {
   r->Side = s[1];
   r->Theatre = GetI16(s + 2);
   r->Participant = GetI16(s + 4);
-  r->StartDate = GetI32(s + 6);
-  r->LastDate = GetI32(s + 10);
+  r->StartDate = GetU32(s + 6);
+  r->LastDate = GetU32(s + 10);
 }
 
 void EncodeConflictRec(const TConflictRec* r, uint8_t* d) {
@@ -89,8 +89,8 @@ void EncodeConflictRec(const TConflictRec* r, uint8_t* d) {
   d[1] = r->Side;
   PutI16(d + 2, r->Theatre);
   PutI16(d + 4, r->Participant);
-  PutI32(d + 6, r->StartDate);
-  PutI32(d + 10, r->LastDate);
+  PutU32(d + 6, r->StartDate);
+  PutU32(d + 10, r->LastDate);
 }
 
 void DecodeTroopRec(const uint8_t* s, TTroopRec* r) {
@@ -100,8 +100,8 @@ void DecodeTroopRec(const uint8_t* s, TTroopRec* r) {
   r->Strength = GetU32(s + 5);
   r->BuildTo = GetU32(s + 9);
   r->Dead = GetU32(s + 13);
-  r->StartDate = GetI32(s + 17);
-  r->LastCalcDate = GetI32(s + 21);
+  r->StartDate = GetU32(s + 17);
+  r->LastCalcDate = GetU32(s + 21);
 }
 
 void EncodeTroopRec(const TTroopRec* r, uint8_t* d) {
@@ -111,8 +111,8 @@ void EncodeTroopRec(const TTroopRec* r, uint8_t* d) {
   PutU32(d + 5, r->Strength);
   PutU32(d + 9, r->BuildTo);
   PutU32(d + 13, r->Dead);
-  PutI32(d + 17, r->StartDate);
-  PutI32(d + 21, r->LastCalcDate);
+  PutU32(d + 17, r->StartDate);
+  PutU32(d + 21, r->LastCalcDate);
 }
 
 void DecodeNeighbourList(const uint8_t* s, TNeighbourList* r) {
@@ -138,7 +138,7 @@ const TRecordField kQueueFields[] = {
 };
 
 const TRecordField kHistoryFields[] = {
-    {"Time", 0, FT_I32, 1},          {"EventCode", 4, FT_I16, 1},
+    {"Time", 0, FT_U32, 1},          {"EventCode", 4, FT_I16, 1},
     {"CausedBy", 6, FT_I16, 1},      {"HappenedTo", 8, FT_I16, 1},
     {"ResultCode", 10, FT_I16, 1},   {"EventType", 12, FT_I16, 1},
     {"Damage", 14, FT_I32, 1},       {"Casualties", 18, FT_I32, 1},
@@ -150,13 +150,13 @@ const TRecordField kHistoryFields[] = {
 
 const TRecordField kConflictFields[] = {
     {"Status", 0, FT_U8, 1},      {"Side", 1, FT_U8, 1},      {"Theatre", 2, FT_I16, 1},
-    {"Participant", 4, FT_I16, 1}, {"StartDate", 6, FT_I32, 1}, {"LastDate", 10, FT_I32, 1},
+    {"Participant", 4, FT_I16, 1}, {"StartDate", 6, FT_U32, 1}, {"LastDate", 10, FT_U32, 1},
 };
 
 const TRecordField kTroopFields[] = {
     {"Status", 0, FT_U8, 1},     {"Owner", 1, FT_I16, 1},      {"Location", 3, FT_I16, 1},
     {"Strength", 5, FT_U32, 1},  {"BuildTo", 9, FT_U32, 1},    {"Dead", 13, FT_U32, 1},
-    {"StartDate", 17, FT_I32, 1}, {"LastCalcDate", 21, FT_I32, 1},
+    {"StartDate", 17, FT_U32, 1}, {"LastCalcDate", 21, FT_U32, 1},
 };
 
 const TRecordField kNeighbourFields[] = {

@@ -30,7 +30,7 @@ struct TQueueRec {
 };
 
 struct THistoryRec {
-  int32_t Time;
+  uint32_t Time;  // game seconds
   int16_t EventCode, CausedBy, HappenedTo, ResultCode, EventType;
   int32_t Damage, Casualties;
   float GrowthDamage;
@@ -46,14 +46,14 @@ struct THistoryRec {
 struct TConflictRec {
   uint8_t Status, Side;
   int16_t Theatre, Participant;
-  int32_t StartDate, LastDate;
+  uint32_t StartDate, LastDate;  // GAME_EPOCH scale
 };
 
 struct TTroopRec {
   uint8_t Status;
   int16_t Owner, Location;
   uint32_t Strength, BuildTo, Dead;
-  int32_t StartDate, LastCalcDate;
+  uint32_t StartDate, LastCalcDate;  // GAME_EPOCH scale
 };
 
 struct TNeighbourList {

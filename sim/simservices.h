@@ -14,7 +14,7 @@ extern int16_t QSTUFF_QueueCount;
 
 // The popularity change waiting to be presented (28 bytes in misc2.x).
 struct TPendingPopularity {
-    int32_t Time;
+    uint32_t Time; // the entry's time, GAME_EPOCH scale
     int32_t Parent;
     int32_t EventId;
     double Probability;
@@ -26,8 +26,9 @@ struct TPendingPopularity {
 constexpr int PENDING_POPULARITY_BYTES = 28;
 extern TPendingPopularity QSTUFF_PendingPopularity;
 
-// Carries out (and removes or reschedules) queue entry index.
-void ExecuteQueueEntry(int16_t index);
+// Carries out (and removes or reschedules) queue entry index. False when
+// there was no entry at index, so nothing was done.
+bool ExecuteQueueEntry(int16_t index);
 void PurgeQueue();
 // queue.x of a saved world: written whole, read back replacing the queue.
 void SaveQueue(FILE* f);

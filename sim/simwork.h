@@ -84,9 +84,9 @@ inline double Clamp(double v, double lo, double hi)
 // Is FIRSTCALCS set (the developer's data-preparation run)? Logged once.
 bool FirstCalcsOn();
 
-// Current game time on the GAME_EPOCH scale.
-// Wraps like the 32-bit queue times past 2038 instead of overflowing.
-inline int32_t NowTime() { return (int32_t)((uint32_t)GAME_EPOCH + (uint32_t)GameState.GameSeconds); }
+// Current game time on the GAME_EPOCH scale (a queue time fits in its
+// unsigned 32 bits until 2106).
+inline int64_t NowTime() { return (int64_t)GAME_EPOCH + GameState.GameSeconds; }
 
 // The standard 24-character date text of the current game time (US Eastern).
 std::string GameDateText();

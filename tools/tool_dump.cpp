@@ -70,8 +70,8 @@ void DumpMisc(const std::vector<uint8_t>& d) {
     std::printf("# misc file shorter than 409 bytes\n");
     return;
   }
-  std::printf("GameSeconds = %d\nPopularity = %.9g\nQualityOfLifeScale = %.17g\nUSGoodwill = %d\n",
-              GetI32(&d[0]), double(GetF32(&d[4])), GetF64(&d[8]), GetI16(&d[16]));
+  std::printf("GameSeconds = %u\nPopularity = %.9g\nQualityOfLifeScale = %.17g\nUSGoodwill = %d\n",
+              GetU32(&d[0]), double(GetF32(&d[4])), GetF64(&d[8]), GetI16(&d[16]));
   auto text = [&](const char* name, int at, int n) {
     std::printf("%s = \"%.*s\"\n", name, int(strnlen(reinterpret_cast<const char*>(&d[at]), size_t(n))),
                 reinterpret_cast<const char*>(&d[at]));

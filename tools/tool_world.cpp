@@ -27,6 +27,7 @@
 
 #include "shell/records.h"
 #include "sim/simrecords.h"
+#include "tools/worldcheck.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ double Num(const std::map<std::string, std::string>& row, const char* col) {
 
 struct Country {
   std::string Name, Article, Adjective;
+  double GnpGrowthPct = 0, PopGrowthPct = 0;
+  std::string GrowthException;  // the source of a rate outside the usual bounds
   int Core = -1;
   std::vector<int> Others, Neighbours;
   TCountryRecord C{};
@@ -183,8 +186,11 @@ void LoadTables(const std::string& dir) {
     TCountryNumbers& n = c.N;
     n.Population = Num(f, "population_m") * 1e6;
     n.PoliceLevel = Num(f, "police_level");
-    n.PopulationGrowth = float(Num(f, "pop_growth_pct") / 100.0);
-    n.GNPGrowth = float(Num(f, "gnp_growth_pct") / 100.0);
+    c.PopGrowthPct = Num(f, "pop_growth_pct");
+    c.GnpGrowthPct = Num(f, "gnp_growth_pct");
+    c.GrowthException = f["growth_exception"];
+    n.PopulationGrowth = float(c.PopGrowthPct / 100.0);
+    n.GNPGrowth = float(c.GnpGrowthPct / 100.0);
     n.Manpower = uint32_t(std::llround(Num(f, "manpower_k") * 1000.0));
     n.Ethic = float(Num(f, "ethic"));
     n.Ideology = f["ideology"].empty() ? '?' : f["ideology"][0];
@@ -229,8 +235,33 @@ void SetRunInputs() {
   g_w.HostileMilitaryLeader = g_w.HostileNuclearLeader = g_w.HostileEconomicLeader = g_w.HostileIntelligenceLeader = -1;
 }
 
+// The yearly growth rates are rates a country sustained over 1993-2000: the
+// game holds a falling rate for ever and damps a rising one only slowly, so a
+// single year's shock would run the country away over a long game. A rate
+// beyond what any country kept up then needs its source in growth_exception.
+const double POP_GROWTH_LO = -3, POP_GROWTH_HI = 5, GNP_GROWTH_LO = -15, GNP_GROWTH_HI = 15;
+
+void CheckGrowthRates() {
+  for (int i = 0; i < NUM_COUNTRIES; i++) {
+    const Country& c = g_c[i];
+    bool popOut = !(c.PopGrowthPct >= POP_GROWTH_LO && c.PopGrowthPct <= POP_GROWTH_HI);
+    bool gnpOut = !(c.GnpGrowthPct >= GNP_GROWTH_LO && c.GnpGrowthPct <= GNP_GROWTH_HI);
+    if ((popOut || gnpOut) && c.GrowthException.empty()) {
+      if (popOut)
+        Fail("country %d: population growth %g%% a year outside %g..%g%% without a recorded source", i,
+             c.PopGrowthPct, POP_GROWTH_LO, POP_GROWTH_HI);
+      if (gnpOut)
+        Fail("country %d: GNP growth %g%% a year outside %g..%g%% without a recorded source", i, c.GnpGrowthPct,
+             GNP_GROWTH_LO, GNP_GROWTH_HI);
+    }
+    if (!popOut && !gnpOut && !c.GrowthException.empty())
+      Fail("country %d: growth_exception given for rates within the bounds", i);
+  }
+}
+
 // Range checks: the limits the game holds every figure to.
 void Validate() {
+  CheckGrowthRates();
   // Numbering fixed by the game's tables.
   static const struct { char L; int First; } locator[] = {
       {'A', 0}, {'B', 9}, {'C', 25}, {'D', 40}, {'E', 43}, {'F', 50}, {'G', 55}, {'H', 66},
@@ -296,16 +327,7 @@ void Validate() {
   Range(g_w.WorldPeaceLevel, 1, 6, 0, "WorldPeaceLevel");
 }
 
-// Every number of a record is a number (no NaN, no infinity).
-void CheckFinite(const TRecordLayout& l, const uint8_t* rec, int index) {
-  for (int k = 0; k < l.FieldCount; k++) {
-    const TRecordField& f = l.Fields[k];
-    for (int e = 0; e < f.Count && (f.Type == FT_F64 || f.Type == FT_F32); e++) {
-      double v = f.Type == FT_F64 ? GetF64(rec + f.Offset + 8 * e) : GetF32(rec + f.Offset + 4 * e);
-      if (!std::isfinite(v)) Fail("%s %d: %s is not a number", l.Name, index, f.Name);
-    }
-  }
-}
+void FailText(const std::string& what) { Fail("%s", what.c_str()); }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -322,7 +344,7 @@ void DecodeAll(const std::string& path, const TRecordLayout& l, int count, R* (*
     return;
   }
   for (int i = 0; i < count; i++) {
-    CheckFinite(l, &b[size_t(i) * l.Bytes], i);
+    worldcheck::CheckFinite(FailText, l, &b[size_t(i) * l.Bytes], i);
     Dec(&b[size_t(i) * l.Bytes], at(i));
   }
 }
@@ -344,80 +366,19 @@ void LoadPrepared(const std::string& dir) {
                                              [](int) { return &g_w; });
 }
 
-int MajorPowerSlot(int country) {
-  for (int k = 0; k < NUM_MAJOR_POWERS; k++)
-    if (g_w.MajorPowers[k] == country) return k;
-  return -1;
-}
-
-bool IsCountryOrNone(int c) { return c >= -1 && c < NUM_COUNTRIES; }
-
 // The prepared world against the ranges the game keeps every figure in.
 void ValidatePrepared() {
+  worldcheck::TWorldFigures w;
   for (int i = 0; i < NUM_COUNTRIES; i++) {
-    const TCountryRecord& r = g_c[i].C;
-    const TCountryNumbers& n = g_c[i].N;
-    const TCountryStrategy& s = g_c[i].S;
-    Range(r.LER, 0, 1, i, "LER");
-    Range(r.QualityOfLife, 0, 1, i, "QualityOfLife");
-    Range(r.PrevQualityOfLife, 0, 1, i, "PrevQualityOfLife");
-    Range(r.TotalInfluence, 0, 100, i, "TotalInfluence");
-    Range(r.MilitaryInfluence, 0, 100, i, "MilitaryInfluence");
-    Range(r.EconomicInfluence, 0, 100, i, "EconomicInfluence");
-    Range(r.NuclearInfluence, 0, 100, i, "NuclearInfluence");
-    Range(r.RegionalInfluence, 0, 100, i, "RegionalInfluence");
-    Range(r.GNP, 0, 1e12, i, "GNP");
-    Range(r.PerCapitaIncome, 0, 1e6, i, "PerCapitaIncome");
-    Range(r.MilitarySpending, 0, 1e13, i, "MilitarySpending");
-    Range(r.NuclearSpending, 0, 1e13, i, "NuclearSpending");
-    Range(r.PeaceLevel, 1, 6, i, "PeaceLevel");
-    Range(r.DefenseShare, 0, 100, i, "DefenseShare");
-    Range(r.MilitaryStrength, 1, 1e15, i, "MilitaryStrength");
-    Range(r.NuclearWeaponsLevel, 0, 6, i, "NuclearWeaponsLevel");
-    // The ideology pass gives 1..8 and moves some by -2 .. +3.
-    Range(r.IdeologyStanding, -1, 11, i, "IdeologyStanding");
-    Range(r.Bloc & 0x7F, 0, 20, i, "Bloc team");
-    // The monthly upkeep takes the police level from the ethic and lets it
-    // fall to 0 (only the year end's clamp holds it to 1..4).
-    Range(n.PoliceLevel, 0, 4, i, "PoliceLevel");
-    Range(n.SocialOutcry, 0, 100, i, "SocialOutcry");
-    CheckTableNumbers(n, i);
-    Range(n.Owner, i, i, i, "Owner");
-    const double* an = &s.NuclearThreatAnxiety;
-    for (int k = 0; k < 5; k++) Range(an[k], 0, 100, i, "threat anxiety");
-    for (const double* b = &s.GovernmentBudget; b <= &s.NuclearAidNeed; b++) Range(*b, 0, 1e14, i, "budget or need");
-    for (uint8_t t : g_c[i].M.TradeStatus) Range(t, 1, 4, i, "TradeStatus");
-    for (const auto& kind : g_c[i].A.Aid)
-      for (int16_t v : kind) Range(v, 0, 32767, i, "aid entry");
-    int team = r.Bloc & 0x7F;
-    if (team > 0 && team <= NUM_MAJOR_POWERS && g_w.TeamLeaders[team - 1] < 0) Fail("country %d: team %d has no leader", i, team);
+    w.C[i] = g_c[i].C;
+    w.N[i] = g_c[i].N;
+    w.M[i] = g_c[i].M;
+    w.S[i] = g_c[i].S;
+    w.A[i] = g_c[i].A;
   }
-  for (int g = 0; g < NUM_REGIONS; g++) {
-    const TRegionRecord& R = g_r[g].R;
-    Range(R.RegionPeaceLevel, 1, 6, g, "RegionPeaceLevel");
-    Range(R.RegionQualityOfLife, 0, 1, g, "RegionQualityOfLife");
-    if (!(R.GNPTotal > 0 && R.PopulationTotal > 0)) Fail("region %d: no economy or population summed", g);
-    for (int16_t c : R.RegionalDominantGroup) if (!IsCountryOrNone(c)) Fail("region %d: dominant group lists %d", g, c);
-    for (int16_t c : R.MaxCountries) if (!IsCountryOrNone(c)) Fail("region %d: a maximum names %d", g, c);
-  }
-  const TWorldRecord& w = g_w;
-  Range(w.WorldPeaceLevel, 1, 6, 0, "WorldPeaceLevel");
-  Range(w.WorldQualityOfLife, 0, 1, 0, "WorldQualityOfLife");
-  Range(w.MeanNuclearWeaponsLevel, 0, 6, 0, "MeanNuclearWeaponsLevel");
-  if (MajorPowerSlot(US) < 0) Fail("the United States must be a major power");
-  for (int k = 0; k < NUM_MAJOR_POWERS; k++) {
-    if (w.MajorPowers[k] < 0 || w.MajorPowers[k] >= NUM_COUNTRIES) Fail("major power slot %d holds %d", k, w.MajorPowers[k]);
-    for (int j = 0; j < k; j++)
-      if (w.MajorPowers[j] == w.MajorPowers[k]) Fail("country %d is a major power twice", w.MajorPowers[k]);
-    if (!IsCountryOrNone(w.DominantMilitaryGroup[k])) Fail("dominant military group lists %d", w.DominantMilitaryGroup[k]);
-    int leader = w.TeamLeaders[k];
-    if (!IsCountryOrNone(leader)) Fail("team %d: leader %d", k + 1, leader);
-    else if (leader >= 0 && (g_c[leader].C.Bloc & 0x7F) != k + 1) Fail("team %d: its leader is not a member", k + 1);
-  }
-  for (int16_t c : {w.HostileMilitaryLeader, w.HostileNuclearLeader, w.HostileEconomicLeader, w.HostileIntelligenceLeader})
-    if (!IsCountryOrNone(c)) Fail("a hostile leader is %d", c);
-  for (int16_t c : w.TerroristWatchList)
-    if (!IsCountryOrNone(c)) Fail("the terrorist watch list holds %d", c);
+  for (int g = 0; g < NUM_REGIONS; g++) w.R[g] = g_r[g].R;
+  w.W = g_w;
+  worldcheck::CheckWorldFigures(w, true, FailText);
 }
 
 std::string g_out;

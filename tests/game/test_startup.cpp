@@ -101,7 +101,7 @@ fs::path ScratchGameDir(const char* name)
         if (hi < 0) Fail(30);
         if (std::abs(lo + hi - 640) > 2) Fail(31);
     }
-    const int32_t seconds = GameState.GameSeconds;
+    const int64_t seconds = GameState.GameSeconds;
     if (SaveAGame(1) != 0) Fail(18);
     GameState.GameSeconds += 86400 * 40;
     if (LoadAGame(1) != 0) Fail(19);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "game/startmenu.h"
 #include "sim/CALCS.h"
 #include "sim/GENACTON.h"
+#include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
 #include "sim/simrecords.h"
@@ -113,6 +115,22 @@ inline int RunDays(int days)
         ClockTick();
     }
     return d;
+}
+
+// The theatres with an active conflict record now.
+inline std::set<int> ActiveTheatres()
+{
+    std::set<int> out;
+    FILE* f = Dos_fopen(GAME_DataFileNames[GDF_CONFLICT], "rb");
+    if (!f) return out;
+    uint8_t b[CONFLICT_REC_BYTES];
+    while (std::fread(b, 1, sizeof b, f) == sizeof b) {
+        TConflictRec r;
+        DecodeConflictRec(b, &r);
+        if (r.Status == CONFLICT_ACTIVE) out.insert(r.Theatre);
+    }
+    std::fclose(f);
+    return out;
 }
 
 inline void Mix(uint64_t& h, const void* p, size_t n)

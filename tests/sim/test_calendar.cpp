@@ -11,6 +11,7 @@
 #include "shell/clock.h"
 #include "sim/calendar.h"
 #include "sim/savedworld.h"
+#include "sim/simwork.h"
 
 namespace {
 class Calendar : public SimShellTest {
@@ -249,15 +250,52 @@ TEST_F(Calendar, ClockTickAddsTheSpeedOncePerSecond)
 {
     for (int speed : {0, 1, 2}) {
         GameState.ClockSpeed = (int16_t)speed;
-        int32_t start = GameState.GameSeconds;
+        int64_t start = GameState.GameSeconds;
         SetTimer(2, 0.0f);
         for (int ms = 0; ms < 3000; ms += 10) {
             Plat_AdvanceMicros(10000);
             Plat_Poll();
             ClockTick();
         }
-        int32_t passed = GameState.GameSeconds - start;
+        int64_t passed = GameState.GameSeconds - start;
         EXPECT_GE(passed, 3 * 3600 * speed) << speed;
         EXPECT_LE(passed, 4 * 3600 * speed) << speed;
     }
+}
+
+TEST_F(Calendar, DaysGoOnPastJanuary2038)
+{
+    // Mon 18 Jan 2038, 09:00 Eastern; the 32-bit signed seconds since 1970 run
+    // out at 22:14:08 that evening (19 Jan, 03:14:08 UTC).
+    GameState.GameSeconds = 1421539200;
+    std::snprintf(GameState.WeekdayText, 4, "Mon");
+    std::snprintf(GameState.MonthText, 4, "Jan");
+    std::snprintf(GameState.YearText, 5, "2038");
+    ASSERT_EQ(Now(), "Mon Jan 18 09:00:00 2038");
+    std::vector<std::string> calls = StepHours(14);
+    EXPECT_EQ(Now(), "Mon Jan 18 23:00:00 2038");
+    EXPECT_EQ(Count(calls, "DrawGameDate"), 0);
+    calls = StepHours(1);
+    EXPECT_EQ(Now(), "Tue Jan 19 00:00:00 2038");
+    EXPECT_EQ(Count(calls, "DrawGameDate"), 1);
+    EXPECT_EQ(Count(calls, "GenerateCountryAction"), 1); // Tuesday: a computer country plans ahead
+    EXPECT_STREQ(GameState.WeekdayText, "Tue");
+    // The simulation's own date text agrees with the calendar's.
+    EXPECT_EQ(GameDateText(), Now());
+    calls = StepHours(24);
+    EXPECT_EQ(Now(), "Wed Jan 20 00:00:00 2038");
+    EXPECT_STREQ(GameState.WeekdayText, "Wed");
+    EXPECT_EQ(Count(calls, "CompactTroopsFile"), 1);
+    EXPECT_STREQ(GameState.YearText, "2038");
+    EXPECT_EQ(GameDateText(), Now());
+
+    // 2040: Wed 4 Jul, 08:00 daylight time.
+    GameState.GameSeconds = 1499119200;
+    std::snprintf(GameState.WeekdayText, 4, "Wed");
+    std::snprintf(GameState.MonthText, 4, "Jul");
+    std::snprintf(GameState.YearText, 5, "2040");
+    calls = StepHours(16);
+    EXPECT_EQ(Now(), "Thu Jul  5 00:00:00 2040");
+    EXPECT_EQ(GameDateText(), Now());
+    EXPECT_EQ(Count(calls, "RunWarDay"), 1);
 }

@@ -7,6 +7,29 @@ using Queue = SimWorld;
 using History = SimWorld;
 using Executor = SimWorld;
 
+namespace {
+// One pass of the calendar's pump with the clock on and running.
+void PumpOnce()
+{
+    GameState.ClockOn = 1;
+    GameState.ClockIsRunning = 1;
+    GameState.PumpInterrupted = 0;
+    PumpEventQueue();
+}
+
+// The history holds these actor and victim pairs, in order.
+void ExpectHistoryPairs(const std::vector<std::pair<int16_t, int16_t>>& pairs)
+{
+    ASSERT_EQ(HistoryRecordCount(), (int)pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        THistoryRec h;
+        ASSERT_TRUE(ReadHistory(&h, (int32_t)i));
+        EXPECT_EQ(h.CausedBy, pairs[i].first) << i;
+        EXPECT_EQ(h.HappenedTo, pairs[i].second) << i;
+    }
+}
+} // namespace
+
 TEST_F(Queue, AddQueueEntryValidation)
 {
     struct Case {
@@ -152,7 +175,7 @@ TEST_F(History, RecordsKeepTheirIdsAndPositions)
     THistoryRec r;
     ASSERT_TRUE(ReadHistory(&r, 1));
     EXPECT_EQ(r.EventId, 1);
-    EXPECT_EQ(r.Time, 100);
+    EXPECT_EQ(r.Time, 100u);
     EXPECT_EQ(r.EventCode, 5);
     EXPECT_FALSE(ReadHistory(&r, 2));
     EXPECT_EQ(r.EventId, -1); // the buffer is cleared, never left as it was
@@ -190,8 +213,12 @@ TEST_F(Executor, AnIndexPastTheEntriesIsNeverRun)
     TQueueRec q = Entry(ET_COUNTRY_ACTION, 2, 1, 2, 0);
     ASSERT_EQ(AddQueueEntry(&q), 0);
     QSTUFF_QueueCount = 0; // an emptied queue keeps its old bytes
-    ExecuteQueueEntry(0);
-    ExecuteQueueEntry(1200);
+    EXPECT_FALSE(ExecuteQueueEntry(0));
+    EXPECT_FALSE(ExecuteQueueEntry(1200));
+    EXPECT_EQ(HistoryRecordCount(), 0);
+    // The pump stops at a head the executor does not take, instead of
+    // running it for ever.
+    PumpOnce();
     EXPECT_EQ(HistoryRecordCount(), 0);
 }
 
@@ -255,7 +282,7 @@ TEST_F(Executor, APlayerOrderIsCarriedOutOnItsDueDate)
     EXPECT_EQ(h.EventCode, ACT_DIPLOMATIC_ENVOY);
     EXPECT_EQ(h.CausedBy, US_COUNTRY);
     EXPECT_EQ(h.HappenedTo, 7);
-    EXPECT_EQ(h.Time, 2 * 86400);
+    EXPECT_EQ(h.Time, 2u * 86400);
     EXPECT_EQ(h.EventId, 0);
     EXPECT_EQ(GameState.NextEventId, 1);
     EXPECT_EQ(GameState.USGoodwill, 10);
@@ -286,19 +313,55 @@ TEST_F(Executor, OnePumpCarriesOutEveryDueEntry)
     }
     TQueueRec later = Entry(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 7, 8, 86400);
     ASSERT_EQ(AddQueueEntry(&later), 0);
-    GameState.ClockOn = 1;
-    GameState.ClockIsRunning = 1;
-    GameState.PumpInterrupted = 0;
-    PumpEventQueue();
-    ASSERT_EQ(HistoryRecordCount(), 3);
-    for (int i = 0; i < 3; ++i) {
-        THistoryRec h;
-        ASSERT_TRUE(ReadHistory(&h, i));
-        EXPECT_EQ(h.CausedBy, pairs[i][0]);
-        EXPECT_EQ(h.HappenedTo, pairs[i][1]);
-    }
+    PumpOnce();
+    ExpectHistoryPairs({{pairs[0][0], pairs[0][1]}, {pairs[1][0], pairs[1][1]}, {pairs[2][0], pairs[2][1]}});
     // The entry not yet due waits; the last one carried out is the only one
     // still at the head, marked occurred.
     EXPECT_NE(FindQueueEntry(0, ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 7, 8, -99), -1);
     for (int i = 1; i < QSTUFF_QueueCount; ++i) EXPECT_NE(QSTUFF_Queue[i].RecordStatus, RS_OCCURRED);
+}
+
+TEST_F(Executor, NeighboursThatLookAlikeAllRunInOnePump)
+{
+    // A new world's decoys come in identical pairs: the pump goes past them
+    // to what waits behind, and carries out identical actions each.
+    for (int i = 0; i < 2; ++i) {
+        TQueueRec d = Entry(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 1, 2, 0);
+        d.RecordStatus = RS_DECOY;
+        ASSERT_EQ(AddQueueEntry(&d), 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        TQueueRec q = Entry(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 3, 4, 0);
+        ASSERT_EQ(AddQueueEntry(&q), 0);
+    }
+    TQueueRec last = Entry(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 5, 6, 0);
+    ASSERT_EQ(AddQueueEntry(&last), 0);
+    PumpOnce();
+    ExpectHistoryPairs({{3, 4}, {3, 4}, {5, 6}});
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) EXPECT_EQ(QSTUFF_Queue[i].RecordStatus, RS_OCCURRED) << i;
+}
+
+TEST_F(Executor, EntriesRunOnTheirDayPastJanuary2038)
+{
+    // Half an hour before the signed 32-bit seconds since 1970 run out
+    // (Tue 19 Jan 2038, 03:14:08 UTC); queue times are unsigned.
+    const int64_t wrap = 2147483648LL - GAME_EPOCH;
+    GameState.GameSeconds = wrap - 1800;
+    TQueueRec after = Entry(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 5, 6, 2 * 3600);
+    TQueueRec before = Entry(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 3, 4, 900);
+    ASSERT_EQ(AddQueueEntry(&after), 0);
+    ASSERT_EQ(AddQueueEntry(&before), 0);
+    ASSERT_EQ(QSTUFF_QueueCount, 2);
+    EXPECT_EQ(QSTUFF_Queue[0].timevalue, 2147483648u - 900);
+    EXPECT_EQ(QSTUFF_Queue[1].timevalue, 2147483648u + 5400);
+    GameState.GameSeconds += 3600;
+    Pump();
+    ASSERT_EQ(HistoryRecordCount(), 1);
+    GameState.GameSeconds += 3600;
+    Pump();
+    ASSERT_EQ(HistoryRecordCount(), 2);
+    THistoryRec h;
+    ASSERT_TRUE(ReadHistory(&h, 1));
+    EXPECT_EQ(h.CausedBy, 5);
+    EXPECT_EQ(h.Time, (uint32_t)(wrap + 5400));
 }

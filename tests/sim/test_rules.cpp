@@ -67,6 +67,15 @@ TEST_F(Rules, RecalculationEdgeCases)
     EXPECT_EQ(n[1].Manpower, 5000000u);
     EXPECT_EQ(n[1].Ethic, 1.0f);
     EXPECT_EQ(GameState.Popularity, 99.0f);
+    // Half of a population of six billion is more than a signed 32-bit
+    // number holds; an army of 2.5 billion stays.
+    n[1].Population = 6e9;
+    n[1].Manpower = 2500000000u;
+    ClampCountryAttributes(c, n, s);
+    EXPECT_EQ(n[1].Manpower, 2500000000u);
+    n[1].Manpower = 3100000000u;
+    ClampCountryAttributes(c, n, s);
+    EXPECT_EQ(n[1].Manpower, 3000000000u);
     EXPECT_EQ(NuclearStrikeOutcome(24, 4, 3.0, 0.5, 1, 2, 10), -1);
     // More than 2000 warheads make an empty draw range: no division by zero.
     int16_t o = NuclearStrikeOutcome(24, 5, 3.0, 0.5, 1, 2, 30000);

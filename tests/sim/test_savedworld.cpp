@@ -4,6 +4,8 @@
 #include "shell/budget.h"
 
 #include "sim/savedworld.h"
+#include "sim/simservices.h"
+#include "sim/simwork.h"
 
 #include <cstring>
 #include <string>
@@ -148,6 +150,47 @@ TEST_F(SavedWorld, SaveThenLoadGivesBackEveryFile)
     }
 }
 
+TEST_F(SavedWorld, GameTimesPast2038SaveAndLoad)
+{
+    // 18, 19 and 20 January 2038 (the signed 32-bit seconds since 1970 run
+    // out on the 19th at 03:14:08 UTC), 2040 and 2080: the files keep
+    // unsigned 32-bit fields, good until 2106.
+    const struct {
+        int64_t Seconds;
+        const char* Date;
+    } days[] = {{1421488800, "Mon Jan 18 00:00:00 2038"}, {1421575200, "Tue Jan 19 00:00:00 2038"},
+                {1421661600, "Wed Jan 20 00:00:00 2038"}, {1499119200, "Wed Jul  4 12:00:00 2040"},
+                {2745396000, "Mon Jan  1 00:00:00 2080"}};
+    ::setenv("TZ", "UTC0", 1);
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.Date);
+        GameState.GameSeconds = d.Seconds;
+        EXPECT_EQ(GameDateText(), d.Date);
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        TQueueRec q{};
+        q.timevalue = (uint32_t)(GAME_EPOCH + d.Seconds + 86400);
+        q.EventType = ET_THREAT;
+        q.Parent = -1;
+        q.VVCaseId = -1;
+        q.Probability = 1.0;
+        ASSERT_EQ(AddQueueEntry(&q), 0);
+        QSTUFF_PendingPopularity.Time = (uint32_t)(GAME_EPOCH + d.Seconds);
+        ASSERT_EQ(SaveAGame(3), 0);
+        GameState.GameSeconds = 0;
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        QSTUFF_PendingPopularity.Time = 0;
+        ASSERT_EQ(LoadAGame(3), 0);
+        EXPECT_EQ(GameState.GameSeconds, d.Seconds);
+        EXPECT_EQ(GameDateText(), d.Date);
+        ASSERT_EQ(QSTUFF_QueueCount, 1);
+        EXPECT_EQ(QSTUFF_Queue[0].timevalue, (uint32_t)(GAME_EPOCH + d.Seconds + 86400));
+        EXPECT_EQ(QSTUFF_PendingPopularity.Time, (uint32_t)(GAME_EPOCH + d.Seconds));
+    }
+    ::unsetenv("TZ");
+}
+
 TEST_F(SavedWorld, SaveFailingHalfWayKeepsThePreviousSave)
 {
     ChangeWorld(1111);
@@ -170,7 +213,7 @@ TEST_F(SavedWorld, BrokenSlotsAreRefusedAndTheWorldStays)
     ChangeWorld(3333);
     FlushDataFile(COUNTRY_FILE);
     const std::vector<uint8_t> working = ReadBytes("country.run");
-    const int32_t seconds = GameState.GameSeconds;
+    const int64_t seconds = GameState.GameSeconds;
     const std::vector<uint8_t> misc = ReadBytes("misc.6");
 
     struct Break {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "shell/records.h"
 #include "sim/simrecords.h"
+#include "tools/worldcheck.h"
 
 namespace fs = std::filesystem;
 
@@ -238,6 +240,57 @@ TEST(WorldCheck, HoldsThePreparedWorldToTheGamesRanges) {
   fs::remove_all(dir);
 }
 
+// A world in play may go where play takes it within the game's own bounds,
+// where the starting world may not; not a number fails both.
+TEST(WorldCheck, AWorldInPlayKeepsTheGamesOwnBounds) {
+  if (!fs::exists(GameDir() / "country.S0")) GTEST_SKIP() << "no game directory built";
+  worldcheck::TWorldFigures prepared;
+  auto load = [&](const char* name, size_t bytes, auto decode, auto& out) {
+    auto b = Bytes(GameDir() / name);
+    ASSERT_EQ(b.size(), bytes * out.size()) << name;
+    for (size_t i = 0; i < out.size(); i++) decode(&b[i * bytes], &out[i]);
+  };
+  load("country.S0", 202, DecodeCountryRecord, prepared.C);
+  load("numbers.S0", 61, DecodeCountryNumbers, prepared.N);
+  load("morenums.S0", 31, DecodeCountryMoreNums, prepared.M);
+  load("strategy.S0", 160, DecodeCountryStrategy, prepared.S);
+  load("asset.S0", 180, DecodeCountryAssets, prepared.A);
+  load("region.S0", 210, DecodeRegionRecord, prepared.R);
+  DecodeWorldRecord(Bytes(GameDir() / "world.S0").data(), &prepared.W);
+  auto faults = [](const worldcheck::TWorldFigures& w, bool starting) {
+    int n = 0;
+    worldcheck::CheckWorldFigures(w, starting, [&](const std::string&) { n++; });
+    return n;
+  };
+  ASSERT_EQ(faults(prepared, true), 0);
+  ASSERT_EQ(faults(prepared, false), 0);
+  int leader = prepared.W.TeamLeaders[0];
+  ASSERT_GE(leader, 0);
+  const struct {
+    const char* What;
+    std::function<void(worldcheck::TWorldFigures&)> Change;
+    bool InPlay;  // passes in play
+  } cases[] = {
+      {"no army after an action", [](auto& w) { w.C[5].MilitaryStrength = 0; }, true},
+      {"an in-year economic anxiety of 435", [](auto& w) { w.S[5].EconomicThreatAnxiety = 435; }, true},
+      {"a military anxiety of 101", [](auto& w) { w.S[5].MilitaryThreatAnxiety = 101; }, false},
+      {"three billion people", [](auto& w) { w.N[70].Population = 3e9; }, true},
+      {"an occupied country", [](auto& w) { w.N[5].Owner = 6; }, true},
+      {"a U.S. espionage budget below 0", [](auto& w) { w.S[162].EspionageBudget = -2e9; }, true},
+      {"another country's espionage budget below 0", [](auto& w) { w.S[5].EspionageBudget = -2e9; }, false},
+      {"a team leader out of its team", [&](auto& w) { w.C[leader].Bloc = 0; }, true},
+      {"an income per head of two million", [](auto& w) { w.C[84].PerCapitaIncome = 2e6; }, false},
+      {"a population not a number", [](auto& w) { w.N[5].Population = std::nan(""); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    worldcheck::TWorldFigures w = prepared;
+    c.Change(w);
+    EXPECT_NE(faults(w, true), 0);
+    EXPECT_EQ(faults(w, false) == 0, c.InPlay);
+  }
+}
+
 // The prepared world of the game directory, figure by figure.
 TEST(PreparedWorld, FiguresStayInTheirRanges) {
   const fs::path dir_ = GameDir();
@@ -343,6 +396,75 @@ TEST(WorldGenerator, RefusesABrokenTable) {
   EXPECT_NE(RunWorld(src, out), 0);
   EXPECT_FALSE(fs::exists(out / "country.S0"));
   fs::remove_all(src);
+}
+
+// A copy of the authored tables with one figures.tsv cell replaced.
+class PlantedTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    src_ = fs::temp_directory_path() / ("vv_world_plant_" + std::to_string(getpid()));
+    fs::remove_all(src_);
+    fs::create_directories(src_);
+    for (const char* f : {"countries.tsv", "figures.tsv", "regions.tsv", "world.tsv"})
+      fs::copy_file(fs::path(VV_SOURCE_DIR) / "data" / "world" / f, src_ / f);
+  }
+  void TearDown() override { fs::remove_all(src_); }
+  void Plant(int country, const std::string& column, const std::string& value) {
+    std::vector<std::string> lines = Lines(src_ / "figures.tsv");
+    auto split = [](const std::string& l) {
+      std::vector<std::string> cols;
+      std::stringstream ss(l);
+      for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
+      if (!l.empty() && l.back() == '\t') cols.push_back("");
+      return cols;
+    };
+    std::vector<std::string> head = split(lines[0]);
+    size_t at = std::find(head.begin(), head.end(), column) - head.begin();
+    ASSERT_LT(at, head.size()) << column;
+    std::vector<std::string> cols = split(lines[size_t(country) + 1]);
+    cols.resize(head.size());
+    cols[at] = value;
+    std::string row;
+    for (size_t i = 0; i < cols.size(); i++) row += (i ? "\t" : "") + cols[i];
+    lines[size_t(country) + 1] = row;
+    std::ofstream out(src_ / "figures.tsv");
+    for (const std::string& l : lines) out << l << "\n";
+  }
+  int Build() {
+    fs::remove_all(src_ / "out");
+    return RunWorld(src_, src_ / "out");
+  }
+  fs::path src_;
+};
+
+// Growth rates are rates a country kept up over 1993-2000: a one-year shock
+// such as Kuwait's population change of 1992 is refused unless its source is
+// recorded, and a recorded source must stand for a rate outside the bounds.
+TEST_F(PlantedTable, GrowthRatesBeyondWhatCountriesSustainedNeedASource) {
+  ASSERT_EQ(Build(), 0);
+  const struct {
+    const char* What;
+    const char* Column;
+    const char* Value;
+    const char* Exception;
+    bool Builds;
+  } cases[] = {
+      {"a population falling 15 % a year", "pop_growth_pct", "-15.0", "", false},
+      {"the same with its source", "pop_growth_pct", "-15.0", "a census of the year", true},
+      {"a population growing 5.1 % a year", "pop_growth_pct", "5.1", "", false},
+      {"the bounds themselves", "pop_growth_pct", "-3.0", "", true},
+      {"an economy growing 40 % a year", "gnp_growth_pct", "40.0", "", false},
+      {"an economy shrinking 15 % a year", "gnp_growth_pct", "-15.0", "", true},
+      {"an economy shrinking 15.5 % a year", "gnp_growth_pct", "-15.5", "", false},
+      {"a source for rates within the bounds", "gnp_growth_pct", "6.2", "a census of the year", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    SetUp();
+    Plant(84, c.Column, c.Value);  // Kuwait
+    Plant(84, "growth_exception", c.Exception);
+    EXPECT_EQ(Build() == 0, c.Builds);
+  }
 }
 
 }  // namespace
