@@ -24,7 +24,8 @@ TEST(Soak, TwentyYearsOnTwoSeedsStayInRange)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
     constexpr int YEARS = 20;
-    for (const soak::TRun& r : soak::RunSeeds({7, 1993}, YEARS, 2)) {
+    // One seed after the other: the test run already keeps the machine busy.
+    for (const soak::TRun& r : soak::RunSeeds({7, 1993}, YEARS, 1)) {
         soak::Print(r);
         ExpectSound(r, YEARS);
     }
