@@ -20,16 +20,20 @@ void ExpectSound(const soak::TRun& r, int years)
     }
 }
 
-TEST(Soak, TwentyYearsOnTwoSeedsStayInRange)
+// Twenty years on each of two seeds, one test per seed so that the test run
+// can give them a core each.
+class Soak20 : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(Soak20, TwentyYearsStayInRange)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
     constexpr int YEARS = 20;
-    // One seed after the other: the test run already keeps the machine busy.
-    for (const soak::TRun& r : soak::RunSeeds({7, 1993}, YEARS, 1)) {
+    for (const soak::TRun& r : soak::RunSeeds({GetParam()}, YEARS, 1)) {
         soak::Print(r);
         ExpectSound(r, YEARS);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Soak, Soak20, ::testing::Values(7u, 1993u));
 
 // Not run by default: fifty years on five seeds, past 2038.
 TEST(Soak, DISABLED_FiftyYearsOnFiveSeeds)
