@@ -286,7 +286,7 @@ TEST_F(Legends, ConqueredTerritoriesAndTroopsAbroadOfTheSelectedCountry)
 
     // Troops of country 5: 90000 in 20, 30000 in 21, 1000 in 22, its own at
     // home, a deleted record and one that has not started.
-    auto troop = [](uint8_t status, int16_t owner, int16_t at, uint32_t strength, int32_t start) {
+    auto troop = [](uint8_t status, int16_t owner, int16_t at, uint32_t strength, uint32_t start) {
         TTroopRec t{status, owner, at, strength, strength, 0, start, start};
         std::vector<uint8_t> b(25);
         EncodeTroopRec(&t, b.data());
