@@ -371,7 +371,7 @@ TEST_F(Reports, DefenseComparesSpendingPerSoldierWithOurs)
 TEST_F(Reports, DefenseListsConflictsAndTroopsAbroad)
 {
     GameState.GameSeconds = 30 * 86400;
-    const int32_t now = GAME_EPOCH + GameState.GameSeconds;
+    const uint32_t now = uint32_t(GAME_EPOCH + GameState.GameSeconds);
     SaveConflictFile({
         TConflictRec{1, 0, 40, 41, now - 86400, 0},  // a war of three participants
         TConflictRec{1, 1, 40, 40, now - 86400, 0},

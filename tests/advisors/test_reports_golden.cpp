@@ -47,7 +47,7 @@ protected:
         h.HappenedTo = 101;
         h.ResultCode = 1;
         AddPast(h, 10);
-        const int32_t now = GAME_EPOCH + GameState.GameSeconds;
+        const uint32_t now = uint32_t(GAME_EPOCH + GameState.GameSeconds);
         SaveConflictFile({TConflictRec{1, 0, 7, 2, now - 40 * 86400, 0}, TConflictRec{1, 1, 7, 7, now - 40 * 86400, 0}});
         SaveTroopFile({TTroopRec{0, US_COUNTRY, 7, 25000, 40000, 120, 0, 0}, TTroopRec{0, 101, 2, 8000, 0, 0, 0, 0}});
         QSTUFF_QueueCount = 0;
