@@ -178,7 +178,7 @@ void MonthlyAdjustments()
         const int16_t change =
             int16_t(std::trunc((Month(BUDGET_POPULARITY_DRIFT) + slump) * 100 / popularity + 0.5));
         if (change != 0) {
-            const int32_t now = int32_t(uint32_t(GAME_EPOCH) + uint32_t(GameState.GameSeconds));
+            const uint32_t now = uint32_t(GAME_EPOCH) + uint32_t(GameState.GameSeconds);
             PushPendingPopularity(TPendingPopularity{now, -1, -1, 1.0, -1, change, REASON_ECONOMY, -1});
             QueueVoiceMessage(nullptr, VOICE_POPULARITY, VOICE_CLOCK_ONLY, 0, -1, -1);
         }

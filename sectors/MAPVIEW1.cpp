@@ -14,6 +14,7 @@
 #include "platform/fatal.h"
 #include "platform/mw.h"
 #include "platform/mw_input.h"
+#include "sectors/AIDBOX.h"
 #include "sectors/CFILL.h"
 #include "sectors/LEGENDS1.h"
 #include "sectors/actquote.h"
@@ -225,6 +226,16 @@ void SwitchMapView(int32_t code, TPushButton* button, int16_t map, bool regional
 
 void StartSectorMusic(const char* file) { StartScreenMusic(file); }
 
+// Back from the advisors after "Get Advice": the command box opens again
+// where the player left it, with the clock stopped.
+void ReopenActionBox()
+{
+    SetClockRunning(0);
+    if (AIDBOX_AidWindow) OpenWindow(AIDBOX_AidWindow);
+    if (AIDBOX_ActionDialog) OpenWindow(AIDBOX_ActionDialog);
+    GameState.ADV_ConsultMode = 2; // general consultation
+}
+
 // The full opening of a map view.
 void OpenMapViewFully(int32_t code, TPushButton* button, int16_t map, bool regional)
 {
@@ -273,9 +284,22 @@ void OpenMapViewFully(int32_t code, TPushButton* button, int16_t map, bool regio
         DrawControl(&MAP_OverlayButton->Head, CS_NORMAL);
     }
     DrawAlarmBarIfRaised();
+    const bool backToBox = ReturnToActionBox != 0;
+    if (backToBox) {
+        GameState.MAP_ViewKind = regional ? 1 : 0;
+        LoadMap(map, 0);
+        if (!MAP_FilterShown && GameState.CurrentCountry != -1)
+            MAP_SelectedArea = SaveCountryArea(GameState.CurrentCountry);
+        if (GameState.CurrentCountry != -1) PaintCountry(GameState.CurrentCountry, GameState.SelectColour);
+        if (!regional)
+            for (TControl* c : {AIDBOX_ExitButton, AIDBOX_CommitButton})
+                if (c) SetControlState(c, CS_HIDDEN);
+        ReopenActionBox();
+    }
 
     DrawGameDate(1);
-    if (MAP_JumpOpening && !regional && VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_MAPS)
+    if (backToBox) {
+    } else if (MAP_JumpOpening && !regional && VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_MAPS)
         MoveMouseToControl(&VORTEX_JumpBar->Members[JUMP_MAPS]->Head);
     else if (regional)
         MoveMouseTo(GameState.PointerX, GameState.PointerY);
@@ -286,16 +310,19 @@ void OpenMapViewFully(int32_t code, TPushButton* button, int16_t map, bool regio
     FLC_WritePalette = 1;
     FadePaletteIn(FLC_PaletteCopy, FadeSteps);
 
-    GameState.MAP_ViewKind = regional ? 1 : 0;
-    LoadMap(map, 0);
-    if (MAP_FilterShown) FilterLegend_DRAW();
-    HideCursor();
-    ReleaseHighlightAreas();
-    if (!MAP_FilterShown && GameState.CurrentCountry != -1)
-        MAP_SelectedArea = SaveCountryArea(GameState.CurrentCountry);
-    if (GameState.CurrentCountry != -1) PaintCountry(GameState.CurrentCountry, GameState.SelectColour);
-    ShowCursor();
+    if (!backToBox) {
+        GameState.MAP_ViewKind = regional ? 1 : 0;
+        LoadMap(map, 0);
+        if (MAP_FilterShown) FilterLegend_DRAW();
+        HideCursor();
+        ReleaseHighlightAreas();
+        if (!MAP_FilterShown && GameState.CurrentCountry != -1)
+            MAP_SelectedArea = SaveCountryArea(GameState.CurrentCountry);
+        if (GameState.CurrentCountry != -1) PaintCountry(GameState.CurrentCountry, GameState.SelectColour);
+        ShowCursor();
+    }
 
+    ReturnToActionBox = 0;
     NameThirdModeButton(regional);
     StartSectorMusic("rmapicon.cmp");
 }
@@ -494,6 +521,10 @@ void CountryOverviewScreenOpen()
     SelectMapsJumpPoint();
     BuildCity(SUM_ShowBefore);
     SetButtonState(MAP_OverviewButton, CS_INERT);
+    if (ReturnToActionBox) {
+        ReopenActionBox();
+        ReturnToActionBox = 0;
+    }
 
     GameState.MAP_ViewKind = 2;
     if (summary) MoveMouseTo(590, 445);

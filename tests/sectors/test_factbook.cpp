@@ -166,8 +166,9 @@ TEST_F(Factbook, EveryCountrysEntryIsFoundWithEverySection)
             EXPECT_LE(s.size(), 250u);
         }
     }
-    // The population of the starting world: 3.3 million in Albania, growing 1.9%.
-    EXPECT_EQ(Section(Entry(1).c_str(), 10), "3,300,000 (1 January 1993), growth rate 1.9% (1992)");
+    // The population of the starting world: 3.3 million in Albania, shrinking
+    // 0.6% a year (the 1993-2000 average the world tables hold).
+    EXPECT_EQ(Section(Entry(1).c_str(), 10), "3,300,000 (1 January 1993), growth rate -0.6% (1992)");
 }
 
 TEST_F(Factbook, PanelSetsEstimatesBesideTheCurrentFigures)
