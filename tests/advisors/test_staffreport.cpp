@@ -142,6 +142,8 @@ TEST_F(StaffReport, TheReportIsCutToItsBufferWhateverItsFillerWrites)
     // characters, the disasters fill the datelines up to 30000, and the
     // template's text before its first mark and behind its last one (each
     // within what the driver reads and the marks can take out) surround them.
+    // The game is a year and a half old, so none of them predates its start.
+    GameState.GameSeconds += 540LL * 86400;
     THistoryRec h{};
     h.EventType = ET_COUNTRY_ACTION;
     h.EventCode = ACT_SABOTAGE;
@@ -155,9 +157,10 @@ TEST_F(StaffReport, TheReportIsCutToItsBufferWhateverItsFillerWrites)
     d.Casualties = 500;
     d.Damage = 100;
     for (int i = 0; i < 33; ++i) AddPast(d, 100.0 - i);
-    // And every conflict touching the bloc gets a line of its own.
+    // And every conflict touching the bloc gets a line of its own: the attacker
+    // is our ally, so no change of the world's blocs takes lines away.
     std::vector<TConflictRec> wars;
-    for (int16_t theatre = 1; theatre < NUM_COUNTRIES; theatre += 3) wars.push_back(TConflictRec{1, 0, theatre, 2, 0, 0});
+    for (int16_t theatre = 1; theatre < NUM_COUNTRIES; theatre += 3) wars.push_back(TConflictRec{1, 0, theatre, 4, 0, 0});
     SaveConflictFile(wars);
     WriteTemplate("advrpt0.txt", std::string(1450, 'y') + std::string(35, '&') + std::string(3500, 'z'));
     const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
