@@ -291,7 +291,7 @@ void SetAdvisorMenu(int32_t mode)
         e[5] = {"Top Secret", MenuTopSecret, true};
         break;
     case CONSULT_TOPSECRET:
-        if (VRELL_State.Active && VRELL_State.AlarmShown) {
+        if (VRELL_State.Active && VRELL_AlarmShown) {
             e[0] = {"View Evidence", MenuViewEvidence, true};
             e[1] = {"Leak Scandal to Media", MenuLeak, true};
             e[2] = {"Public Accusation", MenuAccusation, true};

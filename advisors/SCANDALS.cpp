@@ -398,16 +398,16 @@ void RemoveTraitor()
     case 1:
     case 2:
         VRELL_State.CabPos = int8_t(RandomRange(0, 5));
-        VRELL_AssassinationDone = 1;
-        if (VRELL_State.Phase == 2) VRELL_CoupDone = 1;
+        VRELL_State.AssassinationDone = 1;
+        if (VRELL_State.Phase == 2) VRELL_State.CoupDone = 1;
         VRELL_CancelWholeGame = 1;
         VRELL_State.Number++;
         if (VRELL_State.Phase == 1) CallHook(ADV_Port.InitPhase2);
         else CallHook(ADV_Port.InitPhase3);
         break;
     case 3:
-        VRELL_AssassinationDone = 1;
-        VRELL_CoupDone = 1;
+        VRELL_State.AssassinationDone = 1;
+        VRELL_State.CoupDone = 1;
         break;
     default: break;
     }

@@ -43,7 +43,7 @@
 #include "shell/status.h"
 #include "shell/voicequeue.h"
 #include "sim/COMBAT.h"
-#include "traitor/vrellservices.h"
+#include "traitor/vrellcalls.h"
 
 char GAME_TempPath[64] = "";
 TMwPort* GAME_ScreenPort = nullptr;

@@ -434,7 +434,7 @@ static void TraitorCases()
     bool foundOnly = false;
     for (;;) {
         g_cases.clear();
-        for (const TVVEvent* e = VRELL_CaseHead; e; e = e->Next)
+        for (const TVVEvent* e = VRELL_CaseListHead; e; e = e->Next)
             if (!foundOnly || e->TargetFound) g_cases.push_back(e);
         const int n = int(g_cases.size());
         if (n == 0) return;

@@ -162,7 +162,7 @@ void ShowGameOver()
         ShowCursor();
     SetHoverControl(nullptr, CS_SELECTED, CS_HOVER);
     MoveMouseToControl(&GAMEOVER_Buttons[0]->Head);
-    VRELL_State.AlarmShown = 0;
+    VRELL_AlarmShown = 0;
     FadePaletteIn(FLC_PaletteCopy, FadeSteps);
     SetClockRunning(0);
     ADV_CallButtonsShown = 0;

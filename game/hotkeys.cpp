@@ -28,6 +28,7 @@
 #include "game/NIMBRA.h"
 #include "game/SYSTEM1.h"
 #include "game/debugmenu.h"
+#include "traitor/VRELL.h"
 #include "game/gameover.h"
 #include "shell/gamestate.h"
 #include "game/login.h"
@@ -362,6 +363,7 @@ void HandleHotKey(int32_t key)
     case 0x4400: if (g.DevScreenCapture) ScreenCaptureDialog(); break;
     case 0x8500: if (g.DevPaletteViewer) PaletteViewer(); break;
     case 0x8600: if (g.DevDebugMenu) DebugMenu(0); break;
+    case 0x2F00: if (g.DevDebugMenu && VRELL_DebugDialog) OpenWindow(VRELL_DebugDialog); break;
     default: break;
     }
 }

@@ -267,24 +267,28 @@ static void OpeningFigures()
 static void ResetVrellForNewWorld()
 {
     VRELL_State.Number = 1;
-    VRELL_CoupDone = 0;
-    VRELL_AssassinationDone = 0;
-    VRELL_CancelWholeGame = 0;
+    VRELL_State.CoupDone = 0;
+    VRELL_State.AssassinationDone = 0;
+    VRELL_State.FinalPhase = 0;
+    VRELL_State.DoubleClueWeight = 180;
+    VRELL_State.AlarmRaised = 0;
+    FreeVVEventList(VRELL_CaseListHead);
+    VRELL_CaseListHead = VRELL_CaseListTail = nullptr;
+    VRELL_State.NextCaseId = 0;
+    VRELL_State.ClosedCases = 0;
+    VRELL_AlarmShown = 0;
+    VRELL_State.AlarmDeadline = VRELL_State.AlarmStart = VRELL_State.AlarmMidpoint = 0;
+    VRELL_State.AlarmFlag = 0;
     VRELL_AssassinationMinDays = 999;
     VRELL_InnocentsDisciplined = 0;
-    VRELL_FinalPhase = 0;
-    VRELL_DoubleClueWeight = 180;
-    VRELL_State.AlarmShown = 0;
-    VRELL_State.AlarmDeadline = 0;
-    FreeVVEventList(VRELL_CaseHead);
-    VRELL_CaseHead = VRELL_CaseTail = nullptr;
-    VRELL_NextCaseId = 0;
-    VRELL_ClosedCases = 0;
     VRELL_IntroPending = 0;
 }
 
+uint8_t START_EntryFilmPlayed = 0;
+
 static void PlayEntryCinematic()
 {
+    START_EntryFilmPlayed = 1;
     FLC_WritePalette = 0;
     TSampleHandle vordata, sysopen;
     ClearSampleHandle(&vordata);
@@ -340,6 +344,7 @@ bool StartNewWorld()
     QSTUFF_QueueCount = 0;
     GameState.NextEventId = 0;
     ResetVrellForNewWorld();
+    START_EntryFilmPlayed = 0;
     std::snprintf(GameState.WeekdayText, sizeof GameState.WeekdayText, "Fri");
     if (VOICE_ClearOnNewWorld)
         ClearVoiceForNewWorld();

@@ -42,3 +42,5 @@ void RefreshUSSummaryFromCurrent();
 // False, with the player told on screen, when the new world could not be
 // written (the menu it was started from stays).
 bool StartNewWorld();
+// Whether the last new world played the entry film (for the debug trace and tests).
+extern uint8_t START_EntryFilmPlayed;

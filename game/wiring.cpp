@@ -10,8 +10,9 @@
 #include "advisors/interrupts.h"
 #include "advisors/standing.h"
 #include "engine/VEXILGUI.h"
-#include "game/ENTRANC1.h"
 #include "game/CLOSEUP.h"
+#include "game/ENTRANC1.h"
+#include "game/gameover.h"
 #include "game/hotkeys.h"
 #include "game/prescinema.h"
 #include "platform/fatal.h"
@@ -31,6 +32,23 @@
 #include "sim/COMBAT.h"
 #include "sim/POPWARN.h"
 #include "sim/simport.h"
+#include "traitor/vrellcalls.h"
+
+// The traitor game's routines the simulation reaches, in the forms its port
+// gives them.
+static void TraitorSeed(int16_t acting, int16_t victim, int32_t parent, int16_t amount)
+{
+    HandleSeedEspionage(acting, victim, parent, amount);
+}
+static void TraitorPickSuspects(uint8_t traitor, int16_t code, uint8_t out[3]) { PickSuspects(traitor, code, out); }
+static void TraitorAlarmBar(int16_t clear, int16_t fill, int16_t) { DrawVrellAlarm(clear, fill, VrellAlarmColour()); }
+static void TraitorTracerMessage(int16_t n) { ShowTracerMessage(n); }
+static double TraitorAdvisorPower()
+{
+    const TAdvisorProfile* t = TraitorProfile();
+    return t ? t->CurrentPower : 0.0;
+}
+static int8_t TraitorPopularityFactor() { return VRELL_Values[0][22]; }
 
 // The simulation names the post, an unused second advisor, the reason and the flags.
 static void RemoveAdvisorOfPost(int16_t post, int16_t, int16_t reason, int16_t flags) { RemoveAdvisor(post, reason, flags); }
@@ -92,6 +110,10 @@ void WireLayers()
     ADV_Port.LeaveSector = LeaveSector;
     ADV_Port.OpenMapsSector = OpenMaps;
     ADV_Port.OpenAdvisorsSector = OpenAdvisors;
+    ADV_Port.InitPhase2 = InitPhase2;
+    ADV_Port.InitPhase3 = InitPhase3;
+    ADV_Port.EnterVrellPhase = EnterVrellPhase;
+    ADV_Port.EndVrellGame = EndVrellGame;
 
     SIM_Port.EventDetails = EventDetails;
     SIM_Port.EventDetails_CLOSE = EventDetails_CLOSE;
@@ -122,4 +144,43 @@ void WireLayers()
     SECTOR_Port.Interrupt_ACCEPT = Interrupt_ACCEPT;
     SECTOR_Port.Interrupt_DECLINE = Interrupt_DECLINE;
     SECTOR_Port.Interrupt_CLOSE = Interrupt_CLOSE;
+
+    SHELL_Port.ShowTracerMessage = TraitorTracerMessage;
+    SHELL_Port.LoadVrellValues = LoadVrellValues;
+    SIM_Port.PickSuspects = TraitorPickSuspects;
+    SIM_Port.BuildEventClueList = BuildEventClueList;
+    SIM_Port.RecomputeVrellAlarm = RecomputeVrellAlarm;
+    SIM_Port.UpdateVVEvent = UpdateVVEvent;
+    SIM_Port.FindVVEvent = FindVVEvent;
+    SIM_Port.RecordStoppedVrellEvent = RecordStoppedVrellEvent;
+    SIM_Port.GetVrellTargetState = GetVrellTargetState;
+    SIM_Port.AdvanceVrellPlot = AdvanceVrellPlot;
+    SIM_Port.PlayVrellTaunt = PlayVrellTaunt;
+    SIM_Port.NukeAid = NukeAid;
+    SIM_Port.NukeLevelIncrease = NukeLevelIncrease;
+    SIM_Port.NukeUnitedStates = NukeUnitedStates;
+    SIM_Port.HandleSeedEspionage = TraitorSeed;
+    SIM_Port.TriggerVrellAlarm = TriggerVrellAlarm;
+    SIM_Port.EnterVrellPhase = EnterVrellPhase;
+    SIM_Port.ShowTracerMessage = TraitorTracerMessage;
+    SIM_Port.PresidentCurrentPower = PresidentCurrentPower;
+    SIM_Port.VrellPower = VrellPower;
+    SIM_Port.VrellAdvisorCurrentPower = TraitorAdvisorPower;
+    SIM_Port.VrellPopularityFactor = TraitorPopularityFactor;
+    SIM_Port.ScheduleClueDrop = ScheduleClueDrop;
+    SIM_Port.NewestVrellCase = NewestVrellCase;
+    SIM_Port.DrawVrellAlarm = TraitorAlarmBar;
+    SIM_Port.SaveVexilVrell = SaveVexilVrell;
+    SIM_Port.LoadVexilVrell = LoadVexilVrell;
+    SIM_Port.ResetVrellState = ResetVrellState;
+
+    VRELL_Port = TVrellPort{};
+    VRELL_Port.TracerIntro = TracerIntro;
+    VRELL_Port.LevelOneDoneCinematic = LevelOneDoneCinematic;
+    VRELL_Port.LevelTwoDoneCinematic = LevelTwoDoneCinematic;
+    VRELL_Port.LevelThreeDoneCinematic = LevelThreeDoneCinematic;
+    VRELL_Port.LeaveSector = LeaveSector;
+    VRELL_Port.MapsJumpPoint_CLICK = MapsJumpPoint_CLICK;
+    VRELL_Port.AdvisorsJumpPoint_CLICK = AdvisorsJumpPoint_CLICK;
+    VRELL_Port.ShowGameOver = ShowGameOver;
 }

@@ -137,7 +137,7 @@ void DrawAlarmBarIfRaised()
     if (!AlarmRaised()) return;
     static const int16_t kPhaseColours[3] = {52, 249, 4};
     const int phase = VRELL_State.Phase >= 1 && VRELL_State.Phase <= 3 ? VRELL_State.Phase : 1;
-    VRELL_State.AlarmShown = 1;
+    VRELL_AlarmShown = 1;
     CallHook(SIM_Port.DrawVrellAlarm, int16_t(0), int16_t(1), kPhaseColours[phase - 1]);
 }
 

@@ -199,7 +199,7 @@ void VortexScreenOpen(uint32_t time, int16_t country, int16_t region)
     if (country >= -1 && country < NUM_COUNTRIES && country != GameState.CurrentCountry) SelectCountry(country);
     if (region >= -1 && region < NUM_REGIONS) GameState.CurrentRegion = region;
 
-    VRELL_State.AlarmShown = 0;
+    VRELL_AlarmShown = 0;
     PlotEvents();
     CallHook(SIM_Port.DrawGameDate, int16_t(0));
 

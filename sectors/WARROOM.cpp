@@ -803,7 +803,7 @@ void WarRoomScreenOpen()
     if (VRELL_State.Active && VRELL_State.AlarmRaised) {
         static const int16_t PHASE_COLOURS[3] = {52, 249, 4};
         const int phase = VRELL_State.Phase >= 1 && VRELL_State.Phase <= 3 ? VRELL_State.Phase : 1;
-        VRELL_State.AlarmShown = 1;
+        VRELL_AlarmShown = 1;
         CallHook(SIM_Port.DrawVrellAlarm, int16_t(0), int16_t(1), PHASE_COLOURS[phase - 1]);
     }
     SetCursorShape(CURSOR_BUSY);

@@ -288,7 +288,7 @@ void NextCase_CLICK(TControl*) { FilterTargets(1); }
 
 TVVEvent* FindFilterCase(int32_t caseId)
 {
-    for (TVVEvent* c = VRELL_CaseHead; c; c = c->Next)
+    for (TVVEvent* c = VRELL_CaseListHead; c; c = c->Next)
         if (c->CaseId == caseId) return c;
     return nullptr;
 }
@@ -435,14 +435,14 @@ void FilterTargets(int16_t step)
     MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
     EraseLegendArea();
     bool open = false;
-    for (const TVVEvent* c = VRELL_CaseHead; c && !open; c = c->Next) open = c->Status != VVEVENT_CLOSED;
+    for (const TVVEvent* c = VRELL_CaseListHead; c && !open; c = c->Next) open = c->Status != VVEVENT_CLOSED;
     if (!open) {
         MAP_FilterCaseId = 0;
         DrawText(60, 342, "No VexilVrell Events Spotted", 50);
         ShowCursor();
         return;
     }
-    const int32_t ids = VRELL_NextCaseId;
+    const int32_t ids = VRELL_State.NextCaseId;
     if (step != 0 && ids > 0) {
         // Every id is tried at most once; a list whose ids all lie past the
         // counter leaves the case as it was.

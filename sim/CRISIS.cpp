@@ -488,8 +488,8 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
         }
         keep();
         Range(us.PeaceLevel, 1.0, 6.0);
-        if (VRELL_State.Active && VRELL_State.Phase == 3 && VRELL_FinalPhase &&
-            (acting == VRELL_NukeRecipients[0] || acting == VRELL_NukeRecipients[1])) {
+        if (VRELL_State.Active && VRELL_State.Phase == 3 && VRELL_State.FinalPhase &&
+            (acting == VRELL_State.NukeRecipients[0] || acting == VRELL_State.NukeRecipients[1])) {
             if (a.NuclearWeaponsLevel < 4) a.NuclearWeaponsLevel++;
             an.Warheads++;
         }
@@ -501,7 +501,7 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
             double d = ((double)sel->timevalue - GAME_EPOCH - GameState.GameSeconds) / 86400.0;
             double V5 = VRELL_Values[3][5], V6 = VRELL_Values[3][6], V7 = VRELL_Values[3][7], V8 = VRELL_Values[3][8];
             double U = d > 15 ? 50 : d <= 2 ? (2 - d) * 10 : V5 * (d - 2) / 10;
-            int n = VRELL_StopAttempts < 14 ? VRELL_StopAttempts : 14;
+            int n = VRELL_State.StopAttempts < 14 ? VRELL_State.StopAttempts : 14;
             double Pw = CallHook(SIM_Port.VrellAdvisorCurrentPower);
             double L = CUR_USSummary ? CUR_USSummary->LER : us.LER;
             double Q = V6 - (VRELL_State.Phase - 1) * V7 - (Pw - (L * 100 + GameState.Popularity) / 2) + 15 - V8 * n + U;
@@ -517,7 +517,7 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
                 CallHook(SIM_Port.AdvanceVrellPlot, sel, 1);
                 *cancelled = 1;
             }
-            VRELL_StopAttempts++;
+            VRELL_State.StopAttempts++;
         } else {
             *cancelled = 1;
             if (sel) sel->RecordStatus = RS_ABORTED;

@@ -372,7 +372,9 @@ bool ExecuteQueueEntry(int16_t index)
             TCountryAssets a;
             DecodeCountryAssets(ab, &a);
             int32_t cur = a.EspionageSpent[slot];
-            if (q.HoldAmount == cur) drop = true;
+            // The traitor sets the spending when he plans the order: his own
+            // order is never taken for one that changes nothing.
+            if (q.HoldAmount == cur && q.VVCaseId == -1) drop = true;
             else {
                 char money[64];
                 FormatScaledDollars(std::fabs((double)q.HoldAmount - cur) * 1000000.0, money);
@@ -505,9 +507,9 @@ bool ExecuteQueueEntry(int16_t index)
             break;
         case 1:
             CallHook(SIM_Port.NukeUnitedStates, q.Parent, GameState.NextEventId, q.Probability, 0, q.VVCaseId, q.ActingCountry, 0);
-            VRELL_AlarmMode = 2;
+            VRELL_Step6AlarmMode = 2;
             CallHook(SIM_Port.AdvanceVrellPlot, &q, 0);
-            VRELL_AlarmMode = 1;
+            VRELL_Step6AlarmMode = 1;
             break;
         case 2: CallHook(SIM_Port.HandleSeedEspionage, q.ActingCountry, q.VictimCountry, q.Parent, q.HoldAmount); break;
         case 3: CallHook(SIM_Port.NukeLevelIncrease, q.timevalue, q.Parent, TakeEventId(), q.Probability, who, q.VVCaseId, q.VictimCountry); break;

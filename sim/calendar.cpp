@@ -141,7 +141,7 @@ void ClockTick()
 {
     if (!TimerExpired(TIMER_CLOCK_SLOT)) return;
     GameState.GameSeconds += GameState.ClockSpeed * 3600;
-    if (VRELL_State.AlarmShown && !GameState.InWarRoom && VRELL_State.AlarmDeadline)
+    if (VRELL_AlarmShown && !GameState.InWarRoom && VRELL_State.AlarmDeadline)
         CallHook(SIM_Port.DrawVrellAlarm, 0, 1, 0);
     CalendarStep();
     GameState.PumpInterrupted = 0;

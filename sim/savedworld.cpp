@@ -743,7 +743,7 @@ int16_t LoadAGame(int16_t slot)
     };
     loadFrom(FindLoaded(files, std::string("advisors.") + ext), SIM_Port.LoadCabinet);
     if (SIM_Port.ResetVrellState) SIM_Port.ResetVrellState();
-    else VRELL_State = TVrellState{0, -1, 1, 1, 0, 0, 0};
+    else ClearVrellState();
     loadFrom(FindLoaded(files, std::string("vrell.") + ext), SIM_Port.LoadVexilVrell);
     loadFrom(queue, LoadQueue);
 

@@ -1,8 +1,6 @@
-// The traitor game's start-up and main-loop routines; those not built yet do nothing.
+// The intrusion's start-up and main-loop routines, not built yet: they do nothing.
 #include "traitor/vrellservices.h"
 
-void LoadVrellValues() {}
-void BuildVrellDebugDialog() {}
+uint8_t INTRUDE_SoundFill = 0;
 void BuildIntrusionHotspots() {}
 void ServiceIntrusionCountdown() {}
-void NukeUnitedStates(int32_t, int32_t, double, int32_t, int16_t, int16_t, uint8_t) {}

@@ -68,7 +68,7 @@ protected:
         ClearSampleHandle(&ADV_Voice);
         ADV_Active = 0;
         ADV_TraitorRemovalPending = 0;
-        VRELL_State = TVrellState{0, -1, 1, 1, 0, 0, 0};
+        ClearVrellState();
         VRELL_AssassinationMinDays = 999;
         VRELL_InnocentsDisciplined = 0;
         SIM_Port = TSimPort{};

@@ -212,7 +212,7 @@ TEST_F(Scandals, TheTraitorsRemovalMovesThePlotOn)
     EXPECT_EQ(ADV_Cabinet[2]->Condition, ADVCOND_IN_OFFICE);
     EXPECT_EQ(VRELL_State.Phase, 2);
     EXPECT_EQ(VRELL_State.Number, 2);
-    EXPECT_EQ(VRELL_AssassinationDone, 1);
+    EXPECT_EQ(VRELL_State.AssassinationDone, 1);
     EXPECT_EQ(VRELL_CancelWholeGame, 1);
     EXPECT_EQ(g_hookCalls, (std::vector<std::string>{"InitPhase2", "EnterVrellPhase"}));
     EXPECT_FLOAT_EQ(Numbers(US_COUNTRY).Ethic, 3.0f * 0.75f);

@@ -145,7 +145,7 @@ protected:
     {
         for (int i = 0; i < CABINET_POSTS; i++) *ADV_Cabinet[i] = saved_[i];
         for (int c = 0; c < NUM_COUNTRIES; c++) WORLD_CountryNames[c] = nullptr;
-        VRELL_CaseHead = VRELL_CaseTail = nullptr;
+        VRELL_CaseListHead = VRELL_CaseListTail = nullptr;
         std::memset(VRELL_TauntUsed, 0, sizeof VRELL_TauntUsed);
         FreeAllSamples(0);
         ShutdownMedia();
@@ -352,8 +352,8 @@ TEST_F(DebugMenuTest, CaseBrowserPagesAndFiltersFoundCases)
         e.Prev = i > 0 ? &cases[i - 1] : nullptr;
         e.Next = i < 2 ? &cases[i + 1] : nullptr;
     }
-    VRELL_CaseHead = &cases[0];
-    VRELL_CaseTail = &cases[2];
+    VRELL_CaseListHead = &cases[0];
+    VRELL_CaseListTail = &cases[2];
     auto page = [&](int i, int n, int of) {
         const char* times[3] = {"Jan 02, 1993 14:00", "Jan 03, 1993 14:00", "Jan 04, 1993 14:00"};
         return Page{"VexilVrell Events",

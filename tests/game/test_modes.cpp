@@ -25,6 +25,7 @@
 #include "shell/gamestate.h"
 #include "game/login.h"
 #include "game/opening.h"
+#include "game/startmenu.h"
 #include "sim/savedworld.h"
 #include "traitor/vrellcalls.h"
 
@@ -110,6 +111,9 @@ protected:
             r << "Phase " << int(VRELL_State.Phase) << "\n";
             r << "Number " << int(VRELL_State.Number) << "\n";
             r << "IntroPending " << int(VRELL_IntroPending) << "\n";
+            r << "CabPos " << int(VRELL_State.CabPos) << "\n";
+            r << "AlarmRaised " << int(VRELL_State.AlarmRaised) << "\n";
+            r << "EntryFilm " << int(START_EntryFilmPlayed) << "\n";
             int free = 0;
             for (const TAdvisorPoolEntry& e : ADV_Pool) free += e.State == ADVPOOL_FREE;
             r << "PoolFree " << free << "\n";
@@ -149,12 +153,12 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
     struct Case {
         const char* name;
         int y;        // the start menu button
-        int mode, advisors, traitor, intro;
+        int mode, advisors, traitor;
     };
     const Case cases[] = {
-        {"Presidential Simulator", 194, 1, 0, 0, 0},
-        {"Cabinet Wars", 154, 2, 1, 0, 0},
-        {"VexilVrell Gambit", 114, 3, 1, 1, 1},
+        {"Presidential Simulator", 194, 1, 0, 0},
+        {"Cabinet Wars", 154, 2, 1, 0},
+        {"VexilVrell Gambit", 114, 3, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +169,10 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         EXPECT_EQ(r["GameMode"], std::to_string(c.mode));
         EXPECT_EQ(r["ADV_Active"], std::to_string(c.advisors));
         EXPECT_EQ(r["VrellActive"], std::to_string(c.traitor));
-        EXPECT_EQ(r["IntroPending"], std::to_string(c.intro)); // the traitor game was started
+        // The traitor game was started: a traitor in the cabinet; its
+        // introduction waits unless the intros are skipped (/s here).
+        EXPECT_EQ(r["CabPos"] != "-1", c.traitor == 1) << r["CabPos"];
+        EXPECT_EQ(r["IntroPending"], "0");
         EXPECT_EQ(r["Phase"], "1");
         EXPECT_EQ(r["Number"], "1");
         // Every character of the pool is free again before the cabinet is
@@ -175,6 +182,7 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         EXPECT_EQ(r["Weekday"], "Fri");
         EXPECT_EQ(r["StartPopularity"], r["Popularity"]);
         EXPECT_EQ(r["DamageBytes"], "1392");
+        EXPECT_EQ(r["EntryFilm"], "1");
         EXPECT_NE(r["ToHubMs"], "0");
     }
 }
@@ -191,10 +199,10 @@ TEST_F(NewWorldModes, GambitAtLevelTwoSkipsTheEntryCinematic)
     EXPECT_EQ(two["VrellActive"], "1");
     EXPECT_EQ(two["Phase"], "2");
     EXPECT_EQ(two["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
-    long t1 = std::stol(one["ToHubMs"]), t2 = std::stol(two["ToHubMs"]);
-    EXPECT_GT(t1, 0);
-    EXPECT_GT(t2, 0);
-    // The entry film takes seconds of game clock; without it the hub comes
-    // up that much sooner.
-    EXPECT_GT(t1 - t2, 3000) << t1 << " " << t2;
+    EXPECT_EQ(one["EntryFilm"], "1");
+    EXPECT_EQ(two["EntryFilm"], "0");
+    // At level two the alarm is up from the start (the level panel of level
+    // one plays instead of the entry film).
+    EXPECT_EQ(one["AlarmRaised"], "0");
+    EXPECT_EQ(two["AlarmRaised"], "1");
 }

@@ -21,11 +21,12 @@ namespace fs = std::filesystem;
 
 // Computer countries seldom go to war from this world: the peaceful major
 // powers act most weeks, and an attack needs a hostile pick from a country
-// at low peace and poor relations (docs/quirks.md). Of the seeds 1 to 12,
-// 6 and 12 see a war within ten years, begun and ended by the world itself
-// (the quotes of foreign actions, the cabinet's draws at the new world and
-// the budget's monthly step take from the random generator too).
-constexpr uint32_t SEED = 6;
+// at low peace and poor relations (docs/quirks.md). Of the seeds 1 to 9,
+// only 8 sees a war within ten years, begun and ended by the world itself
+// (the quotes of foreign actions, the cabinet's draws at the new world, the
+// budget's monthly step and the suspects drawn for every queued action take
+// from the random generator too).
+constexpr uint32_t SEED = 8;
 constexpr int YEARS = 10;
 
 struct Outcome {

@@ -474,7 +474,7 @@ TEST_F(Details, StoppingATraitorLinkedOrderReopensTheDetailsWithTheTracersWordOn
 {
     int8_t values[4][23];
     std::memcpy(values, VRELL_Values, sizeof values);
-    int32_t attempts = VRELL_StopAttempts;
+    int32_t attempts = VRELL_State.StopAttempts;
     SIM_Port.FindVVEvent = [](int16_t id) { return id == 5 ? &g_case : nullptr; };
     SIM_Port.ShowTracerMessage = [](int16_t n) { TracerCalls().push_back(n); };
     VRELL_State.Active = 1;
@@ -493,7 +493,7 @@ TEST_F(Details, StoppingATraitorLinkedOrderReopensTheDetailsWithTheTracersWordOn
         g_case.CurSuspect = VVEVENT_NO_SUSPECT;
         INIT_Player.Flags = t.seen ? PLAYER_TRACER_MSG3 : 0;
         DEV_ShowStopChance = t.chance;
-        VRELL_StopAttempts = 0;
+        VRELL_State.StopAttempts = 0;
         // A stop chance far above 100: the popularity term alone is 500.
         GameState.Popularity = 1000.0f;
         MW_PenColor(0);
@@ -509,7 +509,7 @@ TEST_F(Details, StoppingATraitorLinkedOrderReopensTheDetailsWithTheTracersWordOn
                "\nwait 50\nkey Enter\n");
         RunLoop();
         EXPECT_EQ(g_case.Stopped, 1);
-        EXPECT_EQ(VRELL_StopAttempts, 1);
+        EXPECT_EQ(VRELL_State.StopAttempts, 1);
         EXPECT_EQ(TracerCalls(), t.calls);
         EXPECT_EQ(StopChanceShown(), t.chance == 1);
         // The details again, stopped: nothing more to answer; the entry
@@ -523,7 +523,7 @@ TEST_F(Details, StoppingATraitorLinkedOrderReopensTheDetailsWithTheTracersWordOn
         ASSERT_EQ(VORTEX_InDetails, 0);
     }
     std::memcpy(VRELL_Values, values, sizeof values);
-    VRELL_StopAttempts = attempts;
+    VRELL_State.StopAttempts = attempts;
     DEV_ShowStopChance = 0;
 }
 

@@ -41,8 +41,8 @@ protected:
     }
     void TearDown() override
     {
-        VRELL_CaseHead = nullptr;
-        VRELL_NextCaseId = 0;
+        VRELL_CaseListHead = nullptr;
+        VRELL_State.NextCaseId = 0;
         QSTUFF_QueueCount = 0;
         MapWorldTest::TearDown();
     }
@@ -98,8 +98,8 @@ TEST_F(TargetFilter, AFoundTargetIsTheOnlyOneShown)
     c.Status = VVEVENT_PENDING;
     c.CaseId = 3;
     c.TargetFound = 1;
-    VRELL_CaseHead = &c;
-    VRELL_NextCaseId = 4;
+    VRELL_CaseListHead = &c;
+    VRELL_State.NextCaseId = 4;
     TQueueRec q{};
     q.timevalue = GAME_EPOCH + 3600;
     q.EventType = ET_VV_ACTION;
@@ -123,8 +123,8 @@ TEST_F(TargetFilter, StepsThroughTheCaseIdsAndSkipsGaps)
     b.CaseId = 4;
     a.Next = &b;
     b.Prev = &a;
-    VRELL_CaseHead = &a;
-    VRELL_NextCaseId = 6;
+    VRELL_CaseListHead = &a;
+    VRELL_State.NextCaseId = 6;
     MAP_FilterCaseId = 1;
     FilterTargets(1);
     EXPECT_EQ(MAP_FilterCaseId, 4);

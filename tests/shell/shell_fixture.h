@@ -56,7 +56,7 @@ protected:
         std::free(WORLD_Fallout);
         WORLD_Fallout = (int16_t*)std::calloc(NUM_COUNTRIES, sizeof(int16_t));
         for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = ADVCOND_IN_OFFICE;
-        VRELL_State = TVrellState{0, -1, 1, 1, 0, 0, 0};
+        ClearVrellState();
         ServiceCalls().clear();
         SHELL_Port = TShellPort{};
         WriteWorld();

@@ -1,0 +1,382 @@
+// The traitor's plot, played through the real queue executor on the small
+// world: the phase's region and list, the chains of actions, seeds, stops
+// reported by crisis options, the phase change and the final nuclear
+// sequence.
+#include "traitor_fixture.h"
+
+#include "sim/CRISIS.h"
+
+namespace {
+class Plot : public TraitorWorld {
+protected:
+    void SetUp() override
+    {
+        TraitorWorld::SetUp();
+        // Region r holds countries of Total Influence r + 1: ranked smallest
+        // first they come in region order. Within a region the LER falls
+        // with the country's number, so the list runs from the highest number.
+        for (int r = 0; r < NUM_REGIONS; r++) SetRegionInfluence(r, r + 1);
+        for (int c = 0; c < NUM_COUNTRIES; c++) SetLER(c, 0.9 - (c % 10) * 0.05);
+        SetLER(US_COUNTRY, 0.5);
+        VRELL_State.Active = 1;
+        VRELL_State.CabPos = 2;
+    }
+    static std::vector<int16_t> List(const int16_t* l, int16_t n) { return std::vector<int16_t>(l, l + n); }
+    static TQueueRec* Find(int type, int code, int victim)
+    {
+        for (int i = 0; i < QSTUFF_QueueCount; i++) {
+            TQueueRec& q = QSTUFF_Queue[i];
+            if (q.RecordStatus == RS_PENDING && q.EventType == type && q.eventcode == code && q.VictimCountry == victim)
+                return &q;
+        }
+        return nullptr;
+    }
+    // A crisis option that stopped the entry, as the crisis code reports it.
+    static void Stop(TQueueRec* q)
+    {
+        ASSERT_NE(q, nullptr);
+        FindVVEvent(q->VVCaseId)->Stopped = 1;
+        AdvanceVrellPlot(q, 1);
+    }
+    static uint8_t AssassinationState(int16_t c)
+    {
+        const TVrellState& s = VRELL_State;
+        return s.AssassinationState[ListPosition(s.AssassinationList, s.NumCountries_AssassinationRegion, c)];
+    }
+};
+} // namespace
+
+TEST_F(Plot, PhaseOneTakesAWeakRegionAndListsItByLeadership)
+{
+    GameState.GameSeconds = 5000;
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        Crt_Srand(seed);
+        InitPhase1();
+        const TVrellState& s = VRELL_State;
+        // Ranks 0..9 of the smallest are regions 0..9; region 0 is never taken.
+        EXPECT_GE(s.AssassinationRegion, 1);
+        EXPECT_LE(s.AssassinationRegion, 9);
+        const int16_t base = int16_t(s.AssassinationRegion * 10);
+        std::vector<int16_t> want;
+        for (int i = 9; i >= 0; i--) want.push_back(int16_t(base + i));
+        EXPECT_EQ(List(s.AssassinationList, s.NumCountries_AssassinationRegion), want);
+        EXPECT_EQ(s.AssassinationCountry, base + 9);
+    }
+    const TVrellState& s = VRELL_State;
+    EXPECT_EQ(s.PhaseStart, GAME_EPOCH + 5000);
+    EXPECT_EQ(s.DropsPerEvent, 4);
+    EXPECT_EQ(s.EventLimit, 4);
+    EXPECT_EQ(s.SeedLead[0], 10);
+    EXPECT_EQ(s.ClueBudget, 100);
+    EXPECT_EQ(VRELL_CancelWholeGame, 0);
+}
+
+// Level one from the start: the alarm five days on, then espionage and
+// assassination country by country, each next country seeded ten traitor
+// days after an espionage, until the list is done and phase 2 begins.
+TEST_F(Plot, ALevelOneGameRunsThroughItsListIntoPhaseTwo)
+{
+    VRELL_State.CabPos = -1;
+    StartVrellGame();
+    const TVrellState& s = VRELL_State;
+    ASSERT_GE(s.CabPos, 0);
+    EXPECT_EQ(VRELL_IntroPending, 1);
+    const uint32_t t0 = Now();
+    std::vector<TQueueRec> alarm = Pending(ET_VV_TIMER, VVT_ALARM);
+    ASSERT_EQ(alarm.size(), 1u);
+    EXPECT_EQ(alarm[0].timevalue, t0 + 5 * 86400u);
+    EXPECT_EQ(alarm[0].VVCaseId, -1);
+
+    RunUntil(t0 + 5 * 86400u);
+    EXPECT_EQ(traitortest::g_cinematics, std::vector<std::string>{"tracer"});
+    EXPECT_EQ(s.AlarmRaised, 1);
+    EXPECT_EQ(VRELL_AlarmShown, 1);
+    const int16_t first = s.AssassinationList[0], second = s.AssassinationList[1];
+    TQueueRec* esp = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, first);
+    ASSERT_NE(esp, nullptr);
+    EXPECT_EQ(esp->timevalue, t0 + 9 * 86400u); // row 0[0]: 4 traitor days
+    EXPECT_EQ(esp->Parent, -1);
+    EXPECT_EQ(esp->ActingCountry, US_COUNTRY);
+    EXPECT_EQ(esp->VVCaseId, 0);
+    EXPECT_EQ(s.AlarmDeadline, int32_t(esp->timevalue));
+    EXPECT_EQ(AssassinationState(first), TARGET_SCHEDULED);
+    // The alarm's extra clue for case 0, three hours on, and the case's first drop.
+    std::vector<TQueueRec> drops = Pending(ET_CLUE_DROP, CLUE_COUNTRY);
+    ASSERT_EQ(drops.size(), 2u);
+    for (const TQueueRec& d : drops) {
+        EXPECT_EQ(d.Parent, 0);
+        if (d.HoldAmount == 0) {
+            EXPECT_EQ(d.timevalue, t0 + 5 * 86400u + 10800u);
+        }
+    }
+    EXPECT_NE(drops[0].HoldAmount, drops[1].HoldAmount);
+    EXPECT_EQ(s.EventsThisPhase, 1);
+
+    const uint32_t t1 = t0 + 9 * 86400u;
+    RunUntil(t1);
+    // The espionage was carried out: the assassination 4 traitor days on,
+    // the next country seeded 10 traitor days on, to spy 7 days after that.
+    // (What the espionage did to the President's standing sets the length
+    // of a traitor day from now on.)
+    uint32_t click = uint32_t(VrellClick());
+    TQueueRec* kill = Find(ET_PLAYER_ACTION, ACT_ASSASSINATE_LEADER, first);
+    ASSERT_NE(kill, nullptr);
+    EXPECT_EQ(kill->timevalue, t1 + 4 * click);
+    TQueueRec* seed = Find(ET_VV_ACTION, VVC_SEED_ESPIONAGE, second);
+    ASSERT_NE(seed, nullptr);
+    const uint32_t t2 = t1 + 10 * click;
+    EXPECT_EQ(seed->timevalue, t2);
+    EXPECT_EQ(seed->ActingCountry, 1);
+    EXPECT_EQ(seed->HoldAmount, 7);
+    EXPECT_EQ(AssassinationState(second), TARGET_SEEDED);
+    EXPECT_EQ(s.AssassinationCountry, second);
+    // The alarm moves to the assassination, not to the seed.
+    EXPECT_EQ(s.AlarmDeadline, int32_t(kill->timevalue));
+
+    RunUntil(t2);
+    click = uint32_t(VrellClick());
+    EXPECT_EQ(AssassinationState(first), TARGET_DONE);
+    TQueueRec* esp2 = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, second);
+    ASSERT_NE(esp2, nullptr);
+    EXPECT_EQ(esp2->timevalue, t2 + 7 * click);
+    EXPECT_EQ(AssassinationState(second), TARGET_SCHEDULED);
+
+    // Every case still pending has its own entry in the queue.
+    const std::vector<int16_t> list = List(s.AssassinationList, s.NumCountries_AssassinationRegion);
+    RunUntil(t0 + 400 * 86400u);
+    EXPECT_EQ(s.Phase, 2);
+    // Every country of the list had its leader's assassination carried out,
+    // in list order.
+    std::vector<int16_t> killed;
+    THistoryRec h;
+    for (int32_t n = 0; n < HistoryRecordCount(); n++)
+        if (ReadHistory(&h, n) && h.EventCode == ACT_ASSASSINATE_LEADER && h.EventType == ET_PLAYER_ACTION)
+            killed.push_back(h.HappenedTo);
+    EXPECT_EQ(killed, list);
+    // The natural change queues no opening action of phase 2.
+    EXPECT_TRUE(Pending(ET_PLAYER_ACTION).empty());
+    for (const TVVEvent* e = VRELL_CaseListHead; e; e = e->Next)
+        EXPECT_EQ(e->Status, VVEVENT_HAPPENED) << e->CaseId;
+    EXPECT_EQ(s.AlarmDeadline, 0);
+}
+
+TEST_F(Plot, AStoppedAssassinationCallsOffTheNextSeedAndSpiesAtOnce)
+{
+    InitPhase1();
+    const TVrellState& s = VRELL_State;
+    const int16_t first = s.AssassinationList[0], second = s.AssassinationList[1];
+    const uint32_t t0 = Now();
+    TriggerVrellAlarm();
+    RunUntil(t0 + 4 * 86400u);
+    ASSERT_NE(Find(ET_VV_ACTION, VVC_SEED_ESPIONAGE, second), nullptr);
+    TQueueRec* kill = Find(ET_PLAYER_ACTION, ACT_ASSASSINATE_LEADER, first);
+    ASSERT_NE(kill, nullptr);
+    const uint32_t killAt = kill->timevalue;
+    Stop(kill);
+    EXPECT_EQ(Find(ET_VV_ACTION, VVC_SEED_ESPIONAGE, second), nullptr);
+    TQueueRec* esp = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, second);
+    ASSERT_NE(esp, nullptr);
+    EXPECT_EQ(esp->timevalue, Now() + 7 * uint32_t(VrellClick())); // row 0[2] from now
+    EXPECT_EQ(AssassinationState(first), TARGET_CANCELLED);
+    EXPECT_EQ(AssassinationState(second), TARGET_SCHEDULED);
+    // The seed's case went with it; the stopped one is recorded when due,
+    // not carried out.
+    RunUntil(killAt);
+    EXPECT_EQ(AssassinationState(first), TARGET_CANCELLED);
+    THistoryRec h;
+    bool recorded = false;
+    for (int32_t n = 0; n < HistoryRecordCount(); n++)
+        if (ReadHistory(&h, n) && h.EventCode == ACT_ASSASSINATE_LEADER && h.HappenedTo == first)
+            recorded = h.ResultCode == 999;
+    EXPECT_TRUE(recorded);
+}
+
+// Two stops reported out of order: the target stays on the latest country
+// and the espionage carried out later is handled, not refused.
+TEST_F(Plot, LateStopsNeverMoveTheTargetBack)
+{
+    VRELL_State.Phase = 2;
+    InitPhase2();
+    EnterVrellPhase(0);
+    const TVrellState& s = VRELL_State;
+    ASSERT_EQ(s.SeedLead[0], 0);
+    const int16_t a = s.AssassinationList[0], b = s.AssassinationList[1], c = s.AssassinationList[2],
+                  d = s.AssassinationList[3];
+    TQueueRec* espA = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, a);
+    ASSERT_NE(espA, nullptr);
+    RunUntil(espA->timevalue); // A's espionage carried out
+    EXPECT_EQ(s.AssassinationCountry, b);
+    Stop(Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, b));
+    EXPECT_EQ(s.AssassinationCountry, c);
+    Stop(Find(ET_PLAYER_ACTION, ACT_ASSASSINATE_LEADER, a));
+    EXPECT_EQ(s.AssassinationCountry, c);
+    TQueueRec* espC = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, c);
+    ASSERT_NE(espC, nullptr);
+    RunUntil(espC->timevalue); // C's espionage carried out
+    EXPECT_EQ(s.AssassinationCountry, d);
+    EXPECT_NE(Find(ET_PLAYER_ACTION, ACT_ASSASSINATE_LEADER, c), nullptr);
+    EXPECT_EQ(AssassinationState(a), TARGET_CANCELLED);
+    EXPECT_EQ(AssassinationState(b), TARGET_CANCELLED);
+}
+
+TEST_F(Plot, TheTargetStateDecidesWhetherAnEntryMayRun)
+{
+    InitPhase1();
+    VRELL_State.Phase = 2;
+    InitPhase2();
+    TVrellState& s = VRELL_State;
+    const int16_t inAss = s.AssassinationList[1], inCoup = s.CoupList[1];
+    s.AssassinationState[1] = TARGET_CANCELLED;
+    s.CoupState[1] = TARGET_SCHEDULED;
+    struct Case {
+        int type, code, victim;
+        int32_t parent;
+        int16_t state;
+    } cases[] = {
+        {ET_VV_ACTION, VVC_NUKE_AID, inAss, -1, 0},
+        {ET_VV_ACTION, VVC_NUKE_US, inAss, -1, 0},
+        {ET_VV_ACTION, VVC_SEED_ESPIONAGE, inAss, -1, TARGET_CANCELLED},
+        {ET_VV_ACTION, VVC_SEED_ESPIONAGE, inCoup, -2, TARGET_SCHEDULED},
+        {ET_VV_ACTION, VVC_ASSASSINATE_PRESIDENT, inAss, -1, 4},
+        {ET_PLAYER_ACTION, ACT_ESPIONAGE, inAss, -1, TARGET_CANCELLED},
+        {ET_PLAYER_ACTION, ACT_ESPIONAGE, inCoup, -2, TARGET_SCHEDULED},
+        {ET_PLAYER_ACTION, ACT_SABOTAGE, inCoup, -1, TARGET_SCHEDULED},
+        {ET_PLAYER_ACTION, ACT_ASSASSINATE_LEADER, inAss, -1, TARGET_CANCELLED},
+        {ET_PLAYER_ACTION, ACT_ASSASSINATE_LEADER, inCoup, -1, TARGET_IDLE},
+        {ET_COUNTRY_ACTION, ACT_NUCLEAR_STRIKE, inAss, -1, 0},
+        {ET_PLAYER_ACTION, ACT_DIPLOMATIC_ENVOY, inAss, -1, 4},
+    };
+    for (const Case& k : cases) {
+        TQueueRec q = Entry(k.type, k.code, US_COUNTRY, k.victim);
+        q.Parent = k.parent;
+        EXPECT_EQ(GetVrellTargetState(&q), k.state) << k.type << "/" << k.code;
+    }
+}
+
+// A natural phase change cancels the phase's pending actions with what
+// they caused, and closes their cases.
+TEST_F(Plot, APhaseChangeCancelsThePhaseAndClosesItsCases)
+{
+    InitPhase1();
+    const TVrellState& s = VRELL_State;
+    const int16_t first = s.AssassinationList[0];
+    TriggerVrellAlarm();
+    RunUntil(Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, first)->timevalue); // the espionage is history now
+    int32_t spied = -1;
+    THistoryRec h;
+    for (int32_t n = 0; n < HistoryRecordCount(); n++)
+        if (ReadHistory(&h, n) && h.VVCaseId == 0) spied = n;
+    ASSERT_GE(spied, 0);
+    TQueueRec reaction = Entry(ET_COUNTRY_ACTION, ACT_CONDEMNATION, first, US_COUNTRY, 86400u);
+    reaction.Parent = spied;
+    ASSERT_EQ(AddQueueEntry(&reaction), 0);
+    TQueueRec unrelated = Entry(ET_COUNTRY_ACTION, ACT_CONDEMNATION, 30, 31, 86400u);
+    ASSERT_EQ(AddQueueEntry(&unrelated), 0);
+    ASSERT_FALSE(Pending(ET_PLAYER_ACTION).empty());
+    const int open = CaseCount();
+
+    VRELL_State.Phase = 2;
+    InitPhase2();
+    EXPECT_TRUE(Pending(ET_PLAYER_ACTION).empty());
+    EXPECT_TRUE(Pending(ET_VV_ACTION).empty());
+    EXPECT_TRUE(Pending(ET_CLUE_DROP).empty());
+    bool unrelatedLeft = false;
+    for (const TQueueRec& q : Pending(ET_COUNTRY_ACTION)) {
+        EXPECT_NE(q.Parent, spied);
+        unrelatedLeft |= q.ActingCountry == 30;
+    }
+    EXPECT_TRUE(unrelatedLeft);
+    // The happened case stays; the pending ones are closed with their entries.
+    EXPECT_LT(CaseCount(), open);
+    for (const TVVEvent* e = VRELL_CaseListHead; e; e = e->Next) EXPECT_EQ(e->Status, VVEVENT_HAPPENED);
+    EXPECT_EQ(VRELL_State.NextCaseId - VRELL_State.ClosedCases, CaseCount());
+}
+
+namespace {
+class Nuclear : public Plot {
+protected:
+    int16_t a = 40, b = 41;
+    void Recipients(std::initializer_list<int16_t> cs)
+    {
+        for (int16_t c : cs) {
+            TCountryNumbers n = Numbers(c);
+            n.Ethic = 2.0f;
+            n.Ambition = 4.0f;
+            SetNumbers(c, n);
+        }
+    }
+};
+} // namespace
+
+TEST_F(Nuclear, TheFinalSequenceAidsArmsAndStrikes)
+{
+    Recipients({a, b});
+    VRELL_State.Phase = 3;
+    InitPhase3();
+    const TVrellState& s = VRELL_State;
+    ASSERT_EQ(s.NumNukeRecipients, 2);
+    const int16_t r0 = s.NukeRecipients[0], r1 = s.NukeRecipients[1];
+    EXPECT_TRUE((r0 == a && r1 == b) || (r0 == b && r1 == a));
+    for (int i = 0; i < s.NumCountries_NuclearRegion; i++) EXPECT_NE(s.NuclearList[i], US_COUNTRY);
+    const uint32_t t0 = Now();
+    AdvanceNukeSequence(1);
+    TQueueRec* aid = Find(ET_VV_ACTION, VVC_NUKE_AID, r0);
+    ASSERT_NE(aid, nullptr);
+    EXPECT_EQ(aid->timevalue, t0 + 86400u); // row 3[0]: whole days
+    const int16_t warheads = Numbers(r0).Warheads;
+    const double spending = Country(r0).NuclearSpending;
+
+    RunUntil(t0 + 86400u);
+    EXPECT_EQ(s.NukeStep, 2);
+    EXPECT_EQ(Country(r0).NuclearSpending, spending + 500000000.0);
+    EXPECT_EQ(Country(r0).NuclearWeaponsLevel, 1);
+    EXPECT_EQ(Numbers(r0).Warheads, warheads + 2); // the aid's, then step 2's
+    const int16_t target0 = s.NuclearList[0];
+    TQueueRec* strike = Find(ET_COUNTRY_ACTION, ACT_NUCLEAR_STRIKE, target0);
+    if (!strike) strike = Find(ET_PLAYER_ACTION, ACT_NUCLEAR_STRIKE, target0);
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->timevalue, t0 + 8 * 86400u);
+    EXPECT_EQ(strike->HoldAmount, 1);
+    // A stopped step is skipped, not repeated: the next aid follows.
+    Stop(strike);
+    EXPECT_EQ(s.NukeStep, 3);
+    ASSERT_NE(Find(ET_VV_ACTION, VVC_NUKE_AID, r1), nullptr);
+    AdvanceNukeSequence(-1);
+    AdvanceNukeSequence(-1);
+    EXPECT_EQ(s.NukeStep, 5);
+    std::vector<TQueueRec> us = Pending(ET_VV_ACTION, VVC_NUKE_US);
+    ASSERT_EQ(us.size(), 1u);
+    EXPECT_EQ(us[0].VictimCountry, US_COUNTRY);
+    EXPECT_TRUE(us[0].ActingCountry == r0 || us[0].ActingCountry == r1);
+    VRELL_Step6AlarmMode = ALARM_FULL;
+    AdvanceNukeSequence(-1);
+    EXPECT_EQ(s.AlarmMode, ALARM_FULL);
+}
+
+// A world that offers too few recipients skips the steps that need them.
+TEST_F(Nuclear, TooFewRecipientsSkipTheirSteps)
+{
+    Recipients({a});
+    VRELL_State.Phase = 3;
+    InitPhase3();
+    const TVrellState& s = VRELL_State;
+    ASSERT_EQ(s.NumNukeRecipients, 1);
+    AdvanceNukeSequence(3);
+    EXPECT_EQ(s.NukeStep, 5);
+    EXPECT_EQ(Pending(ET_VV_ACTION, VVC_NUKE_US).at(0).ActingCountry, a);
+
+    ResetVrellState();
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 2;
+    QSTUFF_QueueCount = 0;
+    SortQueue();
+    TCountryNumbers n = Numbers(a);
+    n.Ethic = 3.0f;
+    SetNumbers(a, n);
+    VRELL_State.Phase = 3;
+    InitPhase3();
+    EXPECT_EQ(s.NumNukeRecipients, 0);
+    AdvanceNukeSequence(1);
+    EXPECT_EQ(s.NukeStep, 6);
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+}
