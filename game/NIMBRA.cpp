@@ -100,6 +100,19 @@ void SetOfficeCursor(const TControl* control)
     if (shape != GUI_CursorShape) SetCursorShape(shape);
 }
 
+// In the intrusion's rooms a room hot spot sets its own cursor and hover
+// sound; away from them the pointer comes back and the sound is armed again.
+void IntrusionRoomHover(const TControl* control)
+{
+    const int j = RoomHotspotIndex(control);
+    if (j >= 0) {
+        RoomHotspot_HOVER(j);
+        return;
+    }
+    if (GUI_CursorShape != 0) SetCursorShape(0);
+    INTRUDE_HoverArmed = -1;
+}
+
 void DrawCrosshairAtPointer()
 {
     GameState.CrosshairX = (int16_t)GameState.PointerX;
@@ -212,6 +225,10 @@ void CloseBoxAndRestoreClock()
 void HandleMove()
 {
     // The cursor sprite follows through the toolkit's own tracking.
+    if (GameState.ScreenCode == SCREEN_ADVISORS && !g_hoverControl && INTRUDE_CursorKind != 0) {
+        SetCursorShape(0);
+        INTRUDE_CursorKind = 0;
+    }
     if (DEV_ShowPixel) {
         char text[40];
         std::snprintf(text, sizeof text, "(%d, %d) = %u    ", GameState.PointerX, GameState.PointerY,
@@ -238,6 +255,8 @@ void HandleMove()
         }
     } else if (GameState.ScreenCode == SCREEN_ADVISORS) {
         SetOfficeCursor(g_hoverControl);
+    } else if (GameState.ScreenCode == SCREEN_INTRUSION_ROOM) {
+        IntrusionRoomHover(g_hoverControl);
     }
     HighlightControl(g_hoverControl);
     // The aid budget window stays while the pointer rests on an aid spin, the
@@ -297,6 +316,7 @@ void ClickSoundHook()
 void PointerHoverHook(int x, int y, THotSpot* zone, TControl* control)
 {
     if (GameState.ScreenCode == SCREEN_ADVISORS) SetOfficeCursor(control);
+    else if (GameState.ScreenCode == SCREEN_INTRUSION_ROOM) IntrusionRoomHover(control);
     else if (GUI_CursorShape != 0) SetCursorShape(0);
     if (GameState.StatusHelpOn) ShowObjectHelp(zone, control);
     if (OnMapZone(zone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen && !MAP_AidBudgetOpen &&

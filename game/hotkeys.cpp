@@ -34,6 +34,7 @@
 #include "game/login.h"
 #include "game/startmenu.h"
 #include "sim/ACTIONS.h"
+#include "traitor/INTRUDE.h"
 
 char DEV_FlicTestName[2][120];
 TFlic* DEV_TestFlic = nullptr;
@@ -449,6 +450,11 @@ void BuildButtonsFromImageFile()
         if (group) GiveImages(&group->Head, 67, 1, false);
     for (TPushButton* b : {SYSTEM_SlotCancel, VORTEX_NoButton})
         if (b) GiveImages(&b->Head, 70, 1, false);
+    // The intrusion's terminal: round buttons for the passwords, small ones for the dossier's pages.
+    for (TPushButton* b : INTRUDE_PasswordButtons)
+        if (b) GiveImages(&b->Head, 67, 1, false);
+    for (TPushButton* b : {INTRUDE_DossierPrevious, INTRUDE_DossierNext})
+        if (b) GiveImages(&b->Head, 141, 1, false);
 }
 
 void ReleaseButtonImages()

@@ -114,6 +114,7 @@ void WireLayers()
     ADV_Port.InitPhase3 = InitPhase3;
     ADV_Port.EnterVrellPhase = EnterVrellPhase;
     ADV_Port.EndVrellGame = EndVrellGame;
+    ADV_Port.JumpToIntrusion = JumpToIntrusion;
 
     SIM_Port.EventDetails = EventDetails;
     SIM_Port.EventDetails_CLOSE = EventDetails_CLOSE;

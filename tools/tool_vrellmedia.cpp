@@ -1,7 +1,7 @@
 // vrellmedia: the traitor's taunts. Every character of the advisor pool
 // speaks every taunt clip, advisors/<code>/<code>vvt<N>.cmp, in the
 // character's own voice (the lines are DATA_DIR/traitor/taunts.txt), and
-// the four case clips, advisors/<code>/<code>vvc<N><L>.cmp (N 2 or 3, L a or
+// the six case clips, advisors/<code>/<code>vvc<N><L>.cmp (N 1 to 3, L a or
 // b; the lines are DATA_DIR/traitor/caseclips.txt), and has
 // 22 full-screen taunt pictures, vvadvis/<prefix><n>.flc (n = 0..21), each a
 // single 640 x 480 frame with the master palette and a line of
@@ -90,9 +90,9 @@ bool ReadNumbered(const std::string& rel, std::map<int, std::string>& out)
     return true;
 }
 
-// The case clips' lines: "2a", "2b", "3a" and "3b", each once, a tab and a
+// The case clips' lines: "1a", "1b", "2a", "2b", "3a" and "3b", each once, a tab and a
 // line ('#' starts a comment line).
-const char* const kCaseClips[4] = {"2a", "2b", "3a", "3b"};
+const char* const kCaseClips[6] = {"1a", "1b", "2a", "2b", "3a", "3b"};
 bool ReadCaseClips(std::map<std::string, std::string>& out)
 {
     const char* rel = "traitor/caseclips.txt";
@@ -111,12 +111,12 @@ bool ReadCaseClips(std::map<std::string, std::string>& out)
         bool known = std::find(std::begin(kCaseClips), std::end(kCaseClips), name) != std::end(kCaseClips);
         if (tab == std::string::npos || !known || tab + 1 >= line.size() ||
             !out.emplace(name, line.substr(tab + 1)).second) {
-            fprintf(stderr, "vrellmedia: %s:%d: want one of 2a, 2b, 3a, 3b, a tab and a line\n", rel, lineNo);
+            fprintf(stderr, "vrellmedia: %s:%d: want one of 1a, 1b, 2a, 2b, 3a, 3b, a tab and a line\n", rel, lineNo);
             return false;
         }
     }
-    if (out.size() != 4) {
-        fprintf(stderr, "vrellmedia: %s must hold the clips 2a, 2b, 3a and 3b\n", rel);
+    if (out.size() != 6) {
+        fprintf(stderr, "vrellmedia: %s must hold the clips 1a, 1b, 2a, 2b, 3a and 3b\n", rel);
         return false;
     }
     return true;

@@ -7,4 +7,4 @@
 #include "traitor/vrellcases.h"
 #include "traitor/vrellplot.h"
 #include "traitor/vrellport.h"
-#include "traitor/vrellservices.h"
+#include "traitor/INTRUDE.h"

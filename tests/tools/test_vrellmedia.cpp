@@ -190,7 +190,7 @@ TEST(VrellMedia, ToolRefusesAnIncompleteLineTable)
     EXPECT_NE(runWith([](auto& l) { l.push_back("29\tOne more."); }), 0);
     EXPECT_NE(runWith([](auto& l) { l.push_back("4\tAgain."); }), 0);
     EXPECT_NE(runWith([](auto& l) { l.push_back("five\tNo number."); }), 0);
-    // The case clips: each of 2a, 2b, 3a and 3b once, and no other.
+    // The case clips: each of 1a, 1b, 2a, 2b, 3a and 3b once, and no other.
     runWith([](auto&) {});
     std::vector<std::string> cases;
     {

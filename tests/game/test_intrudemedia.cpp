@@ -1,0 +1,94 @@
+// The intrusion's data in the built game directory, read by the game's own
+// loader: every character's room file, and every picture, film, text and
+// sound it or the intrusion names.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "shell/cabinet.h"
+#include "shell/config.h"
+#include "traitor/INTRUDE.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path GameDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir"; }
+
+class IntrusionData : public ::testing::Test {
+protected:
+    fs::path old_;
+    void SetUp() override
+    {
+        if (!fs::exists(GameDir() / "vexflics" / "clue_bkg.flc")) GTEST_SKIP() << "the game directory is not built";
+        old_ = fs::current_path();
+        fs::current_path(GameDir());
+        Dos_ResetDrives();
+    }
+    void TearDown() override
+    {
+        FreeRoom();
+        if (old_.empty()) return;
+        fs::current_path(old_);
+        Dos_ResetDrives();
+    }
+    static void Need(const std::string& name, std::vector<std::string>& missing)
+    {
+        FILE* f = Dos_fopen(name.c_str(), "rb");
+        if (!f) {
+            missing.push_back(name);
+            return;
+        }
+        std::fseek(f, 0, SEEK_END);
+        if (std::ftell(f) <= 0) missing.push_back(name + " (empty)");
+        std::fclose(f);
+    }
+};
+
+} // namespace
+
+TEST_F(IntrusionData, EveryRoomLoadsAndWhatItNamesIsThere)
+{
+    std::vector<std::string> missing;
+    for (int id = 0; id < ADVISOR_POOL_SIZE; id++) {
+        const std::string code = ADV_Pool[id].FileCode;
+        SCOPED_TRACE(code);
+        const std::string dir = "advisors\\" + code + "\\";
+        ASSERT_EQ(LoadRoom((dir + "room_" + code + ".txt").c_str()), 1);
+        // Every room of every hot spot, the clues the profile counts, the computer.
+        int terminals = 0;
+        for (int s = 0; s < INTRUDE_ScreenCount; s++) {
+            if (INTRUDE_RoomScreens[s].GraphicFile) Need(dir + INTRUDE_RoomScreens[s].GraphicFile, missing);
+            for (int j = 0; j < INTRUDE_RoomScreens[s].HotspotCount; j++)
+                terminals += INTRUDE_RoomScreens[s].Hotspots[j].Action == 'T';
+        }
+        EXPECT_EQ(terminals, 1);
+        EXPECT_EQ(INTRUDE_ClueCount, 4);
+        for (int k = 0; k < INTRUDE_ClueCount; k++) {
+            const TRoomClue& c = INTRUDE_RoomClues[k];
+            if (c.IntroFile) Need(dir + c.IntroFile, missing);
+            if (c.GraphicFile && c.GraphicKind != 'T') Need(dir + c.GraphicFile, missing);
+        }
+        ASSERT_NE(INTRUDE_ClueFile, nullptr);
+        Need(dir + INTRUDE_ClueFile, missing);
+        if (id == 0) Need(dir + code + "_gard.flc", missing);
+        // The dossier's first line counts the lines after it.
+        FILE* f = Dos_fopen((dir + "doss_" + code + ".txt").c_str(), "rt");
+        ASSERT_NE(f, nullptr);
+        int count = -1, lines = 0;
+        ASSERT_EQ(std::fscanf(f, "%d\n", &count), 1);
+        char buf[300];
+        while (std::fgets(buf, sizeof buf, f)) lines++;
+        std::fclose(f);
+        EXPECT_EQ(count, lines);
+        for (int i = 1; i <= 10; i++) Need("vexsound\\ice" + std::to_string(i) + ".cmp", missing);
+    }
+    for (int i = 1; i <= 14; i++)
+        if (i != 13) Need("vexsound\\int" + std::to_string(i) + ".cmp", missing);
+    Need("vexflics\\clue_fol.flc", missing);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << missing.front();
+}

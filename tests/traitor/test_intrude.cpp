@@ -1,0 +1,401 @@
+// The intrusion: the room file's checks, and intrusions driven by scripted
+// clicks against the stepped clock: won at the terminal, caught by the
+// countdown, a wrong password, a clue seen, a refused second try.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "advisors/ADVISOR1.h"
+#include "advisors/advport.h"
+#include "advisors/gestures.h"
+#include "engine/INIT.h"
+#include "platform/crand.h"
+#include "sectors/screen_fixture.h"
+#include "sim/QSTUFF.h"
+#include "sim/simservices.h"
+#include "tools/assetio.h"
+#include "tools/flcfile.h"
+#include "traitor/INTRUDE.h"
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+void LeaveHook(int16_t, uint8_t) { g_calls->push_back("leave"); }
+void OfficeHook() { g_calls->push_back("office"); }
+
+// Two rooms: the office (a door to the study, a clue, the computer) and the
+// study (the way back). Hot spots at known places for the scripted clicks.
+const char* const kRoom = R"(NUM SCREENS: 2
+SCREEN: 0
+GRAPHIC: S orv_off.flc
+NUM HOTSPOTS: 3
+20 60 110 300 S 1 C 4
+150 330 140 60 C 0 C 6
+330 90 290 310 T 0 C 5
+SCREEN: 1
+GRAPHIC: * NA
+NUM HOTSPOTS: 1
+0 410 540 30 S 0 C 3
+TERMINAL SCREEN: 0
+NUM CLUES: 1
+CLUE FILE: desc_orv.txt
+CLUE: 0
+INTRO: F NA
+GRAPHIC: T 0
+DESC 2 3
+)";
+
+class IntrusionTest : public SectorScreenTest {
+protected:
+    TAdvisorProfile profile_{};
+    std::vector<std::string> calls_;
+    char first_[8] = "Helena", last_[8] = "Marsh";
+
+    void SetUp() override
+    {
+        SectorScreenTest::SetUp();
+        g_calls = &calls_;
+        ADV_Port = TAdvisorPort{};
+        ADV_Port.LeaveSector = LeaveHook;
+        ADV_Port.OpenAdvisorsSector = OfficeHook;
+        GameConfig.SoundDir[0] = 0;
+        std::strcpy(GameConfig.SoundDir, "vexsound\\");
+        std::strcpy(GameConfig.FlicsDir, "vexflics\\");
+        std::filesystem::create_directories("advisors/orv");
+        std::filesystem::create_directories("vexflics");
+        // The rooms' music must be there; the voices may not be (a warning
+        // without its voice is a beep and a printed line).
+        std::filesystem::create_directories("vexsound");
+        WriteBytes("vexsound/ice1.cmp", std::vector<uint8_t>(4000, 0x11));
+        WriteText("advisors/orv/room_orv.txt", kRoom);
+        WriteText("advisors/orv/desc_orv.txt", "skipped\nFILE ONE\nplain line\n    typed\n");
+        WriteText("advisors/orv/clue_orv.txt", "Clues\nroom clue\nfirst other clue\n");
+        std::string doss = "30\n";
+        for (int i = 1; i <= 30; ++i) doss += "dossier line " + std::to_string(i) + "\n";
+        WriteText("advisors/orv/doss_orv.txt", doss);
+        Picture("advisors/orv/orv_off.flc", 640, 480, 1);
+        Picture("vexflics/clue_bkg.flc", 640, 480, 1);
+        Picture("vexflics/clue_fol.flc", 64, 64, 2);
+
+        profile_.ID = 0;
+        profile_.CabPos = 0;
+        std::strcpy(profile_.FileID, "orv");
+        profile_.FirstName = first_;
+        profile_.LastName = last_;
+        profile_.RealPasswordIndex = 2;
+        for (int i = 0; i < 5; ++i) std::snprintf(profile_.Passwords[i], ADV_PASSWORD_BYTES, "word%d", i);
+        ADV_CurrentAdvisor = &profile_;
+        ADV_Greeted = 0;
+        ADV_GreetOnOpen = 0;
+        ADV_IntrusionReturn = 0;
+        GameState.ScreenCode = 701;
+        GameState.GameSeconds = 10 * 86400;
+        GameState.IntrusionTimeLimit = 1;
+        INTRUDE_Count = 0;
+        std::memset(INTRUDE_ClueVisits, 0, sizeof INTRUDE_ClueVisits);
+        FLC_AllowSkip = 0;
+        BuildIntrusionHotspots();
+        Crt_Srand(7);
+    }
+    void TearDown() override
+    {
+        FreeRoom();
+        ADV_CurrentAdvisor = nullptr;
+        INTRUDE_Advisor = nullptr;
+        INTRUDE_CountdownOn = 0;
+        ADV_Port = TAdvisorPort{};
+        g_calls = nullptr;
+        SectorScreenTest::TearDown();
+    }
+
+    static void Picture(const char* name, int w, int h, int frames)
+    {
+        assetio::Palette pal(768, 0);
+        for (int i = 0; i < 256; ++i) pal[3 * i] = pal[3 * i + 1] = pal[3 * i + 2] = uint8_t(i);
+        std::vector<assetio::Bytes> f(frames, assetio::Bytes(size_t(w) * h, 40));
+        assetio::WriteWholeFile(name, flcfile::WriteFlc(w, h, f, &pal, 10));
+    }
+
+    uint32_t Now() const { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
+
+    // The main loop's share: events to the controls, the hover, the countdown.
+    bool LoopPass()
+    {
+        TMwEvent ev;
+        const bool got = GetEvent(0, &ev) != 0;
+        if (got) {
+            GUI_Event = ev;
+            if (ev.Type & MW_EVENT_MOUSE_MOVED) {
+                TControl* c = FindControlAt(GUI_ScreenStack, ev.X, ev.Y);
+                if (GameState.ScreenCode == SCREEN_INTRUSION_ROOM) {
+                    const int j = RoomHotspotIndex(c);
+                    if (j >= 0) RoomHotspot_HOVER(j);
+                }
+            }
+            if (ev.Type & MW_EVENT_BUTTON_DOWN) PressControlAt(GUI_ScreenStack, ev.X, ev.Y);
+        }
+        if (GameState.IntrusionTimeLimit) ServiceIntrusionCountdown();
+        return got;
+    }
+    // Runs until the office was asked for again, or the script ran out.
+    void RunUntilOffice(int maxPolls = 200000)
+    {
+        for (int i = 0; i < maxPolls; ++i) {
+            if (!calls_.empty() && calls_.back() == "office") return;
+            LoopPass();
+        }
+    }
+    void RunScript(const std::string& text)
+    {
+        Script(text);
+        int idle = 0;
+        for (int i = 0; i < 200000 && idle < 3; ++i) {
+            const bool got = LoopPass();
+            idle = !got && Headless_ScriptFinished() ? idle + 1 : 0;
+            if (!calls_.empty() && calls_.back() == "office") return;
+        }
+    }
+
+    std::vector<TQueueRec> Scandals() const
+    {
+        std::vector<TQueueRec> out;
+        for (int i = 0; i < QSTUFF_QueueCount; ++i)
+            if (QSTUFF_Queue[i].EventType == ET_SCANDAL) out.push_back(QSTUFF_Queue[i]);
+        return out;
+    }
+};
+
+// ---- the room file --------------------------------------------------------------------
+
+TEST_F(IntrusionTest, RoomFileFillsTheTables)
+{
+    ASSERT_EQ(LoadRoom("advisors\\orv\\room_orv.txt"), 1);
+    EXPECT_EQ(INTRUDE_ScreenCount, 2);
+    EXPECT_EQ(INTRUDE_ClueCount, 1);
+    const TRoomHotspot& t = INTRUDE_RoomScreens[0].Hotspots[2];
+    EXPECT_EQ(t.X, 330);
+    EXPECT_EQ(t.W, 290);
+    EXPECT_EQ(t.Action, 'T');
+    EXPECT_EQ(t.CursorFlag, 'C');
+    EXPECT_EQ(t.CursorKind, 5);
+    EXPECT_STREQ(INTRUDE_RoomScreens[0].GraphicFile, "orv_off.flc");
+    EXPECT_EQ(INTRUDE_RoomScreens[1].GraphicKind, '*');
+    EXPECT_EQ(INTRUDE_RoomScreens[1].GraphicFile, nullptr);
+    EXPECT_STREQ(INTRUDE_ClueFile, "desc_orv.txt");
+    EXPECT_EQ(INTRUDE_RoomClues[0].IntroFile, nullptr);
+    EXPECT_EQ(INTRUDE_RoomClues[0].GraphicKind, 'T');
+    EXPECT_EQ(INTRUDE_RoomClues[0].DescFirst, 2);
+    EXPECT_EQ(INTRUDE_RoomClues[0].DescCount, 3);
+    EXPECT_EQ(LoadRoom("advisors\\orv\\none.txt"), 0);
+}
+
+// A file the game did not write is refused like a missing one: counts past
+// the tables, targets that are not there, names that leave the folder.
+TEST_F(IntrusionTest, RoomFileOutOfBoundsIsRefused)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"NUM SCREENS: 2", "NUM SCREENS: 21"},
+        {"NUM SCREENS: 2", "NUM SCREENS: 0"},
+        {"NUM HOTSPOTS: 3", "NUM HOTSPOTS: 11"},
+        {"20 60 110 300 S 1", "20 60 110 300 S 2"},
+        {"150 330 140 60 C 0", "150 330 140 60 C 1"},
+        {"150 330 140 60 C 0 C 6", "150 330 140 60 C 0 C 7"},
+        {"330 90 290 310 T", "330 90 320 310 T"},
+        {"NUM CLUES: 1", "NUM CLUES: 11"},
+        {"orv_off.flc", "..\\..\\vv.cfg"},
+        {"orv_off.flc", "c:\\orv_off.flc"},
+        {"orv_off.flc", "sub\\orv_off.flc"},
+        {"CLUE FILE: desc_orv.txt", "CLUE FILE: ..\\doss_orv.txt"},
+        {"GRAPHIC: T 0", "GRAPHIC: T x"},
+        {"DESC 2 3", "DESC 2 51"},
+        {"DESC 2 3", "DESC 0 3"},
+        {"GRAPHIC: S orv_off.flc", "GRAPHIC: S NA"},
+        {"CLUE: 0", "CLUE 0"},
+    };
+    for (const Case& c : cases) {
+        std::string text = kRoom;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        WriteText("advisors/orv/room_orv.txt", text);
+        EXPECT_EQ(LoadRoom("advisors\\orv\\room_orv.txt"), 0) << c.to;
+        EXPECT_EQ(INTRUDE_RoomLoaded, 0) << c.to;
+    }
+}
+
+// ---- intrusions -------------------------------------------------------------------------
+
+// The right password opens the dossier (30 lines: two pages), the exit
+// returns to the office: the firewall breach counts, nothing is queued, the
+// next intrusion is a day away.
+TEST_F(IntrusionTest, RightPasswordOpensTheDossierAndTheExitReturns)
+{
+    JumpToIntrusion();
+    ASSERT_EQ(calls_, std::vector<std::string>{"leave"});
+    EXPECT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_ROOM);
+    EXPECT_EQ(INTRUDE_CountdownOn, 1);
+    EXPECT_EQ(INTRUDE_WarningsLeft, 5);
+    EXPECT_EQ(INTRUDE_Count, 1);
+
+    // The computer, then the third password (the real one): buttons at
+    // (left + 40, top + 120 + 30 i).
+    RunScript("click 400 200\nwait 50\nclick 380 270\n");
+    EXPECT_EQ(profile_.FirewallBreached, 1);
+    EXPECT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_DOSSIER);
+    EXPECT_EQ(INTRUDE_CountdownOn, 0);
+    EXPECT_EQ(INTRUDE_DossierCount, 30);
+    EXPECT_STREQ(INTRUDE_DossierLines[29], "dossier line 30");
+    EXPECT_EQ(INTRUDE_DossierTop, 0);
+
+    // Next page, then next again (nothing on the last page), previous.
+    const int x = INTRUDE_DossierNext->Head.X + 5, yNext = INTRUDE_DossierNext->Head.Y + 5;
+    const int yPrev = INTRUDE_DossierPrevious->Head.Y + 5;
+    EXPECT_EQ(INTRUDE_DossierPrevious->Head.X, 330 + 290 / 2 - 50);
+    EXPECT_EQ(yNext - 5, 400 - 38);
+    RunScript("click " + std::to_string(x) + " " + std::to_string(yNext) + "\n");
+    EXPECT_EQ(INTRUDE_DossierTop, 22);
+    RunScript("click " + std::to_string(x) + " " + std::to_string(yNext) + "\n");
+    EXPECT_EQ(INTRUDE_DossierTop, 22);
+    RunScript("click " + std::to_string(x) + " " + std::to_string(yPrev) + "\n");
+    EXPECT_EQ(INTRUDE_DossierTop, 0);
+
+    RunScript("click 590 450\n");
+    ASSERT_EQ(calls_.back(), "office");
+    EXPECT_EQ(ADV_IntrusionReturn, 1);
+    EXPECT_EQ(ADV_GreetOnOpen, 0);
+    EXPECT_EQ(profile_.LastIntrusion, Now());
+    EXPECT_EQ(INTRUDE_RoomLoaded, 0);
+    EXPECT_TRUE(Scandals().empty());
+}
+
+// Left alone in the rooms the intruder hears five warnings, about 1, 10, 20,
+// 25 and 30 seconds in, and is caught at the last: scandals queued, the
+// advisor greets at once.
+TEST_F(IntrusionTest, CountdownCatchesTheIntruderAfterThirtySeconds)
+{
+    JumpToIntrusion();
+    // The warnings fall due at the deadlines, each set from the one before.
+    const uint32_t start = INTRUDE_Deadline - 1000;
+    uint32_t deadline = INTRUDE_Deadline;
+    std::vector<uint32_t> warned;
+    int left = INTRUDE_WarningsLeft;
+    while (calls_.back() != "office" && SOSClock - start < 40000) {
+        LoopPass();
+        if (INTRUDE_WarningsLeft != left) {
+            warned.push_back(deadline - start);
+            EXPECT_GE(SOSClock, deadline);
+            left = INTRUDE_WarningsLeft;
+            deadline = INTRUDE_Deadline;
+        }
+    }
+    ASSERT_EQ(calls_.back(), "office");
+    ASSERT_EQ(warned.size(), 5u);
+    const uint32_t due[5] = {1000, 10000, 20000, 25000, 30000};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(warned[i], due[i]) << i;
+        EXPECT_LT(warned[i], due[i] + 200) << i;
+    }
+    EXPECT_EQ(ADV_GreetOnOpen, 1);
+    EXPECT_EQ(ADV_IntrusionReturn, 1);
+    EXPECT_EQ(profile_.LastIntrusion, Now());
+    // One of the four graded sets, each at its first day (never one already past).
+    const std::vector<TQueueRec> s = Scandals();
+    ASSERT_GE(s.size(), 1u);
+    ASSERT_LE(s.size(), 4u);
+    const uint32_t days[4][4] = {{3}, {3, 7}, {3, 7, 14}, {3, 7, 14, 20}};
+    std::vector<uint32_t> got;
+    for (const TQueueRec& q : s) got.push_back((q.timevalue - Now()) / 86400u);
+    std::sort(got.begin(), got.end());
+    for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(got[i], days[s.size() - 1][i]);
+    for (const TQueueRec& q : s) EXPECT_EQ(q.ActingCountry, profile_.ID);
+}
+
+// A wrong password queues its scandals at once, and no second password is
+// taken in the same intrusion; the countdown goes on and catches him later,
+// with the scandals of getting caught on top.
+TEST_F(IntrusionTest, WrongPasswordQueuesScandalsAndLocksTheTerminal)
+{
+    JumpToIntrusion();
+    RunScript("click 400 200\nwait 50\nclick 380 210\n");
+    EXPECT_EQ(INTRUDE_PasswordTried, 1);
+    EXPECT_EQ(profile_.FirewallBreached, 0);
+    const size_t wrong = Scandals().size();
+    EXPECT_TRUE(wrong == 3 || wrong == 4) << wrong;
+    for (const TQueueRec& q : Scandals()) EXPECT_GE(q.timevalue, Now() + 3 * 86400u);
+    EXPECT_EQ(INTRUDE_CountdownOn, 1);
+
+    RunScript("click 380 270\n");
+    EXPECT_EQ(profile_.FirewallBreached, 0);
+    EXPECT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_ROOM);
+
+    RunUntilOffice();
+    ASSERT_EQ(calls_.back(), "office");
+    EXPECT_GT(Scandals().size(), wrong);
+}
+
+// A clue: the probe counts when its presentation begins; its description
+// types the blank-led line from its first letter at that letter's column;
+// a click on it ends the intrusion.
+TEST_F(IntrusionTest, ClueIsProbedShownAndEndsTheIntrusion)
+{
+    JumpToIntrusion();
+    RunScript("click 200 350\n");
+    EXPECT_EQ(profile_.RoomProbes[0], 1);
+    EXPECT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_CLUE);
+    EXPECT_EQ(INTRUDE_CountdownOn, 0);
+    EXPECT_EQ(INTRUDE_ClueVisits[0], 1);
+    // "    typed" is line 2 of the description: y = 100 + 20, x = 100 + 8 x 4.
+    int typedAt = -1, before = 0;
+    for (int y = 120; y < 130; ++y)
+        for (int x = 100; x < 180; ++x)
+            if (MW_GetPixel(x, y) == 23) {
+                if (x < 132) ++before;
+                else if (typedAt < 0 || x < typedAt) typedAt = x;
+            }
+    EXPECT_EQ(before, 0);
+    EXPECT_GE(typedAt, 132);
+    EXPECT_LT(typedAt, 140);
+    EXPECT_TRUE(calls_.back() != "office");
+
+    RunScript("click 320 20\n");
+    ASSERT_EQ(calls_.back(), "office");
+    EXPECT_EQ(ADV_IntrusionReturn, 1);
+}
+
+// One intrusion per advisor and game day: a try within 86,400 seconds of the
+// last is refused by a voice alone; at 86,400 it goes in; never is always.
+TEST_F(IntrusionTest, SecondTryWithinADayIsRefused)
+{
+    struct Case {
+        int64_t ago;
+        bool enters;
+    };
+    for (const Case c : {Case{86399, false}, Case{86400, true}, Case{0, false}}) {
+        calls_.clear();
+        profile_.LastIntrusion = uint32_t(Now() - c.ago);
+        JumpToIntrusion();
+        EXPECT_EQ(!calls_.empty(), c.enters) << c.ago;
+        if (c.enters) RunScript("click 590 450\n");
+    }
+    calls_.clear();
+    profile_.LastIntrusion = 0;
+    JumpToIntrusion();
+    EXPECT_FALSE(calls_.empty());
+}
+
+TEST_F(IntrusionTest, NothingOnceTheAdvisorHasGreeted)
+{
+    ADV_Greeted = 1;
+    JumpToIntrusion();
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(GameState.ScreenCode, 701);
+}
+
+} // namespace
