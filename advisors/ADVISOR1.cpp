@@ -404,6 +404,25 @@ static void Refuse(const TAdvisorProfile* p)
 
 static void RunInterruptWindow(TAdvisorProfile* p, int16_t slot);
 
+// The title line of a consultation on an action: the country it is aimed at
+// and the action's name.
+static void ActionTitle(int16_t country, int16_t action)
+{
+    std::snprintf(MAP_CountryTitle, sizeof MAP_CountryTitle, "%s / %s", CountryName(country),
+                  action >= 0 && action < 26 ? ActionNames[action] : "");
+}
+
+void AdvisorsLocate()
+{
+    const int16_t country = GameState.CurrentCountry;
+    const int32_t mode = GameState.ADV_ConsultMode;
+    if (mode == CONSULT_ACTION) ActionTitle(country, GameState.CurrentAction);
+    else if ((mode == CONSULT_PENDING_EVENT || mode == CONSULT_PAST_EVENT) && ADV_JudgedEvent.Valid)
+        ActionTitle(country, ADV_JudgedEvent.Code);
+    else FormatCountryTitle(country);
+    ShowStatusText(1, MAP_CountryTitle, 1);
+}
+
 void AdvisorScreenOpen()
 {
     SetSampleWaitHook(GUI_ScreenStack, GUI_HoverHook);
@@ -474,13 +493,8 @@ void AdvisorScreenOpen()
     ResizeControl(&ADV_PictureButton->Head, p->ChairWidth, p->ChairHeight);
 
     const int16_t country = GameState.CurrentCountry;
-    if (GameState.ADV_ConsultMode == CONSULT_ACTION) {
-        const int16_t a = GameState.CurrentAction;
-        std::snprintf(MAP_CountryTitle, sizeof MAP_CountryTitle, "%s / %s", CountryName(country),
-                      a >= 0 && a < 26 ? ActionNames[a] : "");
-    } else {
-        FormatCountryTitle(country);
-    }
+    if (GameState.ADV_ConsultMode == CONSULT_ACTION) ActionTitle(country, GameState.CurrentAction);
+    else FormatCountryTitle(country);
 
     if (group) SetControlState(&group->Head, CS_NORMAL);
     SetButtonState(ADV_MenuButtons[3], CS_NORMAL);
@@ -659,6 +673,9 @@ void AdvisorScreen_CLOSE(int16_t keep)
     if (ADV_StaffReportScroll) SetScrollPosition(ADV_StaffReportScroll, 1);
     if (keep == 0) {
         if (TRadioGroup* g = CallGroup()) SetRadioSelection(g, nullptr);
+        // The office hid his call button; the sector screens show it again.
+        if (p)
+            if (TPushButton* b = AdvisorCallButton(p->CabPos)) SetButtonState(b, CS_NORMAL);
         SetClockRunning(1);
         // Away from the office nobody is on screen: F2 and the gestures
         // have no advisor to speak for.

@@ -18,13 +18,6 @@ struct THotSpot;
 struct TWindow;
 struct TFlic;
 
-enum : int32_t {
-    CONSULT_ACTION = 0,
-    CONSULT_PENDING_EVENT = 1,
-    CONSULT_GENERAL = 2,
-    CONSULT_PAST_EVENT = 3,
-    CONSULT_TOPSECRET = 4,
-};
 constexpr int32_t SCREEN_ADVISORS_OFFICE = 701;
 constexpr int ADV_MENU_BUTTONS = 6;
 
@@ -74,6 +67,9 @@ void ReleaseAdvisorImages();
 void AdvisorCallButton_CLICK(TControl* button);
 void AdvisorScreenOpen();
 void AdvisorScreen_CLOSE(int16_t keep);
+// The Country Locator chose a country on the office's screen: its title
+// line, or in a consultation on an action the country and the action.
+void AdvisorsLocate();
 void SetAdvisorMenu(int32_t mode);
 void GreetPresident();
 void AdvisorMenu_DRAW();

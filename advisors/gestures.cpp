@@ -294,6 +294,13 @@ void StepGesture()
     TAdvisorProfile* p = ADV_GestureProfile;
     int S = -1, F = -1, Q = ADV_GestureSoundCue;
     auto keepCue = [&] { ADV_GestureSoundCue = Q; };
+    // Opens clip n, lets prepare set where it stops, and starts it.
+    auto play = [&](int n, auto&& prepare) {
+        if (TFlic* f = OpenGestureClip(p, n, &S, &Q)) {
+            prepare(f);
+            f->IsPlaying = 1;
+        }
+    };
     while (ADV_GestureScript) {
         const char*& c = ADV_GestureScript;
         if (!*c) {
@@ -308,18 +315,14 @@ void StepGesture()
             break;
         }
         if (code >= 40 && code <= 75) {
-            if (TFlic* f = OpenGestureClip(p, code, &S, &Q)) {
+            play(code, [&](TFlic* f) {
                 if (F != -1) SetFlicLastFrame(f, F);
-                f->IsPlaying = 1;
-            }
+            });
             break;
         }
         if (code == GS_CLIP_TO_FRAME) {
             const int n = std::abs(Operand(c)), s = Operand(c);
-            if (TFlic* f = OpenGestureClip(p, n, &S, &Q)) {
-                SetFlicLastFrame(f, s);
-                f->IsPlaying = 1;
-            }
+            play(n, [&](TFlic* f) { SetFlicLastFrame(f, s); });
             break;
         }
         if (code == GS_CONTINUE_TO_FRAME || code == GS_END_CLIP) {
@@ -333,10 +336,7 @@ void StepGesture()
         }
         if (code == GS_LOOP_CLIP) {
             const int n = std::abs(Operand(c)), k = Operand(c);
-            if (TFlic* f = OpenGestureClip(p, n, &S, &Q)) {
-                SetFlicLoops(f, k);
-                f->IsPlaying = 1;
-            }
+            play(n, [&](TFlic* f) { SetFlicLoops(f, k); });
             break;
         }
         if (code == GS_SOUND_CUE) {

@@ -68,6 +68,12 @@ std::vector<std::string> LoadPhraseLines(const char* name, int count, int maxCha
     return lines;
 }
 
+const std::string& PhraseLine(const std::vector<std::string>& lines, int n)
+{
+    static const std::string none;
+    return n >= 0 && n < (int)lines.size() ? lines[(size_t)n] : none;
+}
+
 // ---- the text and its markers ------------------------------------------------------
 
 size_t FindMarker(char marker)

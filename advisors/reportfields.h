@@ -39,6 +39,8 @@ int32_t CountMarkers(const std::string& text);
 bool ReadPhraseLines(const char* name, int count, int maxChars, std::vector<std::string>* out);
 // The same; a file that does not open ends the program with exitCode.
 std::vector<std::string> LoadPhraseLines(const char* name, int count, int maxChars, int16_t exitCode);
+// Line n of a phrase file read whole, or the empty text past its end.
+const std::string& PhraseLine(const std::vector<std::string>& lines, int n);
 
 // ---- the text and its markers ------------------------------------------------------
 size_t FindMarker(char marker);

@@ -25,11 +25,7 @@ constexpr int64_t YEAR_SECONDS = 365LL * 86400;
 
 std::vector<std::string> L; // advice0l.fil
 
-const std::string& Line(int n)
-{
-    static const std::string none;
-    return n >= 0 && n < (int)L.size() ? L[(size_t)n] : none;
-}
+const std::string& Line(int n) { return PhraseLine(L, n); }
 
 // One of count lines from first, drawn at random.
 const std::string& Pick(int first, int count)
@@ -38,25 +34,10 @@ const std::string& Pick(int first, int count)
     return Line(first + k);
 }
 
-void Insert(const std::string& text)
-{
-    InsertAtMark(text, LIMIT, SPLIT_CODE);
-}
-
-void InsertName()
-{
-    InsertCountryName(LIMIT, SPLIT_CODE);
-}
-
-bool ValidCountry(int c)
-{
-    return c >= 0 && c < NUM_COUNTRIES;
-}
-
-const TReportCountryRow& Row(int c)
-{
-    return RPT_CountryRows[c];
-}
+void Insert(const std::string& text) { InsertAtMark(text, LIMIT, SPLIT_CODE); }
+void InsertName() { InsertCountryName(LIMIT, SPLIT_CODE); }
+bool ValidCountry(int c) { return c >= 0 && c < NUM_COUNTRIES; }
+const TReportCountryRow& Row(int c) { return RPT_CountryRows[c]; }
 
 const char* RegionOf(int c)
 {

@@ -20,31 +20,11 @@ constexpr int16_t SPLIT_CODE = 366;
 
 std::vector<std::string> L; // advice3l.fil
 
-const std::string& Line(int n)
-{
-    static const std::string none;
-    return n >= 0 && n < (int)L.size() ? L[(size_t)n] : none;
-}
-
-bool ValidCountry(int c)
-{
-    return c >= 0 && c < NUM_COUNTRIES;
-}
-
-const TReportCountryRow& Row(int c)
-{
-    return RPT_CountryRows[c];
-}
-
-void Insert(const std::string& text)
-{
-    InsertAtMark(text, LIMIT, SPLIT_CODE);
-}
-
-void InsertName()
-{
-    InsertCountryName(LIMIT, SPLIT_CODE);
-}
+const std::string& Line(int n) { return PhraseLine(L, n); }
+bool ValidCountry(int c) { return c >= 0 && c < NUM_COUNTRIES; }
+const TReportCountryRow& Row(int c) { return RPT_CountryRows[c]; }
+void Insert(const std::string& text) { InsertAtMark(text, LIMIT, SPLIT_CODE); }
+void InsertName() { InsertCountryName(LIMIT, SPLIT_CODE); }
 
 double SpendingPerSoldier(const TReportCountryRow& r)
 {

@@ -20,31 +20,16 @@ constexpr int16_t SPLIT_CODE = 381;
 
 std::vector<std::string> L; // advice6l.fil
 
-const std::string& Line(int n)
-{
-    static const std::string none;
-    return n >= 0 && n < (int)L.size() ? L[(size_t)n] : none;
-}
-
-bool ValidCountry(int c)
-{
-    return c >= 0 && c < NUM_COUNTRIES;
-}
-
-TReportCountryRow& Row(int c)
-{
-    return RPT_CountryRows[c];
-}
+const std::string& Line(int n) { return PhraseLine(L, n); }
+bool ValidCountry(int c) { return c >= 0 && c < NUM_COUNTRIES; }
+TReportCountryRow& Row(int c) { return RPT_CountryRows[c]; }
 
 double WorldF64(int offset)
 {
     return WORLD_Record ? GetF64(WORLD_Record + offset) : 0.0;
 }
 
-void InsertName()
-{
-    InsertCountryName(LIMIT, SPLIT_CODE);
-}
+void InsertName() { InsertCountryName(LIMIT, SPLIT_CODE); }
 
 void PutStyleLetter(int16_t country)
 {

@@ -25,31 +25,11 @@ constexpr size_t ACTIVITY_ROOM = 20000;
 
 std::vector<std::string> L; // advice5l.fil
 
-const std::string& Line(int n)
-{
-    static const std::string none;
-    return n >= 0 && n < (int)L.size() ? L[(size_t)n] : none;
-}
-
-bool ValidCountry(int c)
-{
-    return c >= 0 && c < NUM_COUNTRIES;
-}
-
-TReportCountryRow& Row(int c)
-{
-    return RPT_CountryRows[c];
-}
-
-void Insert(const std::string& text)
-{
-    InsertAtMark(text, LIMIT, SPLIT_CODE);
-}
-
-void InsertName()
-{
-    InsertCountryName(LIMIT, SPLIT_CODE);
-}
+const std::string& Line(int n) { return PhraseLine(L, n); }
+bool ValidCountry(int c) { return c >= 0 && c < NUM_COUNTRIES; }
+TReportCountryRow& Row(int c) { return RPT_CountryRows[c]; }
+void Insert(const std::string& text) { InsertAtMark(text, LIMIT, SPLIT_CODE); }
+void InsertName() { InsertCountryName(LIMIT, SPLIT_CODE); }
 
 double MeanAnxiety(const double v[5])
 {

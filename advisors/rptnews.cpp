@@ -22,26 +22,9 @@ std::vector<std::string> L;                        // advice4l.fil
 std::vector<std::string> Openings, Middles, Stages; // the five named files
 std::vector<std::string> Verbs, Disasters, ActionList;
 
-const std::string& Pick(const std::vector<std::string>& v, int n)
-{
-    static const std::string none;
-    return n >= 0 && n < (int)v.size() ? v[(size_t)n] : none;
-}
-
-const std::string& Line(int n)
-{
-    return Pick(L, n);
-}
-
-bool ValidCountry(int c)
-{
-    return c >= 0 && c < NUM_COUNTRIES;
-}
-
-const TReportCountryRow& Row(int c)
-{
-    return RPT_CountryRows[c];
-}
+const std::string& Line(int n) { return PhraseLine(L, n); }
+bool ValidCountry(int c) { return c >= 0 && c < NUM_COUNTRIES; }
+const TReportCountryRow& Row(int c) { return RPT_CountryRows[c]; }
 
 std::vector<std::string> NamedFile(int line, int count, int maxChars)
 {
@@ -102,7 +85,7 @@ std::string DisasterPlace(const THistoryRec& h)
 {
     int where = DisasterLocation(h);
     if (where < 0 || where > 4) where = 0;
-    const std::string word = Pick(Disasters, 5 + where);
+    const std::string word = PhraseLine(Disasters, 5 + where);
     const char* victim = ReportCountryName(h.HappenedTo);
     char buf[512];
     if (h.TextIndices[4] != 0)
@@ -125,8 +108,8 @@ std::string Dateline(const THistoryRec& h, int16_t subject)
     if (h.HappenedTo == subject && ValidCountry(subject)) {
         if (h.EventType == ET_SOCIAL_ACTION) {
             std::snprintf(buf, sizeof buf, "%s   DATELINE: %s @mS%s%s%s", victim, date.c_str(),
-                          Pick(Openings, h.TextIndices[0]).c_str(), Pick(Middles, h.TextIndices[1]).c_str(),
-                          Pick(Stages, h.EventCode - 1).c_str());
+                          PhraseLine(Openings, h.TextIndices[0]).c_str(), PhraseLine(Middles, h.TextIndices[1]).c_str(),
+                          PhraseLine(Stages, h.EventCode - 1).c_str());
             return head + buf + StageEnding(h);
         }
         if (h.EventType == ET_NATURAL_DISASTER) {
@@ -144,14 +127,14 @@ std::string Dateline(const THistoryRec& h, int16_t subject)
                 std::snprintf(buf, sizeof buf,
                               "%s   DATELINE: %s @mS%-s %-s@mSThere were %li casualties.  Damage is estimated at "
                               "%.1f million dollars.",
-                              victim, date.c_str(), Pick(Disasters, h.EventCode).c_str(), place.c_str(),
+                              victim, date.c_str(), PhraseLine(Disasters, h.EventCode).c_str(), place.c_str(),
                               (long)h.Casualties, h.Damage / 10.0);
             }
             return head + buf;
         }
         if ((h.EventType == ET_COUNTRY_ACTION || h.EventType == ET_PLAYER_ACTION) && ValidCountry(h.CausedBy)) {
             std::snprintf(buf, sizeof buf, "%s   DATELINE: %s @mS%s has %s %s.  The result was %s.", victim,
-                          date.c_str(), actor, Pick(Verbs, h.EventCode).c_str(), victim, result.c_str());
+                          date.c_str(), actor, PhraseLine(Verbs, h.EventCode).c_str(), victim, result.c_str());
             return head + buf;
         }
         return std::string();
@@ -160,10 +143,10 @@ std::string Dateline(const THistoryRec& h, int16_t subject)
         (h.EventType == ET_COUNTRY_ACTION || h.EventType == ET_PLAYER_ACTION)) {
         if (ValidCountry(h.HappenedTo))
             std::snprintf(buf, sizeof buf, "%s   DATELINE: %s @mS%s has %s %s.  The result was %s.", actor,
-                          date.c_str(), actor, Pick(Verbs, h.EventCode).c_str(), victim, result.c_str());
+                          date.c_str(), actor, PhraseLine(Verbs, h.EventCode).c_str(), victim, result.c_str());
         else
             std::snprintf(buf, sizeof buf, "%s   DATELINE: %s @mS%s has tried to %s.  The result was %s.", actor,
-                          date.c_str(), actor, Pick(ActionList, h.EventCode).c_str(), result.c_str());
+                          date.c_str(), actor, PhraseLine(ActionList, h.EventCode).c_str(), result.c_str());
         return head + buf;
     }
     return std::string();

@@ -23,21 +23,9 @@ constexpr int16_t IDEOLOGY_MISSING = 356;
 
 std::vector<std::string> L; // advice1l.fil, as the running filler reads it
 
-const std::string& Line(int n)
-{
-    static const std::string none;
-    return n >= 0 && n < (int)L.size() ? L[(size_t)n] : none;
-}
-
-bool ValidCountry(int c)
-{
-    return c >= 0 && c < NUM_COUNTRIES;
-}
-
-const TReportCountryRow& Row(int c)
-{
-    return RPT_CountryRows[c];
-}
+const std::string& Line(int n) { return PhraseLine(L, n); }
+bool ValidCountry(int c) { return c >= 0 && c < NUM_COUNTRIES; }
+const TReportCountryRow& Row(int c) { return RPT_CountryRows[c]; }
 
 int16_t WorldShort(int offset)
 {

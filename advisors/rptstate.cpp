@@ -20,26 +20,10 @@ constexpr int16_t SPLIT_CODE = 361;
 
 std::vector<std::string> L; // advice2l.fil
 
-const std::string& Line(int n)
-{
-    static const std::string none;
-    return n >= 0 && n < (int)L.size() ? L[(size_t)n] : none;
-}
-
-TReportCountryRow& Row(int c)
-{
-    return RPT_CountryRows[c];
-}
-
-void Insert(const std::string& text)
-{
-    InsertAtMark(text, LIMIT, SPLIT_CODE);
-}
-
-void InsertName()
-{
-    InsertCountryName(LIMIT, SPLIT_CODE);
-}
+const std::string& Line(int n) { return PhraseLine(L, n); }
+TReportCountryRow& Row(int c) { return RPT_CountryRows[c]; }
+void Insert(const std::string& text) { InsertAtMark(text, LIMIT, SPLIT_CODE); }
+void InsertName() { InsertCountryName(LIMIT, SPLIT_CODE); }
 
 // A percentage; from 100 on the report's own word takes the place of the
 // field's five characters and the text closes up behind it.

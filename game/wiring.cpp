@@ -1,6 +1,7 @@
 // Installs the built routines of the upper layers into the lower layers' hooks.
 #include "game/wiring.h"
 
+#include "advisors/ADVISOR1.h"
 #include "advisors/ADVISOR2.h"
 #include "advisors/SCANDALS.h"
 #include "advisors/advcalls.h"
@@ -131,6 +132,7 @@ void WireLayers()
     SECTOR_Port.Hub_CLICK = SectorExit_CLICK;
     SECTOR_Port.LeaveSectorForMaps = LeaveSectorForMaps;
     SECTOR_Port.CurrentAdvisorCode = CurrentAdvisorCode;
+    SECTOR_Port.AdvisorsLocate = AdvisorsLocate;
     SIM_Port.MonthlyAdjustments = MonthlyAdjustments;
     SIM_Port.EndOfYearWarning = EndOfYearWarning;
     SIM_Port.ResolveAllyGambit = ResolveAllyGambitHook;

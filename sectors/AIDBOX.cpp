@@ -14,6 +14,7 @@
 #include "sectors/ACTPANEL.h"
 #include "sectors/AIDPKG.h"
 #include "sectors/AIDWIN.h"
+#include "sectors/sectorbar.h"
 #include "sectors/hubcalls.h"
 #include "sectors/sectorport.h"
 #include "sectors/sectorservices.h"
@@ -382,6 +383,8 @@ void ActionDialog_OPEN()
     if (!ReturnToActionBox && AIDBOX_ActionList) SetRadioSelection(AIDBOX_ActionList, nullptr);
     for (TControl* c : {AIDBOX_ExitButton, AIDBOX_CommitButton, AIDBOX_AdviceButton})
         if (c) SetControlState(c, CS_NORMAL);
+    // The host corner would close the box under the dialog.
+    if (VORTEX_VirtualHostCorner) SetControlState(&VORTEX_VirtualHostCorner->Head, CS_HIDDEN);
     if (AIDBOX_AmountSpin) SetControlState(&AIDBOX_AmountSpin->Head, CS_HIDDEN);
     SetHoverControl(nullptr, 0, 0);
     if (ReturnToActionBox) GUI_HoverControl = nullptr;
@@ -475,6 +478,7 @@ void ActionDialog_ADVICE(TControl* c)
     } else {
         static const int posts[ACTCAT_COUNT] = {POST_STATE, POST_ECONOMIC, POST_CIA, POST_DEFENSE, POST_DEFENSE};
         const int post = posts[AIDBOX_Category >= 0 && AIDBOX_Category < ACTCAT_COUNT ? AIDBOX_Category : 0];
+        GameState.ADV_ConsultMode = CONSULT_ACTION;
         if (MAP_CallButtonGroup && post < MAP_CallButtonGroup->Head.X)
             SetRadioSelection(MAP_CallButtonGroup, MAP_CallButtonGroup->Members[post]);
         if (ADV_Cabinet[post] && ADV_Cabinet[post]->Condition == ADVCOND_IN_OFFICE) {
@@ -497,6 +501,7 @@ void ActionDialog_EXIT(TControl*)
         SetSlotAmount(CUR_AssetRec, slot, SlotAmount(stored, slot));
     }
     GameState.CurrentAction = -1;
+    GameState.ADV_ConsultMode = CONSULT_GENERAL;
     if (AIDBOX_ActionDialog) CloseWindow(AIDBOX_ActionDialog);
     SetClockRunning(AIDBOX_ClockWasRunning);
 }
@@ -517,6 +522,7 @@ void ActionDialog_COMMIT(TControl*)
     } else if (country == US_COUNTRY) {
         ShowOwnCountryRebuke();
     }
+    GameState.ADV_ConsultMode = CONSULT_GENERAL;
     GameState.CurrentAction = -1;
     SetClockRunning(AIDBOX_ClockWasRunning);
 }
@@ -543,6 +549,7 @@ void ActionDialog_CLOSE(TWindow*)
     if (!ReturnToActionBox)
         for (TControl* c : AIDBOX_CategoryButtons)
             if (c) SetControlState(c, CS_NORMAL);
+    if (VORTEX_VirtualHostCorner) SetControlState(&VORTEX_VirtualHostCorner->Head, CS_INVISIBLE);
 }
 
 void AidBox_UNDO(TControl*)

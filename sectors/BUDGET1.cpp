@@ -275,14 +275,8 @@ void BudgetLever_RESET(TControl* c)
 
 void BuildBudgetButtons()
 {
-    if (!GUI_ScreenStack) return;
-    while (GUI_ScreenStack->Count <= SCREEN_INDEX) {
-        TScreen* s = NewScreen();
-        if (!s || PushScreen(GUI_ScreenStack, s) != 0) return;
-    }
-    TScreen* s = GetStackScreen(GUI_ScreenStack, SCREEN_INDEX);
-    AddSectorBar(s);
-    AddSectorWindows(s);
+    TScreen* s = NewSectorScreen(SCREEN_INDEX);
+    if (!s) return;
     for (int i = 0; i < BUDGET_LEVER_COUNT; ++i) {
         const int slot = BUDGET_LeverSlot[i];
         TSpinArrows* a = NewSpinArrows(CS_NORMAL, 221, LEVER_Y[i], 29, 28, nullptr, nullptr, nullptr,

@@ -326,14 +326,8 @@ void FactbookScroll_TRACK()
 
 void BuildFactbookButtons()
 {
-    if (!GUI_ScreenStack) return;
-    while (GUI_ScreenStack->Count <= SCREEN_INDEX) {
-        TScreen* s = NewScreen();
-        if (!s || PushScreen(GUI_ScreenStack, s) != 0) return;
-    }
-    TScreen* s = GetStackScreen(GUI_ScreenStack, SCREEN_INDEX);
-    AddSectorBar(s);
-    AddSectorWindows(s);
+    TScreen* s = NewSectorScreen(SCREEN_INDEX);
+    if (!s) return;
     FACTBOOK_ScrollBar = NewScrollBar(610, 201, 15, 194, 0, FactbookScroll_ARROW, FactbookScroll_TRACK);
     if (FACTBOOK_ScrollBar) {
         SetScrollBarColours(FACTBOOK_ScrollBar, 36, 33, 31, 33);

@@ -26,6 +26,7 @@
 #include "sectors/sectorbar.h"
 #include "sectors/sectorport.h"
 #include "sectors/sectorservices.h"
+#include "shell/cabinet.h"
 #include "shell/clock.h"
 #include "shell/crosshair.h"
 #include "shell/curcountry.h"
@@ -233,7 +234,7 @@ void ReopenActionBox()
     SetClockRunning(0);
     if (AIDBOX_AidWindow) OpenWindow(AIDBOX_AidWindow);
     if (AIDBOX_ActionDialog) OpenWindow(AIDBOX_ActionDialog);
-    GameState.ADV_ConsultMode = 2; // general consultation
+    GameState.ADV_ConsultMode = CONSULT_GENERAL;
 }
 
 // The full opening of a map view.

@@ -546,15 +546,9 @@ void WarRoom_SURRENDER(TControl* c)
 
 void BuildWarRoomButtons()
 {
-    if (!GUI_ScreenStack) return;
     constexpr int SCREEN_INDEX = 6;
-    while (GUI_ScreenStack->Count <= SCREEN_INDEX) {
-        TScreen* s = NewScreen();
-        if (!s || PushScreen(GUI_ScreenStack, s) != 0) return;
-    }
-    TScreen* s = GetStackScreen(GUI_ScreenStack, SCREEN_INDEX);
-    AddSectorBar(s);
-    AddSectorWindows(s);
+    TScreen* s = NewSectorScreen(SCREEN_INDEX);
+    if (!s) return;
     auto button = [&](int x, int y, int w, int h, int state, const char* help, TControlCallback click) {
         TPushButton* b = NewPushButton(state, x, y, w, h, nullptr, nullptr, click);
         if (b) SetControlText(&b->Head, help, 301, 40);

@@ -229,6 +229,19 @@ void AddSectorWindows(TScreen* s)
     AddControl(s, VORTEX_SuspectWindow);
 }
 
+TScreen* NewSectorScreen(int index)
+{
+    if (!GUI_ScreenStack) return nullptr;
+    while (GUI_ScreenStack->Count <= index) {
+        TScreen* s = NewScreen();
+        if (!s || PushScreen(GUI_ScreenStack, s) != 0) return nullptr;
+    }
+    TScreen* s = GetStackScreen(GUI_ScreenStack, index);
+    AddSectorBar(s);
+    AddSectorWindows(s);
+    return s;
+}
+
 // ---- the virtual host panel ------------------------------------------------------------
 
 static uint8_t g_hostClockWasRunning = 0;

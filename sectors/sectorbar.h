@@ -50,6 +50,10 @@ void AddSectorBar(TScreen* s);
 // Country Locator's, the advisor interrupt window, the shared yes/no dialog,
 // the shared message box and the three investigation windows.
 void AddSectorWindows(TScreen* s);
+// The screen at a place of the screen stack (empty screens pushed up to it)
+// with the shared controls and windows added: a sector screen's start.
+// Null without a stack.
+TScreen* NewSectorScreen(int index);
 // After the screen stack that held them was freed: the shared controls, the
 // shared dialogs and the Event Vortex's screen are forgotten, so that the
 // builders make them anew.

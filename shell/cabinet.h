@@ -26,6 +26,16 @@ constexpr int8_t ADVCOND_KILLED = 1;
 constexpr int8_t ADVCOND_RESIGNED = 2;
 constexpr int8_t ADVCOND_SCANDAL = 3;
 
+// Why the advisor is consulted (GameState.ADV_ConsultMode; the office's menu
+// also takes the Top Secret mode).
+enum : int32_t {
+    CONSULT_ACTION = 0,        // on an action chosen in the command box
+    CONSULT_PENDING_EVENT = 1, // on a queued world event
+    CONSULT_GENERAL = 2,
+    CONSULT_PAST_EVENT = 3, // on an event of the history
+    CONSULT_TOPSECRET = 4,
+};
+
 // One bias line of the profile file; the list holds them in reverse file order.
 struct TAdvisorBias {
     int8_t Values[4];

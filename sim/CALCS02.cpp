@@ -259,7 +259,8 @@ void CountryEconomyPass()
         }
         if (c.PrevDefenseTarget != 0)
             n.Manpower = TruncU32((1.0 + ((double)c.DefenseShare - c.PrevDefenseTarget) / c.PrevDefenseTarget) * n.Manpower);
-        n.Manpower = std::min(n.Manpower, TruncU32(n.Population * 0.3));
+        // Compared as reals: 30 % of a large population is beyond any army.
+        if (n.Manpower > n.Population * 0.3) n.Manpower = TruncU32(n.Population * 0.3);
         if (c.DefenseShare < 1.5f && c.NuclearWeaponsLevel > 0) c.NuclearSpending = 0;
         else c.NuclearSpending = n.Ambition * c.MilitarySpending * 0.0027 * (c.NuclearWeaponsLevel + 1) * nta / 50;
         c.NuclearStrength = c.MilitarySpending == 0 ? 0.0 : c.NuclearSpending / c.MilitarySpending * c.MilitaryStrength;

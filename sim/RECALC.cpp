@@ -84,8 +84,7 @@ void ClampCountryAttributes(TCountryRecord c[2], TCountryNumbers n[2], TCountryS
         Range(s[i].SocialThreatAnxiety, 0.0, 100.0);
         Range(n[i].PoliceLevel, 1.0, 4.0);
         Range(n[i].SocialOutcry, 0.0, 100.0);
-        uint32_t cap = TruncU32(n[i].Population * 0.5);
-        if (n[i].Manpower > cap) n[i].Manpower = cap;
+        if (n[i].Manpower > n[i].Population * 0.5) n[i].Manpower = TruncU32(n[i].Population * 0.5);
         Range(n[i].PopulationGrowth, -100.0f, 100.0f);
         Range(n[i].GNPGrowth, -0.1f, 0.1f);
         n[i].Population = AtLeastChecked(n[i].Population, 0.0);

@@ -80,10 +80,15 @@ bool Run(const fs::path& dir, Files& working)
     bool ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
               !fs::exists(dir / "OOPS.txt") && !fs::exists(dir / "ERRLOG.OUT");
     if (!ok) {
-        std::fprintf(stderr, "firstcalcs: the preparation run in %s failed:\n", dir.c_str());
+        if (WIFSIGNALED(status))
+            std::fprintf(stderr, "firstcalcs: the preparation run in %s ended on signal %d:\n", dir.c_str(),
+                         WTERMSIG(status));
+        else
+            std::fprintf(stderr, "firstcalcs: the preparation run in %s failed (status %d):\n", dir.c_str(),
+                         WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         std::vector<uint8_t> log;
         for (const char* name : {"firstcalcs.log", "OOPS.txt", "ERRLOG.OUT"})
-            if (ReadBytes(dir / name, log)) std::fwrite(log.data(), 1, log.size(), stderr);
+            if (ReadBytes(dir / name, log) && !log.empty()) std::fwrite(log.data(), 1, log.size(), stderr);
         return false;
     }
     for (const firstcalcs::TWorldFile& f : firstcalcs::WorldFiles()) {

@@ -169,4 +169,11 @@ wait 20000
 shot hub.png
 )";
 
+// Brazil chosen on the map on show.
+inline const std::string kChooseBrazil = "move 175 250\nwait 1000\npress\nwait 100\nrelease\nwait 3000\n";
+// From the hub at the maps door: the clock stopped, the world view, Brazil
+// chosen.
+inline const std::string kBrazilOnTheWorldView =
+    "key c\nwait 500\nkey 0\nwait 8000\nclick 320 290\nwait 8000\n" + kChooseBrazil;
+
 } // namespace e2e

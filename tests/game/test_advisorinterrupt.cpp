@@ -132,33 +132,16 @@ std::string LastLine(const std::string& prefix)
     std::_Exit(0);
 }
 
-std::map<std::string, std::string> Fields(const std::string& line)
-{
-    std::map<std::string, std::string> m;
-    std::istringstream in(line);
-    std::string k, v;
-    while (in >> k >> v) m[k] = v;
-    return m;
-}
+using worldrun::Fields;
 
 } // namespace
 
 TEST(AdvisorInterrupt, DeclinedOrAcceptedThenTheOfficeGreetsByHourAndMoodAndRefusesTheAbsent)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "interrupt");
-    const fs::path result = fs::temp_directory_path() / ("vv_interrupt_" + std::to_string(::getpid()) + ".txt");
-    fs::remove(result);
-    const fs::path old = fs::current_path();
-    EXPECT_EXIT(RunChild(dir, result), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(result);
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-    }
-    fs::remove(result);
-    fs::remove_all(dir);
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "interrupt", RunChild, &status);
+    ASSERT_EQ(status, 0) << "the child ended early";
     ASSERT_EQ(lines.size(), 19u);
     const std::string name = lines[0].substr(5);
 

@@ -1,7 +1,8 @@
 // The built game run headless into the advisors' office: a new world, the pan
 // left from the hub to the advisors' door, the office with its cabinet, the
 // staff report window, an opinion on F2, the hot spot advice window, the
-// recommendation of an advisor, and the way back to the hub and out.
+// recommendation of an advisor, and the way back to the hub and out; an
+// action chosen in the command box put to its advisor and the box again.
 #include "game/e2e_fixture.h"
 
 using namespace e2e;
@@ -47,9 +48,21 @@ wait 10000
 shot back.png
 quit
 )";
+    // Staff reports printed into a folder of their own.
+    const fs::path prints = dir_.parent_path() / "prints";
+    fs::create_directories(prints);
+    ::setenv("ADVISOR_PRINTOUTS", prints.c_str(), 1);
     int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    ::unsetenv("ADVISOR_PRINTOUTS");
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
+
+    // The Chief of Staff's report as printed: its marks' '@' turned into
+    // line ends, nothing left in the game directory.
+    const std::string printed = ReadText(prints / "OutBuf0.prt");
+    EXPECT_GT(printed.size(), 200u);
+    EXPECT_EQ(printed.find('@'), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "OutBuf0.prt"));
 
     for (const char* s : {"office", "staffreport", "hotspots", "recommend", "back"})
         EXPECT_TRUE(fs::exists(shots_ / (std::string(s) + ".png"))) << s;
@@ -167,4 +180,51 @@ quit
     EXPECT_GT(Differ(closed, status, w, 100, 100, 354, 341), 254 * 241 / 10);
     EXPECT_EQ(CompareShot(shots_ / "status.png", "e2e_adv_wars_status"), "");
     EXPECT_EQ(Differ(closed, greeted, w, 100, 100, 230, 341), 0);
+}
+
+// Brazil chosen on the world map, the first social action in the command
+// box, "Get Advice": the Secretary of State's office on that action, his
+// confidential opinion at once, the staff situation analysis (printed), and
+// out of the office back to the map with the command box open again.
+TEST_F(EndToEnd, AnActionChosenInTheCommandBoxIsPutToItsAdvisor)
+{
+    std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + kBrazilOnTheWorldView + R"(
+move 2 200
+wait 1500
+move 40 100
+wait 500
+click 36 81
+wait 2000
+click 125 98
+wait 1000
+# Get Advice from Advisors
+click 284 345
+wait 25000
+shot opinion.png
+# Staff Situation Analysis, read and clicked away
+click 420 216
+wait 4000
+shot analysis.png
+key Space
+wait 2000
+# out of the office: the map and the box
+click 611 454
+wait 12000
+shot backtobox.png
+# the actions dialog's Exit
+click 144 345
+wait 2000
+quit
+)";
+    ::setenv("ADVISOR_PRINTOUTS", "1", 1);
+    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    ::unsetenv("ADVISOR_PRINTOUTS");
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+    for (const char* s : {"opinion", "analysis", "backtobox"})
+        EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_adv_box_") + s), "");
+    // The analysis was of action 0 on Brazil: its printout is named by the
+    // action's number and opens with its name.
+    const std::string printed = ReadText(dir_ / "anlys00.prt");
+    EXPECT_EQ(printed.rfind("Encourage Social Reform", 0), 0u) << printed;
 }

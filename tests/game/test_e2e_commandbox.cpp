@@ -7,20 +7,8 @@ using namespace e2e;
 
 TEST_F(EndToEnd, AnActionChosenInTheCommandBoxIsCarriedOut)
 {
-    std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + R"(
-key c
-wait 500
-key 0
-wait 8000
-# the world view, Brazil chosen
-click 320 290
-wait 8000
-move 175 250
-wait 1000
-press
-wait 100
-release
-wait 3000
+    // the world view, Brazil chosen
+    std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + kBrazilOnTheWorldView + R"(
 # the left edge opens the aid window: humanitarian aid one up, sent
 move 2 200
 wait 1500

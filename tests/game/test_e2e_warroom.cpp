@@ -20,14 +20,9 @@ wait 8000
 click 320 290
 wait 30000
 shot warroom.png
+)" + kChooseBrazil + R"(
 # Brazil selected on the map, then Adjust U.S. Troop Level: the troop
 # window, two clicks on its upper arrow and the commit
-move 175 250
-wait 1000
-press
-wait 100
-release
-wait 3000
 shot selected.png
 click 219 394
 wait 3000

@@ -11,8 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,6 +57,45 @@ inline fs::path CopyGameDir(const fs::path& gamedir, const std::string& tag)
     fs::copy(gamedir, dir, fs::copy_options::recursive);
     headless::UseHeadlessSoundCard(dir);
     return dir;
+}
+
+// Runs child(dir, result) in a child process on a scratch copy of the game
+// directory (the start-up and the game's globals are once per process);
+// gives the lines the child wrote into result and, in *exitCode, its exit
+// status (-1 when it did not exit).
+template <typename F>
+std::vector<std::string> LinesOfChild(const fs::path& gamedir, const std::string& tag, F child, int* exitCode)
+{
+    const fs::path dir = CopyGameDir(gamedir, tag);
+    const fs::path result = fs::temp_directory_path() / ("vv_" + tag + "_" + std::to_string(::getpid()) + ".txt");
+    fs::remove(result);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        child(dir, result);
+        std::_Exit(0);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    *exitCode = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(result);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    fs::remove(result);
+    fs::remove_all(dir);
+    return lines;
+}
+
+// A child's line of "key value" pairs.
+inline std::map<std::string, std::string> Fields(const std::string& line)
+{
+    std::map<std::string, std::string> m;
+    std::istringstream in(line);
+    std::string k, v;
+    while (in >> k >> v) m[k] = v;
+    return m;
 }
 
 // The game state as the start-up left it: every run begins from it, so what

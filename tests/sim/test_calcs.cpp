@@ -228,6 +228,20 @@ TEST_F(YearEnd, EconomyTotalsInfluencesAndTheDominantGroup)
     EXPECT_NEAR(w.DominantMilitaryTotal, 1000.0 / 1169 * 100, 1e-9);
 }
 
+TEST_F(YearEnd, TheArmyIsAtMostThirtyPercentOfThePopulation)
+{
+    EachCountry([](int i, TCountryRecord&, TCountryNumbers& n) {
+        if (i == 8) n.Population = 2e9, n.Manpower = 4000000000u;       // cap 600,000,000
+        if (i == 9) n.Population = 1e20, n.Manpower = 4294967295u;      // cap 3e19: stays
+        if (i == 10) n.Population = 1e7, n.Manpower = 2999999u;         // under 3,000,000: stays
+    });
+    WorldEconomyTotals();
+    CountryEconomyPass();
+    EXPECT_EQ(Numbers(8).Manpower, 600000000u);
+    EXPECT_EQ(Numbers(9).Manpower, 4294967295u);
+    EXPECT_EQ(Numbers(10).Manpower, 2999999u);
+}
+
 TEST_F(YearEnd, PeaceLevelsStayInADataPreparationRun)
 {
     TWorldRecord w = GetWorld();

@@ -76,6 +76,11 @@ TEST_F(Rules, RecalculationEdgeCases)
     n[1].Manpower = 3100000000u;
     ClampCountryAttributes(c, n, s);
     EXPECT_EQ(n[1].Manpower, 3000000000u);
+    // Half of 1e20 is far past any army: the largest stays whole.
+    n[1].Population = 1e20;
+    n[1].Manpower = 4294967295u;
+    ClampCountryAttributes(c, n, s);
+    EXPECT_EQ(n[1].Manpower, 4294967295u);
     EXPECT_EQ(NuclearStrikeOutcome(24, 4, 3.0, 0.5, 1, 2, 10), -1);
     // More than 2000 warheads make an empty draw range: no division by zero.
     int16_t o = NuclearStrikeOutcome(24, 5, 3.0, 0.5, 1, 2, 30000);
