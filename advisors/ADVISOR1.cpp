@@ -904,6 +904,7 @@ void PublicAccusation()
     RememberClockAndPointer();
     SetClockRunning(0);
     SetButtonState(ADV_HotSpotAdvice, CS_HIDDEN);
+    if (VORTEX_VirtualHostCorner) SetHotSpotState(VORTEX_VirtualHostCorner, CS_HIDDEN);
     SetButtonState(ADV_PictureButton, CS_HIDDEN);
     for (int i : {0, 1, 2, 4, 5}) SetButtonState(ADV_MenuButtons[i], CS_HIDDEN);
     ADV_DoItAction = 3;

@@ -23,6 +23,7 @@
 #include "platform/mw.h"
 #include "platform/mw_input.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
 #include "shell/clock.h"
 #include "shell/curcountry.h"
@@ -519,6 +520,7 @@ void CloseAdvisorPanel()
     CloseWindow(ADV_HotSpotWindow);
     if (ADV_MenuMode == CONSULT_TOPSECRET) {
         SetAdvisorMenu(ADV_MenuMode);
+        if (VORTEX_VirtualHostCorner) SetHotSpotState(VORTEX_VirtualHostCorner, CS_INVISIBLE);
     } else if (ADV_MenuMode == CONSULT_ACTION) {
         SetButtonState(ADV_PictureButton, CS_INVISIBLE);
         if (VORTEX_JumpBar && !ADV_InterruptAccepted) SetControlState(&VORTEX_JumpBar->Head, CS_NORMAL);
@@ -539,6 +541,7 @@ void CloseAdvisorPanel()
     } else {
         SetButtonState(ADV_PictureButton, CS_INVISIBLE);
         SetAdvisorMenu(ADV_MenuMode);
+        if (VORTEX_VirtualHostCorner) SetHotSpotState(VORTEX_VirtualHostCorner, CS_INVISIBLE);
         ADV_NervousGestures = 1;
         GUI_PressedControl = nullptr;
     }

@@ -30,6 +30,7 @@
 #include "sectors/WARROOM.h"
 #include "shell/gamestate.h"
 #include "shell/shellport.h"
+#include "traitor/topsecret.h"
 #include "sim/COMBAT.h"
 #include "sim/POPWARN.h"
 #include "sim/simport.h"
@@ -116,6 +117,11 @@ void WireLayers()
     ADV_Port.EnterVrellPhase = EnterVrellPhase;
     ADV_Port.EndVrellGame = EndVrellGame;
     ADV_Port.JumpToIntrusion = JumpToIntrusion;
+    ADV_Port.EnterTopSecretMode = EnterTopSecretMode;
+    ADV_Port.BackOnline = BackOnline;
+    ADV_Port.LeakScandalToMedia = LeakScandalToMedia;
+    ADV_Port.CovertDiscipline = CovertDiscipline;
+    ADV_Port.DoTopSecretAction = DoTopSecretAction;
 
     SIM_Port.EventDetails = EventDetails;
     SIM_Port.EventDetails_CLOSE = EventDetails_CLOSE;

@@ -1,0 +1,290 @@
+// The office's Top Secret mode on the headless screen: the menu entered and
+// left by clicks, the advisor's picture put back, the music's source, the
+// leak and the covert discipline queued by "Do It" at the times their panels
+// promise, a second discipline refused, and "Cancel" queuing nothing.
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "advisors/ADVISOR1.h"
+#include "advisors/ADVISOR2.h"
+#include "advisors/advport.h"
+#include "advisors/gestures.h"
+#include "platform/fatal.h"
+#include "sectors/VORTEX1.h"
+#include "sectors/sectorbar.h"
+#include "shell/cabinet.h"
+#include "shell/clock.h"
+#include "shell/screenmedia.h"
+#include "shell/sectorscreens.h"
+#include "sim/sim_fixture.h"
+#include "traitor/topsecret.h"
+
+namespace {
+struct TEnd {
+    std::string marker;
+};
+void ThrowEnd(int, const char* marker) { throw TEnd{marker ? marker : ""}; }
+char kTitle[] = "Dr.", kFirst[] = "Vera", kLast[] = "Kessler";
+} // namespace
+
+class TopSecret : public SimWorld {
+protected:
+    TAdvisorProfile adv{};
+
+    void SetUp() override
+    {
+        SimWorld::SetUp();
+        CreateAdvisorScreenObjects();
+        ASSERT_NE(ADV_Screen, nullptr);
+        SelectScreen(GUI_ScreenStack, ADV_ScreenIndex);
+        adv.ID = 3;
+        adv.CabPos = 1;
+        std::snprintf(adv.FileID, sizeof adv.FileID, "ixm");
+        adv.Title = kTitle;
+        adv.FirstName = kFirst;
+        adv.LastName = kLast;
+        adv.Condition = ADVCOND_IN_OFFICE;
+        adv.FadeX = 240;
+        adv.FadeY = 150;
+        ADV_PictureWidth = 160;
+        ADV_PictureHeight = 220;
+        ADV_Cabinet[1] = &adv;
+        ADV_CurrentAdvisor = &adv;
+        ADV_Active = 1;
+        ADV_InterruptAccepted = 0;
+        GameState.ADV_ConsultMode = CONSULT_GENERAL;
+        GameState.MusicOn = 0; // the source is what counts, not the sound
+        GameState.GameSeconds = 40 * 86400 + 7 * 3600;
+        SetAdvisorMenu(CONSULT_GENERAL);
+        OpenWindow(ADV_MenuWindow);
+        ADV_Port = TAdvisorPort{};
+        ADV_Port.EnterTopSecretMode = EnterTopSecretMode;
+        ADV_Port.BackOnline = BackOnline;
+        ADV_Port.LeakScandalToMedia = LeakScandalToMedia;
+        ADV_Port.CovertDiscipline = CovertDiscipline;
+        ADV_Port.DoTopSecretAction = DoTopSecretAction;
+        SetClockRunning(1);
+    }
+    void TearDown() override
+    {
+        SetEndHook(nullptr);
+        ADV_Port = TAdvisorPort{};
+        ADV_CurrentAdvisor = nullptr;
+        ADV_Cabinet[1] = nullptr;
+        ADV_Active = 0;
+        ADV_MenuMode = CONSULT_GENERAL;
+        ForgetSharedControls(GUI_ScreenStack);
+        for (TScreen* s : GUI_ScreenStack->Screens)
+            if (s)
+                for (TControl*& c : s->Controls)
+                    if (c && (c->Kind == CTL_WINDOW || c->Kind == CTL_MODAL)) {
+                        FreeWindow(reinterpret_cast<TWindow*>(c));
+                        c = nullptr;
+                    }
+        ForgetVortexScreen();
+        ADV_Screen = nullptr;
+        ADV_ScreenIndex = -1;
+        SimWorld::TearDown();
+    }
+
+    static void ClickOn(const TPushButton* b, const char* then = "")
+    {
+        ASSERT_NE(b, nullptr);
+        const std::string s = "click " + std::to_string(b->Head.X + b->Head.W / 2) + " " +
+                              std::to_string(b->Head.Y + b->Head.H / 2) + "\nwait 50\n" + then;
+        ASSERT_EQ(Headless_SetScript(s.c_str()), 0) << Headless_ScriptError();
+    }
+    void Click(const TPushButton* b)
+    {
+        ClickOn(b);
+        RunLoop();
+    }
+    static bool Shown(const TPushButton* b) { return b && GetControlState(&b->Head) != CS_HIDDEN; }
+    static bool PanelOpen() { return ADV_HotSpotWindow && ADV_HotSpotWindow->OpenCount > 0; }
+
+    static int Entries() { return QSTUFF_QueueCount; }
+    static uint32_t Now() { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
+};
+
+TEST_F(TopSecret, TheMenuTurnsAgainstTheAdvisorAndBackOnlineGivesHimBack)
+{
+    // The advisor's picture as the office drew it.
+    for (int y = 0; y < ADV_PictureHeight; y++)
+        for (int x = 0; x < ADV_PictureWidth; x++) MW_ScreenPixels[(150 + y) * MW_SCREEN_W + 240 + x] = uint8_t(77 + (x + y) % 3);
+    Click(ADV_MenuButtons[5]);
+    EXPECT_EQ(ADV_MenuMode, CONSULT_TOPSECRET);
+    EXPECT_EQ(ADV_NervousGestures, 0);
+    EXPECT_TRUE(TopSecretPictureHeld());
+    // Without a traitor game: the leak, the discipline and the way back.
+    EXPECT_STREQ(ADV_MenuLabels[0], "Leak Scandal to Media");
+    EXPECT_STREQ(ADV_MenuLabels[1], "Covert Discipline");
+    EXPECT_STREQ(ADV_MenuLabels[5], "Back On-line");
+    EXPECT_FALSE(Shown(ADV_MenuButtons[3]));
+    EXPECT_STREQ(MUSIC_LastFile, "accroom.cmp");
+
+    // Whatever covered the picture meanwhile is gone once he is back.
+    for (int y = 0; y < ADV_PictureHeight; y++)
+        for (int x = 0; x < ADV_PictureWidth; x++) MW_ScreenPixels[(150 + y) * MW_SCREEN_W + 240 + x] = 5;
+    Click(ADV_MenuButtons[5]);
+    EXPECT_EQ(ADV_MenuMode, CONSULT_GENERAL);
+    EXPECT_EQ(ADV_NervousGestures, 1);
+    EXPECT_FALSE(TopSecretPictureHeld());
+    EXPECT_TRUE(Shown(ADV_MenuButtons[3]));
+    EXPECT_STREQ(ADV_MenuLabels[0], "Hot Spots");
+    int wrong = 0;
+    for (int y = 0; y < ADV_PictureHeight; y++)
+        for (int x = 0; x < ADV_PictureWidth; x++)
+            wrong += Pixel(240 + x, 150 + y) != uint8_t(77 + (x + y) % 3);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_STREQ(MUSIC_LastFile, "thme_ixm.cmp");
+}
+
+// The Top Secret music comes from the installed music only when the install
+// carries music, as the sector screens' does: a Minimum install (size 0) has
+// no copy of it.
+TEST_F(TopSecret, TheMusicIsTakenFromTheInstallOnlyWhenItCarriesMusic)
+{
+    std::snprintf(GameConfig.DataDir, sizeof GameConfig.DataDir, "D:\\");
+    const struct {
+        int32_t size;
+        uint8_t type;
+        const char* dir;
+    } cases[] = {{-1, 0, "D:\\music\\"}, {0, 0, "D:\\music\\"}, {1, 2, "music\\"}, {2, 2, "music\\"}};
+    for (const auto& c : cases) {
+        GameConfig.InstallSize = c.size;
+        EnterTopSecretMode();
+        EXPECT_EQ(MUSIC_LastType, c.type) << c.size;
+        EXPECT_STREQ(MUSIC_LastDir, c.dir) << c.size;
+        EXPECT_STREQ(MUSIC_LastFile, "accroom.cmp");
+        BackOnline();
+    }
+}
+
+TEST_F(TopSecret, BackOnlineWithNobodyOnScreenIsFatal)
+{
+    SetEndHook(ThrowEnd);
+    ADV_CurrentAdvisor = nullptr;
+    try {
+        BackOnline();
+        FAIL() << "it returned";
+    } catch (const TEnd& e) {
+        EXPECT_EQ(e.marker, "BACKONLINE(0)");
+    }
+}
+
+// "Do It" on the leak queues the advisor's scandal 3..7 whole days from
+// the moment of the click; the panel closes and the clock runs again.
+TEST_F(TopSecret, TheLeakQueuesTheAdvisorsScandalThreeToSevenDaysAhead)
+{
+    EnterTopSecretMode();
+    std::set<uint32_t> days;
+    for (uint32_t seed = 1; seed <= 60; seed++) {
+        Crt_Srand(seed);
+        QSTUFF_QueueCount = 0;
+        Click(ADV_MenuButtons[0]);
+        ASSERT_TRUE(PanelOpen());
+        EXPECT_EQ(ADV_DoItAction, 0);
+        EXPECT_EQ(GameState.ClockIsRunning, 0);
+        const uint32_t clicked = Now();
+        Click(ADV_HotSpotDoIt);
+        ASSERT_EQ(Entries(), 1);
+        const TQueueRec& q = QSTUFF_Queue[0];
+        EXPECT_EQ(q.EventType, ET_SCANDAL);
+        EXPECT_EQ(q.eventcode, 1);
+        EXPECT_EQ(q.ActingCountry, -1);
+        EXPECT_EQ(q.VictimCountry, 3);
+        EXPECT_EQ(q.RecordStatus, RS_PENDING);
+        EXPECT_EQ(q.HoldAmount, -1); // the scandal's severity drawn when it breaks
+        EXPECT_EQ(q.VVCaseId, -1);
+        EXPECT_EQ(q.Probability, 1.0);
+        EXPECT_EQ((q.timevalue - clicked) % 86400u, 0u);
+        days.insert((q.timevalue - clicked) / 86400u);
+        EXPECT_FALSE(PanelOpen());
+        EXPECT_EQ(GameState.ClockIsRunning, 1);
+        EXPECT_EQ(ADV_MenuMode, CONSULT_TOPSECRET);
+        EXPECT_TRUE(Shown(ADV_MenuButtons[0]));
+    }
+    EXPECT_EQ(days, (std::set<uint32_t>{3, 4, 5, 6, 7}));
+}
+
+// The covert discipline's attempt falls 2..4 days plus 0..24 hours after
+// "Do It"; while it is pending a second one against him is refused.
+TEST_F(TopSecret, TheDisciplineIsQueuedTwoToFiveDaysAheadAndOnlyOnce)
+{
+    EnterTopSecretMode();
+    uint32_t least = ~0u, most = 0;
+    for (uint32_t seed = 1; seed <= 60; seed++) {
+        Crt_Srand(seed);
+        QSTUFF_QueueCount = 0;
+        Click(ADV_MenuButtons[1]);
+        ASSERT_TRUE(PanelOpen());
+        EXPECT_EQ(ADV_DoItAction, 1);
+        const uint32_t clicked = Now();
+        Click(ADV_HotSpotDoIt);
+        ASSERT_EQ(Entries(), 1);
+        const TQueueRec& q = QSTUFF_Queue[0];
+        EXPECT_EQ(q.EventType, ET_ADVISOR_ASSASSINATION);
+        EXPECT_EQ(q.eventcode, 0);
+        EXPECT_EQ(q.VictimCountry, 3);
+        EXPECT_EQ(q.HoldAmount, 0);
+        const uint32_t delay = q.timevalue - clicked;
+        EXPECT_EQ(delay % 3600u, 0u);
+        least = std::min(least, delay);
+        most = std::max(most, delay);
+        EXPECT_EQ(IsDisciplineScheduled(&adv), 1);
+    }
+    EXPECT_GE(least, 2u * 86400u);
+    EXPECT_LT(least, 3u * 86400u);
+    EXPECT_GT(most, 4u * 86400u); // only the hours take it past four days
+    EXPECT_LE(most, 5u * 86400u);
+
+    // A second order while the first is pending: no panel, nothing queued.
+    const uint8_t running = GameState.ClockIsRunning;
+    Click(ADV_MenuButtons[1]);
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_EQ(Entries(), 1);
+    EXPECT_EQ(GameState.ClockIsRunning, running);
+    EXPECT_EQ(ADV_GesturePauseCount, 0); // the animation runs again
+}
+
+TEST_F(TopSecret, CancelQueuesNothingAndGivesTheClockBack)
+{
+    EnterTopSecretMode();
+    for (TPushButton* entry : {ADV_MenuButtons[0], ADV_MenuButtons[1]}) {
+        QSTUFF_QueueCount = 0;
+        Click(entry);
+        ASSERT_TRUE(PanelOpen());
+        EXPECT_EQ(GameState.ClockIsRunning, 0);
+        Click(ADV_HotSpotCancel);
+        EXPECT_FALSE(PanelOpen());
+        EXPECT_EQ(Entries(), 0);
+        EXPECT_EQ(GameState.ClockIsRunning, 1);
+        EXPECT_EQ(ADV_MenuMode, CONSULT_TOPSECRET);
+        EXPECT_EQ(ADV_GesturePauseCount, 0);
+    }
+}
+
+// Only a pending attempt of a covert discipline on that advisor counts.
+TEST_F(TopSecret, OnlyAPendingDisciplineOfThatAdvisorCountsAsScheduled)
+{
+    const struct {
+        int16_t type, code, victim, status;
+        uint8_t want;
+    } cases[] = {
+        {ET_ADVISOR_ASSASSINATION, 0, 3, RS_PENDING, 1},  {ET_ADVISOR_ASSASSINATION, 0, 4, RS_PENDING, 0},
+        {ET_ADVISOR_ASSASSINATION, 0, 3, RS_OCCURRED, 0}, {ET_ADVISOR_ASSASSINATION, 0, 3, RS_ABORTED, 0},
+        {ET_ADVISOR_ASSASSINATION, 1, 3, RS_PENDING, 0},  {ET_SCANDAL, 1, 3, RS_PENDING, 0},
+    };
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 1;
+        QSTUFF_Queue[0] = TQueueRec{};
+        QSTUFF_Queue[0].EventType = c.type;
+        QSTUFF_Queue[0].eventcode = c.code;
+        QSTUFF_Queue[0].VictimCountry = c.victim;
+        QSTUFF_Queue[0].RecordStatus = c.status;
+        EXPECT_EQ(IsDisciplineScheduled(&adv), c.want) << c.type << " " << c.code << " " << c.victim << " " << c.status;
+    }
+    QSTUFF_QueueCount = 0;
+    EXPECT_EQ(IsDisciplineScheduled(&adv), 0);
+}
