@@ -74,6 +74,23 @@ void ShowFirstFrame(TFlic* clip)
 
 void RefreshHoverHere() { RefreshHover(GUI_ScreenStack); }
 
+// The menu window drawn again inside its frame: the entries of the menu now
+// set, the hidden ones gone.
+void RedrawMenuWindow()
+{
+    TWindow* w = ADV_MenuWindow;
+    if (!w || w->OpenCount == 0) return;
+    // Inside the four-pixel bevel, which the window's own clearing would
+    // nick on its right and bottom edges.
+    HideCursor();
+    MW_BackColor(w->BackColour);
+    MW_EraseRect(w->Head.X + 4, w->Head.Y + 4, w->Head.X + w->Head.W - 5, w->Head.Y + w->Head.H - 5);
+    ShowCursor();
+    AdvisorMenu_DRAW();
+    for (TPushButton* b : ADV_MenuButtons)
+        if (b && GetControlState(&b->Head) != CS_HIDDEN) DrawControl(&b->Head, GetControlState(&b->Head));
+}
+
 std::string LastName(TAdvisorProfile* p)
 {
     char last[120];
@@ -210,7 +227,7 @@ void EnterTopSecretMode()
     ADV_NervousGestures = 0;
     if (ADV_MenuButtons[3]) SetButtonState(ADV_MenuButtons[3], CS_HIDDEN);
     SetAdvisorMenu(CONSULT_TOPSECRET);
-    RedrawWindow(ADV_MenuWindow, 1, 0);
+    RedrawMenuWindow();
     ShowFirstFrame(ADV_ComputerFlic);
     // The same source rule as the sector screens' music: a Minimum install
     // (size 0) carries no music of its own.
@@ -237,7 +254,7 @@ void BackOnline()
     ADV_NervousGestures = 1;
     if (ADV_MenuButtons[3]) SetButtonState(ADV_MenuButtons[3], CS_NORMAL);
     SetAdvisorMenu(GameState.ADV_ConsultMode);
-    RedrawWindow(ADV_MenuWindow, 1, 0);
+    RedrawMenuWindow();
     if (VORTEX_JumpBar && !ADV_InterruptAccepted) SetControlState(&VORTEX_JumpBar->Head, CS_NORMAL);
     char dir[200], file[40];
     std::snprintf(dir, sizeof dir, "%sadvisors\\%s\\", GameConfig.DataDir, p->FileID);
