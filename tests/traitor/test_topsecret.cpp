@@ -17,6 +17,7 @@
 #include "shell/clock.h"
 #include "shell/screenmedia.h"
 #include "shell/sectorscreens.h"
+#include "sim/orders.h"
 #include "sim/sim_fixture.h"
 #include "traitor/topsecret.h"
 
@@ -287,4 +288,45 @@ TEST_F(TopSecret, OnlyAPendingDisciplineOfThatAdvisorCountsAsScheduled)
     }
     QSTUFF_QueueCount = 0;
     EXPECT_EQ(IsDisciplineScheduled(&adv), 0);
+}
+
+// "Do It" on the advisor's recommended action: only an order the President
+// may give here is committed; a nuclear strike takes the advisor's
+// Hawkishness cubed, truncated, as its warheads (6.0 gives 216, 2.5 gives 15).
+TEST_F(TopSecret, DoItOnARecommendationCommitsOnlyWhatMayBeOrderedHere)
+{
+    std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "plyrresp.txt", dir / "plyrresp.txt");
+    GameState.CurrentCountry = 40;
+    SelectCountry(40);
+    const struct {
+        int32_t suggestion;
+        float hawkishness;
+        int entries;
+        int16_t warheads;
+    } cases[] = {{-1, 6.0f, 0, 0},       {21, 6.0f, 0, 0},     {26, 6.0f, 0, 0}, {24, 6.0f, 1, 216},
+                 {24, 2.5f, 1, 15},      {ACT_ESPIONAGE, 6.0f, 1, -1}};
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 0;
+        NukeWarheadsChosen = 0;
+        adv.Hawkishness = c.hawkishness;
+        ADV_Suggestion = c.suggestion;
+        ADV_SuggestionGiven = 1;
+        ADV_SuggestionCommitted = 0;
+        AdvisorScreen_DORECOMMENDED();
+        ASSERT_TRUE(PanelOpen()) << c.suggestion;
+        ASSERT_EQ(ADV_DoItAction, 2);
+        ExecuteRecommendedAction(&ADV_HotSpotDoIt->Head);
+        EXPECT_FALSE(PanelOpen());
+        EXPECT_EQ(ADV_SuggestionCommitted, 1);
+        ASSERT_EQ(Entries(), c.entries) << c.suggestion;
+        if (c.entries == 0) continue;
+        const TQueueRec& q = QSTUFF_Queue[0];
+        EXPECT_EQ(q.EventType, ET_PLAYER_ACTION);
+        EXPECT_EQ(q.eventcode, c.suggestion);
+        EXPECT_EQ(q.ActingCountry, US_COUNTRY);
+        EXPECT_EQ(q.VictimCountry, 40);
+        if (c.warheads >= 0) {
+            EXPECT_EQ(q.HoldAmount, c.warheads) << c.hawkishness;
+        }
+    }
 }
