@@ -334,6 +334,12 @@ void DoTopSecretAction(int16_t action)
     switch (action) {
     case 0: DoLeak(p); break;
     case 1: DoDiscipline(p); break;
+    case 3:
+        CloseAdvisorPanel();
+        GUI_HoverControl = nullptr;
+        Redraw(ADV_MenuButtons[2]);
+        StopSoundStream(1.0f, 20);
+        break;
     default: break;
     }
 }
