@@ -297,7 +297,7 @@ void DrawCentredTextBox(const char* text, int left, int top, int right, int bott
 
 // ---- text pane ------------------------------------------------------------------------
 
-const uint8_t PANE_Colours[9] = {20, 254, 47, 47, 20, 20, 254, 27, 19};
+uint8_t PANE_Colours[9] = {20, 254, 47, 47, 20, 20, 254, 27, 19};
 
 TTextPane* NewTextPane(int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t length,
                        uint8_t codedMode)

@@ -53,7 +53,9 @@ struct TTextPane {
     uint8_t BackColour;
 };
 
-extern const uint8_t PANE_Colours[9];
+// The colours of the line styles; the investigation's windows change two of
+// them while they are up.
+extern uint8_t PANE_Colours[9];
 
 TTextPane* NewTextPane(int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t length,
                        uint8_t codedMode);

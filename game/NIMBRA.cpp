@@ -419,6 +419,7 @@ void StartUp(int argc, char** argv)
     BuildWarRoomButtons();
     AddSectorExits();
     CreateAdvisorScreenObjects();
+    BuildInvestigationControls();
     BuildIntrusionHotspots();
     BuildStartMenu();
     BuildSystemMenu();

@@ -274,6 +274,7 @@ static void ResetVrellForNewWorld()
     VRELL_State.AlarmRaised = 0;
     FreeVVEventList(VRELL_CaseListHead);
     VRELL_CaseListHead = VRELL_CaseListTail = nullptr;
+    ForgetInvestigation();
     VRELL_State.NextCaseId = 0;
     VRELL_State.ClosedCases = 0;
     VRELL_AlarmShown = 0;

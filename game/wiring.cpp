@@ -153,6 +153,10 @@ void WireLayers()
     SECTOR_Port.Interrupt_ACCEPT = Interrupt_ACCEPT;
     SECTOR_Port.Interrupt_DECLINE = Interrupt_DECLINE;
     SECTOR_Port.Interrupt_CLOSE = Interrupt_CLOSE;
+    SECTOR_Port.OpenInvestigationMode = OpenInvestigationMode;
+    SECTOR_Port.InvestigationFolder_CLICK = InvestigationFolder_CLICK;
+    ADV_Port.ViewEvidence = ViewEvidence_CLICK;
+    ADV_Port.BackToEvidence = BackToEvidence;
 
     SHELL_Port.ShowTracerMessage = TraitorTracerMessage;
     SHELL_Port.LoadVrellValues = LoadVrellValues;

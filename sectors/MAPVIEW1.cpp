@@ -88,7 +88,7 @@ TPushButton* Button(int state, int x, int y, int w, int h, const char* help, TCo
 }
 
 void Exit_CLICK(TControl*) { CallHook(SECTOR_Port.Hub_CLICK, nullptr); }
-void Folder_CLICK(TControl*) { CallHook(SECTOR_Port.OpenInvestigationMode, nullptr, int16_t(0)); }
+void Folder_CLICK(TControl* c) { CallHook(SECTOR_Port.InvestigationFolder_CLICK, c); }
 void WorldView_CLICK(TControl*) { WorldViewScreenOpen(); }
 void RegionalView_CLICK(TControl*) { RegionalViewScreenOpen(); }
 void Overview_CLICK(TControl*) { CountryOverviewScreenOpen(); }

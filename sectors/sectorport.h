@@ -51,6 +51,8 @@ struct TSectorPort {
     // The investigation window on a case (null: the last one), redrawn when
     // asked. Empty: the investigation does not open.
     void (*OpenInvestigationMode)(TVVEvent* c, int16_t redraw);
+    // The maps' "Investigation Folder": the tracer's menu. Empty: nothing.
+    void (*InvestigationFolder_CLICK)(TControl* c);
     // The pending suspect clue of a case is called off. Empty: nothing.
     void (*CancelClueDrop)(int16_t caseId);
     // When the traitor's current phase began (seconds since 1970). Empty: 0,

@@ -9,3 +9,10 @@ struct TAdvisorProfile;
 // the traitor is a known or confirmed suspect or was named by the player;
 // named (when given) counts those of the last kind.
 int16_t CountImplications(int16_t* named);
+// The chance in per cent (not held to 0..100) that accusing the advisor
+// convicts him: the President's standing against the advisor's and the
+// evidence. -1 for probes, implications or firewall counts it here (room
+// probes among the advisor's room clues, CountImplications, the breach);
+// named takes CountImplications' count of named rows when it is counted here.
+int16_t ConvictionChance(TAdvisorProfile* advisor, int16_t probes, int16_t implications, int16_t firewall,
+                         int16_t* named);

@@ -1,0 +1,558 @@
+// The investigation screens: the statistics a country clue shows, the
+// surveillance report, the suspect rows and the cases an advisor appears in,
+// the evidence page's dossier text, and the folder, the tracer's menu, the
+// investigation mode and the suspect entry driven on the maps sector.
+#include "traitor_fixture.h"
+
+#include <fstream>
+
+#include "engine/TEXTBOX.h"
+#include "sectors/sectorbar.h"
+#include "shell/sectorscreens.h"
+#include "traitor/accuse.h"
+#include "traitor/countrystats.h"
+#include "traitor/investigate.h"
+#include "advisors/ADVISOR1.h"
+#include "advisors/advport.h"
+#include "advisors/gestures.h"
+
+namespace {
+
+constexpr int TARGET = 12;
+
+class Investigation : public TraitorWorld {
+protected:
+    void SetUp() override
+    {
+        TraitorWorld::SetUp();
+        BuildSectorBar();
+        BuildInvestigationControls();
+        VRELL_State.Active = 1;
+        VRELL_State.CabPos = 2;
+        VRELL_State.Phase = 1;
+        VRELL_State.ClueBudget = 100;
+        GameState.ScreenCode = 201;
+        WriteCiaData(87);
+        const char* names[6][2] = {{"Helena", "Marsh"}, {"Ivo", "Grant"}, {"Dora", "Wyle"},
+                                   {"Otto", "Gale"},    {"Vic", "Oss"},   {"Ed", "Bly"}};
+        for (int i = 0; i < CABINET_POSTS; i++) {
+            ADV_Cabinet[i]->FirstName = const_cast<char*>(names[i][0]);
+            ADV_Cabinet[i]->LastName = const_cast<char*>(names[i][1]);
+        }
+    }
+    void TearDown() override
+    {
+        for (TWindow* w : {INV_TracerMenuWindow, INV_SurveillanceWindow, VORTEX_InvestigationWindow,
+                           VORTEX_EvidenceWindow, VORTEX_SuspectWindow})
+            if (w && TestWindowFlags(w, WIN_RUNNING)) CloseWindow(w);
+        ForgetInvestigation();
+        for (TAdvisorProfile* a : ADV_Cabinet) a->FirstName = a->LastName = nullptr;
+        TraitorWorld::TearDown();
+    }
+
+    static void WriteCiaData(uint8_t literacy)
+    {
+        std::vector<uint8_t> cia(size_t(NUM_COUNTRIES) * 85, 0);
+        cia[size_t(TARGET) * 85 + 18] = literacy;
+        std::ofstream(GAME_DataFileNames[GDF_CIADATA], std::ios::binary)
+            .write(reinterpret_cast<const char*>(cia.data()), std::streamsize(cia.size()));
+    }
+    // A traitor action against the target, queued in days; its new case.
+    TVVEvent* NewCase(uint32_t days = 5, int drops = 4)
+    {
+        TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ASSASSINATE_LEADER, US_COUNTRY, TARGET, days * 86400u);
+        q.VVCaseId = int16_t(drops);
+        EXPECT_EQ(AddQueueEntry(&q), 0);
+        return VRELL_CaseListTail;
+    }
+    static void Rows(TVVEvent* c, const uint8_t advisors[3], const uint8_t states[3])
+    {
+        for (int i = 0; i < 3; i++) {
+            c->Suspects[i].Advisor = advisors[i];
+            c->Suspects[i].State = states[i];
+        }
+    }
+    static void Reveal(TVVEvent* c, int row, int clue) { c->Suspects[row].UsedClues[clue / 8] |= uint8_t(1 << (clue % 8)); }
+    static std::string Text() { return INV_Text ? INV_Text : ""; }
+    static bool Open(const TWindow* w) { return w && TestWindowFlags(w, WIN_RUNNING); }
+    static int State(const void* c) { return GetControlState(static_cast<const TControl*>(c)); }
+    // A dossier for the post's advisor: the header, then the lines given.
+    static void Dossier(int post, const char* code, const std::vector<std::string>& lines,
+                        const std::vector<TClipRange>& entries)
+    {
+        std::filesystem::create_directories(std::string("advisors/") + code);
+        std::ofstream f(std::string("advisors/") + code + "/doss_" + code + ".txt");
+        f << lines.size() << "\n";
+        for (const std::string& l : lines) f << l << "\n";
+        TAdvisorProfile* a = ADV_Cabinet[post];
+        std::strcpy(a->FileID, code);
+        a->DossierClues.Count = uint8_t(entries.size());
+        for (size_t k = 0; k < entries.size(); k++) a->DossierClues.Entries[k] = entries[k];
+    }
+};
+
+} // namespace
+
+// The lines of the statistics, worked out from the table of figures: levels
+// are the value plus a half, truncated.
+TEST_F(Investigation, EachStatisticShowsItsLine)
+{
+    TClueRecords r{};
+    r.Country.QualityOfLife = 0.4567;
+    r.Country.LER = 0.5;
+    r.Country.PeaceLevel = 5.5;
+    r.Country.NuclearWeaponsLevel = 3;
+    r.Numbers.PoliceLevel = 2.5;
+    r.Numbers.PopulationGrowth = 0.0123f;
+    r.Numbers.Ambition = 4.4f;
+    r.Numbers.Ethic = 1.6f;
+    r.Numbers.SocialOutcry = 12.25;
+    r.Strategy.MilitaryThreatAnxiety = 3.5;
+    r.Cia[18] = 87;
+    struct Case {
+        int stat;
+        const char* line;
+    } cases[] = {
+        {0, "Quality of Life =  45.67"},     {1, "Police State = Restricted   "},
+        {2, "Literacy = 87.00%"},            {3, "Literacy = 87.00%"},
+        {4, "Pop Growth Rate =   1.230000%"}, {9, "Ambition = Forceful  "},
+        {10, "Ethic = Corrupt"},             {11, "LER =   0.50"},
+        {12, "Peace/War Level = Righteous    "}, {15, "Nuclear Weapon = Exploded Bomb"},
+        {20, "Military Threat =   3.50"},    {22, "Social Outcry =  12.25"},
+        {23, ""},                            {-1, ""},
+    };
+    for (const Case& c : cases) {
+        char line[STAT_LINE_BYTES];
+        FormatStatisticLine(c.stat, r, line, sizeof line);
+        EXPECT_STREQ(line, c.line) << c.stat;
+    }
+}
+
+// The report lists the revealed statistics of the case's target under its
+// header; statistic 2, set at creation, is an empty line, so a fresh case
+// still shows the header.
+TEST_F(Investigation, TheSurveillanceReportListsTheRevealedStatistics)
+{
+    TCountryRecord cr = Country(TARGET);
+    cr.LER = 0.25;
+    SetCountry(TARGET, cr);
+    TVVEvent* c = NewCase();
+    char text[INV_TEXT_BYTES];
+    SurveillanceText(c, nullptr, text, sizeof text);
+    EXPECT_STREQ(text, "@mRNimbraNetwork Filter Data:\n@mS\n");
+    c->UsedStats |= (1u << 3) | (1u << 11);
+    SurveillanceText(c, nullptr, text, sizeof text);
+    EXPECT_STREQ(text, "@mRNimbraNetwork Filter Data:\n@mS\n@mSLiteracy = 87.00%\n@mSLER =   0.25\n");
+    c->UsedStats = 0;
+    SurveillanceText(c, nullptr, text, sizeof text);
+    EXPECT_STREQ(text, "@mSNo Clues Found.\n");
+}
+
+// A row shows its advisor once known, confirmed or named by the player
+// (the named post's advisor, right or wrong), else "Advisor Unknown".
+TEST_F(Investigation, SuspectRowsNameTheKnownAndTheNamed)
+{
+    TVVEvent* c = NewCase();
+    const uint8_t advisors[3] = {0, 2, 4};
+    const uint8_t states[3] = {SUSPECT_KNOWN, 5, SUSPECT_UNKNOWN};
+    Rows(c, advisors, states);
+    char t[200];
+    SuspectRowText(c, 0, t, sizeof t);
+    EXPECT_STREQ(t, "1. Helena Marsh, WHC");
+    SuspectRowText(c, 1, t, sizeof t);
+    EXPECT_STREQ(t, "2. Ed Bly, EA");
+    SuspectRowText(c, 2, t, sizeof t);
+    EXPECT_STREQ(t, "Advisor Unknown");
+    c->Suspects[2].State = SUSPECT_CONFIRMED;
+    SuspectRowText(c, 2, t, sizeof t);
+    EXPECT_STREQ(t, "3. Vic Oss, CIA");
+}
+
+// The cases an advisor appears in: a row he holds known or confirmed, or a
+// row the player named with his post; only cases whose target was found.
+TEST_F(Investigation, CasesWithASuspectAreFoundBothWays)
+{
+    TVVEvent* a = NewCase(3);
+    TVVEvent* b = NewCase(4);
+    TVVEvent* c = NewCase(5);
+    const uint8_t adv[3] = {1, 3, 5};
+    const uint8_t knownFirst[3] = {SUSPECT_KNOWN, SUSPECT_UNKNOWN, SUSPECT_UNKNOWN};
+    const uint8_t namedThird[3] = {SUSPECT_UNKNOWN, SUSPECT_UNKNOWN, 1};
+    const uint8_t unknown[3] = {SUSPECT_UNKNOWN, SUSPECT_UNKNOWN, SUSPECT_UNKNOWN};
+    Rows(a, adv, knownFirst);
+    Rows(b, adv, unknown);
+    Rows(c, adv, namedThird);
+    a->TargetFound = b->TargetFound = c->TargetFound = 1;
+
+    EXPECT_EQ(FindSuspectSlot(a, 1), 0);
+    EXPECT_EQ(FindSuspectSlot(c, 1), 2) << "named with post 1 in row 2";
+    EXPECT_EQ(FindSuspectSlot(b, 1), 255);
+    EXPECT_EQ(FindSuspectSlot(a, 3), 255) << "an unknown row does not count";
+
+    int8_t row = -1;
+    EXPECT_EQ(NextCaseWithSuspect(nullptr, 1, &row), a);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(NextCaseWithSuspect(b, 1, &row), c);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(NextCaseWithSuspect(c->Next, 1, &row), a) << "past the end from the first again";
+    EXPECT_EQ(PrevCaseWithSuspect(nullptr, 1, &row), c);
+    EXPECT_EQ(PrevCaseWithSuspect(b, 1, &row), a);
+    EXPECT_EQ(NextCaseWithSuspect(nullptr, 4, &row), nullptr);
+
+    // A case whose target is not found is passed over.
+    a->TargetFound = 0;
+    EXPECT_EQ(NextCaseWithSuspect(nullptr, 1, &row), c);
+    // A single matching case is found again from its successor.
+    EXPECT_EQ(NextCaseWithSuspect(c->Next, 1, &row), c);
+}
+
+// The evidence page: a known row says so alone; otherwise the revealed
+// dossier entries, numbered in their order, each line of an entry after the
+// first indented, a blank line after each.
+TEST_F(Investigation, TheEvidenceListsTheRevealedDossierEntries)
+{
+    Dossier(4, "vos", {"line one", "line two", "line three", "line four", "line five"},
+            {{1, 2}, {3, 1}, {4, 2}});
+    TVVEvent* c = NewCase();
+    const uint8_t adv[3] = {4, 1, 3};
+    const uint8_t st[3] = {SUSPECT_UNKNOWN, SUSPECT_KNOWN, SUSPECT_UNKNOWN};
+    Rows(c, adv, st);
+    char text[INV_TEXT_BYTES];
+    EvidenceText(c, 1, ADV_Cabinet[1], text, sizeof text);
+    EXPECT_STREQ(text, "Suspect involvement KNOWN.\n");
+    EvidenceText(c, 0, ADV_Cabinet[4], text, sizeof text);
+    EXPECT_STREQ(text, "@mSNo Clues Found.\n");
+    Reveal(c, 0, 0);
+    Reveal(c, 0, 2);
+    EvidenceText(c, 0, ADV_Cabinet[4], text, sizeof text);
+    EXPECT_STREQ(text, "@mY1. line one\n@mY     line two\n@mY\n@mY2. line four\n@mY     line five\n@mY\n");
+    c->Suspects[0].State = SUSPECT_CONFIRMED;
+    EvidenceText(c, 0, ADV_Cabinet[4], text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind("@mSSuspect involvement CONFIRMED.\n@mY1. line one\n", 0), 0u);
+}
+
+// A dossier line longer than any read buffer is still one line: the
+// entries after it keep their places, and the shown line is cut.
+TEST_F(Investigation, ALongDossierLineShiftsNothing)
+{
+    Dossier(4, "vos", {std::string(300, 'x'), "after"}, {{1, 1}, {2, 1}});
+    TVVEvent* c = NewCase();
+    const uint8_t adv[3] = {4, 1, 3};
+    const uint8_t st[3] = {SUSPECT_CONFIRMED, SUSPECT_KNOWN, SUSPECT_UNKNOWN};
+    Rows(c, adv, st);
+    Reveal(c, 0, 1);
+    char text[INV_TEXT_BYTES];
+    EvidenceText(c, 0, ADV_Cabinet[4], text, sizeof text);
+    EXPECT_STREQ(text, "@mSSuspect involvement CONFIRMED.\n@mY1. after\n@mY\n");
+    Reveal(c, 0, 0);
+    EvidenceText(c, 0, ADV_Cabinet[4], text, sizeof text);
+    EXPECT_EQ(std::string(text).find("@mY1. " + std::string(119, 'x') + "\n"), 34u);
+}
+
+// Fifty revealed entries of many long lines do not fit the page's text: it
+// ends at the last whole line that fits, inside its buffer.
+TEST_F(Investigation, AnEvidenceTextTooLongForThePageIsCutAtALine)
+{
+    std::vector<std::string> lines(250, std::string(119, 'd'));
+    std::vector<TClipRange> entries;
+    for (int k = 0; k < 50; k++) entries.push_back({uint8_t(1 + 5 * k), 5});
+    Dossier(4, "vos", lines, entries);
+    TVVEvent* c = NewCase();
+    const uint8_t adv[3] = {4, 1, 3};
+    const uint8_t st[3] = {SUSPECT_UNKNOWN, SUSPECT_KNOWN, SUSPECT_UNKNOWN};
+    Rows(c, adv, st);
+    for (int k = 0; k < 50; k++) Reveal(c, 0, k);
+    std::vector<char> text(INV_TEXT_BYTES + 64, '#');
+    EvidenceText(c, 0, ADV_Cabinet[4], text.data(), INV_TEXT_BYTES);
+    const std::string s(text.data());
+    EXPECT_LT(s.size(), size_t(INV_TEXT_BYTES));
+    EXPECT_GT(s.size(), size_t(INV_TEXT_BYTES) - 140);
+    EXPECT_EQ(s.back(), '\n');
+    EXPECT_EQ(text[INV_TEXT_BYTES], '#') << "nothing written past the page's text";
+}
+
+// The folder with no case shows the notice and gives the map back; with
+// cases but none found the menu offers only the report; the clock stays
+// stopped while the menu is up.
+TEST_F(Investigation, TheFolderOpensTheTracersMenu)
+{
+    MAP_MapZone = NewHotSpot(CS_INVISIBLE, 11, 64, 501, 271, nullptr);
+    ASSERT_NE(MAP_MapZone, nullptr);
+    Script("wait 50\nclick 320 240\n");
+    InvestigationFolder_CLICK(nullptr);
+    EXPECT_FALSE(Open(INV_TracerMenuWindow));
+    EXPECT_EQ(State(MAP_MapZone), CS_INVISIBLE);
+    EXPECT_EQ(GameState.ClockIsRunning, 1);
+
+    TVVEvent* c = NewCase();
+    InvestigationFolder_CLICK(nullptr);
+    ASSERT_TRUE(Open(INV_TracerMenuWindow));
+    EXPECT_EQ(INV_TracerMenuWindow->Head.H, 104);
+    EXPECT_EQ(State(INV_TracerMenuItems[1]), CS_HIDDEN);
+    EXPECT_EQ(State(MAP_MapZone), CS_HIDDEN);
+    EXPECT_EQ(GameState.ClockIsRunning, 0);
+    TracerMenu_CLOSE(nullptr);
+    EXPECT_FALSE(Open(INV_TracerMenuWindow));
+    EXPECT_EQ(State(MAP_MapZone), CS_INVISIBLE);
+    EXPECT_EQ(GameState.ClockIsRunning, 1);
+
+    c->TargetFound = 1;
+    InvestigationFolder_CLICK(nullptr);
+    EXPECT_EQ(INV_TracerMenuWindow->Head.H, 124);
+    EXPECT_GE(State(INV_TracerMenuItems[1]), CS_NORMAL);
+    TracerMenu_SELECT(&INV_TracerMenuItems[1]->Head);
+    EXPECT_TRUE(Open(VORTEX_InvestigationWindow));
+    EXPECT_EQ(INV_CurrentCase, c);
+    ContinueInvestigation(nullptr);
+    EXPECT_FALSE(Open(VORTEX_InvestigationWindow));
+    EXPECT_TRUE(Open(INV_TracerMenuWindow));
+    TracerMenu_CLOSE(nullptr);
+    EXPECT_EQ(State(MAP_MapZone), CS_INVISIBLE);
+    EXPECT_EQ(GameState.ClockIsRunning, 1);
+
+    // Nothing outside a traitor game.
+    VRELL_State.Active = 0;
+    InvestigationFolder_CLICK(nullptr);
+    EXPECT_FALSE(Open(INV_TracerMenuWindow));
+    FreeHotSpot(MAP_MapZone);
+    MAP_MapZone = nullptr;
+}
+
+// The report pages through every case, wrapping at both ends, and its close
+// gives the pane its colours back and the menu again.
+TEST_F(Investigation, TheReportPagesThroughTheCases)
+{
+    TVVEvent* a = NewCase(3);
+    TVVEvent* b = NewCase(4);
+    const uint8_t colour3 = PANE_Colours[3], colour6 = PANE_Colours[6];
+    InvestigationFolder_CLICK(nullptr);
+    TracerMenu_SELECT(&INV_TracerMenuItems[0]->Head);
+    ASSERT_TRUE(Open(INV_SurveillanceWindow));
+    EXPECT_EQ(INV_CurrentCase, a);
+    EXPECT_EQ(PANE_Colours[3], 20);
+    EXPECT_EQ(PANE_Colours[6], 5);
+    Surveillance_NEXT(nullptr);
+    EXPECT_EQ(INV_CurrentCase, b);
+    Surveillance_NEXT(nullptr);
+    EXPECT_EQ(INV_CurrentCase, a);
+    Surveillance_PREVIOUS(nullptr);
+    EXPECT_EQ(INV_CurrentCase, b);
+    EXPECT_EQ(State(INV_ClueScroll), CS_HIDDEN) << "two lines fit the pane";
+    // All 23 statistics: the header and 23 lines in a pane of 8 lines.
+    b->UsedStats = (1u << 23) - 1;
+    ShowSurveillanceOf(b);
+    ASSERT_NE(INV_TextPane, nullptr);
+    EXPECT_EQ(INV_TextPane->LineCount, 24);
+    EXPECT_EQ(State(INV_ClueScroll), CS_NORMAL);
+    EXPECT_EQ(INV_ClueScroll->Maximum, 24 - 8 + 1);
+    Surveillance_CLOSE(nullptr);
+    EXPECT_EQ(PANE_Colours[3], colour3);
+    EXPECT_EQ(PANE_Colours[6], colour6);
+    EXPECT_FALSE(Open(INV_SurveillanceWindow));
+    EXPECT_TRUE(Open(INV_TracerMenuWindow));
+    TracerMenu_CLOSE(nullptr);
+}
+
+// Investigating a row marks it; leaving the window drops its first suspect
+// clue half an interval later; stopping calls that drop off, so that
+// investigating again never runs two drops. Tracer message 4 is queued on
+// every press while unseen.
+TEST_F(Investigation, InvestigatingASuspectSchedulesItsClues)
+{
+    TVVEvent* c = NewCase(5, 4);
+    c->TargetFound = 1;
+    OpenInvestigationMode(c, 1);
+    ASSERT_TRUE(Open(VORTEX_InvestigationWindow));
+    EXPECT_EQ(INV_SelectedRow, 2) << "the first row not known (phase 1: rows 0 and 1 known)";
+    EXPECT_EQ(State(INV_RowButtons[0]), CS_HIDDEN);
+    EXPECT_GE(State(INV_RowButtons[2]), CS_NORMAL);
+
+    InvestigateSuspect(nullptr);
+    EXPECT_EQ(c->CurSuspect, 2);
+    InvestigateSuspect(nullptr);
+    EXPECT_EQ(Pending(ET_VV_TIMER, VVT_TRACER_MESSAGE).size(), 2u);
+
+    const uint32_t now = Now();
+    c->NextDropTime = 0;
+    ContinueInvestigation(nullptr);
+    std::vector<TQueueRec> drops = Pending(ET_CLUE_DROP, CLUE_SUSPECT);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].timevalue, now + c->ClueInterval / 2);
+    EXPECT_EQ(drops[0].VictimCountry, 2);
+    EXPECT_EQ(c->NextDropTime, now + c->ClueInterval / 2);
+
+    OpenInvestigationMode(c, 1);
+    StopInvestigation(nullptr);
+    EXPECT_EQ(c->CurSuspect, VVEVENT_NO_SUSPECT);
+    EXPECT_EQ(c->NextDropTime, 0u);
+    EXPECT_TRUE(Pending(ET_CLUE_DROP, CLUE_SUSPECT).empty());
+    InvestigateSuspect(nullptr);
+    ContinueInvestigation(nullptr);
+    EXPECT_EQ(Pending(ET_CLUE_DROP, CLUE_SUSPECT).size(), 1u);
+    TracerMenu_CLOSE(nullptr);
+}
+
+// Leaving without a row under investigation queues no drop: one would find
+// no row, stay pending on the case and keep every later drop away.
+TEST_F(Investigation, NoDropWithoutASuspectUnderInvestigation)
+{
+    TVVEvent* c = NewCase(5, 4);
+    c->TargetFound = 1;
+    c->NextDropTime = 0;
+    OpenInvestigationMode(c, 1);
+    ContinueInvestigation(nullptr);
+    EXPECT_TRUE(Pending(ET_CLUE_DROP, CLUE_SUSPECT).empty());
+    EXPECT_EQ(c->NextDropTime, 0u);
+    TracerMenu_CLOSE(nullptr);
+}
+
+// The suspect entry stores the chosen post in the row, "Unknown" as 255; a
+// confirmed row keeps its state.
+TEST_F(Investigation, NamingASuspectStoresThePost)
+{
+    TVVEvent* c = NewCase();
+    c->TargetFound = 1;
+    OpenInvestigationMode(c, 1);
+    INV_SelectedRow = 2;
+    EnterSuspectName(nullptr);
+    ASSERT_TRUE(Open(VORTEX_SuspectWindow));
+    EXPECT_FALSE(Open(VORTEX_InvestigationWindow));
+    EXPECT_EQ(GameState.StatusHelpOn, 0);
+    SetRadioSelection(INV_SuspectGroup, INV_SuspectButtons[4]); // post 3
+    SuspectName_CLOSE(nullptr);
+    EXPECT_EQ(c->Suspects[2].State, 3);
+    EXPECT_FALSE(Open(VORTEX_SuspectWindow));
+    EXPECT_TRUE(Open(VORTEX_InvestigationWindow));
+    EXPECT_EQ(GameState.StatusHelpOn, 1);
+    EXPECT_EQ(GUI_IdleFlicCount, 3);
+
+    EnterSuspectName(nullptr);
+    EXPECT_EQ(GetRadioIndex(INV_SuspectGroup), 4) << "the row's post is chosen at the start";
+    SetRadioSelection(INV_SuspectGroup, INV_SuspectButtons[0]);
+    SuspectName_CLOSE(nullptr);
+    EXPECT_EQ(c->Suspects[2].State, SUSPECT_UNKNOWN);
+
+    c->Suspects[2].State = SUSPECT_CONFIRMED;
+    EnterSuspectName(nullptr); // the five-second notice, then closed
+    EXPECT_FALSE(Open(VORTEX_SuspectWindow));
+    EXPECT_EQ(c->Suspects[2].State, SUSPECT_CONFIRMED);
+    TracerMenu_CLOSE(nullptr);
+}
+
+// Paging the investigation mode visits only cases whose target was found.
+TEST_F(Investigation, TheModePagesThroughFoundTargets)
+{
+    TVVEvent* a = NewCase(3);
+    NewCase(4);
+    TVVEvent* c = NewCase(5);
+    a->TargetFound = c->TargetFound = 1;
+    OpenInvestigationMode(a, 1);
+    InvestigationMode_NEXT(nullptr);
+    EXPECT_EQ(INV_CurrentCase, c);
+    InvestigationMode_NEXT(nullptr);
+    EXPECT_EQ(INV_CurrentCase, a);
+    InvestigationMode_PREVIOUS(nullptr);
+    EXPECT_EQ(INV_CurrentCase, c);
+    TracerMenu_CLOSE(nullptr);
+}
+
+// In the office the evidence pages go through every found case in which the
+// advisor on screen is a suspect; the summary's "Cancel" comes back to the
+// first of them, not to the page shown before, and leaves the clock stopped.
+TEST_F(Investigation, TheOfficePagesTheEvidenceOfItsAdvisor)
+{
+    CreateAdvisorScreenObjects();
+    GameState.ScreenCode = SCREEN_ADVISORS_OFFICE;
+    ADV_MenuMode = CONSULT_TOPSECRET;
+    Dossier(4, "vos", {"first clue", "second clue"}, {{1, 1}, {2, 1}});
+    ADV_CurrentAdvisor = ADV_Cabinet[4];
+    TVVEvent* a = NewCase(3);
+    TVVEvent* other = NewCase(4);
+    TVVEvent* b = NewCase(5);
+    const uint8_t adv[3] = {1, 4, 3};
+    const uint8_t st[3] = {SUSPECT_KNOWN, SUSPECT_CONFIRMED, SUSPECT_UNKNOWN};
+    const uint8_t none[3] = {SUSPECT_KNOWN, SUSPECT_UNKNOWN, SUSPECT_UNKNOWN};
+    Rows(a, adv, st);
+    Rows(other, adv, none);
+    Rows(b, adv, st);
+    Reveal(b, 1, 1);
+    a->TargetFound = other->TargetFound = b->TargetFound = 1;
+
+    ViewEvidence_CLICK();
+    ASSERT_TRUE(Open(VORTEX_EvidenceWindow));
+    EXPECT_EQ(INV_CurrentCase, a);
+    EXPECT_EQ(INV_SelectedRow, 1);
+    EXPECT_EQ(VORTEX_EvidenceWindow->Head.H, 276);
+    EXPECT_EQ(Text(), "@mSSuspect involvement CONFIRMED.\n@mSNo Clues Found.\n");
+    Evidence_NEXT(nullptr);
+    EXPECT_EQ(INV_CurrentCase, b);
+    EXPECT_EQ(Text(), "@mSSuspect involvement CONFIRMED.\n@mY1. second clue\n@mY\n");
+    Evidence_NEXT(nullptr);
+    EXPECT_EQ(INV_CurrentCase, a) << "past the last from the first again";
+    Evidence_PREVIOUS(nullptr);
+    EXPECT_EQ(INV_CurrentCase, b);
+
+    GameState.ClockIsRunning = 1;
+    AccusationSummary(nullptr);
+    EXPECT_FALSE(Open(VORTEX_EvidenceWindow));
+    EXPECT_EQ(INV_Text, nullptr);
+    EXPECT_TRUE(Open(ADV_HotSpotWindow));
+    EXPECT_EQ(ADV_DoItAction, 6);
+    ADV_Port.BackToEvidence = BackToEvidence;
+    AdvisorPanel_CANCEL(nullptr);
+    ADV_Port = TAdvisorPort{};
+    EXPECT_FALSE(Open(ADV_HotSpotWindow));
+    EXPECT_EQ(GameState.ClockIsRunning, 0);
+    EXPECT_TRUE(Open(VORTEX_EvidenceWindow));
+    EXPECT_EQ(INV_CurrentCase, a);
+    CloseAccusationSummary(nullptr);
+    EXPECT_FALSE(Open(VORTEX_EvidenceWindow));
+
+    // Without an advisor on screen nothing opens.
+    ADV_CurrentAdvisor = nullptr;
+    ViewEvidence_CLICK();
+    EXPECT_FALSE(Open(VORTEX_EvidenceWindow));
+    // The office's screen leaves the stack that the fixture frees; its
+    // controls stay made for the rest of the run.
+    GUI_ScreenStack->Screens[ADV_ScreenIndex] = nullptr;
+}
+
+// The chance of a conviction with the built-in weights (V = W = 60), a
+// President of popularity 30 and LER 0.5 against an advisor of current
+// power 40: 0.6 S + 0.4 E, S = 60 - 10 (phase - 1) + 40 - (40 + rank bonus).
+TEST_F(Investigation, TheConvictionChanceWeighsStandingAndEvidence)
+{
+    SetLER(US_COUNTRY, 0.5);
+    TAdvisorProfile* a = ADV_Cabinet[2];
+    struct Case {
+        int16_t phase, rank, probes, implications, firewall, chance;
+    } cases[] = {
+        {1, 2, 0, 0, 0, 24},  // S 60, E -10 - 20
+        {1, 5, 0, 0, 0, 39},  // S 85
+        {1, 1, 5, 5, 1, 65},  // S 35, E 20 + 40 + 50
+        {2, 2, 3, 2, 1, 58},  // S 50, E 20 + 40 + 10
+        {3, 1, 9, 4, 1, 43},  // S 15, E 85: probes and firewall do not count
+        {3, 3, 0, 0, 0, 24},  // S 40, E 0
+    };
+    for (const Case& c : cases) {
+        VRELL_State.Phase = c.phase;
+        a->CabinetRank = int8_t(c.rank);
+        EXPECT_EQ(ConvictionChance(a, c.probes, c.implications, c.firewall, nullptr), c.chance)
+            << c.phase << "/" << c.rank << "/" << c.probes << "/" << c.implications;
+    }
+    // Counted here: two probes among the advisor's three room clues, one
+    // implication by a named row, no breach.
+    VRELL_State.Phase = 1;
+    a->CabinetRank = 2;
+    a->NumRoomClues = 3;
+    a->RoomProbes[0] = a->RoomProbes[2] = a->RoomProbes[3] = 1;
+    TVVEvent* c = NewCase();
+    const uint8_t adv[3] = {0, 1, 3};
+    const uint8_t st[3] = {SUSPECT_KNOWN, SUSPECT_KNOWN, 2};
+    Rows(c, adv, st);
+    c->TargetFound = 1;
+    int16_t named = -1;
+    // E = V/12 + 0 = 5: 36 + 2
+    EXPECT_EQ(ConvictionChance(a, -1, -1, -1, &named), 38);
+    EXPECT_EQ(named, 1);
+}
