@@ -369,6 +369,26 @@ TEST_F(IntrusionTest, ClueIsProbedShownAndEndsTheIntrusion)
     EXPECT_EQ(ADV_IntrusionReturn, 1);
 }
 
+// A clue per intrusion, a day apart: the clue voices count the first three
+// presentations of the cabinet slot and then stay silent; the intrusions of
+// the run are counted.
+TEST_F(IntrusionTest, ClueVisitsCountToThreePerSlot)
+{
+    for (int day = 0; day < 4; ++day) {
+        GameState.GameSeconds += 86400;
+        calls_.clear();
+        JumpToIntrusion();
+        ASSERT_EQ(calls_, std::vector<std::string>{"leave"}) << day;
+        RunScript("click 200 350\n");
+        RunScript("click 320 20\n");
+        ASSERT_EQ(calls_.back(), "office") << day;
+        EXPECT_EQ(INTRUDE_ClueVisits[0], std::min(day + 1, 3)) << day;
+        EXPECT_EQ(profile_.LastIntrusion, Now());
+    }
+    EXPECT_EQ(INTRUDE_Count, 4);
+    EXPECT_EQ(INTRUDE_ClueVisits[1], 0);
+}
+
 // One intrusion per advisor and game day: a try within 86,400 seconds of the
 // last is refused by a voice alone; at 86,400 it goes in; never is always.
 TEST_F(IntrusionTest, SecondTryWithinADayIsRefused)
