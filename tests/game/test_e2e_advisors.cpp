@@ -2,7 +2,11 @@
 // left from the hub to the advisors' door, the office with its cabinet, the
 // staff report window, an opinion on F2, the hot spot advice window, the
 // recommendation of an advisor, and the way back to the hub and out; an
-// action chosen in the command box put to its advisor and the box again.
+// action chosen in the command box put to its advisor and the box again;
+// in Cabinet Wars, weeks on the map with advisors asking for the President
+// and one of them answered.
+#include <array>
+
 #include "game/e2e_fixture.h"
 
 using namespace e2e;
@@ -227,4 +231,123 @@ quit
     // action's number and opens with its name.
     const std::string printed = ReadText(dir_ / "anlys00.prt");
     EXPECT_EQ(printed.rfind("Encourage Social Reform", 0), 0u) << printed;
+}
+
+namespace {
+// The six call buttons' boxes at the foot of the sector screens.
+constexpr int kCallX[6] = {17, 179, 246, 309, 374, 438};
+constexpr int kCallW[6] = {50, 49, 42, 42, 42, 42};
+
+// Three shots 200 ms apart: a lit phase of a blinking call button lasts
+// 300 ticks (about 312 ms) and a dark one 100 (about 104 ms), so a button
+// that blinks looks different in at least two of the three. Between them a
+// key takes away a statement that waits for one.
+std::string Triple(int i, bool last)
+{
+    char s[140];
+    std::snprintf(s, sizeof s, "shot t%02da.png\nwait 200\nshot t%02db.png\nwait 200\nshot t%02dc.png\n%s", i, i, i,
+                  last ? "" : "wait 1800\nkey Space\nwait 1800\n");
+    return s;
+}
+} // namespace
+
+// Cabinet Wars on the world view with the clock at two hours a second: over
+// the weeks that pass the advisors ask for the President, their call buttons
+// blink. A first run watches the buttons; the same run again (the game's
+// course follows its input alone) answers the last request it saw while the
+// map was free: the click on the blinking button brings the advisor's
+// interrupt window, "Let's Talk" his office.
+TEST_F(EndToEnd, CabinetWarsAdvisorsInterruptOnTheMapAndOneIsAnswered)
+{
+    std::string login = kLoginAndNewWorld;
+    login.replace(login.find("move 164 194"), 12, "move 164 154"); // the start menu's Cabinet Wars
+    const std::string prefix = std::string("wait 20000\n") + login + R"(
+click 320 290
+wait 10000
+shot base.png
+key c
+wait 500
+key 2
+wait 6000
+)";
+    constexpr int kTriples = 90; // six minutes: about two game weeks with the pauses
+    std::string watch = prefix;
+    for (int i = 0; i < kTriples; ++i) watch += Triple(i, false);
+    watch += "quit\n";
+    int rc = RunGame(dir_, Script(watch), shots_, "/s", 600);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+
+    int w = 0, h = 0;
+    const std::vector<uint8_t> base = ReadPng(shots_ / "base.png", &w, &h);
+    ASSERT_EQ(base.size(), size_t(640 * 480 * 4));
+    auto shot = [&](int i, char k) {
+        char name[20];
+        std::snprintf(name, sizeof name, "t%02d%c.png", i, k);
+        int sw = 0, sh = 0;
+        return ReadPng(shots_ / name, &sw, &sh);
+    };
+    // A slot blinks in a triple when its box differs between two of the
+    // shots; the map is free when no message window crosses row 200.
+    std::vector<std::array<bool, 6>> blinking(kTriples);
+    std::vector<bool> free(kTriples);
+    int requests = 0;
+    for (int i = 0; i < kTriples; ++i) {
+        const std::vector<uint8_t> a = shot(i, 'a'), b = shot(i, 'b'), c = shot(i, 'c');
+        ASSERT_EQ(a.size(), base.size()) << i;
+        ASSERT_EQ(b.size(), base.size()) << i;
+        ASSERT_EQ(c.size(), base.size()) << i;
+        for (int s = 0; s < 6; ++s) {
+            const int x0 = kCallX[s], x1 = kCallX[s] + kCallW[s];
+            blinking[size_t(i)][size_t(s)] =
+                Differ(a, b, w, x0, 430, x1, 474) + Differ(b, c, w, x0, 430, x1, 474) > 100;
+            requests += blinking[size_t(i)][size_t(s)];
+        }
+        free[size_t(i)] = Differ(base, a, w, 60, 200, 580, 201) < 200 && Differ(base, c, w, 60, 200, 580, 201) < 200;
+    }
+    EXPECT_GT(requests, 3) << "advisors asking for the President over two weeks";
+    // The last request seen on a free map that still blinks four seconds on.
+    int pick = -1, slot = -1;
+    for (int i = kTriples - 2; i >= 0 && pick < 0; --i)
+        for (int s = 0; s < 6 && pick < 0; ++s)
+            if (blinking[size_t(i)][size_t(s)] && blinking[size_t(i + 1)][size_t(s)] && free[size_t(i)] &&
+                free[size_t(i + 1)])
+                pick = i, slot = s;
+    ASSERT_GE(pick, 0) << "no call button blinked on a free map";
+
+    // Again, and the blinking button clicked: the window comes up with the
+    // pointer on "Let's Talk", which a press takes.
+    std::string answer = prefix;
+    for (int i = 0; i <= pick; ++i) answer += Triple(i, i == pick);
+    char click[80];
+    std::snprintf(click, sizeof click, "wait 50\nclick %d 452\nwait 4000\nshot window.png\n", kCallX[slot] + kCallW[slot] / 2);
+    answer += std::string(click) + R"(press
+wait 100
+release
+wait 15000
+shot office.png
+quit
+)";
+    const fs::path first = dir_.parent_path() / "watch";
+    fs::rename(shots_, first);
+    fs::create_directories(shots_);
+    fs::remove_all(dir_);
+    fs::copy(BuildDir() / "gamedir", dir_, fs::copy_options::recursive);
+    rc = RunGame(dir_, Script(answer), shots_, "/s", 600);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+    // The run went as the first up to the click.
+    int pw = 0, ph = 0;
+    std::vector<uint8_t> seen = ReadPng(first / ("t" + std::string(pick < 10 ? "0" : "") + std::to_string(pick) + "c.png"), &pw, &ph);
+    std::vector<uint8_t> again = shot(pick, 'c');
+    ASSERT_EQ(seen.size(), again.size());
+    EXPECT_EQ(Differ(seen, again, w, 0, 0, 640, 480), 0);
+    // The interrupt window (140, 260, up to 400 wide) stands over the map.
+    const std::vector<uint8_t> window = ReadPng(shots_ / "window.png", &w, &h);
+    ASSERT_EQ(window.size(), base.size());
+    EXPECT_GT(Differ(again, window, w, 160, 270, 440, 320), 280 * 50 / 3);
+    // "Let's Talk": the office, not the map.
+    const std::vector<uint8_t> office = ReadPng(shots_ / "office.png", &w, &h);
+    ASSERT_EQ(office.size(), base.size());
+    EXPECT_GT(Differ(base, office, w, 0, 0, 640, 480), 640 * 480 / 3);
 }
