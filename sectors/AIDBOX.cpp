@@ -14,6 +14,8 @@
 #include "sectors/ACTPANEL.h"
 #include "sectors/AIDPKG.h"
 #include "sectors/AIDWIN.h"
+#include "sectors/MAPVIEW1.h"
+#include "sectors/overview.h"
 #include "sectors/sectorbar.h"
 #include "sectors/hubcalls.h"
 #include "sectors/sectorport.h"
@@ -652,9 +654,30 @@ void AidSpin_HOVER()
         }
 }
 
+// On the country overview the aid window covers its statistics buttons (and
+// in the action summary the before and after buttons).
+static void OverviewButtons(int state)
+{
+    if (GameState.ScreenCode != SCREEN_COUNTRY_VIEW) return;
+    for (TPushButton* b : {MAP_CountryStatsButton, MAP_USStatsButton})
+        if (b) SetButtonState(b, state);
+    if (SUM_Active)
+        for (TPushButton* b : {MAP_BeforeButton, MAP_AfterButton})
+            if (b) SetButtonState(b, state);
+}
+
+void AidSend_HELP()
+{
+    char text[80] = "Send Aid Package To Selected Country";
+    if (GameState.CurrentCountry >= 0)
+        std::snprintf(text, sizeof text, "Send Aid Package to %s", CountryName(GameState.CurrentCountry));
+    ShowStatusText(1, text, 1);
+}
+
 void AidWindow_OPEN()
 {
     MAP_CommandBoxOpen = 1;
+    OverviewButtons(CS_HIDDEN);
     GUI_FlicStepping = 0;
     if (MAP_EdgeZone) ResizeControl(&MAP_EdgeZone->Head, EDGE_WIDE, -1);
     HideCursor();
@@ -666,6 +689,7 @@ void AidWindow_OPEN()
 void AidWindow_CLOSE(TWindow*)
 {
     if (MAP_EdgeZone) ResizeControl(&MAP_EdgeZone->Head, EDGE_NARROW, -1);
+    OverviewButtons(CS_NORMAL);
     GUI_FlicStepping = 1;
     MAP_CommandBoxOpen = 0;
     for (TSpinArrows* s : AIDBOX_AidSpins)
@@ -705,6 +729,7 @@ void BuildCommandBox(TScreen* screen)
                                   AidBox_SEND);
     g_undoButton = undo ? &undo->Head : nullptr;
     g_sendButton = send ? &send->Head : nullptr;
+    if (g_sendButton) SetControlTextHandler(g_sendButton, AidSend_HELP);
 
     AIDBOX_ActionDialog = NewWindow(DIALOG_X, DIALOG_Y, DIALOG_W, DIALOG_H, 0, ActionDialog_OPEN, ActionDialog_CLOSE);
     if (!AIDBOX_ActionDialog) return;

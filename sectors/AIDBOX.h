@@ -58,6 +58,8 @@ void FreeCommandBox(TScreen* screen);
 void AidWindow_OPEN();
 void AidWindow_CLOSE(TWindow* w);
 void AidSpin_HOVER();
+// The send button's status text: "Send Aid Package to" the selected country.
+void AidSend_HELP();
 
 // Is the control one of the five aid spins, or one of the action choices?
 bool IsAidSpin(const TControl* c);

@@ -8,6 +8,9 @@
 #include "sectors/AIDWIN.h"
 #include "sectors/sectorservices.h"
 #include "shell/clock.h"
+#include "shell/status.h"
+#include "sim/simworld.h"
+#include "engine/VEXILGUI.h"
 #include "sim/ACTINDEX.h"
 #include "sim/QSTUFF.h"
 #include "sector_world.h"
@@ -136,6 +139,10 @@ TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
     Play("wait 30\nmove 78 " + std::to_string(48 + 9 + 10 + 52 * 2 + 14) + "\nwait 30\n");
     EXPECT_EQ(MAP_AidBudgetOpen, 1);
     EXPECT_EQ(SelectedAidKind, AID_INTELLIGENCE);
+    // The send button names the country the package goes to.
+    GameState.StatusHelpOn = 1;
+    ShowObjectHelp(nullptr, FindControlAt(GUI_ScreenStack, 69, 48 + 277 + 13));
+    EXPECT_EQ(std::string(StatusText), std::string("Send Aid Package to ") + CountryName(12));
     CloseAidBudgetWindow();
     CloseCommandBox();
     EXPECT_EQ(edge.Head.W, 5);
