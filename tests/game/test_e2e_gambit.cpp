@@ -1,13 +1,18 @@
 // The built game run headless through the VexilVrell Gambit: the start
-// menu's Gambit at level one, the advisors' office in its Top Secret mode,
-// a scandal leaked and a covert discipline ordered against the advisor (a
-// second one refused), back on line, and the world saved for its queue to
+// menu's Gambit at level one; its introduction at the first door, the clock
+// run on the maps until the traitor's first actions are carried out and
+// their cases opened, an intrusion into the advisor's computer and back;
+// the advisors' office in its Top Secret mode, a scandal leaked and a covert
+// discipline ordered against the advisor (a second one refused), back on
+// line; each run saves its world for the queue and the traitor's block to
 // be read.
 #include "game/e2e_fixture.h"
 
 #include "shell/gamestate.h"
+#include "shell/vrellstate.h"
 #include "sim/QSTUFF.h"
 #include "sim/simrecords.h"
+#include "traitor/VRELL.h"
 
 using namespace e2e;
 
@@ -33,6 +38,25 @@ int Differ(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, 
         for (int x = x0; x < x1; ++x) n += std::memcmp(&a[size_t(y * w + x) * 4], &b[size_t(y * w + x) * 4], 3) != 0;
     return n;
 }
+
+// The save into slot 1 from the system door's screen, then out.
+const char* const kSaveAsGambit = R"(
+click 164 194
+wait 3000
+click 164 89
+wait 2000
+click 200 274
+wait 500
+key Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace
+type Gambit
+key Enter
+wait 500
+click 142 306
+wait 6000
+click 611 454
+wait 2000
+quit
+)";
 
 } // namespace
 
@@ -85,23 +109,7 @@ click 610 300
 wait 8000
 click 320 290
 wait 8000
-# save into slot 1
-click 164 194
-wait 3000
-click 164 89
-wait 2000
-click 200 274
-wait 500
-key Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace
-type Gambit
-key Enter
-wait 500
-click 142 306
-wait 6000
-click 611 454
-wait 2000
-quit
-)";
+)" + std::string(kSaveAsGambit);
     int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
@@ -143,4 +151,92 @@ quit
     EXPECT_GT(Differ(greeted, menu, w, 430, 180, 630, 330), 500);
     EXPECT_GT(Differ(menu, leak, w, 70, 115, 470, 231), 400 * 116 / 4);
     EXPECT_EQ(Differ(greeted, back, w, 430, 180, 630, 300), 0);
+}
+
+// Without the skip switch: the opening, the Gambit at level one, its
+// introduction at the maps' door, three weeks of the clock at two hours a
+// second (the executive summaries declined as they come), then the office by
+// the jump bar, a click beside the waiting advisor into the intrusion, out
+// of it again, and the save.
+TEST_F(EndToEnd, GambitLevelOneRunsItsPlotIntoCasesAndAnIntrusion)
+{
+    std::string script = R"(
+wait 240000
+type Ada
+key Enter
+wait 500
+click 143 297
+wait 3000
+move 164 114
+wait 100
+press
+wait 100
+release
+wait 20000
+shot g_hub.png
+click 320 290
+wait 15000
+shot g_maps.png
+key c
+wait 1000
+key 2
+wait 7000
+)";
+    for (int i = 0; i < 20; i++) script += "wait 15000\nclick 162 254\n";
+    script += R"(
+wait 3000
+click 537 44
+wait 15000
+shot g_office.png
+click 560 420
+wait 10000
+shot g_intrusion.png
+click 600 457
+wait 10000
+shot g_back.png
+click 573 105
+wait 8000
+)";
+    script += kSaveAsGambit;
+    int rc = RunGame(dir_, Script(script), shots_, nullptr, 400);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+    ASSERT_EQ(FirstLine(dir_ / "savegame.txt"), "Gambit");
+
+    // The saved traitor block: a level-one traitor game whose traitor sits
+    // in the cabinet, with cases opened by its actions, at least one of
+    // them carried out.
+    const std::string block = ReadText(dir_ / "vrell.1");
+    ASSERT_GT(block.size(), size_t(VRELL_BLOCK_HEAD_BYTES));
+    EXPECT_EQ((block.size() - VRELL_BLOCK_HEAD_BYTES) % VVEVENT_BYTES, 0u);
+    ASSERT_TRUE(DecodeVrellBlock(reinterpret_cast<const uint8_t*>(block.data()), long(block.size())));
+    EXPECT_EQ(VRELL_State.Active, 1);
+    EXPECT_EQ(VRELL_State.Phase, 1);
+    EXPECT_GE(VRELL_State.CabPos, 0);
+    EXPECT_LT(VRELL_State.CabPos, 6);
+    int cases = 0, happened = 0;
+    for (const TVVEvent* e = VRELL_CaseListHead; e; e = e->Next) {
+        cases++;
+        happened += e->Status == VVEVENT_HAPPENED;
+    }
+    EXPECT_EQ(size_t(cases), (block.size() - VRELL_BLOCK_HEAD_BYTES) / VVEVENT_BYTES);
+    EXPECT_GE(cases, 1);
+    EXPECT_GE(happened, 1);
+    ResetVrellState();
+    // The traitor's actions came as the game time went on: the saved clock
+    // stands weeks after the start.
+    const std::string misc = ReadText(dir_ / "misc.1");
+    ASSERT_GE(misc.size(), 4u);
+    const uint32_t seconds = uint8_t(misc[0]) | uint8_t(misc[1]) << 8 | uint8_t(misc[2]) << 16 | uint32_t(uint8_t(misc[3])) << 24;
+    EXPECT_GT(seconds, 7u * 86400u);
+
+    // The intrusion took the whole screen from the office, and its exit
+    // brought the office back as it was.
+    int w = 0, h = 0;
+    std::vector<uint8_t> office = ReadPng(shots_ / "g_office.png", &w, &h);
+    std::vector<uint8_t> intrusion = ReadPng(shots_ / "g_intrusion.png", &w, &h);
+    std::vector<uint8_t> back = ReadPng(shots_ / "g_back.png", &w, &h);
+    for (const auto* shot : {&office, &intrusion, &back}) ASSERT_EQ(shot->size(), size_t(640 * 480 * 4));
+    EXPECT_GT(Differ(office, intrusion, w, 0, 0, 640, 480), 640 * 480 / 3);
+    EXPECT_EQ(Differ(office, back, w, 0, 60, 640, 420), 0);
 }
