@@ -154,10 +154,10 @@ wait 8000
 }
 
 // Without the skip switch: the opening, the Gambit at level one, its
-// introduction at the maps' door, three weeks of the clock at two hours a
-// second (the executive summaries declined as they come), then the office by
-// the jump bar, a click beside the waiting advisor into the intrusion, out
-// of it again, and the save.
+// introduction at the maps' door, a month of the clock at two hours a second
+// (the executive summaries declined and the tracer's messages closed as they
+// come), then the office by the jump bar, a click beside the waiting advisor
+// into the intrusion, out of it again, and the save.
 TEST_F(EndToEnd, GambitLevelOneRunsItsPlotIntoCasesAndAnIntrusion)
 {
     std::string script = R"(
@@ -182,7 +182,7 @@ wait 1000
 key 2
 wait 7000
 )";
-    for (int i = 0; i < 20; i++) script += "wait 15000\nclick 162 254\n";
+    for (int i = 0; i < 40; i++) script += "wait 15000\nclick 162 254\nwait 200\nkey Space\n";
     script += R"(
 wait 3000
 click 537 44
@@ -223,6 +223,15 @@ wait 8000
     EXPECT_GE(cases, 1);
     EXPECT_GE(happened, 1);
     ResetVrellState();
+    // The history holds a traitor action carried out under its case.
+    const std::string history = ReadText(dir_ / "event.run");
+    int traitorActions = 0;
+    for (size_t at = 0; at + HISTORY_REC_BYTES <= history.size(); at += HISTORY_REC_BYTES) {
+        THistoryRec r;
+        DecodeHistoryRec(reinterpret_cast<const uint8_t*>(history.data() + at), &r);
+        traitorActions += r.VVCaseId >= 0;
+    }
+    EXPECT_GE(traitorActions, 1);
     // The traitor's actions came as the game time went on: the saved clock
     // stands weeks after the start.
     const std::string misc = ReadText(dir_ / "misc.1");
