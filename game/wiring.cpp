@@ -181,6 +181,7 @@ void WireLayers()
     SIM_Port.VrellAdvisorCurrentPower = TraitorAdvisorPower;
     SIM_Port.VrellPopularityFactor = TraitorPopularityFactor;
     SIM_Port.ScheduleClueDrop = ScheduleClueDrop;
+    SIM_Port.HandleClueDrop = HandleClueDrop;
     SIM_Port.NewestVrellCase = NewestVrellCase;
     SIM_Port.DrawVrellAlarm = TraitorAlarmBar;
     SIM_Port.SaveVexilVrell = SaveVexilVrell;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "traitor/VRELL.h"
+#include "traitor/accuse.h"
+#include "traitor/clues.h"
 #include "traitor/investigate.h"
 #include "traitor/tracer.h"
 #include "traitor/vrellcases.h"

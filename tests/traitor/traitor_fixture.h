@@ -120,6 +120,14 @@ protected:
         SetCountry(c, r);
     }
 
+    // A script of n clicks, one every tenth of a second, for the windows
+    // that wait for the player.
+    static std::string Clicks(int n)
+    {
+        std::string s;
+        for (int i = 0; i < n; i++) s += "wait 100\nclick 320 240\n";
+        return s;
+    }
     static uint32_t Now() { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
     // Moves the game clock on to the time given, entry by entry, running
     // each as it comes due.

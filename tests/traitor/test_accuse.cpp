@@ -1,0 +1,222 @@
+// The accusation: the chance of a conviction worked out by hand from the
+// politics and the evidence by phase, the evidence counted from the game,
+// and the public accusation's verdicts with what they queue.
+#include "traitor_fixture.h"
+
+#include "advisors/ADVISOR2.h"
+#include "advisors/SCANDALS.h"
+#include "traitor/accuse.h"
+
+namespace {
+class Conviction : public TraitorWorld {
+protected:
+    void SetUp() override
+    {
+        TraitorWorld::SetUp();
+        SIM_TranscriptOn = 1;
+        SIM_Transcript.clear();
+        Script(Clicks(300));
+        SetLER(US_COUNTRY, 0.5);
+        // No character is free: a convicted traitor's post is not refilled,
+        // he leaves it (the fixture's advisors are not the pool's).
+        for (TAdvisorPoolEntry& e : ADV_Pool) e.State = ADVPOOL_IN_CABINET;
+    }
+    void TearDown() override
+    {
+        for (TAdvisorPoolEntry& e : ADV_Pool) e.State = ADVPOOL_FREE;
+        ADV_Active = 0;
+        SIM_TranscriptOn = 0;
+        TraitorWorld::TearDown();
+    }
+    static int Count(const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = 0; (at = SIM_Transcript.find(what, at)) != std::string::npos; ++at) n++;
+        return n;
+    }
+    // Every pending entry of a type, with the popularity and leadership
+    // hits' value (eventcode), reason (acting) and victim.
+    static TQueueRec Only(int type)
+    {
+        std::vector<TQueueRec> v = Pending(type);
+        EXPECT_EQ(v.size(), 1u) << "entries of type " << type;
+        return v.empty() ? TQueueRec{} : v[0];
+    }
+};
+} // namespace
+
+// -1 counts the evidence from the game: the probes set among the room clues,
+// the firewall flag, and the found targets where the traitor is known or
+// named right (not the unfound ones, not those where he is unknown).
+TEST_F(Conviction, EvidenceCountedFromTheGame)
+{
+    VRELL_State.Phase = 1;
+    VRELL_State.CabPos = 2;
+    TAdvisorProfile& a = *ADV_Cabinet[2];
+    a.CabinetRank = 2;
+    a.NumRoomClues = 3;
+    a.RoomProbes[0] = a.RoomProbes[2] = 1;
+    a.RoomProbes[5] = 1; // beyond his room clues: not counted
+    a.FirewallBreached = 1;
+    auto addCase = [](uint8_t found, TVVSuspect s0, TVVSuspect s1, TVVSuspect s2) {
+        TVVEvent* c = static_cast<TVVEvent*>(std::calloc(1, sizeof(TVVEvent)));
+        c->TargetFound = found;
+        c->Suspects[0] = s0;
+        c->Suspects[1] = s1;
+        c->Suspects[2] = s2;
+        AppendVVEvent(c);
+        VRELL_State.NextCaseId++;
+        return c;
+    };
+    TVVEvent* c = addCase(1, {5, SUSPECT_KNOWN, 0, {}, {}}, {2, SUSPECT_KNOWN, 0, {}, {}}, {3, SUSPECT_UNKNOWN, 0, {}, {}});
+    // The traitor known in a case whose target was not found: no implication.
+    addCase(0, {2, SUSPECT_CONFIRMED, 0, {}, {}}, {1, SUSPECT_KNOWN, 0, {}, {}}, {3, SUSPECT_UNKNOWN, 0, {}, {}});
+    // The traitor only unknown: no implication.
+    addCase(1, {2, SUSPECT_UNKNOWN, 0, {}, {}}, {1, SUSPECT_KNOWN, 0, {}, {}}, {3, SUSPECT_UNKNOWN, 0, {}, {}});
+    int16_t named = -1;
+    EXPECT_EQ(CountImplications(&named), 1);
+    EXPECT_EQ(ConvictionChance(&a, -1, -1, -1, &named), ConvictionChance(&a, 2, 1, 1, nullptr));
+    EXPECT_EQ(named, 0);
+    // The unknown row named right by the player counts too, as a naming.
+    c->Next->Next->Suspects[0].State = 2;
+    EXPECT_EQ(CountImplications(&named), 2);
+    EXPECT_EQ(named, 1);
+}
+
+// An innocent advisor resigns; the President's popularity falls by 1.2 times
+// the advisor's, -90 in place of anything below -100, an hour later, and
+// his leadership a day later.
+TEST_F(Conviction, AnInnocentAccusedResignsAndTheHitsFollow)
+{
+    struct Row {
+        float popularity;
+        int hit;
+    } rows[] = {{80.0f, -96}, {90.0f, -90}};
+    for (const Row& r : rows) {
+        QSTUFF_QueueCount = 0;
+        VRELL_State.Active = 1;
+        VRELL_State.CabPos = 1;
+        TAdvisorProfile* a = ADV_Cabinet[4];
+        a->Condition = ADVCOND_IN_OFFICE;
+        a->Popularity = r.popularity;
+        a->Leadership = 40.0f;
+        AccuseAdvisor(a, -1, -1, -1);
+        EXPECT_EQ(a->Condition, ADVCOND_RESIGNED);
+        const TQueueRec pop = Only(ET_POPULARITY_HIT);
+        EXPECT_EQ(pop.eventcode, r.hit);
+        EXPECT_EQ(pop.ActingCountry, REASON_ACCUSATION);
+        EXPECT_EQ(pop.VictimCountry, a->ID);
+        EXPECT_EQ(pop.timevalue, Now() + 3600u);
+        // -0.75 x 40 - 0.2 x (40 - 50) = -28
+        const TQueueRec lead = Only(ET_LEADERSHIP_HIT);
+        EXPECT_EQ(lead.eventcode, -28);
+        EXPECT_EQ(lead.timevalue, Now() + 86400u);
+        EXPECT_EQ(pop.Parent, lead.Parent);
+        THistoryRec h;
+        ASSERT_TRUE(ReadHistory(&h, pop.Parent));
+        EXPECT_EQ(h.EventType, ACCUSATION_EVENT_TYPE);
+        EXPECT_EQ(h.EventCode, ACCUSATION_EVENT_CODE);
+        EXPECT_EQ(h.ResultCode, 0);
+        EXPECT_EQ(h.CausedBy, ADV_Cabinet[1]->ID);
+        EXPECT_EQ(h.HappenedTo, a->ID);
+        EXPECT_EQ(VRELL_State.CabPos, 1) << "the traitor stays";
+    }
+}
+
+// A chance of 100 or more always convicts, of 0 or less never. Convicting
+// the first traitor opens the second level with a new traitor; a failed
+// accusation costs leadership, the cabinet's popularity and a scandal.
+TEST_F(Conviction, TheTraitorIsConvictedOrNotByTheChance)
+{
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 1;
+    VRELL_State.CabPos = 3;
+    TAdvisorProfile* t = ADV_Cabinet[3];
+    t->CabinetRank = 2;
+    // S = 60 + 40 - (power + 0); E = 0 with one probe and one implication.
+    t->CurrentPower = 200.0f; // chance 0.6 x (-100) = -60: never
+    ADV_Active = 1; // the standings move
+    for (int k = 0; k < 5; k++) ADV_Cabinet[k == 3 ? 5 : k]->Popularity = 50.0f;
+    AccuseAdvisor(t, 1, 1, 0);
+    EXPECT_EQ(Count("accusation: ogw not convicted"), 1);
+    EXPECT_EQ(VRELL_State.Phase, 1);
+    EXPECT_EQ(VRELL_State.CabPos, 3);
+    EXPECT_EQ(t->Condition, ADVCOND_IN_OFFICE);
+    // -5 - 35 d / (100 - k) with d = r + 60 and 100 - k = 160: -5 - 7r/32 - 13.125.
+    const TQueueRec lead = Only(ET_LEADERSHIP_HIT);
+    EXPECT_LE(lead.eventcode, -18);
+    EXPECT_GE(lead.eventcode, -39);
+    EXPECT_FALSE(Pending(ET_SCANDAL).empty()) << "the President's scandal";
+    EXPECT_FLOAT_EQ(ADV_Cabinet[0]->Popularity, 50.0f * (1.0f - 50.0f / 1000.0f));
+
+    QSTUFF_QueueCount = 0;
+    SIM_Transcript.clear();
+    t->CurrentPower = -200.0f; // chance 0.6 x 300 = 180: always
+    AccuseAdvisor(t, 1, 1, 0);
+    EXPECT_EQ(Count("accusation: ogw convicted"), 1);
+    EXPECT_EQ(VRELL_State.Phase, 2);
+    EXPECT_EQ(VRELL_State.Number, 2);
+    EXPECT_EQ(VRELL_State.AssassinationDone, 1);
+    EXPECT_EQ(t->Condition, ADVCOND_RESIGNED) << "no character left to take his post";
+    EXPECT_GE(VRELL_State.CabPos, 0);
+    EXPECT_LE(VRELL_State.CabPos, 5);
+    EXPECT_EQ(ADV_Cabinet[VRELL_State.CabPos]->Condition, ADVCOND_IN_OFFICE) << "the new traitor is in office";
+    // 12 d / k - 2 with 0 <= d < k = 180 and r = k - d in 1..100: 4 to 9.
+    // (The popularity change of 15 d / k - 10 is a few per cent of 30:
+    // below a point, it is applied at once, not queued.)
+    const TQueueRec lead2 = Only(ET_LEADERSHIP_HIT);
+    EXPECT_EQ(lead2.ActingCountry, REASON_ACCUSATION);
+    EXPECT_EQ(lead2.VictimCountry, t->ID);
+    EXPECT_GE(lead2.eventcode, 4);
+    EXPECT_LE(lead2.eventcode, 9);
+    EXPECT_GE(lead2.timevalue, Now() + 86400u);
+    EXPECT_LE(lead2.timevalue, Now() + 3 * 86400u);
+}
+
+// The new traitor is drawn among the advisors still in office: with only
+// one left besides the convicted, whatever the draw, he is the one.
+TEST_F(Conviction, TheNewTraitorIsAnAdvisorInOffice)
+{
+    for (uint32_t seed = 1; seed <= 6; seed++) {
+        Crt_Srand(seed);
+        ResetVrellState();
+        VRELL_State.Active = 1;
+        VRELL_State.Phase = 1;
+        VRELL_State.CabPos = 3;
+        for (int s = 0; s < CABINET_POSTS; s++) ADV_Cabinet[s]->Condition = s == 4 || s == 3 ? ADVCOND_IN_OFFICE : ADVCOND_KILLED;
+        ADV_Cabinet[3]->CurrentPower = -300.0f;
+        AccuseAdvisor(ADV_Cabinet[3], 0, 6, 0);
+        ASSERT_EQ(VRELL_State.Phase, 2);
+        EXPECT_EQ(VRELL_State.CabPos, 4) << "seed " << seed;
+    }
+}
+
+// Convicting the third traitor ends the traitor game; with nobody else in
+// office an attempt on the President that always succeeds follows two days
+// later.
+TEST_F(Conviction, TheLastConvictionEndsTheGameAndAnEmptyCabinetDooms)
+{
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 3;
+    VRELL_State.CabPos = 0;
+    TAdvisorProfile* t = ADV_Cabinet[0];
+    t->CurrentPower = -300.0f;
+    AccuseAdvisor(t, 0, 6, 0);
+    EXPECT_EQ(VRELL_State.Active, 0);
+    EXPECT_EQ(t->Condition, ADVCOND_RESIGNED);
+
+    ResetVrellState();
+    QSTUFF_QueueCount = 0;
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 2;
+    VRELL_State.CabPos = 0;
+    for (int s = 1; s < CABINET_POSTS; s++) ADV_Cabinet[s]->Condition = ADVCOND_KILLED;
+    t->Condition = ADVCOND_IN_OFFICE;
+    AccuseAdvisor(t, 0, 6, 0);
+    EXPECT_EQ(VRELL_State.Phase, 3);
+    std::vector<TQueueRec> attempt = Pending(ET_VV_ACTION, VVC_ASSASSINATE_PRESIDENT);
+    ASSERT_EQ(attempt.size(), 1u);
+    EXPECT_EQ(attempt[0].ActingCountry, NO_ADVISOR_ID);
+    EXPECT_EQ(attempt[0].Probability, 1.0);
+    EXPECT_EQ(attempt[0].timevalue, Now() + 2 * 86400u);
+}

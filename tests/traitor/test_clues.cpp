@@ -1,0 +1,272 @@
+// The clues of the traitor's cases: the statistic lines, the weighted pick
+// that never repeats, the second statistic after the event, the drops
+// counted down and rescheduled, and the tutorial messages of the first case.
+#include "traitor_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/gameconfig.h"
+#include "sectors/FACTBOOK.h"
+#include "traitor/clues.h"
+
+namespace {
+class Clues : public TraitorWorld {
+protected:
+    void SetUp() override
+    {
+        TraitorWorld::SetUp();
+        ResetClueRun();
+        SIM_TranscriptOn = 1;
+        SIM_Transcript.clear();
+        Script(Clicks(300));
+        // The CIA figures: literacy at byte 18 of each 85-byte record.
+        std::vector<uint8_t> cia(NUM_COUNTRIES * 85, 0);
+        for (int c = 0; c < NUM_COUNTRIES; c++) cia[size_t(c) * 85 + 18] = uint8_t(c % 100);
+        WriteFile("CIADATA.FIL", cia);
+        // The factbook's entries, in the game directory's cia folder.
+        std::filesystem::create_directories(dir / "cia");
+        for (const char* f : FACTBOOK_Files)
+            std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "cia" / f, dir / "cia" / f);
+        std::snprintf(oldDataDir, sizeof oldDataDir, "%s", GameConfig.DataDir);
+        GameConfig.DataDir[0] = 0;
+    }
+    char oldDataDir[sizeof GameConfig.DataDir] = {};
+    void TearDown() override
+    {
+        SIM_TranscriptOn = 0;
+        std::snprintf(GameConfig.DataDir, sizeof GameConfig.DataDir, "%s", oldDataDir);
+        TraitorWorld::TearDown();
+    }
+    // A traitor action against victim, due in hours, with drops planned.
+    TVVEvent* MakeCase(int victim, uint32_t hours, int drops)
+    {
+        VRELL_State.Active = 1;
+        VRELL_State.CabPos = 0;
+        TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, victim, hours * 3600u);
+        q.VVCaseId = int16_t(drops);
+        EXPECT_EQ(AddQueueEntry(&q), 0);
+        return FindVVEvent(NewestVrellCase());
+    }
+    static void Patch(int file, int country, int offset, const void* bytes, size_t n)
+    {
+        uint8_t b[COUNTRY_REC_BYTES > NUMBERS_REC_BYTES ? COUNTRY_REC_BYTES : NUMBERS_REC_BYTES];
+        ASSERT_TRUE(ReadDataRecord(file, b, country));
+        std::memcpy(b + offset, bytes, n);
+        WriteDataRecord(file, b, country);
+    }
+    static void WriteText(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+    static int Count(const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = 0; (at = SIM_Transcript.find(what, at)) != std::string::npos; ++at) n++;
+        return n;
+    }
+};
+} // namespace
+
+// Twenty-two picks reveal each statistic but the second once; the weight
+// left falls by 10 each time; then nothing is left to pick.
+TEST_F(Clues, PicksNeverRepeatAndNeverTakeTheSkippedStatistic)
+{
+    TVVEvent* c = MakeCase(20, 10, 2);
+    ASSERT_NE(c, nullptr);
+    std::set<int> seen;
+    for (int k = 0; k < 22; k++) {
+        int32_t left = -1;
+        const int16_t i = PickAClue(c, 20, nullptr, &left);
+        ASSERT_GE(i, 0);
+        EXPECT_NE(i, STAT_NEVER_PICKED);
+        EXPECT_TRUE(seen.insert(i).second) << "statistic " << i << " twice";
+        EXPECT_EQ(left, 10 * (21 - k));
+        EXPECT_TRUE(c->UsedStats >> i & 1u);
+    }
+    int32_t left = -1;
+    EXPECT_EQ(PickAClue(c, 20, nullptr, &left), -1);
+    EXPECT_EQ(left, 0);
+}
+
+// Before the event one statistic a drop; after it a second one once 17 or
+// fewer remain (weight left below 180); a drop counts down and the next is
+// scheduled only with the hold flag.
+TEST_F(Clues, CountryDropsShowOneStatisticBeforeTheEventAndTwoLateAfter)
+{
+    TVVEvent* c = MakeCase(20, 100, 3);
+    ASSERT_NE(c, nullptr);
+    const int16_t id = int16_t(c->CaseId);
+    const uint8_t dropsBefore = c->DropsLeft;
+    HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 1);
+    EXPECT_EQ(__builtin_popcount(c->UsedStats), 2); // the skipped one and one pick
+    EXPECT_EQ(c->DropsLeft, dropsBefore - 1);
+    EXPECT_EQ(Pending(ET_CLUE_DROP, CLUE_COUNTRY).size(), 1u) << "the next country clue is scheduled";
+    EXPECT_EQ(Count("clue: country: "), 1);
+
+    // After the event (a history record): with 20 left, one pick leaves 19:
+    // weight 190, not below 180, so one statistic.
+    THistoryRec h{};
+    h.Time = GameState.GameSeconds;
+    h.EventType = ET_PLAYER_ACTION;
+    h.EventCode = ACT_ESPIONAGE;
+    h.CausedBy = US_COUNTRY;
+    h.HappenedTo = 20;
+    h.EventId = -1;
+    h.VVCaseId = id;
+    AddHistory(&h);
+    ASSERT_EQ(c->Status, VVEVENT_HAPPENED);
+    // Its queue entry is spent (a pending one would take the case back).
+    QSTUFF_Queue[FindQueueEntryOfVVEvent(id)].RecordStatus = RS_ABORTED;
+    c->UsedStats = 4u | 1u | 2u; // statistics 0 and 1 revealed: 20 pickable left
+    const uint32_t before = c->UsedStats;
+    HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 0);
+    EXPECT_EQ(__builtin_popcount(c->UsedStats ^ before), 1);
+    // 19 left: the first pick leaves 18 (180), still one.
+    HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 0);
+    // 18 left: the first pick leaves 17 (170 < 180), so a second one.
+    const uint32_t before2 = c->UsedStats;
+    HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 0);
+    EXPECT_EQ(__builtin_popcount(c->UsedStats ^ before2), 2);
+    EXPECT_EQ(Pending(ET_CLUE_DROP, CLUE_COUNTRY).size(), 1u) << "drops without the hold flag schedule nothing";
+}
+
+// A found target ends its country clues; a case with no drops left takes
+// the alarm's extra drop without wrapping; a closed case's drop is ignored.
+TEST_F(Clues, DropsThatHaveNothingToDo)
+{
+    TVVEvent* c = MakeCase(20, 100, 2);
+    ASSERT_NE(c, nullptr);
+    const int16_t id = int16_t(c->CaseId);
+    c->TargetFound = 1;
+    const uint32_t used = c->UsedStats;
+    HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 1);
+    EXPECT_EQ(c->UsedStats, used);
+    EXPECT_EQ(c->DropsLeft, 2);
+    EXPECT_EQ(Count("clue: "), 0);
+
+    c->TargetFound = 0;
+    c->DropsLeft = 0;
+    HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 1);
+    EXPECT_EQ(c->DropsLeft, 0);
+    EXPECT_EQ(c->NextDropTime, 0u);
+    EXPECT_TRUE(Pending(ET_CLUE_DROP, CLUE_COUNTRY).empty());
+
+    HandleClueDrop(CLUE_COUNTRY, 999, 1, -1, 1);
+    HandleClueDrop(CLUE_SUSPECT, id, 1, -1, 1); // no suspect under investigation
+    EXPECT_EQ(Count("clue: "), 1);
+}
+
+// Case 0's first drop shows tracer message 1 to a new player, its second
+// queues message 2 a half or a third of the interval ahead; a player who has
+// seen them gets neither.
+TEST_F(Clues, TheFirstCasesDropsTeachTheTracerMessages)
+{
+    TVVEvent* c = MakeCase(20, 100, 4);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->CaseId, 0);
+    HandleClueDrop(CLUE_COUNTRY, 0, 1, -1, 0);
+    EXPECT_TRUE(INIT_Player.Flags & PLAYER_TRACER_MSG1);
+    EXPECT_EQ(Count("tracer message 1"), 1);
+    HandleClueDrop(CLUE_COUNTRY, 0, 1, -1, 0);
+    std::vector<TQueueRec> t = Pending(ET_VV_TIMER, VVT_TRACER_MESSAGE);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].ActingCountry, 2);
+    const uint32_t in = t[0].timevalue - Now();
+    EXPECT_TRUE(in == c->ClueInterval / 2 || in == c->ClueInterval / 3) << in;
+
+    ResetClueRun();
+    QSTUFF_QueueCount = 0;
+    INIT_Player.Flags |= PLAYER_TRACER_MSG1 | PLAYER_TRACER_MSG2;
+    SIM_Transcript.clear();
+    HandleClueDrop(CLUE_COUNTRY, 0, 1, -1, 0);
+    HandleClueDrop(CLUE_COUNTRY, 0, 1, -1, 0);
+    EXPECT_EQ(Count("tracer message"), 0);
+    EXPECT_TRUE(Pending(ET_VV_TIMER, VVT_TRACER_MESSAGE).empty());
+}
+
+// The suspect under investigation yields his dossier clues one a drop, each
+// followed by the next half an interval later; with a budget below 100 the
+// drop after the last clue names him, with 100 or more a dry dossier ends
+// the row's investigation with the data-retrieval text.
+TEST_F(Clues, SuspectDropsRevealTheDossierThenConfirmOrGiveUp)
+{
+    std::filesystem::create_directories("advisors/orv");
+    WriteText("advisors/orv/doss_orv.txt", "3\nFirst clue line\nSecond clue\n  continued\n");
+    static char first[] = "Anna", last[] = "Orvell";
+    TAdvisorProfile* a = ADV_Cabinet[0];
+    a->FirstName = first;
+    a->LastName = last;
+    a->DossierClues.Count = 2;
+    a->DossierClues.Entries[0] = {1, 1};
+    a->DossierClues.Entries[1] = {2, 2};
+    struct Budget {
+        int budget;
+        const char* last; // what the drop after the two clues shows
+        uint8_t state;    // the row's state after it
+    } budgets[] = {{2, "clue: suspect: It was Anna Orvell.", SUSPECT_CONFIRMED},
+                   {100, "clue: suspect: Data retrieval attempts are proving unsuccessful", SUSPECT_KNOWN}};
+    for (const Budget& b : budgets) {
+        ResetVrellState();
+        QSTUFF_QueueCount = 0;
+        SIM_Transcript.clear();
+        VRELL_State.ClueBudget = uint8_t(b.budget);
+        TVVEvent* c = MakeCase(20, 100, 0);
+        ASSERT_NE(c, nullptr);
+        int row = 0;
+        while (c->Suspects[row].Advisor != 0) row++;
+        c->Suspects[row].State = SUSPECT_KNOWN;
+        c->CurSuspect = uint8_t(row);
+        const int16_t id = int16_t(c->CaseId);
+        HandleClueDrop(CLUE_SUSPECT, id, 1, -1, 0);
+        HandleClueDrop(CLUE_SUSPECT, id, 1, -1, 0);
+        EXPECT_EQ(Count("clue: suspect: First clue line"), 1) << b.budget;
+        EXPECT_EQ(Count("clue: suspect: Second clue\ncontinued"), 1) << b.budget;
+        EXPECT_EQ(c->Suspects[row].UsedClues[0], 3);
+        EXPECT_EQ(c->Suspects[row].CluesLeft, b.budget - 2);
+        // Each clue schedules the next (the test hands the drops over
+        // itself, so both stay in the queue), half an interval ahead.
+        std::vector<TQueueRec> next = Pending(ET_CLUE_DROP, CLUE_SUSPECT);
+        ASSERT_EQ(next.size(), 2u);
+        EXPECT_EQ(next[1].VictimCountry, row);
+        EXPECT_EQ(next[1].timevalue, Now() + c->ClueInterval / 2);
+        HandleClueDrop(CLUE_SUSPECT, id, 1, -1, 0);
+        EXPECT_EQ(Count(b.last), 1) << SIM_Transcript;
+        EXPECT_EQ(c->Suspects[row].State, b.state);
+        EXPECT_EQ(c->CurSuspect, VVEVENT_NO_SUSPECT);
+        EXPECT_EQ(c->NextDropTime, 0u);
+        // A drop queued for another row, whose investigation was stopped,
+        // neither shows nor counts anything for this one.
+        const int other = (row + 1) % 3;
+        const int8_t before = c->Suspects[row].CluesLeft;
+        const size_t shownBefore = SIM_Transcript.size();
+        c->CurSuspect = uint8_t(row);
+        HandleClueDrop(CLUE_SUSPECT, id, 1, int16_t(other), 1);
+        EXPECT_EQ(SIM_Transcript.size(), shownBefore);
+        EXPECT_EQ(c->Suspects[row].CluesLeft, before);
+        c->CurSuspect = VVEVENT_NO_SUSPECT;
+        // The row's investigation is over: a late drop shows nothing.
+        const size_t shown = SIM_Transcript.size();
+        c->CurSuspect = uint8_t(row);
+        HandleClueDrop(CLUE_SUSPECT, id, 1, -1, 0);
+        EXPECT_EQ(SIM_Transcript.size(), shown);
+        EXPECT_EQ(c->Suspects[row].CluesLeft, -1);
+    }
+}
+
+// Through the queue executor: a case's country clues come due one after
+// another, each scheduling the next, until none are left before the event.
+TEST_F(Clues, TheQueueHandsACasesDropsOverUntilNoneAreLeft)
+{
+    SIM_Port.HandleClueDrop = HandleClueDrop;
+    TVVEvent* c = MakeCase(20, 100, 3);
+    ASSERT_NE(c, nullptr);
+    // An interval of 25 hours, each drop within 9 hours of its turn; the
+    // first is scheduled as the traitor's actions schedule theirs.
+    EXPECT_EQ(c->ClueInterval, 25u * 3600u);
+    ScheduleClueDrop(int16_t(c->CaseId), CLUE_COUNTRY);
+    RunUntil(Now() + 95 * 3600u);
+    EXPECT_EQ(Count("clue: country: "), 3);
+    EXPECT_EQ(c->DropsLeft, 0);
+    EXPECT_EQ(c->NextDropTime, 0u);
+    EXPECT_TRUE(Pending(ET_CLUE_DROP).empty());
+    EXPECT_EQ(__builtin_popcount(c->UsedStats), 4);
+}
