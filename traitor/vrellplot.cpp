@@ -910,7 +910,7 @@ void CancelVrellEvents()
             if (std::fread(b, 1, sizeof b, f) != sizeof b) break;
             THistoryRec h;
             DecodeHistoryRec(b, &h);
-            if (h.Time < start) break;
+            if (int64_t(h.Time) < int64_t(start)) break;
             if (h.VVCaseId != -1) ids.push_back(int32_t(n));
         }
         std::fclose(f);
