@@ -299,6 +299,17 @@ void DrawCentredTextBox(const char* text, int left, int top, int right, int bott
 
 uint8_t PANE_Colours[9] = {20, 254, 47, 47, 20, 20, 254, 27, 19};
 
+// The owners that give the in-text styles their own colours (the war report,
+// the factbook, the investigation) change entries of the one table while
+// their pane is up and put them back when it goes.
+void SetPaneCodeColours(uint8_t s, uint8_t y, uint8_t b, uint8_t r)
+{
+    PANE_Colours[3] = s;
+    PANE_Colours[4] = y;
+    PANE_Colours[5] = b;
+    PANE_Colours[6] = r;
+}
+
 TTextPane* NewTextPane(int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t length,
                        uint8_t codedMode)
 {

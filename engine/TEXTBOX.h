@@ -53,9 +53,11 @@ struct TTextPane {
     uint8_t BackColour;
 };
 
-// The colours of the line styles; the investigation's windows change two of
-// them while they are up.
+// The palette colour of each line colour code; a pane's owner may recolour
+// entries while its pane is up and puts them back when it goes.
 extern uint8_t PANE_Colours[9];
+// The four in-text style colours at once: codes 3 (S), 4 (Y), 5 (B), 6 (R).
+void SetPaneCodeColours(uint8_t s, uint8_t y, uint8_t b, uint8_t r);
 
 TTextPane* NewTextPane(int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t length,
                        uint8_t codedMode);

@@ -341,6 +341,8 @@ void FactbookScreenOpen()
 {
     SetCursorShape(0);
     SetCursorColours(2, 23);
+    // The entries' part titles (style R) in red on the pane's light ground.
+    PANE_Colours[6] = 4;
     GameState.ScreenCode = 301;
     SelectScreen(GUI_ScreenStack, SCREEN_INDEX);
     SelectJumpBarButton(JUMP_FACTBOOK);
@@ -396,6 +398,7 @@ void FactbookScreen_CLOSE()
     std::free(FACTBOOK_Text);
     FACTBOOK_Text = nullptr;
     if (FACTBOOK_ScrollBar) SetScrollRange(FACTBOOK_ScrollBar, 1);
+    PANE_Colours[6] = 254;
     CloseBackgroundFlic();
     SetFlicClip(nullptr);
 }

@@ -130,7 +130,26 @@ void ShowReportText(int paneHeight)
     for (TPushButton* b : {WAR_PeaceFilterButton, WAR_TroopFilterButton, WAR_ReportExit})
         if (b) SetControlState(&b->Head, CS_HIDDEN);
     if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_HIDDEN);
+    // Modal: the report stays until its exit button is pressed.
     OpenWindow(w);
+}
+
+// The report window's drawing, once it is centred at its new height.
+void WarReport_DRAW()
+{
+    TWindow* w = WAR_ReportWindow;
+    if (!w) return;
+    if (WAR_ReportExit) {
+        MoveControl(&WAR_ReportExit->Head, w->Head.X + 14, w->Head.Y + w->Head.H - 39);
+        SetControlState(&WAR_ReportExit->Head, CS_NORMAL);
+    }
+    if (!g_reportPane) return;
+    MW_BackColor(0);
+    g_reportPane->Head.X = w->Head.X + 14;
+    g_reportPane->Head.Y = w->Head.Y + 14;
+    SetPaneCodeColours(20, 249, 50, 4);
+    DrawTextPane(g_reportPane, 255);
+    if (WAR_ReportExit) MoveMouseToControl(&WAR_ReportExit->Head);
 }
 } // namespace
 
@@ -397,6 +416,7 @@ int16_t NewWarReportText(int32_t size)
     WARROOM_ReportText = new (std::nothrow) std::string();
     if (!WARROOM_ReportText) return 1;
     WARROOM_ReportText->reserve(size_t(size > 0 ? size : 1));
+    SetPaneCodeColours(20, 249, 50, 4);
     return 0;
 }
 
@@ -454,7 +474,9 @@ void WarReport_EXIT(TControl*)
     g_reportPane = nullptr;
     delete WARROOM_ReportText;
     WARROOM_ReportText = nullptr;
-    if (WAR_ReportWindow) ToggleWindowFlags(WAR_ReportWindow, WIN_RUNNING);
+    SetPaneCodeColours(47, 47, 20, 20);
+    if (WAR_ReportWindow && TestWindowFlags(WAR_ReportWindow, WIN_RUNNING))
+        ToggleWindowFlags(WAR_ReportWindow, WIN_RUNNING);
     for (TPushButton* b : {WAR_PeaceFilterButton, WAR_TroopFilterButton})
         if (b) SetControlState(&b->Head, CS_NORMAL);
     if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_INVISIBLE);
@@ -584,7 +606,7 @@ void BuildWarRoomButtons()
         if (WAR_TroopCommit) AddToWindow(WAR_TroopWindow, &WAR_TroopCommit->Head);
         if (WAR_TroopCancel) AddToWindow(WAR_TroopWindow, &WAR_TroopCancel->Head);
     }
-    WAR_ReportWindow = NewWindow(0, 0, 450, 285, 1, nullptr, nullptr);
+    WAR_ReportWindow = NewWindow(0, 0, 450, 285, 1, WarReport_DRAW, nullptr);
     if (WAR_ReportWindow) {
         SetWindowFlags(WAR_ReportWindow, WIN_CENTRE);
         SetWindowColours(WAR_ReportWindow, 3);
@@ -664,15 +686,18 @@ void ShowWarFilter(int16_t mode, bool fromButton)
     const int16_t legend = mode == 1 ? MODE_PEACE_WAR : MODE_TROOP_DEPLOYMENT;
     if (GameState.LegendMode == legend) GameState.LegendMode = 99;
     ShowMapMode(TMapMode(legend));
+    // The panel's states are saved once, by the first filter: a redraw or
+    // a switch to the other filter would save them hidden and lose the panel.
+    const bool firstFilter = !WAR_FilterOn;
     WAR_FilterOn = 1;
     WAR_FilterMode = mode;
     for (int i = 0; i < 3; ++i)
         if (WAR_ActionButtons[i]) {
-            WAR_SavedActionStates[i] = WAR_ActionButtons[i]->Head.State;
+            if (firstFilter) WAR_SavedActionStates[i] = WAR_ActionButtons[i]->Head.State;
             SetControlState(&WAR_ActionButtons[i]->Head, CS_HIDDEN);
         }
     if (WAR_TroopSpin) SetControlState(&WAR_TroopSpin->Head, CS_HIDDEN);
-    g_clockBeforeFilter = GameState.ClockIsRunning;
+    if (firstFilter) g_clockBeforeFilter = GameState.ClockIsRunning;
     SetClockRunning(0);
     if (fromButton) {
         SetHoverControl(nullptr, 0, 0);

@@ -239,6 +239,37 @@ TEST_F(TextDraw, CodedPaneLinesDropTheirCode)
     FreeTextPane(p);
 }
 
+TEST_F(TextDraw, OwnerRecoloursTheFourInTextStyles)
+{
+    // The war report's colours: S 20, Y 249, B 50, R 4; the other codes keep theirs.
+    const uint8_t saved[9] = {PANE_Colours[0], PANE_Colours[1], PANE_Colours[2], PANE_Colours[3], PANE_Colours[4],
+                              PANE_Colours[5], PANE_Colours[6], PANE_Colours[7], PANE_Colours[8]};
+    SetPaneCodeColours(20, 249, 50, 4);
+    const char coded[] = "@mSsmall\r@mYyellow\r@mRred\r@mUtitle\rplain\r";
+    TTextPane* p = NewTextPane(10, 10, 300, 100, coded, static_cast<int32_t>(std::strlen(coded)), 1);
+    const int expected[5] = {20, 249, 4, 27, 20};
+    for (int i = 0; i < 5; ++i) {
+        int colour = -1;
+        PaneLine(p, i, &colour);
+        EXPECT_EQ(colour, expected[i]) << "line " << i;
+    }
+    EXPECT_EQ(DrawTextPane(p, 255), 1);
+    EXPECT_FALSE(RowsWith(249, 10, 310, 20, 30).empty()) << "the Y line is drawn in its new colour";
+    EXPECT_FALSE(RowsWith(4, 10, 310, 30, 40).empty()) << "the R line is drawn in its new colour";
+    FreeTextPane(p);
+    // A plain pane's BEL code B (5) reads the same table.
+    const char plain[] = "one\aBtwo";
+    p = NewTextPane(0, 0, 400, 50, plain, static_cast<int32_t>(std::strlen(plain)), 0);
+    int colour = -1;
+    PaneLine(p, 1, &colour);
+    EXPECT_EQ(colour, 50);
+    FreeTextPane(p);
+    SetPaneCodeColours(saved[3], saved[4], saved[5], saved[6]);
+    EXPECT_EQ(std::vector<uint8_t>(PANE_Colours, PANE_Colours + 9), std::vector<uint8_t>(saved, saved + 9));
+    EXPECT_EQ(std::vector<uint8_t>(saved, saved + 9), (std::vector<uint8_t>{20, 254, 47, 47, 20, 20, 254, 27, 19}))
+        << "every pane starts with the toolkit's own colours";
+}
+
 TEST_F(TextDraw, PlainPaneCarriesColoursAndEndsLinesAtLineFeeds)
 {
     const char text[] = "first\nsecond\aYthird";

@@ -251,6 +251,12 @@ TEST_F(FactbookScreen, OpensOnTheSelectedCountrysEntry)
     // The bar's range: the lines that can come first.
     EXPECT_EQ(FACTBOOK_ScrollBar->Maximum, FACTBOOK_Pane->LineCount - FACTBOOK_Pane->VisibleLines + 1);
     EXPECT_EQ(FACTBOOK_Pane->VisibleLines, 18);
+    // The entry's part titles (R) take the screen's fourth code colour, 4;
+    // headings (Y) and sub-headings (S) keep the toolkit's.
+    int colour = -1;
+    char b[TEXTBOX_LINE_BYTES + 1];
+    GetPaneLine(FACTBOOK_Pane, 0, &colour, b);
+    EXPECT_EQ(colour, 4) << b;
 }
 
 TEST_F(FactbookScreen, ArrowsScrollALineAndTheTrackASection)
@@ -279,6 +285,7 @@ TEST_F(FactbookScreen, ClosingLetsTheClockRunAndFreesTheEntry)
     EXPECT_EQ(FACTBOOK_Pane, nullptr);
     EXPECT_EQ(FACTBOOK_Text, nullptr);
     EXPECT_EQ(GameState.ClockIsRunning, 1);
+    EXPECT_EQ(PANE_Colours[6], 254) << "the fourth code colour back for the other panes";
     FactbookScreenOpen(); // the fixture closes it again
 }
 } // namespace

@@ -1,0 +1,208 @@
+// The war room on the shipped maps, played with scripted clicks: the filters
+// with their prompt, the views switched under a filter, and the war report's
+// modal window in its own colours.
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "engine/TEXTBOX.h"
+#include "engine/lowlevel.h"
+#include "platform/dos.h"
+#include "sectors/CFILL.h"
+#include "sectors/LEGENDS1.h"
+#include "sectors/MAPVIEW1.h"
+#include "sectors/WARROOM.h"
+#include "sim/COMBAT.h"
+#include "sectors/mapfilter.h"
+#include "sectors/screen_fixture.h"
+#include "sectors/sectorservices.h"
+#include "shell/clock.h"
+#include "shell/curcountry.h"
+#include "shell/gamestate.h"
+
+namespace {
+
+
+// Watches the screen from inside the toolkit's waits (a prompt's wait, a
+// modal window's loop): the idle step asks this hook on every pass.
+std::function<void()> g_watch;
+int WatchIdle()
+{
+    if (g_watch) g_watch();
+    return 0;
+}
+
+class WarRoomScreen : public SectorScreenTest {
+protected:
+    int (*savedIdle_)() = nullptr;
+
+    void SetUp() override
+    {
+        SectorScreenTest::SetUp();
+        ASSERT_EQ(Dos_MapDrive('M', (std::string(VV_SOURCE_DIR) + "/data/maps").c_str()), 0);
+        std::snprintf(GameConfig.MapsDir, sizeof GameConfig.MapsDir, "M:\\");
+        std::vector<uint8_t> cia(size_t(NUM_COUNTRIES) * 85, 50);
+        WriteBytes("CIADATA.FIL", cia);
+        std::memset(MAP_CountryColour, 0, sizeof MAP_CountryColour);
+        BuildVortexButtons();
+        BuildMapSectorButtons();
+        BuildWarRoomButtons();
+        ASSERT_NE(WARROOM_Screen, nullptr);
+        GameState.HoverCountry = GameState.PointerCountry = -1;
+        GameState.SelectColour = 254;
+        GameState.LegendMode = 0;
+        GameState.MusicOn = 0; // no music files here
+        WAR_FilterOn = 0;
+        WAR_FilterMode = 0;
+        // The war report reads the borders of the shipped world.
+        std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "CONTIG.FIL", dir_ / "CONTIG.FIL");
+        // A country on its own region's map, so that its area can be saved.
+        for (int16_t c = 0; c < NUM_COUNTRIES; ++c) {
+            SelectCountry(c);
+            if (GameState.CurrentRegion < 0) continue;
+            LoadMap(GameState.CurrentRegion, 0);
+            if (MAP_FillOffsets[c] != -1) break;
+        }
+        FreeMap();
+        SetRadioSelection(MAP_ViewGroup, MAP_WorldViewButton);
+        WarRoomScreenOpen();
+        savedIdle_ = GUI_BackgroundFlicRuns;
+        GUI_BackgroundFlicRuns = WatchIdle;
+    }
+    void TearDown() override
+    {
+        GUI_BackgroundFlicRuns = savedIdle_;
+        g_watch = nullptr;
+        WarRoomScreen_CLOSE();
+        ReleaseLegendSaves();
+        FreeMemory(MAP_SelectedArea);
+        FreeMemory(MAP_HoverArea);
+        MAP_SelectedArea = MAP_HoverArea = nullptr;
+        GameState.ScreenCode = 0;
+        GameState.LegendMode = 0;
+        SectorScreenTest::TearDown();
+    }
+    void Play(const std::string& script)
+    {
+        Script(script);
+        RunLoop();
+    }
+    static uint8_t Pixel(int x, int y) { return MW_ScreenPixels[size_t(y) * 640 + size_t(x)]; }
+    static int CountIn(uint8_t colour, int x1, int y1, int x2, int y2)
+    {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
+        return n;
+    }
+    // The prompt's line: centred on x (11 + 511) / 2 = 261, its top at
+    // (480 - (334 + 67)) / 2 + 334 + 63 = 436.
+    static int PromptPixels() { return CountIn(20, 160, 436, 362, 445); }
+    static std::string PeaceFilter() { return "wait 30\nclick 554 279\n"; }
+    static std::string TroopFilter() { return "wait 30\nclick 604 279\n"; }
+    static std::string RegionalView() { return "wait 30\nclick 605 212\n"; }
+    static std::string WorldView() { return "wait 30\nclick 594 165\n"; }
+};
+
+TEST_F(WarRoomScreen, AFilterFromItsButtonPromptsAndKeepsThePanelToRestore)
+{
+    ASSERT_EQ(GameState.ScreenCode, 601);
+    ASSERT_EQ(WAR_RegionalView, 0);
+    const int before[3] = {WAR_ActionButtons[0]->Head.State, WAR_ActionButtons[1]->Head.State,
+                           WAR_ActionButtons[2]->Head.State};
+    int promptSeen = 0;
+    g_watch = [&] { promptSeen = std::max(promptSeen, PromptPixels()); };
+    Play(PeaceFilter() + "wait 200\nclick 100 150\n");
+    g_watch = nullptr;
+    EXPECT_GT(promptSeen, 20) << "\"Click to display Current Country\" in colour 20 while it waits";
+    EXPECT_EQ(PromptPixels(), 0) << "written again in colour 0 after the click";
+    EXPECT_EQ(WAR_FilterOn, 1);
+    EXPECT_EQ(WAR_FilterMode, 1);
+    EXPECT_EQ(GameState.LegendMode, MODE_PEACE_WAR);
+    EXPECT_EQ(GameState.ClockIsRunning, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(WAR_ActionButtons[i]->Head.State, CS_HIDDEN) << i;
+        EXPECT_EQ(WAR_SavedActionStates[i], before[i]) << i;
+    }
+
+    // The other filter's button switches to it, again through the prompt;
+    // the panel's states saved by the first filter survive the switch.
+    Play(TroopFilter() + "wait 200\nkey Enter\n");
+    EXPECT_EQ(WAR_FilterMode, 2);
+    EXPECT_EQ(GameState.LegendMode, MODE_TROOP_DEPLOYMENT);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(WAR_SavedActionStates[i], before[i]) << i;
+
+    // Its own button turns it off: the panel as it was before any filter.
+    Play(TroopFilter());
+    EXPECT_EQ(WAR_FilterOn, 0);
+    EXPECT_EQ(WAR_FilterMode, 0);
+    EXPECT_EQ(PromptPixels(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(WAR_ActionButtons[i]->Head.State, before[i]) << i;
+}
+
+TEST_F(WarRoomScreen, SwitchingViewsKeepsTheFilterWithoutItsPrompt)
+{
+    Play(PeaceFilter() + "wait 200\nkey Enter\n");
+    ASSERT_EQ(WAR_FilterMode, 1);
+    int promptSeen = 0;
+    g_watch = [&] { promptSeen = std::max(promptSeen, PromptPixels()); };
+    // Without a prompt the view's click is the last thing waited for: a
+    // prompt here would swallow the second view click.
+    Play(RegionalView() + WorldView() + RegionalView());
+    g_watch = nullptr;
+    EXPECT_EQ(promptSeen, 0);
+    EXPECT_EQ(WAR_RegionalView, 1);
+    EXPECT_EQ(MAP_CurrentMap, GameState.CurrentRegion);
+    EXPECT_EQ(WAR_FilterMode, 1);
+    EXPECT_EQ(GameState.LegendMode, MODE_PEACE_WAR);
+    EXPECT_EQ(MAP_SelectedArea, nullptr) << "no saved area under a filter";
+
+    // Off again on the regional view: the region stays, the selection's area is kept.
+    Play(PeaceFilter());
+    EXPECT_EQ(WAR_FilterOn, 0);
+    EXPECT_EQ(WAR_RegionalView, 1);
+    EXPECT_NE(MAP_SelectedArea, nullptr);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(WAR_ActionButtons[i]->Head.State, CS_NORMAL) << i;
+}
+
+TEST_F(WarRoomScreen, TheWarReportIsModalInItsOwnColoursAndGivesThemBack)
+{
+    // The report opens with its R title line ("CURRENT TROOP LEVELS"); the
+    // window is lines x 10 + 67 high and centred, the pane 14 in from its
+    // corner, the exit button 39 above its bottom. Once it is drawn, the
+    // exit is clicked from inside the window's own loop.
+    int redPixels = 0, top = -1, height = -1, exitY = -1, exitX = -1;
+    bool clicked = false;
+    g_watch = [&] {
+        if (clicked || !TestWindowFlags(WAR_ReportWindow, WIN_RUNNING)) return;
+        const TControl& w = WAR_ReportWindow->Head;
+        top = w.Y;
+        height = w.H;
+        exitX = WAR_ReportExit->Head.X;
+        exitY = WAR_ReportExit->Head.Y;
+        redPixels = CountIn(4, w.X + 14, w.Y + 14, w.X + 14 + 400, w.Y + 23);
+        clicked = true;
+        Headless_Click(exitX + 20, exitY + 10);
+    };
+    const std::vector<uint8_t> before(MW_ScreenPixels, MW_ScreenPixels + 640 * 480);
+    Play("wait 30\nclick 579 322\nwait 300\n");
+    g_watch = nullptr;
+    ASSERT_TRUE(clicked) << "the report window opened";
+    EXPECT_EQ((height - 67) % 10, 0) << height;
+    EXPECT_EQ(top, (480 - height) / 2);
+    EXPECT_EQ(exitX, (640 - 450) / 2 + 14);
+    EXPECT_EQ(exitY, top + height - 39);
+    EXPECT_GT(redPixels, 20) << "the R line in the report's fourth colour, 4";
+    EXPECT_FALSE(TestWindowFlags(WAR_ReportWindow, WIN_RUNNING));
+    EXPECT_EQ(WARROOM_ReportText, nullptr);
+    const uint8_t after[4] = {47, 47, 20, 20};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(PANE_Colours[3 + k], after[k]) << "style " << 3 + k;
+    int changed = 0;
+    for (int y = top; y <= top + height; ++y)
+        for (int x = 95; x <= 95 + 450; ++x) changed += MW_ScreenPixels[y * 640 + x] != before[size_t(y) * 640 + x];
+    EXPECT_EQ(changed, 0) << "the screen under the window is back";
+    // The toolkit's own colours for whoever comes next.
+    SetPaneCodeColours(47, 20, 20, 254);
+}
+
+} // namespace
