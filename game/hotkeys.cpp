@@ -19,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/plat.h"
 #include "sectors/hubcalls.h"
+#include "sectors/AIDBOX.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
 #include "sim/CRISIS.h"
@@ -455,6 +456,21 @@ void BuildButtonsFromImageFile()
         if (b) GiveImages(&b->Head, 67, 1, false);
     for (TPushButton* b : {INTRUDE_DossierPrevious, INTRUDE_DossierNext})
         if (b) GiveImages(&b->Head, 141, 1, false);
+    // The command box; the aid window keeps the screen under its category
+    // buttons and aid spins (their pictures have see-through corners).
+    static const int category[ACTCAT_COUNT] = {73, 76, 79, 82, 86};
+    for (int k = 0; k < ACTCAT_COUNT; ++k) GiveImages(AIDBOX_CategoryButtons[k], category[k], 1, true);
+    for (TSpinArrows* s : AIDBOX_AidSpins)
+        if (s) GiveImages(&s->Head, 128, 5, true);
+    if (AIDBOX_AmountSpin) GiveImages(&AIDBOX_AmountSpin->Head, 128, 5, false);
+    GiveImages(AIDBOX_UndoButton, 89, 1, false);
+    GiveImages(AIDBOX_SendButton, 92, 1, false);
+    GiveImages(AIDBOX_ExitButton, 95, 1, false);
+    GiveImages(AIDBOX_CommitButton, 98, 1, false);
+    GiveImages(AIDBOX_AdviceButton, 101, 1, false);
+    if (AIDBOX_ActionList)
+        for (int i = 0; i < AIDBOX_ActionList->Head.X && i < GROUP_MAX_MEMBERS; ++i)
+            GiveImages(&AIDBOX_ActionList->Members[i]->Head, 104, 1, false);
 }
 
 void ReleaseButtonImages()

@@ -2,11 +2,13 @@
 #include "sectors/AIDBOX.h"
 
 #include <cctype>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include "engine/INTRFAC5.h"
 #include "engine/VEXILGUI.h"
+#include "engine/rleimage.h"
 #include "engine/sosui.h"
 #include "engine/timers.h"
 #include "platform/fatal.h"
@@ -52,6 +54,8 @@ TControl* AIDBOX_ExitButton = nullptr;
 TControl* AIDBOX_CommitButton = nullptr;
 TControl* AIDBOX_AdviceButton = nullptr;
 TControl* AIDBOX_CategoryButtons[ACTCAT_COUNT] = {};
+TControl* AIDBOX_UndoButton = nullptr;
+TControl* AIDBOX_SendButton = nullptr;
 TSpinArrows* AIDBOX_AidSpins[AIDBOX_KINDS] = {};
 
 int32_t AIDBOX_Category = 0;
@@ -601,9 +605,12 @@ void ShowOwnCountryRebuke()
 
 namespace {
 // The aid window (0, 48), 96 x 375: a category button and an aid spin on each
-// of five rows, Undo and Send on the footer, the money readout under them.
+// of five rows inside the painted column (8, 9) to (72, 273), then the footer
+// picture with Undo and Send, the budget label and the money readout.
 constexpr int AID_WINDOW_X = 0, AID_WINDOW_Y = 48, AID_WINDOW_W = 96, AID_WINDOW_H = 375;
 constexpr int AID_ROW_Y = 9, AID_ROW_H = 52;
+constexpr int AID_FOOTER_Y = 273;
+constexpr int FOOTER_IMAGE = 119;
 // The actions dialog (100, 66), 420 x 300: the list rows from y 24, the
 // amount spin beside the amount box, the three buttons at the foot.
 constexpr int DIALOG_X = 100, DIALOG_Y = 66, DIALOG_W = 420, DIALOG_H = 300;
@@ -612,8 +619,6 @@ const char* const CATEGORY_HELP[ACTCAT_COUNT] = {"Social Actions", "Economic Act
                                                  "Military Actions", "Nuclear Actions"};
 const TControlCallback CATEGORY_CLICK[ACTCAT_COUNT] = {AidBox_SOCIAL, AidBox_ECONOMIC, AidBox_POLITICAL,
                                                        AidBox_MILITARY, AidBox_NUCLEAR};
-TControl* g_undoButton = nullptr;
-TControl* g_sendButton = nullptr;
 
 TPushButton* BoxButton(TWindow* w, int state, int x, int y, int width, int height, const char* help,
                        TControlCallback click)
@@ -628,7 +633,7 @@ TPushButton* BoxButton(TWindow* w, int state, int x, int y, int width, int heigh
 TSpinArrows* BoxSpin(TWindow* w, int state, int x, int y, const char* up, const char* down, TCallback press,
                      TCallback after_up, TCallback after_down, TCallback release)
 {
-    TSpinArrows* s = NewSpinArrows(state, x, y, 29, 28, nullptr, nullptr, nullptr, nullptr, 1.0, after_up, after_down);
+    TSpinArrows* s = NewSpinArrows(state, x, y, 15, 26, nullptr, nullptr, nullptr, nullptr, 1.0, after_up, after_down);
     if (!s) return nullptr;
     // The callbacks pace the repeats themselves.
     s->AutoRepeat = 0;
@@ -640,6 +645,17 @@ TSpinArrows* BoxSpin(TWindow* w, int state, int x, int y, const char* up, const 
     return s;
 }
 } // namespace
+
+void AidBudget_HELP()
+{
+    const int k = SelectedAidKind >= 0 && SelectedAidKind < AIDBOX_KINDS ? SelectedAidKind : 0;
+    std::time_t t = std::time_t(int64_t(GAME_EPOCH) + GameState.GameSeconds);
+    std::tm tmv{};
+    gmtime_r(&t, &tmv);
+    char text[80];
+    std::snprintf(text, sizeof text, "$ Left in %s Aid Budget (%d)", AID_KIND_NAMES[k], tmv.tm_year + 1900);
+    ShowStatusText(1, text, 1);
+}
 
 void AidSpin_HOVER()
 {
@@ -683,6 +699,13 @@ void AidWindow_OPEN()
     HideCursor();
     MW_PenColor(23);
     MW_PaintRect(8, 57, 72, 321);
+    // The buttons' pictures have see-through corners: what they cover is the
+    // column just painted, kept for their redraws.
+    for (TControl* c : AIDBOX_CategoryButtons)
+        if (c) SaveUnderButton(reinterpret_cast<TPushButton*>(c));
+    for (TSpinArrows* s : AIDBOX_AidSpins)
+        if (s) SaveUnderSpin(s);
+    if (GUI_Images[FOOTER_IMAGE]) DrawRleImage(GUI_Images[FOOTER_IMAGE], AID_WINDOW_X, AID_WINDOW_Y + AID_FOOTER_Y);
     ShowCursor();
 }
 
@@ -696,7 +719,7 @@ void AidWindow_CLOSE(TWindow*)
         if (s) SetControlState(&s->Head, CS_NORMAL);
     for (TControl* c : AIDBOX_CategoryButtons)
         if (c) SetControlState(c, CS_NORMAL);
-    for (TControl* c : {g_undoButton, g_sendButton})
+    for (TControl* c : {AIDBOX_UndoButton, AIDBOX_SendButton})
         if (c) SetControlState(c, CS_NORMAL);
 }
 
@@ -708,7 +731,7 @@ void BuildCommandBox(TScreen* screen)
     if (!AIDBOX_AidWindow) return;
     SetWindowFlags(AIDBOX_AidWindow, WIN_NOFRAME);
     for (int k = 0; k < ACTCAT_COUNT; ++k) {
-        TPushButton* b = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 8, AID_ROW_Y + AID_ROW_H * k, 56, 48,
+        TPushButton* b = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 12, AID_ROW_Y + 11 + AID_ROW_H * k, 40, 30,
                                    CATEGORY_HELP[k], CATEGORY_CLICK[k]);
         AIDBOX_CategoryButtons[k] = b ? &b->Head : nullptr;
     }
@@ -716,20 +739,25 @@ void BuildCommandBox(TScreen* screen)
         char up[64], down[64];
         std::snprintf(up, sizeof up, "%s Foreign Aid - Increase $", AID_KIND_NAMES[k]);
         std::snprintf(down, sizeof down, "%s Foreign Aid - Decrease $", AID_KIND_NAMES[k]);
-        AIDBOX_AidSpins[k] = BoxSpin(AIDBOX_AidWindow, CS_NORMAL, 64, AID_ROW_Y + 10 + AID_ROW_H * k, up, down,
+        AIDBOX_AidSpins[k] = BoxSpin(AIDBOX_AidWindow, CS_NORMAL, 54, AID_ROW_Y + 13 + AID_ROW_H * k, up, down,
                                      AidSpin_PRESS, AidSpin_UP, AidSpin_DOWN, AidSpin_RELEASE);
         if (AIDBOX_AidSpins[k]) {
             AIDBOX_AidSpins[k]->Head.Index = int16_t(k);
             SetSpinHoverCallback(AIDBOX_AidSpins[k], AidSpin_HOVER);
         }
     }
-    TPushButton* undo = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 8, 277, 38, 26, "Undo All Changes Made To Aid Package",
-                                  AidBox_UNDO);
-    TPushButton* send = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 50, 277, 38, 26, "Send Aid Package To Selected Country",
-                                  AidBox_SEND);
-    g_undoButton = undo ? &undo->Head : nullptr;
-    g_sendButton = send ? &send->Head : nullptr;
-    if (g_sendButton) SetControlTextHandler(g_sendButton, AidSend_HELP);
+    TPushButton* undo = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 6, AID_FOOTER_Y + 3, 40, 20,
+                                  "Undo All Changes Made To Aid Package", AidBox_UNDO);
+    TPushButton* send = BoxButton(AIDBOX_AidWindow, CS_NORMAL, 50, AID_FOOTER_Y + 3, 40, 20,
+                                  "Send Aid Package To Selected Country", AidBox_SEND);
+    if (send) SetControlTextHandler(&send->Head, AidSend_HELP);
+    AIDBOX_UndoButton = undo ? &undo->Head : nullptr;
+    AIDBOX_SendButton = send ? &send->Head : nullptr;
+    // The label over the money readout: a button only for its help text.
+    if (TPushButton* label = NewPushButton(CS_INVISIBLE, 5, 298, 89, 15, nullptr, nullptr, nullptr)) {
+        SetControlTextHandler(&label->Head, AidBudget_HELP);
+        AddToWindow(AIDBOX_AidWindow, &label->Head);
+    }
 
     AIDBOX_ActionDialog = NewWindow(DIALOG_X, DIALOG_Y, DIALOG_W, DIALOG_H, 0, ActionDialog_OPEN, ActionDialog_CLOSE);
     if (!AIDBOX_ActionDialog) return;
@@ -745,7 +773,7 @@ void BuildCommandBox(TScreen* screen)
         }
         AddToWindow(AIDBOX_ActionDialog, &AIDBOX_ActionList->Head);
     }
-    AIDBOX_AmountSpin = BoxSpin(AIDBOX_ActionDialog, CS_HIDDEN, 290, 126, "Espionage Amount - Increase $",
+    AIDBOX_AmountSpin = BoxSpin(AIDBOX_ActionDialog, CS_HIDDEN, 290, 127, "Espionage Amount - Increase $",
                                 "Espionage Amount - Decrease $", EspionageSpin_PRESS, EspionageSpin_UP,
                                 EspionageSpin_DOWN, EspionageSpin_RELEASE);
     TPushButton* exit = BoxButton(AIDBOX_ActionDialog, CS_NORMAL, 14, 266, 60, 26, "Exit Actions Dialog",
@@ -777,7 +805,7 @@ void FreeCommandBox(TScreen* screen)
     AIDBOX_ExitButton = AIDBOX_CommitButton = AIDBOX_AdviceButton = nullptr;
     for (TControl*& c : AIDBOX_CategoryButtons) c = nullptr;
     for (TSpinArrows*& s : AIDBOX_AidSpins) s = nullptr;
-    g_undoButton = g_sendButton = nullptr;
+    AIDBOX_UndoButton = AIDBOX_SendButton = nullptr;
     MAP_CommandBoxOpen = 0;
 }
 

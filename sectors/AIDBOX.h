@@ -34,6 +34,8 @@ extern TControl* AIDBOX_ExitButton;
 extern TControl* AIDBOX_CommitButton;
 extern TControl* AIDBOX_AdviceButton;
 extern TControl* AIDBOX_CategoryButtons[ACTCAT_COUNT];
+extern TControl* AIDBOX_UndoButton;
+extern TControl* AIDBOX_SendButton;
 extern TSpinArrows* AIDBOX_AidSpins[AIDBOX_KINDS];
 
 extern int32_t AIDBOX_Category;
@@ -56,6 +58,8 @@ void FreeCommandBox(TScreen* screen);
 // The aid window's draw and close steps, and the hover on an aid spin that
 // shows the aid budget window of its kind.
 void AidWindow_OPEN();
+// The status text of the budget label.
+void AidBudget_HELP();
 void AidWindow_CLOSE(TWindow* w);
 void AidSpin_HOVER();
 // The send button's status text: "Send Aid Package to" the selected country.

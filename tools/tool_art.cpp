@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/assetio.h"
@@ -1307,6 +1308,43 @@ Canvas SpinArrows(int which) {
     return cv;
 }
 
+// The command box's category buttons: a labelled plate with cut corners,
+// which the box keeps the painted column under.
+Canvas CategoryButton(int state, const std::string& label, RGB accent) {
+    Canvas cv = TextButton(40, 30, state, label, accent);
+    const int o = state == 2 ? 1 : 0;
+    FillRect(cv, 6 + o, 4 + o, 28, 3, state == 0 ? Scale(accent, 0.8) : Mix(accent, kWhite, 0.4));
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2 - k; ++j)
+            for (auto [x, y] : {std::pair{j, k}, std::pair{39 - j, k}, std::pair{j, 29 - k}, std::pair{39 - j, 29 - k}})
+                cv.alpha[size_t(y) * 40 + x] = 0;
+    return cv;
+}
+
+// An action list entry: a lamp that lights when chosen.
+Canvas ListLamp(int state) {
+    Canvas cv(22, 16);
+    ButtonLook L = LookFor(state, {90, 230, 110});
+    Bevel(cv, 0, 0, 22, 16, L.light, L.face, L.shadow, 1, state == 2);
+    Disc(cv, 11, 8, 4.5, {20, 22, 34});
+    Disc(cv, 11, 8, 3.2, state == 2 ? RGB{90, 230, 110} : state == 1 ? RGB{60, 140, 80} : RGB{40, 60, 50});
+    return cv;
+}
+
+// The Foreign Aid window's footer, 96 x 102 from the window's y 273: the
+// Undo and Send buttons' plate, the dark field of the money readout (the
+// readout erases x 0..86 of its rows to black) and the box's seal.
+Canvas AidFooter() {
+    Canvas cv(96, 102);
+    Bevel(cv, 0, 0, 96, 102, {150, 160, 190}, {40, 46, 70}, {14, 16, 26}, 2);
+    FillRect(cv, 0, 24, 90, 16, {0, 0, 0});
+    FillRect(cv, 0, 23, 90, 1, {150, 160, 190});
+    FillRect(cv, 0, 40, 90, 1, {24, 26, 38});
+    Text(cv, gSmall, 48, 45, "FOREIGN AID", {225, 225, 225}, 1, CENTRE);
+    Seal(cv, 48, 76, 19, {150, 160, 190}, {14, 22, 48});
+    return cv;
+}
+
 void BuildButtons() {
     if (!Wanted("vvimages.rle")) return;
     std::vector<Canvas> img(147);
@@ -1358,9 +1396,22 @@ void BuildButtons() {
     triple(64, ToggleButton);
     triple(67, RoundButton);
     triple(70, [](int s) { return TextButton(58, 26, s, "CANCEL", {240, 70, 60}); });
-    for (int k = 73; k <= 82; k += 3) triple(k, plain(40, 30, {80, 200, 230}));
-    for (int k = 86; k <= 116; k += 3) triple(k, plain(40, 30, {80, 200, 230}));
-    img[119] = TextButton(40, 30, 0, "", {80, 200, 230});
+    // The command box: five category buttons, Undo and Send, the actions
+    // dialog's Exit, Commit and Advice, its list lamp, the footer picture;
+    // its spin arrows share 128..132.
+    const char* category[5] = {"SOC", "ECO", "POL", "MIL", "NUC"};
+    const int categoryAt[5] = {73, 76, 79, 82, 86};
+    const RGB categoryAccent[5] = {{90, 230, 110}, {240, 190, 80}, {80, 160, 255}, {240, 110, 60}, {250, 220, 40}};
+    for (int k = 0; k < 5; ++k)
+        triple(categoryAt[k], [&](int s) { return CategoryButton(s, category[k], categoryAccent[k]); });
+    triple(89, [](int s) { return TextButton(40, 20, s, "UNDO", {240, 190, 80}); });
+    triple(92, [](int s) { return TextButton(40, 20, s, "SEND", {90, 230, 110}); });
+    triple(95, [](int s) { return TextButton(60, 26, s, "EXIT", {240, 70, 60}); });
+    triple(98, [](int s) { return TextButton(60, 26, s, "COMMIT", {90, 230, 110}); });
+    triple(101, [](int s) { return TextButton(60, 26, s, "ADVICE", {180, 120, 230}); });
+    triple(104, ListLamp);
+    for (int k = 107; k <= 116; k += 3) triple(k, plain(40, 30, {80, 200, 230}));
+    img[119] = AidFooter();
     for (int k = 0; k < 5; ++k) img[128 + k] = SpinArrows(k);
     triple(134, plain(40, 30, {240, 190, 80}));
     triple(137, plain(40, 30, {80, 200, 230}));

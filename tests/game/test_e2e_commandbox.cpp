@@ -15,7 +15,7 @@ wait 1500
 move 40 100
 wait 500
 shot aidbox.png
-click 78 72
+click 61 72
 wait 500
 click 69 338
 wait 8000

@@ -2,10 +2,15 @@
 // the actions dialog as the maps sector shows them, an action of each
 // category committed and found queued with its delay, the orders that queue
 // nothing, and the aid window's own open and close steps.
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "sectors/AIDBOX.h"
 #include "sectors/AIDWIN.h"
+#include "sectors/MAPVIEW1.h"
+#include "sectors/overview.h"
+#include "engine/rleimage.h"
 #include "sectors/sectorservices.h"
 #include "shell/clock.h"
 #include "shell/status.h"
@@ -128,6 +133,77 @@ TEST_F(CommandBox, TheUSIsNoTarget)
     EXPECT_EQ(MAP_CommandBoxOpen, 0);
 }
 
+TEST_F(CommandBox, OnTheOverviewTheOpenBoxHidesItsButtonsAndGivesThemBack)
+{
+    // The overview's four buttons: the statistics pair is hidden with the
+    // box always, before and after only while a summary shows them.
+    TPushButton* buttons[4] = {};
+    TPushButton** globals[4] = {&MAP_CountryStatsButton, &MAP_USStatsButton, &MAP_BeforeButton, &MAP_AfterButton};
+    for (int i = 0; i < 4; ++i)
+        *globals[i] = buttons[i] = NewPushButton(CS_NORMAL, 107, 65, 17, 17, nullptr, nullptr, nullptr);
+    const int32_t screen = GameState.ScreenCode;
+    const uint8_t summary = SUM_Active;
+    struct Case {
+        int32_t screenCode;
+        uint8_t summary;
+        int open[4];
+    } cases[] = {
+        {SCREEN_COUNTRY_VIEW, 0, {CS_HIDDEN, CS_HIDDEN, CS_NORMAL, CS_NORMAL}},
+        {SCREEN_COUNTRY_VIEW, 1, {CS_HIDDEN, CS_HIDDEN, CS_HIDDEN, CS_HIDDEN}},
+        {SCREEN_WORLD_VIEW, 1, {CS_NORMAL, CS_NORMAL, CS_NORMAL, CS_NORMAL}},
+    };
+    for (const Case& c : cases) {
+        GameState.ScreenCode = c.screenCode;
+        SUM_Active = c.summary;
+        OpenCommandBox();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(buttons[i]->Head.State, c.open[i]) << c.screenCode << "/" << i;
+        CloseCommandBox();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(buttons[i]->Head.State, CS_NORMAL) << c.screenCode << "/" << i;
+    }
+    GameState.ScreenCode = screen;
+    SUM_Active = summary;
+    for (int i = 0; i < 4; ++i) {
+        FreeButton(buttons[i]);
+        *globals[i] = nullptr;
+    }
+}
+
+TEST_F(CommandBox, TheAidWindowDrawsItsFooterAndKeepsTheColumnUnderItsButtons)
+{
+    std::vector<TRleImage*> images(VV_IMAGE_COUNT, nullptr);
+    const std::string archive = std::string(VV_GAMEDIR) + "/vvimages.rle";
+    ASSERT_EQ(LoadImageFile(archive.c_str(), images.data(), 0, VV_IMAGE_COUNT, 0), VV_IMAGE_COUNT);
+    TRleImage* footer = GUI_Images[119];
+    GUI_Images[119] = images[119];
+    auto* social = reinterpret_cast<TPushButton*>(AIDBOX_CategoryButtons[ACTCAT_SOCIAL]);
+    SetButtonImages(social, images[73], images[74], images[75]);
+    SetButtonSaveUnder(social);
+    std::memset(MW_ScreenPixels, 9, sizeof MW_ScreenPixels);
+
+    OpenCommandBox();
+    // The column (8, 57) to (72, 321) in colour 23; the footer from (0, 321):
+    // its readout field black on rows 24..39, over x 0..89 (the archive's
+    // darkest grey, 232: colour 0 is see-through in a picture).
+    EXPECT_EQ(MW_ScreenPixels[100 * 640 + 9], 23);
+    EXPECT_EQ(MW_ScreenPixels[(321 + 30) * 640 + 45], 232);
+    EXPECT_NE(MW_ScreenPixels[(321 + 60) * 640 + 45], 9) << "the footer covers the window's foot";
+    // The screen kept under the button is the painted column, not what lay
+    // there before the box opened: its see-through corner shows 23 after a
+    // redraw in another state.
+    const int cx = social->Head.X, cy = social->Head.Y;
+    EXPECT_EQ(MW_ScreenPixels[cy * 640 + cx], 23);
+    DrawControl(&social->Head, CS_HOVER);
+    DrawControl(&social->Head, CS_NORMAL);
+    EXPECT_EQ(MW_ScreenPixels[cy * 640 + cx], 23);
+    CloseCommandBox();
+    EXPECT_EQ(MW_ScreenPixels[(321 + 30) * 640 + 45], 9) << "the screen under the window is back";
+
+    SetButtonImages(social, nullptr, nullptr, nullptr);
+    DropButtonSaveUnder(social);
+    GUI_Images[119] = footer;
+    for (TRleImage* im : images) FreeImage(im);
+}
+
 TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
 {
     THotSpot edge{};
@@ -136,7 +212,7 @@ TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
     OpenCommandBox();
     EXPECT_EQ(edge.Head.W, 96);
     // Resting on the third aid spin (intelligence) shows its budget window.
-    Play("wait 30\nmove 78 " + std::to_string(48 + 9 + 10 + 52 * 2 + 14) + "\nwait 30\n");
+    Play("wait 30\nmove 61 " + std::to_string(48 + 9 + 13 + 52 * 2 + 6) + "\nwait 30\n");
     EXPECT_EQ(MAP_AidBudgetOpen, 1);
     EXPECT_EQ(SelectedAidKind, AID_INTELLIGENCE);
     // The send button names the country the package goes to.
