@@ -76,7 +76,6 @@ constexpr double UNIT_DOLLARS = 1000000.0;
 constexpr int32_t AID_MAX = 9999;
 int g_spinKind = 0;
 int32_t g_espionageBefore = 0;
-TControl* g_lastAdvice = nullptr;
 
 int SpinKind()
 {
@@ -394,7 +393,6 @@ void ActionDialog_OPEN()
     if (AIDBOX_AmountSpin) SetControlState(&AIDBOX_AmountSpin->Head, CS_HIDDEN);
     SetHoverControl(nullptr, 0, 0);
     if (ReturnToActionBox) GUI_HoverControl = nullptr;
-    g_lastAdvice = nullptr;
     DrawActionPanel(AIDBOX_Category);
     if (ReturnToActionBox && AIDBOX_ExitButton) DrawControl(AIDBOX_ExitButton, CS_HOVER);
 }
@@ -402,11 +400,11 @@ void ActionDialog_OPEN()
 void ActionList_HOVER()
 {
     MAP_ActionAdviceShown = 1;
-    TControl* c = GUI_HoverControl;
-    if (c != g_lastAdvice) {
-        g_lastAdvice = c;
-        ShowActionAdvice(int16_t(ListIndex(c)));
-    }
+    // The toolkit names the entry under the pointer while it hit-tests; the
+    // hover control is still the one the last pass found.
+    TControl* c = GUI_PressedControl;
+    const int entry = ListIndex(c);
+    if (entry >= 0 && c != GUI_HoverControl) ShowActionAdvice(int16_t(entry));
 }
 
 void ActionList_CLICK(TControl* c)

@@ -1,6 +1,7 @@
 // The built game headless: a country chosen on the world map, the command
-// box at the map's left edge, an aid package sent and an action committed;
-// the clock then runs until the action is carried out.
+// box at the map's left edge, the aid budget window and an action's
+// explanation following the pointer, an aid package sent and an action
+// committed; the clock then runs until the action is carried out.
 #include "game/e2e_fixture.h"
 
 using namespace e2e;
@@ -15,6 +16,17 @@ wait 1500
 move 40 100
 wait 500
 shot aidbox.png
+# resting on the humanitarian spin shows its aid budget window; moving on
+# the spin keeps it; moving off the five spins closes it
+move 61 75
+wait 500
+shot budget_on.png
+move 62 88
+wait 500
+shot budget_kept.png
+move 30 160
+wait 500
+shot budget_off.png
 click 61 72
 wait 500
 click 69 338
@@ -30,6 +42,13 @@ wait 500
 click 36 81
 wait 2000
 shot actions.png
+# resting on the first action explains it; off the list it goes
+move 125 98
+wait 500
+shot advice_on.png
+move 300 240
+wait 500
+shot advice_off.png
 click 125 98
 wait 1000
 click 214 345
@@ -59,4 +78,24 @@ quit
     // follows once it is carried out.
     for (const char* s : {"aidsent", "actions", "committed", "later", "carried"})
         EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_box_") + s), "");
+    // The main loop's pointer steps: the aid budget window (99, 145) to
+    // (300, 369) shows on a spin, stays while the pointer moves on it and
+    // goes, the screen put back, once it leaves the spins; the explanation
+    // (106, 265) to (510, 326) of the actions dialog likewise on the list.
+    auto area = [&](const char* shot, int x1, int y1, int x2, int y2) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> p = ReadPng(shots_ / (std::string(shot) + ".png"), &w, &h);
+        std::vector<uint8_t> out;
+        for (int y = y1; y <= y2 && !p.empty(); ++y)
+            out.insert(out.end(), p.begin() + (size_t(y) * w + x1) * 4, p.begin() + (size_t(y) * w + x2 + 1) * 4);
+        return out;
+    };
+    auto budget = [&](const char* shot) { return area(shot, 99, 145, 300, 369); };
+    auto advice = [&](const char* shot) { return area(shot, 106, 265, 510, 326); };
+    ASSERT_FALSE(budget("aidbox").empty());
+    EXPECT_NE(budget("budget_on"), budget("aidbox"));
+    EXPECT_EQ(budget("budget_kept"), budget("budget_on"));
+    EXPECT_EQ(budget("budget_off"), budget("aidbox"));
+    EXPECT_NE(advice("advice_on"), advice("actions"));
+    EXPECT_EQ(advice("advice_off"), advice("actions"));
 }
