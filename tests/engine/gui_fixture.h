@@ -1,6 +1,6 @@
 // A headless screen for the toolkit's tests: graphics, mouse and event
-// queue, the sound layer's clock, a fresh screen stack, and a small main
-// loop that dispatches events the way the game's loop does.
+// queue, the sound layer's clock, a fresh screen stack, and the scripted main
+// loop (scripted_loop.h).
 #pragma once
 #include <cstring>
 #include <string>
@@ -15,8 +15,9 @@
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "engine/gameconfig.h"
+#include "scripted_loop.h"
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public ::testing::Test, protected ScriptedLoop {
 protected:
     void SetUp() override
     {
@@ -71,37 +72,6 @@ protected:
     }
 
     TScreen* Screen() { return GUI_ScreenStack->Screens[GUI_ScreenStack->Current]; }
-
-    // Loads an input script (see docs/headless-script.md); its times count from now.
-    void Script(const std::string& text) { ASSERT_EQ(Headless_SetScript(text.c_str()), 0) << Headless_ScriptError(); }
-
-    // One pass of a main loop: take an event, hover-test on moves, press on presses.
-    bool Pass()
-    {
-        TMwEvent ev;
-        if (!GetEvent(0, &ev)) return false;
-        GUI_Event = ev;
-        if (ev.Type & MW_EVENT_MOUSE_MOVED) {
-            FindZoneAt(GUI_ScreenStack, ev.X, ev.Y);
-            HighlightControl(FindControlAt(GUI_ScreenStack, ev.X, ev.Y));
-        }
-        if (ev.Type & MW_EVENT_BUTTON_DOWN) PressControlAt(GUI_ScreenStack, ev.X, ev.Y);
-        return true;
-    }
-
-    // Runs the loop until the script has run and the queue is empty.
-    void RunLoop(int maxPolls = 200000)
-    {
-        // The last command's input lands during an empty poll: settle only
-        // after a further empty one.
-        int idle = 0;
-        for (int i = 0; i < maxPolls; ++i) {
-            bool got = Pass();
-            idle = (!got && Headless_ScriptFinished()) ? idle + 1 : 0;
-            if (idle >= 3) return;
-        }
-        FAIL() << "the loop did not settle";
-    }
 
     static uint8_t Pixel(int x, int y) { return MW_ScreenPixels[y * MW_SCREEN_W + x]; }
 };

@@ -1,12 +1,12 @@
 // The sector screens' fixture with a world and a screen stack: the shell's small world with an empty event
 // queue, under the headless platform with graphics, mouse, event queue and
 // the sound layer's clock, a fresh screen stack with the hub's screen 0, no
-// hooks installed, and a small main loop that dispatches events the way the
-// game's loop does.
+// hooks installed, and the scripted main loop (tests/engine/scripted_loop.h).
 #pragma once
 #include <string>
 
 #include "engine/READFLC.h"
+#include "engine/scripted_loop.h"
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
 #include "engine/timers.h"
@@ -18,7 +18,7 @@
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
 
-class SectorScreenTest : public ShellWorldTest {
+class SectorScreenTest : public ShellWorldTest, protected ScriptedLoop {
 protected:
     void SetUp() override
     {
@@ -76,34 +76,4 @@ protected:
     }
 
     TScreen* StackScreen(int i) { return GetStackScreen(GUI_ScreenStack, i); }
-
-    // Loads an input script (docs/headless-script.md); its times count from now.
-    void Script(const std::string& text) { ASSERT_EQ(Headless_SetScript(text.c_str()), 0) << Headless_ScriptError(); }
-
-    // One pass of a main loop: take an event, hover-test on moves, press on presses.
-    bool Pass()
-    {
-        TMwEvent ev;
-        if (!GetEvent(0, &ev)) return false;
-        GUI_Event = ev;
-        if (ev.Type & MW_EVENT_MOUSE_MOVED) {
-            FindZoneAt(GUI_ScreenStack, ev.X, ev.Y);
-            HighlightControl(FindControlAt(GUI_ScreenStack, ev.X, ev.Y));
-        }
-        if (ev.Type & MW_EVENT_BUTTON_DOWN) PressControlAt(GUI_ScreenStack, ev.X, ev.Y);
-        return true;
-    }
-    // Runs the loop until the script has run and the queue is empty.
-    void RunLoop(int maxPolls = 200000)
-    {
-        // The last command's input lands during an empty poll: settle only
-        // after a further empty one.
-        int idle = 0;
-        for (int i = 0; i < maxPolls; ++i) {
-            bool got = Pass();
-            idle = (!got && Headless_ScriptFinished()) ? idle + 1 : 0;
-            if (idle >= 3) return;
-        }
-        FAIL() << "the loop did not settle";
-    }
 };
