@@ -1,7 +1,6 @@
 // What the game's start-up and main loop call in the advisors: the screen's
 // builder, the report buffer and the main-loop services (the call buttons'
-// blinking, the gestures). A routine not built yet has an empty body and
-// its row in docs/empty-services.md.
+// blinking, the gestures).
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,5 @@
 #pragma once
 
 // Installs the ports of the engine, the shell and the simulation and the
-// exit handler. A hook whose routine is not built yet stays empty (see
-// docs/empty-services.md).
+// exit handler.
 void WireLayers();

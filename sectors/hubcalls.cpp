@@ -1,4 +1,4 @@
-// The sector screens' open and close routines; those not built yet do nothing.
+// The sector screens' open and close routines.
 #include "sectors/hubcalls.h"
 
 #include "engine/VEXILGUI.h"

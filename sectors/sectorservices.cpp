@@ -1,4 +1,4 @@
-// The sector screens' builders, map feedback and main-loop services; those not built yet do nothing.
+// The sector screens' builders, map feedback and main-loop services.
 #include "sectors/sectorservices.h"
 
 void* MAP_HoverArea = nullptr;

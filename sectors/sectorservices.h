@@ -1,8 +1,6 @@
 // What the game's start-up and main loop call in the sector screens: the
 // start-up builders, the map feedback under the pointer, the command box,
-// the Event Vortex host panel and the main-loop services. Declared with their
-// final forms; a routine not built yet has an empty body and its row in
-// docs/empty-services.md.
+// the Event Vortex host panel and the main-loop services.
 #pragma once
 #include <cstdint>
 

@@ -26,6 +26,7 @@
 #include "shell/screenmedia.h"
 #include "sim/QSTUFF.h"
 #include "sim/simrecords.h"
+#include "traitor/accuse.h"
 
 namespace {
 
@@ -339,6 +340,7 @@ void DoTopSecretAction(int16_t action)
         GUI_HoverControl = nullptr;
         Redraw(ADV_MenuButtons[2]);
         StopSoundStream(1.0f, 20);
+        AccuseAdvisor(p, -1, -1, -1);
         break;
     default: break;
     }

@@ -157,8 +157,9 @@ wait 8000
 // introduction at the maps' door, a month of the clock at two hours a second
 // (the executive summaries declined and the tracer's messages closed as they
 // come), then the office by the jump bar, a click beside the waiting advisor
-// into the intrusion, out of it again, and the save.
-TEST_F(EndToEnd, GambitLevelOneRunsItsPlotIntoCasesAndAnIntrusion)
+// into the intrusion, out of it again, and the save; then the advisor
+// greeted and publicly accused from the Top Secret menu.
+TEST_F(EndToEnd, GambitLevelOneRunsItsPlotIntoCasesAnIntrusionAndAnAccusation)
 {
     std::string script = R"(
 wait 240000
@@ -197,7 +198,25 @@ shot g_back.png
 click 573 105
 wait 8000
 )";
-    script += kSaveAsGambit;
+    std::string save = kSaveAsGambit;
+    save.erase(save.find("quit"));
+    script += save + R"(
+click 537 44
+wait 15000
+click 310 260
+wait 12000
+click 420 314
+wait 3000
+shot g_topsecret.png
+click 420 238
+wait 2000
+shot g_accuse.png
+click 179 213
+wait 60000
+key Space
+wait 30000
+quit
+)";
     int rc = RunGame(dir_, Script(script), shots_, nullptr, 400);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
@@ -225,13 +244,27 @@ wait 8000
     ResetVrellState();
     // The history holds a traitor action carried out under its case.
     const std::string history = ReadText(dir_ / "event.run");
-    int traitorActions = 0;
+    int traitorActions = 0, accusations = 0;
     for (size_t at = 0; at + HISTORY_REC_BYTES <= history.size(); at += HISTORY_REC_BYTES) {
         THistoryRec r;
         DecodeHistoryRec(reinterpret_cast<const uint8_t*>(history.data() + at), &r);
         traitorActions += r.VVCaseId >= 0;
+        if (r.EventType == 12 && r.EventCode == 1) {
+            accusations++;
+            EXPECT_GE(r.HappenedTo, 0);
+            EXPECT_LT(r.HappenedTo, 10);
+        }
     }
     EXPECT_GE(traitorActions, 1);
+    // The public accusation from the full Top Secret menu (the alarm is up)
+    // was carried out: its history record, and its panel over the office.
+    EXPECT_EQ(accusations, 1);
+    int w0 = 0, h0 = 0;
+    std::vector<uint8_t> topSecret = ReadPng(shots_ / "g_topsecret.png", &w0, &h0);
+    std::vector<uint8_t> accuse = ReadPng(shots_ / "g_accuse.png", &w0, &h0);
+    ASSERT_EQ(topSecret.size(), size_t(640 * 480 * 4));
+    ASSERT_EQ(accuse.size(), topSecret.size());
+    EXPECT_GT(Differ(topSecret, accuse, w0, 70, 115, 470, 241), 400 * 126 / 4);
     // The traitor's actions came as the game time went on: the saved clock
     // stands weeks after the start.
     const std::string misc = ReadText(dir_ / "misc.1");

@@ -459,6 +459,9 @@ TEST_F(Investigation, TheModePagesThroughFoundTargets)
 // In the office the evidence pages go through every found case in which the
 // advisor on screen is a suspect; the summary's "Cancel" comes back to the
 // first of them, not to the page shown before, and leaves the clock stopped.
+// The office made by the test below, held for the rest of the run.
+TScreen* g_keptOffice = nullptr;
+
 TEST_F(Investigation, TheOfficePagesTheEvidenceOfItsAdvisor)
 {
     CreateAdvisorScreenObjects();
@@ -513,8 +516,13 @@ TEST_F(Investigation, TheOfficePagesTheEvidenceOfItsAdvisor)
     ViewEvidence_CLICK();
     EXPECT_FALSE(Open(VORTEX_EvidenceWindow));
     // The office's screen leaves the stack that the fixture frees; its
-    // controls stay made for the rest of the run.
+    // controls stay made (held here) for the rest of the run, and the next
+    // test that wants an office makes its own on its own stack.
+    g_keptOffice = ADV_Screen;
     GUI_ScreenStack->Screens[ADV_ScreenIndex] = nullptr;
+    ADV_Screen = nullptr;
+    ADV_ScreenIndex = -1;
+    ADV_MenuMode = CONSULT_GENERAL;
 }
 
 // The chance of a conviction with the built-in weights (V = W = 60), a
