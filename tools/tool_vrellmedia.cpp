@@ -9,6 +9,11 @@
 //   vrellmedia DATA_DIR OUT_DIR [--only NAME]...
 // DATA_DIR also holds palette/ and fonts/. Voices are spoken by espeak-ng
 // when it is installed and are silent clips of the same name otherwise.
+// It also makes the traitor game's introduction, intro/vv_intro.flc,
+// intro/vv_intr2.flc (long enough for every frame the introduction waits
+// on), intro/vv_alarc.flc (the lit alarm strip) and its voices
+// intro/vv_01..08.cmp, and the tracer's voices under sysvoice/ and tracer/
+// (the lines are DATA_DIR/traitor/tracerlines.txt).
 // --only limits the run to the named files (e.g. orvvvt26.cmp, h21.flc).
 #include <algorithm>
 #include <atomic>
@@ -314,6 +319,131 @@ bool BuildClips(const std::map<int, std::string>& lines, const std::map<std::str
     return advisorvoices::SpeakClips(todo, "vvvrellmedia", Save);
 }
 
+// ---------------------------------------------------------------------------
+// The introduction and the tracer
+
+// Every file of the introduction and the tracer that the game plays.
+std::set<std::string> TracerClipsPlayed()
+{
+    std::set<std::string> n = {"sysvoice/systrac1.cmp", "sysvoice/syslead1.cmp", "sysvoice/syswarn1.cmp"};
+    for (int k = 1; k <= 8; ++k) n.insert("intro/vv_0" + std::to_string(k) + ".cmp");
+    for (int k = 1; k <= 11; ++k) n.insert("tracer/trancl" + std::to_string(k) + ".cmp");
+    for (int k = 1; k <= 7; ++k) n.insert("tracer/traver" + std::to_string(k) + ".cmp");
+    for (int k = 1; k <= 6; ++k) n.insert("tracer/trafcl" + std::to_string(k) + ".cmp");
+    return n;
+}
+
+// Lines "file<TAB>text" ('#' starts a comment line), files unique.
+bool ReadTracerLines(std::map<std::string, std::string>& out)
+{
+    const char* rel = "traitor/tracerlines.txt";
+    std::ifstream in(gOpt.data / rel);
+    if (!in) {
+        fprintf(stderr, "vrellmedia: cannot read %s\n", rel);
+        return false;
+    }
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 >= line.size() ||
+            !out.emplace(line.substr(0, tab), line.substr(tab + 1)).second) {
+            fprintf(stderr, "vrellmedia: %s:%d: want a new file name, a tab and a line\n", rel, lineNo);
+            return false;
+        }
+    }
+    std::set<std::string> have;
+    for (const auto& l : out) have.insert(l.first);
+    if (have != TracerClipsPlayed()) {
+        fprintf(stderr, "vrellmedia: %s must hold exactly the clips", rel);
+        for (const auto& n : TracerClipsPlayed()) fprintf(stderr, " %s", n.c_str());
+        fprintf(stderr, "\n");
+        return false;
+    }
+    return true;
+}
+
+// The tracer speaks in a voice of his own, the system voice in another.
+const advisorvoices::Character kTracer = {"trc", 'M', "en-us+m3", 42, 150, "Mister President"};
+const advisorvoices::Character kSystem = {"sys", 'F', "en-us+f3", 60, 165, "Mister President"};
+
+bool BuildTracerClips(const std::map<std::string, std::string>& lines)
+{
+    std::vector<advisorvoices::Clip> todo;
+    for (const auto& [rel, text] : lines)
+        if (Wanted(rel)) todo.push_back({rel.rfind("sysvoice/", 0) == 0 ? &kSystem : &kTracer, rel, text});
+    return advisorvoices::SpeakClips(todo, "vvvrelltracer", Save);
+}
+
+// The frame counts of the two introduction films: the first is played to
+// frames 10, 170 and 252 and then to its end, the second to 10, 80, 228,
+// 335 and 370 and then to its end.
+constexpr int INTRO_FRAMES = 280, INTRO2_FRAMES = 400;
+
+uint8_t Nearest(RGB c)
+{
+    auto q = [](double v) { return std::clamp(int(v * (CUBE - 1) / 255.0 + 0.5), 0, CUBE - 1); };
+    return gCube[(q(c.r) * CUBE + q(c.g)) * CUBE + q(c.b)];
+}
+
+// A still screen of the secure link with its title lines; each frame moves
+// a scan line down it and fills a progress strip, so that the film changes
+// little from frame to frame and stays small.
+Bytes IntroFilm(const std::vector<std::string>& lines, RGB hue, int frames)
+{
+    Canvas cv(640, 480);
+    VGrad(cv, Scale(hue, 0.15), {2, 2, 4});
+    RGB grid = Scale(hue, 0.3);
+    for (int x = 0; x < 640; x += 40) Rect(cv, x, 0, 1, 480, grid, 0.4);
+    for (int y = 0; y < 480; y += 40) Rect(cv, 0, y, 640, 1, grid, 0.4);
+    Ring(cv, 320, 240, 170, Scale(hue, 0.6), 2);
+    Ring(cv, 320, 240, 120, Scale(hue, 0.5), 2);
+    int y = 240 - int(lines.size()) * 24;
+    for (const auto& l : lines) {
+        Text(cv, 322, y + 2, l, kBlack, 2);
+        Text(cv, 320, y, l, Mix(hue, kWhite, 0.6), 2);
+        y += 48;
+    }
+    Rect(cv, 120, 430, 400, 12, Scale(hue, 0.25));
+    const Bytes base = Quantize(cv);
+    const uint8_t scan = Nearest(Mix(hue, kWhite, 0.3)), fill = Nearest(Mix(hue, kWhite, 0.5));
+    std::vector<Bytes> all;
+    all.reserve(size_t(frames));
+    for (int i = 0; i < frames; ++i) {
+        Bytes f = base;
+        int sy = (i * 3) % 480;
+        std::fill(f.begin() + size_t(sy) * 640, f.begin() + size_t(sy + 1) * 640, scan);
+        int w = 2 + 396 * i / std::max(1, frames - 1);
+        for (int r = 432; r < 440; ++r) std::fill(f.begin() + size_t(r) * 640 + 122, f.begin() + size_t(r) * 640 + 122 + w, fill);
+        all.push_back(std::move(f));
+    }
+    return flcfile::WriteFlc(640, 480, all, &gPal);
+}
+
+// The lit alarm strip: a single small frame shown at (10, 20).
+Bytes AlarmStrip()
+{
+    Canvas cv(160, 12);
+    Rect(cv, 0, 0, 160, 12, {40, 0, 0});
+    Rect(cv, 1, 1, 158, 10, {220, 30, 30});
+    Rect(cv, 1, 1, 158, 3, {255, 120, 110});
+    return flcfile::WriteFlc(160, 12, {Quantize(cv)}, &gPal);
+}
+
+void BuildIntroFilms()
+{
+    const RGB green{40, 200, 90}, red{210, 40, 40};
+    if (Wanted("intro/vv_intro.flc"))
+        Save("intro/vv_intro.flc",
+             IntroFilm({"T.R.A.C.E.", "INTERNAL EXECUTIVE BRANCH UNIT", "SECURE LINK"}, green, INTRO_FRAMES));
+    if (Wanted("intro/vv_intr2.flc"))
+        Save("intro/vv_intr2.flc",
+             IntroFilm({"CODE NAME: VEXILVRELL", "A TRAITOR IN THE CABINET", "ALARM ARMED"}, red, INTRO2_FRAMES));
+    if (Wanted("intro/vv_alarc.flc")) Save("intro/vv_alarc.flc", AlarmStrip());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -323,8 +453,8 @@ int main(int argc, char** argv)
     // Every clip the game plays has a line and every line is played; every
     // picture has its caption.
     std::map<int, std::string> lines;
-    std::map<std::string, std::string> caseLines;
-    if (!ReadNumbered("traitor/taunts.txt", lines) || !ReadNumbered("traitor/captions.txt", gCaptions) ||
+    std::map<std::string, std::string> caseLines, tracerLines;
+    if (!ReadTracerLines(tracerLines) || !ReadNumbered("traitor/taunts.txt", lines) || !ReadNumbered("traitor/captions.txt", gCaptions) ||
         !ReadCaseClips(caseLines))
         return 1;
     std::set<int> played = ClipsPlayed(), have;
@@ -362,6 +492,7 @@ int main(int argc, char** argv)
     }
     BuildCube();
     BuildPictures();
-    if (!BuildClips(lines, caseLines)) fprintf(stderr, "vrellmedia: espeak-ng is not available: voice clips are silent\n");
+    BuildIntroFilms();
+    if (!BuildTracerClips(tracerLines) | !BuildClips(lines, caseLines)) fprintf(stderr, "vrellmedia: espeak-ng is not available: voice clips are silent\n");
     return genrun::Finish();
 }

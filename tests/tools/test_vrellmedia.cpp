@@ -171,6 +171,7 @@ TEST(VrellMedia, ToolRefusesAnIncompleteLineTable)
     fs::create_directory_symlink(Data() / "fonts", data / "fonts");
     fs::copy_file(Data() / "traitor/captions.txt", data / "traitor/captions.txt");
     fs::copy_file(Data() / "traitor/caseclips.txt", data / "traitor/caseclips.txt");
+    fs::copy_file(Data() / "traitor/tracerlines.txt", data / "traitor/tracerlines.txt");
     std::vector<std::string> lines;
     {
         std::ifstream in(Data() / "traitor/taunts.txt");
@@ -210,6 +211,30 @@ TEST(VrellMedia, ToolRefusesAnIncompleteLineTable)
     EXPECT_NE(runWithCases([](auto& l) { std::erase_if(l, [](const std::string& s) { return s.rfind("3b\t", 0) == 0; }); }), 0);
     EXPECT_NE(runWithCases([](auto& l) { l.push_back("4a\tOne more."); }), 0);
     EXPECT_NE(runWithCases([](auto& l) { l.push_back("2a\tAgain."); }), 0);
+    // The tracer's lines: every clip the introduction and the tracer play,
+    // once, and no other.
+    runWithCases([](auto&) {});
+    std::vector<std::string> tracer;
+    {
+        std::ifstream in(Data() / "traitor/tracerlines.txt");
+        for (std::string l; std::getline(in, l);) tracer.push_back(l);
+    }
+    auto runWithTracer = [&](const std::function<void(std::vector<std::string>&)>& edit) {
+        std::vector<std::string> l = tracer;
+        edit(l);
+        std::ofstream o(data / "traitor/tracerlines.txt");
+        for (const auto& s : l) o << s << "\n";
+        o.close();
+        return RunTool("env PATH=/nonexistent '" + Bin("vrellmedia").string() + "' '" + data.string() + "' '" +
+                       (data / "out").string() + "' --only trancl1.cmp");
+    };
+    EXPECT_EQ(runWithTracer([](auto&) {}), 0);
+    EXPECT_NE(runWithTracer([](auto& l) {
+                  std::erase_if(l, [](const std::string& s) { return s.rfind("tracer/traver7.cmp\t", 0) == 0; });
+              }),
+              0);
+    EXPECT_NE(runWithTracer([](auto& l) { l.push_back("tracer/traver8.cmp\tOne more."); }), 0);
+    EXPECT_NE(runWithTracer([](auto& l) { l.push_back("intro/vv_01.cmp\tAgain."); }), 0);
     fs::remove_all(data);
 }
 
@@ -328,6 +353,60 @@ TEST_F(StagedTaunts, EveryClipLoadsThroughTheGameDecoder)
             ASSERT_TRUE(assetio::ReadWholeFile(ClipRel(who, 26), raw));
             EXPECT_TRUE(byCharacter.insert(raw).second) << kCodes[who];
         }
+    }
+}
+
+// The introduction's films open through the game's reader from the CD's
+// intro folder (IntroDir "intro\"), each long enough for every frame the
+// introduction plays to: vv_intro.flc to frames 10, 170 and 252, then on to
+// its end; vv_intr2.flc to 10, 80, 228, 335 and 370, then on to its end; the
+// alarm strip vv_alarc.flc is one frame.
+TEST_F(StagedTaunts, IntroductionFilmsHoldEveryFrameTheIntroductionWaitsOn)
+{
+    EnterDir(build_ + "/cd");
+    struct Case {
+        const char* rel;
+        int lastWaitedOn;
+    };
+    const Case cases[] = {{"intro/vv_intro.flc", 252}, {"intro/vv_intr2.flc", 370}, {"intro/vv_alarc.flc", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rel);
+        TFlic* flic = OpenFlic(Dos(c.rel).c_str(), FLC_PRELOAD, 0, 0.0f);
+        ASSERT_NE(flic, nullptr);
+        if (c.lastWaitedOn > 0) {
+            // Past the last frame waited on, so that "on to its end" still plays.
+            EXPECT_GT(flic->Header.Frames, c.lastWaitedOn);
+            EXPECT_EQ(flic->Header.Width, 640);
+            EXPECT_EQ(flic->Header.Height, 480);
+        } else {
+            EXPECT_EQ(flic->Header.Frames, 1);
+            EXPECT_LE(10 + flic->Header.Width, 640);
+        }
+        CloseFlic(flic);
+        EXPECT_TRUE(fs::exists(build_ + "/gamedir/" + c.rel));
+    }
+}
+
+// Every voice of the introduction and the tracer, under the folders the game
+// reads them from (intro\, sysvoice\, tracer\), in the game directory and on
+// the CD, loads through the game's decoder.
+TEST_F(StagedTaunts, IntroductionAndTracerVoicesLoad)
+{
+    EnterDir(build_ + "/gamedir");
+    std::vector<std::string> rels = {"sysvoice/systrac1.cmp", "sysvoice/syslead1.cmp", "sysvoice/syswarn1.cmp"};
+    for (int k = 1; k <= 8; ++k) rels.push_back("intro/vv_0" + std::to_string(k) + ".cmp");
+    for (int k = 1; k <= 11; ++k) rels.push_back("tracer/trancl" + std::to_string(k) + ".cmp");
+    for (int k = 1; k <= 7; ++k) rels.push_back("tracer/traver" + std::to_string(k) + ".cmp");
+    for (int k = 1; k <= 6; ++k) rels.push_back("tracer/trafcl" + std::to_string(k) + ".cmp");
+    ASSERT_EQ(rels.size(), 35u);
+    for (const auto& rel : rels) {
+        SCOPED_TRACE(rel);
+        int32_t bytes = 0;
+        uint8_t* pcm = LoadAdpcmFile(Dos(rel).c_str(), 16, &bytes);
+        ASSERT_NE(pcm, nullptr);
+        EXPECT_GE(bytes, 2 * cmpfile::CMP_RATE / 2) << "at least half a second";
+        FreeSampleBuffer(pcm, 1);
+        EXPECT_TRUE(fs::exists(build_ + "/cd/" + rel));
     }
 }
 
