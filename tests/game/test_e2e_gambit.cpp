@@ -233,14 +233,18 @@ quit
     EXPECT_EQ(VRELL_State.Phase, 1);
     EXPECT_GE(VRELL_State.CabPos, 0);
     EXPECT_LT(VRELL_State.CabPos, 6);
-    int cases = 0, happened = 0;
+    int cases = 0, happened = 0, clued = 0;
     for (const TVVEvent* e = VRELL_CaseListHead; e; e = e->Next) {
         cases++;
         happened += e->Status == VVEVENT_HAPPENED;
+        clued += e->UsedStats != 0 && e->DropsLeft < e->Drops;
     }
     EXPECT_EQ(size_t(cases), (block.size() - VRELL_BLOCK_HEAD_BYTES) / VVEVENT_BYTES);
     EXPECT_GE(cases, 1);
     EXPECT_GE(happened, 1);
+    // The tracer's clue drops came in before the actions: a statistic of the
+    // target revealed by a drop the case had planned.
+    EXPECT_GE(clued, 1);
     ResetVrellState();
     // The history holds a traitor action carried out under its case.
     const std::string history = ReadText(dir_ / "event.run");
