@@ -14,6 +14,7 @@
 #include "advisors/gestures.h"
 #include "advisors/opinions.h"
 #include "platform/dos.h"
+#include "game/dos_need.h"
 #include "shell/config.h"
 #include "sim/simrecords.h"
 #include "tools/advisorvoices.h"
@@ -41,18 +42,7 @@ protected:
         fs::current_path(old_);
         Dos_ResetDrives();
     }
-    // The DOS names that do not open, added to missing.
-    static void Need(const std::string& name, std::vector<std::string>& missing)
-    {
-        FILE* f = Dos_fopen(name.c_str(), "rb");
-        if (!f) {
-            missing.push_back(name);
-            return;
-        }
-        std::fseek(f, 0, SEEK_END);
-        if (std::ftell(f) <= 0) missing.push_back(name + " (empty)");
-        std::fclose(f);
-    }
+    static void Need(const std::string& name, std::vector<std::string>& missing) { NeedDosFile(name, missing); }
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
+#include "game/dos_need.h"
 #include "shell/cabinet.h"
 #include "shell/config.h"
 #include "traitor/INTRUDE.h"
@@ -36,17 +37,7 @@ protected:
         fs::current_path(old_);
         Dos_ResetDrives();
     }
-    static void Need(const std::string& name, std::vector<std::string>& missing)
-    {
-        FILE* f = Dos_fopen(name.c_str(), "rb");
-        if (!f) {
-            missing.push_back(name);
-            return;
-        }
-        std::fseek(f, 0, SEEK_END);
-        if (std::ftell(f) <= 0) missing.push_back(name + " (empty)");
-        std::fclose(f);
-    }
+    static void Need(const std::string& name, std::vector<std::string>& missing) { NeedDosFile(name, missing); }
 };
 
 } // namespace
