@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/sosui.h"
 #include "platform/bios_kbd.h"
 #include "platform/dos.h"
@@ -38,6 +40,7 @@ TMenuBox* INSTALL_DmaList = nullptr;
 std::string INSTALL_FailureText;
 int INSTALL_ExitStatus = 0;
 std::string INSTALL_GameProgram;
+std::string INSTALL_StartError;
 
 std::string INSTALL_SourcePath = "D:\\";
 std::string INSTALL_DestPath = "C:\\VV";
@@ -183,6 +186,33 @@ void PauseMillis(uint32_t ms)
 }
 
 bool Quitting() { return Plat_QuitRequested(); }
+
+// A centred question answered with Y or N (other keys are ignored); the
+// question is blanked afterwards. A quit request answers N.
+bool AskYesNo(const std::string& question)
+{
+    ShowCentredMessage(question);
+    char answer = 0;
+    while (!answer) {
+        uint16_t key = WaitForKey();
+        char c = (char)(key & 0xFF);
+        if (c == 'Y' || c == 'y' || c == 'N' || c == 'n')
+            answer = c;
+        else if (Quitting())
+            answer = 'n';
+    }
+    BlanksAt((80 - (int)question.size()) / 2, (int)question.size());
+    return answer == 'Y' || answer == 'y';
+}
+
+// A message on rows 18 and 19, both centred, taken away by the next key.
+void ShowTwoLineMessage(const std::string& first, const std::string& second)
+{
+    ShowCentredMessage(first);
+    PrintAt(INSTALL_MESSAGE_ROW + 1, 1, std::string(80, ' '));
+    PrintAt(INSTALL_MESSAGE_ROW + 1, (80 - (int)second.size()) / 2, second);
+    INSTALL_MessagePending = 1;
+}
 
 void OpenBox(TMenuBox* from, TMenuBox* to, int id)
 {
@@ -565,6 +595,7 @@ void ResetInstaller()
     INSTALL_MessagePending = 0;
     INSTALL_FailureText.clear();
     INSTALL_ExitStatus = 0;
+    INSTALL_StartError.clear();
     INSTALL_SourcePath = "D:\\";
     INSTALL_DestPath = "C:\\VV";
     INSTALL_Size = 1;
@@ -590,6 +621,11 @@ int InstallStart()
 {
     std::printf("\nINSTALL v1.0\n\n");
     std::fflush(stdout);
+    if (!INSTALL_StartError.empty()) {
+        std::printf("%s\n", INSTALL_StartError.c_str());
+        std::fflush(stdout);
+        return 1;
+    }
     FILE* f = Dos_fopen("sc.txt", "rt");
     if (!f) {
         std::printf("Cannot find sc.txt.\n");
@@ -758,6 +794,23 @@ void FailDirectory(const std::string& path)
     InstallFail("INSTALLATION FAILED: the directory " + path + " cannot be created.");
 }
 
+// The copies are only looked at, for one that would land on its source.
+bool g_checkOnly = false;
+bool g_copyOntoSource = false;
+void CopyGameFiles(const std::string& src, const std::string& dst);
+const char* CopiesOntoTheSource();
+
+// Two DOS paths that reach one file or folder on the host (through links or
+// drives mapped onto one place); false when either is not there.
+bool SameHostFile(const std::string& a, const std::string& b)
+{
+    char ha[4096], hb[4096];
+    struct stat sa, sb;
+    return Dos_ResolvePath(a.c_str(), ha, sizeof ha, DOS_RESOLVE_EXISTING) == 0 &&
+           Dos_ResolvePath(b.c_str(), hb, sizeof hb, DOS_RESOLVE_EXISTING) == 0 && ::stat(ha, &sa) == 0 &&
+           ::stat(hb, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 } // namespace
 
 void FindCdDrive()
@@ -880,10 +933,18 @@ int CopyOneFile(const std::string& source, const std::string& destination)
     // and a link must not lead out of the source.
     if (!Dos_IsPlainFile(source.c_str()))
         return 0;
+    if (g_checkOnly) {
+        if (SameHostFile(source, destination))
+            g_copyOntoSource = true;
+        return 1;
+    }
     FILE* in = Dos_fopen(source.c_str(), "rb");
     if (!in)
         return 0;
-    FILE* out = Dos_fopen(destination.c_str(), "wb");
+    // Written whole under another name first: the file it replaces stays as
+    // it was until the copy is complete.
+    const std::string temp = destination + "~";
+    FILE* out = Dos_fopen(temp.c_str(), "wb");
     if (!out) {
         std::fclose(in);
         InstallFail("INSTALLATION FAILED: " + destination + " cannot be created.");
@@ -894,6 +955,7 @@ int CopyOneFile(const std::string& source, const std::string& destination)
     if (!buffer) {
         std::fclose(in);
         std::fclose(out);
+        Dos_remove(temp.c_str());
         return 0;
     }
     ShowCentredMessage(source);
@@ -907,15 +969,24 @@ int CopyOneFile(const std::string& source, const std::string& destination)
     }
     bool readError = std::ferror(in) != 0;
     std::fclose(in);
+    if (ok && !readError && Dos_fsync(out) != 0)
+        ok = false;
     if (std::fclose(out) != 0)
         ok = false;
     std::free(buffer);
+    if (readError || !ok)
+        Dos_remove(temp.c_str());
     if (readError) {
         InstallFail("INSTALLATION FAILED: " + source + " cannot be read.");
         return 0;
     }
     if (!ok) {
         InstallFail("INSTALLATION FAILED: " + destination + " cannot be written (is the disk full?).");
+        return 0;
+    }
+    if (Dos_Replace(temp.c_str(), destination.c_str()) != 0) {
+        Dos_remove(temp.c_str());
+        InstallFail("INSTALLATION FAILED: " + destination + " cannot be created.");
         return 0;
     }
     return 1;
@@ -947,21 +1018,14 @@ void InstallNow(TMenuBox*, int)
     const std::string& src = INSTALL_SourcePath;
     const std::string& dst = INSTALL_DestPath;
 
-    if (INSTALL_Installed) {
-        const std::string question = "Install VEXILVRELL again?";
-        ShowCentredMessage(question);
-        char answer = 0;
-        while (!answer) {
-            uint16_t key = WaitForKey();
-            char c = (char)(key & 0xFF);
-            if (c == 'Y' || c == 'y' || c == 'N' || c == 'n')
-                answer = c;
-            else if (Quitting())
-                answer = 'n';
-        }
-        BlanksAt((80 - (int)question.size()) / 2, 25);
-        if (answer == 'N' || answer == 'n')
-            return;
+    if (INSTALL_Installed && !AskYesNo("Install VEXILVRELL again?"))
+        return;
+
+    // Without the CD there is nothing to install.
+    if (!SourceIsCd()) {
+        ShowTwoLineMessage(Format("VEXILVRELL CD not found in Drive %c: it holds no %s.", src[0], INSTALL_CD_MARKER),
+                           "Nothing was installed. Please select your Source Drive.");
+        return;
     }
 
     if (!SelectDriveOf(dst))
@@ -971,6 +1035,17 @@ void InstallNow(TMenuBox*, int)
         ShowCentredMessage("NOT ENOUGH HARD DRIVE SPACE");
         return;
     }
+
+    // Nothing is written when a copy would land on its own source (the
+    // installer started in the game's directory, which holds the CD's
+    // marker): writing a file empties it before it is read.
+    if (const char* why = CopiesOntoTheSource()) {
+        ShowTwoLineMessage(why, "Nothing was copied: choose the CD as Source Drive, or another Destination.");
+        SelectDriveOf(dst);
+        return;
+    }
+    if (!SelectDriveOf(dst))
+        return;
 
     if (Dos_chdir(dst.c_str()) != 0 && (Dos_mkdir(dst.c_str()) != 0 || Dos_chdir(dst.c_str()) != 0)) {
         FailDirectory(dst);
@@ -989,51 +1064,7 @@ void InstallNow(TMenuBox*, int)
             return;
         }
 
-    CopyDirectoryFiles(src, dst);
-    CopyDirectoryFiles(src + "hotspots\\", dst + "\\hotspots");
-    for (const char* m : INSTALL_BaseMusicFiles)
-        CopyOneFile(src + "music\\" + m, dst + "\\music\\" + m);
-    if (INSTALL_Size != 0) {
-        for (const char* m : INSTALL_MusicFiles)
-            CopyOneFile(src + "music\\" + m, dst + "\\music\\" + m);
-        CopyDirectoryFiles(src + "tracer\\", dst + "\\tracer");
-        CopyDirectoryFiles(src + "sysvoice\\", dst + "\\sysvoice");
-    }
-    for (const char* name : INSTALL_IntroFiles)
-        CopyOneFile(src + "intro\\" + name, dst + "\\intro\\" + name);
-    for (const char* x : INSTALL_AdvisorCodes)
-        CopyOneFile(Format("%sadvisors\\%s\\%s_rupt.flc", src.c_str(), x, x),
-                    Format("%s\\advisors\\%s_rupt.flc", dst.c_str(), x));
-    if (Failed())
-        return;
-
-    const std::string advisors = dst + "\\advisors";
-    if (!SelectDriveOf(dst) || Dos_chdir(advisors.c_str()) != 0) {
-        FailDirectory(advisors);
-        return;
-    }
-    for (const char* x : INSTALL_AdvisorCodes) {
-        if (!MakeSureOfDirectory(x, advisors)) {
-            FailDirectory(advisors + "\\" + x);
-            return;
-        }
-        for (const char* k : INSTALL_AdvisorTextKinds)
-            CopyOneFile(Format("%sadvisors\\%s\\%s_%s.txt", src.c_str(), x, k, x),
-                        Format("%s\\%s\\%s_%s.txt", advisors.c_str(), x, k, x));
-    }
-    for (const char* x : INSTALL_AdvisorCodes) {
-        for (const char* kind : {"glt", "inn"})
-            CopyOneFile(Format("%sadvisors\\%s\\%s_%s.cin", src.c_str(), x, x, kind),
-                        Format("%s\\%s\\%s_%s.cin", advisors.c_str(), x, x, kind));
-        if (std::strcmp(x, "yzo") == 0) {
-            for (const char* kind : {"pst1", "pst2"})
-                CopyOneFile(Format("%sadvisors\\yzo\\yzo_%s.cin", src.c_str(), kind),
-                            Format("%s\\yzo\\yzo_%s.cin", advisors.c_str(), kind));
-        } else {
-            CopyOneFile(Format("%sadvisors\\%s\\%s_pst.cin", src.c_str(), x, x),
-                        Format("%s\\%s\\%s_pst.cin", advisors.c_str(), x, x));
-        }
-    }
+    CopyGameFiles(src, dst);
     if (Failed())
         return;
 
@@ -1063,7 +1094,77 @@ void InstallNow(TMenuBox*, int)
     Plat_Beep(1043, 50);
     PauseMillis(25);
     Plat_Beep(1043, 50);
+    GR_RedrawScreen();
 }
+
+namespace {
+
+// Steps of the installation that copy: the CD's root, the lists and the
+// advisors' files (the directories they go to made first). With g_checkOnly
+// nothing is made or written: the copies are only looked at.
+void CopyGameFiles(const std::string& src, const std::string& dst)
+{
+    CopyDirectoryFiles(src, dst);
+    CopyDirectoryFiles(src + "hotspots\\", dst + "\\hotspots");
+    for (const char* m : INSTALL_BaseMusicFiles)
+        CopyOneFile(src + "music\\" + m, dst + "\\music\\" + m);
+    if (INSTALL_Size != 0) {
+        for (const char* m : INSTALL_MusicFiles)
+            CopyOneFile(src + "music\\" + m, dst + "\\music\\" + m);
+        CopyDirectoryFiles(src + "tracer\\", dst + "\\tracer");
+        CopyDirectoryFiles(src + "sysvoice\\", dst + "\\sysvoice");
+    }
+    for (const char* name : INSTALL_IntroFiles)
+        CopyOneFile(src + "intro\\" + name, dst + "\\intro\\" + name);
+    for (const char* x : INSTALL_AdvisorCodes)
+        CopyOneFile(Format("%sadvisors\\%s\\%s_rupt.flc", src.c_str(), x, x),
+                    Format("%s\\advisors\\%s_rupt.flc", dst.c_str(), x));
+    if (Failed())
+        return;
+
+    const std::string advisors = dst + "\\advisors";
+    if (!g_checkOnly && (!SelectDriveOf(dst) || Dos_chdir(advisors.c_str()) != 0)) {
+        FailDirectory(advisors);
+        return;
+    }
+    for (const char* x : INSTALL_AdvisorCodes) {
+        if (!g_checkOnly && !MakeSureOfDirectory(x, advisors)) {
+            FailDirectory(advisors + "\\" + x);
+            return;
+        }
+        for (const char* k : INSTALL_AdvisorTextKinds)
+            CopyOneFile(Format("%sadvisors\\%s\\%s_%s.txt", src.c_str(), x, k, x),
+                        Format("%s\\%s\\%s_%s.txt", advisors.c_str(), x, k, x));
+    }
+    for (const char* x : INSTALL_AdvisorCodes) {
+        for (const char* kind : {"glt", "inn"})
+            CopyOneFile(Format("%sadvisors\\%s\\%s_%s.cin", src.c_str(), x, x, kind),
+                        Format("%s\\%s\\%s_%s.cin", advisors.c_str(), x, x, kind));
+        if (std::strcmp(x, "yzo") == 0) {
+            for (const char* kind : {"pst1", "pst2"})
+                CopyOneFile(Format("%sadvisors\\yzo\\yzo_%s.cin", src.c_str(), kind),
+                            Format("%s\\yzo\\yzo_%s.cin", advisors.c_str(), kind));
+        } else {
+            CopyOneFile(Format("%sadvisors\\%s\\%s_pst.cin", src.c_str(), x, x),
+                        Format("%s\\%s\\%s_pst.cin", advisors.c_str(), x, x));
+        }
+    }
+}
+
+// The message that refuses an installation whose copies would land on their
+// own sources, or null.
+const char* CopiesOntoTheSource()
+{
+    if (SameHostFile(INSTALL_SourcePath, INSTALL_DestPath))
+        return "CANNOT INSTALL: the Source and the Destination are the same folder.";
+    g_checkOnly = true;
+    g_copyOntoSource = false;
+    CopyGameFiles(INSTALL_SourcePath, INSTALL_DestPath);
+    g_checkOnly = false;
+    return g_copyOntoSource ? "CANNOT INSTALL: the Destination holds the Source's own files." : nullptr;
+}
+
+} // namespace
 
 // ============================================================================
 // Sound card set-up and test
@@ -1084,6 +1185,18 @@ int FindCardRow(int32_t cardId)
 
 namespace {
 void TakeTimerValue(int row) { INSTALL_SoundTimerValue = INSTALL_TimerRates[row]; }
+
+const char* const kNoDevice = "No sound device was found: the game will play without sound.";
+
+// The word after a detection that found the card: success, or, when the
+// kit found only its null device, that nothing will be heard.
+void SayCardDetected()
+{
+    if (SOS_AudioDevicePresent())
+        MessageWaitBlank(17, "A sound device has been SUCCESSFULLY detected.", 46);
+    else
+        MessageWaitBlank((80 - (int)std::strlen(kNoDevice)) / 2, kNoDevice, (int)std::strlen(kNoDevice));
+}
 } // namespace
 
 std::string FormatSoundStatusLine()
@@ -1117,8 +1230,11 @@ void AutoDetectSound(TMenuBox*, int)
 {
     const char* const error = "An ERROR occurred during auto detection. Try manual select.";
     MessageAt(19, "Auto detecting sound card and settings...");
-    if (DetectSoundCard(0, nullptr, &INSTALL_SoundCardId, &INSTALL_SoundPort, &INSTALL_SoundIrq, &INSTALL_SoundDma) !=
-        0) {
+    const int32_t r =
+        DetectSoundCard(0, nullptr, &INSTALL_SoundCardId, &INSTALL_SoundPort, &INSTALL_SoundIrq, &INSTALL_SoundDma);
+    // The audio library may have written on the terminal.
+    GR_RedrawScreen();
+    if (r != 0) {
         MessageWaitBlank(10, error, 59);
         return;
     }
@@ -1130,7 +1246,7 @@ void AutoDetectSound(TMenuBox*, int)
     }
     TakeTimerValue(row);
     UpdateSoundStatusLine();
-    MessageWaitBlank(17, "A sound device has been SUCCESSFULLY detected.", 46);
+    SayCardDetected();
 }
 
 void ChooseSoundCard(TMenuBox*, int id)
@@ -1197,6 +1313,7 @@ void DetectSelectedCard(TMenuBox* box, int id)
         MessageAt(19, "Detecting sound card settings...");
         int p = DetectSoundCard(15, nullptr, &INSTALL_SoundCardId, &INSTALL_SoundPort, &INSTALL_SoundIrq,
                                 &INSTALL_SoundDma);
+        GR_RedrawScreen();
         int q = 0;
         if (p != 0) {
             // The second look is for the chosen card's other (stereo) driver,
@@ -1204,6 +1321,7 @@ void DetectSelectedCard(TMenuBox* box, int id)
             int row = FindCardRow(INSTALL_SoundCardId);
             int32_t other = row >= 0 ? (int32_t)INSTALL_CardTable[row].SecondId : INSTALL_SoundCardId;
             q = DetectSoundCard(1, nullptr, &other, &INSTALL_SoundPort, &INSTALL_SoundIrq, &INSTALL_SoundDma);
+            GR_RedrawScreen();
             if (q == 0)
                 INSTALL_SoundCardId = other;
             else
@@ -1224,7 +1342,7 @@ void DetectSelectedCard(TMenuBox* box, int id)
             if (row >= 0) {
                 TakeTimerValue(row);
                 UpdateSoundStatusLine();
-                MessageWaitBlank(17, "A sound device has been SUCCESSFULLY detected.", 46);
+                SayCardDetected();
             }
         }
     }
@@ -1234,8 +1352,10 @@ void DetectSelectedCard(TMenuBox* box, int id)
 void SoundTest(TMenuBox*, int)
 {
     INSTALL_TestSample[0] = INSTALL_SourcePath[0];
-    if (InitSound(INSTALL_SoundCardId, INSTALL_SoundPort, INSTALL_SoundIrq, INSTALL_SoundDma, 22050,
-                  INSTALL_SoundTimerValue, 102400, INSTALL_StreamBufferBytes) != 0) {
+    const int32_t r = InitSound(INSTALL_SoundCardId, INSTALL_SoundPort, INSTALL_SoundIrq, INSTALL_SoundDma, 22050,
+                                INSTALL_SoundTimerValue, 102400, INSTALL_StreamBufferBytes);
+    GR_RedrawScreen();
+    if (r != 0) {
         MessageWaitBlank(10, "Cannot find Sound Card. Have you selected your Sound Card?", 65);
         return;
     }
@@ -1245,6 +1365,12 @@ void SoundTest(TMenuBox*, int)
     uint8_t* data = LoadAdpcmFile(INSTALL_TestSample.c_str(), 16, &length);
     if (!data)
         return;
+    // The sample still plays its time on the null device; the words say why
+    // nothing is heard. They stay until the next key.
+    if (!SOS_AudioDevicePresent()) {
+        ShowCentredMessage("No sound device was found: the sound test cannot be heard.");
+        INSTALL_MessagePending = 1;
+    }
     TSampleStart* sample = NewSampleStart(4096, length, data);
     if (!sample) {
         FreeSampleBuffer(data, length);
@@ -1263,6 +1389,7 @@ void SoundTest(TMenuBox*, int)
     }
     std::free(sample);
     FreeSampleBuffer(data, length);
+    GR_RedrawScreen();
 }
 
 // ============================================================================
@@ -1309,9 +1436,40 @@ bool EndsWithTemp(const std::string& s)
 
 } // namespace
 
+namespace {
+
+FILE* OpenConfigIn(const std::string& dir)
+{
+    const std::string path = dir.empty() || dir.back() == '\\' ? dir + "vv.cfg" : dir + "\\vv.cfg";
+    return Dos_IsPlainFile(path.c_str()) ? Dos_fopen(path.c_str(), "rt") : nullptr;
+}
+
+// An installation's vv.cfg: in the current directory; else in the
+// destination c:\vv.inf names (the installer is started again on the CD, not
+// in the game's directory); else in the default destination.
+FILE* OpenExistingConfig()
+{
+    if (FILE* f = OpenConfigIn(""))
+        return f;
+    if (Dos_IsPlainFile("c:\\vv.inf")) {
+        if (FILE* inf = Dos_fopen("c:\\vv.inf", "rt")) {
+            std::string dest;
+            ReadLine(inf, &dest);
+            std::fclose(inf);
+            dest = FirstWord(dest);
+            if (!dest.empty())
+                if (FILE* f = OpenConfigIn(dest))
+                    return f;
+        }
+    }
+    return OpenConfigIn(INSTALL_DestPath);
+}
+
+} // namespace
+
 int ReadExistingConfig()
 {
-    FILE* f = Dos_fopen("vv.cfg", "rt");
+    FILE* f = OpenExistingConfig();
     if (!f)
         return 0;
     INSTALL_Installed = 1;
@@ -1437,6 +1595,10 @@ std::string FormatConfigFile(uint32_t streamRam)
 
 void SaveAndExit(TMenuBox*, int)
 {
+    // The game does not start without a card: saving none is asked first.
+    if (INSTALL_SoundCardId == 0 &&
+        !AskYesNo("No sound card is chosen: the game will not start. Save anyway (Y/N)?"))
+        return;
     const uint32_t m = LargestFreeRam();
     ShowCentredMessage(Format("System RAM: %u bytes", m));
     PauseMillis(4000);

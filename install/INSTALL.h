@@ -94,6 +94,11 @@ extern int INSTALL_ExitStatus;
 // Shown with "Type "VV" to play." at the end: how to start the game from the
 // host's shell (set by the program's entry; empty leaves it out).
 extern std::string INSTALL_GameProgram;
+// Why the machine could not be set up for the installer (a drive folder the
+// environment names is missing, the CD's marker file is not where sc.txt
+// is): set by the program's entry; InstallStart prints it after the banner
+// and ends with status 1.
+extern std::string INSTALL_StartError;
 
 // The program: start, key loop, end. Returns the exit status.
 int InstallMain();
@@ -132,8 +137,10 @@ void InstallNow(TMenuBox* box, int id);
 void EditPathText(std::string* buffer, int maximum);
 // The free bytes of the current drive (64 bits; 0 when the query fails).
 uint64_t CurrentDriveFreeBytes();
-// 1 copied; 0 not copied (source missing or not a plain file). A write or
-// read error also returns 0 and ends the installation (INSTALL_FailureText).
+// 1 copied; 0 not copied (source missing or not a plain file). The copy is
+// written under the destination's name followed by '~' and replaces the
+// destination only when whole. A write or read error also returns 0 and ends
+// the installation (INSTALL_FailureText).
 int CopyOneFile(const std::string& source, const std::string& destination);
 int CopyDirectoryFiles(const std::string& sourceDir, const std::string& destinationDir);
 

@@ -27,12 +27,43 @@ bool IsDirectory(const std::string& p)
 
 bool HoldsCd(const std::string& dir) { return IsFile(dir + "/" + INSTALL_CD_MARKER); }
 
+// A drive the environment names must be there: without it the game would go
+// somewhere the user did not ask for.
+bool EnvironmentDrivesExist()
+{
+    for (char d = 'A'; d <= 'Z'; ++d) {
+        const std::string var = std::string("VV_DRIVE_") + d;
+        const char* v = std::getenv(var.c_str());
+        if (v && *v && !IsDirectory(v)) {
+            INSTALL_StartError = var + " names " + v + ", which is not a folder.";
+            return false;
+        }
+    }
+    return true;
+}
+
+// sc.txt lies in a folder no drive reaches because the CD's marker file is
+// missing there (else that folder would be drive D).
+void BlameMissingMarker(const std::string& start, const std::string& programDir)
+{
+    for (const std::string& dir : {start, programDir.empty() ? std::string() : programDir + "/../cd"})
+        if (!dir.empty() && IsFile(dir + "/sc.txt") && !HoldsCd(dir)) {
+            char real[PATH_MAX];
+            INSTALL_StartError = std::string("Cannot find ") + INSTALL_CD_MARKER +
+                                 ", the VexilVrell CD's marker file, in " +
+                                 (::realpath(dir.c_str(), real) ? real : dir.c_str()) + ".";
+            return;
+        }
+}
+
 } // namespace
 
 std::string SetUpInstallerDrives(const std::string& programDir)
 {
     char buf[PATH_MAX];
     std::string start = ::getcwd(buf, sizeof buf) ? buf : ".";
+    if (!EnvironmentDrivesExist())
+        return start;
     // The first look at the drive table reads the environment and the drive
     // file of this directory.
     Dos_CurrentDrive();
@@ -67,5 +98,6 @@ std::string SetUpInstallerDrives(const std::string& programDir)
         Dos_SelectDrive(dos[0]);
         Dos_chdir(dos);
     }
+    BlameMissingMarker(start, programDir);
     return start;
 }

@@ -9,4 +9,7 @@
 // (programDir/../cd). The installer then starts where sc.txt is: in the
 // current directory, or else at the CD's root. Every other drive's current
 // directory is its root. Returns the host directory the installer starts in.
+// A VV_DRIVE_<letter> naming no folder, or sc.txt found only in a folder that
+// lacks the CD's marker file (so no drive reaches it), sets
+// INSTALL_StartError.
 std::string SetUpInstallerDrives(const std::string& programDir);

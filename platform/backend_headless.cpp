@@ -1,15 +1,18 @@
 // The headless backend: no window, virtual time, input from tests and from
-// the input script, screenshots as PNG files.
+// the input script, screenshots as PNG files (the installer's text screen as
+// text).
 #include "platform/headless.h"
 
 #include "platform/framebuf.h"
 #include "platform/plat.h"
 #include "platform/plat_backend.h"
+#include "platform/textscr.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,8 +113,27 @@ uint32_t Headless_PresentCount() { return g_presents; }
 
 // ---- screenshots ------------------------------------------------------------
 
+namespace {
+// The installer's text screen: its 25 rows as text, one line each.
+int SaveTextScreen(const char* path)
+{
+    FILE* f = std::fopen(path, "wb");
+    if (!f)
+        return -1;
+    char row[GR_TEXT_COLS + 1];
+    for (int r = 1; r <= GR_TEXT_ROWS; ++r) {
+        GR_ReadRowText(r, row);
+        std::fprintf(f, "%s\n", row);
+    }
+    return std::fclose(f) == 0 ? 0 : -1;
+}
+} // namespace
+
 int Headless_SaveScreenshot(const char* path)
 {
+    const size_t n = std::strlen(path);
+    if (n > 4 && std::strcmp(path + n - 4, ".txt") == 0)
+        return SaveTextScreen(path);
     static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
     MW_ComposeFrame(frame);
     uint8_t rgb[768];

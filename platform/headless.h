@@ -41,7 +41,9 @@ void Headless_StepMillis(uint32_t ms); // Plat_AdvanceMicros(ms x 1000)
 
 // ---- the frame ------------------------------------------------------------
 // The frame as shown (MW_ComposeFrame) written as an 8-bit indexed PNG with
-// the palette's high bytes. 0, or -1 when the file cannot be written.
+// the palette's high bytes; a name ending in ".txt" gets the installer's text
+// screen instead, its 25 rows as lines of text. 0, or -1 when the file cannot
+// be written.
 int Headless_SaveScreenshot(const char* path);
 // How many times Plat_Present was called since Plat_Init.
 uint32_t Headless_PresentCount();

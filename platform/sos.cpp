@@ -106,7 +106,7 @@ bool DriverOk(HSOS driver) { return g_driverLoaded && driver == DRIVER_HANDLE; }
 void FillCaps(TSosCapabilities* caps, uint32_t id)
 {
     std::memset(caps, 0, sizeof *caps);
-    if (Out_IsSdl() || Out_CardPresent())
+    if (SOS_AudioDevicePresent())
         std::snprintf(caps->name, sizeof caps->name, "%s", SOS_DriverName(id));
     else
         std::snprintf(caps->name, sizeof caps->name, "Null Sound Device");
@@ -135,6 +135,8 @@ const char* SOS_GetErrorString(int32_t err)
     default: return "Unknown error";
     }
 }
+
+int SOS_AudioDevicePresent() { return Out_IsSdl() || Out_CardPresent() ? 1 : 0; }
 
 const char* SOS_DriverName(uint32_t driverId)
 {

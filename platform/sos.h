@@ -130,6 +130,10 @@ int32_t SOS_DetectFindFirstCard(TSosCapabilities* caps, HSOS* handle);
 int32_t SOS_DetectGetSettings(TSosHardware* hw); // settings of the card found last
 // The kit's name for a driver id, or null when it has no such driver.
 const char* SOS_DriverName(uint32_t driverId);
+// 1 when an audio device plays what the kit mixes; 0 when only the null
+// device is there (headless, or no device opens): nothing is heard then,
+// although detection finds its card and samples play their time.
+int SOS_AudioDevicePresent();
 
 // ---- digital service and driver ---------------------------------------------
 int32_t SOS_DigitalInit(const char* driverDir, int32_t flags);

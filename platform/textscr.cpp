@@ -4,13 +4,17 @@
 #include "platform/mw_input.h"
 #include "platform/plat.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,12 +30,30 @@ uint16_t g_cursor = 0x0607;
 
 // ---- terminal ----------------------------------------------------------------------
 
-bool g_termActive = false;
-bool g_termRaw = false;
+// While the screen is shown, it is drawn on g_ttyFd (the terminal standard
+// output was), and standard output and a terminal standard error go to
+// g_captureFd: what others print there (an audio library's complaints) would
+// be painted over the boxes. A fatal end hands the captured text back.
+volatile sig_atomic_t g_termActive = 0;
+volatile sig_atomic_t g_termRaw = 0;
 bool g_hooksInstalled = false;
 struct termios g_savedTermios;
+struct termios g_rawTermios;
+int g_ttyFd = -1;
+int g_savedErrFd = -1;
+int g_captureFd = -1;
+// Set by the signal handlers, acted on by the next poll.
+volatile sig_atomic_t g_redrawWanted = 0;
+volatile sig_atomic_t g_sizeChanged = 0;
+// The terminal's size: nothing is drawn beyond it.
+int g_termRows = GR_TEXT_ROWS;
+int g_termCols = GR_TEXT_COLS;
 uint16_t g_shown[GR_TEXT_ROWS * GR_TEXT_COLS];
 bool g_shownValid = false;
+// Keys the terminal sent that the BIOS buffer has no room for yet: a pasted
+// path arrives whole.
+std::deque<uint16_t> g_pendingKeys;
+constexpr size_t kMaxPendingKeys = 4096;
 
 const uint16_t kCp437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640,
@@ -67,16 +89,23 @@ bool Headless()
     return e && std::strcmp(e, "headless") == 0;
 }
 
-void WriteAll(const std::string& s)
+int TtyFd() { return g_termActive && g_ttyFd >= 0 ? g_ttyFd : STDOUT_FILENO; }
+
+// Async-signal-safe.
+void WriteBytes(int fd, const char* p, size_t n)
 {
-    size_t off = 0;
-    while (off < s.size()) {
-        ssize_t n = ::write(STDOUT_FILENO, s.data() + off, s.size() - off);
-        if (n <= 0)
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
             return;
-        off += (size_t)n;
+        p += w;
+        n -= (size_t)w;
     }
 }
+
+void WriteAll(const std::string& s) { WriteBytes(TtyFd(), s.data(), s.size()); }
 
 void AppendUtf8(std::string& s, uint16_t cp)
 {
@@ -92,27 +121,153 @@ void AppendUtf8(std::string& s, uint16_t cp)
     }
 }
 
-// Only async-signal-safe calls: the signal handler uses it too.
-void RestoreTerminal()
+void ReadTerminalSize()
+{
+    struct winsize ws;
+    if (::ioctl(TtyFd(), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        g_termRows = ws.ws_row;
+        g_termCols = ws.ws_col;
+    } else {
+        g_termRows = GR_TEXT_ROWS;
+        g_termCols = GR_TEXT_COLS;
+    }
+}
+
+// Puts the terminal back as it was found: the screen cleared with the cursor
+// at its top, colours and cursor as before, the line discipline restored and
+// standard output and error back on the terminal. With `replay` what was
+// captured meanwhile is printed (a fatal end's message). Only
+// async-signal-safe calls: the signal handlers use it too.
+void RestoreTerminal(bool replay)
 {
     if (!g_termActive)
         return;
-    static const char kReset[] = "\x1b[0m\x1b[0 q\x1b[?25h\r\n";
-    (void)!::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+    g_termActive = 0;
+    static const char kReset[] = "\x1b[0m\x1b[2J\x1b[H\x1b[0 q\x1b[?25h";
+    WriteBytes(g_ttyFd, kReset, sizeof kReset - 1);
     if (g_termRaw)
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTermios);
-    g_termRaw = false;
-    g_termActive = false;
+    g_termRaw = 0;
+    ::dup2(g_ttyFd, STDOUT_FILENO);
+    if (g_savedErrFd >= 0) {
+        ::dup2(g_savedErrFd, STDERR_FILENO);
+        ::close(g_savedErrFd);
+        g_savedErrFd = -1;
+    }
+    ::close(g_ttyFd);
+    g_ttyFd = -1;
+    if (g_captureFd >= 0) {
+        if (replay && ::lseek(g_captureFd, 0, SEEK_SET) == 0) {
+            char buf[512];
+            ssize_t n;
+            while ((n = ::read(g_captureFd, buf, sizeof buf)) > 0)
+                WriteBytes(STDOUT_FILENO, buf, (size_t)n);
+        }
+        ::close(g_captureFd);
+        g_captureFd = -1;
+    }
 }
 
-void OnSignal(int sig)
+// An exit while the screen is up is a fatal end: its message is shown.
+void RestoreAtExit() { RestoreTerminal(true); }
+
+struct sigaction g_oldActions[NSIG];
+
+// The action the program had before ours takes the signal over again; the
+// signal, blocked while its handler runs, is delivered to it on return.
+void PassOn(int sig)
 {
-    RestoreTerminal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    ::sigaction(sig, &g_oldActions[sig], nullptr);
+    ::raise(sig);
 }
 
-void PumpTerminalKeys();
+// Ctrl-C, SIGTERM, a hang-up: the terminal back, the captured output dropped.
+void OnEndSignal(int sig)
+{
+    RestoreTerminal(false);
+    PassOn(sig);
+}
+
+// A crash: the terminal back, then whatever was printed about it.
+void OnCrashSignal(int sig)
+{
+    RestoreTerminal(true);
+    PassOn(sig);
+}
+
+void InstallHandler(int sig, void (*handler)(int));
+
+// Ctrl-Z: the terminal as the shell wants it, the cursor below the boxes,
+// then stopped as usual. SIGCONT brings the screen back.
+void OnSuspend(int sig)
+{
+    const int saved = errno;
+    if (g_termActive) {
+        static const char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[25;1H\r\n";
+        WriteBytes(g_ttyFd, kLeave, sizeof kLeave - 1);
+        if (g_termRaw)
+            ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_savedTermios);
+    }
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+    // Continued.
+    InstallHandler(sig, OnSuspend);
+    errno = saved;
+}
+
+void OnContinue(int)
+{
+    const int saved = errno;
+    if (g_termActive) {
+        if (g_termRaw)
+            ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_rawTermios);
+        g_sizeChanged = 1;
+        g_redrawWanted = 1;
+    }
+    errno = saved;
+}
+
+void OnResize(int)
+{
+    g_sizeChanged = 1;
+    g_redrawWanted = 1;
+}
+
+void InstallHandler(int sig, void (*handler)(int))
+{
+    struct sigaction act {};
+    act.sa_handler = handler;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESTART;
+    ::sigaction(sig, &act, nullptr);
+}
+
+void InstallSignalHandlers()
+{
+    struct {
+        int sig;
+        void (*handler)(int);
+    } const kHandlers[] = {{SIGINT, OnEndSignal},    {SIGTERM, OnEndSignal},   {SIGHUP, OnEndSignal},
+                           {SIGQUIT, OnEndSignal},   {SIGSEGV, OnCrashSignal}, {SIGBUS, OnCrashSignal},
+                           {SIGFPE, OnCrashSignal},  {SIGILL, OnCrashSignal},  {SIGABRT, OnCrashSignal},
+                           {SIGTSTP, OnSuspend},     {SIGCONT, OnContinue},    {SIGWINCH, OnResize}};
+    for (const auto& h : kHandlers) {
+        ::sigaction(h.sig, nullptr, &g_oldActions[h.sig]);
+        // A signal the program was started to ignore stays ignored.
+        if (g_oldActions[h.sig].sa_handler == SIG_IGN)
+            continue;
+        InstallHandler(h.sig, h.handler);
+    }
+}
+
+void PumpTerminal();
 
 void ActivateTerminal()
 {
@@ -120,23 +275,40 @@ void ActivateTerminal()
         return;
     if (!g_hooksInstalled) {
         g_hooksInstalled = true;
-        std::atexit(RestoreTerminal);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            std::signal(sig, OnSignal);
+        std::atexit(RestoreAtExit);
+        InstallSignalHandlers();
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    g_ttyFd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (g_ttyFd < 0)
+        return;
+    g_captureFd = ::memfd_create("vv-screen-output", MFD_CLOEXEC);
+    if (g_captureFd < 0)
+        g_captureFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (g_captureFd >= 0) {
+        if (::isatty(STDERR_FILENO)) {
+            g_savedErrFd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+            if (g_savedErrFd >= 0)
+                ::dup2(g_captureFd, STDERR_FILENO);
+        }
+        ::dup2(g_captureFd, STDOUT_FILENO);
     }
     if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &g_savedTermios) == 0) {
-        struct termios raw = g_savedTermios;
-        raw.c_lflag &= ~(tcflag_t)(ICANON | ECHO | IEXTEN);
-        raw.c_iflag &= ~(tcflag_t)(IXON | ICRNL | INLCR);
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) {
-            g_termRaw = true;
-            Plat_AddPollHook(PumpTerminalKeys);
-        }
+        g_rawTermios = g_savedTermios;
+        g_rawTermios.c_lflag &= ~(tcflag_t)(ICANON | ECHO | IEXTEN);
+        g_rawTermios.c_iflag &= ~(tcflag_t)(IXON | ICRNL | INLCR);
+        g_rawTermios.c_cc[VMIN] = 0;
+        g_rawTermios.c_cc[VTIME] = 0;
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_rawTermios) == 0)
+            g_termRaw = 1;
     }
-    g_termActive = true;
+    g_termActive = 1;
     g_shownValid = false;
+    g_sizeChanged = 0;
+    g_redrawWanted = 0;
+    ReadTerminalSize();
+    Plat_AddPollHook(PumpTerminal);
 }
 
 void Present()
@@ -154,6 +326,12 @@ void Present()
             uint16_t cell = GR_TextCells[r * GR_TEXT_COLS + c];
             if (g_shownValid && g_shown[r * GR_TEXT_COLS + c] == cell)
                 continue;
+            // A terminal made smaller shows what fits; written beyond its
+            // edge the cells would wrap over the others.
+            if (r >= g_termRows || c >= g_termCols) {
+                g_shown[r * GR_TEXT_COLS + c] = cell;
+                continue;
+            }
             if (r != curR || c != curC)
                 out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
             int attr = cell >> 8;
@@ -175,7 +353,10 @@ void Present()
     }
     g_shownValid = true;
     int row = g_row > g_win[2] - g_win[0] + 1 ? g_win[2] - g_win[0] + 1 : g_row;
-    out += "\x1b[0m\x1b[" + std::to_string(g_win[0] + row - 1) + ";" + std::to_string(g_win[1] + g_col - 1) + "H";
+    int screenRow = g_win[0] + row - 1, screenCol = g_win[1] + g_col - 1;
+    screenRow = screenRow > g_termRows ? g_termRows : screenRow;
+    screenCol = screenCol > g_termCols ? g_termCols : screenCol;
+    out += "\x1b[0m\x1b[" + std::to_string(screenRow) + ";" + std::to_string(screenCol) + "H";
     bool hidden = (g_cursor & 0x2000) || (g_cursor >> 8 & 0x1F) > (g_cursor & 0x1F);
     if (!hidden)
         out += (g_cursor >> 8 & 0x1F) >= 5 ? "\x1b[3 q\x1b[?25h" : "\x1b[1 q\x1b[?25h";
@@ -295,25 +476,54 @@ void ParseTerminalBytes(const unsigned char* b, size_t n)
         } else if (c < 0x80) {
             key = GR_KeyWordForChar(c);
         }
-        if (key)
-            BIOS_StoreKey(key);
+        if (key && g_pendingKeys.size() < kMaxPendingKeys)
+            g_pendingKeys.push_back(key);
     }
 }
 
-void PumpTerminalKeys()
+// Waiting keys into the BIOS buffer as far as it has room.
+void DeliverKeys()
 {
-    if (!g_termRaw)
-        return;
-    unsigned char buf[64];
-    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-    if (n > 0)
-        ParseTerminalBytes(buf, (size_t)n);
+    while (!g_pendingKeys.empty() && BIOS_StoreKey(g_pendingKeys.front()) == 0)
+        g_pendingKeys.pop_front();
+}
+
+// Every poll: the screen drawn anew after a resize or a resume, the keys the
+// terminal sent taken in.
+void PumpTerminal()
+{
+    if (g_termActive) {
+        if (g_sizeChanged) {
+            g_sizeChanged = 0;
+            ReadTerminalSize();
+        }
+        if (g_redrawWanted) {
+            g_redrawWanted = 0;
+            g_shownValid = false;
+            Present();
+        }
+        if (g_termRaw) {
+            unsigned char buf[256];
+            ssize_t n;
+            while ((n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0)
+                ParseTerminalBytes(buf, (size_t)n);
+        }
+    }
+    DeliverKeys();
+    if (!g_termActive && g_pendingKeys.empty())
+        Plat_RemovePollHook(PumpTerminal);
 }
 
 void LeaveTerminal()
 {
-    Plat_RemovePollHook(PumpTerminalKeys);
-    RestoreTerminal();
+    if (g_termActive) {
+        // What others printed meanwhile goes with the capture.
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+    RestoreTerminal(false);
+    g_pendingKeys.clear();
+    Plat_RemovePollHook(PumpTerminal);
 }
 
 // ---- cells ---------------------------------------------------------------------------
@@ -516,6 +726,15 @@ void GR_TerminalInput(const char* bytes, int count)
 {
     if (bytes && count > 0)
         ParseTerminalBytes((const unsigned char*)bytes, (size_t)count);
+    DeliverKeys();
+    if (!g_pendingKeys.empty())
+        Plat_AddPollHook(PumpTerminal);
+}
+
+void GR_RedrawScreen()
+{
+    g_shownValid = false;
+    Present();
 }
 
 uint16_t GR_KeyWordForChar(unsigned char c)
@@ -527,7 +746,7 @@ uint16_t GR_KeyWordForChar(unsigned char c)
 int GR_TerminalSize(int* rows, int* cols)
 {
     struct winsize ws;
-    if (Headless() || !::isatty(STDOUT_FILENO) || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0)
+    if (Headless() || !::isatty(TtyFd()) || ::ioctl(TtyFd(), TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0)
         return -1;
     *rows = ws.ws_row;
     *cols = ws.ws_col;

@@ -10,10 +10,17 @@
 //
 // Shown in the terminal (plain ANSI escape sequences, code page 437 as UTF-8)
 // when not headless and standard output is a terminal, from the first
-// GR_SetVideoMode(GR_TEXTC80) on; the terminal is put back as it was at exit,
-// on SIGINT/SIGTERM/SIGHUP/SIGQUIT and by GR_SetVideoMode(GR_DEFAULTMODE).
-// Keys then come from the terminal in raw mode. Headless (tests) the buffer is
-// only read back.
+// GR_SetVideoMode(GR_TEXTC80) on. Keys then come from the terminal in raw
+// mode. While it is shown, what the program or a library prints on standard
+// output or on a terminal's standard error is held back, so nothing is
+// painted over the screen: dropped when the screen is left the normal way
+// (GR_SetVideoMode(GR_DEFAULTMODE)) or by SIGINT/SIGTERM/SIGHUP/SIGQUIT,
+// printed after the terminal is back when the program exits or crashes with
+// the screen up. Every one of these ends clears the screen, leaves the cursor
+// at its top and puts the terminal's modes back. Ctrl-Z hands the terminal
+// back to the shell until the program is continued; then, as after a resize,
+// the whole screen is drawn anew (cells beyond a smaller terminal's edge are
+// left out). Headless (tests) the buffer is only read back.
 #pragma once
 #include <cstdint>
 
@@ -88,13 +95,19 @@ uint16_t GR_KeyWordForChar(unsigned char c);
 // Turns bytes as a terminal sends them (characters, control characters,
 // ESC [ and ESC O sequences for arrows, Home, End, Insert, Delete, the page
 // keys and F1-F12, ESC + character for Alt) into key words stored in the BIOS
-// buffer. The terminal pump uses it; tests feed it directly.
+// buffer. Keys the buffer has no room for wait and follow as it empties (a
+// pasted text arrives whole). The terminal pump uses it; tests feed it
+// directly.
 void GR_TerminalInput(const char* bytes, int count);
 
 // The size of the terminal the screen would be shown in: 0 with rows and
 // columns filled in, or -1 when the screen is not shown in a terminal
 // (headless, or standard output is not a terminal).
 int GR_TerminalSize(int* rows, int* cols);
+
+// Draws the whole screen again in the terminal, as after a resize (nothing
+// headless): for when something else may have written on it.
+void GR_RedrawScreen();
 
 // Everything back to its start (tests): mode off, blank screen, colours 7 on 0,
 // whole-screen window, position (1, 1), cursor 0x0607.

@@ -63,6 +63,53 @@ inline std::string RowAt(int row, int col, int len) { return Row(row).substr(siz
 
 inline int Attr(int row, int col) { return GR_ReadCell(row, col) >> 8; }
 
+// The texts that stood on the message rows (18 and 19) while the installer
+// ran, in order, each once: for messages a key takes away again.
+class MessageWatch {
+public:
+    MessageWatch()
+    {
+        Seen().clear();
+        Plat_AddPollHook(Look);
+    }
+    ~MessageWatch() { Plat_RemovePollHook(Look); }
+    MessageWatch(const MessageWatch&) = delete;
+    MessageWatch& operator=(const MessageWatch&) = delete;
+    // Every text seen, trimmed, rows 18 and 19 joined by " | ".
+    static const std::vector<std::string>& Texts() { return Seen(); }
+    static bool Saw(const std::string& text)
+    {
+        for (const std::string& t : Seen())
+            if (t.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    static std::vector<std::string>& Seen()
+    {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+    static std::string Trim(const std::string& s)
+    {
+        size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+        return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+    }
+    static void Look()
+    {
+        char a[GR_TEXT_COLS + 1], b[GR_TEXT_COLS + 1];
+        GR_ReadRowText(18, a);
+        GR_ReadRowText(19, b);
+        std::string t = Trim(a), u = Trim(b);
+        if (t.empty() && u.empty())
+            return;
+        std::string both = u.empty() ? t : t + " | " + u;
+        if (Seen().empty() || Seen().back() != both)
+            Seen().push_back(both);
+    }
+};
+
 // The sc.txt of the fixture CD: rate of row k is 100 + k.
 inline std::string TimerRatesText()
 {

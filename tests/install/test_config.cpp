@@ -120,6 +120,7 @@ TEST_F(ConfigFile, MinimumPointsTheVoicesAtTheCdAndAFailedTestAtTheGamesOwnRate)
     fs::remove_all(D() / "vexflics");
     Start();
     INSTALL_Size = 0;
+    INSTALL_SoundCardId = 0xE017;
     Save();
     std::vector<std::string> lines = Lines(Written());
     ASSERT_EQ(lines.size(), 19u);
@@ -134,6 +135,7 @@ TEST_F(ConfigFile, MinimumPointsTheVoicesAtTheCdAndAFailedTestAtTheGamesOwnRate)
 TEST_F(ConfigFile, NothingIsWrittenWithoutMemoryTheCdOrTheDirectory)
 {
     Start();
+    INSTALL_SoundCardId = 0xE017;
     // Exactly 4,096,000 bytes are enough; one less is not.
     Dpmi_SimulateLargestFreeBlock(4095999);
     Save();
@@ -226,6 +228,55 @@ TEST_F(ConfigFile, AnOddOldFileGivesNoDestinationAndOverrunsNothing)
         EXPECT_EQ(INSTALL_DestPath, c.dest);
         EXPECT_EQ(INSTALL_SoundCardId, c.card);
         EXPECT_EQ(INSTALL_Installed, 1);
+        End();
+    }
+}
+
+TEST_F(ConfigFile, SavingWithoutACardAsksFirst)
+{
+    // The game refuses to start without a card: the question says so, and
+    // only Y writes the file.
+    Start();
+    const std::string question = "No sound card is chosen: the game will not start. Save anyway (Y/N)?";
+    SelectMenuItem(INSTALL_MainMenu, 5);
+    {
+        MessageWatch watch;
+        Run({"Enter", "x", "n"});
+        EXPECT_TRUE(MessageWatch::Saw(question));
+    }
+    EXPECT_FALSE(fs::exists(C() / "VV/vv.cfg"));
+    EXPECT_EQ(INSTALL_ExitRequested, 0);
+    EXPECT_EQ(Row(18), std::string(80, ' ')) << "the question goes";
+
+    Run({"Enter", "Y"});
+    EXPECT_EQ(INSTALL_ExitRequested, 1);
+    EXPECT_EQ(Lines(Written())[2], "0x0 8192 102400 0 0 0 0x0");
+    End();
+}
+
+TEST_F(ConfigFile, ASecondRunFindsTheInstallationsFile)
+{
+    // Started on the CD again: the file is where c:\vv.inf says the game
+    // went, or in the default destination.
+    struct Case {
+        const char* inf; // null: no vv.inf
+        const char* dir;
+        const char* dest;
+    };
+    const Case cases[] = {{"C:\\GAMES\\VV\n", "GAMES/VV", "C:\\GAMES\\VV"}, {nullptr, "VV", "C:\\VV"}};
+    for (const Case& c : cases) {
+        fs::remove(C() / "vv.inf");
+        fs::remove(C() / "VV/vv.cfg");
+        if (c.inf)
+            WriteText(C() / "vv.inf", c.inf);
+        WriteText(C() / c.dir / "vv.cfg", std::string("0\n640000 20480 32\n0xe00f 4096 51200 101 7 1 0x240\nD:\\\n") +
+                                              c.dest + "\\temp\\\n");
+        ASSERT_EQ(Dos_SelectDrive('D'), 0);
+        Start();
+        EXPECT_EQ(INSTALL_Installed, 1) << c.dir;
+        EXPECT_EQ(INSTALL_DestPath, c.dest);
+        EXPECT_EQ(INSTALL_SoundCardId, 0xE00F) << c.dir;
+        EXPECT_EQ(INSTALL_CdRate, 640000) << c.dir;
         End();
     }
 }

@@ -192,8 +192,10 @@ TEST_F(CdInstall, ADirectoryThatCannotBeMadeEndsTheInstallerWithAFailure)
 
 TEST_F(CdInstall, AFullDiskIsReportedNeverCompleted)
 {
-    // A file larger than the disk allows: its write fails half way.
+    // A file larger than the disk allows: its write fails half way. The copy
+    // of an earlier installation stays as it was.
     WriteText(D() / "zbig.dat", std::string(200000, 'x'));
+    WriteText(Vv() / "zbig.dat", "the earlier copy");
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     struct rlimit small = saved;
@@ -208,6 +210,8 @@ TEST_F(CdInstall, AFullDiskIsReportedNeverCompleted)
     EXPECT_EQ(INSTALL_ExitRequested, 1);
     EXPECT_EQ(Row(18).find("INSTALLATION COMPLETE"), std::string::npos);
     EXPECT_FALSE(fs::exists(Vv() / "hotspots/h1.txt")) << "nothing is copied after the failure";
+    EXPECT_EQ(ReadText(Vv() / "zbig.dat"), "the earlier copy");
+    EXPECT_FALSE(fs::exists(Vv() / "zbig.dat~")) << "the half copy is gone";
     EXPECT_EQ(End(), 1);
     EXPECT_EQ(endOutput_, "INSTALLATION FAILED: C:\\VV\\zbig.dat cannot be written (is the disk full?).\n"
                           "You must install VexilVrell before you can play.\n");
@@ -230,6 +234,52 @@ TEST_F(CdInstall, OnlyPlainFilesOfTheCdAreCopied)
     EXPECT_FALSE(fs::exists(Vv() / "music/budget.cmp"));
     EXPECT_EQ(ReadText(Vv() / "inside.txt"), "content of a.txt");
     fs::remove_all(outside);
+    End();
+}
+
+TEST_F(CdInstall, CopiesOntoTheirOwnSourcesAreRefusedBeforeAnythingIsWritten)
+{
+    // A destination that is the CD's folder under another name, and one whose
+    // files are the CD's own (hard links): writing would empty the sources.
+    struct Case {
+        const char* why;
+        void (*make)(const fs::path& cd, const fs::path& dest);
+    };
+    const Case cases[] = {
+        {"CANNOT INSTALL: the Source and the Destination are the same folder.",
+         [](const fs::path& cd, const fs::path& dest) { fs::create_directory_symlink(cd, dest); }},
+        {"CANNOT INSTALL: the Destination holds the Source's own files.",
+         [](const fs::path& cd, const fs::path& dest) {
+             fs::create_directories(dest / "music");
+             fs::create_hard_link(cd / "a.txt", dest / "a.txt");
+             fs::create_hard_link(cd / "music/budget.cmp", dest / "music/budget.cmp");
+         }},
+    };
+    static int writes;
+    Dos_SetStepHook([](int step, const char*) {
+        writes += step != DOS_STEP_SYNC;
+        return 0;
+    });
+    for (const Case& c : cases) {
+        fs::remove_all(Vv());
+        c.make(D(), Vv());
+        writes = 0;
+        ClearMessageRows();
+        InstallNow(INSTALL_InstallMenu, 5);
+        EXPECT_EQ(writes, 0) << c.why;
+        EXPECT_EQ(RowAt(18, (80 - (int)std::strlen(c.why)) / 2, (int)std::strlen(c.why)), c.why);
+        EXPECT_NE(Row(19).find("Nothing was copied"), std::string::npos) << c.why;
+        EXPECT_EQ(INSTALL_Installed, 0) << c.why;
+        EXPECT_EQ(INSTALL_ExitRequested, 0) << c.why;
+        EXPECT_EQ(ReadText(D() / "a.txt"), "content of a.txt") << c.why;
+        EXPECT_EQ(ReadText(D() / "music/budget.cmp"), "content of music/budget.cmp") << c.why;
+        EXPECT_FALSE(fs::exists(D() / "hotspots/hotspots")) << c.why;
+    }
+    Dos_SetStepHook(nullptr);
+    EXPECT_FALSE(fs::exists(C() / "vv.inf"));
+    // The next key takes the message away.
+    Press({"Down"});
+    EXPECT_EQ(Row(19), std::string(80, ' '));
     End();
 }
 

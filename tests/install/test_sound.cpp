@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/adpcm.h"
+#include "platform/sos_mixer.h"
 
 using namespace install_test;
 
@@ -171,6 +172,42 @@ TEST_F(SoundSetup, AutomaticDetectionTakesTheCardTheKitFinds)
     EXPECT_EQ(SOSUI_DetectionStarted, 0) << "the end closes the detection service";
 }
 
+TEST_F(SoundSetup, DetectionSaysWhetherAnythingWillBeHeard)
+{
+    // The kit answers for the card either way; only an audio device is heard.
+    struct Case {
+        bool device;
+        const char* words;
+    };
+    const Case cases[] = {{false, "No sound device was found: the game will play without sound."},
+                          {true, "A sound device has been SUCCESSFULLY detected."}};
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const Case& c : cases) {
+        Out_PreferSdl(c.device);
+        if (c.device && !SOS_AudioDevicePresent()) {
+            Out_PreferSdl(false);
+            GTEST_SKIP() << "no SDL audio device, not even the dummy one";
+        }
+        for (int item : {2, 0}) { // the chosen card's detection, then the automatic one
+            INSTALL_SoundCardId = 0xE00F;
+            ClearMessageRows();
+            MessageWatch watch;
+            Type({"Enter"});
+            if (item == 2)
+                DetectSelectedCard(INSTALL_DetectMenu, 2);
+            else
+                AutoDetectSound(INSTALL_SoundMenu, 2);
+            EXPECT_TRUE(MessageWatch::Saw(c.words)) << item;
+            if (!c.device) {
+                EXPECT_FALSE(MessageWatch::Saw("SUCCESSFULLY")) << item;
+            }
+            EXPECT_NE(INSTALL_SoundCardId, 0) << "the game can start either way";
+        }
+    }
+    Out_PreferSdl(false);
+    End();
+}
+
 TEST_F(SoundSetup, DetectingTheChosenCard)
 {
     // A chosen card with chosen settings: the kit finds it and the settings
@@ -231,6 +268,7 @@ TEST_F(SoundTestItem, PlaysTheGreetingFromTheCdOnTheNullDevice)
     WriteText(D() / "advisors/dwy/dwygr1.cmp", ToneCmp(0.5));
     INSTALL_SoundCardId = 0xE017;
     INSTALL_SoundTimerValue = 45;
+    ClearMessageRows();
     SOS_MixCaptureStart();
     const uint64_t start = Plat_NowMicros();
     SoundTest(INSTALL_SoundMenu, 4);
@@ -247,6 +285,9 @@ TEST_F(SoundTestItem, PlaysTheGreetingFromTheCdOnTheNullDevice)
         peak = std::max(peak, std::abs(int(frames[i])));
     EXPECT_GT(peak, 4000) << "the tone was mixed";
     EXPECT_EQ(SOS_ActiveSampleCount(SOSUI_DriverHandle), 0);
+    // Nothing was heard, and the installer says so until the next key.
+    EXPECT_NE(Row(18).find("No sound device was found: the sound test cannot be heard."), std::string::npos);
+    EXPECT_EQ(INSTALL_MessagePending, 1);
     End();
     EXPECT_EQ(SOSUI_DriverLoaded, 0);
 }

@@ -184,3 +184,16 @@ TEST_F(TextScreen, TerminalBytesBecomeBiosKeys)
     for (const CharCase& c : chars)
         EXPECT_EQ(GR_KeyWordForChar(c.c), c.key) << (int)c.c;
 }
+
+TEST_F(TextScreen, APasteLongerThanTheKeyBufferArrivesWhole)
+{
+    // The BIOS buffer holds 15 keys; the rest wait and follow as it empties.
+    BIOS_FlushKeys();
+    const std::string pasted = "C:\\GAMES\\VEXILVRELL\\SAVED\\PLAYERS\r";
+    ASSERT_GT(pasted.size(), (size_t)BIOS_KEY_BUFFER_SIZE);
+    GR_TerminalInput(pasted.data(), (int)pasted.size());
+    std::string got;
+    while (BIOS_KeyReady())
+        got += (char)(BIOS_ReadKey() & 0xFF);
+    EXPECT_EQ(got, pasted);
+}

@@ -1,0 +1,167 @@
+// The built installer run headless as a player starts it: twice in a row,
+// in the game's own directory, without its CD, and with a machine it cannot
+// set up.
+#include "program_fixture.h"
+
+using namespace program_test;
+
+namespace {
+
+// From the main menu: the destination typed, "Install VexilVrell now.", and
+// back to the main menu.
+std::string InstallTo(const std::string& dest)
+{
+    return Keys({"Enter", "Down", "Enter"}) + TypeLine(dest) + Keys({"Enter", "Down", "Down", "Enter", "Down", "Enter"});
+}
+// "Setup sound.", the automatic detection (a key for its message) and back.
+const std::string kAutoDetect = Keys({"Down", "Enter", "Enter", "Enter", "Down", "Down", "Down", "Enter"});
+// From the main menu's first item.
+const std::string kSave = Keys({"Down", "Down", "Down", "Enter"});
+const std::string kLeave = Keys({"Down", "Down", "Enter"});
+// From "Install VexilVrell now.": back to the main menu and out.
+const std::string kBackAndLeave = Keys({"Down", "Enter"}) + kLeave;
+
+std::string Shot(const fs::path& file) { return "wait 200\nshot " + file.string() + "\n"; }
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t s = 0;
+    while (s < text.size()) {
+        size_t e = text.find('\n', s);
+        out.push_back(text.substr(s, e - s));
+        if (e == std::string::npos)
+            break;
+        s = e + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ProgramTest, ASecondRunKeepsTheSettingsOfTheFirst)
+{
+    // Installed into C:\GAME with the sound set up, then started on the CD
+    // again and saved at once: the card and the CD's rate are still there.
+    const Env env = {{"VV_DRIVE_C", Hd().string()}};
+    Result first = RunHeadless(InstallerProgram(), Cd(), env, InstallTo("C:\\GAME") + kAutoDetect + kSave);
+    ASSERT_EQ(first.status, 0) << first.out;
+    const fs::path cfg = Hd() / "GAME/vv.cfg";
+    const std::vector<std::string> before = Lines(Slurp(cfg));
+    ASSERT_EQ(before.size(), 19u) << Slurp(cfg);
+    EXPECT_EQ(before[2].substr(0, 7), "0xe017 ");
+    fs::last_write_time(cfg, fs::last_write_time(cfg) - std::chrono::hours(1));
+    const auto old = fs::last_write_time(cfg);
+
+    Result second = RunHeadless(InstallerProgram(), Cd(), env, Shot(Root() / "second.txt") + kSave);
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_NE(second.out.find("Type \"VV\" to play."), std::string::npos) << second.out;
+    EXPECT_NE(fs::last_write_time(cfg), old) << "saved again";
+    const std::vector<std::string> after = Lines(Slurp(cfg));
+    ASSERT_EQ(after.size(), 19u);
+    // The last lines follow the free memory of the moment.
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 14),
+              std::vector<std::string>(before.begin(), before.begin() + 14));
+    const std::vector<std::string> screen = Lines(Slurp(Root() / "second.txt"));
+    ASSERT_GE(screen.size(), 4u);
+    EXPECT_NE(screen[2].find("VexilVrell Directory: C:\\GAME"), std::string::npos) << screen[2];
+    EXPECT_NE(screen[3].find("Sound Card: Sound Blaster 16 16-bit"), std::string::npos) << screen[3];
+}
+
+TEST_F(ProgramTest, StartedInItsOwnDestinationItRefusesToInstall)
+{
+    // The game's directory holds the CD's root files, the marker among them,
+    // so the folder becomes drive D: installing would copy every file onto
+    // itself.
+    struct Case {
+        const char* how;
+        void (*prepare)(ProgramTest* t);
+        std::string keys;
+        Env env;
+    };
+    const Case cases[] = {
+        {"the drive file's CD folder is gone; the question answered Y",
+         [](ProgramTest* t) { fs::remove_all(t->Cd()); },
+         Keys({"Enter", "Down", "Down", "Down", "Enter", "y"}), {}},
+        {"no drive file, the destination typed",
+         [](ProgramTest* t) {
+             fs::remove(t->Hd() / "GAME/drives.cfg");
+             fs::remove(t->Hd() / "GAME/vv.cfg");
+         },
+         Keys({"Enter", "Down", "Enter"}) + TypeLine("C:\\GAME") + Keys({"Enter", "Down", "Down", "Enter"}),
+         {{"VV_DRIVE_C", Hd().string()}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        fs::remove_all(Hd());
+        fs::create_directories(Hd());
+        MakeCd();
+        Result install = RunHeadless(InstallerProgram(), Cd(), {{"VV_DRIVE_C", Hd().string()}},
+                                     InstallTo("C:\\GAME") + kAutoDetect + kSave);
+        ASSERT_EQ(install.status, 0) << install.out;
+        ASSERT_TRUE(fs::exists(Hd() / "GAME/vv.cd"));
+        c.prepare(this);
+        const auto before = Snapshot(Hd());
+
+        const fs::path shot = Root() / ("refused" + std::to_string(++n) + ".txt");
+        Result r = RunHeadless(InstallerProgram(), Hd() / "GAME", c.env, c.keys + Shot(shot) + kBackAndLeave);
+        EXPECT_EQ(r.status, 0) << c.how << "\n" << r.out;
+        EXPECT_EQ(Snapshot(Hd()), before) << c.how;
+        const std::string screen = Slurp(shot);
+        EXPECT_NE(screen.find("CANNOT INSTALL: the Source and the Destination are the same folder."),
+                  std::string::npos)
+            << c.how << "\n" << screen;
+        EXPECT_EQ(screen.find("INSTALLATION COMPLETE"), std::string::npos) << c.how;
+    }
+}
+
+TEST_F(ProgramTest, WithoutItsCdNothingIsInstalled)
+{
+    // The CD's folder without the marker, reachable as C:\CD: the search
+    // finds no CD, and "Install VexilVrell now." copies nothing.
+    fs::remove(Cd() / INSTALL_CD_MARKER);
+    const fs::path shot = Root() / "nocd.txt";
+    Result r = RunHeadless(OwnCopy(), Cd(), {{"VV_DRIVE_C", Root().string()}},
+                           Keys({"Enter", "Down", "Down", "Down", "Enter"}) + Shot(shot) + kBackAndLeave);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("You must install VexilVrell before you can play."), std::string::npos) << r.out;
+    const std::vector<std::string> screen = Lines(Slurp(shot));
+    ASSERT_GE(screen.size(), 19u);
+    EXPECT_NE(screen[17].find("VEXILVRELL CD not found in Drive D: it holds no vv.cd."), std::string::npos)
+        << screen[17];
+    EXPECT_NE(screen[18].find("Nothing was installed."), std::string::npos) << screen[18];
+    EXPECT_FALSE(fs::exists(Root() / "VV"));
+    EXPECT_FALSE(fs::exists(Root() / "vv.inf"));
+}
+
+TEST_F(ProgramTest, AMachineItCannotSetUpIsNamed)
+{
+    // A drive folder the environment names that is not there (it used to
+    // install under the home directory), and sc.txt in a folder no drive
+    // reaches because the CD's marker is missing there (it used to say
+    // "Cannot find sc.txt.").
+    struct Case {
+        const char* how;
+        bool ownCopy;
+        Env env;
+        std::string says;
+    };
+    const fs::path nowhere = Root() / "nowhere";
+    const Case cases[] = {
+        {"drive folder missing", false, {{"VV_DRIVE_C", nowhere.string()}},
+         "VV_DRIVE_C names " + nowhere.string() + ", which is not a folder."},
+        {"marker missing", true, {{"VV_DRIVE_C", Hd().string()}},
+         "Cannot find vv.cd, the VexilVrell CD's marker file, in " + fs::canonical(Cd()).string() + "."},
+    };
+    for (const Case& c : cases) {
+        MakeCd();
+        if (c.ownCopy)
+            fs::remove(Cd() / INSTALL_CD_MARKER);
+        Result r = RunHeadless(c.ownCopy ? OwnCopy() : InstallerProgram(), Cd(), c.env, kLeave);
+        EXPECT_EQ(r.status, 1) << c.how << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.how << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Cannot find sc.txt."), std::string::npos) << c.how;
+        EXPECT_TRUE(fs::is_empty(Home())) << c.how;
+        EXPECT_TRUE(fs::is_empty(Hd())) << c.how;
+    }
+}

@@ -1,0 +1,433 @@
+// The built installer in a pseudo-terminal, as a player runs it from a
+// shell: the screen it draws read back by a small terminal of the test's
+// own, the line discipline looked at, and the terminal resized, suspended,
+// continued, interrupted and ended while it runs.
+#include "program_fixture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+using namespace program_test;
+
+namespace {
+
+// The part of a terminal the installer's output needs: cursor moves, the
+// whole screen cleared, colours and cursor looks ignored, text with deferred
+// wrap at the right edge and scrolling at the bottom.
+class Terminal {
+public:
+    Terminal(int rows, int cols) { Resize(rows, cols); }
+
+    // A new size; the terminal forgets what it showed (as one that reflows
+    // may), so only a full redraw brings the screen back.
+    void Resize(int rows, int cols)
+    {
+        rows_ = rows;
+        cols_ = cols;
+        Clear();
+        row_ = col_ = 0;
+    }
+    void Clear() { grid_.assign((size_t)rows_, std::string((size_t)cols_, ' ')); }
+
+    void Feed(const char* p, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            Byte((unsigned char)p[i]);
+    }
+
+    // A row's text, rows counted from 1.
+    std::string Row(int r) const { return r >= 1 && r <= rows_ ? grid_[(size_t)r - 1] : std::string(); }
+    bool Shows(int r, const std::string& text) const { return Row(r).find(text) != std::string::npos; }
+    bool Blank() const
+    {
+        for (const std::string& r : grid_)
+            if (r.find_first_not_of(' ') != std::string::npos)
+                return false;
+        return true;
+    }
+    int CursorRow() const { return row_ + 1; }
+    bool CursorVisible() const { return cursorVisible_; }
+    // Text that ran past the right edge: the screen was drawn wider than the
+    // terminal.
+    int Wraps() const { return wraps_; }
+    std::string Text() const
+    {
+        std::string s;
+        for (const std::string& r : grid_)
+            s += r + "\n";
+        return s;
+    }
+
+private:
+    void Byte(unsigned char b)
+    {
+        if (state_ == ESC) {
+            state_ = b == '[' ? CSI : PLAIN;
+            seq_.clear();
+            return;
+        }
+        if (state_ == CSI) {
+            if (b >= 0x40 && b <= 0x7E) {
+                state_ = PLAIN;
+                Csi((char)b);
+            } else {
+                seq_ += (char)b;
+            }
+            return;
+        }
+        if (utf8Left_ > 0) {
+            if (--utf8Left_ == 0)
+                Put('#');
+            return;
+        }
+        if (b == 0x1B) {
+            state_ = ESC;
+        } else if (b == '\r') {
+            col_ = 0;
+            wrapPending_ = false;
+        } else if (b == '\n') {
+            LineFeed();
+        } else if (b >= 0xC0) {
+            utf8Left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        } else if (b >= 0x20 && b < 0x7F) {
+            Put((char)b);
+        }
+    }
+    void LineFeed()
+    {
+        wrapPending_ = false;
+        if (++row_ >= rows_) {
+            grid_.erase(grid_.begin());
+            grid_.push_back(std::string((size_t)cols_, ' '));
+            row_ = rows_ - 1;
+        }
+    }
+    void Put(char c)
+    {
+        if (wrapPending_) {
+            ++wraps_;
+            col_ = 0;
+            LineFeed();
+        }
+        grid_[(size_t)row_][(size_t)col_] = c;
+        if (col_ == cols_ - 1)
+            wrapPending_ = true;
+        else
+            ++col_;
+    }
+    void Csi(char final)
+    {
+        std::vector<int> n;
+        int v = -1;
+        for (char c : seq_) {
+            if (c >= '0' && c <= '9')
+                v = (v < 0 ? 0 : v * 10) + (c - '0');
+            else if (c == ';') {
+                n.push_back(v);
+                v = -1;
+            }
+        }
+        n.push_back(v);
+        auto arg = [&](size_t i, int def) { return i < n.size() && n[i] > 0 ? n[i] : def; };
+        wrapPending_ = false;
+        switch (final) {
+        case 'H':
+        case 'f':
+            row_ = std::min(arg(0, 1), rows_) - 1;
+            col_ = std::min(arg(1, 1), cols_) - 1;
+            break;
+        case 'J':
+            if (arg(0, 0) == 2)
+                Clear();
+            break;
+        case 'h':
+        case 'l':
+            if (seq_ == "?25")
+                cursorVisible_ = final == 'h';
+            break;
+        default: // colours, the cursor's shape
+            break;
+        }
+    }
+
+    enum { PLAIN, ESC, CSI } state_ = PLAIN;
+    std::string seq_;
+    int utf8Left_ = 0;
+    int rows_ = 0, cols_ = 0, row_ = 0, col_ = 0;
+    bool wrapPending_ = false;
+    bool cursorVisible_ = true;
+    int wraps_ = 0;
+    std::vector<std::string> grid_;
+};
+
+bool Raw(const termios& t) { return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO); }
+
+class InTerminal : public ProgramTest {
+protected:
+    void TearDown() override
+    {
+        if (shell_ > 0) {
+            if (prog_ > 0)
+                ::kill(prog_, SIGKILL);
+            ::waitpid(shell_, nullptr, 0);
+        }
+        if (master_ >= 0)
+            ::close(master_);
+        if (slave_ >= 0)
+            ::close(slave_);
+        ProgramTest::TearDown();
+    }
+
+    // The installer started in the CD's folder in a terminal of that size,
+    // by a stand-in shell that makes it the terminal's foreground job, as a
+    // shell does (so that Ctrl-Z stops it).
+    void Launch(int rows, int cols)
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(::grantpt(master_), 0);
+        ASSERT_EQ(::unlockpt(master_), 0);
+        const std::string slaveName = ::ptsname(master_);
+        slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave_, 0);
+        ASSERT_EQ(::tcgetattr(slave_, &start_), 0);
+        ASSERT_FALSE(Raw(start_));
+        SetSize(rows, cols);
+
+        const std::vector<std::string> envText =
+            RunEnvironment({{"VV_DRIVE_C", Hd().string()}, {"HOME", Home().string()}, {"TERM", "xterm"},
+                            // An audio library that complains on standard error.
+                            {"SDL_AUDIODRIVER", "alsa"}});
+        std::vector<char*> envp;
+        for (const std::string& e : envText)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        const std::string exe = InstallerProgram().string(), dir = Cd().string();
+        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+        int pidPipe[2], goPipe[2];
+        ASSERT_EQ(::pipe(pidPipe), 0);
+        ASSERT_EQ(::pipe(goPipe), 0);
+        shell_ = ::fork();
+        if (shell_ == 0) {
+            ::setsid();
+            int tty = ::open(slaveName.c_str(), O_RDWR);
+            if (tty < 0 || ::ioctl(tty, TIOCSCTTY, 0) != 0)
+                ::_exit(120);
+            pid_t job = ::fork();
+            if (job == 0) {
+                ::setpgid(0, 0);
+                char go;
+                if (::read(goPipe[0], &go, 1) != 1)
+                    ::_exit(121);
+                ::dup2(tty, 0);
+                ::dup2(tty, 1);
+                ::dup2(tty, 2);
+                if (::chdir(dir.c_str()) != 0)
+                    ::_exit(122);
+                ::execve(argv[0], argv, envp.data());
+                ::_exit(123);
+            }
+            ::setpgid(job, job);
+            ::tcsetpgrp(tty, job);
+            (void)!::write(pidPipe[1], &job, sizeof job);
+            (void)!::write(goPipe[1], "g", 1);
+            // Waits as a shell does; its status tells how the job ended.
+            int st = 0;
+            while (::waitpid(job, &st, 0) < 0 && errno == EINTR) {
+            }
+            ::_exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+        }
+        ASSERT_GT(shell_, 0);
+        ASSERT_EQ(::read(pidPipe[0], &prog_, sizeof prog_), (ssize_t)sizeof prog_);
+        for (int fd : {pidPipe[0], pidPipe[1], goPipe[0], goPipe[1]})
+            ::close(fd);
+        ASSERT_TRUE(WaitFor([&] { return term_.Shows(2, "VexilVrell Setup and Install") && term_.Shows(23, "Press"); }))
+            << term_.Text();
+    }
+
+    void SetSize(int rows, int cols)
+    {
+        struct winsize ws {};
+        ws.ws_row = (unsigned short)rows;
+        ws.ws_col = (unsigned short)cols;
+        ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &ws), 0);
+        term_.Resize(rows, cols);
+    }
+
+    void Send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+
+    // Reads what the program writes until the condition holds; false after
+    // a minute (a program that hangs, not a measure of speed).
+    template <class Cond>
+    bool WaitFor(Cond cond)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            Pump(20);
+            if (cond())
+                return true;
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+        }
+    }
+    void Pump(int ms)
+    {
+        struct pollfd p {master_, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0)
+            return;
+        char buf[65536];
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n > 0) {
+            term_.Feed(buf, (size_t)n);
+            all_.append(buf, (size_t)n);
+        }
+    }
+
+    char JobState() const
+    {
+        std::string stat = Slurp("/proc/" + std::to_string(prog_) + "/stat");
+        size_t paren = stat.rfind(')');
+        return paren == std::string::npos || paren + 2 >= stat.size() ? '?' : stat[paren + 2];
+    }
+    termios Modes() const
+    {
+        termios t{};
+        ::tcgetattr(slave_, &t);
+        return t;
+    }
+
+    // Waits for the job's end: its exit status, 128 + the signal that ended it.
+    int Ended()
+    {
+        int st = -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (::waitpid(shell_, &st, WNOHANG) == 0) {
+            Pump(20);
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(prog_, SIGKILL);
+                ::waitpid(shell_, nullptr, 0);
+                shell_ = 0;
+                return -1;
+            }
+        }
+        shell_ = 0;
+        for (int i = 0; i < 5; ++i)
+            Pump(10);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+
+    int master_ = -1, slave_ = -1;
+    pid_t shell_ = 0, prog_ = 0;
+    termios start_{};
+    Terminal term_{25, 80};
+    std::string all_;
+};
+
+} // namespace
+
+TEST_F(InTerminal, ResizeSuspendResumeAndAPastedPathLeaveAWorkingScreen)
+{
+    Launch(30, 100);
+    EXPECT_TRUE(Raw(Modes()));
+
+    // Resized: the whole screen comes back; in a smaller terminal only what
+    // fits, nothing running past the edge.
+    SetSize(28, 90);
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(2, "VexilVrell Setup and Install") && term_.Shows(23, "Press"); }))
+        << term_.Text();
+    SetSize(20, 60);
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(11, "Install & setup VexilVrell."); })) << term_.Text();
+    Pump(200);
+    EXPECT_EQ(term_.Row(2).substr(26, 28), "VexilVrell Setup and Install");
+    SetSize(30, 100);
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(2, "VexilVrell Setup and Install") && term_.Shows(23, "Press"); }))
+        << term_.Text();
+    EXPECT_EQ(term_.Wraps(), 0);
+
+    // Ctrl-Z: stopped with the terminal as the shell had it and the cursor
+    // below the boxes; continued, raw again and drawn anew.
+    ::kill(prog_, SIGTSTP);
+    ASSERT_TRUE(WaitFor([&] { return JobState() == 'T'; }));
+    EXPECT_FALSE(Raw(Modes()));
+    EXPECT_GT(term_.CursorRow(), 25);
+    EXPECT_TRUE(term_.CursorVisible());
+    term_.Clear();
+    ::kill(prog_, SIGCONT);
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(2, "VexilVrell Setup and Install") && term_.Shows(23, "Press"); }))
+        << term_.Text();
+    EXPECT_TRUE(Raw(Modes()));
+
+    // The keys work again: a path pasted in one piece, longer than the key
+    // buffer and than the field, is taken up to the field's 35 characters.
+    Send("\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(11, "Source (CD-ROM) Drive:"); })) << term_.Text();
+    Send("\x1b[B\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    Send("C:\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\r");
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(12, "Destination Path: C:\\ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 "); }))
+        << term_.Text();
+
+    // The sound set-up's detection: the audio library's complaints never
+    // reach the terminal.
+    Send("\x1b[B\x1b[B\x1b[B\r"); // back to the main menu
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(11, "Install & setup VexilVrell."); })) << term_.Text();
+    Send("\x1b[B\r\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(4, "Sound Blaster 16 16-bit"); })) << term_.Text();
+    Send("\r\x1b[B\x1b[B\r"); // and the sound test
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(13, "Sound test."); })) << term_.Text();
+    Pump(1000);
+    EXPECT_EQ(all_.find("ALSA"), std::string::npos);
+    EXPECT_TRUE(term_.Shows(2, "VexilVrell Setup and Install")) << term_.Text();
+    EXPECT_EQ(term_.Wraps(), 0);
+}
+
+TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
+{
+    // The screen cleared, the cursor shown at its top, the terminal's modes
+    // as before, and the last words (if any) below.
+    struct Case {
+        const char* how;
+        std::string keys; // sent to the terminal; empty: SIGTERM
+        int status;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"Exit without saving changes.", "\x1b[B\x1b[B\r", 0, "You must install VexilVrell before you can play."},
+        {"a failed installation", "\r\x1b[B\rC:\\NONE\\VV\r\x1b[B\x1b[B\r", 1,
+         "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created."},
+        {"Ctrl-C", "\x03", 128 + SIGINT, ""},
+        {"SIGTERM", "", 128 + SIGTERM, ""},
+    };
+    for (const Case& c : cases) {
+        all_.clear();
+        term_ = Terminal(25, 80);
+        Launch(25, 80);
+        if (c.keys.empty())
+            ::kill(prog_, SIGTERM);
+        else
+            Send(c.keys);
+        EXPECT_EQ(Ended(), c.status) << c.how;
+        EXPECT_TRUE(term_.CursorVisible()) << c.how;
+        const termios now = Modes();
+        EXPECT_EQ(now.c_lflag, start_.c_lflag) << c.how;
+        EXPECT_EQ(now.c_iflag, start_.c_iflag) << c.how;
+        EXPECT_EQ(now.c_oflag, start_.c_oflag) << c.how;
+        if (c.words.empty()) {
+            EXPECT_TRUE(term_.Blank()) << c.how << "\n" << term_.Text();
+            EXPECT_EQ(term_.CursorRow(), 1) << c.how;
+        } else {
+            EXPECT_EQ(term_.Row(1).substr(0, c.words.size()), c.words) << c.how << "\n" << term_.Text();
+            EXPECT_FALSE(term_.Shows(2, "VexilVrell Setup and Install")) << c.how << "\n" << term_.Text();
+            EXPECT_FALSE(term_.Shows(23, "Press")) << c.how;
+        }
+        ::close(master_);
+        ::close(slave_);
+        master_ = slave_ = -1;
+        prog_ = 0;
+    }
+}
