@@ -1,8 +1,9 @@
 // Fuzzing harness: a saved world's slot as loading checks and refuses it.
 // A world is saved once into slot 3; each input replaces one file of that
 // slot (the input's first byte chooses it; its top bit also removes the
-// slot's manifest, so that the files are checked by their sizes only and
-// reach their readers). A refused load must leave the world in play as it
+// slot's manifest and description, so that the slot reads as one saved
+// before manifests, its files are checked by their sizes only and reach
+// their readers). A refused load must leave the world in play as it
 // was.
 #include "fuzz/fuzz_common.h"
 #include "fuzz/fuzz_world.h"
@@ -20,7 +21,8 @@
 namespace {
 const char* const SLOT_FILES[] = {"manifest.3", "country.3", "numbers.3", "morenums.3", "strategy.3",
                                   "asset.3",    "region.3",  "world.3",   "event.3",    "misc.3",
-                                  "misc2.3",    "fallflag.3", "advisors.3", "vrell.3",   "queue.3"};
+                                  "misc2.3",    "fallflag.3", "advisors.3", "vrell.3",   "queue.3",
+                                  "descript.3"};
 constexpr int SLOT_FILE_COUNT = int(sizeof SLOT_FILES / sizeof SLOT_FILES[0]);
 const char* const WORKING[] = {"country.run", "numbers.fil", "morenums.fil", "strategy.run",
                                "asset.run",   "region.run",  "world.run",    "event.run"};
@@ -83,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < SLOT_FILE_COUNT; ++i) fuzz::WriteInput(SLOT_FILES[i], g_slot[i].data(), g_slot[i].size());
     for (int i = 0; i < 8; ++i) fuzz::WriteInput(WORKING[i], g_working[i].data(), g_working[i].size());
     fuzz::WriteInput(SLOT_FILES[which], in.Data, in.Size);
-    if ((pick & 0x80) && which != 0) std::remove(SLOT_FILES[0]);
+    if ((pick & 0x80) && which != 0) {
+        std::remove(SLOT_FILES[0]);
+        std::remove(SLOT_FILES[SLOT_FILE_COUNT - 1]); // without it the slot reads as saved before manifests
+    }
     fuzz::Run([&] {
         const int16_t r = LoadAGame(3);
         if (r != 0) {

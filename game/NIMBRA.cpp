@@ -378,8 +378,10 @@ void StartUp(int argc, char** argv)
     LoadVrellValues();
     Crt_Srand((uint32_t)Rt_Time(nullptr));
     ConfigVexilVrell();
-    // Saves that were stopped are finished, and their leftovers go.
+    // Saves that were stopped are finished, and their leftovers go; the list
+    // of saved worlds then names what each slot holds.
     SettleSavedWorlds();
+    MendSlotDescriptions();
 
     const char* temp = Dos_GetEnv("TMP");
     if (!temp) temp = Dos_GetEnv("TEMP");

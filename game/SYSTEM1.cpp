@@ -33,6 +33,7 @@
 #include "shell/status.h"
 #include "shell/voicequeue.h"
 #include "sim/QSTUFF.h"
+#include "sim/simport.h"
 #include "sim/simworld.h"
 #include "game/prescinema.h"
 #include "traitor/vrellcalls.h"
@@ -55,6 +56,9 @@ TPushButton* SYSTEM_SlotAction = nullptr;
 TPushButton* SYSTEM_SlotCancel = nullptr;
 char SYSTEM_Instructions[251];
 
+static const char* const SLOT_LIST_FAILED =
+    "The world was saved, but the list of saved worlds could not be written to the hard drive.  It is written "
+    "again when VexilVrell next starts; make sure the hard drive has free space.";
 static const TRect16 kSavedRect = {100, 75, 527, 479};
 static const char* const kMenuLabels[5] = {"Load Most Recent Auto Save", "Load a Saved World", "Save this World",
                                            "Simulation Options", "Exit VexilVrell"};
@@ -277,6 +281,64 @@ static void ReadFirstLine(const char* file, char* out, int size)
     }
 }
 
+// The nine lines of a description file, each cut to SLOT_TEXT_MAX
+// characters, "< empty >" where the file has no line; false when the file
+// does not open.
+static bool ReadSlotLines(const char* file, std::string lines[SLOT_COUNT])
+{
+    for (int i = 0; i < SLOT_COUNT; i++)
+        lines[i] = SLOT_EMPTY;
+    FILE* f = Dos_fopen(file, "rt");
+    if (!f)
+        return false;
+    char line[SLOT_TEXT_MAX + 2];
+    for (int i = 0; i < SLOT_COUNT && std::fgets(line, sizeof line, f); i++) {
+        bool whole = std::strchr(line, '\n') != nullptr;
+        line[std::strcspn(line, "\r\n")] = 0;
+        lines[i] = std::string(line).substr(0, SLOT_TEXT_MAX);
+        if (!whole) { // a longer line: the rest is passed over
+            int ch;
+            while ((ch = std::fgetc(f)) != EOF && ch != '\n') {}
+        }
+    }
+    std::fclose(f);
+    return true;
+}
+
+// The saved worlds' descriptions: a slot's own, committed with its files,
+// wherever it has one (so each names the world its slot holds, whatever
+// savegame.txt was left saying), else savegame.txt's line.
+static void SavedSlotLines(std::string lines[SLOT_COUNT])
+{
+    ReadSlotLines("savegame.txt", lines);
+    for (int i = 0; i < SLOT_COUNT; i++) {
+        std::string own;
+        if (SlotDescription(int16_t(i + 1), &own))
+            lines[i] = own.substr(0, SLOT_TEXT_MAX);
+    }
+}
+
+// savegame.txt replaced whole, so that a crash never leaves it empty (every
+// slot would then read "< empty >").
+static bool WriteSlotLines(const std::string lines[SLOT_COUNT])
+{
+    std::string text;
+    for (int i = 0; i < SLOT_COUNT; i++)
+        text += lines[i] + "\n";
+    return Dos_ReplaceFile("savegame.txt", text.data(), text.size()) == 0;
+}
+
+bool MendSlotDescriptions()
+{
+    std::string file[SLOT_COUNT], held[SLOT_COUNT];
+    ReadSlotLines("savegame.txt", file);
+    SavedSlotLines(held);
+    for (int i = 0; i < SLOT_COUNT; i++)
+        if (file[i] != held[i])
+            return WriteSlotLines(held);
+    return true;
+}
+
 void FillSlotButtons()
 {
     AttachSlotList();
@@ -284,32 +346,20 @@ void FillSlotButtons()
     int base = code == 1002 ? 125 : 75;
     for (int i = 0; i < SLOT_COUNT; i++)
         MoveControl(&SYSTEM_SlotButtons[i]->Head, 150, base + 40 * i);
-    const char* file = code == SCREEN_LOAD_SCENARIO ? "scenario.txt" : "savegame.txt";
-    FILE* f = Dos_fopen(file, "rt");
-    char line[SLOT_TEXT_MAX + 2];
+    std::string lines[SLOT_COUNT];
+    if (code == SCREEN_LOAD_SCENARIO)
+        ReadSlotLines("scenario.txt", lines);
+    else
+        SavedSlotLines(lines);
     for (int i = 0; i < SLOT_COUNT; i++) {
-        char text[SLOT_TEXT_MAX + 1];
-        std::snprintf(text, sizeof text, "%s", SLOT_EMPTY);
-        if (f && std::fgets(line, sizeof line, f)) {
-            bool whole = std::strchr(line, '\n') != nullptr;
-            line[std::strcspn(line, "\r\n")] = 0;
-            std::memcpy(text, line, SLOT_TEXT_MAX);
-            text[SLOT_TEXT_MAX] = 0;
-            if (!whole) { // a longer line: the rest is passed over
-                int ch;
-                while ((ch = std::fgetc(f)) != EOF && ch != '\n') {}
-            }
-        }
-        if (std::strcmp(text, SLOT_EMPTY) != 0) {
+        if (lines[i] != SLOT_EMPTY) {
             char suffix[8];
             std::snprintf(suffix, sizeof suffix, code == SCREEN_LOAD_SCENARIO ? "S%d" : "%d", i + 1);
             if (!SaveSlotExists(suffix))
-                std::snprintf(text, sizeof text, "%s", SLOT_EMPTY);
+                lines[i] = SLOT_EMPTY;
         }
-        SetControlText(&SYSTEM_SlotButtons[i]->Head, text, 301, 40);
+        SetControlText(&SYSTEM_SlotButtons[i]->Head, lines[i].c_str(), 301, 40);
     }
-    if (f)
-        std::fclose(f);
     const char* instructions = code == SCREEN_LOAD_SCENARIO ? "sceninst.txt"
                                : code == SCREEN_SAVE_WORLD  ? "saveinst.txt"
                                                             : "loadinst.txt";
@@ -432,18 +482,14 @@ static void ShowResult(const char* text, int colour)
     FreeWindow(w);
 }
 
-// The descriptions are replaced whole, so that a crash never leaves the
-// file empty (every slot would then read "< empty >").
-static void RewriteSlotDescriptions()
+static bool RewriteSlotDescriptions()
 {
-    std::string text;
+    std::string lines[SLOT_COUNT];
     for (int i = 0; i < SLOT_COUNT; i++) {
         const char* d = GetControlText(&SYSTEM_SlotButtons[i]->Head);
-        text += d ? d : "";
-        text += '\n';
+        lines[i] = d ? d : "";
     }
-    if (Dos_ReplaceFile("savegame.txt", text.data(), text.size()) != 0)
-        ExitProgram(272);
+    return WriteSlotLines(lines);
 }
 
 void SlotAction_CLICK(TControl*)
@@ -466,11 +512,17 @@ void SlotAction_CLICK(TControl*)
         SetRadioSelection(SYSTEM_SlotGroup, nullptr);
         if (ok) {
             SetControlText(&SYSTEM_SlotButtons[index]->Head, SYSTEM_SlotText, 301, 40);
-            RewriteSlotDescriptions();
+            const bool listed = RewriteSlotDescriptions();
             DrawLabel(190, 85 + 40 * index, "                              ", 50);
             RestoreSavedArea();
             DrawControl(&SYSTEM_SlotList->Head, CS_NORMAL);
             DrawSystemScreen();
+            // The world is saved, its description with it: a list that could
+            // not be written is told and written again at the next start.
+            if (!listed) {
+                TranscriptLine(std::string("message: ") + SLOT_LIST_FAILED);
+                ShowMessageBox(SLOT_LIST_FAILED, float(GameState.MessageSeconds), 20, 7);
+            }
         }
         return;
     }
@@ -500,7 +552,7 @@ int16_t SaveWorldToSlot(int16_t slot)
     if (!SaveSpaceAvailable())
         result = -1;
     else
-        result = SaveAGame(slot);
+        result = SaveAGame(slot, SYSTEM_SlotText); // the description edited in the slot window
     SetCursorShape(0);
     return result;
 }

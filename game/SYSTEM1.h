@@ -47,6 +47,10 @@ void SystemScreenClose();
 void DrawSystemScreen();
 void OpenSlotPage();
 void FillSlotButtons();
+// At start-up, after the stopped saves are settled: savegame.txt is made to
+// name the world each slot holds. False when it needed mending and could
+// not be written (the slot pages name the worlds all the same).
+bool MendSlotDescriptions();
 void SystemPage_BACK();
 void FreeSystemSavedArea();
 void SetSlotListState(int state);

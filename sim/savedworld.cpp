@@ -30,7 +30,11 @@ constexpr int32_t COPY_WHOLE_MAX = 65535;
 const char* const TEMP_MARK = "~";
 const char* const MANIFEST_STEM = "manifest.";
 const char* const COMMIT_STEM = "commit.";
-const char* const MANIFEST_HEAD = "VVSLOT 1";
+const char* const DESCRIPTION_STEM = "descript.";
+// A manifest of the first kind has no check of its own; slots saved with
+// one still load.
+const char* const MANIFEST_HEAD_V1 = "VVSLOT 1";
+const char* const MANIFEST_HEAD = "VVSLOT 2";
 const char* const MANIFEST_END = "END";
 // The files a saved world holds besides the list's, in the order written.
 const char* const STATE_STEMS[] = {"misc.", "misc2.", "fallflag.", "advisors.", "vrell.", "queue."};
@@ -168,7 +172,10 @@ std::string ManifestText(const std::vector<TSlotFile>& files)
         std::snprintf(line, sizeof line, "%s %lld %08X\n", f.Name.c_str(), (long long)f.Bytes, (unsigned)f.Crc);
         t += line;
     }
-    return t + MANIFEST_END + "\n";
+    // The record checks itself: a torn or damaged one is told from a whole one.
+    std::snprintf(line, sizeof line, "%s %08X\n", MANIFEST_END,
+                  (unsigned)Crc32((const uint8_t*)t.data(), t.size()));
+    return t + line;
 }
 
 // False for a file that is not a whole manifest of plain names of the slot.
@@ -185,10 +192,16 @@ bool ParseManifest(const std::vector<uint8_t>& bytes, const char* ext, std::vect
         return true;
     };
     std::string line;
-    if (!nextLine(&line) || line != MANIFEST_HEAD) return false;
+    if (!nextLine(&line) || (line != MANIFEST_HEAD && line != MANIFEST_HEAD_V1)) return false;
+    const bool checked = line == MANIFEST_HEAD;
     const std::string suffix = std::string(".") + ext;
-    while (nextLine(&line)) {
-        if (line == MANIFEST_END) return pos == text.size();
+    for (size_t at = pos; nextLine(&line); at = pos) {
+        if (!checked && line == MANIFEST_END) return pos == text.size();
+        if (checked && line.rfind(std::string(MANIFEST_END) + " ", 0) == 0) {
+            char want[16];
+            std::snprintf(want, sizeof want, "%08X", (unsigned)Crc32((const uint8_t*)text.data(), at));
+            return pos == text.size() && line.substr(std::strlen(MANIFEST_END) + 1) == want;
+        }
         if (out->size() >= MANIFEST_MAX_FILES) return false;
         char name[96];
         long long bytesOf = -1;
@@ -229,11 +242,65 @@ bool IsStateFile(const std::string& name, const char* ext)
 
 enum TSlotState { SLOT_SETTLED, SLOT_STUCK };
 
+// True when every file of the set is there as recorded, each under its
+// temporary name or, where that is gone, under its own.
+bool SetProven(const std::vector<TSlotFile>& files)
+{
+    std::vector<uint8_t> bytes;
+    for (const TSlotFile& f : files) {
+        const std::string temp = TempName(f.Name);
+        if (!ReadAll(Exists(temp) ? temp.c_str() : f.Name.c_str(), &bytes) || (int64_t)bytes.size() != f.Bytes ||
+            Crc32(bytes.data(), bytes.size()) != f.Crc)
+            return false;
+    }
+    return true;
+}
+
+// Every new file of the set takes its place (a file already in place is
+// passed over), and the slot's files that the set does not name go.
+bool PlaceNewFiles(const char* ext, const std::vector<TSlotFile>& files)
+{
+    for (const TSlotFile& f : files) {
+        const std::string temp = TempName(f.Name);
+        if (Exists(temp) && Dos_Replace(temp.c_str(), f.Name.c_str()) != 0) return false;
+    }
+    std::vector<std::string> stems(std::begin(STATE_STEMS), std::end(STATE_STEMS));
+    stems.push_back(DESCRIPTION_STEM);
+    for (const std::string& stem : stems) {
+        const std::string name = stem + ext;
+        bool named = false;
+        for (const TSlotFile& f : files)
+            if (strcasecmp(f.Name.c_str(), name.c_str()) == 0) named = true;
+        if (!named && Exists(name) && Dos_remove(name.c_str()) != 0) return false;
+    }
+    return Dos_SyncDir((std::string(COMMIT_STEM) + ext).c_str()) == 0;
+}
+
+// A commit record that does not read: the commit took place, but only the
+// manifests tell which files it made the slot. The new set, as its own
+// manifest (written beside the new files) proves it whole, is finished;
+// otherwise the record and the new files go and the slot's manifest holds:
+// the old set, whole when nothing of it was replaced yet.
+TSlotState RecoverCommit(const char* ext)
+{
+    const std::string commit = std::string(COMMIT_STEM) + ext, manifest = std::string(MANIFEST_STEM) + ext;
+    const std::string newManifest = TempName(manifest);
+    std::vector<TSlotFile> files;
+    if (ReadManifest(newManifest, ext, &files) && SetProven(files)) {
+        if (!PlaceNewFiles(ext, files) || Dos_Replace(newManifest.c_str(), manifest.c_str()) != 0 ||
+            Dos_SyncDir(manifest.c_str()) != 0)
+            return SLOT_STUCK;
+    }
+    if (Dos_remove(commit.c_str()) != 0 || Dos_SyncDir(manifest.c_str()) != 0) return SLOT_STUCK;
+    RemoveSlotTemps(ext);
+    return SLOT_SETTLED;
+}
+
 // Finishes a commit of the slot when its record is there: every new file
-// takes its place (a file already in place is passed over), the slot's state
-// files the record does not name go, and the record becomes the slot's
-// manifest. Then no temporary file of the slot is left. SLOT_STUCK when a
-// record is there that cannot be read or finished.
+// takes its place, the slot's files the record does not name go, and the
+// record becomes the slot's manifest. Then no temporary file of the slot is
+// left. SLOT_STUCK when the finishing could not be done (a rename or
+// removal failed); it is tried again at the next start-up, load or save.
 TSlotState SettleSlot(const char* ext)
 {
     const std::string commit = std::string(COMMIT_STEM) + ext;
@@ -242,19 +309,8 @@ TSlotState SettleSlot(const char* ext)
         return SLOT_SETTLED;
     }
     std::vector<TSlotFile> files;
-    if (!ReadManifest(commit, ext, &files)) return SLOT_STUCK;
-    for (const TSlotFile& f : files) {
-        const std::string temp = TempName(f.Name);
-        if (Exists(temp) && Dos_Replace(temp.c_str(), f.Name.c_str()) != 0) return SLOT_STUCK;
-    }
-    for (const char* stem : STATE_STEMS) {
-        const std::string name = std::string(stem) + ext;
-        bool named = false;
-        for (const TSlotFile& f : files)
-            if (strcasecmp(f.Name.c_str(), name.c_str()) == 0) named = true;
-        if (!named && Exists(name) && Dos_remove(name.c_str()) != 0) return SLOT_STUCK;
-    }
-    if (Dos_SyncDir(commit.c_str()) != 0) return SLOT_STUCK;
+    if (!ReadManifest(commit, ext, &files)) return RecoverCommit(ext);
+    if (!PlaceNewFiles(ext, files)) return SLOT_STUCK;
     const std::string manifest = std::string(MANIFEST_STEM) + ext;
     if (Dos_Replace(commit.c_str(), manifest.c_str()) != 0 || Dos_SyncDir(manifest.c_str()) != 0)
         return Exists(commit) ? SLOT_STUCK : SLOT_SETTLED;
@@ -262,17 +318,34 @@ TSlotState SettleSlot(const char* ext)
     return SLOT_SETTLED;
 }
 
+// Writes a file anew, synced; false when it cannot be created or written.
+bool WriteSynced(const std::string& name, const std::string& text)
+{
+    FILE* f = Dos_fopen(name.c_str(), "wb");
+    if (!f) return false;
+    bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = Dos_fsync(f) == 0 && ok;
+    return std::fclose(f) == 0 && ok;
+}
+
 // Commits a slot whose new files are all written and synced under their
-// temporary names: the commit record is put in place in one step, and from
-// then on the slot is the new one, whatever stops the finishing. False when
-// the record could not be put in place (the old slot stays) or the finishing
-// failed (it is finished at the next start-up or load).
-bool CommitSlot(const char* ext, const std::vector<TSlotFile>& files)
+// temporary names (files, in the order they take their places). The new
+// set's manifest is written beside them, then the commit record (the same
+// text) is put in place in one step, and from then on the slot is the new
+// one, whatever stops the finishing. 0; 2 when the record could not be put
+// in place (the old slot stays, the new files go) or the finishing failed
+// (it is finished at the next start-up or load).
+int16_t CommitSlot(const char* ext, const std::vector<TSlotFile>& files, std::vector<std::string>* temps)
 {
     const std::string commit = std::string(COMMIT_STEM) + ext;
     const std::string text = ManifestText(files);
-    if (Dos_ReplaceFile(commit.c_str(), text.data(), text.size()) != 0) return false;
-    return SettleSlot(ext) == SLOT_SETTLED;
+    temps->push_back(TempName(std::string(MANIFEST_STEM) + ext));
+    if (!WriteSynced(temps->back(), text) || Dos_SyncDir(commit.c_str()) != 0 ||
+        Dos_ReplaceFile(commit.c_str(), text.data(), text.size()) != 0) {
+        if (!Exists(commit)) RemoveAll(*temps);
+        return 2;
+    }
+    return SettleSlot(ext) == SLOT_SETTLED ? 0 : 2;
 }
 
 // Copies a file under a new name, synced, recording its size and checksum.
@@ -440,6 +513,21 @@ bool WriteStateFile(const std::string& name, const uint8_t* head, int32_t headBy
     return ok;
 }
 
+// The slot's description file, written with its other files: the
+// description up to its first line end, and a line end.
+bool WriteDescription(const char* ext, const char* description, std::vector<std::string>* temps,
+                      std::vector<TSlotFile>* files)
+{
+    std::string text = description ? description : "";
+    text = text.substr(0, text.find_first_of("\r\n")) + "\n";
+    TSlotFile rec;
+    rec.Name = std::string(DESCRIPTION_STEM) + ext;
+    temps->push_back(TempName(rec.Name));
+    if (!WriteStateFile(temps->back(), (const uint8_t*)text.data(), (int32_t)text.size(), nullptr, &rec)) return false;
+    files->push_back(rec);
+    return true;
+}
+
 void WriteFallout(FILE* f)
 {
     uint8_t b[FALLFLAG_FILE_BYTES] = {};
@@ -455,6 +543,13 @@ struct TLoadedFile {
     bool Present = false;
 };
 
+const TLoadedFile* FindLoaded(const std::vector<TLoadedFile>& files, const std::string& name)
+{
+    for (const TLoadedFile& f : files)
+        if (strcasecmp(f.Saved.c_str(), name.c_str()) == 0) return &f;
+    return nullptr;
+}
+
 // Reads every file of the slot and checks it against the slot's manifest,
 // or, for a slot saved without one, its size. False when anything is
 // missing, unreadable or not as saved.
@@ -464,6 +559,9 @@ bool ReadWholeSlot(const char* ext, const std::vector<TListLine>& lines, std::ve
     const std::string manifestName = std::string(MANIFEST_STEM) + ext;
     const bool checked = Exists(manifestName);
     if (checked && !ReadManifest(manifestName, ext, &manifest)) return false;
+    // A slot saved with manifests (its description file tells it) that has
+    // lost its manifest cannot be proven whole.
+    if (!checked && Exists(std::string(DESCRIPTION_STEM) + ext)) return false;
 
     for (const TListLine& l : lines) {
         if (l.Name.find('.') == std::string::npos) continue;
@@ -492,9 +590,14 @@ bool ReadWholeSlot(const char* ext, const std::vector<TListLine>& lines, std::ve
             if (known && (int64_t)f.Bytes.size() != known) return false;
         }
     }
-    // A file the manifest names and the slot does not hold is missing too.
-    for (const TSlotFile& e : manifest)
-        if (!Exists(e.Name)) return false;
+    // Every other file the manifest names (the description) must match too.
+    std::vector<uint8_t> bytes;
+    for (const TSlotFile& e : manifest) {
+        if (FindLoaded(*out, e.Name)) continue;
+        if (!ReadAll(e.Name.c_str(), &bytes) || (int64_t)bytes.size() != e.Bytes ||
+            Crc32(bytes.data(), bytes.size()) != e.Crc)
+            return false;
+    }
     return true;
 }
 
@@ -506,12 +609,6 @@ FILE* OpenBytes(const std::vector<uint8_t>& bytes, size_t offset)
     return fmemopen((void*)(bytes.data() + offset), bytes.size() - offset, "rb");
 }
 
-const TLoadedFile* FindLoaded(const std::vector<TLoadedFile>& files, const std::string& name)
-{
-    for (const TLoadedFile& f : files)
-        if (strcasecmp(f.Saved.c_str(), name.c_str()) == 0) return &f;
-    return nullptr;
-}
 } // namespace
 
 bool SlotExtension(int16_t slot, char out[8])
@@ -577,10 +674,35 @@ uint8_t SaveSlotExists(const char* suffix)
         if (!f) return 0;
         std::fclose(f);
     }
+    // A slot saved with manifests (its description file tells it) is whole
+    // only with its manifest.
+    if (Exists(std::string(DESCRIPTION_STEM) + suffix) && !Exists(std::string(MANIFEST_STEM) + suffix)) return 0;
     return 1;
 }
 
-int16_t SaveAGame(int16_t slot)
+bool SlotDescription(int16_t slot, std::string* out)
+{
+    char ext[8];
+    if (!SlotExtension(slot, ext)) return false;
+    // A commit that was stopped is finished first: its description is the slot's.
+    if (SettleSlot(ext) == SLOT_STUCK) return false;
+    std::vector<TSlotFile> manifest;
+    if (!ReadManifest(std::string(MANIFEST_STEM) + ext, ext, &manifest)) return false;
+    const std::string name = std::string(DESCRIPTION_STEM) + ext;
+    for (const TSlotFile& e : manifest) {
+        if (strcasecmp(e.Name.c_str(), name.c_str()) != 0) continue;
+        std::vector<uint8_t> bytes;
+        if (!ReadAll(name.c_str(), &bytes) || (int64_t)bytes.size() != e.Bytes ||
+            Crc32(bytes.data(), bytes.size()) != e.Crc)
+            return false;
+        std::string text(bytes.begin(), bytes.end());
+        *out = text.substr(0, text.find_first_of("\r\n"));
+        return true;
+    }
+    return false;
+}
+
+int16_t SaveAGame(int16_t slot, const char* description)
 {
     char ext[8];
     if (!SlotExtension(slot, ext)) return -1;
@@ -609,10 +731,14 @@ int16_t SaveAGame(int16_t slot)
         RemoveSlotTemps(ext);
     }
 
+    // The description goes first: once it has taken its place, the slot
+    // reads as one saved with manifests, which loads only as its manifest
+    // proves it.
     std::vector<std::string> temps;
     std::vector<TSlotFile> files;
-    bool ok = true;
+    bool ok = WriteDescription(ext, description, &temps, &files);
     for (const TListLine& l : lines) {
+        if (!ok) break;
         if (l.Name.find('.') == std::string::npos) continue;
         if (l.TooLong || !PlainName(l.Name)) {
             ok = false;
@@ -657,15 +783,11 @@ int16_t SaveAGame(int16_t slot)
     }
 
     // Nothing of the old slot has changed until the commit record is in place.
-    if (!ok || Dos_SyncDir("filelist.xfr") != 0) {
+    if (!ok) {
         RemoveAll(temps);
         return 2;
     }
-    if (!CommitSlot(ext, files)) {
-        if (!Exists(std::string(COMMIT_STEM) + ext)) RemoveAll(temps);
-        return 2;
-    }
-    return 0;
+    return CommitSlot(ext, files, &temps);
 }
 
 int16_t LoadAGame(int16_t slot)
@@ -778,6 +900,10 @@ int16_t LoadAScenario(int16_t n)
     }
     std::vector<std::string> temps;
     std::vector<TSlotFile> files;
+    if (!WriteDescription(slotExt, "", &temps, &files)) {
+        RemoveAll(temps);
+        return 2;
+    }
     for (const TListLine& l : lines) {
         if (!l.Ended || l.Name.find('.') == std::string::npos) continue;
         TSlotFile rec;
@@ -793,14 +919,7 @@ int16_t LoadAScenario(int16_t n)
         }
         files.push_back(rec);
     }
-    if (Dos_SyncDir("scenlist.xfr") != 0) {
-        RemoveAll(temps);
-        return 2;
-    }
-    if (!CommitSlot(slotExt, files)) {
-        if (!Exists(std::string(COMMIT_STEM) + slotExt)) RemoveAll(temps);
-        return 2;
-    }
+    if (CommitSlot(slotExt, files, &temps) != 0) return 2;
 
     FILE* q = Dos_fopen(queueName, "rb");
     if (!q) OopsExit("CLOSEUP:LOADASCENARIO(0)");

@@ -3,18 +3,22 @@
 // advisors, vrell and queue files. Slots "0".."9", 99 the monthly autosave
 // (extension SaveExtension); scenarios "S0".."S9" are installed into slot 0.
 //
-// Saving is all or nothing: every new file of the slot is written and synced
-// under a temporary name ("country.3~"), then a commit record (commit.x, the
-// names, sizes and checksums of the new files) is put in place in one step;
-// from then on the slot is the new world: the files take their places and
-// the record becomes the slot's manifest (manifest.x). A save stopped before
-// the record leaves the old slot; one stopped after it is finished at the
-// next start-up or load. Loading checks every file of the slot against its
-// manifest (a slot saved without one by its sizes) and copies it beside the
-// working files before the world in play is touched, so a refused or failed
-// load leaves that world as it was.
+// Saving is all or nothing: every new file of the slot, its description
+// (descript.x) among them, is written and synced under a temporary name
+// ("country.3~") with the new set's manifest beside them; then a commit
+// record (commit.x, the names, sizes and checksums of the new files, checked
+// by its own checksum) is put in place in one step; from then on the slot is
+// the new world: the files take their places and the record becomes the
+// slot's manifest (manifest.x). A save stopped before the record leaves the
+// old slot; one stopped after it is finished at the next start-up or load
+// (by the new set's own manifest when the record is damaged). Loading checks
+// every file of the slot against its manifest (a slot saved before manifests
+// by its sizes; one with a description file needs its manifest) and copies
+// it beside the working files before the world in play is touched, so a
+// refused or failed load leaves that world as it was.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int16_t AUTOSAVE_SLOT = 99;
 constexpr int32_t MISC_FILE_BYTES = 409;
@@ -36,7 +40,9 @@ extern double QualityOfLifeScale;
 // 0 saved; -1 bad slot; 1 filelist.xfr missing; 2 the slot could not be
 // written whole (the previous save is kept) or its commit could not be
 // finished yet (the next start-up or load finishes it).
-int16_t SaveAGame(int16_t slot);
+// The description (the player's name for the world; none for the autosave)
+// is committed with the slot's files.
+int16_t SaveAGame(int16_t slot, const char* description = "");
 // 0 loaded; -1 bad slot; 4 the slot is incomplete or broken; 1 filelist.xfr
 // missing; 2 a saved file could not be copied back (the world in play is kept).
 int16_t LoadAGame(int16_t slot);
@@ -48,6 +54,10 @@ int16_t CopyGameFile(const char* source, const char* destination);
 int32_t SaveGameBytes();
 // 1 when every file of the saved world under the suffix exists.
 uint8_t SaveSlotExists(const char* suffix);
+// The description committed with the slot's files (a stopped commit is
+// finished first); false for a slot without one that its manifest proves
+// (empty, saved before descriptions were, or damaged).
+bool SlotDescription(int16_t slot, std::string* out);
 // Finishes the saves that were stopped after their commit and removes what
 // stopped saves and loads left behind (at start-up).
 void SettleSavedWorlds();

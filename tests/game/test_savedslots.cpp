@@ -1,7 +1,9 @@
 // Saved worlds of the real game, with faults on purpose: a save and the
 // monthly autosave stopped at every file step, renames that fail, and slots
 // damaged file by file. Each slot then loads as the old world or the new one,
-// whole, or is refused with the world in play kept.
+// whole, or is refused with the world in play kept. A save through the save
+// page with a fault on the way: at the next start the list of saved worlds
+// names the world the slot loads.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/VEXILGUI.h"
+#include "game/SYSTEM1.h"
 #include "game/world_run.h"
 #include "platform/dos.h"
 #include "sim/calendar.h"
@@ -226,9 +230,9 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
     _exit(report.str().empty() ? 0 : 1);
 }
 
-// Every file of a saved slot damaged in four ways, one at a time: each load
-// is refused with the world in play kept, and the slot loads again once
-// mended.
+// Every file of a saved slot (its manifest and description among them)
+// damaged in four ways, one at a time: each load is refused with the world
+// in play kept, and the slot loads again once mended.
 [[noreturn]] void RunDamagedSlots(const fs::path& dir, const fs::path& reportFile)
 {
     worldrun::StartGame(dir);
@@ -264,11 +268,8 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
             const int32_t seconds = GameState.GameSeconds;
             const uint64_t world = worldrun::HashWorld();
             int16_t r = LoadAGame(2);
-            // Without its manifest a slot is one saved before manifests: whole, it loads.
-            const bool mayLoad = d.missing && name == "manifest.2";
             if (r == 4) ++refused;
-            if (mayLoad ? r != 0 : r != 4)
-                report << name << " " << d.what << ": LoadAGame gave " << r << "\n";
+            else report << name << " " << d.what << ": LoadAGame gave " << r << "\n";
             if (r != 0 && (GameState.GameSeconds != seconds || worldrun::HashWorld() != world))
                 report << name << " " << d.what << ": the world in play changed\n";
         }
@@ -283,8 +284,9 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
     RestoreSlot(whole);
     if (LoadAGame(2) != 0) report << "the mended slot does not load\n";
     // Four damages of each file, three fewer of an empty one, and the queue
-    // less one entry; only the missing manifest loads.
-    if (tried != (int)whole.Files.size() * 4 - 3 * empty + 1 || refused != tried - 1)
+    // less one entry; none loads (without its manifest, nothing proves the
+    // slot whole).
+    if (tried != (int)whole.Files.size() * 4 - 3 * empty + 1 || refused != tried)
         report << "tried " << tried << " loads of " << whole.Files.size() << " files (" << empty << " empty)\n";
     std::ofstream(reportFile) << report.str() << "tried " << tried << " refused " << refused << "\n";
     std::fflush(nullptr);
@@ -361,4 +363,189 @@ TEST(SavedSlots, FailedRenamesAndAFullDiskLeaveOneWorldWhole)
     TFigures fig = StoppedSaves(RUN_RENAMES, "renames");
     EXPECT_GT(fig.renameSteps, 14);
     std::printf("each of %d renames failed in turn\n", fig.renameSteps);
+}
+
+namespace {
+// ---- the list of saved worlds ----------------------------------------------
+// Slot 3 holds the old world as "Old term"; the player saves the new one over
+// it as "New term" through the save page, with a fault on the way. At the
+// next start, the load page and savegame.txt name the world that slot 3
+// loads (or the slot reads "< empty >" and is refused).
+
+enum TWorld { WORLD_REFUSED, WORLD_OLD, WORLD_NEW };
+
+struct TListCase {
+    const char* what;
+    int (*fault)(int step, const char* path); // the step hook during the save
+    void (*damage)(const fs::path& dir);       // after the save, before the next start
+    const char* listed;                        // slot 3 on the load page at the next start
+    const char* line;                          // line 3 of savegame.txt then
+    TWorld world;                              // what slot 3 then loads
+    bool told;                                 // the player was told the list was not written
+};
+
+bool Is(int step, const char* path, int wantStep, const char* wantPath)
+{
+    return step == wantStep && strcasecmp(path, wantPath) == 0;
+}
+void Flip(const fs::path& file)
+{
+    std::vector<uint8_t> b = Bytes(file);
+    if (b.empty()) return;
+    b[b.size() / 2] ^= 0x10;
+    std::ofstream(file, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+}
+
+const TListCase kListCases[] = {
+    {"killed before its commit record",
+     [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "commit.3") ? (_exit(KILLED), 0) : 0; },
+     nullptr, "Old term", "Old term", WORLD_OLD, false},
+    {"killed while its files take their places",
+     [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "misc.3") ? (_exit(KILLED), 0) : 0; },
+     nullptr, "New term", "New term", WORLD_NEW, false},
+    {"killed during the result box, before the list is written",
+     [](int step, const char* path) {
+         return Is(step, path, DOS_STEP_OPEN_WRITE, "savegame.txt~") ? (_exit(KILLED), 0) : 0;
+     },
+     nullptr, "New term", "New term", WORLD_NEW, false},
+    {"a full disk at the list",
+     [](int step, const char* path) { return Is(step, path, DOS_STEP_OPEN_WRITE, "savegame.txt~") ? 1 : 0; },
+     nullptr, "New term", "New term", WORLD_NEW, true},
+    {"its commit record damaged",
+     [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "misc.3") ? (_exit(KILLED), 0) : 0; },
+     [](const fs::path& dir) { Flip(dir / "commit.3"); }, "New term", "New term", WORLD_NEW, false},
+    {"its commit record and the new set's manifest damaged, nothing in place yet",
+     [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "descript.3") ? (_exit(KILLED), 0) : 0; },
+     [](const fs::path& dir) {
+         Flip(dir / "commit.3");
+         Flip(dir / "manifest.3~");
+     },
+     "Old term", "Old term", WORLD_OLD, false},
+    {"its manifest lost", nullptr, [](const fs::path& dir) { fs::remove(dir / "manifest.3"); }, "< empty >",
+     "New term", WORLD_REFUSED, false},
+    {"as saved before manifests (no manifest, no description)", nullptr,
+     [](const fs::path& dir) {
+         fs::remove(dir / "manifest.3");
+         fs::remove(dir / "descript.3");
+     },
+     "New term", "New term", WORLD_NEW, false},
+};
+
+std::string LineOf(const fs::path& file, int n)
+{
+    std::ifstream in(file);
+    std::string l;
+    for (int i = 0; i < n && std::getline(in, l); ++i) {}
+    return l;
+}
+
+// Runs body in a child on dir after the game's start-up there; gives its
+// exit status (KILLED when a step hook ended it).
+template <class F> int AfterStartUp(const fs::path& dir, F body)
+{
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        worldrun::StartGame(dir);
+        body();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The save page's action on slot 3 under a description.
+void SaveThroughThePage(const char* description)
+{
+    SaveWorldMenu_CLICK(nullptr);
+    SelectedGame = 3;
+    std::snprintf(SYSTEM_SlotText, sizeof SYSTEM_SlotText, "%s", description);
+    SlotAction_CLICK(nullptr);
+}
+} // namespace
+
+TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    // The two worlds: the old one saved as "Old term" into slot 3, the new
+    // one (days later) into slot 4, each with its game time.
+    const fs::path base = worldrun::CopyGameDir(GameDir(), "listbase");
+    const fs::path seconds = base.string() + ".seconds";
+    ASSERT_EQ(AfterStartUp(base,
+                           [&] {
+                               worldrun::NewWorld(2024);
+                               worldrun::RunDays(3);
+                               SaveThroughThePage("Old term");
+                               const int64_t old = GameState.GameSeconds;
+                               worldrun::RunDays(9);
+                               if (SaveAGame(4, "Later term") != 0) _exit(2);
+                               std::ofstream(seconds) << old << " " << GameState.GameSeconds << "\n";
+                           }),
+              0);
+    int64_t oldSeconds = -1, newSeconds = -1;
+    std::ifstream(seconds) >> oldSeconds >> newSeconds;
+    ASSERT_EQ(LineOf(base / "savegame.txt", 3), "Old term");
+    ASSERT_NE(oldSeconds, newSeconds);
+
+    for (const TListCase& c : kListCases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = base.string() + "_case";
+        fs::remove_all(dir);
+        fs::copy(base, dir, fs::copy_options::recursive);
+        const fs::path told = dir.string() + ".told";
+        fs::remove(told);
+        // The new world in play, saved over slot 3 with the fault on the way.
+        const int saved = AfterStartUp(dir, [&] {
+            if (LoadWorldFromSlot(4) != 0) _exit(2);
+            GameState.MessageSeconds = 5; // Auto-Pilot: boxes close by themselves
+            SIM_Transcript.clear();
+            SIM_TranscriptOn = 1;
+            Dos_SetStepHook(c.fault);
+            SaveThroughThePage("New term");
+            Dos_SetStepHook(nullptr);
+            // The game goes on: the save stands, the list's failure is told.
+            if (SIM_Transcript.find("message: The world was saved, but the list of saved worlds could not be "
+                                    "written") != std::string::npos)
+                std::ofstream(told) << "told\n";
+        });
+        EXPECT_EQ(saved, c.fault && !c.told ? KILLED : 0);
+        EXPECT_EQ(fs::exists(told), c.told);
+        if (c.damage) c.damage(dir);
+
+        // The next start: the load page, savegame.txt and the load agree.
+        const fs::path seen = dir.string() + ".seen";
+        EXPECT_EQ(AfterStartUp(dir,
+                               [&] {
+                                   std::ofstream out(seen);
+                                   out << LineOf("savegame.txt", 3) << "\n";
+                                   LoadWorldMenu_CLICK(nullptr);
+                                   out << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
+                                   GameState.GameSeconds = -1;
+                                   out << LoadWorldFromSlot(3) << " " << GameState.GameSeconds << "\n";
+                                   // Nothing of the save is left behind.
+                                   for (const auto& e : fs::directory_iterator("."))
+                                       if (e.path().filename().string().find('~') != std::string::npos)
+                                           out << "left " << e.path().filename().string() << "\n";
+                               }),
+                  0);
+        std::ifstream in(seen);
+        std::string line, listed, loaded, rest;
+        std::getline(in, line);
+        std::getline(in, listed);
+        std::getline(in, loaded);
+        std::getline(in, rest, '\0');
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(listed, c.listed);
+        const std::string want = c.world == WORLD_REFUSED ? "4 -1"
+                                 : "0 " + std::to_string(c.world == WORLD_OLD ? oldSeconds : newSeconds);
+        EXPECT_EQ(loaded, want);
+        EXPECT_EQ(rest, "");
+        fs::remove(seen);
+        fs::remove(told);
+        fs::remove_all(dir);
+    }
+    fs::remove(seconds);
+    fs::remove_all(base);
 }

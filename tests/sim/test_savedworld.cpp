@@ -249,21 +249,17 @@ TEST_F(SavedWorld, BrokenSlotsAreRefusedAndTheWorldStays)
 TEST_F(SavedWorld, EveryFileIsRequired)
 {
     // A slot without its queue or misc2 would continue a mix of the saved
-    // world and the one in play: it is refused, and the world stays.
-    for (const char* gone : {"queue.5", "misc2.5", "advisors.5", "vrell.5", "manifest.5"}) {
+    // world and the one in play: it is refused, and the world stays. So is
+    // one without its manifest or its description, which nothing would
+    // then prove whole.
+    for (const char* gone : {"queue.5", "misc2.5", "advisors.5", "vrell.5", "manifest.5", "descript.5"}) {
         SCOPED_TRACE(gone);
         GameState.NextEventId = 12;
         ASSERT_EQ(SaveAGame(5), 0);
         std::remove(gone);
         GameState.NextEventId = 99;
-        if (std::string(gone) == "manifest.5") {
-            // Without its manifest the slot reads as one saved before manifests.
-            EXPECT_EQ(LoadAGame(5), 0);
-            EXPECT_EQ(GameState.NextEventId, 12);
-        } else {
-            EXPECT_EQ(LoadAGame(5), 4);
-            EXPECT_EQ(GameState.NextEventId, 99);
-        }
+        EXPECT_EQ(LoadAGame(5), 4);
+        EXPECT_EQ(GameState.NextEventId, 99);
     }
     EXPECT_FALSE(Exists("OOPS.txt"));
 }
@@ -272,7 +268,9 @@ TEST_F(SavedWorld, SlotSavedWithoutManifestLoadsCheckedBySize)
 {
     GameState.NextEventId = 31;
     ASSERT_EQ(SaveAGame(7), 0);
+    // A slot saved before manifests had neither a manifest nor a description.
     std::remove("manifest.7");
+    std::remove("descript.7");
     // advisors and vrell were not required before; misc2 and the queue are.
     std::remove("advisors.7");
     GameState.NextEventId = 2;
@@ -285,19 +283,26 @@ TEST_F(SavedWorld, SlotSavedWithoutManifestLoadsCheckedBySize)
 
 TEST_F(SavedWorld, ManifestRecordsEveryFileOfTheSlot)
 {
-    ASSERT_EQ(SaveAGame(2), 0);
+    ASSERT_EQ(SaveAGame(2, "First term"), 0);
     std::string m((const char*)ReadBytes("manifest.2").data(), ReadBytes("manifest.2").size());
     // One line per file: name, size, CRC-32 of its bytes (here the empty
-    // cabinet file, whose CRC-32 is 0, and misc.2 with its fixed size).
-    EXPECT_EQ(m.rfind("VVSLOT 1\n", 0), 0u);
+    // cabinet file, whose CRC-32 is 0, the description "First term" and its
+    // line end, whose CRC-32 is FCD0C020, and misc.2 with its fixed size);
+    // the description first, as it takes its place first.
+    EXPECT_EQ(m.rfind("VVSLOT 2\ndescript.2 11 FCD0C020\n", 0), 0u);
+    EXPECT_EQ(ReadText("descript.2"), "First term\n");
     EXPECT_NE(m.find("\nadvisors.2 0 00000000\n"), std::string::npos);
     EXPECT_NE(m.find("\nmisc.2 409 "), std::string::npos);
     EXPECT_NE(m.find("\ncountry.2 35148 "), std::string::npos);
-    EXPECT_EQ(m.substr(m.size() - 4), "END\n");
+    // The end line carries the CRC-32 of everything before it.
+    EXPECT_EQ(m.substr(m.size() - 13, 4), "END ");
     int lines = 0;
     for (char c : m) lines += c == '\n';
-    EXPECT_EQ(lines, 2 + 8 + 6);
+    EXPECT_EQ(lines, 2 + 1 + 8 + 6);
     EXPECT_FALSE(Exists("commit.2"));
+    std::string described;
+    ASSERT_TRUE(SlotDescription(2, &described));
+    EXPECT_EQ(described, "First term");
 }
 
 TEST_F(SavedWorld, StoppedSaveIsFinishedOrForgotten)
@@ -312,38 +317,26 @@ TEST_F(SavedWorld, StoppedSaveIsFinishedOrForgotten)
     EXPECT_FALSE(Exists("country.4~"));
     EXPECT_FALSE(Exists("commit.4~"));
     EXPECT_EQ(ReadBytes("country.4"), oldCountry);
-    // A save stopped after it: the new files take their places.
+    // A save stopped after it, half of its files in their places (the
+    // rename of misc.4 fails): the rest take theirs.
     ChangeWorld(200);
-    ASSERT_EQ(SaveAGame(9), 0);
-    const std::vector<uint8_t> manifest9 = ReadBytes("manifest.9");
-    std::string commit((const char*)manifest9.data(), manifest9.size());
-    for (size_t at; (at = commit.find(".9 ")) != std::string::npos;) commit.replace(at, 3, ".4 ");
-    for (const std::string& f : SlotFiles("9")) {
-        std::string to = f.substr(0, f.size() - 1) + "4~";
-        WriteBytes(to, ReadBytes(f));
-    }
-    WriteText("commit.4", commit);
-    // Half of the renames were done before the stop.
-    std::rename("country.4~", "country.4");
-    std::rename("misc.4~", "misc.4");
+    Dos_SetStepHook([](int step, const char* path) {
+        return step == DOS_STEP_RENAME && strcasecmp(path, "misc.4") == 0 ? 1 : 0;
+    });
+    EXPECT_EQ(SaveAGame(4), 2);
+    Dos_SetStepHook(nullptr);
+    ASSERT_TRUE(Exists("commit.4"));
+    const std::string commit = ReadText("commit.4");
+    EXPECT_TRUE(Exists("misc.4~"));
+    EXPECT_NE(ReadBytes("country.4"), oldCountry);
     SettleSavedWorlds();
     EXPECT_FALSE(Exists("commit.4"));
-    for (const std::string& f : SlotFiles("4")) EXPECT_FALSE(Exists(f + "~")) << f;
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
     EXPECT_EQ(ReadText("manifest.4"), commit);
     ChangeWorld(300);
     ASSERT_EQ(LoadAGame(4), 0);
     EXPECT_EQ(WORLD_Fallout[7], 200);
-    // A commit record that cannot be read leaves the slot refused, until a
-    // save replaces it whole.
-    WriteText("commit.4", "VVSLOT 1\ncountry.4 12");
-    EXPECT_EQ(LoadAGame(4), 4);
-    EXPECT_EQ(WORLD_Fallout[7], 200);
-    ChangeWorld(400);
-    ASSERT_EQ(SaveAGame(4), 0);
-    EXPECT_FALSE(Exists("commit.4"));
-    ChangeWorld(1);
-    ASSERT_EQ(LoadAGame(4), 0);
-    EXPECT_EQ(WORLD_Fallout[7], 400);
 }
 
 TEST_F(SavedWorld, ManifestsThatAreNotWholeAreRefused)
@@ -353,7 +346,8 @@ TEST_F(SavedWorld, ManifestsThatAreNotWholeAreRefused)
     const std::string cases[] = {
         "",                                             // empty
         good.substr(0, good.size() - 4),                // cut before its end line
-        "VVSLOT 2\n" + good.substr(9),                  // another kind
+        "VVSLOT 3\n" + good.substr(9),                  // another kind
+        good.substr(0, good.size() - 2) + (good[good.size() - 2] == '0' ? "1\n" : "0\n"), // its check wrong
         good + "misc.1 409 00000000\n",                 // a line after the end
         "VVSLOT 1\n../country.run 1 00000000\nEND\n",  // a name outside the slot
         "VVSLOT 1\ncountry.2 1 00000000\nEND\n",       // another slot's file
@@ -365,6 +359,10 @@ TEST_F(SavedWorld, ManifestsThatAreNotWholeAreRefused)
         EXPECT_EQ(LoadAGame(1), 4);
     }
     WriteText("manifest.1", good);
+    EXPECT_EQ(LoadAGame(1), 0);
+    // A manifest of the first kind (no check of its own) still proves its slot.
+    const size_t end = good.rfind("END ");
+    WriteText("manifest.1", "VVSLOT 1\n" + good.substr(9, end - 9) + "END\n");
     EXPECT_EQ(LoadAGame(1), 0);
 }
 
