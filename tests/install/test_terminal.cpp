@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 
 using namespace program_test;
@@ -221,6 +222,9 @@ protected:
             pid_t job = ::fork();
             if (job == 0) {
                 ::setpgid(0, 0);
+                // The crash of the last case leaves no core behind.
+                struct rlimit noCore {0, 0};
+                ::setrlimit(RLIMIT_CORE, &noCore);
                 char go;
                 if (::read(goPipe[0], &go, 1) != 1)
                     ::_exit(121);
@@ -392,7 +396,7 @@ TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
     // as before, and the last words (if any) below.
     struct Case {
         const char* how;
-        std::string keys; // sent to the terminal; empty: SIGTERM
+        std::string keys; // sent to the terminal; empty: the signal is sent
         int status;
         std::string words;
     };
@@ -402,13 +406,14 @@ TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
          "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created."},
         {"Ctrl-C", "\x03", 128 + SIGINT, ""},
         {"SIGTERM", "", 128 + SIGTERM, ""},
+        {"a crash", "", 128 + SIGABRT, ""},
     };
     for (const Case& c : cases) {
         all_.clear();
         term_ = Terminal(25, 80);
         Launch(25, 80);
         if (c.keys.empty())
-            ::kill(prog_, SIGTERM);
+            ::kill(prog_, c.status - 128);
         else
             Send(c.keys);
         EXPECT_EQ(Ended(), c.status) << c.how;
