@@ -1,6 +1,7 @@
 // The world factbook: sections cut from an entry, the entries of the data
 // set's files found through the index, the hard-data panel's rows, and the
 // screen's pane and scroll bar played with scripted clicks.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,48 @@ TEST_F(Factbook, EveryCountrysEntryIsFoundWithEverySection)
     EXPECT_EQ(Section(Entry(1).c_str(), 10), "3,300,000 (1 January 1993), growth rate -0.6% (1992)");
 }
 
+TEST_F(Factbook, EveryHeadingIsFirstFoundOnItsOwnLine)
+{
+    // The game finds a heading by a plain search of the entry: the first hit
+    // must be the heading's own line, or the section shown is another's.
+    for (int c = 0; c < 174; ++c) {
+        const std::string e = Entry(c);
+        for (int k = 0; k < FACTBOOK_HEADINGS; ++k) {
+            const std::string h = FACTBOOK_Headings[k];
+            const size_t at = e.find(h);
+            ASSERT_NE(at, std::string::npos) << c << " " << h;
+            const size_t from = e.rfind('\n', at) + 1; // npos + 1 is the start
+            const std::string line = e.substr(from, e.find('\n', at) - from);
+            EXPECT_TRUE(line == "@mY" + h || line == "@mS  " + h) << c << " " << line;
+        }
+    }
+}
+
+TEST_F(Factbook, EntriesAreWholeProfiles)
+{
+    // Entries of 300 to 630 lines, as the files the index was made for;
+    // a few small territories and islands have less to tell, never under 160.
+    int whole = 0;
+    for (int c = 0; c < 174; ++c) {
+        const int lines = FACTBOOK_Index[c].Last - FACTBOOK_Index[c].First + 1;
+        EXPECT_GE(lines, 160) << c;
+        EXPECT_LE(lines, 630) << c;
+        whole += lines >= 300 && lines <= 630;
+        // The index counts the lines the entry has.
+        const std::string e = Entry(c);
+        EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), lines) << c;
+    }
+    EXPECT_GE(whole, 174 * 85 / 100);
+    // The parts of the profiles beyond the game's headings, in a large
+    // country's entry (India).
+    const std::string india = Entry(70);
+    for (const char* h : {"@mRGovernment\n", "@mYExecutive branch:\n", "@mYLegislative branch:\n",
+                          "@mYJudicial branch:\n", "@mREconomy\n", "@mRCommunications\n", "@mYRailroads:\n",
+                          "@mYPorts:\n", "@mYAirports:\n", "@mRDefense Forces\n", "@mYBranches:\n",
+                          "@mYBackground:\n"})
+        EXPECT_NE(india.find(h), std::string::npos) << h;
+}
+
 TEST_F(Factbook, PanelSetsEstimatesBesideTheCurrentFigures)
 {
     SelectCountry(12);
@@ -251,6 +294,8 @@ TEST_F(FactbookScreen, OpensOnTheSelectedCountrysEntry)
     // The bar's range: the lines that can come first.
     EXPECT_EQ(FACTBOOK_ScrollBar->Maximum, FACTBOOK_Pane->LineCount - FACTBOOK_Pane->VisibleLines + 1);
     EXPECT_EQ(FACTBOOK_Pane->VisibleLines, 18);
+    // Every line of the entry fits the pane's width: none is wrapped again.
+    EXPECT_EQ(FACTBOOK_Pane->LineCount, FACTBOOK_Index[70].Last - FACTBOOK_Index[70].First + 1);
     // The entry's part titles (R) take the screen's fourth code colour, 4;
     // headings (Y) and sub-headings (S) keep the toolkit's.
     int colour = -1;
@@ -274,9 +319,18 @@ TEST_F(FactbookScreen, ArrowsScrollALineAndTheTrackASection)
     EXPECT_EQ(FACTBOOK_ScrollBar->Position, first + 1);
     Play("wait 30\nclick 617 330\n");
     EXPECT_NE(PaneLine(FACTBOOK_Pane->FirstVisible).find("Area:"), std::string::npos);
+    // Section by section until the thumb has left the top of the track (the
+    // track under it is the thumb's own place on a long entry).
+    int before = FACTBOOK_Pane->FirstVisible;
+    while (FACTBOOK_Pane->FirstVisible < FACTBOOK_Pane->LineCount / 3) {
+        before = FACTBOOK_Pane->FirstVisible;
+        Play("wait 30\nclick 617 370\n");
+        ASSERT_GT(FACTBOOK_Pane->FirstVisible, before);
+    }
     // Above the thumb: back to the section before.
     Play("wait 30\nclick 617 220\n");
-    EXPECT_EQ(FACTBOOK_Pane->FirstVisible, first);
+    EXPECT_EQ(FACTBOOK_Pane->FirstVisible, before);
+
 }
 
 TEST_F(FactbookScreen, ClosingLetsTheClockRunAndFreesTheEntry)
