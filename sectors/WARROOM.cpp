@@ -569,7 +569,8 @@ void WarRoom_SURRENDER(TControl* c)
 void BuildWarRoomButtons()
 {
     constexpr int SCREEN_INDEX = 6;
-    TScreen* s = NewSectorScreen(SCREEN_INDEX);
+    // No call buttons here: their row would lie over the order buttons.
+    TScreen* s = NewSectorScreen(SCREEN_INDEX, WITHOUT_CALL_BUTTONS);
     if (!s) return;
     auto button = [&](int x, int y, int w, int h, int state, const char* help, TControlCallback click) {
         TPushButton* b = NewPushButton(state, x, y, w, h, nullptr, nullptr, click);

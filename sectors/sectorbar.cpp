@@ -207,10 +207,10 @@ static void AddZone(TScreen* s, THotSpot* h)
     if (h) AddScreenZone(s, h);
 }
 
-void AddSectorBar(TScreen* s)
+void AddSectorBar(TScreen* s, TCallButtons calls)
 {
     AddControl(s, VORTEX_JumpBar);
-    AddControl(s, MAP_CallButtonGroup);
+    if (calls == WITH_CALL_BUTTONS) AddControl(s, MAP_CallButtonGroup);
     AddZone(s, VORTEX_AlarmStrip);
     AddZone(s, VORTEX_StatusStrip);
     AddZone(s, VORTEX_VirtualHostCorner);
@@ -229,7 +229,7 @@ void AddSectorWindows(TScreen* s)
     AddControl(s, VORTEX_SuspectWindow);
 }
 
-TScreen* NewSectorScreen(int index)
+TScreen* NewSectorScreen(int index, TCallButtons calls)
 {
     if (!GUI_ScreenStack) return nullptr;
     while (GUI_ScreenStack->Count <= index) {
@@ -237,7 +237,7 @@ TScreen* NewSectorScreen(int index)
         if (!s || PushScreen(GUI_ScreenStack, s) != 0) return nullptr;
     }
     TScreen* s = GetStackScreen(GUI_ScreenStack, index);
-    AddSectorBar(s);
+    AddSectorBar(s, calls);
     AddSectorWindows(s);
     return s;
 }

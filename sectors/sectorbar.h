@@ -42,10 +42,11 @@ extern TWindow* VORTEX_SuspectWindow;       // (120, 100), 450 x 400
 // Makes the shared controls and windows, once (BuildVortexButtons calls it
 // first; a second call does nothing).
 void BuildSectorBar();
-// Adds the jump bar, the call-button group, the alarm strip, the status
-// strip and the virtual host corner (these three as hot zones) and the
-// virtual host window to a screen, in that order.
-void AddSectorBar(TScreen* s);
+// Adds the jump bar, the call-button group (unless the screen goes without
+// it), the alarm strip, the status strip and the virtual host corner (these
+// three as hot zones) and the virtual host window to a screen, in that order.
+enum TCallButtons { WITH_CALL_BUTTONS, WITHOUT_CALL_BUTTONS };
+void AddSectorBar(TScreen* s, TCallButtons calls = WITH_CALL_BUTTONS);
 // Adds the shared windows to a screen: the developer viewers' window, the
 // Country Locator's, the advisor interrupt window, the shared yes/no dialog,
 // the shared message box and the three investigation windows.
@@ -53,7 +54,7 @@ void AddSectorWindows(TScreen* s);
 // The screen at a place of the screen stack (empty screens pushed up to it)
 // with the shared controls and windows added: a sector screen's start.
 // Null without a stack.
-TScreen* NewSectorScreen(int index);
+TScreen* NewSectorScreen(int index, TCallButtons calls = WITH_CALL_BUTTONS);
 // After the screen stack that held them was freed: the shared controls, the
 // shared dialogs and the Event Vortex's screen are forgotten, so that the
 // builders make them anew.

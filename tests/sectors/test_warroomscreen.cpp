@@ -15,6 +15,7 @@
 #include "sim/COMBAT.h"
 #include "sectors/mapfilter.h"
 #include "sectors/screen_fixture.h"
+#include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
 #include "shell/clock.h"
 #include "shell/curcountry.h"
@@ -203,6 +204,23 @@ TEST_F(WarRoomScreen, TheWarReportIsModalInItsOwnColoursAndGivesThemBack)
     EXPECT_EQ(changed, 0) << "the screen under the window is back";
     // The toolkit's own colours for whoever comes next.
     SetPaneCodeColours(47, 20, 20, 254);
+}
+
+TEST_F(WarRoomScreen, TheOrderButtonsAreNotUnderTheCallButtons)
+{
+    // The war room carries no call buttons: the row at y 430 would lie over
+    // the order buttons 2 and 3 (x 205..233, y 410..467).
+    TScreen* s = WARROOM_Screen;
+    for (int i = 0; i < s->ControlCount; ++i) EXPECT_NE(s->Controls[i], &MAP_CallButtonGroup->Head) << i;
+    EXPECT_EQ(ADV_CallButtonsShown, 0);
+    for (int i = 1; i < 3; ++i) {
+        const TControl& b = WAR_ActionButtons[i]->Head;
+        if (b.State == CS_HIDDEN) continue;
+        EXPECT_EQ(FindControlAt(GUI_ScreenStack, 215, 435 + (i - 1) * 25), &b) << "order button " << i + 1;
+    }
+    // The row's place shows the war room, not a call button's picture.
+    const TControl& call = MAP_CallButtonGroup->Members[0]->Head;
+    EXPECT_EQ(CountIn(0, call.X, call.Y, call.X + call.W - 1, call.Y + call.H - 1), call.W * call.H);
 }
 
 } // namespace
