@@ -388,6 +388,18 @@ void FoldIncomePie(const double v[4], TPieEntry pie[4])
     for (int i = 0; i < 4; ++i) pie[i].Value = (v[i] < 0 || pos == 0) ? 0 : v[i] + v[i] / pos * neg;
 }
 
+void BudgetPanelFigures(double figures[4])
+{
+    const double* P = BUDGET_Projection;
+    double popularity = P[BUDGET_PROJ_POPULARITY] + BUDGET_MonthlyFigures[BUDGET_POPULARITY_DRIFT] * 12 / 100;
+    if (popularity < 0) popularity = 0;
+    if (popularity > 0.999) popularity = 0.999;
+    figures[0] = BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] * 100;
+    figures[1] = (BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] * 12 + P[BUDGET_PROJ_GROWTH]) * 100;
+    figures[2] = BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] * 100;
+    figures[3] = popularity * 100;
+}
+
 void BudgetRedraw()
 {
     TMwPortState saved;
@@ -438,12 +450,8 @@ void BudgetRedraw()
     Label(441, 356, "Popularity", 21, MW_ALIGN_LEFT, MW_ALIGN_TOP);
     for (int y : {324, 376}) Label(455, y, "Current......", 21, MW_ALIGN_LEFT, MW_ALIGN_TOP);
     for (int y : {334, 386}) Label(455, y, "Projected....", 21, MW_ALIGN_LEFT, MW_ALIGN_TOP);
-    double popularity = P[BUDGET_PROJ_POPULARITY] + BUDGET_MonthlyFigures[BUDGET_POPULARITY_DRIFT] * 12 / 100;
-    if (popularity < 0) popularity = 0;
-    if (popularity > 0.999) popularity = 0.999;
-    const double figures[4] = {BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] * 100,
-                               (BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] * 12 + P[BUDGET_PROJ_GROWTH]) * 100,
-                               BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] * 100, popularity * 100};
+    double figures[4];
+    BudgetPanelFigures(figures);
     static const int figureY[4] = {324, 334, 376, 386};
     for (int i = 0; i < 4; ++i) {
         std::snprintf(text, sizeof text, "%.1f%%", figures[i]);

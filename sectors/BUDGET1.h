@@ -38,6 +38,10 @@ void BuildBudgetButtons();
 void BudgetScreenOpen();
 void BudgetScreen_CLOSE();
 void BudgetRedraw();
+// The growth and popularity panel's four figures in percent, as drawn: current
+// growth, projected growth (a year's monthly steps on top of the projection),
+// current popularity, projected popularity.
+void BudgetPanelFigures(double figures[4]);
 // The income pie: a negative income is spread over the others in proportion.
 void FoldIncomePie(const double billions[4], TPieEntry pie[4]);
 void DrawPieChart(int16_t radius, int16_t cx, int16_t cy, int16_t count, TPieEntry* entries);

@@ -194,16 +194,19 @@ void ShiftBudgetHistory()
         PutStrategyAt(strategy, US_COUNTRY, s);
         ReleaseDataFile(STRATEGY_FILE, 1);
     }
-    // A twelfth of the year's projected change for each month's step.
+    // Each month's step is a twelfth of this year's projected change, so that
+    // the twelve steps carry the figure to the projection. The step is set,
+    // not added to last year's: added, every year's change came back in every
+    // later year and the figures ran away (docs/quirks.md).
     if (projected) {
         const double* base = BUDGET_ProjectionBase;
         double* month = BUDGET_MonthlyFigures;
-        month[BUDGET_GROWTH_DRIFT] += (BUDGET_Projection[BUDGET_PROJ_GROWTH] - base[BUDGET_BASE_GROWTH]) / 12;
-        month[BUDGET_POPULARITY_DRIFT] +=
+        month[BUDGET_GROWTH_DRIFT] = (BUDGET_Projection[BUDGET_PROJ_GROWTH] - base[BUDGET_BASE_GROWTH]) / 12;
+        month[BUDGET_POPULARITY_DRIFT] =
             (BUDGET_Projection[BUDGET_PROJ_POPULARITY] - base[BUDGET_BASE_POPULARITY]) / 12 * 100;
-        month[BUDGET_CORPORATE_BASE_DRIFT] +=
+        month[BUDGET_CORPORATE_BASE_DRIFT] =
             (BUDGET_Projection[BUDGET_PROJ_CORPORATE_FACTOR] - month[BUDGET_CORPORATE_BASE]) / 12;
-        month[BUDGET_TARIFF_BASE_DRIFT] += (BUDGET_Projection[BUDGET_PROJ_TARIFF_FACTOR] - month[BUDGET_TARIFF_BASE]) / 12;
+        month[BUDGET_TARIFF_BASE_DRIFT] = (BUDGET_Projection[BUDGET_PROJ_TARIFF_FACTOR] - month[BUDGET_TARIFF_BASE]) / 12;
     }
     for (int i = 0; i < 8; ++i) reference[i] = enacted[i] = levers[i];
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/world_run.h"
+#include "shell/budget.h"
 #include "sim/COMBAT.h"
 #include "sim/simwork.h"
 #include "tools/worldcheck.h"
@@ -49,6 +50,15 @@ struct TYear {
     int LateEntries = 0;        // entries found waiting past their day
     std::string FirstFault = "-";
     std::string DateText;       // the simulation's date text on the year's last check
+    // The U.S. economy as the year ends (after the year-end calculations).
+    double UsGnp = 0;           // GNP, units of 100,000 dollars
+    double UsGrowth = 0;        // GNP growth for the new year
+    double UsGrowthStep = 0;    // the monthly step of the growth for the new year
+    double UsCorporateStep = 0; // the monthly step of the corporate tax base
+    double UsDeficit = 0;       // projected income - spending, dollars (negative: a deficit)
+    double UsDebt = 0;          // national debt, dollars (0 or negative)
+    double UsInfluence = 0;     // total influence
+    double Popularity = 0;
 };
 
 inline std::string Line(const TYear& y)
@@ -58,9 +68,12 @@ inline std::string Line(const TYear& y)
                   y.Year, y.WorldPeace, y.PeaceAtCapMonths, y.Actions, y.Hostile, y.Attacks, y.WarsBegun, y.Wars,
                   y.Shrinking, y.MaxIncome, y.MaxAidNeed, y.MaxEconomicAnxiety, y.MaxPopulation, y.MinGnpShare,
                   y.Faults, y.LateEntries, y.MeanPeace, y.MeanEthic, y.MeanAmbition, y.LowPeace, y.LowEthic);
+    char u[256];
+    std::snprintf(u, sizeof u, " %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g", y.UsGnp, y.UsGrowth, y.UsGrowthStep,
+                  y.UsCorporateStep, y.UsDeficit, y.UsDebt, y.UsInfluence, y.Popularity);
     std::string fault = y.FirstFault;
     std::replace(fault.begin(), fault.end(), '|', '/');
-    return std::string(b) + "|" + fault + "|" + y.DateText;
+    return std::string(b) + u + "|" + fault + "|" + y.DateText;
 }
 
 inline bool Parse(const std::string& line, TYear* y)
@@ -73,6 +86,13 @@ inline bool Parse(const std::string& line, TYear* y)
                     &y->MaxPopulation, &y->MinGnpShare, &y->Faults, &y->LateEntries, &y->MeanPeace, &y->MeanEthic,
                     &y->MeanAmbition, &y->LowPeace, &y->LowEthic) != 21)
         return false;
+    // The U.S. figures: the eight numbers before the first bar.
+    std::istringstream head(line.substr(0, a));
+    std::vector<double> v;
+    for (double x; head >> x;) v.push_back(x);
+    if (v.size() != 29) return false;
+    y->UsGnp = v[21], y->UsGrowth = v[22], y->UsGrowthStep = v[23], y->UsCorporateStep = v[24];
+    y->UsDeficit = v[25], y->UsDebt = v[26], y->UsInfluence = v[27], y->Popularity = v[28];
     y->FirstFault = line.substr(a + 1, b - a - 1);
     y->DateText = line.substr(b + 1);
     return true;
@@ -182,6 +202,14 @@ inline int LateEntries()
             if (w.N[i].Ethic < 2.5f) ++y.LowEthic;
         }
         y.DateText = GameDateText();
+        y.UsGnp = w.C[US_COUNTRY].GNP;
+        y.UsGrowth = w.N[US_COUNTRY].GNPGrowth;
+        y.UsGrowthStep = BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT];
+        y.UsCorporateStep = BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE_DRIFT];
+        y.UsDeficit = BUDGET_Projection[BUDGET_PROJ_DEFICIT];
+        y.UsDebt = EnactedBudget[ENACTED_DEBT];
+        y.UsInfluence = w.C[US_COUNTRY].TotalInfluence;
+        y.Popularity = GameState.Popularity;
         std::fprintf(out, "%s\n", Line(y).c_str());
         std::fflush(out);
         ++done;
@@ -262,6 +290,10 @@ inline void Print(const TRun& r)
                     y.MeanPeace, y.MeanEthic, y.MeanAmbition, y.LowPeace, y.LowEthic, y.Shrinking, y.MaxIncome,
                     y.MaxAidNeed, y.MaxEconomicAnxiety, y.MaxPopulation, y.MinGnpShare, y.Faults, y.LateEntries,
                     y.Faults ? y.FirstFault.c_str() : "");
+    std::printf("  year | U.S. gnp growth growth-step corporate-step deficit($bn) debt($bn) influence popularity\n");
+    for (const TYear& y : r.Years)
+        std::printf("  %d | %.4g %.4f %.6f %.6f %.1f %.1f %.2f %.1f\n", y.Year, y.UsGnp, y.UsGrowth, y.UsGrowthStep,
+                    y.UsCorporateStep, y.UsDeficit / 1e9, y.UsDebt / 1e9, y.UsInfluence, y.Popularity);
     for (const std::string& n : r.Notes) std::printf("  %s\n", n.c_str());
 }
 } // namespace soak

@@ -7,6 +7,7 @@
 #include "shell/cabinet.h"
 #include "shell/vrellstate.h"
 #include "shell/voicequeue.h"
+#include "sim/CALCS.h"
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
 #include "sim/sim_fixture.h"
@@ -315,5 +316,83 @@ TEST_F(Monthly, TheEconomicAdvisorResignsOnlyOverAStallingEconomy)
     ASSERT_FALSE(removals.empty());
     EXPECT_EQ(removals[0].Post, POST_ECONOMIC);
     EXPECT_EQ(removals[0].Reason, 2);
+}
+
+// ---- the budget year by year -------------------------------------------------
+
+// The starting world's U.S. left alone: its GNP of 5.95e12 dollars, growth
+// 0.039, the new world's lines and debt, and nobody at the levers. Each year
+// is twelve monthly adjustments, the year end's budget shift (the projection
+// and the new monthly steps) and its growth pass. Worked by hand from the
+// rules; the new world's projection, pass by pass:
+//   pass 1, from no deficit: D = 0.0302, E = D / 5 = 0.00604, G = 0.039 + E = 0.04504;
+//     Y = 1.04504 x 5.95e12 = 6.21799e12, B = 0.833 Y = 5.17958e12;
+//     personal 0.155 B = 802.84e9, corporate 0.55 x Y x 0.107 = 365.93e9,
+//     sales 0.01 x B = 51.80e9, tariff 0.04 x Y x 0.084 = 20.89e9;
+//     income 1241.45e9, spending 1370.9e9, deficit -129.45e9;
+//   pass 2: D = -0.012945 + 0.0302 = 0.017255, E = 0.003451, G = 0.042451,
+//     sales now on B less pass 1's personal income: deficit -140.55e9;
+//   passes 3-6 settle at E = 0.003224, G = 0.042224, income 1230.10e9, deficit -140.80e9.
+// 1993: the steps are 0, growth stays 0.039; the debt takes twelve twelfths
+// of -140.80e9: -1640.80e9. The year end of 1994 projects from that debt:
+//   interest I = 0.115 x 1640.80e9 = 188.69e9, V = (287.5e9 - I) / 115e9 = 0.85920;
+//   G = 0.039 + E + (V - 1) x 0.005 = 0.0412573 (E = 0.002961 at a deficit of -153.93e9);
+//   Q = 0.107 + (V - 1) x 0.025 = 0.103480;
+//   growth step (G - 0.039) / 12 = 1.88109e-4, corporate step (Q - 0.107) / 12 = -2.93332e-4;
+//   the growth pass damps 0.039 to 0.039 x 0.97 = 0.03783: GNP 5.95e7 x 1.03783 = 6.175089e7.
+// The later years the same way. Every step is that year's twelfth: a step
+// added to the year before's (1995: 1.88109e-4 + 1.58724e-4 = 3.46833e-4)
+// would carry every year's change into all later years.
+TEST_F(Monthly, TheUntouchedBudgetYearByYear)
+{
+    struct Year {
+        int year;
+        double growthBefore, debt;            // after the year's twelve months
+        double G, Q, deficit, growthStep, corporateStep;  // the year end's projection and steps
+        double growthAfter, gnp;              // after the growth pass
+    };
+    const Year years[] = {
+        {1994, 0.0390000, -1640.799576e9, 0.0412573, 0.1034800, -153.93496e9, 1.88109e-4, -2.93332e-4, 0.0378300, 61750885},
+        {1995, 0.0400873, -1794.734536e9, 0.0419920, 0.0961116, -133.08204e9, 1.58724e-4, -6.14030e-4, 0.0388847, 64152049},
+        {1996, 0.0407894, -1927.816578e9, 0.0422101, 0.0854162, -124.01095e9, 1.18392e-4, -8.91285e-4, 0.0395657, 66690269},
+        {1997, 0.0409864, -2051.827525e9, 0.0417069, 0.0716205, -128.01526e9, 6.00464e-5, -1.14964e-3, 0.0397568, 69341658},
+        {1998, 0.0404773, -2179.842780e9, 0.0401592, 0.0546245, -147.94472e9, -2.65090e-5, -1.41634e-3, 0.0392630, 72064222},
+    };
+    uint8_t cb[COUNTRY_REC_BYTES];
+    ASSERT_TRUE(ReadDataRecord(COUNTRY_FILE, cb, US_COUNTRY));
+    TCountryRecord us;
+    DecodeCountryRecord(cb, &us);
+    us.GNP = 5.95e7;
+    EncodeCountryRecord(&us, cb);
+    ASSERT_EQ(WriteDataRecord(COUNTRY_FILE, cb, US_COUNTRY), DATA_OK);
+    SetGrowth(0.039f);
+    SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
+    BUDGET_ProjectionBase[BUDGET_BASE_GNP] = 5.95e12;
+    BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] = 0.039f;
+    BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] = 0.5;
+    ProjectBudgetEconomy();
+    EXPECT_NEAR(G(), 0.042224, 1e-6);
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], -140.80e9, 0.01e9);
+    for (const Year& y : years) {
+        SCOPED_TRACE(y.year);
+        for (int m = 0; m < 12; ++m) {
+            MonthlyAdjustments();
+            ClearPendingPopularity();
+            PurgeVoiceQueue(255);
+        }
+        EXPECT_NEAR(Growth(), y.growthBefore, 2e-7);
+        EXPECT_NEAR(EnactedBudget[ENACTED_DEBT], y.debt, 1e6);
+        ShiftBudgetHistory();
+        EXPECT_NEAR(G(), y.G, 2e-7);
+        EXPECT_NEAR(Q(), y.Q, 2e-7);
+        EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], y.deficit, 1e6);
+        EXPECT_NEAR(BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT], y.growthStep, 2e-9);
+        EXPECT_NEAR(BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE_DRIFT], y.corporateStep, 2e-9);
+        GrowthCalcs();
+        EXPECT_NEAR(Growth(), y.growthAfter, 2e-7);
+        ASSERT_TRUE(ReadDataRecord(COUNTRY_FILE, cb, US_COUNTRY));
+        DecodeCountryRecord(cb, &us);
+        EXPECT_NEAR(us.GNP, y.gnp, 2.0);
+    }
 }
 } // namespace

@@ -142,4 +142,39 @@ TEST_F(BudgetScreen, PieSlicesLieWhereTheirAnglesPutThem)
     EXPECT_EQ(Pixel(350 - 33, 363 - 5), 0);
     EXPECT_EQ(zero[1].Value, 0.0) << "a negative entry is set to 0";
 }
+
+// The untouched budget of the starting world in January 1999, right after
+// the year end (the year by year budget test's figures carried one year
+// further): the deficits have taken the debt to 2327.79e9 dollars, and the
+// projection the screen makes on opening sees growth falling before it
+// falls. By hand:
+//   interest 0.115 x 2327.79e9 = 267.70e9, V = (287.5e9 - 267.70e9) / 115e9 = 0.172212;
+//   from the year end's deficit of -188.77e9 the six passes settle at a
+//   deficit of -144.44e9 (GNP base 7.4786561e12), E = 0.003151;
+//   G = 0.0377766 + E + (V - 1) x 0.005 = 0.0367888;
+//   shown: 12 x the month's step (-1.56189e-4) + G = 0.034914, "3.5%" against
+//   the current "3.8%".
+TEST_F(BudgetScreen, TheProjectionShowsTheSlideBeforeItComes)
+{
+    BudgetScreen_CLOSE();
+    TCountryRecord us = Country(US_COUNTRY);
+    us.GNP = 74786561.0;
+    SetCountry(US_COUNTRY, us);
+    TCountryNumbers n = Numbers(US_COUNTRY);
+    n.GNPGrowth = 0.0377766f;
+    SetNumbers(US_COUNTRY, n);
+    GameState.Popularity = 50.0f;
+    EnactedBudget[ENACTED_DEBT] = -2327.787501e9;
+    BUDGET_Projection[BUDGET_PROJ_DEFICIT] = -188.766496e9;
+    BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = -1.56189e-4;
+    BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE] = 0.0546245;
+    BudgetScreenOpen();
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_GROWTH], 0.0367888, 2e-7);
+    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], -144.443e9, 0.01e9);
+    double f[4];
+    BudgetPanelFigures(f);
+    EXPECT_NEAR(f[0], 3.77766, 1e-4);
+    EXPECT_NEAR(f[1], 3.4914, 1e-3);
+    EXPECT_LT(f[1], f[0]) << "the slide shows in the projection";
+}
 } // namespace
