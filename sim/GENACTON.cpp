@@ -141,7 +141,10 @@ struct TChoice {
     int16_t Actor = -1, Victim = -1, Code = -1;
     float Ethic = 0, Ambition = 0; // the actor's, limited to 1..6
     float ScenarioEthic = 0;        // E of an advisor's scenario
+    TChoiceTrace Trace;
 };
+
+void (*GENACTON_TraceHook)(const TChoiceTrace& choice) = nullptr;
 
 static int16_t TradeAction(int row, int16_t actor, int16_t victim)
 {
@@ -177,6 +180,8 @@ static TChoice ChooseAction(int16_t actor, int16_t victim, const TScenarioAdviso
     ch.ScenarioEthic = (float)E;
     int16_t draw = RandomRange(1, 7);
     bool principled = draw < E;
+    ch.Trace.Actor = actor;
+    ch.Trace.Principled = principled ? 1 : 0;
 
     if (victim == -1) {
         // Region of interest.
@@ -229,9 +234,11 @@ static TChoice ChooseAction(int16_t actor, int16_t victim, const TScenarioAdviso
     }
     ch.Victim = victim;
     if (victim == actor || !ValidCountry(victim)) return ch;
+    ch.Trace.Victim = victim;
 
     // The action.
     int16_t L = RelationLevel(actor, victim);
+    ch.Trace.Relation = L;
     int row;
     if (principled) {
         if (L < 5) {
@@ -271,7 +278,11 @@ static TChoice ChooseAction(int16_t actor, int16_t victim, const TScenarioAdviso
                 break;
             }
         }
+        ch.Trace.Class = (int8_t)cls;
+        ch.Trace.Column = (int8_t)col;
     }
+    ch.Trace.Row = (int8_t)row;
+    ch.Trace.RowAction = ACTION_ChoiceRows[row].Action;
     int16_t code = ACTION_ChoiceRows[row].Action;
     if (code < 0) code = TradeAction(row, actor, victim);
     if (code < 0) return ch;
@@ -283,6 +294,7 @@ static TChoice ChooseAction(int16_t actor, int16_t victim, const TScenarioAdviso
     if (armed && ac.MilitaryInfluence < 2.3 && TeamOf(ac.Bloc) != 0 && !IsNeighbour(actor, victim))
         code = ACT_SABOTAGE;
     ch.Code = code;
+    ch.Trace.Code = code;
     return ch;
 }
 
@@ -500,16 +512,26 @@ int16_t GenerateCountryAction(int16_t country, int16_t* victim)
     int16_t last = -1, lastVictim = -1;
     TWorldRecord w = GetWorld();
     for (int pass = 0; pass < 3; ++pass) {
+        TChoiceTrace skipped;
+        skipped.Pass = (int16_t)pass;
         int16_t actor;
         if (pass == 0) {
             actor = PassZeroActor(w);
         } else {
             int16_t d = RandomRange(1, 6);
-            if (!(d >= GetWorldPeace())) continue;
+            if (!(d >= GetWorldPeace())) {
+                if (GENACTON_TraceHook) GENACTON_TraceHook(skipped);
+                continue;
+            }
             actor = pass == 1 ? PassOneActor() : PassTwoActor(w);
         }
-        if (!ValidCountry(actor)) continue;
+        if (!ValidCountry(actor)) {
+            if (GENACTON_TraceHook) GENACTON_TraceHook(skipped);
+            continue;
+        }
         TChoice ch = ChooseAction(actor, -1, nullptr);
+        ch.Trace.Pass = (int16_t)pass;
+        if (GENACTON_TraceHook) GENACTON_TraceHook(ch.Trace);
         last = -1;
         lastVictim = ch.Victim;
         if (ch.Code < 0 || !ValidCountry(ch.Victim) || ch.Victim == ch.Actor) continue;

@@ -24,6 +24,22 @@ int16_t GenerateCountryAction(int16_t country, int16_t* victim);
 // The calendar's form.
 void GenerateCountryAction(int16_t country);
 
+// What one pass of the weekly choice did, step by step, for the tests and the
+// world's figures (docs/world-dynamics.md); the hook is empty in the game.
+struct TChoiceTrace {
+    int16_t Pass = 0;          // 0, 1 or 2
+    int16_t Actor = -1;        // -1: the pass did not run (the peace draw) or found no actor
+    int16_t Victim = -1;       // -1: none found
+    int16_t Relation = 0;      // actor to victim, 1..7; 0 before the victim
+    uint8_t Principled = 0;    // the ethic draw made the actor principled
+    int8_t Class = -1;         // the class drawn (0 most hostile .. 4); -1 principled
+    int8_t Column = 0;         // the weight column by peace and relation (1..6); 0 principled
+    int8_t Row = -1;           // the choice row, -1 none
+    int16_t RowAction = -1;    // the row's action (trade rows negative) before any change
+    int16_t Code = -1;         // the action queued, -1 none
+};
+extern void (*GENACTON_TraceHook)(const TChoiceTrace& choice);
+
 // ---- scenarios -----------------------------------------------------------------
 constexpr int SCENARIO_STEPS_MAX = 10;
 struct TScenarioStep {

@@ -118,6 +118,13 @@ extern uint8_t QSTUFF_USIsVictim;
 extern int32_t QSTUFF_SnapshotCountry;
 extern uint8_t QSTUFF_GiveBackEventId;
 
+// What the executor did with a computer country's action, for the tests and
+// the world's figures (docs/world-dynamics.md); the hook is empty in the game.
+// For EXEC_CARRIED_OUT the result is the action executor's (for an attack, 1
+// when a war began or was joined, 0 for exercises).
+enum { EXEC_ABANDONED = 1, EXEC_ALLY_STEPPED_IN, EXEC_POSTPONED, EXEC_CARRIED_OUT };
+extern void (*QSTUFF_TraceHook)(const TQueueRec& entry, int16_t outcome, int16_t result);
+
 int16_t ShouldAbortAction(int16_t acting, int16_t victim, float oldAmbition, float oldEthic, int16_t code);
 int16_t PrepareInvasion(int32_t parent, int16_t attacker, int16_t target);
 void NuclearHitOnUS(int16_t striker);

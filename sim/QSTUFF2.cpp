@@ -34,6 +34,7 @@ uint8_t QSTUFF_SnapshotTaken = 0;
 uint8_t QSTUFF_USIsVictim = 0;
 int32_t QSTUFF_SnapshotCountry = 0;
 uint8_t QSTUFF_GiveBackEventId = 0;
+void (*QSTUFF_TraceHook)(const TQueueRec& entry, int16_t outcome, int16_t result) = nullptr;
 
 // Voice messages of the executor: kind 0 popularity report, 1 advisor agenda
 // item, 2 tracer message.
@@ -349,18 +350,27 @@ bool ExecuteQueueEntry(int16_t index)
     if ((q.EventType == ET_COUNTRY_ACTION || q.EventType == ET_PLAYER_ACTION) && q.ActingCountry == q.VictimCountry)
         aborted = true;
 
+    auto trace = [&](int16_t outcome, int16_t result) {
+        if (QSTUFF_TraceHook) QSTUFF_TraceHook(q, outcome, result);
+    };
     if (q.EventType == ET_COUNTRY_ACTION && !aborted) {
         if (q.VVCaseId == -1 && ShouldAbortAction(q.ActingCountry, q.VictimCountry, q.oldambition, q.oldethic,
-                                                  q.eventcode))
+                                                  q.eventcode)) {
             aborted = true;
+            trace(EXEC_ABANDONED, 0);
+        }
         if (!aborted && q.VictimCountry != US_COUNTRY && IsGroundAction(q.eventcode)) {
             SetCursorShape(0);
-            if (CallHook(SIM_Port.ResolveAllyGambit, GameState.NextEventId, q.ActingCountry, q.VictimCountry, q.eventcode) == 1)
+            if (CallHook(SIM_Port.ResolveAllyGambit, GameState.NextEventId, q.ActingCountry, q.VictimCountry, q.eventcode) == 1) {
                 aborted = true;
+                trace(EXEC_ALLY_STEPPED_IN, 0);
+            }
             SetCursorShape(CURSOR_BUSY);
         }
-        if (!aborted && q.eventcode == ACT_ATTACK && PrepareInvasion(q.Parent, q.ActingCountry, q.VictimCountry) != 1)
+        if (!aborted && q.eventcode == ACT_ATTACK && PrepareInvasion(q.Parent, q.ActingCountry, q.VictimCountry) != 1) {
             aborted = true;
+            trace(EXEC_POSTPONED, 0);
+        }
     }
     if (q.EventType == ET_PLAYER_ACTION && !aborted) {
         bool drop = false;
@@ -455,6 +465,7 @@ bool ExecuteQueueEntry(int16_t index)
             }
             if (result == 1 && q.eventcode == ACT_ATTACK) RunWarDay();
         }
+        trace(EXEC_CARRIED_OUT, result);
         if (q.VVCaseId != -1) {
             CallHook(SIM_Port.PlayVrellTaunt, 3, 1);
             CallHook(SIM_Port.AdvanceVrellPlot, &q, 0);

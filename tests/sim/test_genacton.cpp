@@ -244,3 +244,66 @@ TEST_F(GenAction, TheActionOfAnUnprincipledActorFollowsTheTables)
         FreeScenario(s);
     }
 }
+
+namespace {
+std::vector<TChoiceTrace> g_traces;
+void RecordChoice(const TChoiceTrace& t) { g_traces.push_back(t); }
+} // namespace
+
+// Every pass reports what its choice did, step by step, and the steps agree
+// with the tables: a pass left out by the world's peace draw has no actor; a
+// principled actor's action is one of 0..7; another's row lies in the class
+// drawn, its column is the one its peace level and relation give, and the
+// action is the row's unless strength changed it.
+TEST_F(GenAction, TheTraceFollowsEachStepOfTheChoice)
+{
+    g_traces.clear();
+    GENACTON_TraceHook = RecordChoice;
+    const int weeks = 60;
+    for (int week = 0; week < weeks; ++week) GenerateCountryAction(101);
+    GENACTON_TraceHook = nullptr;
+    ASSERT_EQ(g_traces.size(), 3u * weeks);
+    int skipped = 0, principled = 0, others = 0;
+    for (size_t i = 0; i < g_traces.size(); ++i) {
+        const TChoiceTrace& t = g_traces[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.Pass, (int16_t)(i % 3));
+        if (t.Actor < 0) {
+            EXPECT_NE(t.Pass, 0) << "the first pass always has an actor";
+            EXPECT_EQ(t.Code, -1);
+            ++skipped;
+            continue;
+        }
+        if (t.Victim < 0) continue;
+        EXPECT_GE(t.Relation, 1);
+        EXPECT_LE(t.Relation, 7);
+        if (t.Principled) {
+            ++principled;
+            EXPECT_EQ(t.Class, -1);
+            EXPECT_GE(t.Code, 0);
+            EXPECT_LE(t.Code, ACT_INVESTMENT);
+            continue;
+        }
+        ++others;
+        static const int first[5] = {0, 7, 14, 19, 23}, last[5] = {6, 13, 18, 22, 27};
+        ASSERT_GE(t.Class, 0);
+        ASSERT_LE(t.Class, 4);
+        EXPECT_GE(t.Row, first[t.Class]);
+        EXPECT_LE(t.Row, last[t.Class]);
+        // Every country of this world has peace level 3: row 3 of the columns.
+        EXPECT_EQ(t.Column, ACTION_PeaceColumns[2][t.Relation - 1]);
+        EXPECT_EQ(t.RowAction, ACTION_ChoiceRows[t.Row].Action);
+        const bool armed = t.RowAction == ACT_SURGICAL_STRIKE || t.RowAction == ACT_ATTACK ||
+                           t.RowAction == ACT_DEPLOY_TROOPS;
+        if (armed) {
+            EXPECT_TRUE(t.Code == t.RowAction || t.Code == ACT_ARMS_TO_REBELS || t.Code == ACT_SABOTAGE);
+        } else if (t.RowAction >= 0 && t.RowAction != ACT_NUCLEAR_STRIKE) {
+            EXPECT_EQ(t.Code, t.RowAction);
+        }
+    }
+    // World peace 3: passes 1 and 2 run on a draw of 3..6, two weeks in three.
+    EXPECT_GT(skipped, 0);
+    EXPECT_LT(skipped, 2 * weeks);
+    EXPECT_GT(principled, 0);
+    EXPECT_GT(others, 0);
+}

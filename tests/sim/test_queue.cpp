@@ -2,6 +2,8 @@
 #include "sim_fixture.h"
 #include "sim/calendar.h"
 #include "shell/cabinet.h"
+#include "sim/COMBAT.h"
+#include "sim/simport.h"
 
 using Queue = SimWorld;
 using History = SimWorld;
@@ -364,4 +366,63 @@ TEST_F(Executor, EntriesRunOnTheirDayPastJanuary2038)
     ASSERT_TRUE(ReadHistory(&h, 1));
     EXPECT_EQ(h.CausedBy, 5);
     EXPECT_EQ(h.Time, (uint32_t)(wrap + 5400));
+}
+
+namespace {
+struct TExecution {
+    int16_t Code, Outcome, Result;
+};
+std::vector<TExecution> g_executions;
+void RecordExecution(const TQueueRec& q, int16_t outcome, int16_t result)
+{
+    g_executions.push_back({q.eventcode, outcome, result});
+}
+} // namespace
+
+// The executor's own tests of a computer country's action, each named by the
+// trace: an attack is dropped when the actor's ethic rose by 5 % or more
+// since it was planned (3.0 to 3.3: -10 %), put off when the attacker has no
+// border with the victim and no troops near it, and a ground action stops
+// when an ally of the victim steps in; the others are carried out.
+TEST_F(Executor, TheTraceNamesWhatBecameOfEachCountryAction)
+{
+    g_executions.clear();
+    QSTUFF_TraceHook = RecordExecution;
+    SIM_Port.ResolveAllyGambit = [](int32_t, int16_t, int16_t victim, int16_t) -> int16_t {
+        return victim == 9 ? 1 : 0;
+    };
+    TCountryNumbers n = Numbers(3);
+    n.Ethic = 3.3f;
+    SetNumbers(3, n);
+    // Country 6 keeps an army at home: an attack from afar needs three times
+    // its men and more, up to the attacker's whole manpower.
+    TTroopRec home{};
+    home.Owner = home.Location = 6;
+    home.Strength = 1000;
+    SaveTroopFile({home});
+    const struct {
+        int code, actor, victim;
+        int16_t outcome;
+    } cases[] = {
+        {ACT_ATTACK, 3, 4, EXEC_ABANDONED},
+        {ACT_ATTACK, 5, 6, EXEC_POSTPONED},
+        {ACT_SURGICAL_STRIKE, 7, 9, EXEC_ALLY_STEPPED_IN},
+        {ACT_DIPLOMATIC_ENVOY, 10, 11, EXEC_CARRIED_OUT},
+    };
+    for (const auto& c : cases) {
+        TQueueRec q = Entry(ET_COUNTRY_ACTION, c.code, c.actor, c.victim, 0);
+        ASSERT_EQ(AddQueueEntry(&q), 0);
+        Pump();
+    }
+    QSTUFF_TraceHook = nullptr;
+    SIM_Port.ResolveAllyGambit = nullptr;
+    ASSERT_EQ(g_executions.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_executions[i].Code, cases[i].code);
+        EXPECT_EQ(g_executions[i].Outcome, cases[i].outcome);
+    }
+    // Only the envoy wrote its history.
+    EXPECT_EQ(HistoryRecordCount(), 1);
+    std::remove("TROOPS.FIL");
 }
