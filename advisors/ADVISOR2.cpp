@@ -425,8 +425,9 @@ void FreeAdvisor(TAdvisorProfile* p)
         FreeGesturePool(pool);
         pool = nullptr;
     }
-    if (p->CabPos >= 0 && p->CabPos < CABINET_POSTS && ADV_Cabinet[p->CabPos] == p)
-        FreeRecommendationLinks(p->CabPos);
+    // The slot's links go with the profile, even when a successor already
+    // holds the slot: they point into the recommendations freed above.
+    FreeRecommendationLinks(p->CabPos);
     ForgetAdvisorOnScreen(p);
     delete p;
 }

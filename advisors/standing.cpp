@@ -183,6 +183,7 @@ void FreeRecommendationLinks(int slot)
     }
 }
 
+// The dropped links are freed too: nothing else holds them.
 void ClearRecommendationIndex()
 {
     for (int s = 0; s < CABINET_POSTS; s++) FreeRecommendationLinks(s);

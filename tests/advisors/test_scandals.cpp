@@ -218,4 +218,34 @@ TEST_F(Scandals, TheTraitorsRemovalMovesThePlotOn)
     EXPECT_FLOAT_EQ(Numbers(US_COUNTRY).Ethic, 3.0f * 0.75f);
 }
 
+// The departed traitor's advice leaves the index with him: committing the
+// action he advised on reads no freed record (the sanitizer would stop the
+// test) and credits nobody, his successor least of all; nothing of his can
+// be raised again.
+TEST_F(Scandals, TheDepartedTraitorsAdviceLeavesWithHim)
+{
+    ADV_Port.InitPhase2 = [] {};
+    ADV_Port.EnterVrellPhase = [](uint8_t) {};
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 1;
+    VRELL_State.CabPos = 2;
+    TAdvisorProfile* t = ADV_Cabinet[2];
+    IndexRecommendation(t, NewRecommendation(t, 40, ACT_ESPIONAGE, 4, 9, 432000));
+    IndexRecommendation(t, NewRecommendation(t, 41, ACT_COUP, 4, 9, 432000));
+    RemoveTraitor();
+    TAdvisorProfile* successor = ADV_Cabinet[2];
+    ASSERT_NE(successor, t);
+    for (int country = 0; country < 174; country++) EXPECT_EQ(ADV_RecommendationIndex[country][2], nullptr) << country;
+    successor->Leadership = 50.0f;
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 40, ACT_ESPIONAGE);
+    ApplyAdviceOutcome(OUTCOME_FAILED, 41, ACT_COUP);
+    EXPECT_FLOAT_EQ(successor->Leadership, 50.0f);
+    EXPECT_EQ(ReraiseRecommendation(successor, 40, 9), nullptr);
+    // The successor's own advice is indexed as anyone's: taken in time, his
+    // Leadership of 50 gains 0.15 of what it lacks.
+    IndexRecommendation(successor, NewRecommendation(successor, 40, ACT_ESPIONAGE, 2, 0, 432000));
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 40, ACT_ESPIONAGE);
+    EXPECT_FLOAT_EQ(successor->Leadership, 53.75f);
+}
+
 } // namespace
