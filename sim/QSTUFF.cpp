@@ -209,6 +209,36 @@ static void PostOfAction(int16_t code, uint8_t out[3])
     out[2] = 0xFF;
 }
 
+double LiveUSLer()
+{
+    if (CUR_USSummary) return CUR_USSummary->LER;
+    uint8_t b[COUNTRY_REC_BYTES];
+    if (!ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) return 0.0;
+    TCountryRecord c;
+    DecodeCountryRecord(b, &c);
+    return c.LER;
+}
+
+void WriteUSLer(double ler)
+{
+    if (CUR_USSummary) CUR_USSummary->LER = ler;
+    uint8_t b[COUNTRY_REC_BYTES];
+    if (ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) {
+        TCountryRecord c;
+        DecodeCountryRecord(b, &c);
+        c.LER = ler;
+        EncodeCountryRecord(&c, b);
+        WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    }
+    // The U.S. on show keeps its buffer in step, as a selection would read it.
+    if (GameState.CurrentCountry == US_COUNTRY && CUR_CountryRec) {
+        TCountryRecord c;
+        DecodeCountryRecord(CUR_CountryRec, &c);
+        c.LER = ler;
+        EncodeCountryRecord(&c, CUR_CountryRec);
+    }
+}
+
 int16_t AddQueueEntry(TQueueRec* rec)
 {
     if (QSTUFF_AddToQRecList) {
@@ -238,25 +268,13 @@ int16_t AddQueueEntry(TQueueRec* rec)
     } else if (rec->EventType == ET_LEADERSHIP_HIT) {
         uint8_t b[COUNTRY_REC_BYTES];
         if (ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) {
-            TCountryRecord c;
-            DecodeCountryRecord(b, &c);
-            // The record is the live value; the summary follows it.
-            double L = c.LER;
+            double L = LiveUSLer();
             double factor = (rec->eventcode + 100) / 100.0;
             if (std::fabs(L - L * factor) < 0.01) {
                 L *= factor;
                 if (!(L >= 0.0)) L = 0.0;
                 if (L > 1.0) L = 1.0;
-                c.LER = L;
-                EncodeCountryRecord(&c, b);
-                WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
-                if (CUR_USSummary) CUR_USSummary->LER = L;
-                if (GameState.CurrentCountry == US_COUNTRY && CUR_CountryRec) {
-                    TCountryRecord cc;
-                    DecodeCountryRecord(CUR_CountryRec, &cc);
-                    cc.LER = L;
-                    EncodeCountryRecord(&cc, CUR_CountryRec);
-                }
+                WriteUSLer(L);
                 applied = true;
             }
         }

@@ -134,6 +134,12 @@ int16_t ExecuteActionByCode(uint32_t time, int32_t parent, int32_t eventId, doub
                             uint8_t* whoKnew, int16_t caseId, int16_t acting, int16_t victim,
                             int16_t code, int16_t hold, uint16_t crisis, uint8_t report);
 
+// The U.S. LER as it stands: the U.S. summary's (the U.S. record's before
+// the working set exists).
+double LiveUSLer();
+// Sets the U.S. LER: the summary, the U.S. record and, while the U.S. is on
+// show, its current-record buffer.
+void WriteUSLer(double ler);
 // The leadership hit of an entry: the U.S. LER x (percent + 100) / 100, at
 // least 0, written to the U.S. record.
 void ApplyLeadershipHit(uint32_t time, int32_t parent, int32_t eventId, double probability, int16_t caseId,

@@ -563,12 +563,9 @@ void ApplyLeadershipHit(uint32_t, int32_t, int32_t, double, int16_t, int16_t per
 {
     uint8_t b[COUNTRY_REC_BYTES];
     if (!ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) return;
-    TCountryRecord c;
-    DecodeCountryRecord(b, &c);
-    c.LER *= (percent + 100) / 100.0;
-    if (!(c.LER > 0.0)) c.LER = 0.0;
-    EncodeCountryRecord(&c, b);
-    WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    double L = LiveUSLer() * ((percent + 100) / 100.0);
+    if (!(L > 0.0)) L = 0.0;
+    WriteUSLer(L);
 }
 
 void QueuePresidentScandal(int8_t advisorId, int16_t kind, int16_t severity, int16_t minDays, int16_t maxDays)

@@ -150,16 +150,27 @@ TEST_F(Scandals, TheTraitorsAttemptKillsThePresidentOrIsTriedAgain)
     GAME_EndReason = 0;
 }
 
+// The hit scales the live U.S. LER, the U.S. summary's, and writes it to the
+// U.S. record: -20 per cent of 0.5 leaves 0.4 in both, and selecting
+// another country, which writes the summary back, keeps it; -200 per cent
+// leaves 0.
 TEST_F(Scandals, ALeadershipHitScalesTheLER)
 {
     uint8_t rec[COUNTRY_REC_BYTES];
     ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
-    PutF64(rec + 169, 0.5);
+    PutF64(rec + 169, 0.9);
     WriteDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
+    ASSERT_EQ(GameState.CurrentCountry, US_COUNTRY);
+    CUR_USSummary->LER = 0.5;
     ApplyLeadershipHit(0, -1, 0, 1.0, -1, -20, 0, 0);
+    EXPECT_NEAR(CUR_USSummary->LER, 0.4, 1e-12);
     ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
     EXPECT_NEAR(GetF64(rec + 169), 0.4, 1e-12);
+    SelectCountry(7);
+    ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
+    EXPECT_NEAR(GetF64(rec + 169), 0.4, 1e-12) << "the summary written back keeps the hit";
     ApplyLeadershipHit(0, -1, 0, 1.0, -1, -200, 0, 0);
+    EXPECT_EQ(CUR_USSummary->LER, 0.0);
     ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY);
     EXPECT_EQ(GetF64(rec + 169), 0.0);
 }

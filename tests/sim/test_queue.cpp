@@ -87,11 +87,13 @@ TEST_F(Queue, SmallPopularityHitsApplyAtOnce)
     EXPECT_EQ(QSTUFF_QueueCount, 1);
 }
 
+// The hit is taken on the live LER, the U.S. summary's: 0.5 x 0.99.
 TEST_F(Queue, SmallLeadershipHitIsWrittenToTheUSRecord)
 {
     TCountryRecord us = Country(US_COUNTRY);
-    us.LER = 0.5;
+    us.LER = 0.9;
     SetCountry(US_COUNTRY, us);
+    CUR_USSummary->LER = 0.5;
     TQueueRec q = Entry(ET_LEADERSHIP_HIT, -1, 0, US_COUNTRY);
     EXPECT_EQ(AddQueueEntry(&q), -1);
     EXPECT_NEAR(Country(US_COUNTRY).LER, 0.495, 1e-9);
