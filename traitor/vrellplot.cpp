@@ -20,6 +20,7 @@
 #include "platform/crand.h"
 #include "platform/dos.h"
 #include "platform/fatal.h"
+#include "sectors/MAPVIEW1.h"
 #include "shell/cabinet.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
@@ -346,11 +347,16 @@ void QueueNukeUnitedStates(int16_t country, int32_t days)
 
 // ---- the executor's calls ---------------------------------------------------------------
 
+// The map views show the folder at once, the war room only the bar.
 static void AlarmScreenRefresh()
 {
     const int32_t code = GameState.ScreenCode;
-    if (code >= 201 && code <= 203) DrawVrellAlarm(1, 1, VrellAlarmColour());
-    else if (code == 601) DrawVrellAlarm(1, 1, VrellAlarmColour());
+    if (code >= 201 && code <= 203) {
+        DrawVrellAlarm(1, 1, VrellAlarmColour());
+        if (MAP_FolderButton) DrawControl(&MAP_FolderButton->Head, CS_NORMAL);
+    } else if (code == 601) {
+        DrawVrellAlarm(1, 1, VrellAlarmColour());
+    }
 }
 
 static void RestartScreenMusic()
@@ -398,6 +404,7 @@ void TriggerVrellAlarm()
     AlarmScreenRefresh();
     ShowCursor();
     FadePaletteIn(saved.Palette, FadeSteps);
+    if (!GameState.InWarRoom && MAP_FolderButton) MoveMouseToControl(&MAP_FolderButton->Head);
     ResumeBackgroundFlic(flic);
     RestartScreenMusic();
 }

@@ -2,6 +2,9 @@
 // and the voice queue, and the alarm bar's window and fill.
 #include "traitor_fixture.h"
 
+#include "platform/headless.h"
+#include "platform/mw.h"
+#include "sectors/MAPVIEW1.h"
 #include "shell/shellport.h"
 #include "shell/voicequeue.h"
 
@@ -124,4 +127,46 @@ TEST_F(Tracer, TheWindowRunsToTheEarliestTraitorAction)
     RecomputeVrellAlarm();
     EXPECT_EQ(s.AlarmDeadline, int32_t(Now() + 700));
     EXPECT_EQ(s.AlarmStart, int32_t(Now()));
+}
+
+// The alarm going off on a map view draws the bar and shows the
+// "Investigation Folder" at once, and the pointer goes onto the folder; in
+// the war room only the bar is drawn and the pointer stays.
+TEST_F(Tracer, TheAlarmShowsTheFolderOnTheMapsAndPointsAtIt)
+{
+    TPushButton* const was = MAP_FolderButton;
+    const uint8_t music = GameState.MusicOn;
+    GameState.MusicOn = 0; // the screen's music restarts: none here
+    MAP_FolderButton = NewPushButton(CS_HIDDEN, 575, 272, 46, 34, nullptr, nullptr, nullptr);
+    ASSERT_NE(MAP_FolderButton, nullptr);
+    struct Case {
+        int32_t screen;
+        uint8_t warRoom;
+        int folderState, x, y;
+    } cases[] = {
+        {202, 0, CS_NORMAL, 575 + 23, 272 + 17},
+        {601, 1, CS_HIDDEN, 100, 400},
+    };
+    for (const Case& c : cases) {
+        ResetVrellState();
+        VRELL_State.Active = 1;
+        VRELL_State.Phase = 1;
+        InitPhase1();
+        SetButtonState(MAP_FolderButton, CS_HIDDEN);
+        GameState.ScreenCode = c.screen;
+        GameState.InWarRoom = c.warRoom;
+        Headless_MoveMouse(100, 400);
+        TriggerVrellAlarm();
+        EXPECT_EQ(VRELL_State.AlarmRaised, 1) << c.screen;
+        EXPECT_EQ(GetButtonState(MAP_FolderButton), c.folderState) << c.screen;
+        int x = -1, y = -1;
+        MW_ReadMouse(&x, &y, nullptr);
+        EXPECT_EQ(x, c.x) << c.screen;
+        EXPECT_EQ(y, c.y) << c.screen;
+    }
+    GameState.InWarRoom = 0;
+    GameState.MusicOn = music;
+    VRELL_AlarmShown = 0;
+    FreeOwnedControl(&MAP_FolderButton->Head);
+    MAP_FolderButton = was;
 }
