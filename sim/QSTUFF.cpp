@@ -49,7 +49,8 @@ const char* const CrisisOptionNames[12] = {"Leak Event Information to Press",
                                            "Pull Out U.S. Operatives"};
 const char* const VVActionNames[5] = {"Nuclear Aid of $500M", "Nuke United States", "Seed Espionage",
                                       "Increase Nuke Level", "Assassinate President"};
-const char* const ClueNames[3] = {"Non-Investigating Clue: COUNTRY", "Investigating Clue: ADVISOR",
+// By clue kind: 0 the suspect clue, 1 the country clue.
+const char* const ClueNames[3] = {"Investigating Clue: ADVISOR", "Non-Investigating Clue: COUNTRY",
                                   "Investigating Clue: REVEAL NAME"};
 const char* const RecordStateNames[3] = {"Pending", "Occurred", "Aborted"};
 const char* const ActionNames[26] = {"Encourage Social Reform",
