@@ -76,9 +76,10 @@ void DrawLegendSwatch(int x, int y, int16_t colour)
 {
     HideCursor();
     MW_PenColor(colour);
-    MW_PaintRect(x, y, x + 14, y + 9);
+    // 15 x 10: the kit's rectangles leave out their right and bottom edges.
+    MW_PaintRect(x, y, x + 15, y + 10);
     MW_PenColor(LEGEND_SWATCH_FRAME);
-    MW_FrameRect(x, y, x + 14, y + 9);
+    MW_FrameRect(x, y, x + 15, y + 10);
     ShowCursor();
 }
 
@@ -422,7 +423,7 @@ void LegendIdeologies()
             const uint8_t ideology = numbers.Record(c)[52];
             int cls = 6;
             for (int k = 0; k < 6; ++k)
-                if (leading[k] != 0 && ideology == leading[k]) {
+                if (ideology == leading[k]) {
                     cls = k;
                     break;
                 }
@@ -549,6 +550,9 @@ void LegendGNP()
     DrawAboveBelow(6, "Below ", CompleteUnit(FormatLegendMoney(a(6), true)));
 }
 
+// t0 / 2^k, in real division: 50000 / 32 is 1562.5.
+double PerCapitaBound(int32_t t0, int k) { return t0 / double(1 << k); }
+
 void LegendPerCapitaIncome()
 {
     double base = WORLD_Record ? GetF64(WORLD_Record + 56) / 10000 : 0;
@@ -561,7 +565,7 @@ void LegendPerCapitaIncome()
             const double income = CountryF64(country, c, 120);
             int cls = 6;
             for (int k = 0; k < 6; ++k)
-                if (income >= double(t0 >> k)) {
+                if (income >= PerCapitaBound(t0, k)) {
                     cls = k;
                     break;
                 }
@@ -573,9 +577,9 @@ void LegendPerCapitaIncome()
     DrawAboveBelow(0, "Above ", FormatLegendMoney(t0, true));
     for (int k = 1; k <= 5; ++k) {
         const std::string caption =
-            FormatLegendMoney(double(t0 >> k), false) + " - " + FormatLegendMoney(double(t0 >> (k - 1)), true);
+            FormatLegendMoney(PerCapitaBound(t0, k), false) + " - " + FormatLegendMoney(PerCapitaBound(t0, k - 1), true);
         DrawLegendRow(k, MAP_ClassColours[k], caption.c_str());
     }
     DrawLegendSwatch(300, 383, MAP_ClassColours[6]);
-    DrawAboveBelow(6, "Below ", FormatLegendMoney(double(t0 >> 5), true) + " per year");
+    DrawAboveBelow(6, "Below ", FormatLegendMoney(PerCapitaBound(t0, 5), true) + " per year");
 }

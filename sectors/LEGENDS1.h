@@ -109,6 +109,8 @@ void LegendRegionalPowers();
 void LegendTradeStatus(int16_t slot, bool recolour = true);
 void LegendGNP();
 void LegendPerCapitaIncome();
+// The per capita legend's bound k (0..5) below the base t0.
+double PerCapitaBound(int32_t t0, int k);
 
 // The caption of an ideology byte from ideolgyl.fil (line byte - 51), empty
 // for a byte outside the file's lines.

@@ -231,16 +231,51 @@ TEST_F(Legends, AGNPOfExactlyNothingIsLeftUnpaintedWithItsColour)
 
 TEST_F(Legends, PerCapitaBoundsComeFromTheWorldFigureInWholeTenThousands)
 {
-    // 35000 per head in the world: the base is 30000, then halved: 15000,
-    // 7500, 3750, 1875, 937.
-    PutF64(WORLD_Record + 56, 35000);
+    // 55000 per head in the world: the base is 50000, then halved in real
+    // division: 25000, 12500, 6250, 3125, 1562.5.
+    PutF64(WORLD_Record + 56, 55000);
     EditCountries([](int c, TCountryRecord& r) {
-        static const double kIncome[6] = {30000, 29999, 15000, 937, 936, 0};
-        r.PerCapitaIncome = kIncome[c % 6];
+        static const double kIncome[7] = {50000, 49999, 25000, 3125, 1563, 1562, 0};
+        r.PerCapitaIncome = kIncome[c % 7];
     });
     ShowMapMode(MODE_PER_CAPITA_INCOME);
-    const int want[6] = {0, 1, 1, 5, 6, 6};
-    for (int c = 0; c < 6; ++c) EXPECT_EQ(Class(c), want[c]) << c;
+    const int want[7] = {0, 1, 1, 4, 5, 6, 6};
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(Class(c), want[c]) << c;
+    EXPECT_EQ(PerCapitaBound(50000, 5), 1562.5);
+    // Row 6's caption: "Below " and the lowest bound, cut to whole dollars.
+    EXPECT_EQ(FormatLegendMoney(PerCapitaBound(50000, 5), true), "$1,562");
+}
+
+// Every swatch is 15 x 10 pixels, framed in colour 12 around the row's
+// colour: rows 0..2 at x 40 from y 353, rows 3..6 at x 300 from y 353, ten
+// pixels apart, so that swatches of neighbouring rows touch.
+TEST_F(Legends, SwatchesAreFifteenByTenFramedInTheirRowsColour)
+{
+    ShowMapMode(MODE_QUALITY_OF_LIFE);
+    auto at = [](int x, int y) { return MW_ScreenPixels[size_t(y) * 640 + size_t(x)]; };
+    for (int row = 0; row < 7; ++row) {
+        const int x = row < 3 ? 40 : 300, top = row < 3 ? 353 + 10 * row : 323 + 10 * row;
+        for (int dx : {0, 14}) EXPECT_EQ(at(x + dx, top + 4), 12) << "row " << row << " side at +" << dx;
+        for (int dy : {0, 9}) EXPECT_EQ(at(x + 7, top + dy), 12) << "row " << row << " edge at +" << dy;
+        EXPECT_EQ(at(x + 1, top + 1), MAP_ClassColours[row]) << row;
+        EXPECT_EQ(at(x + 13, top + 8), MAP_ClassColours[row]) << row;
+        EXPECT_NE(at(x + 15, top + 4), 12) << "row " << row << " is no wider than 15";
+    }
+    EXPECT_EQ(at(47, 383), 0) << "the left column ends below row 2's 10 pixels";
+    EXPECT_EQ(at(307, 393), 0) << "the right column ends below row 6's 10 pixels";
+}
+
+// A leading ideology of 0 is matched as any other: a country whose ideology
+// byte is 0 takes that row's class.
+TEST_F(Legends, ALeadingIdeologyOfNoneIsMatchedAsTheOthers)
+{
+    const uint8_t leading[6] = {'A', 'B', 'C', 'D', 'E', 0};
+    std::memcpy(WORLD_Record + 108, leading, 6);
+    EditNumbers([](int c, TCountryNumbers& n) { n.Ideology = c == 0 ? 'C' : c == 1 ? char(0) : 'M'; });
+    ShowMapMode(MODE_IDEOLOGIES);
+    EXPECT_EQ(Class(0), 2);
+    EXPECT_EQ(Class(1), 5);
+    EXPECT_EQ(Class(2), 6);
 }
 
 TEST_F(Legends, TheThresholdModesAndLiteracyReadTheirFiles)
