@@ -653,13 +653,16 @@ int32_t InvasionForceNeeded(int16_t owner, int16_t location)
     return TruncI32(std::min(res, cap));
 }
 
-double SumTroopStrength(int16_t owner, int16_t location)
+int32_t SumTroopStrength(int16_t owner, int16_t location)
 {
-    // Deleted records wait for Wednesday's compaction; they hold no troops.
-    double s = 0;
+    SetCursorShape(CURSOR_BUSY);
+    // Every record counts, a deleted one too: the game deletes a record only
+    // once its strength is 0.
+    int64_t s = 0;
     for (const TTroopRec& r : LoadTroopFile())
-        if (r.Status != RECORD_ENDED && r.Owner == owner && r.Location == location) s += r.Strength;
-    return s;
+        if (r.Owner == owner && r.Location == location) s += r.Strength;
+    SetCursorShape(0);
+    return int32_t(std::min<int64_t>(s, INT32_MAX));
 }
 
 int16_t WillingHost(int16_t host, int16_t guest)

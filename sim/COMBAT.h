@@ -76,7 +76,7 @@ int16_t NegotiateStationing(int16_t owner, int16_t target, int16_t ask, int16_t 
 int32_t InvasionForceNeeded(int16_t owner, int16_t location);
 void PlanInvasionBuildUp(int16_t attacker, int16_t target);
 void KillTroopsNear(int16_t country, double fraction);
-double SumTroopStrength(int16_t owner, int16_t location);
+int32_t SumTroopStrength(int16_t owner, int16_t location);
 int16_t WillingHost(int16_t host, int16_t guest);
 int16_t HostFilter(int16_t host, int16_t guest);
 int16_t AcceptanceDraw(int16_t host, int16_t guest);

@@ -69,11 +69,16 @@ TEST_F(WarOrders, TheUSWarStateAndTheWarHereFlag)
     }
 }
 
-TEST_F(WarOrders, DeletedTroopRecordsHoldNoTroops)
+// The owner's records at the location are summed whatever their status (a
+// deleted one too), under the busy cursor, which goes back to the normal one.
+TEST_F(WarOrders, TroopStrengthCountsEveryRecordOfTheOwnerThere)
 {
     SaveTroopFile({Troops(US_COUNTRY, THEATRE, 1000), Troops(US_COUNTRY, THEATRE, 500),
-                   Troops(US_COUNTRY, THEATRE, 7000, 0, 255), Troops(US_COUNTRY, 8, 300)});
-    EXPECT_EQ(SumTroopStrength(US_COUNTRY, THEATRE), 1500.0);
+                   Troops(US_COUNTRY, THEATRE, 7000, 0, 255), Troops(US_COUNTRY, 8, 300), Troops(ATTACKER, THEATRE, 40)});
+    SetCursorShape(3);
+    EXPECT_EQ(SumTroopStrength(US_COUNTRY, THEATRE), 8500);
+    EXPECT_EQ(GUI_CursorShape, 0);
+    EXPECT_EQ(SumTroopStrength(US_COUNTRY, 9), 0);
 }
 
 // A queued demand: the attackers are asked first, then the defenders.
