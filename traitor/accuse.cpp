@@ -36,7 +36,8 @@ int16_t CountImplications(int16_t* named)
         if (!e->TargetFound) continue;
         for (const TVVSuspect& s : e->Suspects) {
             const bool known = s.Advisor == uint8_t(traitor) && (s.State == SUSPECT_KNOWN || s.State == SUSPECT_CONFIRMED);
-            const bool namedRight = s.State == uint8_t(traitor);
+            // The traitor's own row, named with his slot.
+            const bool namedRight = s.Advisor == uint8_t(traitor) && s.State == uint8_t(traitor);
             if (known || namedRight) {
                 n++;
                 if (namedRight && !known) byName++;

@@ -77,7 +77,14 @@ TEST_F(Conviction, EvidenceCountedFromTheGame)
     EXPECT_EQ(CountImplications(&named), 1);
     EXPECT_EQ(ConvictionChance(&a, -1, -1, -1, &named), ConvictionChance(&a, 2, 1, 1, nullptr));
     EXPECT_EQ(named, 0);
-    // The unknown row named right by the player counts too, as a naming.
+    // The traitor's slot entered on another advisor's row is a wrong guess:
+    // it implicates nobody.
+    c->Next->Next->Suspects[1].State = 2;
+    EXPECT_EQ(CountImplications(&named), 1);
+    EXPECT_EQ(named, 0);
+    // The traitor's unknown row named right by the player counts, as a
+    // naming.
+    c->Next->Next->Suspects[1].State = SUSPECT_KNOWN;
     c->Next->Next->Suspects[0].State = 2;
     EXPECT_EQ(CountImplications(&named), 2);
     EXPECT_EQ(named, 1);

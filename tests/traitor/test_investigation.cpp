@@ -549,14 +549,14 @@ TEST_F(Investigation, TheConvictionChanceWeighsStandingAndEvidence)
             << c.phase << "/" << c.rank << "/" << c.probes << "/" << c.implications;
     }
     // Counted here: two probes among the advisor's three room clues, one
-    // implication by a named row, no breach.
+    // implication by the traitor's own row named with his slot, no breach.
     VRELL_State.Phase = 1;
     a->CabinetRank = 2;
     a->NumRoomClues = 3;
     a->RoomProbes[0] = a->RoomProbes[2] = a->RoomProbes[3] = 1;
     TVVEvent* c = NewCase();
-    const uint8_t adv[3] = {0, 1, 3};
-    const uint8_t st[3] = {SUSPECT_KNOWN, SUSPECT_KNOWN, 2};
+    const uint8_t adv[3] = {0, 2, 3};
+    const uint8_t st[3] = {SUSPECT_KNOWN, 2, SUSPECT_UNKNOWN};
     Rows(c, adv, st);
     c->TargetFound = 1;
     int16_t named = -1;
