@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -487,12 +486,11 @@ void PrintoutName(int16_t kind, int16_t view, char out[16])
         std::snprintf(out, 16, "OutBuf%c%c.prt", digit, ViewLetter(view));
 }
 
-// The printout goes into the directory ADVISOR_PRINTOUTS names, or into the
-// game directory when its value names none; the file name is always ours.
+// The printout goes into the current directory whenever ADVISOR_PRINTOUTS is
+// set, whatever its value.
 static void WritePrintout(int16_t kind)
 {
-    const char* where = Dos_GetEnv("ADVISOR_PRINTOUTS");
-    if (!where) return;
+    if (!Dos_GetEnv("ADVISOR_PRINTOUTS")) return;
     std::string text;
     try {
         text = RPT_Text;
@@ -505,12 +503,7 @@ static void WritePrintout(int16_t kind)
     }
     char name[16];
     PrintoutName(kind, GameState.MAP_ViewKind, name);
-    FILE* f = nullptr;
-    std::error_code ec;
-    if (where[0] && std::filesystem::is_directory(where, ec))
-        f = std::fopen((std::filesystem::path(where) / name).c_str(), "wb");
-    else
-        f = Dos_fopen(name, "wb");
+    FILE* f = Dos_fopen(name, "wb");
     if (!f) ExitProgram(99);
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);

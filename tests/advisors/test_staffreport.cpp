@@ -96,7 +96,10 @@ TEST_F(StaffReport, ViewTwoSlotsStayEmptyInTheOtherViews)
     EXPECT_NEAR(RPT_WorldGrowth, growth * 1000.0 * 100000.0 / (174000.0 * 100000.0), 1e-9);
 }
 
-TEST_F(StaffReport, PrintoutsGoIntoTheDirectoryTheVariableNames)
+// With ADVISOR_PRINTOUTS set, to any value, the report is written to the
+// current directory as "OutBuf" + the kind digit (+ the view letter) +
+// ".prt".
+TEST_F(StaffReport, PrintoutsGoIntoTheCurrentDirectoryWhateverTheVariableSays)
 {
     const fs::path prints = dir / "prints";
     fs::create_directories(prints);
@@ -104,8 +107,9 @@ TEST_F(StaffReport, PrintoutsGoIntoTheDirectoryTheVariableNames)
     EXPECT_FALSE(fs::exists("OutBuf3c.prt")) << "no printout without the variable";
     setenv("ADVISOR_PRINTOUTS", prints.c_str(), 1);
     const std::string shown = Report(REPORT_DEFENSE, 2);
-    ASSERT_TRUE(fs::exists(prints / "OutBuf3c.prt"));
-    const std::string printed = ReadAll(prints / "OutBuf3c.prt");
+    ASSERT_TRUE(fs::exists(dir / "OutBuf3c.prt"));
+    EXPECT_FALSE(fs::exists(prints / "OutBuf3c.prt")) << "the variable's value is not used";
+    const std::string printed = ReadAll(dir / "OutBuf3c.prt");
     // Every style code and the two characters after it became two blanks and
     // a line end; the report on screen keeps its codes.
     EXPECT_EQ(printed.find('@'), std::string::npos);
@@ -115,12 +119,11 @@ TEST_F(StaffReport, PrintoutsGoIntoTheDirectoryTheVariableNames)
     EXPECT_NE(shown.find("@mY"), std::string::npos);
     // The Chief of Staff's has no view letter; a second build replaces it.
     Report(REPORT_CHIEF_OF_STAFF, 1);
-    EXPECT_TRUE(fs::exists(prints / "OutBuf0.prt"));
+    EXPECT_TRUE(fs::exists(dir / "OutBuf0.prt"));
     GameState.CurrentCountry = -1;
     Select(US_COUNTRY);
     Report(REPORT_CHIEF_OF_STAFF, 1);
-    EXPECT_NE(ReadAll(prints / "OutBuf0.prt").find("At home,"), std::string::npos);
-    // A value that names no directory: the game directory, as before.
+    EXPECT_NE(ReadAll(dir / "OutBuf0.prt").find("At home,"), std::string::npos);
     setenv("ADVISOR_PRINTOUTS", "1", 1);
     Report(REPORT_STATE, 0);
     EXPECT_TRUE(fs::exists(dir / "OutBuf2w.prt"));

@@ -52,21 +52,18 @@ wait 10000
 shot back.png
 quit
 )";
-    // Staff reports printed into a folder of their own.
-    const fs::path prints = dir_.parent_path() / "prints";
-    fs::create_directories(prints);
-    ::setenv("ADVISOR_PRINTOUTS", prints.c_str(), 1);
+    // Staff reports printed into the game's directory.
+    ::setenv("ADVISOR_PRINTOUTS", "1", 1);
     int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
     ::unsetenv("ADVISOR_PRINTOUTS");
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
 
     // The Chief of Staff's report as printed: its marks' '@' turned into
-    // line ends, nothing left in the game directory.
-    const std::string printed = ReadText(prints / "OutBuf0.prt");
+    // line ends.
+    const std::string printed = ReadText(dir_ / "OutBuf0.prt");
     EXPECT_GT(printed.size(), 200u);
     EXPECT_EQ(printed.find('@'), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir_ / "OutBuf0.prt"));
 
     for (const char* s : {"office", "staffreport", "hotspots", "recommend", "back"})
         EXPECT_TRUE(fs::exists(shots_ / (std::string(s) + ".png"))) << s;
