@@ -417,8 +417,8 @@ void AdvisorsLocate()
     const int16_t country = GameState.CurrentCountry;
     const int32_t mode = GameState.ADV_ConsultMode;
     if (mode == CONSULT_ACTION) ActionTitle(country, GameState.CurrentAction);
-    else if ((mode == CONSULT_PENDING_EVENT || mode == CONSULT_PAST_EVENT) && ADV_JudgedEvent.Valid)
-        ActionTitle(country, ADV_JudgedEvent.Code);
+    else if ((mode == CONSULT_PENDING_EVENT || mode == CONSULT_PAST_EVENT) && BrowsedVortexEvent().Valid)
+        ActionTitle(country, BrowsedVortexEvent().Code);
     else FormatCountryTitle(country);
     ShowStatusText(1, MAP_CountryTitle, 1);
 }

@@ -19,6 +19,7 @@
 #include "platform/crand.h"
 #include "platform/fatal.h"
 #include "platform/mw.h"
+#include "sectors/VORTEX1.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
@@ -36,7 +37,18 @@ const TNuclearOpinion ADV_NuclearOpinions[ADVISOR_POOL_SIZE] = {
     {1, {"hs5a", "hs5b", "hs5c"}}, {1, {"oa4a", "oa4b", "oa5a"}}, {1, {"oa4b", "oa5a", "oa5b"}},
     {1, {"oa4a", "oa5a", "oa5b"}},
 };
-TJudgedEvent ADV_JudgedEvent = {};
+
+TJudgedEvent BrowsedVortexEvent()
+{
+    TJudgedEvent e{};
+    const TVortexEventNode* n = VORTEX_Slots[1].CurEvent;
+    if (const TQueueRec* q = QueueCopy(n)) {
+        e = TJudgedEvent{1, 0, q->EventType, q->eventcode, q->ActingCountry, q->VictimCountry};
+    } else if (const THistoryRec* h = HistoryCopy(n)) {
+        e = TJudgedEvent{1, 1, h->EventType, h->EventCode, h->CausedBy, h->HappenedTo};
+    }
+    return e;
+}
 
 namespace {
 // The event modes' prepared reaction.
@@ -235,11 +247,12 @@ void ShowEventText(const std::string& text)
     PauseAdvisorAnimation(1);
 }
 
-const TJudgedEvent& JudgedEvent()
+TJudgedEvent JudgedEvent()
 {
-    if (!ADV_JudgedEvent.Valid) OopsExit("ADVISOR1(3)");
-    GameState.ADV_ConsultMode = ADV_JudgedEvent.Past ? CONSULT_PAST_EVENT : CONSULT_PENDING_EVENT;
-    return ADV_JudgedEvent;
+    const TJudgedEvent e = BrowsedVortexEvent();
+    if (!e.Valid) OopsExit("ADVISOR1(3)");
+    GameState.ADV_ConsultMode = e.Past ? CONSULT_PAST_EVENT : CONSULT_PENDING_EVENT;
+    return e;
 }
 
 } // namespace
@@ -343,13 +356,13 @@ std::string EventRecommendationText(int16_t type, int16_t code, int16_t acting, 
 
 void AdvisorScreen_EVENTOPINION()
 {
-    const TJudgedEvent& e = JudgedEvent();
+    const TJudgedEvent e = JudgedEvent();
     ShowEventText(EventOpinionText(e.Type, e.Code, e.Acting, e.Victim));
 }
 
 void AdvisorScreen_RETALIATION()
 {
-    const TJudgedEvent& e = JudgedEvent();
+    const TJudgedEvent e = JudgedEvent();
     ShowEventText(EventRecommendationText(e.Type, e.Code, e.Acting, e.Victim));
 }
 

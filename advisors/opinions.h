@@ -15,14 +15,15 @@ struct TNuclearOpinion {
 };
 extern const TNuclearOpinion ADV_NuclearOpinions[ADVISOR_POOL_SIZE];
 
-// The event the office judges in the event modes: a queued event (Past 0)
-// or one of the history (Past 1). Nothing sets it yet.
+// The event the office judges in the event modes: the event browsed to in
+// the Event Vortex, a queued one (Past 0) or one of the history (Past 1).
 struct TJudgedEvent {
     uint8_t Valid;
     uint8_t Past;
     int16_t Type, Code, Acting, Victim;
 };
-extern TJudgedEvent ADV_JudgedEvent;
+// The browsed vortex event's figures; Valid 0 when none is browsed.
+TJudgedEvent BrowsedVortexEvent();
 
 // The voice clip of the confidential opinion for a stance 1..5.
 void OpinionClipPath(const TAdvisorProfile* profile, int16_t action, int16_t stance, char* out, size_t size);

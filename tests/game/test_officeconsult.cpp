@@ -19,11 +19,14 @@
 #include "game/world_run.h"
 #include "platform/headless.h"
 #include "sectors/AIDBOX.h"
+#include "sectors/VORTEX1.h"
 #include "sectors/mapstats.h"
 #include "sectors/sectorservices.h"
 #include "shell/clock.h"
 #include "shell/sectorscreens.h"
 #include "shell/status.h"
+#include "sim/QSTUFF.h"
+#include "sim/simport.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -76,14 +79,51 @@ bool Running(TWindow* w) { return w && TestWindowFlags(w, WIN_RUNNING); }
     Locate({0x5000, 0x1C0D});
     r << "down " << GameState.CurrentCountry << "\n";
     r << "status " << StatusText << "\n";
-    // On a judged event the event's action stands beside the new country.
+    // On a judged event, the one browsed to in the Event Vortex, the event's
+    // action stands beside the new country.
     GameState.ADV_ConsultMode = CONSULT_PENDING_EVENT;
-    ADV_JudgedEvent = TJudgedEvent{1, 0, 0, 16, 76, 77};
+    TQueueRec browsed{};
+    browsed.EventType = ET_COUNTRY_ACTION;
+    browsed.eventcode = 16;
+    browsed.ActingCountry = 76;
+    browsed.VictimCountry = 77;
+    TVortexEventNode node{0, 0, 1, &browsed, nullptr, nullptr};
+    TVortexEventNode* const wasBrowsed = VORTEX_Slots[1].CurEvent;
+    VORTEX_Slots[1].CurEvent = &node;
     Locate({0x244A, 0x1C0D});
     r << "letter " << GameState.CurrentCountry << "\n";
     r << "status " << StatusText << "\n";
+    // The opinion on the browsed event: a history record of Italy's
+    // assassination of Jamaica's leader, then a queued earthquake.
+    const int32_t seconds = GameState.MessageSeconds;
+    GameState.MessageSeconds = 0;
+    SIM_TranscriptOn = 1;
+    THistoryRec past{};
+    past.EventType = ET_COUNTRY_ACTION;
+    past.EventCode = 16;
+    past.CausedBy = 76;
+    past.HappenedTo = 77;
+    TVortexEventNode pastNode{0, -1, 0, &past, nullptr, nullptr};
+    VORTEX_Slots[1].CurEvent = &pastNode;
+    for (TQueueRec* q : {static_cast<TQueueRec*>(nullptr), &browsed}) {
+        if (q) {
+            *q = TQueueRec{};
+            q->EventType = ET_NATURAL_DISASTER;
+            q->eventcode = 1;
+            VORTEX_Slots[1].CurEvent = &node;
+        }
+        SIM_Transcript.clear();
+        AdvisorScreen_EVENTOPINION();
+        std::string said;
+        const size_t at = SIM_Transcript.find("event opinion: ");
+        if (at != std::string::npos) said = SIM_Transcript.substr(at + 15, 62);
+        said = said.substr(0, said.find('\n'));
+        r << "opinion " << GameState.ADV_ConsultMode << "|" << said << "\n";
+    }
+    SIM_TranscriptOn = 0;
+    GameState.MessageSeconds = seconds;
+    VORTEX_Slots[1].CurEvent = wasBrowsed;
     // In a general consultation the country's own title line.
-    ADV_JudgedEvent = TJudgedEvent{};
     GameState.ADV_ConsultMode = CONSULT_GENERAL;
     Locate({0x4800, 0x1C0D});
     r << "up " << GameState.CurrentCountry << "\n";
@@ -122,9 +162,9 @@ TEST(OfficeConsultation, GetAdviceOpensTheOfficeOnTheActionAndLeavingItReopensTh
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
     int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "consult", RunChild, &status);
+    std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "consult", RunChild, &status);
     ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 15u);
+    ASSERT_EQ(lines.size(), 17u);
 
     // The world view; the first social action is "Encourage Social Reform".
     auto f = worldrun::Fields(lines[0]);
@@ -145,6 +185,12 @@ TEST(OfficeConsultation, GetAdviceOpensTheOfficeOnTheActionAndLeavingItReopensTh
     // J leads to Jamaica; beside it the judged event's action (16).
     EXPECT_EQ(After(lines[6], "letter"), "77");
     EXPECT_EQ(After(lines[7], "status"), "Jamaica / Assassinate Leader");
+    // The opinion judges the browsed event: a past one sets the mode of past
+    // events (3) and opens with the action ("an" before its vowel); a queued
+    // disaster the mode of pending events (1) and its whole text.
+    EXPECT_EQ(lines[8], "opinion 3|   Looks like Italy commits an Assassinate Leader on Jamaica. ");
+    EXPECT_EQ(lines[9], "opinion 1|NATURAL DISASTER");
+    lines.erase(lines.begin() + 8, lines.begin() + 10);
     // Up from Jamaica is Italy, with its own title: name and region.
     EXPECT_EQ(After(lines[8], "up"), "76");
     EXPECT_EQ(After(lines[9], "status"), "Italy / Mediterranean");
