@@ -221,6 +221,11 @@ int SdlOpenDisplay()
     return 0;
 }
 
+// A warp the system did not carry out (the pointer in another window, a
+// system that refuses warps) leaves its pointer elsewhere, unseen under our
+// own cursor: until the player moves it, presses stay where the game put it.
+bool g_warpedSinceMotion = false;
+
 void MouseAt(int wx, int wy)
 {
     int x, y;
@@ -249,6 +254,7 @@ void SdlPump()
             }
             break;
         case SDL_MOUSEMOTION:
+            g_warpedSinceMotion = false;
             MouseAt(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -259,7 +265,8 @@ void SdlPump()
                                                            : 0;
             if (!b)
                 break;
-            MouseAt(e.button.x, e.button.y);
+            if (!g_warpedSinceMotion)
+                MouseAt(e.button.x, e.button.y);
             Plat_InputMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
@@ -318,6 +325,7 @@ void SdlPresent()
 
 void SdlWarp(int x, int y)
 {
+    g_warpedSinceMotion = true;
     // Only while the pointer is ours: never pull it from another window.
     if (!g_window || SDL_GetMouseFocus() != g_window)
         return;

@@ -73,6 +73,41 @@ TEST(SdlBackend, OpensPresentsAndCloses)
     EXPECT_EQ(e.X, 0);
     EXPECT_EQ(e.Y, 479);
 
+    // The game puts the pointer on a button; the system's pointer does not
+    // follow (the dummy driver gives no window the pointer). A press without
+    // a move is taken where the game's pointer is, a press after a move
+    // where the move went.
+    MW_MoveCursor(300, 150);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.windowID = 1;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.x = 60 + 2 * 10 + 1;
+    button.button.y = 20 + 2 * 10 + 1;
+    ASSERT_EQ(SDL_PushEvent(&button), 1);
+    auto nextPress = [&e] {
+        while (MW_NextEvent(0, &e) == 1)
+            if (e.Type & MW_EVENT_BUTTON_DOWN)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(nextPress());
+    EXPECT_EQ(e.X, 300);
+    EXPECT_EQ(e.Y, 150);
+    button.type = SDL_MOUSEBUTTONUP;
+    ASSERT_EQ(SDL_PushEvent(&button), 1);
+    motion.motion.x = 60 + 2 * 40 + 1;
+    motion.motion.y = 20 + 2 * 50 + 1;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    button.type = SDL_MOUSEBUTTONDOWN;
+    ASSERT_EQ(SDL_PushEvent(&button), 1);
+    ASSERT_TRUE(nextPress());
+    EXPECT_EQ(e.X, 10);
+    EXPECT_EQ(e.Y, 10);
+    button.type = SDL_MOUSEBUTTONUP;
+    ASSERT_EQ(SDL_PushEvent(&button), 1);
+    Plat_Poll();
+
     // Closing the window asks the program to quit.
     static int quits = 0;
     Plat_SetQuitHandler([] { ++quits; });
