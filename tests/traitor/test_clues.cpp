@@ -9,6 +9,7 @@
 
 #include "engine/gameconfig.h"
 #include "sectors/FACTBOOK.h"
+#include "platform/plat.h"
 #include "traitor/clues.h"
 
 namespace {
@@ -269,4 +270,25 @@ TEST_F(Clues, TheQueueHandsACasesDropsOverUntilNoneAreLeft)
     EXPECT_EQ(c->NextDropTime, 0u);
     EXPECT_TRUE(Pending(ET_CLUE_DROP).empty());
     EXPECT_EQ(__builtin_popcount(c->UsedStats), 4);
+}
+
+// The alerts wait for a key or a click: any key closes them, Space as well
+// as Enter (outside level one and after the first alerts no remark follows,
+// so the window goes at once).
+TEST_F(Clues, AnyKeyClosesATraceAlert)
+{
+    TVVEvent* c = MakeCase(30, 48, 2);
+    ASSERT_NE(c, nullptr);
+    VRELL_State.Phase = 2;
+    VRELL_FirstCountryAlert = VRELL_FirstSuspectAlert = 0;
+    for (const char* key : {"Space", "Enter", "Esc", "x"}) {
+        Script(std::string("wait 800\nkey ") + key + "\nwait 5000\nclick 320 240\n");
+        const uint64_t before = Plat_NowMicros();
+        ShowCountryClueAlert(c, "LER =   0.50", nullptr);
+        EXPECT_LT(Plat_NowMicros() - before, 2000000u) << key << " left the country alert up";
+        Script(std::string("wait 800\nkey ") + key + "\nwait 5000\nclick 320 240\n");
+        const uint64_t again = Plat_NowMicros();
+        ShowSuspectClueAlert(c, "A line of the dossier.", 0, 30);
+        EXPECT_LT(Plat_NowMicros() - again, 2000000u) << key << " left the suspect alert up";
+    }
 }
