@@ -422,7 +422,7 @@ void BuildButtonsFromImageFile()
         OopsExit("NIMBRA:BUILDBUTTONSFROMIMAGEFILE");
     // The order of docs/content-list.md.
     GiveImages(HUB_SectorExit ? &HUB_SectorExit->Head : nullptr, 0, 1, true);
-    static const int jump[7] = {4, 8, 12, 15, 18, 21, 24};
+    static const int jump[7] = {4, 8, 12, 15, 43, 21, 24};
     if (VORTEX_JumpBar)
         for (int i = 0; i < 7 && i < VORTEX_JumpBar->Head.X; i++)
             GiveImages(&VORTEX_JumpBar->Members[i]->Head, jump[i], 1, true);
@@ -456,6 +456,8 @@ void BuildButtonsFromImageFile()
         if (b) GiveImages(&b->Head, 67, 1, false);
     for (TPushButton* b : {INTRUDE_DossierPrevious, INTRUDE_DossierNext})
         if (b) GiveImages(&b->Head, 141, 1, false);
+    // Its exit: picture 20 is also what a room with a picture draws there.
+    GiveImages(INTRUDE_ExitButton ? &INTRUDE_ExitButton->Head : nullptr, 18, 1, false);
     // The command box; the aid window keeps the screen under its category
     // buttons and aid spins (their pictures have see-through corners).
     static const int category[ACTCAT_COUNT] = {73, 76, 79, 82, 86};

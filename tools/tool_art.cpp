@@ -1360,14 +1360,16 @@ void BuildButtons() {
     };
     triple(0, ExitFrame);
     // The jump bar's members, each the size of its place in the cluster at
-    // the top right of the sector screens.
+    // the top right of the sector screens (the system's at 43: 18..20 are the
+    // intrusion's exit, whose picture 20 the rooms draw at a fixed index).
     const char* jump[7] = {"VORTEX", "M", "F", "B", "S", "W", "A"};
-    const int jumpAt[7] = {4, 8, 12, 15, 18, 21, 24};
+    const int jumpAt[7] = {4, 8, 12, 15, 43, 21, 24};
     const int jumpW[7] = {54, 27, 21, 22, 27, 22, 22}, jumpH[7] = {39, 22, 26, 25, 21, 25, 27};
     const RGB jumpAccent[7] = {{120, 160, 255}, {70, 200, 120}, {240, 190, 80}, {230, 210, 90},
                                {80, 200, 230},  {230, 70, 60},  {180, 120, 230}};
     for (int k = 0; k < 7; ++k)
         triple(jumpAt[k], [&](int s) { return TextButton(jumpW[k], jumpH[k], s, jump[k], jumpAccent[k]); });
+    triple(18, [](int s) { return TextButton(60, 26, s, "EXIT", {240, 70, 60}); });
     triple(27, [](int s) { return TextButton(58, 26, s, "ACCEPT", {90, 230, 110}); });
     triple(30, [](int s) { return TextButton(58, 26, s, "ACCEPT", {90, 230, 110}); });
     {
@@ -1380,7 +1382,6 @@ void BuildButtons() {
     triple(34, plain(40, 30, {80, 200, 230}));
     triple(37, SlotButton);
     triple(40, [](int s) { return TextButton(57, 25, s, "OK", {90, 230, 110}); });
-    triple(43, plain(40, 30, {80, 200, 230}));
     // The advisors' call buttons: slot 0 at 46..48, slot s at 48 + s (normal),
     // 53 + s (hover) and 58 + s (selected); the looks of an advisor out of
     // office: resigned 120 + slot, killed 126, scandal 127.

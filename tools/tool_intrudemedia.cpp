@@ -215,9 +215,7 @@ Bytes PaintRoom(const Screen& sc, int who, int number)
         else if (h.action == 'T') Monitor(cv, h, look.hue);
         else Item(cv, h, look.hue, number * 2 + items++);
     }
-    // The way out of the rooms (the exit button lies over it).
-    Rect(cv, 566, 436, 68, 38, {20, 20, 24});
-    Text(cv, 600, 446, "EXIT", {200, 200, 200});
+    // The way out is the game's exit picture, drawn over the room.
     return Quantize(cv);
 }
 

@@ -24,6 +24,10 @@
 #include "game/debugmenu.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
+#include "engine/VEXILGUI.h"
+#include "sectors/hubcalls.h"
+#include "shell/sectorscreens.h"
+#include "traitor/INTRUDE.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +69,15 @@ fs::path ScratchGameDir(const char* name)
     char* argv[] = {arg0, arg1, arg2, nullptr};
     StartUp(3, argv);
     if (!WORLD_CountryNames[US_COUNTRY] || !WORLD_RegionMembers) Fail(11);
+    // The exit picture that a room with a picture draws (image 20) is the
+    // intrusion exit button's own, and no jump point shows it.
+    if (!INTRUDE_ExitButton || INTRUDE_ExitButton->SelectedImage != GUI_Images[20]) Fail(21);
+    for (int i = 0; VORTEX_JumpBar && i < VORTEX_JumpBar->Head.X; ++i) {
+        const TPushButton* m = VORTEX_JumpBar->Members[i];
+        for (int k = 18; k <= 20; ++k)
+            if (m->NormalImage == GUI_Images[k] || m->HoverImage == GUI_Images[k] || m->SelectedImage == GUI_Images[k])
+                Fail(22);
+    }
     if (GameState.MessageSeconds != 32767) Fail(12);
     // A new world, as the start menu makes it: the scenario into slot 0, then slot 0.
     if (LoadAScenario(0) != 0) Fail(13);
