@@ -565,10 +565,16 @@ void MainLoopPass()
             GUI_Event = before;
             g_pressedControl = c;
             g_hoverControl = c;
-            if (OnMapZone(g_hoverZone) && GameState.PointerCountry != -1 &&
-                GameState.PointerCountry != GameState.CurrentCountry && !MAP_ActionPanelOpen &&
-                !TEXT_StaffReportOpen)
-                SelectOnMap(GameState.PointerCountry);
+            if (OnMapZone(g_hoverZone) && !MAP_ActionPanelOpen && !TEXT_StaffReportOpen) {
+                // The press counts for the country under it, rested on or
+                // not: the hover test runs first, so a quick click neither
+                // misses its country nor takes the one hovered before.
+                HoverTest();
+                const int16_t under = CountryAtPoint(int16_t(ev.X), int16_t(ev.Y));
+                if (GameState.PointerCountry != -1 && GameState.PointerCountry == under &&
+                    under != GameState.CurrentCountry)
+                    SelectOnMap(under);
+            }
         }
         if (ev.Type & 8) HandleKey(ev);
     } else if (!MAP_ActionPanelOpen) {

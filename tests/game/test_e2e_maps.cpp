@@ -222,3 +222,25 @@ quit
     // Back at the hub.
     EXPECT_GT(Load(shots_ / "back.png").Differing(overview, 0, 0, 640, 480), 100000);
 }
+
+// A quick click: the pointer rests on Brazil (lit as hovered), then moves onto
+// Argentina and presses at once, with no rest there: Argentina is selected,
+// not the country hovered before.
+TEST_F(EndToEnd, AQuickClickSelectsTheCountryUnderThePointer)
+{
+    int bx = 0, by = 0, ax = 0, ay = 0;
+    ASSERT_TRUE(CountryPoint(dir_ / "vexmaps" / "wo.rle", 19, &bx, &by)); // Brazil
+    ASSERT_TRUE(CountryPoint(dir_ / "vexmaps" / "wo.rle", 4, &ax, &ay));  // Argentina
+    std::ostringstream s;
+    s << "wait 20000\n" << kLoginAndNewWorld << "key c\nwait 500\nkey 0\nwait 8000\nclick 320 290\nwait 8000\n"
+      << "move " << bx << " " << by << "\nwait 1000\nmove " << ax << " " << ay << "\npress\nwait 100\nrelease\n"
+      << "wait 2000\nmove 600 400\nwait 1000\nshot quick.png\nquit\n";
+    int rc = RunGame(dir_, Script(s.str()), shots_, "/s", 300);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+    const Shot shot = Load(shots_ / "quick.png");
+    ASSERT_FALSE(shot.px.empty());
+    const auto select = PaletteColour(254);
+    EXPECT_EQ(shot.At(ax, ay), select) << "Argentina is selected";
+    EXPECT_NE(shot.At(bx, by), select) << "Brazil is not";
+}
