@@ -68,7 +68,7 @@ uint8_t ADV_Greeted = 0;
 uint8_t ADV_GreetOnOpen = 0;
 uint8_t ADV_AnswerInterrupt = 0;
 uint8_t ADV_InterruptAccepted = 0;
-uint8_t ADV_IntrusionReturn = 0;
+uint8_t INTRUDE_Returning = 0;
 uint8_t ADV_RefreshCurrentItem = 1;
 int16_t ADV_PictureWidth = 0, ADV_PictureHeight = 0;
 TFlic* ADV_SecretaryFlic = nullptr;
@@ -478,7 +478,7 @@ void AdvisorScreenOpen()
 
     if (!officeOpen) {
         if (!HUB_Jumping) CallHook(ADV_Port.LeaveSector, FadeSteps, uint8_t(1));
-        if (!ADV_IntrusionReturn)
+        if (!INTRUDE_Returning)
             ADV_EnteredFrom = code == 100 ? ADV_FROM_VORTEX : code >= 201 && code <= 204 ? ADV_FROM_MAPS : ADV_FROM_NONE;
         GameState.ScreenCode = SCREEN_ADVISORS_OFFICE;
     }
@@ -561,7 +561,7 @@ void AdvisorScreenOpen()
     int16_t overdue = 0;
     CountOverdueAgenda(p, &overdue);
 
-    if (!ADV_IntrusionReturn) {
+    if (!INTRUDE_Returning) {
         std::snprintf(path, sizeof path, "%ssysadv%d.cmp", GameConfig.SysVoiceDir, ADV_PoolVoiceNumber[p->ID]);
         const int cut = PlaySampleAndWait(1, path, 0, SF_FREESAMPLE | SF_FREEDATA, 1);
         p->Visits++;
@@ -587,7 +587,7 @@ void AdvisorScreenOpen()
     std::snprintf(dir, sizeof dir, "%sadvisors\\%s\\", GameConfig.DataDir, p->FileID);
     std::snprintf(file, sizeof file, "thme_%s.cmp", p->FileID);
     StartSoundStream(0, dir, file, 1.0f, 20);
-    ADV_IntrusionReturn = 0;
+    INTRUDE_Returning = 0;
     ADV_LastConsultedSlot = p->CabPos;
     TranscriptLine(std::string("office: ") + p->FileID);
 }

@@ -46,9 +46,9 @@ extern uint8_t ADV_Greeted;
 extern uint8_t ADV_GreetOnOpen;
 extern uint8_t ADV_AnswerInterrupt;
 extern uint8_t ADV_InterruptAccepted;
-// The return from an intrusion into the advisor's computer is pending (set
-// by the intrusion).
-extern uint8_t ADV_IntrusionReturn;
+// The return from an intrusion into the advisor's computer is pending: the
+// intrusion's flag, kept here because the office's opening reads it.
+extern uint8_t INTRUDE_Returning;
 // Closing the office makes the advisor's first item that is not overdue
 // his current one, unless an accusation has just cleared this (it is set
 // again at every closing).

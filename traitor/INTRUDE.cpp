@@ -59,6 +59,7 @@ char* INTRUDE_DossierLines[INTRUDE_DOSSIER_MAX];
 int32_t INTRUDE_DossierCount = 0, INTRUDE_DossierTop = 0;
 uint8_t INTRUDE_ClueVisits[6] = {0, 0, 0, 0, 0, 0};
 int32_t INTRUDE_Count = 0;
+uint8_t INTRUDE_ShowHotspots = 0;
 uint8_t INTRUDE_SoundFill = 0;
 TAdvisorProfile* INTRUDE_Advisor = nullptr;
 
@@ -142,7 +143,7 @@ void SetState(TPushButton* b, int state)
 {
     if (b) SetButtonState(b, state);
 }
-int LiveState() { return GameState.ShowRoomHotspots ? CS_NORMAL : CS_INVISIBLE; }
+int LiveState() { return INTRUDE_ShowHotspots ? CS_NORMAL : CS_INVISIBLE; }
 
 void HidePasswordButtons()
 {
@@ -476,6 +477,7 @@ static TPushButton* MakeButton(TScreen* s, int x, int y, int w, int h, TControlC
 
 void BuildIntrusionHotspots()
 {
+    INTRUDE_ShowHotspots = GameState.ShowRoomHotspots;
     TScreen* s = NewScreen();
     if (!s) OopsExit("INTRUDE:BUILDINTRUSIONHOTSPOTS(0)");
     INTRUDE_ExitButton = MakeButton(s, 570, 440, 60, 30, IntrusionScreen_EXIT, 0);
@@ -590,7 +592,7 @@ void IntrusionTimeUp()
     const int draw = RandomRange(0, 3);
     QueueScandals(kCaughtSets[draw], kCaughtCounts[draw]);
     SetCursorShape(0);
-    ADV_IntrusionReturn = 1;
+    INTRUDE_Returning = 1;
     GameState.StatusHelpOn = 1;
     StopSoundStream(1.0f, 20);
     FreeTerminalImage();
@@ -1009,7 +1011,7 @@ void IntrusionScreen_EXIT(TControl*)
     default: return;
     }
     INTRUDE_CountdownOn = 0;
-    ADV_IntrusionReturn = 1;
+    INTRUDE_Returning = 1;
     GameState.StatusHelpOn = 1;
     StopSoundStream(1.0f, 20);
     FadePaletteOut(FadeSteps);

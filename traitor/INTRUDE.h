@@ -69,6 +69,9 @@ extern char* INTRUDE_DossierLines[INTRUDE_DOSSIER_MAX];
 extern int32_t INTRUDE_DossierCount, INTRUDE_DossierTop;
 extern uint8_t INTRUDE_ClueVisits[6]; // per cabinet slot, for the whole run
 extern int32_t INTRUDE_Count;         // intrusions of this run
+// The hot spots are drawn visibly: the switch /h, taken when the intrusion
+// screen is built at start-up.
+extern uint8_t INTRUDE_ShowHotspots;
 // Developer switch: the sound stream is filled while a clue's films preload.
 extern uint8_t INTRUDE_SoundFill;
 // The advisor broken in on (the office forgets its own while he is away).

@@ -184,6 +184,7 @@ static void FinishAlert(TWindow* w, TSampleHandle* voice, bool country)
         first = 0;
         char name[24];
         std::snprintf(name, sizeof name, "trafcl%d.cmp", n);
+        TranscriptLine(std::string("tracer: ") + name);
         TSampleHandle clip;
         ClearSampleHandle(&clip);
         LoadSample(&clip, 1, InDir(GameConfig.TracerDir, name).c_str(), 0, 1, SF_FREESAMPLE | SF_FREEDATA);

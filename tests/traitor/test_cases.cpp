@@ -151,7 +151,32 @@ TEST_F(Cases, ClosingACaseKeepsTheListWhole)
     EXPECT_EQ(VRELL_State.ClosedCases, 4);
     EXPECT_EQ(VRELL_State.NextCaseId, 4);
     EXPECT_EQ(GetVVEventStatus(2), 255);
-    UpdateVVEvent(2, 1, 1); // a case that is gone: nothing to update
+    // A case that is gone (the queue may still name one that the traitor
+    // game closed): nothing is updated, closed or counted.
+    UpdateVVEvent(2, 1, VVEVENT_HAPPENED);
+    UpdateVVEvent(2, -1, VVEVENT_CLOSED);
+    EXPECT_EQ(VRELL_CaseListHead, nullptr);
+    EXPECT_EQ(VRELL_CaseListTail, nullptr);
+    EXPECT_EQ(VRELL_State.ClosedCases, 4);
+}
+
+// A case number is 16 bits in the record and in the queue's link: case
+// 65537 is case 1 there, while the count of cases goes on.
+TEST_F(Cases, ACaseNumberAbove65535WrapsInTheRecordAndTheLink)
+{
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 0;
+    VRELL_State.NextCaseId = 65537;
+    VRELL_State.ClosedCases = 65537;
+    TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, 20, 86400u);
+    q.VVCaseId = 2;
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    EXPECT_EQ(VRELL_State.NextCaseId, 65538);
+    ASSERT_NE(VRELL_CaseListHead, nullptr);
+    EXPECT_EQ(VRELL_CaseListHead->CaseId, 1);
+    EXPECT_EQ(QSTUFF_Queue[0].VVCaseId, 1);
+    EXPECT_EQ(FindVVEvent(1), VRELL_CaseListHead);
+    EXPECT_EQ(FindQueueEntryOfVVEvent(1), 0);
 }
 
 // Each country clue falls one interval after the last, give or take a

@@ -8,11 +8,32 @@
 #include <set>
 
 #include "engine/gameconfig.h"
-#include "sectors/FACTBOOK.h"
+#include "engine/TEXTBOX.h"
+#include "platform/framebuf.h"
 #include "platform/plat.h"
+#include "sectors/FACTBOOK.h"
 #include "traitor/clues.h"
 
 namespace {
+// The frame as it stood at the first poll from a given time on: the alert
+// windows wait for the player, and the picture is taken while they do.
+std::vector<uint8_t> g_shot;
+uint64_t g_shotAt = 0;
+void TakeShot()
+{
+    if (g_shot.empty() && Plat_NowMicros() >= g_shotAt)
+        g_shot.assign(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+}
+uint8_t Shot(int x, int y) { return g_shot[size_t(y) * MW_SCREEN_W + size_t(x)]; }
+// Whether the colour is in the half-open rectangle of the shot.
+bool ShotHas(int x0, int y0, int x1, int y1, uint8_t colour)
+{
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            if (Shot(x, y) == colour) return true;
+    return false;
+}
+
 class Clues : public TraitorWorld {
 protected:
     void SetUp() override
@@ -121,8 +142,10 @@ TEST_F(Clues, CountryDropsShowOneStatisticBeforeTheEventAndTwoLateAfter)
     const uint32_t before = c->UsedStats;
     HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 0);
     EXPECT_EQ(__builtin_popcount(c->UsedStats ^ before), 1);
-    // 19 left: the first pick leaves 18 (180), still one.
+    // 19 left: the first pick leaves 18 (180, not below 180), still one.
+    const uint32_t before1 = c->UsedStats;
     HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 0);
+    EXPECT_EQ(__builtin_popcount(c->UsedStats ^ before1), 1);
     // 18 left: the first pick leaves 17 (170 < 180), so a second one.
     const uint32_t before2 = c->UsedStats;
     HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 0);
@@ -291,4 +314,157 @@ TEST_F(Clues, AnyKeyClosesATraceAlert)
         ShowSuspectClueAlert(c, "A line of the dossier.", 0, 30);
         EXPECT_LT(Plat_NowMicros() - again, 2000000u) << key << " left the suspect alert up";
     }
+}
+
+// The alert windows, worked out from the Part: 480 wide and centred; 120
+// high for a country clue without a factbook line, 140 + 10 a line with
+// one; for a suspect clue 110 + 10 a line, or 120 with "Fragmented
+// Data..."; the title in colour 4 on the country view and 249 elsewhere, its
+// rule from 14 to 7 (480 - 28) / 8 = 395 in colour 4; the centred line, the
+// case id and the clue lines in colour 20, the labels in colour 4.
+TEST_F(Clues, TheAlertWindowsStandWhereTheirLinesNeedThem)
+{
+    TVVEvent* c = MakeCase(20, 100, 2);
+    ASSERT_NE(c, nullptr);
+    c->CaseId = 37;
+    const char* twoLines = "Population: a figure of words that wraps once in the fragment's width.";
+    char* wrapped[25] = {};
+    const int32_t lines = FormatTextBox(twoLines, wrapped, 25, 402);
+    FreeTextBoxLines(wrapped, 25);
+    ASSERT_EQ(lines, 2);
+    struct Case {
+        const char* what;
+        int32_t screen;
+        bool country;
+        const char* line;
+        const char* factbook;
+        int height;
+        uint8_t title, other;
+        int textY; // the first line of the clue's own text
+    } cases[] = {
+        {"country clue on the country view", 203, true, "LER =   0.50", nullptr, 120, 4, 249, 96},
+        {"country clue with a fragment", 201, true, "LER =   0.50", twoLines, 160, 249, 4, 126},
+        {"suspect clue of two lines", 202, false, twoLines, nullptr, 130, 249, 4, 96},
+        {"suspect clue without a line", 203, false, nullptr, nullptr, 120, 4, 249, 96},
+    };
+    GameState.MessageSeconds = 1;
+    Plat_AddPollHook(TakeShot);
+    for (const Case& k : cases) {
+        g_shot.clear();
+        g_shotAt = Plat_NowMicros() + 1500000;
+        Headless_MoveMouse(2, 470);
+        Script("wait 2000\nclick 320 240\n");
+        std::memset(MW_ScreenPixels, 77, sizeof MW_ScreenPixels);
+        GameState.ScreenCode = k.screen;
+        if (k.country) ShowCountryClueAlert(c, k.line, k.factbook);
+        else ShowSuspectClueAlert(c, k.line, 0, 21);
+        ASSERT_FALSE(g_shot.empty()) << k.what;
+        const int x = 80, y = (480 - k.height) / 2;
+        // The window's extent.
+        EXPECT_EQ(Shot(x - 1, y + 40), 77) << k.what;
+        EXPECT_NE(Shot(x, y + 40), 77) << k.what;
+        EXPECT_NE(Shot(x + 479, y + 40), 77) << k.what;
+        EXPECT_EQ(Shot(x + 480, y + 40), 77) << k.what;
+        EXPECT_EQ(Shot(x + 300, y - 1), 77) << k.what;
+        EXPECT_NE(Shot(x + 300, y), 77) << k.what;
+        EXPECT_NE(Shot(x + 300, y + k.height - 1), 77) << k.what;
+        EXPECT_EQ(Shot(x + 300, y + k.height), 77) << k.what;
+        // The title and its rule.
+        EXPECT_TRUE(ShotHas(x + 14, y + 14, x + 414, y + 23, k.title)) << k.what;
+        EXPECT_FALSE(ShotHas(x + 14, y + 14, x + 414, y + 23, k.other)) << k.what;
+        // (A window's drawing coordinates count from its first pixel inside
+        // the frame's outer line.)
+        EXPECT_NE(Shot(x + 1 + 13, y + 1 + 24), 4) << k.what;
+        EXPECT_EQ(Shot(x + 1 + 14, y + 1 + 24), 4) << k.what;
+        EXPECT_EQ(Shot(x + 1 + 200, y + 1 + 24), 4) << k.what;
+        EXPECT_EQ(Shot(x + 1 + 395, y + 1 + 24), 4) << k.what;
+        EXPECT_NE(Shot(x + 1 + 396, y + 1 + 24), 4) << k.what;
+        // The centred line, in colour 20, as far right of the middle as left.
+        int left = 480, right = -1;
+        for (int yy = y + 36; yy < y + 45; yy++)
+            for (int xx = x; xx < x + 480; xx++)
+                if (Shot(xx, yy) == 20) left = std::min(left, xx - x), right = std::max(right, xx - x);
+        ASSERT_GE(right, 0) << k.what;
+        EXPECT_LE(std::abs((left + right) / 2 - 240), 4) << k.what << " " << left << ".." << right;
+        // "Case ID:" in colour 4 at 14, the id in colour 20 at 86; the
+        // heading of the information at 76.
+        EXPECT_TRUE(ShotHas(x + 14, y + 56, x + 80, y + 65, 4)) << k.what;
+        EXPECT_FALSE(ShotHas(x + 14, y + 56, x + 80, y + 65, 20)) << k.what;
+        EXPECT_TRUE(ShotHas(x + 86, y + 56, x + 118, y + 65, 20)) << k.what;
+        EXPECT_TRUE(ShotHas(x + 14, y + 76, x + 214, y + 85, 4)) << k.what;
+        // The source's label at 86, after five blanks: from x 54 on.
+        EXPECT_FALSE(ShotHas(x + 14, y + 86, x + 53, y + 95, 4)) << k.what;
+        EXPECT_TRUE(ShotHas(x + 54, y + 86, x + 300, y + 95, 4)) << k.what;
+        // The clue's text in colour 20 from x 54, none of it before.
+        EXPECT_TRUE(ShotHas(x + 54, k.textY + y, x + 400, k.textY + y + 9, 20)) << k.what;
+        EXPECT_FALSE(ShotHas(x + 14, k.textY + y, x + 53, k.textY + y + 9, 20)) << k.what;
+        if (k.factbook) {
+            // The statistic at 96 and the fragment's label at 116.
+            EXPECT_TRUE(ShotHas(x + 54, y + 96, x + 200, y + 105, 20)) << k.what;
+            EXPECT_TRUE(ShotHas(x + 54, y + 116, x + 300, y + 125, 4)) << k.what;
+            EXPECT_TRUE(ShotHas(x + 54, y + 138, x + 400, y + 146, 20)) << k.what << ": the second line";
+        }
+        if (!k.country && k.line) {
+            EXPECT_TRUE(ShotHas(x + 54, y + 108, x + 400, y + 116, 20)) << k.what << ": the second line";
+        }
+        // The window is closed and its background put back.
+        EXPECT_EQ(MW_ScreenPixels[size_t(y + 40) * MW_SCREEN_W + x + 100], 77) << k.what;
+    }
+    Plat_RemovePollHook(TakeShot);
+}
+
+// After the player's key or click the tracer remarks on the first alert of
+// each kind in the run, and in level one on 80 in 100 of the others, keeping
+// the window up meanwhile: "trafcl" 5..6 on the first country alert, 3..6
+// on the others, 1..2 on a suspect alert.
+TEST_F(Clues, TheTracerRemarksOnTheFirstAlertsAndMostlyInLevelOne)
+{
+    TVVEvent* c = MakeCase(20, 100, 2);
+    ASSERT_NE(c, nullptr);
+    GameState.MessageSeconds = 2;
+    struct Case {
+        int16_t phase;
+        bool country;
+        bool first; // the first alert of its kind in this run
+    } cases[] = {{2, true, true},  {2, true, false}, {2, false, true}, {2, false, false},
+                 {1, true, false}, {1, true, false}, {1, false, false}, {1, true, false},
+                 {1, false, false}, {1, true, false}, {1, true, false}, {1, false, false}};
+    int remarks = 0, silent = 0;
+    for (uint32_t seed = 1; seed <= 3; seed++)
+        for (const Case& k : cases) {
+            VRELL_State.Phase = k.phase;
+            if (k.first) {
+                if (k.country) VRELL_FirstCountryAlert = 1;
+                else VRELL_FirstSuspectAlert = 1;
+            }
+            // The draws, in the order of the Part: the tracer's voice, then
+            // in level one the 80 in 100, then the remark's number.
+            const uint32_t state = seed * 100 + uint32_t(&k - cases);
+            Crt_Srand(state);
+            RandomRange(1, 18);
+            const bool remark = k.first || (k.phase == 1 && RandomRange(1, 100) <= 80);
+            int16_t n = -1;
+            if (remark) n = k.country ? (k.first ? RandomRange(5, 6) : RandomRange(3, 6)) : RandomRange(1, 2);
+            Crt_Srand(state);
+            SIM_Transcript.clear();
+            // The click comes after the half second the tracer's voice takes.
+            Script("wait 1000\nclick 320 240\n");
+            const uint64_t t0 = Plat_NowMicros();
+            if (k.country) ShowCountryClueAlert(c, "LER =   0.50", nullptr);
+            else ShowSuspectClueAlert(c, "A line.", 0, 21);
+            const uint64_t up = Plat_NowMicros() - t0;
+            const std::string want = remark ? "tracer: trafcl" + std::to_string(n) + ".cmp\n" : "";
+            EXPECT_EQ(Count("tracer: "), remark ? 1 : 0) << SIM_Transcript;
+            if (remark) {
+                EXPECT_NE(SIM_Transcript.find(want), std::string::npos) << SIM_Transcript;
+                EXPECT_GE(up, 3000000u) << "the window stays up while the tracer speaks";
+                remarks++;
+            } else {
+                EXPECT_LT(up, 2500000u);
+                silent++;
+            }
+            EXPECT_EQ(k.country ? VRELL_FirstCountryAlert : VRELL_FirstSuspectAlert, 0);
+        }
+    EXPECT_GT(remarks, 0);
+    EXPECT_GT(silent, 0);
 }

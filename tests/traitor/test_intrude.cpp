@@ -90,7 +90,7 @@ protected:
         ADV_CurrentAdvisor = &profile_;
         ADV_Greeted = 0;
         ADV_GreetOnOpen = 0;
-        ADV_IntrusionReturn = 0;
+        INTRUDE_Returning = 0;
         GameState.ScreenCode = 701;
         GameState.GameSeconds = 10 * 86400;
         GameState.IntrusionTimeLimit = 1;
@@ -268,7 +268,7 @@ TEST_F(IntrusionTest, RightPasswordOpensTheDossierAndTheExitReturns)
 
     RunScript("click 590 450\n");
     ASSERT_EQ(calls_.back(), "office");
-    EXPECT_EQ(ADV_IntrusionReturn, 1);
+    EXPECT_EQ(INTRUDE_Returning, 1);
     EXPECT_EQ(ADV_GreetOnOpen, 0);
     EXPECT_EQ(profile_.LastIntrusion, Now());
     EXPECT_EQ(INTRUDE_RoomLoaded, 0);
@@ -303,7 +303,7 @@ TEST_F(IntrusionTest, CountdownCatchesTheIntruderAfterThirtySeconds)
         EXPECT_LT(warned[i], due[i] + 200) << i;
     }
     EXPECT_EQ(ADV_GreetOnOpen, 1);
-    EXPECT_EQ(ADV_IntrusionReturn, 1);
+    EXPECT_EQ(INTRUDE_Returning, 1);
     EXPECT_EQ(profile_.LastIntrusion, Now());
     // One of the four graded sets, each at its first day (never one already past).
     const std::vector<TQueueRec> s = Scandals();
@@ -366,7 +366,7 @@ TEST_F(IntrusionTest, ClueIsProbedShownAndEndsTheIntrusion)
 
     RunScript("click 320 20\n");
     ASSERT_EQ(calls_.back(), "office");
-    EXPECT_EQ(ADV_IntrusionReturn, 1);
+    EXPECT_EQ(INTRUDE_Returning, 1);
 }
 
 // A clue per intrusion, a day apart: the clue voices count the first three
@@ -408,6 +408,39 @@ TEST_F(IntrusionTest, SecondTryWithinADayIsRefused)
     profile_.LastIntrusion = 0;
     JumpToIntrusion();
     EXPECT_FALSE(calls_.empty());
+}
+
+// The switch /h makes the hot spots visible: taken when the screen is
+// built, it gives the room's hot spots state 3 (drawn over the picture)
+// instead of 1 (live, not drawn); the exit button follows it at the start
+// and in the dossier, and in a room by whether the room has a picture.
+TEST_F(IntrusionTest, TheSwitchShowsTheHotSpots)
+{
+    for (uint8_t show : {0, 1}) {
+        calls_.clear();
+        GameState.GameSeconds += 86400;
+        GameState.ShowRoomHotspots = show;
+        BuildIntrusionHotspots();
+        EXPECT_EQ(INTRUDE_ShowHotspots, show);
+        const int live = show ? CS_NORMAL : CS_INVISIBLE;
+        JumpToIntrusion();
+        ASSERT_EQ(calls_, std::vector<std::string>{"leave"}) << int(show);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(GetButtonState(INTRUDE_RoomButtons[j]), live) << int(show) << " " << j;
+        EXPECT_EQ(GetButtonState(INTRUDE_RoomButtons[3]), CS_HIDDEN);
+        EXPECT_EQ(GetButtonState(INTRUDE_ExitButton), CS_INVISIBLE) << "the room has a picture";
+        // The door's hot spot (20, 60) is drawn over the picture only when shown.
+        EXPECT_EQ(MW_GetPixel(20, 60) != 40, show == 1) << int(show);
+        RunScript("click 50 200\n"); // the study: a room without a picture
+        EXPECT_EQ(INTRUDE_RoomScreen, 1);
+        EXPECT_EQ(GetButtonState(INTRUDE_RoomButtons[0]), live) << int(show);
+        EXPECT_EQ(GetButtonState(INTRUDE_ExitButton), CS_NORMAL) << int(show);
+        RunScript("click 100 420\nwait 50\nclick 400 200\nwait 50\nclick 380 270\n");
+        ASSERT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_DOSSIER) << int(show);
+        EXPECT_EQ(GetButtonState(INTRUDE_ExitButton), live) << int(show);
+        RunScript("click 590 450\n");
+        ASSERT_EQ(calls_.back(), "office") << int(show);
+    }
+    GameState.ShowRoomHotspots = 0;
 }
 
 TEST_F(IntrusionTest, NothingOnceTheAdvisorHasGreeted)

@@ -4,6 +4,9 @@
 // sequence.
 #include "traitor_fixture.h"
 
+#include "platform/framebuf.h"
+#include "platform/mw.h"
+#include "shell/screenmedia.h"
 #include "sim/CRISIS.h"
 
 namespace {
@@ -290,6 +293,198 @@ TEST_F(Plot, APhaseChangeCancelsThePhaseAndClosesItsCases)
     EXPECT_LT(CaseCount(), open);
     for (const TVVEvent* e = VRELL_CaseListHead; e; e = e->Next) EXPECT_EQ(e->Status, VVEVENT_HAPPENED);
     EXPECT_EQ(VRELL_State.NextCaseId - VRELL_State.ClosedCases, CaseCount());
+}
+
+// Phase 2's coup chain: the espionage (row 1[3] traitor days) leads to arms
+// to rebels (a draw up to row 1[4]; 100 here) 1[5] days on, arms to rebels
+// to sabotage 1[8] days on, sabotage to the coup 1[9] days on; a carried-out
+// espionage seeds the next country 10 days on (SeedLead 1 = 1[15]) with its
+// espionage 1[7] days after the seed. Each row value differs here so that
+// each step shows which one it took. The coup of the list's last country
+// ends the phase.
+TEST_F(Plot, PhaseTwoTakesEachCoupCountryToItsCoupAndThenToPhaseThree)
+{
+    TVrellState& s = VRELL_State;
+    // The U.S. intelligence aid budget sets the espionage's amount: 250 (in
+    // millions) under the coup list's cap of 300.
+    TCountryStrategy us = Strategy(US_COUNTRY);
+    us.IntelligenceAidBudget = 250.7e6;
+    SetStrategy(US_COUNTRY, us);
+    VRELL_Values[1][3] = 3;
+    VRELL_Values[1][4] = 100;
+    VRELL_Values[1][5] = 5;
+    VRELL_Values[1][6] = 6;
+    VRELL_Values[1][7] = 7;
+    VRELL_Values[1][8] = 8;
+    VRELL_Values[1][9] = 9;
+    s.Phase = 2;
+    s.AssassinationDone = 1;
+    InitPhase2();
+    EXPECT_EQ(s.SeedLead[1], 10);
+    ASSERT_GE(s.NumCountries_CoupRegion, 2);
+    s.NumCountries_CoupRegion = 2;
+    const int16_t a = s.CoupList[0], b = s.CoupList[1];
+    const uint32_t t0 = Now();
+    // A President of 50 (LER 0.5, popularity 30) against a traitor of 2 x 50:
+    // half a game day a traitor day.
+    ASSERT_EQ(VrellClick(), 43200);
+    EnterVrellPhase(0);
+    EXPECT_EQ(traitortest::g_cinematics, std::vector<std::string>{"level one"});
+    EXPECT_TRUE(INIT_Player.Flags & PLAYER_LEVEL2_OPEN);
+    TQueueRec* esp = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, a);
+    ASSERT_NE(esp, nullptr);
+    EXPECT_EQ(esp->timevalue, t0 + 3 * 43200u);
+    EXPECT_EQ(esp->Parent, -2);
+    EXPECT_EQ(esp->HoldAmount, 250);
+    EXPECT_EQ(Assets(a).EspionageSpent[MajorPowerSlot(US_COUNTRY)], 250);
+    EXPECT_EQ(s.CoupState[0], TARGET_SCHEDULED);
+    EXPECT_TRUE(Pending(ET_PLAYER_ACTION, ACT_ESPIONAGE).size() == 1) << "the assassination list is done";
+    EXPECT_EQ(s.EventsThisPhase, 1);
+
+    const uint32_t t1 = esp->timevalue;
+    RunUntil(t1);
+    uint32_t click = uint32_t(VrellClick());
+    TQueueRec* arms = Find(ET_PLAYER_ACTION, ACT_ARMS_TO_REBELS, a);
+    ASSERT_NE(arms, nullptr);
+    EXPECT_EQ(arms->timevalue, t1 + 5 * click);
+    TQueueRec* seed = Find(ET_VV_ACTION, VVC_SEED_ESPIONAGE, b);
+    ASSERT_NE(seed, nullptr);
+    EXPECT_EQ(seed->timevalue, t1 + 10 * click);
+    EXPECT_EQ(seed->Parent, -2);
+    EXPECT_EQ(seed->ActingCountry, 2);
+    EXPECT_EQ(seed->HoldAmount, 7);
+    EXPECT_EQ(s.CoupState[1], TARGET_SEEDED);
+    EXPECT_EQ(s.CoupCountry, b);
+
+    const uint32_t t2 = arms->timevalue;
+    RunUntil(t2);
+    click = uint32_t(VrellClick());
+    TQueueRec* sabotage = Find(ET_PLAYER_ACTION, ACT_SABOTAGE, a);
+    ASSERT_NE(sabotage, nullptr);
+    EXPECT_EQ(sabotage->timevalue, t2 + 8 * click);
+
+    const uint32_t t3 = sabotage->timevalue;
+    RunUntil(t3);
+    click = uint32_t(VrellClick());
+    TQueueRec* coup = Find(ET_PLAYER_ACTION, ACT_COUP, a);
+    ASSERT_NE(coup, nullptr);
+    EXPECT_EQ(coup->timevalue, t3 + 9 * click);
+
+    RunUntil(coup->timevalue);
+    EXPECT_EQ(s.CoupState[0], TARGET_DONE);
+    EXPECT_EQ(s.Phase, 2);
+
+    // The seed's espionage, then b's own chain, up to its coup: phase 3.
+    RunUntil(t0 + 300 * 86400u);
+    EXPECT_EQ(s.Phase, 3);
+    std::vector<int16_t> coups;
+    THistoryRec h;
+    for (int32_t n = 0; n < HistoryRecordCount(); n++)
+        if (ReadHistory(&h, n) && h.EventType == ET_PLAYER_ACTION && h.EventCode == ACT_COUP) coups.push_back(h.HappenedTo);
+    EXPECT_EQ(coups, (std::vector<int16_t>{a, b}));
+}
+
+// A step of the coup chain that a crisis option stops moves the list on as
+// if the chain had ended: the next country's seed is called off and its
+// espionage queued at once, row 1[7] traitor days on; the stopped
+// country is cancelled. Against the list's last country the stop ends the
+// phase.
+TEST_F(Plot, AStoppedStepOfTheCoupChainMovesTheListOn)
+{
+    struct Case {
+        const char* what;
+        int8_t armsChance; // row 1[4]: 100 arms to rebels, 0 sabotage
+        int16_t stopCode;
+    } cases[] = {
+        {"arms to rebels", 100, ACT_ARMS_TO_REBELS},
+        {"sabotage", 0, ACT_SABOTAGE},
+        {"the coup", 0, ACT_COUP},
+    };
+    for (const Case& c : cases) {
+        for (int16_t length : {2, 1}) {
+            ResetVrellState();
+            QSTUFF_QueueCount = 0;
+            SortQueue();
+            TVrellState& s = VRELL_State;
+            s.Active = 1;
+            s.CabPos = 2;
+            s.Phase = 2;
+            s.AssassinationDone = 1;
+            std::memcpy(VRELL_Values, VRELL_BuiltInValues, sizeof VRELL_Values);
+            VRELL_Values[1][4] = c.armsChance;
+            VRELL_Values[1][7] = 7;
+            InitPhase2();
+            s.NumCountries_CoupRegion = length;
+            const int16_t a = s.CoupList[0], b = s.CoupList[1];
+            EnterVrellPhase(0);
+            TQueueRec* step = nullptr;
+            for (int guard = 0; guard < 5 && !(step = Find(ET_PLAYER_ACTION, c.stopCode, a)); guard++) {
+                ASSERT_GT(QSTUFF_QueueCount, 0) << c.what;
+                RunUntil(QSTUFF_Queue[0].timevalue);
+            }
+            ASSERT_NE(step, nullptr) << c.what;
+            if (length == 2) {
+                ASSERT_EQ(s.CoupState[1], TARGET_SEEDED) << c.what;
+            }
+            const uint32_t click = uint32_t(VrellClick());
+            Stop(step);
+            if (length == 1) {
+                EXPECT_EQ(s.Phase, 3) << c.what << ": the last country";
+                continue;
+            }
+            EXPECT_EQ(s.Phase, 2) << c.what;
+            EXPECT_EQ(s.CoupState[0], TARGET_CANCELLED) << c.what;
+            EXPECT_EQ(Find(ET_VV_ACTION, VVC_SEED_ESPIONAGE, b), nullptr) << c.what;
+            TQueueRec* esp = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, b);
+            ASSERT_NE(esp, nullptr) << c.what;
+            EXPECT_EQ(esp->timevalue, Now() + 7 * click) << c.what;
+            EXPECT_EQ(s.CoupState[1], TARGET_SCHEDULED) << c.what;
+            EXPECT_EQ(s.CoupCountry, b) << c.what;
+        }
+    }
+}
+
+// The alarm's screen and music steps: the screen under the tracer's
+// introduction comes back; the alarm bar, empty at its window's start (the
+// black rectangle (15, 32)..(79, 44)), is drawn on the world, regional and
+// country views and in the war room only; the screen's music starts again,
+// "rmapicon.cmp" on 201 and 202, "cview1.cmp" on 203, "waroom.cmp" on 601,
+// none elsewhere.
+TEST_F(Plot, TheAlarmPutsTheScreenBackWithItsBarAndItsMusic)
+{
+    const uint8_t music = GameState.MusicOn;
+    GameState.MusicOn = 0; // the music's name is taken, nothing is streamed
+    VRELL_Port.TracerIntro = [](uint8_t) { std::memset(MW_ScreenPixels, 9, sizeof MW_ScreenPixels); };
+    struct Case {
+        int32_t screen;
+        bool bar;
+        const char* music;
+    } cases[] = {
+        {201, true, "rmapicon.cmp"}, {202, true, "rmapicon.cmp"}, {203, true, "cview1.cmp"},
+        {601, true, "waroom.cmp"},   {100, false, ""},            {700, false, ""},
+    };
+    for (const Case& c : cases) {
+        ResetVrellState();
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        VRELL_State.Active = 1;
+        VRELL_State.CabPos = 2;
+        InitPhase1();
+        VRELL_AlarmShown = 0;
+        std::memset(MW_ScreenPixels, 77, sizeof MW_ScreenPixels);
+        MUSIC_LastFile[0] = 0;
+        GameState.ScreenCode = c.screen;
+        TriggerVrellAlarm();
+        EXPECT_EQ(VRELL_State.AlarmRaised, 1) << c.screen;
+        EXPECT_EQ(VRELL_AlarmShown, 1) << c.screen;
+        EXPECT_STREQ(MUSIC_LastFile, c.music) << c.screen;
+        EXPECT_EQ(MW_GetPixel(320, 240), 77) << c.screen;
+        EXPECT_EQ(MW_GetPixel(2, 23), 77) << c.screen;
+        for (auto [x, y] : {std::pair{15, 32}, {78, 43}, {40, 38}})
+            EXPECT_EQ(MW_GetPixel(x, y), c.bar ? 0 : 77) << c.screen << " " << x << "," << y;
+    }
+    GameState.MusicOn = music;
+    VRELL_AlarmShown = 0;
 }
 
 namespace {
