@@ -227,3 +227,42 @@ TEST_F(Conviction, TheLastConvictionEndsTheGameAndAnEmptyCabinetDooms)
     EXPECT_EQ(attempt[0].Probability, 1.0);
     EXPECT_EQ(attempt[0].timevalue, Now() + 2 * 86400u);
 }
+
+// Every step of the evidence tables, each on its own (the other terms held
+// at their zero: one probe, one implication, no breach). V = W = 60, a
+// President of LER 0.5 and popularity 31 against an advisor of power 40 in
+// second place: S = 60 - 10 (phase - 1) + 40.5 - 40, so the chance is
+// truncate(0.6 S + 0.4 E) = truncate(36.3 - 6 (phase - 1) + 0.4 E).
+TEST_F(Conviction, EachStepOfTheEvidenceTables)
+{
+    GameState.Popularity = 31.0f;
+    TAdvisorProfile* a = ADV_Cabinet[2];
+    a->CabinetRank = 2;
+    a->CurrentPower = 40.0f;
+    struct Case {
+        int16_t phase, probes, implications, firewall, chance;
+    } cases[] = {
+        // Phase 1 probes: E = -10, 0, 5, 10, 20, 40, 40.
+        {1, 0, 1, 0, 32}, {1, 1, 1, 0, 36}, {1, 2, 1, 0, 38}, {1, 3, 1, 0, 40},
+        {1, 4, 1, 0, 44}, {1, 5, 1, 0, 52}, {1, 7, 1, 0, 52},
+        // Phase 2 probes: E = -20, 0, 20, 40, 50, 55, 55.
+        {2, 0, 1, 0, 22}, {2, 1, 1, 0, 30}, {2, 2, 1, 0, 38}, {2, 3, 1, 0, 46},
+        {2, 4, 1, 0, 50}, {2, 5, 1, 0, 52}, {2, 7, 1, 0, 52},
+        // Implications in phases 1 and 2: E = -20, 0, 10, 20, 40, 50, 50.
+        {1, 1, 0, 0, 28}, {1, 1, 2, 0, 40}, {1, 1, 3, 0, 44}, {1, 1, 4, 0, 52},
+        {1, 1, 5, 0, 56}, {1, 1, 9, 0, 56},
+        {2, 1, 0, 0, 22}, {2, 1, 2, 0, 34}, {2, 1, 3, 0, 38}, {2, 1, 4, 0, 46},
+        {2, 1, 5, 0, 50}, {2, 1, 9, 0, 50},
+        // The breach: V/3 = 20 more.
+        {1, 1, 1, 1, 44}, {2, 1, 1, 1, 38},
+        // Phase 3, implications alone: E = 0, 30, 60, 75, 85, 90, 95, 95.
+        {3, 9, 0, 1, 24}, {3, 9, 1, 1, 36}, {3, 0, 2, 0, 48}, {3, 0, 3, 0, 54},
+        {3, 0, 4, 0, 58}, {3, 0, 5, 0, 60}, {3, 0, 6, 0, 62}, {3, 0, 8, 0, 62},
+    };
+    for (const Case& c : cases) {
+        VRELL_State.Phase = c.phase;
+        EXPECT_EQ(ConvictionChance(a, c.probes, c.implications, c.firewall, nullptr), c.chance)
+            << "phase " << c.phase << ", probes " << c.probes << ", implications " << c.implications
+            << ", breach " << c.firewall;
+    }
+}
