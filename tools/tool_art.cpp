@@ -1535,6 +1535,9 @@ Canvas VortexIcon(int kind, int size) {
     double c = size / 2.0, r = size * 0.45;
     Disc(cv, c, c, r, Scale(accent[kind], 0.35));
     Disc(cv, c, c, r * 0.8, Scale(accent[kind], kind ? 0.75 : 0.45));
+    // The browsed bar's icons (the only ones of its size) stand in the red
+    // circle the tracer speaks of.
+    if (size == kVortexIconSize[1]) Ring(cv, c, c, c - 0.5, 2, {235, 40, 40});
     if (kind) {
         const Font& f = size >= 40 ? gLarge : gSmall;
         Text(cv, f, int(c), int(c - f.height / 2.0), glyph[kind], {255, 255, 255}, 1, CENTRE);

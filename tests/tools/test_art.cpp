@@ -109,6 +109,9 @@ TEST(ArtButtons, VortexArchiveHoldsItsButtonsThenItsIcons) {
     const int size[13][2] = {{281, 26}, {47, 22}, {31, 22}, {36, 34}, {37, 35}, {31, 22}, {36, 34},
                              {37, 35},  {31, 22}, {36, 34}, {37, 35}, {47, 22}, {47, 22}};
     const int icon[5] = {64, 65, 44, 30, 20};
+    assetio::Palette pal;
+    ASSERT_TRUE(assetio::LoadPalette((Data() / "palette/master.txt").string(), pal));
+    auto red = [&](int c) { return pal[3 * c] >= 180 && pal[3 * c + 1] <= 90 && pal[3 * c + 2] <= 90; };
     int32_t buttons = 0;
     for (int i = 0; i < 43; ++i) {
         rlearchive::Picture p = rlearchive::Render(images[i], 0);
@@ -116,6 +119,15 @@ TEST(ArtButtons, VortexArchiveHoldsItsButtonsThenItsIcons) {
         EXPECT_EQ(p.w, w) << "image " << i;
         EXPECT_EQ(p.h, h) << "image " << i;
         if (i < 13) buttons += images[i]->TotalSize;
+        // The browsed bar's icons stand in the tracer's red circle: red at
+        // the top, bottom, left and right of the icon's edge, the disc's
+        // colour inside it; the other bars' icons have no circle.
+        if (i >= 13 && p.w == w && p.h == h) {
+            const int m = w / 2, edge[4][2] = {{m, 1}, {m, h - 2}, {1, m}, {w - 2, m}};
+            for (const auto& e : edge)
+                EXPECT_EQ(red(p.pixels[size_t(e[1]) * w + e[0]]), (i - 13) % 5 == 1) << "image " << i;
+            EXPECT_FALSE(red(p.pixels[size_t(m) * w + m / 2])) << "image " << i;
+        }
     }
     // The icons begin where the buttons end; nothing follows the last icon.
     std::vector<TRleImage*> icons(30, nullptr);

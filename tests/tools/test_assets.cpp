@@ -2,6 +2,7 @@
 // the two fonts, each checked the way the game will read it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -40,6 +41,126 @@ TEST(MasterPalette, PaintedColoursAreDistinctAndTheCrosshairShows) {
     for (int i : map) EXPECT_GT(Distance(p, i, 255 - i), 100.0) << "crosshair over " << i;
     // The frame and the legend text read on black.
     for (int i : {243, 192, 98, 113, 50, 12}) EXPECT_GT(Distance(p, i, 0), 100.0) << i;
+}
+
+// The palette's colour c as hue (degrees), saturation and value (0..1).
+struct Hsv {
+    double h, s, v;
+};
+Hsv HsvOf(const assetio::Palette& p, int c) {
+    const double r = p[3 * c] / 255.0, g = p[3 * c + 1] / 255.0, b = p[3 * c + 2] / 255.0;
+    const double mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+    double h = 0;
+    if (d > 0) h = mx == r ? 60 * std::fmod((g - b) / d + 6, 6) : mx == g ? 60 * ((b - r) / d + 2) : 60 * ((r - g) / d + 4);
+    return {h, mx > 0 ? d / mx : 0, mx};
+}
+
+bool IsRed(const assetio::Palette& p, int c) {
+    const Hsv k = HsvOf(p, c);
+    return (k.h < 15 || k.h > 345) && k.s >= 0.6 && k.v >= 0.6;
+}
+
+// Relative luminance and contrast ratio (WCAG 2).
+double Luminance(const assetio::Palette& p, int c) {
+    double l[3];
+    for (int k = 0; k < 3; ++k) {
+        const double v = p[3 * c + k] / 255.0;
+        l[k] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+}
+
+double Contrast(const assetio::Palette& p, int a, int b) {
+    const double la = Luminance(p, a), lb = Luminance(p, b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(MasterPalette, ColoursTheGameNamesAreThoseColours) {
+    assetio::Palette p;
+    ASSERT_TRUE(assetio::LoadPalette(kData + "palette/master.txt", p));
+    // The advisor's status card writes "Presidential Status in Red" in
+    // colour 4 and draws the President's bars in it, the advisor's own in 24.
+    struct Named {
+        int index;
+        bool red;
+        const char* where;
+    } named[] = {
+        {4, true, "\"Presidential Status in Red\" and the President's bars"},
+        {24, false, "the advisor's bars beside the President's red ones"},
+    };
+    for (const Named& n : named) {
+        const Hsv k = HsvOf(p, n.index);
+        EXPECT_EQ(IsRed(p, n.index), n.red) << n.index << " (" << k.h << " deg, s " << k.s << ", v " << k.v
+                                             << "): " << n.where;
+    }
+    // Cases of the classification itself.
+    assetio::Palette q(768, 0);
+    const int rgb[4][3] = {{230, 40, 40}, {60, 200, 220}, {255, 160, 50}, {120, 60, 60}};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) q[3 * i + k] = uint8_t(rgb[i][k]);
+    EXPECT_TRUE(IsRed(q, 0));
+    EXPECT_FALSE(IsRed(q, 1)) << "cyan";
+    EXPECT_FALSE(IsRed(q, 2)) << "orange";
+    EXPECT_FALSE(IsRed(q, 3)) << "a dull brown";
+}
+
+TEST(MasterPalette, TextsReadOnTheirGrounds) {
+    assetio::Palette p;
+    ASSERT_TRUE(assetio::LoadPalette(kData + "palette/master.txt", p));
+    // Worked by hand: white on black is 21:1, a mid grey of 119 on black
+    // about 4.7:1.
+    assetio::Palette q(768, 0);
+    for (int k = 0; k < 3; ++k) q[3 + k] = 255, q[6 + k] = 119;
+    EXPECT_NEAR(Contrast(q, 1, 0), 21.0, 1e-9);
+    EXPECT_NEAR(Contrast(q, 2, 0), 4.69, 0.01);
+    // Every colour the screens write text in, on the ground it is written
+    // on: windows, erased screens and map legends are black (0); the
+    // factbook's panel and pane are colour 15; the budget's pie labels (52)
+    // lie on the four slice colours.
+    struct Pair {
+        int text, ground;
+        const char* where;
+    } pairs[] = {
+        {1, 0, "statistics change marks"},
+        {2, 0, "red rows of the aid windows"},
+        {4, 0, "status line highlight, rules and titles, budget deficit, readout values, options on"},
+        {4, 15, "factbook country name and part titles"},
+        {5, 0, "window labels"},
+        {8, 0, "access granted or denied, clue descriptions"},
+        {14, 0, "the advisor's terminal and dossier"},
+        {17, 0, "vortex slot dates"},
+        {18, 0, "budget figure: personal tax, defense"},
+        {5, 0, "budget figure: corporate tax, social spending"},
+        {45, 0, "budget figure: sales tax, investment"},
+        {95, 0, "budget figure: tariff, foreign spending"},
+        {19, 0, "pane code 8, vortex slot dates"},
+        {20, 0, "plain text"},
+        {20, 15, "factbook labels and text"},
+        {21, 0, "budget labels"},
+        {24, 0, "failure text, the advisor's status card"},
+        {26, 0, "success text, speaker lines"},
+        {27, 0, "staff report section titles (pane code U)"},
+        {28, 0, "status highlight, aid package rows"},
+        {43, 0, "budget totals and projections"},
+        {47, 0, "default pen, pane lines of codes 2 and 3"},
+        {47, 15, "factbook sub-headings"},
+        {50, 0, "legend captions, options off"},
+        {51, 0, "aid window headings"},
+        {52, 15, "factbook panel figures"},
+        {52, 0, "budget \"ALL ZERO\""},
+        {52, 18, "budget pie label on slice 1"},
+        {52, 5, "budget pie label on slice 2"},
+        {52, 45, "budget pie label on slice 3"},
+        {52, 95, "budget pie label on slice 4"},
+        {71, 0, "investigation labels"},
+        {113, 0, "legend titles and notes"},
+        {249, 0, "troop and investigation window titles, war report code colour"},
+        {253, 0, "crisis option names, event details titles"},
+        {254, 0, "pane lines of codes 1 and R, year-end progress"},
+        {255, 0, "bright text"},
+    };
+    for (const Pair& k : pairs)
+        EXPECT_GE(Contrast(p, k.text, k.ground), 3.0) << k.text << " on " << k.ground << ": " << k.where;
 }
 
 // The cursor file read as the game reads it: 32 characters a row taken one
