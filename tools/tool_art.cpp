@@ -735,6 +735,9 @@ void BuildSectors() {
             Disc(cv, 350, cy, 80, {8, 18, 12});
         }
         Bevel(cv, 428, 120, 150, 96, {60, 90, 70}, {8, 18, 12}, {4, 10, 6}, 2);
+        // The balance stands on a white slip: a surplus is written in black,
+        // a deficit in red.
+        FillRect(cv, 434, 196, 138, 16, {255, 255, 255});
         Bevel(cv, 428, 296, 184, 104, {60, 90, 70}, {8, 18, 12}, {4, 10, 6}, 2);
         FillRect(cv, 0, 436, 640, 44, {8, 16, 10});
         FillRect(cv, 0, 436, 640, 2, {60, 90, 70});

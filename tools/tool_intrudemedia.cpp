@@ -305,11 +305,13 @@ Bytes PaintPaper()
 {
     Canvas cv(640, 480);
     Rect(cv, 0, 0, 640, 480, {20, 20, 24});
-    Rect(cv, 60, 50, 520, 380, {150, 125, 80});
-    Rect(cv, 60, 50, 520, 30, {120, 98, 60});
-    Text(cv, 320, 56, "INVESTIGATION - EVIDENCE", {40, 30, 20});
-    Rect(cv, 440, 400, 130, 24, {120, 98, 60});
-    Text(cv, 505, 404, "CLICK TO CLOSE", {40, 30, 20});
+    // The description's first line comes in green, its typed lines in light
+    // grey and the rest in black: a paper of middle brightness reads under all three.
+    Rect(cv, 60, 50, 520, 380, {110, 100, 80});
+    Rect(cv, 60, 50, 520, 30, {60, 50, 36});
+    Text(cv, 320, 56, "INVESTIGATION - EVIDENCE", {235, 220, 185});
+    Rect(cv, 440, 400, 130, 24, {60, 50, 36});
+    Text(cv, 505, 404, "CLICK TO CLOSE", {235, 220, 185});
     return Quantize(cv);
 }
 

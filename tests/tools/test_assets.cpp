@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "platform/mw.h"
 #include "tools/assetio.h"
+#include "tools/flcfile.h"
 #include "tools/fontfile.h"
 
 namespace {
@@ -152,8 +155,11 @@ TEST(MasterPalette, TextsReadOnTheirGrounds) {
         {52, 5, "budget pie label on slice 2"},
         {52, 45, "budget pie label on slice 3"},
         {52, 95, "budget pie label on slice 4"},
+        {70, 0, "window titles on the country overview"},
         {71, 0, "investigation labels"},
         {113, 0, "legend titles and notes"},
+        {164, 0, "the death toll under the film of a strike on the U.S."},
+        {245, 0, "the death toll under the film of a strike elsewhere"},
         {249, 0, "troop and investigation window titles, war report code colour"},
         {253, 0, "crisis option names, event details titles"},
         {254, 0, "pane lines of codes 1 and R, year-end progress"},
@@ -161,6 +167,57 @@ TEST(MasterPalette, TextsReadOnTheirGrounds) {
     };
     for (const Pair& k : pairs)
         EXPECT_GE(Contrast(p, k.text, k.ground), 3.0) << k.text << " on " << k.ground << ": " << k.where;
+}
+
+// Texts the screens write straight onto their pictures, checked against
+// every pixel of the picture where the text can stand (the built game's
+// files, frame 0).
+TEST(MasterPalette, TextsReadOnThePicturesUnderThem) {
+    assetio::Palette p;
+    ASSERT_TRUE(assetio::LoadPalette(kData + "palette/master.txt", p));
+    const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir";
+    struct Spot {
+        const char* picture;
+        int x0, y0, x1, y1;
+        std::vector<int> texts;
+        const char* where;
+    } spots[] = {
+        // The budget: lever figures in their pie colours in the value
+        // boxes, the totals panel, its balance in red (deficit) or black
+        // (surplus), "$ in Billions" under it, the growth panel.
+        {"budget_b.flc", 174, 114, 214, 125, {18}, "personal tax rate"},
+        {"budget_b.flc", 174, 146, 214, 157, {5}, "corporate tax rate"},
+        {"budget_b.flc", 174, 182, 214, 193, {45}, "sales tax rate"},
+        {"budget_b.flc", 174, 220, 214, 231, {95}, "tariff rate"},
+        {"budget_b.flc", 174, 306, 214, 317, {18}, "defense spending"},
+        {"budget_b.flc", 174, 342, 214, 353, {5}, "social spending"},
+        {"budget_b.flc", 174, 381, 214, 392, {45}, "investment spending"},
+        {"budget_b.flc", 174, 423, 214, 434, {95}, "foreign spending"},
+        {"budget_b.flc", 460, 130, 552, 139, {21}, "INCOME"},
+        {"budget_b.flc", 460, 140, 552, 149, {43}, "total income"},
+        {"budget_b.flc", 460, 165, 552, 174, {21}, "SPENDING"},
+        {"budget_b.flc", 460, 175, 552, 184, {43}, "total spending"},
+        {"budget_b.flc", 460, 200, 552, 209, {4, 0}, "the balance"},
+        {"budget_b.flc", 454, 240, 558, 249, {4}, "$ in Billions"},
+        {"budget_b.flc", 441, 304, 607, 395, {21, 43}, "GNP growth and popularity"},
+        // The clue's description, a few lines 10 apart from y 100: its first
+        // line green, plain lines black, typed lines light grey.
+        {"clue_bkg.flc", 100, 100, 579, 199, {8, 0, 23}, "a clue's description"},
+    };
+    for (const Spot& s : spots) {
+        assetio::Bytes file;
+        ASSERT_TRUE(assetio::ReadWholeFile((game / "vexflics" / s.picture).string(), file)) << s.picture;
+        flcfile::Flc f;
+        ASSERT_TRUE(flcfile::ReadFlc(file, f)) << s.picture;
+        ASSERT_FALSE(f.palettes.empty()) << s.picture;
+        EXPECT_EQ(f.palettes[0], p) << s.picture << " is shown in its own palette";
+        std::set<int> grounds;
+        for (int y = s.y0; y <= s.y1; ++y)
+            for (int x = s.x0; x <= s.x1; ++x) grounds.insert(f.frames[0][size_t(y) * f.width + x]);
+        for (int t : s.texts)
+            for (int g : grounds)
+                EXPECT_GE(Contrast(p, t, g), 3.0) << t << " on " << g << " in " << s.picture << ": " << s.where;
+    }
 }
 
 // The cursor file read as the game reads it: 32 characters a row taken one
