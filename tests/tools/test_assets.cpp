@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/mw.h"
@@ -218,6 +219,58 @@ TEST(MasterPalette, TextsReadOnThePicturesUnderThem) {
             for (int g : grounds)
                 EXPECT_GE(Contrast(p, t, g), 3.0) << t << " on " << g << " in " << s.picture << ": " << s.where;
     }
+}
+
+// The intrusion writes on the room with the advisor's computer: the
+// terminal's lines in 14 on the screen of the computer (the room's 'T' hot
+// spot), the password's verdict in 8 at (200, 300).
+TEST(MasterPalette, TheTerminalsTextsReadOnEveryRoom) {
+    assetio::Palette p;
+    ASSERT_TRUE(assetio::LoadPalette(kData + "palette/master.txt", p));
+    const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir";
+    int rooms = 0;
+    for (const auto& dir : std::filesystem::directory_iterator(kData + "advisors")) {
+        const std::string code = dir.path().filename().string();
+        std::ifstream in(dir.path() / ("room_" + code + ".txt"));
+        if (!in) continue;
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        int terminal = -1;
+        for (const std::string& l : lines) std::sscanf(l.c_str(), "TERMINAL SCREEN: %d", &terminal);
+        ASSERT_GE(terminal, 0) << code;
+        // The terminal screen's picture and its 'T' hot spot.
+        std::string graphic;
+        int hx = -1, hy = 0, hw = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            int n = -1;
+            if (std::sscanf(lines[i].c_str(), "SCREEN: %d", &n) != 1 || n != terminal) continue;
+            char kind = 0, file[64] = "";
+            for (size_t k = i + 1; k < lines.size() && lines[k].rfind("SCREEN:", 0) != 0; ++k) {
+                if (std::sscanf(lines[k].c_str(), "GRAPHIC: %c %63s", &kind, file) == 2) graphic = file;
+                int x, y, w, h;
+                char a;
+                if (std::sscanf(lines[k].c_str(), "%d %d %d %d %c", &x, &y, &w, &h, &a) == 5 && a == 'T')
+                    hx = x, hy = y, hw = w;
+            }
+        }
+        ASSERT_FALSE(graphic.empty()) << code;
+        ASSERT_GE(hx, 0) << code;
+        assetio::Bytes file;
+        ASSERT_TRUE(assetio::ReadWholeFile((game / "advisors" / code / graphic).string(), file)) << code << " " << graphic;
+        flcfile::Flc f;
+        ASSERT_TRUE(flcfile::ReadFlc(file, f)) << graphic;
+        auto check = [&](int x0, int y0, int x1, int y1, int text, const char* where) {
+            std::set<int> grounds;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) grounds.insert(f.frames[0][size_t(y) * f.width + x]);
+            for (int g : grounds) EXPECT_GE(Contrast(p, text, g), 3.0) << text << " on " << g << " in " << graphic << ": " << where;
+        };
+        // "User ID: <name>" and the lines under it, 40 in from the hot spot.
+        check(hx + 40, hy + 40, std::min(hx + hw - 12, hx + 40 + 6 * 32), hy + 89, 14, "the terminal's lines");
+        check(200, 300, 403, 309, 8, "the password's verdict");
+        ++rooms;
+    }
+    EXPECT_GT(rooms, 0);
 }
 
 // The cursor file read as the game reads it: 32 characters a row taken one
