@@ -97,6 +97,9 @@ TEST(MasterPalette, ColoursTheGameNamesAreThoseColours) {
         EXPECT_EQ(IsRed(p, n.index), n.red) << n.index << " (" << k.h << " deg, s " << k.s << ", v " << k.v
                                              << "): " << n.where;
     }
+    // Black is 0: the alarm bar, the exit icons' frames and the erased
+    // screens are painted black in it.
+    EXPECT_EQ(p[0] + p[1] + p[2], 0);
     // Cases of the classification itself.
     assetio::Palette q(768, 0);
     const int rgb[4][3] = {{230, 40, 40}, {60, 200, 220}, {255, 160, 50}, {120, 60, 60}};
