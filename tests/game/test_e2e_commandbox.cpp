@@ -56,6 +56,7 @@ wait 10000
 shot committed.png
 key Enter
 wait 1500
+shot answered.png
 move 300 200
 wait 1000
 key c
@@ -98,4 +99,10 @@ quit
     EXPECT_EQ(budget("budget_off"), budget("aidbox"));
     EXPECT_NE(advice("advice_on"), advice("actions"));
     EXPECT_EQ(advice("advice_off"), advice("actions"));
+    // The answer to the order covered Brazil; once it is closed the chosen
+    // country shows its highlight again, as it did beside the aid window.
+    auto brazil = [&](const char* shot) { return area(shot, 180, 240, 180, 240); };
+    ASSERT_EQ(brazil("aidbox").size(), 4u);
+    EXPECT_EQ(brazil("answered"), brazil("aidbox"));
+    EXPECT_NE(brazil("committed"), brazil("aidbox"));
 }
