@@ -21,6 +21,7 @@
 #include "engine/READFLC.h"
 #include "engine/READFLC2.h"
 #include "engine/TEXTBOX.h"
+#include "engine/gameconfig.h"
 #include "engine/VEXILGUI.h"
 #include "engine/lowlevel.h"
 #include "engine/rleimage.h"
@@ -505,10 +506,9 @@ void AdvisorScreenOpen()
     const bool hostWasOpen = VirtualHostOpen != 0;
     if (hostWasOpen) CloseVortexHostPanel();
 
-    char path[160];
-    std::snprintf(path, sizeof path, "%s%s\\%s_room.flc", ADV_TEXT_DIR, p->FileID, p->FileID);
+    const std::string id = p->FileID;
     HideCursor();
-    if (TFlic* room = OpenFlic(path, FLC_PRELOAD, 0, 0.0f)) {
+    if (TFlic* room = OpenFlic(AdvisorMediaPath(p->FileID, (id + "_room.flc").c_str()).c_str(), FLC_PRELOAD, 0, 0.0f)) {
         StepFlic(room);
         CloseFlic(room);
     }
@@ -539,12 +539,10 @@ void AdvisorScreenOpen()
     SetAdvisorMenu(GameState.ADV_ConsultMode);
     MW_PenColor(255);
 
-    std::snprintf(path, sizeof path, "%s%s\\%s_secr.flc", ADV_TEXT_DIR, p->FileID, p->FileID);
-    ADV_SecretaryFlic = OpenFlic(path, FLC_PRELOAD, 0, 0.0f);
+    ADV_SecretaryFlic = OpenFlic(AdvisorMediaPath(p->FileID, (id + "_secr.flc").c_str()).c_str(), FLC_PRELOAD, 0, 0.0f);
     if (!ADV_SecretaryFlic) OopsExit("ADVISORSCREENOPEN(10)");
     SetFlicPosition(ADV_SecretaryFlic, 167, 135);
-    std::snprintf(path, sizeof path, "%s%s\\%s_com.flc", ADV_TEXT_DIR, p->FileID, p->FileID);
-    ADV_ComputerFlic = OpenFlic(path, FLC_PRELOAD, 0, 0.0f);
+    ADV_ComputerFlic = OpenFlic(AdvisorMediaPath(p->FileID, (id + "_com.flc").c_str()).c_str(), FLC_PRELOAD, 0, 0.0f);
     if (!ADV_ComputerFlic) OopsExit("ADVISORSCREENOPEN(11)");
     SetFlicPosition(ADV_ComputerFlic, p->ComputerX, p->ComputerY);
     HideCursor();
@@ -562,6 +560,7 @@ void AdvisorScreenOpen()
     CountOverdueAgenda(p, &overdue);
 
     if (!INTRUDE_Returning) {
+        char path[160];
         std::snprintf(path, sizeof path, "%ssysadv%d.cmp", GameConfig.SysVoiceDir, ADV_PoolVoiceNumber[p->ID]);
         const int cut = PlaySampleAndWait(1, path, 0, SF_FREESAMPLE | SF_FREEDATA, 1);
         p->Visits++;
@@ -605,9 +604,8 @@ void GreetPresident()
     HideCursor();
     ADV_Greeted = 1;
     SetAdvisorMenu(GameState.ADV_ConsultMode);
-    char path[160];
-    std::snprintf(path, sizeof path, "%s%s\\%s_fade.flc", ADV_TEXT_DIR, p->FileID, p->FileID);
-    if (TFlic* fade = OpenFlic(path, FLC_PRELOAD, 0, 0.0f)) {
+    const std::string id = p->FileID;
+    if (TFlic* fade = OpenFlic(AdvisorMediaPath(p->FileID, (id + "_fade.flc").c_str()).c_str(), FLC_PRELOAD, 0, 0.0f)) {
         SetFlicPosition(fade, p->FadeX, p->FadeY);
         SetFlicSpeed(fade, 33);
         ADV_PictureWidth = int16_t(fade->Header.Width);
@@ -634,8 +632,8 @@ void GreetPresident()
             pair = p->StressedGreeting;
         }
         const int16_t n = RandomRange(pair.First, int16_t(pair.First + std::max(1, int(pair.Count)) - 1));
-        std::snprintf(path, sizeof path, "%s%s\\%sgr%d.cmp", ADV_TEXT_DIR, p->FileID, p->FileID, n);
-        SpeakAdvisorClip(path, 0, SF_FREESAMPLE | SF_FREEDATA);
+        const std::string path = AdvisorMediaPath(p->FileID, (id + "gr" + std::to_string(n) + ".cmp").c_str());
+        SpeakAdvisorClip(path.c_str(), 0, SF_FREESAMPLE | SF_FREEDATA);
         TranscriptLine(std::string("greeting: ") + path);
         int16_t draw = RandomRange(1, 100);
         if (draw < 75) PlayGesture(p, GESTURE_GREETING, GESTURE_LIST_FIRST, 1, 0);

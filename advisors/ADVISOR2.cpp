@@ -16,6 +16,7 @@
 #include "engine/INIT.h"
 #include "engine/READFLC.h"
 #include "engine/TEXTBOX.h"
+#include "engine/gameconfig.h"
 #include "engine/VEXILGUI.h"
 #include "engine/lowlevel.h"
 #include "engine/rleimage.h"
@@ -962,12 +963,12 @@ void RemoveAdvisor(int16_t slot, int16_t reason, int16_t flags)
 
     bool cinematic = false;
     if (flags & REMOVE_CINEMATIC) {
-        char path[160];
-        std::snprintf(path, sizeof path, "%s%s\\%s%s", ADV_TEXT_DIR, p->FileID, p->FileID,
-                      reason == 2 ? "_acc.flc" : "_deat.flc");
+        const std::string path =
+            AdvisorMediaPath(p->FileID, (std::string(p->FileID) + (reason == 2 ? "_acc.flc" : "_deat.flc")).c_str());
         const TFlicStreamSetting& s = GameConfig.FlicSettings[3];
-        TFlic* flic = AdvisorCodeIsSafe(p->FileID) ? OpenFlic(path, s.LoadMode, s.BufferBytes, s.Option * 0.25f)
-                                                   : nullptr;
+        TFlic* flic = AdvisorCodeIsSafe(p->FileID)
+                          ? OpenFlic(path.c_str(), s.LoadMode, s.BufferBytes, s.Option * 0.25f)
+                          : nullptr;
         if (flic) {
             cinematic = true;
             char sound[160];

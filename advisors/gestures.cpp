@@ -598,7 +598,7 @@ TWindow* ShowInterruptWindow(TAdvisorProfile* p, int placement, int x, int y)
 {
     if (!p || !AdvisorCodeIsSafe(p->FileID)) return nullptr;
     char path[160];
-    std::snprintf(path, sizeof path, "%s%s_rupt.flc", GameConfig.AdvisorsDir, p->FileID);
+    std::snprintf(path, sizeof path, "%s%s_rupt.flc", ADV_TEXT_DIR, p->FileID);
     CloseGestureFlic();
     TFlic* f = OpenFlic(path, FLC_PRELOAD, 0, 0.0f);
     if (!f) return nullptr;

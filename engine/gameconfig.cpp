@@ -2,3 +2,8 @@
 #include "engine/gameconfig.h"
 
 TGameConfig GameConfig;
+
+std::string AdvisorMediaPath(const char* code, const char* name)
+{
+    return std::string(GameConfig.AdvisorsDir) + (code ? code : "") + "\\" + (name ? name : "");
+}

@@ -3,6 +3,7 @@
 // streaming settings, and the developer word and key sequence.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct TFlicStreamSetting {
     uint8_t LoadMode;
@@ -53,3 +54,9 @@ struct TGameConfig {
 };
 
 extern TGameConfig GameConfig;
+
+// An advisor's film or voice clip: "<AdvisorsDir><code>\<name>". In an
+// installed game that directory is the CD's: the installer copies only the
+// texts, the cinematic scripts and the interruption films into the game
+// directory's "advisors\".
+std::string AdvisorMediaPath(const char* code, const char* name);

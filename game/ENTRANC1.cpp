@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "advisors/advcalls.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
+#include "engine/gameconfig.h"
 #include "shell/msgbox.h"
 #include "engine/timers.h"
 #include "sectors/hubcalls.h"
@@ -215,7 +217,11 @@ static void StartDoorAnimation(int door)
     const TFlicStreamSetting& s = Setting(3);
     StartFlic(0, 0, kDoorFlic[door], 1, s.LoadMode, s.BufferBytes, s.Option * 0.25f, nullptr);
     if (door == 5) {
-        uint8_t slot = LoadSoundData(255, 1, "music\\iconadv.cmp", 0);
+        // The installer copies this sound only with the larger size: the
+        // smaller one reads it from the CD, as the screens' music.
+        const std::string sound =
+            std::string(GameConfig.InstallSize > 0 ? "" : GameConfig.DataDir) + "music\\iconadv.cmp";
+        uint8_t slot = LoadSoundData(255, 1, sound.c_str(), 0);
         if (slot == 255)
             OopsExit("ENTRANC1:JUMPTOENTRANCE(0)");
         static const int frames[4] = {5, 15, 30, 40};

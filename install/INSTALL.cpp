@@ -1116,8 +1116,10 @@ void CopyGameFiles(const std::string& src, const std::string& dst)
     }
     for (const char* name : INSTALL_IntroFiles)
         CopyOneFile(src + "intro\\" + name, dst + "\\intro\\" + name);
+    // The CD keeps the interruption films where the game reads them, in
+    // advisors\ itself, not in the advisor's folder.
     for (const char* x : INSTALL_AdvisorCodes)
-        CopyOneFile(Format("%sadvisors\\%s\\%s_rupt.flc", src.c_str(), x, x),
+        CopyOneFile(Format("%sadvisors\\%s_rupt.flc", src.c_str(), x),
                     Format("%s\\advisors\\%s_rupt.flc", dst.c_str(), x));
     if (Failed())
         return;

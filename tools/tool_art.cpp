@@ -1071,24 +1071,27 @@ void BuildOpening() {
 
 // The film's frame events: a narration clip per animation (sample 4, data
 // slot 0) and the film's music stream opened by the first and closed by the
-// last. Names are relative to "intro\".
+// last. Names are relative to "intro\" of the game directory, so the sounds
+// carry names of the installer's intro list (data/screens/voices.txt).
 void BuildFilmEvents() {
     struct Film {
         const char* stem;
+        const char* voice;
         int voiceFrame; // -1: no narration
     };
-    const Film films[] = {{"intro11", 8},  {"intro12", 4}, {"intro13", 10}, {"intro14", 2}, {"intro16", 6},
-                          {"intro18", 4},  {"intro19", 12}, {"intro20", 6}, {"intro21", 4}};
+    const Film films[] = {{"intro11", "intro3", 8},   {"intro12", "intro12", 4}, {"intro13", "intro4", 10},
+                          {"intro14", "intro14", 2},  {"intro16", "intro15", 6}, {"intro18", "intro18", 4},
+                          {"intro19", "intro19", 12}, {"intro20", "intro20", 6}, {"intro21", "intro22", 4}};
     for (const Film& film : films) {
         std::string name = std::string(film.stem) + ".snd";
         if (!Wanted(name)) continue;
         std::vector<std::string> rec;
         if (std::string(film.stem) == "intro11") {
-            rec.push_back("-1 5 intromus.cmp");
+            rec.push_back("-1 5 intro2.cmp");
             rec.push_back("0 6");
         }
         if (film.voiceFrame >= 0) {
-            rec.push_back("-1 0 0 " + std::string(film.stem) + "v.cmp");
+            rec.push_back("-1 0 0 " + std::string(film.voice) + ".cmp");
             rec.push_back("-1 1 4 0");
             rec.push_back(std::to_string(film.voiceFrame) + " 2 4");
             rec.push_back("-2 3 4");

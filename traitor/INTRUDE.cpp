@@ -111,9 +111,16 @@ void QueueScandals(const TScandal* set, int count)
 
 std::string SoundPath(const char* file) { return std::string(GameConfig.SoundDir) + file; }
 
+// A text of the advisor's folder in the game directory.
 std::string AdvisorFile(const char* file)
 {
     return std::string(ADV_TEXT_DIR) + (INTRUDE_Advisor ? INTRUDE_Advisor->FileID : "") + "\\" + file;
+}
+
+// A picture or film of the advisor's folder (on the CD in an installed game).
+std::string AdvisorFilm(const char* file)
+{
+    return AdvisorMediaPath(INTRUDE_Advisor ? INTRUDE_Advisor->FileID : "", file);
 }
 
 void PlayAndWait(const char* file, int skippable)
@@ -226,7 +233,7 @@ void RefreshHoverAtMouse()
 // A flic of the advisor's folder, not yet shown.
 TFlic* OpenAdvisorFlic(const char* file, int mode, float preload)
 {
-    const std::string path = AdvisorFile(file);
+    const std::string path = AdvisorFilm(file);
     return OpenFlic(path.c_str(), mode, mode == FLC_PRELOAD ? 0 : GameConfig.FlicSettings[0].BufferBytes, preload);
 }
 
@@ -647,7 +654,7 @@ void MoveToRoomScreen(int32_t n)
     } else {
         FadePaletteOut(FadeSteps);
         ClearScreen();
-        const std::string path = AdvisorFile(s.GraphicFile);
+        const std::string path = AdvisorFilm(s.GraphicFile);
         TFlic* f = OpenFlic(path.c_str(), FLC_PRELOAD, 0, 0.0f);
         if (!f) {
             const std::string marker = "INTRUDE:MOVETOROOMSCREEN(0)..." + path;
@@ -752,9 +759,9 @@ void SelectPassword(TControl* c)
             const char letter = char('a' + RandomRange(0, 1));
             const int number = RandomRange(1, 2);
             const char* code = ADV_Cabinet[slot] ? ADV_Cabinet[slot]->FileID : "";
-            char path[80];
-            std::snprintf(path, sizeof path, "%s%s\\%svvc%d%c.cmp", ADV_TEXT_DIR, code, code, number, letter);
-            LoadSample(nullptr, 1, path, 0, 1, FREE_BOTH);
+            char name[40];
+            std::snprintf(name, sizeof name, "%svvc%d%c.cmp", code, number, letter);
+            LoadSample(nullptr, 1, AdvisorMediaPath(code, name).c_str(), 0, 1, FREE_BOTH);
         }
         WaitSeconds(2.0f);
         JumpToDossier();

@@ -25,23 +25,20 @@ std::set<std::string> FilesBelow(const fs::path& root)
     return out;
 }
 
+fs::path BuiltCd() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cd"; }
+
+// The CD as the build lays it out: every file of the built CD under its own
+// name, each holding a line that names it.
 class CdInstall : public InstallTest {
 protected:
     void SetUp() override
     {
+        if (!fs::exists(BuiltCd() / INSTALL_CD_MARKER))
+            GTEST_SKIP() << "no CD directory built at " << BuiltCd();
         InstallTest::SetUp();
-        // A small CD: files the installer takes and files it leaves.
-        const char* files[] = {
-            "a.txt", "B.DAT", "hotspots/h1.txt", "hotspots/h2.txt",
-            "music/rmapicon.cmp", "music/rciaicon.cmp", "music/budget.cmp", "music/rsysicon.cmp",
-            "music/warsol.cmp", "music/intro24.cmp", "music/ice1.cmp", "music/OUTRO.CMP", "music/thme_dwy.cmp",
-            "tracer/trancl1.cmp", "sysvoice/sysin1.cmp", "intro/vv_01.cmp", "intro/INTRO11.SND",
-            "intro/intro16.flc", "advisors/dwy/dwy_rupt.flc", "advisors/dwy/doss_dwy.txt",
-            "advisors/dwy/prof_dwy.txt", "advisors/dwy/dwy_glt.cin", "advisors/dwy/dwy_pst.cin",
-            "advisors/dwy/dwyaa1.cmp", "advisors/yzo/yzo_pst1.cin", "advisors/yzo/yzo_pst2.cin",
-            "advisors/yzo/yzo_pst.cin", "vexflics/vv_enter.flc"};
-        for (const char* f : files)
-            WriteText(D() / f, std::string("content of ") + f);
+        for (const std::string& f : FilesBelow(BuiltCd()))
+            if (f != "sc.txt" && f != INSTALL_CD_MARKER)
+                WriteText(D() / f, "content of " + f);
         Dos_SimulateDiskFree('C', 100 * 1024 * 1024);
         Start();
     }
@@ -53,15 +50,47 @@ protected:
     }
 
     fs::path Vv() const { return C() / "VV"; }
+
+    // What both sizes install alike.
+    void ExpectTheCommonFiles()
+    {
+        std::set<std::string> got = FilesBelow(Vv());
+        // The CD's root, whole.
+        for (const auto& e : fs::directory_iterator(D())) {
+            if (e.is_regular_file()) {
+                EXPECT_TRUE(got.count(e.path().filename().string())) << e.path().filename();
+            }
+        }
+        // Names are written as the lists spell them, their bytes as on the CD.
+        for (const char* f : {"music/rmapicon.cmp", "music/intro24.cmp", "intro/VV_01.CMP", "intro/INTRO11.SND",
+                              "intro/SYSOPEN7.CMP", "advisors/dwy/doss_dwy.txt", "advisors/dwy/prof_dwy.txt",
+                              "advisors/dwy/dwy_glt.cin", "advisors/dwy/dwy_pst.cin", "advisors/yzo/yzo_pst1.cin",
+                              "advisors/yzo/yzo_pst2.cin"})
+            EXPECT_TRUE(got.count(f)) << f;
+        // The interruption films, from advisors\ of the CD into advisors\.
+        for (const char* code : {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"}) {
+            const std::string rupt = std::string("advisors/") + code + "_rupt.flc";
+            EXPECT_EQ(ReadText(Vv() / rupt), "content of " + rupt);
+        }
+        // The films, voices, maps and cinematics stay on the CD.
+        for (const char* f : {"advisors/dwy/dwy_secr.flc", "advisors/dwy/dwyaa1.cmp", "advisors/dwy/thme_dwy.cmp",
+                              "intro/intro11.flc", "vexflics/vv_enter.flc", "vexmaps/af_ce.flc"})
+            EXPECT_FALSE(got.count(f)) << f;
+        for (const char* d : {"vexflics", "vexsound", "vexmaps", "cinema", "outro", "city", "vvadvis", "cia"})
+            EXPECT_FALSE(fs::exists(Vv() / d)) << d;
+    }
+    // The music files installed.
+    std::set<std::string> Music() const
+    {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(Vv() / "music"))
+            out.insert(e.path().filename().string());
+        return out;
+    }
 };
 
-const std::set<std::string> kRecommended = {
-    "a.txt", "B.DAT", "sc.txt", "vv.cd", "hotspots/h1.txt", "hotspots/h2.txt",
-    "music/rmapicon.cmp", "music/rciaicon.cmp", "music/budget.cmp", "music/rsysicon.cmp", "music/warsol.cmp",
-    "music/intro24.cmp", "music/ICE1.CMP", "music/OUTRO.CMP", "tracer/trancl1.cmp", "sysvoice/sysin1.cmp",
-    "intro/VV_01.CMP", "intro/INTRO11.SND", "advisors/dwy_rupt.flc", "advisors/dwy/doss_dwy.txt",
-    "advisors/dwy/prof_dwy.txt", "advisors/dwy/dwy_glt.cin", "advisors/dwy/dwy_pst.cin",
-    "advisors/yzo/yzo_pst1.cin", "advisors/yzo/yzo_pst2.cin"};
+const std::set<std::string> kBaseMusic = {"rmapicon.cmp", "rciaicon.cmp", "budget.cmp",
+                                          "rsysicon.cmp", "warsol.cmp",   "intro24.cmp"};
 
 } // namespace
 
@@ -69,10 +98,15 @@ TEST_F(CdInstall, RecommendedCopiesTheRootTheListsAndTheAdvisorsFiles)
 {
     InstallFromMenu();
     ASSERT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
-    EXPECT_EQ(FilesBelow(Vv()), kRecommended);
-    // Names are written as the lists spell them, their bytes as on the CD.
+    ExpectTheCommonFiles();
+    std::set<std::string> music = kBaseMusic;
+    music.insert({"IBUDSCR.CMP", "VORSCRE.CMP", "ICE1.CMP", "ICONADV.CMP", "WAROOM.CMP", "OUTRO.CMP", "CVIEW1.CMP",
+                  "ACCROOM.CMP"});
+    EXPECT_EQ(Music(), music);
     EXPECT_EQ(ReadText(Vv() / "music/ICE1.CMP"), "content of music/ice1.cmp");
-    EXPECT_EQ(ReadText(Vv() / "advisors/dwy_rupt.flc"), "content of advisors/dwy/dwy_rupt.flc");
+    EXPECT_EQ(FilesBelow(Vv() / "tracer"), FilesBelow(D() / "tracer"));
+    EXPECT_EQ(FilesBelow(Vv() / "sysvoice"), FilesBelow(D() / "sysvoice"));
+    EXPECT_EQ(FilesBelow(Vv() / "hotspots"), FilesBelow(D() / "hotspots"));
     // Every directory is made, the empty ones too.
     for (const char* d : {"temp", "advisors", "hotspots", "music", "tracer", "sysvoice", "intro"})
         EXPECT_TRUE(fs::is_directory(Vv() / d)) << d;
@@ -98,10 +132,9 @@ TEST_F(CdInstall, MinimumLeavesTheTracerTheSystemVoicesAndTheLargerMusicOnTheCd)
     Press({"Enter", "Down", "Down", "Enter", "Enter"}); // Minimum
     ASSERT_EQ(INSTALL_Size, 0);
     Press({"Down", "Enter"});
-    std::set<std::string> want = kRecommended;
-    for (const char* f : {"music/ICE1.CMP", "music/OUTRO.CMP", "tracer/trancl1.cmp", "sysvoice/sysin1.cmp"})
-        want.erase(f);
-    EXPECT_EQ(FilesBelow(Vv()), want);
+    ASSERT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
+    ExpectTheCommonFiles();
+    EXPECT_EQ(Music(), kBaseMusic);
     EXPECT_FALSE(fs::exists(Vv() / "tracer"));
     EXPECT_FALSE(fs::exists(Vv() / "sysvoice"));
     End();
@@ -131,21 +164,21 @@ TEST_F(CdInstall, FreeSpaceEqualToTheNeedIsEnough)
     INSTALL_Installed = 0;
     Dos_SimulateDiskFree('C', int64_t(1) << 33);
     InstallNow(INSTALL_InstallMenu, 5);
-    EXPECT_TRUE(fs::exists(Vv() / "a.txt"));
+    EXPECT_TRUE(fs::exists(Vv() / "cnames.txt"));
     End();
 }
 
 TEST_F(CdInstall, ASecondInstallationAsksFirst)
 {
     InstallFromMenu();
-    ASSERT_TRUE(fs::exists(Vv() / "a.txt"));
-    fs::remove(Vv() / "a.txt");
+    ASSERT_TRUE(fs::exists(Vv() / "cnames.txt"));
+    fs::remove(Vv() / "cnames.txt");
     // Any other key leaves the question up; "n" copies nothing.
     Run({"Enter", "x", "Esc", "n"});
-    EXPECT_FALSE(fs::exists(Vv() / "a.txt"));
+    EXPECT_FALSE(fs::exists(Vv() / "cnames.txt"));
     EXPECT_EQ(RowAt(18, 28, 25), std::string(25, ' ')) << "the question is taken away";
     Run({"Enter", "Y"});
-    EXPECT_TRUE(fs::exists(Vv() / "a.txt"));
+    EXPECT_TRUE(fs::exists(Vv() / "cnames.txt"));
     EXPECT_NE(Row(18).find("INSTALLATION COMPLETE"), std::string::npos);
     End();
 }
@@ -209,7 +242,7 @@ TEST_F(CdInstall, AFullDiskIsReportedNeverCompleted)
     EXPECT_EQ(INSTALL_Installed, 0);
     EXPECT_EQ(INSTALL_ExitRequested, 1);
     EXPECT_EQ(Row(18).find("INSTALLATION COMPLETE"), std::string::npos);
-    EXPECT_FALSE(fs::exists(Vv() / "hotspots/h1.txt")) << "nothing is copied after the failure";
+    EXPECT_TRUE(FilesBelow(Vv() / "hotspots").empty()) << "nothing is copied after the failure";
     EXPECT_EQ(ReadText(Vv() / "zbig.dat"), "the earlier copy");
     EXPECT_FALSE(fs::exists(Vv() / "zbig.dat~")) << "the half copy is gone";
     EXPECT_EQ(End(), 1);
@@ -224,7 +257,7 @@ TEST_F(CdInstall, OnlyPlainFilesOfTheCdAreCopied)
     std::string outside = MakeTempDir("outside");
     WriteText(fs::path(outside) / "secret.txt", "private");
     fs::create_symlink(fs::path(outside) / "secret.txt", D() / "link.txt");
-    fs::create_symlink(D() / "a.txt", D() / "inside.txt");
+    fs::create_symlink(D() / "cnames.txt", D() / "inside.txt");
     fs::remove(D() / "music/budget.cmp");
     fs::create_symlink(fs::path(outside) / "secret.txt", D() / "music/budget.cmp");
     InstallNow(INSTALL_InstallMenu, 5);
@@ -232,7 +265,7 @@ TEST_F(CdInstall, OnlyPlainFilesOfTheCdAreCopied)
     EXPECT_FALSE(fs::exists(Vv() / "pipe.dat"));
     EXPECT_FALSE(fs::exists(Vv() / "link.txt"));
     EXPECT_FALSE(fs::exists(Vv() / "music/budget.cmp"));
-    EXPECT_EQ(ReadText(Vv() / "inside.txt"), "content of a.txt");
+    EXPECT_EQ(ReadText(Vv() / "inside.txt"), "content of cnames.txt");
     fs::remove_all(outside);
     End();
 }
@@ -251,7 +284,7 @@ TEST_F(CdInstall, CopiesOntoTheirOwnSourcesAreRefusedBeforeAnythingIsWritten)
         {"CANNOT INSTALL: the Destination holds the Source's own files.",
          [](const fs::path& cd, const fs::path& dest) {
              fs::create_directories(dest / "music");
-             fs::create_hard_link(cd / "a.txt", dest / "a.txt");
+             fs::create_hard_link(cd / "cnames.txt", dest / "cnames.txt");
              fs::create_hard_link(cd / "music/budget.cmp", dest / "music/budget.cmp");
          }},
     };
@@ -271,7 +304,7 @@ TEST_F(CdInstall, CopiesOntoTheirOwnSourcesAreRefusedBeforeAnythingIsWritten)
         EXPECT_NE(Row(19).find("Nothing was copied"), std::string::npos) << c.why;
         EXPECT_EQ(INSTALL_Installed, 0) << c.why;
         EXPECT_EQ(INSTALL_ExitRequested, 0) << c.why;
-        EXPECT_EQ(ReadText(D() / "a.txt"), "content of a.txt") << c.why;
+        EXPECT_EQ(ReadText(D() / "cnames.txt"), "content of cnames.txt") << c.why;
         EXPECT_EQ(ReadText(D() / "music/budget.cmp"), "content of music/budget.cmp") << c.why;
         EXPECT_FALSE(fs::exists(D() / "hotspots/hotspots")) << c.why;
     }
@@ -283,35 +316,13 @@ TEST_F(CdInstall, CopiesOntoTheirOwnSourcesAreRefusedBeforeAnythingIsWritten)
     End();
 }
 
-// The data set's CD installed as a player would: every file the lists name is
-// copied, byte for byte, and nothing else.
+// The data set's CD installed as a player would, in both sizes: every file
+// the lists name is copied, byte for byte, and nothing else.
 TEST(BuiltCdInstall, EveryListedFileOfTheCdArrivesIntact)
 {
-    fs::path exe = fs::read_symlink("/proc/self/exe");
-    fs::path cd = exe.parent_path().parent_path() / "cd";
+    const fs::path cd = BuiltCd();
     if (!fs::exists(cd / INSTALL_CD_MARKER))
         GTEST_SKIP() << "no CD directory built at " << cd;
-
-    std::string hd = MakeTempDir("hdfull");
-    char saved[4096];
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    Dos_ResetDrives();
-    ASSERT_EQ(chdir(cd.c_str()), 0);
-    ASSERT_EQ(Dos_MapDrive('C', hd.c_str()), 0);
-    ASSERT_EQ(Dos_MapDrive('D', cd.c_str()), 0);
-    ASSERT_EQ(Dos_SelectDrive('D'), 0);
-    Plat_Shutdown();
-    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-    ASSERT_EQ(Plat_Init(), 0);
-    GR_Reset();
-    ResetInstaller();
-    Dos_SimulateDiskFree('C', int64_t(1) << 32);
-    CreateInstallBoxes();
-    InstallNow(INSTALL_InstallMenu, 5);
-    EXPECT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
-
-    // What the lists take from the CD, found case-insensitively as the
-    // installer finds it.
     auto lower = [](std::string s) {
         for (char& c : s)
             c = char(std::tolower((unsigned char)c));
@@ -321,57 +332,85 @@ TEST(BuiltCdInstall, EveryListedFileOfTheCdArrivesIntact)
     for (const auto& e : fs::recursive_directory_iterator(cd))
         if (e.is_regular_file())
             onCd[lower(fs::relative(e.path(), cd).string())] = e.path();
-    std::map<std::string, fs::path> want; // lower-case installed path -> CD file
-    for (const auto& [rel, path] : onCd)
-        if (rel.find('/') == std::string::npos || rel.rfind("hotspots/", 0) == 0 || rel.rfind("tracer/", 0) == 0 ||
-            rel.rfind("sysvoice/", 0) == 0)
-            want[rel] = path;
-    auto take = [&](const std::string& from, const std::string& to) {
-        auto it = onCd.find(lower(from));
-        if (it != onCd.end())
-            want[lower(to)] = it->second;
-    };
-    for (const char* m : INSTALL_BaseMusicFiles)
-        take(std::string("music/") + m, std::string("music/") + m);
-    for (const char* m : INSTALL_MusicFiles)
-        take(std::string("music/") + m, std::string("music/") + m);
-    for (const char* f : INSTALL_IntroFiles)
-        take(std::string("intro/") + f, std::string("intro/") + f);
-    for (std::string x : INSTALL_AdvisorCodes) {
-        take("advisors/" + x + "/" + x + "_rupt.flc", "advisors/" + x + "_rupt.flc");
-        for (std::string k : INSTALL_AdvisorTextKinds)
-            take("advisors/" + x + "/" + k + "_" + x + ".txt", "advisors/" + x + "/" + k + "_" + x + ".txt");
-        for (std::string kind : {"glt", "inn"})
-            take("advisors/" + x + "/" + x + "_" + kind + ".cin", "advisors/" + x + "/" + x + "_" + kind + ".cin");
-        if (x == "yzo") {
-            for (std::string kind : {"pst1", "pst2"})
-                take("advisors/yzo/yzo_" + kind + ".cin", "advisors/yzo/yzo_" + kind + ".cin");
-        } else {
-            take("advisors/" + x + "/" + x + "_pst.cin", "advisors/" + x + "/" + x + "_pst.cin");
-        }
-    }
-    std::map<std::string, fs::path> got;
-    for (const auto& e : fs::recursive_directory_iterator(fs::path(hd) / "VV"))
-        if (e.is_regular_file())
-            got[lower(fs::relative(e.path(), fs::path(hd) / "VV").string())] = e.path();
-    std::set<std::string> wantNames, gotNames;
-    for (const auto& w : want)
-        wantNames.insert(w.first);
-    for (const auto& g : got)
-        gotNames.insert(g.first);
-    EXPECT_EQ(gotNames, wantNames);
-    EXPECT_TRUE(want.count("sc.txt") && want.count("vv.cd") && want.count("country.s0"))
-        << "the CD's root carries the game's own files";
-    for (const auto& [rel, path] : want)
-        if (got.count(rel)) {
-            EXPECT_EQ(ReadText(got[rel]), ReadText(path)) << rel;
-        }
 
-    ResetInstaller();
-    Plat_Shutdown();
-    Dos_ResetDrives();
-    (void)!chdir(saved);
-    fs::remove_all(hd);
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    for (int size : {0, 1}) {
+        SCOPED_TRACE(size ? "Recommended" : "Minimum");
+        std::string hd = MakeTempDir("hdfull");
+        Dos_ResetDrives();
+        ASSERT_EQ(chdir(cd.c_str()), 0);
+        ASSERT_EQ(Dos_MapDrive('C', hd.c_str()), 0);
+        ASSERT_EQ(Dos_MapDrive('D', cd.c_str()), 0);
+        ASSERT_EQ(Dos_SelectDrive('D'), 0);
+        Plat_Shutdown();
+        Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+        ASSERT_EQ(Plat_Init(), 0);
+        GR_Reset();
+        ResetInstaller();
+        INSTALL_Size = size;
+        Dos_SimulateDiskFree('C', int64_t(1) << 32);
+        CreateInstallBoxes();
+        InstallNow(INSTALL_InstallMenu, 5);
+        EXPECT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
+
+        // What the lists take from the CD, found case-insensitively as the
+        // installer finds it.
+        std::map<std::string, fs::path> want; // lower-case installed path -> CD file
+        for (const auto& [rel, path] : onCd)
+            if (rel.find('/') == std::string::npos || rel.rfind("hotspots/", 0) == 0 ||
+                (size && (rel.rfind("tracer/", 0) == 0 || rel.rfind("sysvoice/", 0) == 0)))
+                want[rel] = path;
+        auto take = [&](const std::string& from, const std::string& to) {
+            auto it = onCd.find(lower(from));
+            if (it != onCd.end())
+                want[lower(to)] = it->second;
+        };
+        for (const char* m : INSTALL_BaseMusicFiles)
+            take(std::string("music/") + m, std::string("music/") + m);
+        if (size)
+            for (const char* m : INSTALL_MusicFiles)
+                take(std::string("music/") + m, std::string("music/") + m);
+        for (const char* f : INSTALL_IntroFiles)
+            take(std::string("intro/") + f, std::string("intro/") + f);
+        for (std::string x : INSTALL_AdvisorCodes) {
+            take("advisors/" + x + "_rupt.flc", "advisors/" + x + "_rupt.flc");
+            for (std::string k : INSTALL_AdvisorTextKinds)
+                take("advisors/" + x + "/" + k + "_" + x + ".txt", "advisors/" + x + "/" + k + "_" + x + ".txt");
+            for (std::string kind : {"glt", "inn"})
+                take("advisors/" + x + "/" + x + "_" + kind + ".cin",
+                     "advisors/" + x + "/" + x + "_" + kind + ".cin");
+            if (x == "yzo") {
+                for (std::string kind : {"pst1", "pst2"})
+                    take("advisors/yzo/yzo_" + kind + ".cin", "advisors/yzo/yzo_" + kind + ".cin");
+            } else {
+                take("advisors/" + x + "/" + x + "_pst.cin", "advisors/" + x + "/" + x + "_pst.cin");
+            }
+        }
+        std::map<std::string, fs::path> got;
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(hd) / "VV"))
+            if (e.is_regular_file())
+                got[lower(fs::relative(e.path(), fs::path(hd) / "VV").string())] = e.path();
+        std::set<std::string> wantNames, gotNames;
+        for (const auto& w : want)
+            wantNames.insert(w.first);
+        for (const auto& g : got)
+            gotNames.insert(g.first);
+        EXPECT_EQ(gotNames, wantNames);
+        EXPECT_TRUE(want.count("sc.txt") && want.count("vv.cd") && want.count("country.s0"))
+            << "the CD's root carries the game's own files";
+        for (const char* code : {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"})
+            EXPECT_TRUE(got.count(std::string("advisors/") + code + "_rupt.flc")) << code;
+        for (const auto& [rel, path] : want)
+            if (got.count(rel)) {
+                EXPECT_EQ(ReadText(got[rel]), ReadText(path)) << rel;
+            }
+        ResetInstaller();
+        Plat_Shutdown();
+        Dos_ResetDrives();
+        (void)!chdir(saved);
+        fs::remove_all(hd);
+    }
 }
 
 // The films the installer times its reads on are padded on the CD after their

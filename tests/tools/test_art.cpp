@@ -268,7 +268,7 @@ TEST(ArtSound, EveryScreensMusicLoopsWithoutAClick) {
                            "music/warsol.cmp",   "music/intro24.cmp",  "music/cview1.cmp", "music/ibudscr.cmp",
                            "music/waroom.cmp",   "music/vorscre.cmp",  "music/accroom.cmp", "music/ice1.cmp",
                            "advisors/orv/thme_orv.cmp", "advisors/hux/thme_hux.cmp", "outro/outro.cmp",  "outro/panelmu1.cmp",
-                           "outro/panelmu2.cmp", "intro/intromus.cmp"};
+                           "outro/panelmu2.cmp", "intro/intro2.cmp"};
     for (const char* rel : music) {
         std::vector<int16_t> s = Pcm(rel);
         ASSERT_GT(s.size(), size_t(cmpfile::CMP_RATE * 10)) << rel;
