@@ -593,12 +593,59 @@ int Dos_ResolvePath(const char* dosPath, char* out, size_t outSize, int mode)
 
 // ---- files -----------------------------------------------------------------------
 
-FILE* Dos_fopen(const char* path, const char* mode)
+namespace {
+
+// The path as the program named it, made whole: its drive, the drive's
+// current directory, "." and ".." taken out; names as spelled.
+std::string WholeDosPath(const char* path)
 {
-    if (!mode || !*mode) {
-        errno = EINVAL;
-        return nullptr;
+    EnsureInit();
+    const char* p = path;
+    int drive = g_cur;
+    if (p[0] && p[1] == ':' && DriveIndex(p[0]) >= 0) {
+        drive = DriveIndex(p[0]);
+        p += 2;
     }
+    std::vector<std::string> comps = IsSep(p[0]) ? std::vector<std::string>{} : g_drives[drive].cwd;
+    std::string cur;
+    for (const char* q = p;; ++q) {
+        if (*q == 0 || IsSep(*q)) {
+            if (cur == "..") {
+                if (!comps.empty())
+                    comps.pop_back();
+            } else if (!cur.empty() && cur != ".") {
+                comps.push_back(cur);
+            }
+            cur.clear();
+            if (*q == 0)
+                break;
+        } else {
+            cur += *q;
+        }
+    }
+    std::string out(1, char('A' + drive));
+    out += ":";
+    for (const std::string& c : comps)
+        out += "\\" + c;
+    return comps.empty() ? out + "\\" : out;
+}
+
+// The test runs' list of opened files: VV_FILE_LOG names a host file that
+// gets one line per open, "<mode> <ok|missing> <whole DOS path>".
+void NoteOpen(const char* path, const char* mode, bool opened)
+{
+    const char* log = std::getenv("VV_FILE_LOG");
+    if (!log || !*log || !path)
+        return;
+    FILE* f = std::fopen(log, "a");
+    if (!f)
+        return;
+    std::fprintf(f, "%c %s %s\n", mode[0], opened ? "ok" : "missing", WholeDosPath(path).c_str());
+    std::fclose(f);
+}
+
+FILE* OpenResolved(const char* path, const char* mode)
+{
     bool creates = mode[0] == 'w' || mode[0] == 'a';
     Resolved r;
     if (!Resolve(path, creates ? DOS_RESOLVE_CREATE : DOS_RESOLVE_EXISTING, &r))
@@ -621,6 +668,21 @@ FILE* Dos_fopen(const char* path, const char* mode)
     FILE* f = std::fopen(r.host.c_str(), m.c_str());
     if (f && !r.lastExists)
         ForgetDirs();
+    return f;
+}
+
+} // namespace
+
+FILE* Dos_fopen(const char* path, const char* mode)
+{
+    if (!mode || !*mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE* f = OpenResolved(path, mode);
+    const int saved = errno;
+    NoteOpen(path, mode, f != nullptr);
+    errno = saved;
     return f;
 }
 

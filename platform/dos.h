@@ -81,6 +81,10 @@ int Dos_IsPlainFile(const char* path);
 // fopen with a DOS path and a run-time mode ("r", "rb", "rt", "w", "wb",
 // "w+b", "a", "at", "r+b" ...). Modes without 'b' are text modes: a text-mode
 // read sees CR LF as LF and stops at a Ctrl-Z; writes are stored as given.
+// With VV_FILE_LOG naming a host file, every call appends a line to it:
+// the mode's first letter, "ok" or "missing" and the path made whole
+// ("r ok D:\ADVISORS\orv\orv_secr.flc"); the test runs list with it every
+// file the game opens.
 FILE* Dos_fopen(const char* path, const char* mode);
 int Dos_remove(const char* path);                  // files only; 0 or -1
 int Dos_rename(const char* from, const char* to);  // fails when 'to' exists

@@ -1,8 +1,13 @@
-// The end-to-end runs' fixture: the built game started headless from a copy
-// of its game directory with an input script, its end checked, and its
-// screenshots compared with golden pictures (tests/game/golden). Each screen's
-// run is a test file of its own (test_e2e*.cpp) on this fixture.
+// The end-to-end runs' fixture: the game as a player installs it. The build's
+// CD is installed once by the real installer, run headless with the play
+// command's key script (or its Minimum twin) into a scratch drive C, and
+// shared by every test; each test plays the built game on a copy of that
+// drive with an input script, its end checked, every file it opened checked
+// against the installed layout, and its screenshots compared with golden
+// pictures (tests/game/golden). Each screen's run is a test file of its own
+// (test_e2e*.cpp) on this fixture.
 #pragma once
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,11 +15,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -27,29 +39,33 @@ inline fs::path BuildDir()
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
 }
 
-// Runs vv in dir with the script; the exit status, or -1 when it had to be
-// killed after the time limit.
-inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& shots, const char* sw, int limitSeconds)
+// Runs a program in dir with the environment changes, its output in log and
+// log + ".err"; its exit status, -1 when it had to be killed. No drive comes
+// from the environment: the drive file of dir (or the installer's own
+// choice) maps them.
+inline int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
+                 const std::vector<const char*>& args, const fs::path& log, int limitSeconds)
 {
-    const std::string exe = (BuildDir() / "bin" / "vv").string();
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(dir.c_str()) != 0) std::_Exit(120);
-        ::setenv("VV_BACKEND", "headless", 1);
-        ::setenv("VV_SCRIPT", script.c_str(), 1);
-        ::setenv("VV_SHOT_DIR", shots.c_str(), 1);
-        ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::unsetenv("VV_DRIVE_C");
+        ::unsetenv("VV_DRIVE_D");
         ::unsetenv("TZ");
-        if (!std::freopen("game.log", "w", stdout) || !std::freopen("game.err", "w", stderr)) std::_Exit(121);
-        if (sw)
-            ::execl(exe.c_str(), "vv", sw, static_cast<char*>(nullptr));
-        else
-            ::execl(exe.c_str(), "vv", static_cast<char*>(nullptr));
+        ::setenv("VV_BACKEND", "headless", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+        if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen((log.string() + ".err").c_str(), "w", stderr))
+            std::_Exit(121);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(exe.c_str()));
+        for (const char* a : args) argv.push_back(const_cast<char*>(a));
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
         std::_Exit(122);
     }
     if (pid < 0) return -2;
-    // The limit only catches a hung game: on a loaded machine a run takes
+    // The limit only catches a hung program: on a loaded machine a run takes
     // several times what it takes alone, so it is given five times the time.
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5 * limitSeconds);
     int status = 0;
@@ -62,6 +78,18 @@ inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+// Runs vv in dir with the script (its output in game.log and game.err
+// there); the exit status, or -1 when it had to be killed after the time
+// limit. The drives come from the drive file in dir, as the installer wrote
+// it.
+inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& shots, const char* sw, int limitSeconds)
+{
+    std::vector<const char*> args;
+    if (sw) args.push_back(sw);
+    return RunIn(BuildDir() / "bin" / "vv", dir, {{"VV_SCRIPT", script.string()}, {"VV_SHOT_DIR", shots.string()}},
+                 args, dir / "game.log", limitSeconds);
 }
 
 inline std::string ReadText(const fs::path& p)
@@ -118,37 +146,194 @@ inline std::string CompareShot(const fs::path& shot, const std::string& name)
            std::to_string(firstY) + "); see " + shot.string();
 }
 
+// ---- the installed game ------------------------------------------------------
+
+// The two sizes the installer offers.
+enum class InstallSize { Minimum, Recommended };
+
+// The key script of an install: the play command's (Recommended) or its
+// twin that picks the Minimum size.
+inline fs::path InstallScript(InstallSize size)
+{
+    return size == InstallSize::Recommended ? fs::path(VV_SOURCE_DIR) / "scripts/install-script.txt"
+                                            : fs::path(VV_TEST_DIR) / "install-minimum.txt";
+}
+
+// What the shared install is made from: the installer, the key script and
+// every file of the CD (names, sizes and times). A new build changes it.
+inline std::string InstallKey(InstallSize size)
+{
+    std::string key;
+    auto add = [&](const fs::path& p) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return;
+        key += p.string() + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec) + "\n";
+    };
+    add(BuildDir() / "bin" / "install");
+    add(InstallScript(size));
+    std::set<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(BuildDir() / "cd"))
+        if (e.is_regular_file()) files.insert(e.path());
+    for (const fs::path& f : files) add(f);
+    return key;
+}
+
+// The build's CD installed headless with the real installer into a scratch
+// drive C: "<place>/hd" holds vv.inf and the game directory VV, and
+// "<place>/install.log" what the installer printed. Made once per build and
+// size and shared by every test process (under a lock); "" when the
+// installation failed, with the reason in *why.
+inline fs::path SharedInstall(InstallSize size, std::string* why)
+{
+    const fs::path base = BuildDir() / "e2e_install";
+    const fs::path place = base / (size == InstallSize::Recommended ? "recommended" : "minimum");
+    fs::create_directories(base);
+    const int lock = ::open((base / "lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        *why = "the install lock cannot be taken";
+        if (lock >= 0) ::close(lock);
+        return {};
+    }
+    const std::string key = InstallKey(size);
+    fs::path result;
+    if (ReadText(place / "made") == key) {
+        result = place;
+    } else {
+        fs::remove_all(place);
+        const fs::path work = base / "work";
+        fs::remove_all(work);
+        fs::create_directories(work / "hd");
+        const int rc = RunIn(BuildDir() / "bin" / "install", BuildDir() / "cd",
+                             {{"VV_SCRIPT", InstallScript(size).string()}, {"VV_DRIVE_C", (work / "hd").string()}},
+                             {}, work / "install.log", 120);
+        if (rc != 0 || !fs::exists(work / "hd" / "VV" / "vv.cfg") || !fs::exists(work / "hd" / "VV" / "drives.cfg")) {
+            *why = "the installer ended with " + std::to_string(rc) + ":\n" + ReadText(work / "install.log") +
+                   ReadText(work / "install.log.err");
+        } else {
+            std::ofstream(work / "made") << key;
+            fs::rename(work, place);
+            result = place;
+        }
+    }
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    return result;
+}
+
+// A copy of an installed drive C at "to": the game directory's drive file
+// names the copy as drive C and keeps the installer's CD.
+inline void CopyInstalledDrive(const fs::path& install, const fs::path& to)
+{
+    fs::remove_all(to);
+    fs::copy(install / "hd", to, fs::copy_options::recursive);
+    const fs::path drives = to / "VV" / "drives.cfg";
+    std::ifstream in(drives);
+    std::string text, line;
+    while (std::getline(in, line))
+        text += (line.rfind("C=", 0) == 0 ? "C=" + fs::canonical(to).string() : line) + "\n";
+    in.close();
+    std::ofstream(drives, std::ios::trunc) << text;
+}
+
+// From the game's list of opened files (the platform's VV_FILE_LOG), every
+// file the game sought and did not find, but its own files (those it writes
+// itself, such as the player history read before it first makes it): a file
+// of the game's data left out of the game directory C:\VV by the
+// installation, one missing on the CD, or one nobody made.
+inline std::vector<std::string> LayoutMisses(const fs::path& fileLog)
+{
+    auto lower = [](std::string s) {
+        for (char& c : s) c = char(std::tolower((unsigned char)c));
+        return s;
+    };
+    std::vector<std::string> sought;
+    std::set<std::string> written;
+    std::ifstream in(fileLog);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("r missing ", 0) == 0) sought.push_back(line.substr(10));
+        if (line.rfind("w ", 0) == 0 || line.rfind("a ", 0) == 0)
+            written.insert(lower(line.substr(line.find(' ', 2) + 1)));
+    }
+    std::vector<std::string> misses;
+    std::set<std::string> seen;
+    for (const std::string& path : sought)
+        if (!written.count(lower(path)) && seen.insert(lower(path)).second) misses.push_back(path);
+    return misses;
+}
+
+// Every distinct file the game read, as its list names them.
+inline std::set<std::string> FilesRead(const fs::path& fileLog)
+{
+    std::set<std::string> out;
+    std::ifstream in(fileLog);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("r ok ", 0) == 0) out.insert(line.substr(5));
+    return out;
+}
+
 class EndToEnd : public ::testing::Test {
 protected:
-    fs::path dir_, shots_;
+    // root_ holds the drive C (hd), the shots, the scripts and the file
+    // list; dir_ is the installed game directory C:\VV.
+    fs::path root_, dir_, shots_, install_;
+    InstallSize size_ = InstallSize::Recommended;
     void SetUp() override
     {
-        if (!fs::exists(BuildDir() / "bin" / "vv") || !fs::exists(BuildDir() / "gamedir" / "vvimages.rle"))
-            GTEST_SKIP() << "the game or its game directory is not built";
-        fs::path root = fs::temp_directory_path() /
-                        ("vv_e2e_" + std::to_string(::getpid()) + "_" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        dir_ = root / "game";
-        shots_ = root / "shots";
+        if (!fs::exists(BuildDir() / "bin" / "vv") || !fs::exists(BuildDir() / "bin" / "install") ||
+            !fs::exists(BuildDir() / "cd" / "vv.cd"))
+            GTEST_SKIP() << "the game, its installer or its CD is not built";
+        std::string why;
+        install_ = SharedInstall(size_, &why);
+        ASSERT_FALSE(install_.empty()) << why;
+        root_ = fs::temp_directory_path() /
+                ("vv_e2e_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        dir_ = root_ / "hd" / "VV";
+        shots_ = root_ / "shots";
         fs::create_directories(shots_);
-        fs::copy(BuildDir() / "gamedir", dir_, fs::copy_options::recursive);
+        FreshInstall();
+        ::setenv("VV_FILE_LOG", FileLog().c_str(), 1);
     }
     void TearDown() override
     {
-        if (!HasFailure() && !dir_.empty() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(dir_.parent_path());
+        ::unsetenv("VV_FILE_LOG");
+        if (root_.empty()) return;
+        // No run of the test sought a file that the installation lacks.
+        const std::vector<std::string> misses = LayoutMisses(FileLog());
+        std::string list;
+        for (const std::string& m : misses) list += "\n  " + m;
+        EXPECT_TRUE(misses.empty()) << "files the installed game could not open:" << list;
+        if (!HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
     }
+    // Drive C as the installation left it.
+    void FreshInstall() { CopyInstalledDrive(install_, root_ / "hd"); }
+    fs::path FileLog() const { return root_ / "files.log"; }
     fs::path Script(const std::string& text)
     {
-        fs::path p = dir_.parent_path() / "script.txt";
+        fs::path p = root_ / "script.txt";
         std::ofstream(p) << text;
         return p;
     }
     void ExpectCleanEnd(int rc)
     {
-        EXPECT_EQ(rc, 0) << ReadText(dir_ / "game.err");
+        EXPECT_EQ(rc, 0) << ReadText(dir_ / "game.log.err");
         EXPECT_FALSE(fs::exists(dir_ / "OOPS.txt")) << ReadText(dir_ / "OOPS.txt");
         EXPECT_FALSE(fs::exists(dir_ / "ERRLOG.OUT")) << ReadText(dir_ / "ERRLOG.OUT");
+    }
+};
+
+// The same runs on the Minimum installation: the tracer, the system voices
+// and most music stay on the CD.
+class EndToEndMinimum : public EndToEnd {
+protected:
+    void SetUp() override
+    {
+        size_ = InstallSize::Minimum;
+        EndToEnd::SetUp();
     }
 };
 

@@ -325,11 +325,10 @@ wait 15000
 shot office.png
 quit
 )";
-    const fs::path first = dir_.parent_path() / "watch";
+    const fs::path first = root_ / "watch";
     fs::rename(shots_, first);
     fs::create_directories(shots_);
-    fs::remove_all(dir_);
-    fs::copy(BuildDir() / "gamedir", dir_, fs::copy_options::recursive);
+    FreshInstall();
     rc = RunGame(dir_, Script(answer), shots_, "/s", 600);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);

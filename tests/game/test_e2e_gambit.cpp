@@ -158,8 +158,9 @@ wait 8000
 // (the executive summaries declined and the tracer's messages closed as they
 // come), then the office by the jump bar, a click beside the waiting advisor
 // into the intrusion, out of it again, and the save; then the advisor
-// greeted and publicly accused from the Top Secret menu.
-TEST_F(EndToEnd, GambitLevelOneRunsItsPlotIntoCasesAnIntrusionAndAnAccusation)
+// greeted and publicly accused from the Top Secret menu. Played on the
+// Minimum installation, whose tracer and system voices stay on the CD.
+TEST_F(EndToEndMinimum, GambitLevelOneRunsItsPlotIntoCasesAnIntrusionAndAnAccusation)
 {
     std::string script = R"(
 wait 240000

@@ -14,44 +14,6 @@ using namespace e2e;
 
 namespace {
 
-// Runs a program in dir with the environment changes; its exit status, -1
-// when it had to be killed.
-int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
-          const std::vector<const char*>& args, const fs::path& log, int limitSeconds)
-{
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) std::_Exit(120);
-        ::unsetenv("VV_DRIVE_C");
-        ::unsetenv("VV_DRIVE_D");
-        ::unsetenv("TZ");
-        ::setenv("VV_BACKEND", "headless", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
-        if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen((log.string() + ".err").c_str(), "w", stderr))
-            std::_Exit(121);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(exe.c_str()));
-        for (const char* a : args) argv.push_back(const_cast<char*>(a));
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        std::_Exit(122);
-    }
-    if (pid < 0) return -2;
-    // Only a hung program is killed: a loaded machine may take five times as long.
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5 * limitSeconds);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-}
-
 TGameConfig ReadConfig(const fs::path& p, int* matched)
 {
     TGameConfig c;
@@ -95,43 +57,18 @@ TEST(InstalledConfig, TheWorkedExampleReadsBackThroughTheGamesReader)
     EXPECT_EQ(c.FlicSettings[2].BufferBytes, 50000) << "setting 2 is not in the file";
 }
 
-class InstalledGame : public ::testing::Test {
-protected:
-    fs::path root_;
-    void SetUp() override
-    {
-        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "bin" / "vv") ||
-            !fs::exists(BuildDir() / "cd" / "vv.cd"))
-            GTEST_SKIP() << "the installer, the game or the CD is not built";
-        root_ = fs::temp_directory_path() / ("vv_installed_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "hd");
-        fs::create_directories(root_ / "shots");
-    }
-    void TearDown() override
-    {
-        if (!HasFailure() && !root_.empty() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
-    }
-};
-
-TEST_F(InstalledGame, InstallsFromTheCdAndTheGameStartsFromThere)
+// The shared installation of the end-to-end runs, as the play command makes
+// it: what the installer said and wrote, and the game started from there.
+TEST_F(EndToEnd, InstallsFromTheCdAndTheGameStartsFromThere)
 {
-    // The installer, started on the CD as the play command starts it.
-    const fs::path hd = root_ / "hd";
-    int rc = RunIn(BuildDir() / "bin" / "install", BuildDir() / "cd",
-                   {{"VV_SCRIPT", (fs::path(VV_SOURCE_DIR) / "scripts/install-script.txt").string()},
-                    {"VV_DRIVE_C", hd.string()}},
-                   {}, root_ / "install.log", 120);
-    ASSERT_EQ(rc, 0) << ReadText(root_ / "install.log") << ReadText(root_ / "install.log.err");
-    const std::string out = ReadText(root_ / "install.log");
+    const std::string out = ReadText(install_ / "install.log");
     EXPECT_NE(out.find("Type \"VV\" to play."), std::string::npos) << out;
-    const fs::path game = hd / "VV";
-    EXPECT_EQ(ReadText(hd / "vv.inf"), "C:\\VV\n");
+    EXPECT_EQ(ReadText(root_ / "hd" / "vv.inf"), "C:\\VV\n");
 
     // vv.cfg as the game reads it: the detected card, the CD's paths, the
     // game's own cache directory.
     int matched = 0;
-    TGameConfig c = ReadConfig(game / "vv.cfg", &matched);
+    TGameConfig c = ReadConfig(dir_ / "vv.cfg", &matched);
     EXPECT_EQ(matched, 18);
     EXPECT_EQ(c.InstallSize, 1);
     EXPECT_EQ(c.SoundCardId, 0xE017);
@@ -140,35 +77,146 @@ TEST_F(InstalledGame, InstallsFromTheCdAndTheGameStartsFromThere)
     EXPECT_STREQ(c.DataDir, "D:\\");
     EXPECT_STREQ(c.TempDir, "C:\\VV\\temp\\");
     EXPECT_STREQ(c.SysVoiceDir, "C:\\VV\\sysvoice\\");
+    EXPECT_STREQ(c.AdvisorsDir, "D:\\advisors\\");
     EXPECT_STREQ(c.FlicsDir, "D:\\vexflics\\");
     EXPECT_GT(c.CdRate, 0);
 
-    // Every file of the built game directory is there for the installed
-    // game: in its own directory or on the CD its settings point at.
-    std::vector<std::string> missing;
-    const fs::path built = BuildDir() / "gamedir";
-    for (const auto& e : fs::recursive_directory_iterator(built)) {
-        if (!e.is_regular_file()) continue;
-        const fs::path rel = fs::relative(e.path(), built);
-        if (rel == "vv.cfg") continue;
-        if (!fs::exists(game / rel) && !fs::exists(BuildDir() / "cd" / rel)) missing.push_back(rel.string());
-    }
-    EXPECT_TRUE(missing.empty()) << missing.size() << " files missing, the first " << missing.front();
-
     // The game, with no drive mapping but the installer's drive file.
     const std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + "quit\n";
-    std::ofstream(root_ / "game.txt") << script;
-    rc = RunIn(BuildDir() / "bin" / "vv", game,
-               {{"VV_SCRIPT", (root_ / "game.txt").string()}, {"VV_SHOT_DIR", (root_ / "shots").string()}}, {"/s"},
-               root_ / "game.log", 240);
+    int rc = RunGame(dir_, Script(script), shots_, "/s", 240);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
-    EXPECT_EQ(rc, 0) << ReadText(root_ / "game.log.err");
-    EXPECT_FALSE(fs::exists(game / "OOPS.txt")) << ReadText(game / "OOPS.txt");
-    EXPECT_FALSE(fs::exists(game / "ERRLOG.OUT")) << ReadText(game / "ERRLOG.OUT");
-    EXPECT_EQ(fs::file_size(game / "PREZLOG.FIL"), 51u);
+    ExpectCleanEnd(rc);
+    EXPECT_EQ(fs::file_size(dir_ / "PREZLOG.FIL"), 51u);
     // Its pictures are those of the game run from the built directory.
     for (const char* s : {"start", "hub"})
-        EXPECT_EQ(CompareShot(root_ / "shots" / (std::string(s) + ".png"), std::string("e2e_") + s), "");
+        EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_") + s), "");
     // The CD cache lives in the installed directory's temp.
-    EXPECT_TRUE(fs::exists(game / "temp" / ".vvcdcache"));
+    EXPECT_TRUE(fs::exists(dir_ / "temp" / ".vvcdcache"));
+    // The list of opened files works: the start read the world from the
+    // game directory and the hub's films from the CD.
+    const std::set<std::string> read = FilesRead(FileLog());
+    EXPECT_TRUE(read.count("C:\\VV\\country.S0")) << read.size() << " files read";
+    int fromCd = 0;
+    for (const std::string& f : read) fromCd += f.rfind("D:\\vexflics\\", 0) == 0;
+    EXPECT_GT(fromCd, 0);
+}
+
+// The Minimum installation keeps the tracer, the system voices and eight of
+// the music files on the CD, and its vv.cfg points there.
+TEST_F(EndToEndMinimum, MinimumInstallPointsItsVoicesAtTheCd)
+{
+    int matched = 0;
+    TGameConfig c = ReadConfig(dir_ / "vv.cfg", &matched);
+    EXPECT_EQ(matched, 18);
+    EXPECT_EQ(c.InstallSize, 0);
+    EXPECT_STREQ(c.SysVoiceDir, "D:\\sysvoice\\");
+    EXPECT_STREQ(c.TracerDir, "D:\\tracer\\");
+    EXPECT_FALSE(fs::exists(dir_ / "tracer"));
+    EXPECT_FALSE(fs::exists(dir_ / "music" / "ICONADV.CMP"));
+    EXPECT_TRUE(fs::exists(dir_ / "music" / "rmapicon.cmp"));
+}
+
+// Every door of the hub on the Minimum installation: the advisors' office
+// with a staff report and an opinion, the maps, the factbook, the budget,
+// the war room, the Event Vortex and the system sector with a save; each
+// screen opens, and no file is missing (the fixture's check).
+TEST_F(EndToEndMinimum, EveryDoorOpensOnTheMinimumInstall)
+{
+    std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + R"(
+# left to the advisors' office: the staff report, an opinion, back
+click 30 300
+wait 8000
+click 320 290
+wait 15000
+shot m_office.png
+click 420 216
+wait 3000
+shot m_report.png
+click 589 149
+wait 2000
+key F2
+wait 6000
+click 611 454
+wait 10000
+# right to the maps: the world view and back
+click 610 300
+wait 8000
+click 320 290
+wait 8000
+shot m_maps.png
+click 590 440
+wait 8000
+# right to the factbook and back
+click 610 300
+wait 8000
+click 320 290
+wait 12000
+shot m_factbook.png
+click 610 454
+wait 8000
+# right to the budget and back
+click 610 300
+wait 8000
+click 320 290
+wait 12000
+shot m_budget.png
+click 610 454
+wait 8000
+# right twice to the war room and back
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+click 320 290
+wait 30000
+shot m_warroom.png
+click 600 440
+wait 8000
+# up to the Event Vortex, out by the jump bar to the system sector; a save
+click 320 40
+wait 8000
+shot m_vortex.png
+click 570 100
+wait 8000
+shot m_system.png
+click 164 194
+wait 3000
+click 164 89
+wait 2000
+click 200 274
+wait 500
+key Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace
+type Small install
+key Enter
+wait 500
+click 142 306
+wait 6000
+click 611 454
+wait 2000
+quit
+)";
+    int rc = RunGame(dir_, Script(script), shots_, "/s", 400);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+    EXPECT_EQ(FirstLine(dir_ / "savegame.txt"), "Small install");
+    int w = 0, h = 0;
+    const std::vector<uint8_t> hub = ReadPng(shots_ / "hub.png", &w, &h);
+    ASSERT_FALSE(hub.empty());
+    for (const char* s : {"m_office", "m_report", "m_maps", "m_factbook", "m_budget", "m_warroom", "m_vortex", "m_system"}) {
+        int sw = 0, sh = 0;
+        const std::vector<uint8_t> shot = ReadPng(shots_ / (std::string(s) + ".png"), &sw, &sh);
+        ASSERT_EQ(shot.size(), hub.size()) << s;
+        int differ = 0;
+        for (int i = 0; i < w * h; ++i) differ += std::memcmp(&hub[size_t(i) * 4], &shot[size_t(i) * 4], 3) != 0;
+        EXPECT_GT(differ, w * h / 4) << s << " is not the hub";
+    }
+    // The office read its films from the CD, the door's sound too.
+    const std::set<std::string> read = FilesRead(FileLog());
+    int office = 0, door = 0;
+    for (const std::string& f : read) {
+        office += f.find("_secr.flc") != std::string::npos && f.rfind("D:\\", 0) == 0;
+        door += f == "D:\\music\\iconadv.cmp";
+    }
+    EXPECT_EQ(office, 1);
+    EXPECT_EQ(door, 1);
 }

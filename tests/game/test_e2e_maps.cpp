@@ -95,7 +95,7 @@ TEST_F(EndToEnd, TheMapsSectorShowsTheWorldItsRegionsModesAndOverview)
 {
     // France (53): a point of it on the world map.
     int fx = 0, fy = 0;
-    ASSERT_TRUE(CountryPoint(dir_ / "vexmaps" / "wo.rle", 53, &fx, &fy));
+    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "wo.rle", 53, &fx, &fy));
     std::ostringstream script;
     // The clock is stopped first (the clock speed dialog, 0), so that no
     // world event's message takes a click meant for the map; it runs again
@@ -213,7 +213,7 @@ quit
         EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_maps_") + s), "");
     // The Locator's country is selected on its own region's map.
     int jx = 0, jy = 0;
-    ASSERT_TRUE(CountryPoint(dir_ / "vexmaps" / "as_ne.rle", 78, &jx, &jy));
+    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "as_ne.rle", 78, &jx, &jy));
     const Shot europe = Load(shots_ / "region_eu.png"), located = Load(shots_ / "located.png");
     ASSERT_FALSE(located.px.empty());
     EXPECT_NE(europe.At(jx, jy), select);

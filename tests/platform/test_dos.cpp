@@ -226,6 +226,50 @@ TEST_F(DosPaths, DriveLettersAndPerDriveDirectories)
     EXPECT_EQ(Dos_MapDrive('F', (c_ + "/nowhere").c_str()), -1);
 }
 
+// The list of opened files names each open's drive and whole path, as the
+// program spelled it below the current directory, with what came of it.
+TEST_F(DosPaths, TheFileListNamesEveryOpenWithItsDrive)
+{
+    ASSERT_EQ(mkdir((d_ + "/ADVISORS").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((c_ + "/VV").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((d_ + "/ADVISORS/ORV").c_str(), 0777), 0);
+    WriteHost(d_ + "/ADVISORS/orv_rupt.flc", "film");
+    const std::string log = c_ + "/../" + c_.substr(c_.rfind('/') + 1) + ".files";
+    ASSERT_EQ(setenv("VV_FILE_LOG", log.c_str(), 1), 0);
+    ASSERT_EQ(Dos_chdir("C:\\VV"), 0);
+    ASSERT_EQ(Dos_chdir("D:\\advisors"), 0);
+    struct Case {
+        const char* path;
+        const char* mode;
+        bool opens;
+    } cases[] = {
+        {"D:orv_rupt.flc", "rb", true}, // the drive's own directory
+        {"d:\\Advisors\\.\\orv\\..\\ORV_RUPT.FLC", "rb", true},
+        {"advisors\\orv\\orv_secr.flc", "rb", false}, // below C:\VV
+        {"\\vv.inf", "wt", true},
+        {"Q:\\x.txt", "r", false},
+    };
+    for (const Case& c : cases) {
+        FILE* f = Dos_fopen(c.path, c.mode);
+        EXPECT_EQ(f != nullptr, c.opens) << c.path;
+        if (f)
+            fclose(f);
+    }
+    unsetenv("VV_FILE_LOG");
+    FILE* f = Dos_fopen("\\vv.inf", "rb"); // not listed any more
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    FILE* l = fopen(log.c_str(), "rb");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(ReadAll(l), "r ok D:\\ADVISORS\\orv_rupt.flc\n"
+                          "r ok D:\\Advisors\\ORV_RUPT.FLC\n"
+                          "r missing C:\\VV\\advisors\\orv\\orv_secr.flc\n"
+                          "w ok C:\\vv.inf\n"
+                          "r missing Q:\\x.txt\n");
+    fclose(l);
+    unlink(log.c_str());
+}
+
 TEST_F(DosPaths, CreateRenameRemoveAndDirectories)
 {
     ASSERT_EQ(Dos_mkdir("C:\\VV"), 0);
