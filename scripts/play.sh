@@ -12,14 +12,10 @@ if [ ! -f "$build/cd/vv.cd" ]; then
   echo "The CD directory could not be prepared."
   exit 1
 fi
-# The installer lays out the game directory as a player's installation would,
-# run without a screen from the CD with the keys of scripts/install-script.txt:
-# drive C is build/release, the game goes to C:\VV (build/release/VV).
-if ! log=$(cd "$build/cd" && env -u VV_DRIVE_D VV_BACKEND=headless SDL_AUDIODRIVER=dummy \
-             VV_SCRIPT="$repo/scripts/install-script.txt" VV_DRIVE_C="$build" ../bin/install 2>&1); then
-  echo "$log"
-  echo "The installation failed."
-  exit 1
-fi
+# The installer lays out the game directory as a player's installation would
+# (scripts/install-game.sh): drive C is build/release, the game goes to C:\VV
+# (build/release/VV). A second run starts the installed game as it is; after
+# a new build the game's own files are updated and the player's kept.
+bash scripts/install-game.sh "$build" "$build"
 # The game finds the drives of its vv.cfg through the installer's drives.cfg.
 cd "$build/VV" && exec env -u VV_DRIVE_C -u VV_DRIVE_D ../bin/vv "$@"
