@@ -23,6 +23,10 @@ void OopsExit(const char* marker)
         Plat_Beep(1040, 100);
         std::fputs(marker ? marker : "", f);
         std::fclose(f);
+        // The window closes with the program: a player who started it from
+        // a terminal sees there what ended it.
+        std::fprintf(stderr, "%s\n", marker ? marker : "");
+        std::fflush(stderr);
     } else {
         MW_SetDisplay(MW_DISPLAY_TEXT);
         std::printf("%s", marker ? marker : "");
