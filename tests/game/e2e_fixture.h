@@ -236,15 +236,35 @@ inline void CopyInstalledDrive(const fs::path& install, const fs::path& to)
     std::ofstream(drives, std::ios::trunc) << text;
 }
 
+// Every lower-case relative path of the built CD.
+inline const std::set<std::string>& CdFiles()
+{
+    static const std::set<std::string> files = [] {
+        std::set<std::string> out;
+        const fs::path cd = BuildDir() / "cd";
+        for (const auto& e : fs::recursive_directory_iterator(cd))
+            if (e.is_regular_file()) {
+                std::string rel = fs::relative(e.path(), cd).string();
+                for (char& c : rel) c = char(std::tolower((unsigned char)c));
+                out.insert(rel);
+            }
+        return out;
+    }();
+    return files;
+}
+
 // From the game's list of opened files (the platform's VV_FILE_LOG), every
-// file the game sought and did not find, but its own files (those it writes
-// itself, such as the player history read before it first makes it): a file
-// of the game's data left out of the game directory C:\VV by the
-// installation, one missing on the CD, or one nobody made.
+// file the game sought and did not find that is not its own: a file of the
+// game's data (one the CD has) missing from the game directory C:\VV, any
+// file missing on the CD, and any missing in the data folders of C:\VV
+// (sysvoice, music, advisors ...: a file nobody made). The game's own files
+// are those of the game directory's root that the CD has not (saves, their
+// manifests and descriptions, the player history, logs), those of temp\ and
+// captures\, and whatever the game writes itself.
 inline std::vector<std::string> LayoutMisses(const fs::path& fileLog)
 {
     auto lower = [](std::string s) {
-        for (char& c : s) c = char(std::tolower((unsigned char)c));
+        for (char& c : s) c = char(c == '\\' ? '/' : std::tolower((unsigned char)c));
         return s;
     };
     std::vector<std::string> sought;
@@ -258,8 +278,17 @@ inline std::vector<std::string> LayoutMisses(const fs::path& fileLog)
     }
     std::vector<std::string> misses;
     std::set<std::string> seen;
-    for (const std::string& path : sought)
-        if (!written.count(lower(path)) && seen.insert(lower(path)).second) misses.push_back(path);
+    for (const std::string& path : sought) {
+        const std::string l = lower(path);
+        if (written.count(l) || !seen.insert(l).second) continue;
+        if (l.rfind("c:/vv/", 0) == 0) {
+            const std::string rel = l.substr(6);
+            const bool own = rel.rfind("temp/", 0) == 0 || rel.rfind("captures/", 0) == 0 ||
+                             (rel.find('/') == std::string::npos && !CdFiles().count(rel));
+            if (own) continue;
+        }
+        misses.push_back(path);
+    }
     return misses;
 }
 
