@@ -229,8 +229,8 @@ quit
 TEST_F(EndToEnd, AQuickClickSelectsTheCountryUnderThePointer)
 {
     int bx = 0, by = 0, ax = 0, ay = 0;
-    ASSERT_TRUE(CountryPoint(dir_ / "vexmaps" / "wo.rle", 19, &bx, &by)); // Brazil
-    ASSERT_TRUE(CountryPoint(dir_ / "vexmaps" / "wo.rle", 4, &ax, &ay));  // Argentina
+    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "wo.rle", 19, &bx, &by)); // Brazil
+    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "wo.rle", 4, &ax, &ay));  // Argentina
     std::ostringstream s;
     s << "wait 20000\n" << kLoginAndNewWorld << "key c\nwait 500\nkey 0\nwait 8000\nclick 320 290\nwait 8000\n"
       << "move " << bx << " " << by << "\nwait 1000\nmove " << ax << " " << ay << "\npress\nwait 100\nrelease\n"
