@@ -4,6 +4,8 @@
 // sequence.
 #include "traitor_fixture.h"
 
+#include <set>
+
 #include "platform/framebuf.h"
 #include "platform/mw.h"
 #include "shell/screenmedia.h"
@@ -444,6 +446,69 @@ TEST_F(Plot, AStoppedStepOfTheCoupChainMovesTheListOn)
     }
 }
 
+// The later phases' regions by rank (here region r holds the influence
+// r + 1, so ranked smallest first they come in region order): phase 2's
+// coup region is one of ranks 4..12, never phase 1's region; its new
+// assassination region one of ranks 0..6 from the largest (regions 16..10),
+// never the coup region. Phase 3's nuclear region is one of the three
+// largest (16, 15, 14) or, on the fourth draw, region 11; with region 11
+// among the three largest, one of those three.
+TEST_F(Plot, TheLaterPhasesTakeTheirRegionsByRank)
+{
+    TVrellState& s = VRELL_State;
+    std::set<int16_t> coups, assassinations, nuclear;
+    // Seeds far apart: the first draws of neighbouring seeds run alike.
+    for (uint32_t k = 1; k <= 80; k++) {
+        const uint32_t seed = k * 2654435761u;
+        Crt_Srand(seed);
+        s.AssassinationRegion = 5;
+        s.AssassinationDone = 0;
+        InitPhase2();
+        EXPECT_NE(s.CoupRegion, 5) << seed;
+        EXPECT_NE(s.AssassinationRegion, s.CoupRegion) << seed;
+        coups.insert(s.CoupRegion);
+        assassinations.insert(s.AssassinationRegion);
+        InitPhase3();
+        nuclear.insert(s.NuclearRegion);
+    }
+    EXPECT_EQ(coups, (std::set<int16_t>{4, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(assassinations, (std::set<int16_t>{10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(nuclear, (std::set<int16_t>{11, 14, 15, 16}));
+
+    // Region 11 the largest: the three largest are 11, 16 and 15.
+    SetRegionInfluence(11, 100);
+    nuclear.clear();
+    for (uint32_t k = 1; k <= 40; k++) {
+        Crt_Srand(k * 2654435761u);
+        InitPhase3();
+        nuclear.insert(s.NuclearRegion);
+    }
+    EXPECT_EQ(nuclear, (std::set<int16_t>{11, 15, 16}));
+}
+
+// A seed's own event schedules the espionage with the seed's hold days,
+// counted, provided its phase is still the current one; a seed of an
+// earlier phase dies.
+TEST_F(Plot, ASeedOfAnEarlierPhaseDies)
+{
+    TVrellState& s = VRELL_State;
+    s.Phase = 2;
+    s.AssassinationDone = 1;
+    InitPhase2();
+    const int16_t c = s.CoupList[1];
+    HandleSeedEspionage(1, c, -2, 5);
+    EXPECT_TRUE(Pending(ET_PLAYER_ACTION, ACT_ESPIONAGE).empty());
+    EXPECT_EQ(s.CoupState[1], TARGET_IDLE);
+    EXPECT_EQ(s.EventsThisPhase, 0);
+    HandleSeedEspionage(2, c, -2, 5);
+    TQueueRec* esp = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, c);
+    ASSERT_NE(esp, nullptr);
+    EXPECT_EQ(esp->timevalue, Now() + 5 * uint32_t(VrellClick()));
+    EXPECT_EQ(esp->Parent, -2);
+    EXPECT_EQ(s.CoupState[1], TARGET_SCHEDULED);
+    EXPECT_EQ(s.EventsThisPhase, 1);
+}
+
 // The alarm's screen and music steps: the screen under the tracer's
 // introduction comes back; the alarm bar, empty at its window's start (the
 // black rectangle (15, 32)..(79, 44)), is drawn on the world, regional and
@@ -574,4 +639,57 @@ TEST_F(Nuclear, TooFewRecipientsSkipTheirSteps)
     AdvanceNukeSequence(1);
     EXPECT_EQ(s.NukeStep, 6);
     EXPECT_EQ(QSTUFF_QueueCount, 0);
+}
+
+// Who strikes: k = truncate(the traitor's power - (popularity + U.S. LER) x
+// 0.5 + row 2[16]); the recipient strikes when RandomRange(1, 100) <= k,
+// otherwise the U.S. is made to. A traitor of power 124 against popularity
+// 30 and LER 0.5: k = truncate(124 - 15.25 - 25) = 83.
+TEST_F(Nuclear, TheStrikerIsDrawnByTheTraitorsPowerAgainstThePresidents)
+{
+    ADV_Cabinet[VRELL_State.CabPos]->CurrentPower = 124.0f;
+    int own = 0, us = 0;
+    for (uint32_t seed = 1; seed <= 30; seed++) {
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        Crt_Srand(seed);
+        const int16_t r = RandomRange(1, 100);
+        Crt_Srand(seed);
+        QueueVrellNuclearStrike(a, 50, 1);
+        TQueueRec* byOwn = Find(ET_COUNTRY_ACTION, ACT_NUCLEAR_STRIKE, 50);
+        TQueueRec* byUS = Find(ET_PLAYER_ACTION, ACT_NUCLEAR_STRIKE, 50);
+        if (r <= 83) {
+            ASSERT_NE(byOwn, nullptr) << r;
+            EXPECT_EQ(byOwn->ActingCountry, a);
+            EXPECT_EQ(byUS, nullptr) << r;
+            own++;
+        } else {
+            ASSERT_NE(byUS, nullptr) << r;
+            EXPECT_EQ(byUS->ActingCountry, US_COUNTRY);
+            EXPECT_EQ(byOwn, nullptr) << r;
+            us++;
+        }
+    }
+    EXPECT_GT(own, 0);
+    EXPECT_GT(us, 0);
+}
+
+// The aid: $500M more nuclear spending, a warhead, and the weapon level one
+// higher only while it is below 4.
+TEST_F(Nuclear, TheAidRaisesTheWeaponLevelUpToFour)
+{
+    for (int16_t level : {0, 3, 4, 5}) {
+        TCountryRecord r = Country(a);
+        r.NuclearWeaponsLevel = level;
+        r.NuclearSpending = 2.0e9;
+        SetCountry(a, r);
+        TCountryNumbers n = Numbers(a);
+        n.Warheads = 7;
+        SetNumbers(a, n);
+        uint8_t who[3] = {255, 255, 255};
+        NukeAid(Now(), -1, 0, 1.0, who, -1, a);
+        EXPECT_EQ(Country(a).NuclearWeaponsLevel, level < 4 ? level + 1 : level) << level;
+        EXPECT_EQ(Country(a).NuclearSpending, 2.5e9) << level;
+        EXPECT_EQ(Numbers(a).Warheads, 8) << level;
+    }
 }
