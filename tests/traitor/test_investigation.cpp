@@ -12,6 +12,8 @@
 #include "traitor/accuse.h"
 #include "traitor/countrystats.h"
 #include "traitor/investigate.h"
+#include "platform/framebuf.h"
+#include "platform/mw.h"
 #include "advisors/ADVISOR1.h"
 #include "advisors/advport.h"
 #include "advisors/gestures.h"
@@ -314,6 +316,39 @@ TEST_F(Investigation, TheFolderOpensTheTracersMenu)
     VRELL_State.Active = 0;
     InvestigationFolder_CLICK(nullptr);
     EXPECT_FALSE(Open(INV_TracerMenuWindow));
+    FreeHotSpot(MAP_MapZone);
+    MAP_MapZone = nullptr;
+}
+
+// The windows' titles stand at (14, 14) in colour 70 on the country view
+// and 249 elsewhere, their rule in colour 4 from 14 to (320 - 28) x 7 / 8 =
+// 255 on the tracer's menu, 320 wide. (A window draws from its first pixel
+// inside the frame's outer line.)
+TEST_F(Investigation, TheTitleTakesTheCountryViewsColour)
+{
+    MAP_MapZone = NewHotSpot(CS_INVISIBLE, 11, 64, 501, 271, nullptr);
+    ASSERT_NE(MAP_MapZone, nullptr);
+    NewCase();
+    for (int32_t screen : {203, 201}) {
+        GameState.ScreenCode = screen;
+        InvestigationFolder_CLICK(nullptr);
+        ASSERT_TRUE(Open(INV_TracerMenuWindow)) << screen;
+        const int x = INV_TracerMenuWindow->Head.X + 1, y = INV_TracerMenuWindow->Head.Y + 1;
+        const uint8_t want = screen == 203 ? 70 : 249, other = screen == 203 ? 249 : 70;
+        int title = 0, wrong = 0;
+        for (int yy = y + 14; yy < y + 23; yy++)
+            for (int xx = x + 14; xx < x + 14 + 8 * 20; xx++) {
+                title += MW_GetPixel(xx, yy) == want;
+                wrong += MW_GetPixel(xx, yy) == other;
+            }
+        EXPECT_GT(title, 20) << screen;
+        EXPECT_EQ(wrong, 0) << screen;
+        EXPECT_NE(MW_GetPixel(x + 13, y + 24), 4) << screen;
+        EXPECT_EQ(MW_GetPixel(x + 14, y + 24), 4) << screen;
+        EXPECT_EQ(MW_GetPixel(x + 255, y + 24), 4) << screen;
+        EXPECT_NE(MW_GetPixel(x + 256, y + 24), 4) << screen;
+        TracerMenu_CLOSE(nullptr);
+    }
     FreeHotSpot(MAP_MapZone);
     MAP_MapZone = nullptr;
 }
