@@ -222,6 +222,11 @@ TEST_F(TopSecret, TheDisciplineIsQueuedTwoToFiveDaysAheadAndOnlyOnce)
         ASSERT_TRUE(PanelOpen());
         EXPECT_EQ(ADV_DoItAction, 1);
         const uint32_t clicked = Now();
+        // The draws in their order: the days, then the hours.
+        Crt_Srand(seed * 7919u);
+        const int16_t d = RandomRange(2, 4);
+        const int16_t h = RandomRange(0, 24);
+        Crt_Srand(seed * 7919u);
         Click(ADV_HotSpotDoIt);
         ASSERT_EQ(Entries(), 1);
         const TQueueRec& q = QSTUFF_Queue[0];
@@ -230,7 +235,7 @@ TEST_F(TopSecret, TheDisciplineIsQueuedTwoToFiveDaysAheadAndOnlyOnce)
         EXPECT_EQ(q.VictimCountry, 3);
         EXPECT_EQ(q.HoldAmount, 0);
         const uint32_t delay = q.timevalue - clicked;
-        EXPECT_EQ(delay % 3600u, 0u);
+        EXPECT_EQ(delay, uint32_t(d) * 86400u + uint32_t(h) * 3600u) << seed;
         least = std::min(least, delay);
         most = std::max(most, delay);
         EXPECT_EQ(IsDisciplineScheduled(&adv), 1);
