@@ -5,6 +5,7 @@
 // screens. Also the office's hot spots and country suggestions.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "shell/cabinet.h"
 
@@ -118,6 +119,16 @@ extern const char* const ADV_HotSpotFiles[11];
 
 void AdvisorScreen_HOTSPOTS();
 void HotSpots(TAdvisorProfile* profile, int32_t kind, int32_t country, uint8_t urgency);
+// A hot spot's advice file as its window shows it: the line count and width
+// its first line gives (held to the window's 27 lines of 67 characters) and
+// the lines read.
+constexpr int HOTSPOT_ADVICE_LINES = 27;
+struct THotSpotText {
+    int LineCount = 0, Width = 0, Read = 0;
+    std::string Lines[HOTSPOT_ADVICE_LINES];
+};
+// False when the kind is not 0..10 or its file does not open.
+bool ReadHotSpotAdvice(int32_t kind, THotSpotText* out);
 void HotSpotAdvice(int32_t kind);
 void HotSpotAdvice_CLICK(TControl* button);
 void CountrySuggestion();

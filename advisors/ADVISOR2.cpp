@@ -176,10 +176,12 @@ private:
     size_t p_ = 0;
 };
 
+// A name of the profile, kept to ADV_NAME_CHARS characters: the full name
+// goes into buffers of 64 bytes.
 static char* HeapName(const std::string& word)
 {
     if (word == "NA") return nullptr;
-    return strdup(word.c_str());
+    return strdup(word.substr(0, ADV_NAME_CHARS).c_str());
 }
 
 static bool InRange(long v, long lo, long hi) { return v >= lo && v <= hi; }
@@ -584,7 +586,8 @@ struct TStoredReader {
         char* s = static_cast<char*>(std::malloc(size_t(n) + 1));
         if (!s) OopsExit(marker);
         Bytes(s, n);
-        s[n] = 0;
+        // As a profile's: the full name must fit its buffers.
+        s[std::min<int>(n, ADV_NAME_CHARS)] = 0;
         return s;
     }
     TClipRange Range()
@@ -906,8 +909,7 @@ void SortCountryKeys(TCountryKey* rows, int count, int descending)
     });
 }
 
-// A line of scandal.txt, 1..10.
-static std::string ScandalLine(int16_t n)
+std::string ScandalLine(int16_t n)
 {
     std::string text;
     if (!ReadTextFile("scandal.txt", &text)) ExitProgram(169);

@@ -4,6 +4,7 @@
 // (drawn, loaded, ranked, taken out of office, revived, refilled, saved).
 #pragma once
 #include <cstdint>
+#include <string>
 #include <cstdio>
 
 #include "shell/cabinet.h"
@@ -66,6 +67,9 @@ enum : int16_t {
     REMOVE_NO_BUTTON = 16,
 };
 // reason 1 killed, 2 resigned, 3 scandal.
+// Line n (1..10) of scandal.txt, the text of a departure; empty outside
+// the file. A missing file ends the program.
+std::string ScandalLine(int16_t n);
 void RemoveAdvisor(int16_t slot, int16_t reason, int16_t flags);
 void ReviveAdvisors();
 void ReviveAdvisor(int16_t slot);

@@ -58,8 +58,7 @@ TAdvisorProfile* TraitorProfile()
     return pos >= 0 && pos < CABINET_POSTS ? ADV_Cabinet[pos] : nullptr;
 }
 
-// Line n (from 1) of a text file of scandals; false when it does not open.
-static bool ReadLine(const char* file, int n, std::string* out)
+bool ReadScandalLine(const char* file, int n, std::string* out)
 {
     FILE* f = Dos_fopen(file, "rt");
     if (!f) return false;
@@ -112,7 +111,7 @@ void AdvisorScandal(const char* file, int16_t id, int16_t severity)
     if (!p || p->Condition != ADVCOND_IN_OFFICE) return;
     const int n = PickUnshown(ADV_AdvisorScandalUnshown, &ADV_AdvisorScandalCount, ADV_ADVISOR_SCANDALS);
     std::string line;
-    if (!ReadLine(file, n, &line)) OopsExit("SCANDALS:ADVISORSCANDAL(1)");
+    if (!ReadScandalLine(file, n, &line)) OopsExit("SCANDALS:ADVISORSCANDAL(1)");
     std::string text;
     for (size_t i = 0; i < line.size(); i++) {
         if (line[i] != '#') {
@@ -165,7 +164,7 @@ void PresidentScandal(const char* file, int16_t id, int16_t kind, int16_t severi
         line = row.Line;
     }
     std::string text;
-    if (!ReadLine(file, line, &text)) OopsExit("SCANDALS:PRESIDENTSCANDAL(1)");
+    if (!ReadScandalLine(file, line, &text)) OopsExit("SCANDALS:PRESIDENTSCANDAL(1)");
     HitThePresident(hit, hit);
     TranscriptLine("president scandal: " + text);
     TWindow* box = ShowMessageBox(text.c_str(), -11.0f, 20, 5);

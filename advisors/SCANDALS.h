@@ -3,6 +3,7 @@
 // traitor's removal: queued as world events and carried out when due.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int16_t NO_ADVISOR_ID = 666;
 constexpr int ADV_ADVISOR_SCANDALS = 15;
@@ -24,6 +25,9 @@ struct TPresidentScandalKind {
 };
 extern const TPresidentScandalKind PRESIDENT_SCANDAL_TABLE[8];
 
+// Line n (from 1) of a text file of scandals, without its line end and at
+// most 749 characters; false when the file does not open.
+bool ReadScandalLine(const char* file, int n, std::string* out);
 void AdvisorScandal(const char* file, int16_t advisorId, int16_t severity);
 void PresidentScandal(const char* file, int16_t advisorId, int16_t kind, int16_t severity);
 void QueueAssassinationAttempt(int32_t parent, float chance, int16_t advisorId, int16_t days);

@@ -326,6 +326,28 @@ void HotSpots(TAdvisorProfile*, int32_t kind, int32_t country, uint8_t)
     ShowCursor();
 }
 
+bool ReadHotSpotAdvice(int32_t kind, THotSpotText* out)
+{
+    *out = THotSpotText{};
+    if (kind < 0 || kind > 10) return false;
+    char path[80];
+    std::snprintf(path, sizeof path, "hotspots\\%s", ADV_HotSpotFiles[kind]);
+    FILE* f = Dos_fopen(path, "rt");
+    if (!f) return false;
+    int n = 0, width = 0;
+    char line[124];
+    if (!std::fgets(line, sizeof line, f) || std::sscanf(line, "%d %d", &n, &width) != 2) n = width = 0;
+    // The window must stay on the screen: 27 lines of 67 characters at most.
+    out->LineCount = std::clamp(n, 0, HOTSPOT_ADVICE_LINES);
+    out->Width = std::clamp(width, 0, 67);
+    while (out->Read < out->LineCount && std::fgets(line, 120, f)) {
+        line[std::strcspn(line, "\r\n")] = 0;
+        out->Lines[out->Read++] = line;
+    }
+    std::fclose(f);
+    return true;
+}
+
 void HotSpotAdvice(int32_t kind)
 {
     if (kind < 0 || kind > 10) return;
@@ -334,16 +356,9 @@ void HotSpotAdvice(int32_t kind)
     SetButtonState(ADV_PictureButton, CS_HIDDEN);
     HideMenuButtons();
     if (VORTEX_JumpBar) SetControlState(&VORTEX_JumpBar->Head, CS_HIDDEN);
-    char path[80];
-    std::snprintf(path, sizeof path, "hotspots\\%s", ADV_HotSpotFiles[kind]);
-    FILE* f = Dos_fopen(path, "rt");
-    if (!f) OopsExit("ADVISOR1:HOTSPOTADVICE(0)");
-    int n = 0, width = 0;
-    char line[124];
-    if (!std::fgets(line, sizeof line, f) || std::sscanf(line, "%d %d", &n, &width) != 2) n = width = 0;
-    // The window must stay on the screen: 27 lines of 67 characters at most.
-    n = std::clamp(n, 0, 27);
-    width = std::clamp(width, 0, 67);
+    THotSpotText advice;
+    if (!ReadHotSpotAdvice(kind, &advice)) OopsExit("ADVISOR1:HOTSPOTADVICE(0)");
+    const int n = advice.LineCount, width = advice.Width;
     OpenPanel(8 * width + 28, 10 * n + 86, 5);
     ADV_DoItAction = 5;
     TWindow* w = ADV_HotSpotWindow;
@@ -355,11 +370,8 @@ void HotSpotAdvice(int32_t kind)
     PanelText(14, 14, heading, 50);
     PanelText(14 + 8 * int(std::strlen(heading)), 14, ADV_ConcernTitles[kind], 20);
     PanelRule(24, 4);
-    for (int j = 0; j < n && std::fgets(line, 120, f); j++) {
-        line[std::strcspn(line, "\r\n")] = 0;
-        if (line[0]) PanelText(14, 36 + 10 * j, line, 20);
-    }
-    std::fclose(f);
+    for (int j = 0; j < advice.Read; j++)
+        if (!advice.Lines[j].empty()) PanelText(14, 36 + 10 * j, advice.Lines[j].c_str(), 20);
     ShowCursor();
     ConfineTo(w, 5);
     MoveMouseToControl(&ADV_HotSpotCancel->Head);

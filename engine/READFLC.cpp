@@ -48,6 +48,10 @@ TFlic* CurFlic = nullptr;
 namespace {
 
 int32_t g_serialCounter = 0;
+// A sample's record points into the sound that was in its slot when it was
+// made; a slot freed and loaded again holds another sound, so the sample is
+// bound to the sound by its generation rather than by the slot alone.
+uint32_t g_dataGeneration = 0;
 TScreenStack* g_waitHookStack = nullptr;
 TSampleWaitHook g_waitHook = nullptr;
 
@@ -192,6 +196,7 @@ uint8_t LoadSoundData(uint8_t slot, int kind, const void* source, int32_t length
     }
     d->Sound = sound;
     d->Length = bytes;
+    d->Generation = ++g_dataGeneration;
     DBASE_SampleData[slot] = d;
     return slot;
 }
@@ -259,6 +264,7 @@ uint8_t NewActiveSample(uint8_t index, uint8_t dataSlot, uint8_t freeFlags)
     s->Serial = serial;
     s->DataSlot = dataSlot;
     s->FreeFlags = freeFlags;
+    s->DataGeneration = d->Generation;
     g_serialCounter++;
     DBASE_ActiveSamples[index] = s;
     return index;
@@ -380,9 +386,10 @@ int StartSample(const TSampleHandle* h)
         if (DBASE_PlayCount >= DBASE_PLAYLIST_SIZE)
             return 5;
     }
-    // The data behind the record must still be there.
+    // The sound behind the record must still be there: not freed, and not
+    // replaced by another sound loaded into the same slot.
     TSampleData* d = s->DataSlot < DBASE_DATA_SLOTS ? DBASE_SampleData[s->DataSlot] : nullptr;
-    if (!d || !d->Sound) {
+    if (!d || !d->Sound || d->Generation != s->DataGeneration) {
         s->SampleHandle = -1;
         return 6;
     }

@@ -38,6 +38,7 @@ struct TSampleData {
     int32_t Reserved;
     uint8_t* Sound;  // decoded 16-bit PCM
     int32_t Length;  // bytes
+    uint32_t Generation; // new for every sound loaded into a slot
 };
 
 struct TActiveSample {
@@ -46,6 +47,7 @@ struct TActiveSample {
     int32_t Serial;
     uint8_t DataSlot;
     uint8_t FreeFlags;
+    uint32_t DataGeneration; // the sound its record points to
 };
 
 using TSampleWaitHook = void (*)(int x, int y, THotSpot* zone, TControl* control);

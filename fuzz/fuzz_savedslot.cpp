@@ -1,17 +1,25 @@
 // Fuzzing harness: a saved world's slot as loading checks and refuses it.
-// A world is saved once into slot 3; each input replaces one file of that
-// slot (the input's first byte chooses it; its top bit also removes the
-// slot's manifest and description, so that the slot reads as one saved
-// before manifests, its files are checked by their sizes only and reach
-// their readers). A refused load must leave the world in play as it
-// was.
+// The game's hooks are installed as start-up installs them, so that the
+// cabinet's and the traitor game's files of a slot are read too. A world
+// with a seated cabinet and a traitor game under way is saved once into
+// slot 3; each input replaces one file of that slot (the input's first byte
+// chooses it; its top bit also removes the slot's manifest and description,
+// so that the slot reads as one saved before manifests, its files are
+// checked by their sizes only and reach their readers). A refused load must
+// leave the world in play as it was. With VV_FUZZ_SEED_OUT set to a
+// directory, the saved slot's files are written there as seeds.
 #include "fuzz/fuzz_common.h"
 #include "fuzz/fuzz_world.h"
 
 #include <string>
 #include <vector>
 
+#include "advisors/ADVISOR2.h"
+#include "advisors/standing.h"
+#include "game/wiring.h"
+#include "shell/cabinet.h"
 #include "shell/curcountry.h"
+#include "shell/vrellstate.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
@@ -41,13 +49,61 @@ std::vector<uint8_t> ReadFile(const char* name)
 std::vector<uint8_t> g_slot[SLOT_FILE_COUNT];
 std::vector<uint8_t> g_working[8];
 
+// A cabinet of six pool characters, each with a bias, an agenda item, a
+// piece of advice and a gesture, and a traitor game with one open case.
+void SeatCabinet()
+{
+    for (int slot = 0; slot < CABINET_POSTS; ++slot) {
+        TAdvisorProfile* p = new TAdvisorProfile{};
+        const int id = slot;
+        p->Title = strdup("Dr.");
+        p->FirstName = strdup("Ann");
+        p->LastName = strdup(("Post" + std::to_string(slot)).c_str());
+        p->CabPos = int8_t(slot);
+        p->ID = int8_t(id);
+        std::snprintf(p->FileID, sizeof p->FileID, "%s", ADV_Pool[id].FileCode);
+        ADV_Pool[id].State = ADVPOOL_IN_CABINET;
+        ADV_CabinetPoolIndex[slot] = uint8_t(id);
+        p->Gender = ADV_Pool[id].Gender;
+        p->Handedness = 'R';
+        p->Legs = 'S';
+        p->Ethic = p->Ambition = p->Hawkishness = p->Ego = 3.0f;
+        p->Influence = p->Leadership = p->Popularity = 50.0f;
+        p->MoodMax = p->Mood = 20;
+        p->CabinetRank = int8_t(slot + 1);
+        for (TAdvisorConcern& c : p->Concerns) c = TAdvisorConcern{CONCERN_END, 255, 255, 0, 0};
+        for (int16_t& k : p->RecentKeys) k = -1;
+        AddAdvisorBias(p, 1, 2, 3, 4);
+        NewAgendaItem(p, 1, -1, int16_t(10 + slot), 5, 6, 2);
+        NewRecommendation(p, uint8_t(20 + slot), 3, 1, 0, 86400);
+        p->GesturesLoaded = 1;
+        for (TGesturePool*& pool : p->GesturePools) {
+            pool = new TGesturePool{};
+            pool->FirstCount = 1;
+            pool->Scripts[0] = strdup("\x2A\x05");
+        }
+        p->DossierClues.Count = 2;
+        p->DossierClues.Entries[0] = TClipRange{1, 2};
+        p->DossierClues.Entries[1] = TClipRange{4, 1};
+        ADV_Cabinet[slot] = p;
+    }
+    ADV_Active = 1;
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 2;
+    VRELL_State.Phase = 1;
+    TVVEvent* e = static_cast<TVVEvent*>(std::calloc(1, sizeof(TVVEvent)));
+    e->Status = VVEVENT_HAPPENED;
+    e->CaseId = 0;
+    e->CurSuspect = VVEVENT_NO_SUSPECT;
+    for (TVVSuspect& su : e->Suspects) su.State = SUSPECT_UNKNOWN;
+    VRELL_CaseListHead = VRELL_CaseListTail = e;
+    VRELL_State.NextCaseId = 1;
+}
+
 // A small world of cleared records, made resident and saved into slot 3.
 void MakeWorld()
 {
-    for (int id = COUNTRY_FILE; id <= WORLD_FILE; ++id) {
-        std::vector<uint8_t> zero((size_t)DataFileBytes(id));
-        fuzz::WriteInput(DATA_FileNames[id], zero.data(), zero.size());
-    }
+    fuzz::WriteClearWorld();
     const uint8_t event[3] = {1, 2, 3};
     fuzz::WriteInput("event.run", event, 3);
     const char* list = "country.run\nnumbers.fil\nmorenums.fil\nstrategy.run\nasset.run\nregion.run\nworld.run\n"
@@ -55,6 +111,8 @@ void MakeWorld()
     fuzz::WriteInput("filelist.xfr", (const uint8_t*)list, std::strlen(list));
     AllocateCurrentBuffers();
     fuzz::MakeRegions();
+    WireLayers();
+    SeatCabinet();
     WORLD_Fallout = (int16_t*)std::calloc(NUM_COUNTRIES, sizeof(int16_t));
     for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id)
         if (MakeDataFileResident(id) != DATA_OK) std::abort();
@@ -63,6 +121,14 @@ void MakeWorld()
     if (SaveAGame(3) != 0) std::abort();
     for (int i = 0; i < SLOT_FILE_COUNT; ++i) g_slot[i] = ReadFile(SLOT_FILES[i]);
     for (int i = 0; i < 8; ++i) g_working[i] = ReadFile(WORKING[i]);
+    if (const char* out = std::getenv("VV_FUZZ_SEED_OUT"))
+        for (int i = 0; i < SLOT_FILE_COUNT; ++i) {
+            std::string name = std::string(out) + "/" + SLOT_FILES[i];
+            name.replace(name.size() - 2, 2, ".bin");
+            std::vector<uint8_t> seed{uint8_t(i)};
+            seed.insert(seed.end(), g_slot[i].begin(), g_slot[i].end());
+            fuzz::WriteInput(name.c_str(), seed.data(), seed.size());
+        }
 }
 } // namespace
 

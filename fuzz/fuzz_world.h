@@ -1,10 +1,12 @@
 // What the harnesses of the world's files share: REGIONS.DAT with every
-// country a core member of region (country % 17), read as at start-up.
+// country a core member of region (country % 17), read as at start-up, and
+// the record files of a cleared world.
 #pragma once
 #include <vector>
 
 #include "fuzz/fuzz_common.h"
 #include "shell/curcountry.h"
+#include "shell/datastore.h"
 #include "shell/records.h"
 
 namespace fuzz {
@@ -16,5 +18,14 @@ inline void MakeRegions()
     const std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
     WriteInput("REGIONS.DAT", bytes.data(), bytes.size());
     if (ReadRegionMembers() != 0) std::abort();
+}
+
+// The record files (country.run .. world.run), every record cleared.
+inline void WriteClearWorld()
+{
+    for (int id = COUNTRY_FILE; id <= WORLD_FILE; ++id) {
+        std::vector<uint8_t> zero((size_t)DataFileBytes(id));
+        WriteInput(DATA_FileNames[id], zero.data(), zero.size());
+    }
 }
 } // namespace fuzz

@@ -11,17 +11,6 @@
 #include "shell/datastore.h"
 #include "shell/records.h"
 
-namespace {
-// The other files of the set, cleared, so that only the fuzzed one varies.
-void WriteClearWorld()
-{
-    for (int id = COUNTRY_FILE; id <= WORLD_FILE; ++id) {
-        std::vector<uint8_t> zero((size_t)DataFileBytes(id));
-        fuzz::WriteInput(DATA_FileNames[id], zero.data(), zero.size());
-    }
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::StartMachine();
@@ -36,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int id = int(pick % 7); // COUNTRY_FILE .. WORLD_FILE
     const bool resident = (pick & 0x80) != 0;
     ResetDataStore();
-    WriteClearWorld();
+    // The other files of the set cleared, so that only the fuzzed one varies.
+    fuzz::WriteClearWorld();
     fuzz::WriteInput(DATA_FileNames[id], in.Data, in.Size);
     // A record that cannot be read ends the game with the file's own code.
     fuzz::Run([&] {

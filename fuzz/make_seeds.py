@@ -94,6 +94,14 @@ def main():
     ops = [(0, 0x00), (1, 0), (1, 0), (4, 40), (6, 4), (1, 0), (2, 0), (0, 0x05), (1, 1), (7, 0x81),
            (8, 0x02), (1, 2), (3, 0), (9, 10), (10, 1), (4, 200), (5, 0), (0, 0x07), (1, 3), (1, 3)]
     put("sampledb", "restart.ops", bytes([len(ops)]) + b"".join(bytes(o) for o in ops) + adpcm * 8)
+    # Inputs that once found a fault, kept as replays.
+    # A sample of slot 6 whose sound is freed and loaded again, then started.
+    ops = [(7, 6), (8, 6), (2, 10), (7, 6), (1, 2), (4, 200)]
+    put("sampledb", "reload.ops", bytes([len(ops)]) + b"".join(bytes(o) for o in ops) + adpcm * 8)
+    put("frameevents", "reload.evt", b"5\n-1 0 0 s.cmp\n-1 1 0 0\n-1 4 0\n-1 0 0 s.cmp\n-1 2 0\n")
+    # A fill record whose pixel count asks for 2 GiB.
+    fill = struct.pack("<i", 0) + struct.pack("<i", -1) * 173 + struct.pack("<ii", 0, 0x7FFFFFFF) + bytes([3, 3, 0])
+    put("mapfill", "count2g.map", struct.pack("<H", len(fill)) + fill)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,8 @@ namespace {
 
 bool g_offsetsCleared = false;
 
+constexpr int32_t MAP_AREA_PIXELS = MAP_ROWS * (MAP_RIGHT - MAP_LEFT + 1);
+
 int32_t GetI32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
 int16_t GetI16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
@@ -54,8 +56,8 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out)
 }
 
 // A fill record keeps inside the body, its stream ends, every run stays in
-// the map rectangle and its pixel count holds every run (the saved area is
-// that big).
+// the map rectangle and its pixel count holds every run but no more than the
+// rectangle has (the saved area is that big).
 bool FillRecordIsSound(const uint8_t* body, int32_t bytes, int32_t offset)
 {
     if (offset < 0 || offset > bytes - 8) return false;
@@ -64,7 +66,7 @@ bool FillRecordIsSound(const uint8_t* body, int32_t bytes, int32_t offset)
     int32_t x = MAP_LEFT, y = MAP_FIRST_ROW;
     for (int32_t p = offset + 8; p < bytes;) {
         const uint8_t code = body[p++];
-        if (code == FILL_END) return pixelCount >= 0 && sum <= pixelCount;
+        if (code == FILL_END) return pixelCount >= 0 && sum <= pixelCount && pixelCount <= MAP_AREA_PIXELS;
         if (code > FILL_RUN) continue;
         if (p >= bytes) return false;
         const int32_t n = body[p++];

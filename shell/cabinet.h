@@ -215,7 +215,10 @@ extern TAdvisorPoolEntry ADV_Pool[ADVISOR_POOL_SIZE];
 extern int16_t ADV_PoolCount;
 
 // The parts of the advisor's name, one blank apart: bit 1 the title (left
-// out when he has none), bit 2 the first name, bit 4 the last name.
+// out when he has none), bit 2 the first name, bit 4 the last name. Each
+// name has at most ADV_NAME_CHARS characters, so the whole name fits 64
+// bytes.
+constexpr int ADV_NAME_CHARS = 20;
 char* FormatAdvisorName(TAdvisorProfile* profile, char* buffer, int16_t parts);
 // The advisor's three-letter file code of a cabinet post, "" when vacant.
 const char* AdvisorFileCode(int16_t post);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/dos.h"
 #include "platform/fatal.h"
@@ -84,6 +85,14 @@ int16_t AddPlayerHistory(const TPlayerHistory* r)
         // A torn first record: the file starts again with this player.
         f = Dos_fopen(kHistoryFile, "wb");
         if (!f) OopsExit("INIT:ADDPLAYERHTORY(1)");
+    } else if (length % PLAYER_RECORD_BYTES != 0) {
+        // The bytes of a torn append are cut first: a record written after
+        // them would lie between two record places, and the player's next
+        // update could not find it.
+        f = Dos_fopen(kHistoryFile, "r+b");
+        if (!f || ftruncate(fileno(f), off_t(length / PLAYER_RECORD_BYTES * PLAYER_RECORD_BYTES)) != 0)
+            OopsExit("INIT:ADDPLAYERHISTORY(2)");
+        std::fseek(f, 0, SEEK_END);
     } else {
         f = Dos_fopen(kHistoryFile, "ab");
         if (!f) OopsExit("INIT:ADDPLAYERHISTORY(2)");

@@ -1,6 +1,7 @@
 // Year-end calculations the executors call after every action.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/records.h"
@@ -16,6 +17,10 @@ extern const double RegionalInfluenceWeights[7][2];
 extern const float DefenseTargetTable[7][7];
 
 // The year end and its passes, in the order EndOfYearCalcs runs them.
+// eoycalc.txt's notice lines, each at most 75 characters; false when the
+// file does not open.
+constexpr int YEAR_END_TEXT_LINES = 17;
+bool ReadYearEndTexts(std::vector<std::string>* lines);
 void EndOfYearCalcs();
 void ShiftBudgetHistory();
 void ClampAndTotalIdeologies();

@@ -136,8 +136,8 @@ static void PopularityClipAlways(TClipPlayer& clips)
 
 static std::string VictimName(int16_t victim) { return ValidCountry(victim) ? CountryName(victim) : ""; }
 
-static std::string ComposeText(const std::vector<std::string>& L, int16_t reason, int16_t victim, int delta,
-                               int size, int level, float old, float now)
+std::string PopularityChangeText(const std::vector<std::string>& L, int16_t reason, int16_t victim, int delta,
+                                 int size, int level, float old, float now)
 {
     const std::string& C = L[13 + (size_t)level];
     const char* q = "\"";
@@ -211,6 +211,11 @@ static const int POPDSC_MAX[68] = {
     68,  68,  68,  68,  68,  68,  68,  68,  68,  72,  72,  72,  72,  72,  72,  72,  72,
     72,  72,  72,  72,  72,  72,  72,  72,  72,  72,  72,  72,  72,  72,  72,  72,  72,
 };
+
+bool ReadPopularityTexts(std::vector<std::string>* out)
+{
+    return ReadLines("popdsc01.txt", POPULARITY_TEXT_LINES, POPDSC_MAX, out);
+}
 
 static void Finish()
 {
@@ -296,7 +301,7 @@ void ShowPopularityChange(uint32_t time, int32_t parent, int32_t, double probabi
         clips.Start(1);
     }
     std::vector<std::string> L;
-    if (!ReadLines("popdsc01.txt", 68, POPDSC_MAX, &L)) ExitProgram(31);
+    if (!ReadPopularityTexts(&L)) ExitProgram(31);
     int size = 0;
     if (delta != 0) {
         int s = std::abs(TruncI32(h / 3.0 + 0.5));
@@ -304,7 +309,7 @@ void ShowPopularityChange(uint32_t time, int32_t parent, int32_t, double probabi
     }
     float p = GameState.Popularity;
     int level = p < 10 ? 0 : p < 20 ? 1 : p < 30 ? 2 : p < 50 ? 3 : 4;
-    std::string text = ComposeText(L, reason, victim, delta, size, level, old, p);
+    std::string text = PopularityChangeText(L, reason, victim, delta, size, level, old, p);
     SetCursorShape(0);
     TranscriptLine("message: " + text);
     TWindow* box = ShowMessageBox(text.c_str(), -100.0f, (uint8_t)(MSG_PopularityColour & 0xFF), 0);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "sim/simrecords.h"
 #include "sim/simservices.h"
@@ -128,6 +129,10 @@ extern void (*QSTUFF_TraceHook)(const TQueueRec& entry, int16_t outcome, int16_t
 int16_t ShouldAbortAction(int16_t acting, int16_t victim, float oldAmbition, float oldEthic, int16_t code);
 int16_t PrepareInvasion(int32_t parent, int16_t attacker, int16_t target);
 void NuclearHitOnUS(int16_t striker);
+// nucdsc01.txt's seven phrases of a nuclear strike, each at most 129
+// characters; false when the file does not open.
+constexpr int NUCLEAR_TEXT_LINES = 7;
+bool ReadNuclearTexts(std::string (&lines)[NUCLEAR_TEXT_LINES]);
 void NuclearAftermath(int32_t parent, int16_t code, int16_t striker, int16_t struck);
 // The action executor of a code (0..7, 8..13, 14..20, 21 and above).
 int16_t ExecuteActionByCode(uint32_t time, int32_t parent, int32_t eventId, double probability,

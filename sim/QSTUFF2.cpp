@@ -204,22 +204,28 @@ void NuclearHitOnUS(int16_t striker)
     std::free(areaU);
 }
 
-void NuclearAftermath(int32_t parent, int16_t code, int16_t striker, int16_t struck)
+bool ReadNuclearTexts(std::string (&lines)[NUCLEAR_TEXT_LINES])
 {
-    if (code < 0 || code > 2 || striker < 0 || striker >= NUM_COUNTRIES || struck < 0 || struck >= NUM_COUNTRIES)
-        return;
     FILE* f = Dos_fopen("nucdsc01.txt", "r");
-    if (!f) ExitProgram(24);
-    std::string lines[7];
-    for (int i = 0; i < 7; ++i) {
+    if (!f) return false;
+    for (std::string& line : lines) {
         char buf[256];
         if (!std::fgets(buf, sizeof buf, f)) break;
         size_t n = std::strlen(buf);
         while (n && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) buf[--n] = 0;
         if (n > 129) buf[129] = 0;
-        lines[i] = buf;
+        line = buf;
     }
     std::fclose(f);
+    return true;
+}
+
+void NuclearAftermath(int32_t parent, int16_t code, int16_t striker, int16_t struck)
+{
+    if (code < 0 || code > 2 || striker < 0 || striker >= NUM_COUNTRIES || struck < 0 || struck >= NUM_COUNTRIES)
+        return;
+    std::string lines[NUCLEAR_TEXT_LINES];
+    if (!ReadNuclearTexts(lines)) ExitProgram(24);
     SetCursorShape(CURSOR_BUSY);
     int16_t Rs = CountryRegion(struck);
     std::string text;

@@ -49,19 +49,26 @@ static void NoticeLine(const std::vector<std::string>& lines, int n)
     ShowCursor();
 }
 
+bool ReadYearEndTexts(std::vector<std::string>* lines)
+{
+    FILE* f = Dos_fopen("eoycalc.txt", "rt");
+    if (!f) return false;
+    lines->clear();
+    char buf[80];
+    for (int i = 0; i < YEAR_END_TEXT_LINES; ++i) {
+        if (!std::fgets(buf, 76, f)) buf[0] = 0;
+        buf[std::strcspn(buf, "\r\n")] = 0;
+        lines->emplace_back(buf);
+    }
+    std::fclose(f);
+    return true;
+}
+
 void EndOfYearCalcs()
 {
     bool first = FirstCalcsOn();
-    FILE* f = Dos_fopen("eoycalc.txt", "rt");
-    if (!f) ExitProgram(80);
     std::vector<std::string> lines;
-    char buf[80];
-    for (int i = 0; i < 17; ++i) {
-        if (!std::fgets(buf, 76, f)) buf[0] = 0;
-        buf[std::strcspn(buf, "\r\n")] = 0;
-        lines.emplace_back(buf);
-    }
-    std::fclose(f);
+    if (!ReadYearEndTexts(&lines)) ExitProgram(80);
     if (NuclearAftermathYears > 0) --NuclearAftermathYears;
     SetCursorShape(7);
     OpenNotice();

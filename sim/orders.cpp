@@ -62,8 +62,7 @@ int16_t TimingPhraseLine(int16_t days, int16_t hours)
     return days == 1 ? 27 : 28;
 }
 
-// The 32 answer lines, each its own block; false when the file is missing.
-static bool ReadResponses(char* lines[PLYRRESP_LINES])
+bool ReadPlayerResponses(char* lines[PLYRRESP_LINES])
 {
     for (int i = 0; i < PLYRRESP_LINES; i++)
         lines[i] = nullptr;
@@ -98,7 +97,7 @@ void CommitPlayerAction(int16_t target, int16_t code)
     TCountryNumbers numbers;
     DecodeCountryNumbers(usNumbers, &numbers);
     char* lines[PLYRRESP_LINES];
-    if (!ReadResponses(lines))
+    if (!ReadPlayerResponses(lines))
         ExitProgram(40);
 
     int16_t days = 0, hours = 0;

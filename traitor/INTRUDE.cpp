@@ -783,6 +783,19 @@ void SelectPassword(TControl* c)
 
 // ---- clues -----------------------------------------------------------------------------------
 
+int ReadClueText(const TRoomClue& clue, std::string (&lines)[CLUE_TEXT_LINES])
+{
+    const std::string file = AdvisorFile(INTRUDE_ClueFile ? INTRUDE_ClueFile : "");
+    FILE* f = INTRUDE_ClueFile ? Dos_fopen(file.c_str(), "rt") : nullptr;
+    if (!f) return -1;
+    std::string line;
+    for (int i = 1; i < clue.DescFirst && ReadLine(f, line); ++i) {}
+    int n = 0;
+    while (n < clue.DescCount && n < CLUE_TEXT_LINES && ReadLine(f, line)) lines[n++] = line.substr(0, 119);
+    std::fclose(f);
+    return n;
+}
+
 void MoveToClue(int32_t k)
 {
     if (k < 0 || k >= INTRUDE_ClueCount || !INTRUDE_Advisor) return;
@@ -877,15 +890,9 @@ void MoveToClue(int32_t k)
     FadePaletteIn(FLC_PaletteCopy, FadeSteps);
 
     if (clue.DescCount > 0) {
-        const std::string file = AdvisorFile(INTRUDE_ClueFile ? INTRUDE_ClueFile : "");
-        FILE* f = INTRUDE_ClueFile ? Dos_fopen(file.c_str(), "rt") : nullptr;
-        if (!f) OopsExit("INTRUDE:FULLSCREENCLICK(6)");
-        std::string line;
-        for (int i = 1; i < clue.DescFirst && ReadLine(f, line); ++i) {}
-        std::string lines[50];
-        int n = 0;
-        while (n < clue.DescCount && n < 50 && ReadLine(f, line)) lines[n++] = line.substr(0, 119);
-        std::fclose(f);
+        std::string lines[CLUE_TEXT_LINES];
+        const int n = ReadClueText(clue, lines);
+        if (n < 0) OopsExit("INTRUDE:FULLSCREENCLICK(6)");
         HideCursor();
         for (int i = 0; i < n; ++i) {
             if (i == 0)
@@ -942,21 +949,10 @@ void FullScreenClick(TControl*)
 
 // ---- the dossier -------------------------------------------------------------------------------
 
-void JumpToDossier()
+int LoadDossierLines(const char* path)
 {
-    TAdvisorProfile* p = INTRUDE_Advisor;
-    if (!p) return;
-    INTRUDE_CountdownOn = 0;
-    GameState.ScreenCode = SCREEN_INTRUSION_DOSSIER;
-    SetState(INTRUDE_ExitButton, LiveState());
-    HideRoomButtons();
-    HidePasswordButtons();
-    SetCursorShape(CURSOR_BUSY);
-
-    char path[80];
-    std::snprintf(path, sizeof path, "%s%s\\doss_%s.txt", ADV_TEXT_DIR, p->FileID, p->FileID);
     FILE* f = Dos_fopen(path, "rt");
-    if (!f) OopsExit("INTRUDE:JUMPTODOSSIER(0)");
+    if (!f) return 0;
     FreeDossierLines();
     std::string line;
     int count = 0;
@@ -970,8 +966,25 @@ void JumpToDossier()
         ++n;
     }
     std::fclose(f);
-    SetCursorShape(0);
     INTRUDE_DossierCount = n;
+    return 1;
+}
+
+void JumpToDossier()
+{
+    TAdvisorProfile* p = INTRUDE_Advisor;
+    if (!p) return;
+    INTRUDE_CountdownOn = 0;
+    GameState.ScreenCode = SCREEN_INTRUSION_DOSSIER;
+    SetState(INTRUDE_ExitButton, LiveState());
+    HideRoomButtons();
+    HidePasswordButtons();
+    SetCursorShape(CURSOR_BUSY);
+
+    char path[80];
+    std::snprintf(path, sizeof path, "%s%s\\doss_%s.txt", ADV_TEXT_DIR, p->FileID, p->FileID);
+    if (!LoadDossierLines(path)) OopsExit("INTRUDE:JUMPTODOSSIER(0)");
+    SetCursorShape(0);
 
     RestoreTerminalImage();
     const int left = INTRUDE_TerminalRect[0], bottom = INTRUDE_TerminalRect[3];

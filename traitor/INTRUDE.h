@@ -2,6 +2,7 @@
 // clues, the terminal with its passwords, the dossier and the countdown.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/READFLC.h"
 
@@ -95,7 +96,14 @@ int LoadRoom(const char* path);
 void FreeRoom();
 void MoveToRoomScreen(int32_t n);
 void MoveToClue(int32_t k);
+constexpr int CLUE_TEXT_LINES = 50;
+// The description lines of a clue from the room's clue file, each cut at 119
+// characters; their count, or -1 when the file does not open.
+int ReadClueText(const TRoomClue& clue, std::string (&lines)[CLUE_TEXT_LINES]);
 void JumpToDossier();
+// The dossier's lines (the count its first line gives, at most 100) into
+// INTRUDE_DossierLines; 0 when the file does not open.
+int LoadDossierLines(const char* path);
 void ClickRoomHotspot(TControl* c);
 // The hover of room hot spot j of the screen on show.
 void RoomHotspot_HOVER(int32_t j);

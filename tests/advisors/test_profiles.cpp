@@ -243,6 +243,35 @@ TEST_F(Profiles, AStoredProfileReadsBackWithItsListsInOrder)
     FreeAdvisor(p);
 }
 
+// Each name is kept to 20 characters, from a profile and from a saved
+// world: the full name goes into buffers of 64 bytes.
+TEST_F(Profiles, LongNamesAreCutSoTheFullNameFitsItsBuffers)
+{
+    const std::string path = "advisors/orv/prof_orv.txt";
+    std::string text = ReadText(path);
+    const std::string longName(200, 'N');
+    for (const char* label : {"TITLE:", "FIRST NAME:", "LAST NAME:"}) {
+        const size_t at = text.find(label) + std::strlen(label);
+        const size_t end = text.find('\n', at);
+        text.replace(at, end - at, " " + longName);
+    }
+    WriteText(path, text);
+    TAdvisorProfile* p = Load("orv");
+    ASSERT_NE(p, nullptr);
+    char name[64];
+    EXPECT_EQ(std::string(FormatAdvisorName(p, name, 7)), std::string(20, 'N') + " " + std::string(20, 'N') + " " +
+                                                                std::string(20, 'N'));
+    // A saved world's names: stored at their length (up to 255), read back cut.
+    std::free(p->LastName);
+    p->LastName = strdup(longName.c_str());
+    TAdvisorProfile* q = ReadBack(Stored(p));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(std::strlen(q->LastName), 20u);
+    EXPECT_LT(std::strlen(FormatAdvisorName(q, name, 7)), sizeof name);
+    FreeAdvisor(q);
+    FreeAdvisor(p);
+}
+
 // Counts and indexes read from a saved world are checked before they are
 // used: a damaged advisors file ends the program instead of overrunning the
 // profile's tables.

@@ -540,6 +540,35 @@ TEST_F(Flc, FrameEventsStartSoundsAndSpeechOnce)
     CloseFlic(f);
 }
 
+// A sample made from a slot that was then freed and loaded with another
+// sound points at the freed sound: starting it must be refused, not handed
+// to the mixer (which would read the freed buffer).
+TEST_F(Flc, ASampleOfAFreedAndReloadedSlotIsNotStarted)
+{
+    WriteFile(Path("boom.cmp"), EncodeCmp(Tone(4000)));
+    WriteFile(Path("talk.cmp"), EncodeCmp(Tone(8000)));
+    WriteFile(Path("anim.flc"), flcfile::WriteFlc(4, 4, PatternFrames(4, 4, 2), nullptr, 30));
+    const std::string events = "5\n-1 0 0 boom.cmp\n-1 1 0 0\n-1 4 0\n-1 0 0 talk.cmp\n-1 2 0\n";
+    WriteFile(Path("reload.evt"), Bytes(events.begin(), events.end()));
+    TFlic* f = OpenFlic("anim.flc", FLC_PRELOAD, 0, 0.0f);
+    ASSERT_EQ(LoadFrameEvents(f, "reload.evt"), 1);
+    RunBeforeEvents(f);
+    ASSERT_NE(DBASE_SampleData[6], nullptr) << "the second sound is in the slot";
+    ASSERT_NE(DBASE_ActiveSamples[0], nullptr);
+    EXPECT_EQ(DBASE_ActiveSamples[0]->SampleHandle, -1) << "refused";
+    EXPECT_EQ(ActiveSampleCount(), 0);
+    const TSampleHandle h{DBASE_ActiveSamples[0]->Serial, 0};
+    EXPECT_EQ(StartSample(&h), 6);
+    RunMillis(300, [] {});
+
+    // A sample made from the new sound plays.
+    const TSampleHandle fresh{DBASE_ActiveSamples[NewActiveSample(1, 6, 0)]->Serial, 1};
+    EXPECT_EQ(StartSample(&fresh), 0);
+    EXPECT_EQ(ActiveSampleCount(), 1);
+    CloseFlic(f);
+    FreeAllSamples(0);
+}
+
 // ---------------------------------------------------------------------------
 // Streamed animations
 

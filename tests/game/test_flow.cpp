@@ -170,6 +170,19 @@ TEST_F(Flow, LoginOfANewAndAKnownPlayer)
     bytes.resize(bytes.size() + 20, 0x41);
     WriteBytes("PREZLOG.FIL", bytes);
     EXPECT_TRUE(GetPlayerHistory(&other));
+    // A new player after them is written at a record's place, so the
+    // flags set in play are written back to the same record.
+    TPlayerHistory third{};
+    std::strcpy(third.Name, "Lin");
+    EXPECT_FALSE(GetPlayerHistory(&third));
+    EXPECT_EQ(AddPlayerHistory(&third), 0);
+    EXPECT_EQ(ReadBytes("PREZLOG.FIL").size(), size_t(3 * PLAYER_RECORD_BYTES));
+    third.Flags = PLAYER_LEVEL3_OPEN;
+    EXPECT_EQ(UpdatePlayerHistory(&third), 1);
+    TPlayerHistory back{};
+    std::strcpy(back.Name, "Lin");
+    EXPECT_TRUE(GetPlayerHistory(&back));
+    EXPECT_EQ(back.Flags, PLAYER_LEVEL3_OPEN);
 }
 
 TEST_F(Flow, ATornHistoryFileIsRecreated)

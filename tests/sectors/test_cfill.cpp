@@ -142,6 +142,8 @@ TEST_F(CountryFills, AFileThatIsNotSoundIsTreatedAsMissing)
         {"a run off the right edge", withRecord(1, {1, 255, 1, 246, 3, 1, 0})},
         {"a run below the last row", withRecord(1, {2, 255, 2, 16, 3, 1, 0})},
         {"a pixel count below the runs' sum", withRecord(2, {3, 3, 0})},
+        {"a pixel count beyond the map's area", withRecord(501 * 271 + 1, {3, 3, 0})},
+        {"a pixel count of 2 GiB", withRecord(INT32_MAX, {3, 3, 0})},
     };
     for (const BadFill& b : badFills) {
         SCOPED_TRACE(b.what);
