@@ -5,6 +5,7 @@ Run from the source root; the files it writes are kept in the repository.
 Seeds taken from the built game directory are copied by hand (see README).
 """
 import os
+import re
 import struct
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
@@ -102,6 +103,15 @@ def main():
     # A fill record whose pixel count asks for 2 GiB.
     fill = struct.pack("<i", 0) + struct.pack("<i", -1) * 173 + struct.pack("<ii", 0, 0x7FFFFFFF) + bytes([3, 3, 0])
     put("mapfill", "count2g.map", struct.pack("<H", len(fill)) + fill)
+    # A player history whose last record is torn, and a new player logging in after it.
+    put("shellfiles", "prezlog_torn.bin", bytes([0, 3]) + b"Lincoln".ljust(50, b"\0") + bytes([3]) + b"Z" * 9)
+    # A profile whose names are longer than any buffer the full name goes into.
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    with open(os.path.join(root, "data", "advisors", "orv", "prof_orv.txt"), "rb") as f:
+        prof = f.read()
+    for label in (b"TITLE:", b"FIRST NAME:", b"LAST NAME:"):
+        prof = re.sub(re.escape(label) + rb"[^\r\n]*", label + b" " + b"N" * 200, prof, count=1)
+    put("advisorfiles", "prof_longnames.bin", bytes([0]) + prof)
 
 
 if __name__ == "__main__":
