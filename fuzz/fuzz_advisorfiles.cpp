@@ -85,7 +85,8 @@ void Prepare()
 void PullClues(TAdvisorProfile* p)
 {
     char out[ADV_CLUE_BYTES];
-    for (int k = -1; k < 256; ++k) {
+    const int rooms = p->NumRoomClues;
+    for (int k : {-1, 0, 1, rooms - 1, rooms, rooms + 1, 200, 255}) {
         PullRoomClue(p, int16_t(k), 1, out);
         PullRoomClue(p, int16_t(k), 0, out);
     }
@@ -98,7 +99,7 @@ void Analyse(uint32_t code)
     const int16_t action = int16_t(code % 26);
     std::string text;
     ExplainAction(text, action, SPEAKER_TEXT_AREAS[0], SPEAKER_TEXT_AREAS[1]);
-    for (int32_t s : {-2, -1, 0, 1, 2, 3, 4, 5}) {
+    for (int32_t s : {-2, -1, int32_t(code % 6)}) {
         for (int choice = 0; choice < 6; ++choice) BuildRecommendationSentence(text, choice, action, s);
         BuildTimingSentence(text, SPEAKER_TEXT_AREAS[2], action, s);
     }

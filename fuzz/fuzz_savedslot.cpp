@@ -169,6 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QSTUFF_QueueCount = 0;
         for (TQueueRec& q : QSTUFF_Queue) q.timevalue = 0xFFFFFFFFu;
     },
-              {"CLOSEUP:LOADAGAME(0)"});
+              // A slot from before manifests reaches the cabinet's and the
+              // traitor game's readers damaged: they end the game, as written.
+              {"CLOSEUP:LOADAGAME(0)", "ADVISOR2:READADVISOR(-1)", "VRELL:LOADVEXILVRELL(0)"});
     return 0;
 }

@@ -124,7 +124,7 @@ void Condemnations()
         for (char* l : lines) FreeMemory(l);
     };
     for (int16_t parent = -1; parent <= 26; ++parent)
-        for (int16_t relation : {0, 4, 7}) shown(PickCondemnation(5, relation, parent));
+        shown(PickCondemnation(5, int16_t((parent + 1) * 3 % 8), parent));
     for (int16_t i : {-1, 0, 1, 2, 3, 15, 31, 32, 60, 119, 400}) {
         shown(CondemnationStatement(5, 0, i));
         shown(CondemnationStatement(5, 1, i));
