@@ -129,8 +129,14 @@ def main():
 
     # The system sector's texts and the error messages.
     for k, f in enumerate(["savegame.txt", "scenario.txt", "saveinst.txt", "loadinst.txt", "sceninst.txt",
-                           "errmsgs.txt"]):
+                           "errmsgs.txt", "cnames.txt", "rnames.txt"]):
         put("gamefiles", f.replace(".", "_") + ".bin", [k], g(f))
+
+    # The Event Vortex's: the history in the country's and in the region's view, a week a slot; its
+    # image archive.
+    put("vortexfiles", "history_country.bin", [0, 0b011], history())
+    put("vortexfiles", "history_region.bin", [0, 0b010], history())
+    put("vortexfiles", "vortex_rle.bin", [1], g("vortex.rle"))
 
     # The installer's: the game's vv.cfg as an earlier installation left it, and the CD's sc.txt.
     put("installfiles", "vv_cfg.bin", [0], g("vv.cfg"))

@@ -353,6 +353,12 @@ static void ReadNames(const char* file, char** names, int count, int16_t missing
     std::fclose(f);
 }
 
+void ReadWorldNames()
+{
+    ReadNames("cnames.txt", WORLD_CountryNames, NUM_COUNTRIES, 181, 192);
+    ReadNames("rnames.txt", WORLD_RegionNames, NUM_REGIONS, 193, 194);
+}
+
 void StartUp(int argc, char** argv)
 {
     // Every end from here on is the game's orderly one, and every hook of
@@ -433,8 +439,7 @@ void StartUp(int argc, char** argv)
 
     if (int16_t code = ReadRegionMembers()) ExitProgram(code);
 
-    ReadNames("cnames.txt", WORLD_CountryNames, NUM_COUNTRIES, 181, 192);
-    ReadNames("rnames.txt", WORLD_RegionNames, NUM_REGIONS, 193, 194);
+    ReadWorldNames();
 
     for (int i = 0; i < 8; ++i)
         NewCursor(i, 32, 32, i, CURSOR_FILES[i].File, CURSOR_FILES[i].HotX, CURSOR_FILES[i].HotY);

@@ -28,6 +28,9 @@ extern TMwPort* GAME_ScreenPort;
 extern char* GAME_MessageText; // 1024 bytes
 constexpr int GAME_MESSAGE_BYTES = 1024;
 
+// The 174 country names of cnames.txt and the 17 region names of
+// rnames.txt, a line each, at most 75 characters.
+void ReadWorldNames();
 // Shut-down: the 174 country and 17 region names; then every block start-up
 // allocated (world data, current-record buffers, message and report texts).
 void FreeWorldNames();
