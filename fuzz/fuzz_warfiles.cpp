@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 0: SaveConflictFile(LoadConflictFile()); break;
         case 1: SaveTroopFile(LoadTroopFile()); break;
         case 2: {
-            double damage[NUM_COUNTRIES];
+            TWarDamage damage;
             LoadDamageFile(damage);
             SaveDamageFile(damage);
             break;

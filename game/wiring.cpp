@@ -56,6 +56,10 @@ static int8_t TraitorPopularityFactor() { return VRELL_Values[0][22]; }
 static void RemoveAdvisorOfPost(int16_t post, int16_t, int16_t reason, int16_t flags) { RemoveAdvisor(post, reason, flags); }
 static void CheckInterrupt(int16_t poolId) { CheckAdvisorInterrupt(poolId); }
 static void OpenMaps() { MapsJumpPoint_CLICK(nullptr); }
+static void RemovePendingTraitor()
+{
+    if (ADV_TraitorRemovalPending) RemoveTraitor();
+}
 static void OpenAdvisors() { AdvisorsJumpPoint_CLICK(nullptr); }
 static void PauseAnimation(int16_t request) { PauseAdvisorAnimation(uint8_t(request)); }
 
@@ -155,6 +159,7 @@ void WireLayers()
     SECTOR_Port.Interrupt_CLOSE = Interrupt_CLOSE;
     SECTOR_Port.OpenInvestigationMode = OpenInvestigationMode;
     SECTOR_Port.InvestigationFolder_CLICK = InvestigationFolder_CLICK;
+    SECTOR_Port.RemovePendingTraitor = RemovePendingTraitor;
     ADV_Port.ViewEvidence = ViewEvidence_CLICK;
     ADV_Port.BackToEvidence = BackToEvidence;
 

@@ -142,7 +142,7 @@ void DemandSurrender()
     uint8_t* countries = TakeDataFile(COUNTRY_FILE, 657);
     std::vector<TConflictRec> conflicts = LoadConflictFile();
     std::vector<TTroopRec> troops = LoadTroopFile();
-    double damage[NUM_COUNTRIES];
+    TWarDamage damage;
     LoadDamageFile(damage);
     TAreaList area;
     ReadNeighbours(T, &area);

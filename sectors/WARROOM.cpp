@@ -18,6 +18,7 @@
 #include "platform/mw.h"
 #include "sectors/AIDBOX.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorport.h"
 #include "sectors/sectorservices.h"
 #include "shell/vrellstate.h"
 #include "shell/screenmedia.h"
@@ -85,11 +86,15 @@ const char* SelectedName()
     return c >= 0 && c < NUM_COUNTRIES ? CountryName(c) : "";
 }
 
-// Every order button forgets the hover and redraws itself, before and after its question.
-void Rearm(TControl* c)
+// Every order button forgets the hover and redraws itself, before and after
+// its question; after it the pointer goes back onto it. A report that ended
+// in another sector (a traitor removed on its exit) leaves the button alone.
+void Rearm(TControl* c, bool pointBack = false)
 {
     SetHoverControl(nullptr, 0, 0);
-    if (c) DrawControl(c, CS_NORMAL);
+    if (!c || !GameState.InWarRoom) return;
+    DrawControl(c, CS_NORMAL);
+    if (pointBack) MoveMouseToControl(c);
 }
 
 void SetAction(int i, const char* text, TControlCallback click, int state)
@@ -108,11 +113,11 @@ void SetAction(int i, const char* text, TControlCallback click, int state)
 
 void ShowReportText(int paneHeight)
 {
-    if (!WAR_ReportWindow || !WARROOM_ReportText) return;
+    if (!WAR_ReportWindow || !WAR_ReportText) return;
     FreeTextPane(g_reportPane);
     g_reportPane = nullptr;
     TWindow* w = WAR_ReportWindow;
-    const std::string& text = *WARROOM_ReportText;
+    const std::string& text = *WAR_ReportText;
     g_reportPane = NewTextPane(w->Head.X + 14, w->Head.Y + 14, w->Head.W - 50, paneHeight, text.c_str(),
                                int32_t(text.size()), 1);
     if (!g_reportPane) return;
@@ -241,8 +246,8 @@ void ShowWarRoomActions(int16_t warState)
 
 void RefreshWarRoomActions()
 {
-    WARROOM_WarState = GetUSWarState(GameState.CurrentCountry);
-    ShowWarRoomActions(WARROOM_WarState);
+    WAR_State = GetUSWarState(GameState.CurrentCountry);
+    ShowWarRoomActions(WAR_State);
     GameState.CurrentAction = -1;
 }
 
@@ -255,7 +260,7 @@ void WarRoom_TROOPLEVEL(TControl* c)
         ShowOwnCountryRebuke();
         return;
     }
-    WARROOM_USTroopLevel = uint32_t(SumTroopStrength(US_COUNTRY, GameState.CurrentCountry));
+    WAR_TroopLevel = int32_t(SumTroopStrength(US_COUNTRY, GameState.CurrentCountry));
     for (TControl* k : {WAR_TroopSpin ? &WAR_TroopSpin->Head : nullptr, WAR_TroopCommit ? &WAR_TroopCommit->Head : nullptr,
                         WAR_TroopCancel ? &WAR_TroopCancel->Head : nullptr})
         if (k) SetControlState(k, CS_NORMAL);
@@ -298,7 +303,7 @@ void TroopWindow_DRAW()
     } else {
         TextAt(x + 14, y + 46, "No U.S. troop build up is planned.", 20, MW_ALIGN_LEFT);
     }
-    TextAt(x + 175, y + 74, FormatNumber(int32_t(WARROOM_USTroopLevel), number), 20, MW_ALIGN_RIGHT);
+    TextAt(x + 175, y + 74, FormatNumber(WAR_TroopLevel, number), 20, MW_ALIGN_RIGHT);
     ShowCursor();
     MW_RestorePortState(&saved);
     GameState.CurrentAction = 109;
@@ -324,7 +329,7 @@ void TroopWindow_COMMIT(TControl*)
 
 void StepTroopLevel(bool up, uint32_t total)
 {
-    int64_t level = WARROOM_USTroopLevel;
+    int64_t level = WAR_TroopLevel;
     if (up) {
         level += WAR_SpinStep;
         if (level > total) level = total;
@@ -333,7 +338,7 @@ void StepTroopLevel(bool up, uint32_t total)
     } else {
         level += WAR_SpinStep;
     }
-    WARROOM_USTroopLevel = uint32_t(level < 0 ? 0 : level);
+    WAR_TroopLevel = int32_t(level < 0 ? 0 : level > INT32_MAX ? INT32_MAX : level);
     ++WAR_SpinRepeats;
     const int n = WAR_SpinRepeats;
     int64_t s = WAR_SpinStep;
@@ -346,7 +351,7 @@ void StepTroopLevel(bool up, uint32_t total)
     if (s < -100000000) s = -100000000;
     WAR_SpinStep = int32_t(s);
     if (!up) {
-        const uint32_t v = WARROOM_USTroopLevel;
+        const int32_t v = WAR_TroopLevel;
         auto atLeast = [](int32_t floor) {
             if (WAR_SpinStep < floor) WAR_SpinStep = floor;
         };
@@ -383,7 +388,7 @@ static void ShowTroopLevelAndWait(int32_t delay)
         char number[24];
         const int x = WAR_TroopWindow->Head.X, y = WAR_TroopWindow->Head.Y;
         TextAt(x + 175, y + 74, "          ", 20, MW_ALIGN_RIGHT);
-        TextAt(x + 175, y + 74, FormatNumber(int32_t(WARROOM_USTroopLevel), number), 20, MW_ALIGN_RIGHT);
+        TextAt(x + 175, y + 74, FormatNumber(WAR_TroopLevel, number), 20, MW_ALIGN_RIGHT);
         MW_RestorePortState(&saved);
     }
     const uint32_t start = SOSClock;
@@ -412,10 +417,10 @@ void TroopSpin_RELEASE() { MW_SetTextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP); }
 
 int16_t NewWarReportText(int32_t size)
 {
-    delete WARROOM_ReportText;
-    WARROOM_ReportText = new (std::nothrow) std::string();
-    if (!WARROOM_ReportText) return 1;
-    WARROOM_ReportText->reserve(size_t(size > 0 ? size : 1));
+    delete WAR_ReportText;
+    WAR_ReportText = new (std::nothrow) std::string();
+    if (!WAR_ReportText) return 1;
+    WAR_ReportText->reserve(size_t(size > 0 ? size : 1));
     SetPaneCodeColours(20, 249, 50, 4);
     return 0;
 }
@@ -426,7 +431,7 @@ void WarRoom_TROOPSIN(TControl*)
     NewWarReportText(20480);
     char* text = BuildWarReport(GameState.CurrentCountry);
     if (text) {
-        WARROOM_ReportText->assign(text);
+        WAR_ReportText->assign(text);
         FreeMemory(text);
     }
     ShowReportText(300);
@@ -441,8 +446,8 @@ void ShowBattleReport()
     CalendarStep();
     if (GameState.PumpInterrupted) {
         GameState.PumpInterrupted = 0;
-        delete WARROOM_ReportText;
-        WARROOM_ReportText = nullptr;
+        delete WAR_ReportText;
+        WAR_ReportText = nullptr;
         return;
     }
     GameState.ClockIsRunning = 0;
@@ -452,8 +457,7 @@ void ShowBattleReport()
 void WarRoom_TOMORROW(TControl* c)
 {
     const uint8_t yes = Ask("Do you wish to see tomorrow's battle reports?");
-    Rearm(c);
-    if (c) MoveMouseToControl(c);
+    Rearm(c, true);
     if (yes) {
         NewWarReportText(20480);
         ShowBattleReport();
@@ -472,8 +476,8 @@ void WarReport_EXIT(TControl*)
 {
     FreeTextPane(g_reportPane);
     g_reportPane = nullptr;
-    delete WARROOM_ReportText;
-    WARROOM_ReportText = nullptr;
+    delete WAR_ReportText;
+    WAR_ReportText = nullptr;
     SetPaneCodeColours(47, 47, 20, 20);
     if (WAR_ReportWindow && TestWindowFlags(WAR_ReportWindow, WIN_RUNNING))
         ToggleWindowFlags(WAR_ReportWindow, WIN_RUNNING);
@@ -482,6 +486,8 @@ void WarReport_EXIT(TControl*)
     if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_INVISIBLE);
     MW_SetMouseLimits(0, 0, 639, 479);
     if (WAR_TroopsButton) MoveMouseToControl(&WAR_TroopsButton->Head);
+    // A traitor disciplined during the report's day leaves once it is read.
+    CallHook(SECTOR_Port.RemovePendingTraitor);
 }
 
 // ---- the orders -----------------------------------------------------------------------
@@ -510,7 +516,7 @@ void WarRoom_ATTACK(TControl* c)
         GameState.NextEventId -= 1;
         QSTUFF_GiveBackEventId = 0;
     }
-    if (war) WARROOM_WarState = 1;
+    if (war) WAR_State = 1;
     ShowBattleReport();
 }
 
@@ -522,7 +528,7 @@ void WarRoom_NEWGOVERNMENT(TControl* c)
         return;
     }
     if (Ask(Fmt("Shall we commence with the new government in %s?", SelectedName()))) ReturnOccupiedCountry();
-    Rearm(c);
+    Rearm(c, true);
     RefreshWarRoomActions();
 }
 
@@ -530,10 +536,10 @@ void WarRoom_DEFEND(TControl* c)
 {
     Rearm(c);
     const bool yes = Ask(Fmt("Shall we commence with the defense of %s?", SelectedName()));
-    Rearm(c);
+    Rearm(c, true);
     if (!yes) return;
     NewWarReportText(20480);
-    if (DefendCountry(US_COUNTRY, GameState.CurrentCountry)) WARROOM_WarState = 1;
+    if (DefendCountry(US_COUNTRY, GameState.CurrentCountry)) WAR_State = 1;
     ShowBattleReport();
 }
 
@@ -545,7 +551,7 @@ void WarRoom_DEMANDSURRENDER(TControl* c)
         DemandSurrender();
         ShowBattleReport();
     }
-    Rearm(c);
+    Rearm(c, true);
     RefreshWarRoomActions();
 }
 
@@ -560,7 +566,7 @@ void WarRoom_SURRENDER(TControl* c)
         }
         SurrenderToOpponent();
     }
-    Rearm(c);
+    Rearm(c, true);
     RefreshWarRoomActions();
 }
 
@@ -634,14 +640,22 @@ void BuildWarRoomButtons()
 
 namespace {
 TControlCallback g_worldClick = nullptr, g_regionClick = nullptr;
-uint8_t* g_filterSave = nullptr;
 TRect16 g_filterRect{};
+
+void ShowWarFilter(int16_t mode, bool fromButton);
+
+// A filter again (the view redrawn, the room reopened): the one on show.
+void ShowChosenFilter()
+{
+    if (WAR_FilterMode == 1) ShowPeaceFilter(false);
+    else if (WAR_FilterMode == 2) ShowTroopFilter(false);
+}
 
 // The selected view's map, its filter again and the selection painted.
 void ShowWarMap(int16_t map)
 {
     LoadMap(map, 0);
-    if (WAR_FilterOn) ShowWarFilter(WAR_FilterMode, false);
+    if (WAR_FilterOn) ShowChosenFilter();
     FreeMemory(MAP_SelectedArea);
     FreeMemory(MAP_HoverArea);
     MAP_SelectedArea = MAP_HoverArea = nullptr;
@@ -652,6 +666,7 @@ void ShowWarMap(int16_t map)
 }
 } // namespace
 
+uint8_t* WAR_FilterSave = nullptr;
 uint8_t WAR_RegionalView = 0;
 int32_t WAR_SavedActionStates[3] = {CS_NORMAL, CS_NORMAL, CS_NORMAL};
 int32_t WAR_ReportCountry = -1;
@@ -670,14 +685,18 @@ void WarRoomRegionalView(TControl*)
     WAR_RegionalView = 1;
 }
 
+void ShowPeaceFilter(bool fromButton) { ShowWarFilter(1, fromButton); }
+void ShowTroopFilter(bool fromButton) { ShowWarFilter(2, fromButton); }
+
+namespace {
 void ShowWarFilter(int16_t mode, bool fromButton)
 {
     WAR_ReportCountry = GameState.CurrentCountry;
     HideCursor();
-    if (!g_filterSave) {
+    if (!WAR_FilterSave) {
         g_filterRect = {int16_t(MapRect.Left - 4), int16_t(MapRect.Bottom + 4), 528, 470};
-        g_filterSave = static_cast<uint8_t*>(std::malloc(size_t(RectImageBytes(&g_filterRect))));
-        if (g_filterSave) SaveRectImage(&g_filterRect, g_filterSave);
+        WAR_FilterSave = static_cast<uint8_t*>(std::malloc(size_t(RectImageBytes(&g_filterRect))));
+        if (WAR_FilterSave) SaveRectImage(&g_filterRect, WAR_FilterSave);
     }
     MW_BackColor(0);
     MW_EraseRect(MapRect.Left, MapRect.Bottom + 4, MapRect.Right + 1, MapRect.Bottom + 67);
@@ -714,6 +733,7 @@ void ShowWarFilter(int16_t mode, bool fromButton)
     }
     if (GameState.CurrentCountry >= 0) PaintCountry(GameState.CurrentCountry, GameState.SelectColour);
 }
+} // namespace
 
 void WarRoomFilterOff()
 {
@@ -721,12 +741,12 @@ void WarRoomFilterOff()
     WAR_FilterOn = 0;
     if (WAR_RegionalView) WarRoomRegionalView(nullptr);
     else WarRoomWorldView(nullptr);
-    if (g_filterSave) {
+    if (WAR_FilterSave) {
         HideCursor();
-        RestoreRectImage(&g_filterRect, g_filterSave);
+        RestoreRectImage(&g_filterRect, WAR_FilterSave);
         ShowCursor();
-        std::free(g_filterSave);
-        g_filterSave = nullptr;
+        std::free(WAR_FilterSave);
+        WAR_FilterSave = nullptr;
     }
     if (GameState.CurrentCountry != WAR_ReportCountry) RefreshWarFigures();
     for (int i = 0; i < 3; ++i)
@@ -737,13 +757,13 @@ void WarRoomFilterOff()
 void WarRoom_PEACEFILTER(TControl*)
 {
     if (WAR_FilterMode == 1) WarRoomFilterOff();
-    else ShowWarFilter(1, true);
+    else ShowPeaceFilter(true);
 }
 
 void WarRoom_TROOPFILTER(TControl*)
 {
     if (WAR_FilterMode == 2) WarRoomFilterOff();
-    else ShowWarFilter(2, true);
+    else ShowTroopFilter(true);
 }
 
 void WarRoomScreenOpen()
@@ -818,7 +838,7 @@ void WarRoomScreenOpen()
         GameState.MAP_SoundSlots[i] = LoadSoundData(255, 1, path, 0);
     }
     SetClockRunning(0);
-    if (WAR_FilterMode == 1 || WAR_FilterMode == 2) ShowWarFilter(WAR_FilterMode, false);
+    ShowChosenFilter();
     FLC_WritePalette = 1;
     if (VRELL_State.Active && VRELL_State.AlarmRaised) {
         static const int16_t PHASE_COLOURS[3] = {52, 249, 4};
@@ -852,8 +872,8 @@ void WarRoomScreen_CLOSE()
             slot = 255;
         }
     FreeMap();
-    std::free(g_filterSave);
-    g_filterSave = nullptr;
+    std::free(WAR_FilterSave);
+    WAR_FilterSave = nullptr;
     WAR_FilterOn = 0;
     WAR_FilterMode = 0;
     GameState.InWarRoom = 0;

@@ -39,9 +39,12 @@ extern int32_t WAR_SavedActionStates[3];
 extern int32_t WAR_ReportCountry;
 void WarRoomWorldView(TControl* c);
 void WarRoomRegionalView(TControl* c);
-// A filter (1 peace, 2 troops) over the map; from its button it waits for a
-// key or a click first.
-void ShowWarFilter(int16_t mode, bool fromButton);
+// The screen under the filters' legend and panel, saved by the first filter.
+extern uint8_t* WAR_FilterSave;
+// The Peace Filter and the Troop Movement Filter over the map; from its
+// button a filter waits for a key or a click first.
+void ShowPeaceFilter(bool fromButton);
+void ShowTroopFilter(bool fromButton);
 void WarRoomFilterOff();
 void WarRoom_PEACEFILTER(TControl* c);
 void WarRoom_TROOPFILTER(TControl* c);

@@ -55,6 +55,9 @@ struct TSectorPort {
     void (*InvestigationFolder_CLICK)(TControl* c);
     // The pending suspect clue of a case is called off. Empty: nothing.
     void (*CancelClueDrop)(int16_t caseId);
+    // The traitor's removal that waited for the war report to close, when
+    // one waits (it opens the maps sector). Empty: nothing waits.
+    void (*RemovePendingTraitor)();
     // When the traitor's current phase began (seconds since 1970). Empty: 0,
     // every event counts as of this phase.
     uint32_t (*VrellPhaseStart)();

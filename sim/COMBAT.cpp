@@ -24,9 +24,9 @@
 
 const char* const SideWords[3] = {"attacking", "defending", "observing"};
 
-std::string* WARROOM_ReportText = nullptr;
-int16_t WARROOM_WarState = 0;
-uint32_t WARROOM_USTroopLevel = 0;
+std::string* WAR_ReportText = nullptr;
+int16_t WAR_State = 0;
+int32_t WAR_TroopLevel = 0;
 
 const double WAR_Table[21][4] = {
     {0.04, 0.08, -0.25, -0.025},      {0.035, 0.05, -0.125, -0.0125},  {0.03, 0.04, 0.00025, -0.003},
@@ -46,7 +46,7 @@ const float WAR_OddsThresholds[20] = {0.86f,    0.72f,    0.58f,     0.44f,    0
 
 void WarReport(const std::string& text)
 {
-    if (GameState.InWarRoom && WARROOM_ReportText) WARROOM_ReportText->append(text);
+    if (GameState.InWarRoom && WAR_ReportText) WAR_ReportText->append(text);
 }
 
 static const char* Name(int16_t c) { return CountryName(c); }
@@ -130,14 +130,14 @@ void SaveTroopFile(const std::vector<TTroopRec>& recs)
     WriteWholeAtomic(GAME_DataFileNames[GDF_TROOPS], b, 701);
 }
 
-void LoadDamageFile(double damage[NUM_COUNTRIES])
+void LoadDamageFile(TWarDamage damage)
 {
     for (int i = 0; i < NUM_COUNTRIES; ++i) damage[i] = 0.0;
     std::vector<uint8_t> b = ReadWhole(GAME_DataFileNames[GDF_DAMAGE]);
     for (int i = 0; i < NUM_COUNTRIES && (size_t)(i + 1) * 8 <= b.size(); ++i) damage[i] = GetF64(&b[(size_t)i * 8]);
 }
 
-void SaveDamageFile(const double damage[NUM_COUNTRIES])
+void SaveDamageFile(const TWarDamage damage)
 {
     std::vector<uint8_t> b(WAR_DAMAGE_BYTES);
     for (int i = 0; i < NUM_COUNTRIES; ++i) PutF64(&b[(size_t)i * 8], Finite(damage[i]));
@@ -814,7 +814,7 @@ void DeployTroops(int32_t parent, int16_t owner, int16_t target)
 {
     if (!ValidCountry(owner) || !ValidCountry(target)) return;
     double current = SumTroopStrength(owner, target);
-    uint32_t level = owner == US_COUNTRY ? WARROOM_USTroopLevel : (uint32_t)std::max(0, InvasionForceNeeded(owner, target));
+    uint32_t level = (uint32_t)std::max(0, owner == US_COUNTRY ? WAR_TroopLevel : InvasionForceNeeded(owner, target));
     std::string sentence;
     bool success = false;
     auto levelSentence = [&] {
@@ -1001,8 +1001,8 @@ void RefreshWarFigures()
     if (!GameState.InWarRoom) return;
     SetCursorShape(7);
     int16_t c = GameState.CurrentCountry;
-    if (SIM_Port.GetUSWarState) WARROOM_WarState = SIM_Port.GetUSWarState(c);
-    if (SIM_Port.ShowWarRoomActions) SIM_Port.ShowWarRoomActions(WARROOM_WarState);
+    if (SIM_Port.GetUSWarState) WAR_State = SIM_Port.GetUSWarState(c);
+    if (SIM_Port.ShowWarRoomActions) SIM_Port.ShowWarRoomActions(WAR_State);
     if (SIM_Port.DrawLerTechReadout) SIM_Port.DrawLerTechReadout(c);
     uint8_t* numbers = TakeDataFile(NUMBERS_FILE, 607);
     for (const TConflictRec& r : LoadConflictFile()) {
@@ -1138,7 +1138,7 @@ int16_t EstimateBattleOdds(const TForceTotals* attacker, const TForceTotals* def
 
 void AppendWarReportLine(const char* text)
 {
-    if (WARROOM_ReportText) WARROOM_ReportText->append(Fmt("@mS%s\n", text));
+    if (WAR_ReportText) WAR_ReportText->append(Fmt("@mS%s\n", text));
 }
 
 // ---- daily battles ----------------------------------------------------------------------
@@ -1179,7 +1179,7 @@ void RunWarDay()
     uint8_t* countries = TakeDataFile(COUNTRY_FILE, 616);
     std::vector<TConflictRec> conflicts = LoadConflictFile();
     std::vector<TTroopRec> troops = LoadTroopFile();
-    double damage[NUM_COUNTRIES];
+    TWarDamage damage;
     LoadDamageFile(damage);
     const uint32_t now = (uint32_t)NowTime();
     bool popularityQueued = false;
@@ -1521,7 +1521,7 @@ void SurrenderWar(int16_t losingSide, int16_t T, const TAreaList& area, std::vec
         }
     }
     if (GameState.InWarRoom) {
-        WARROOM_WarState = 0;
+        WAR_State = 0;
         if (SIM_Port.ShowWarRoomActions) SIM_Port.ShowWarRoomActions(0);
     }
     if (w.WorldPeaceLevel < 1.0f) w.WorldPeaceLevel = 1.0f;

@@ -32,9 +32,9 @@ struct TForceTotals {
 
 // The war room's report text (null while no report is open), its war state
 // and the U.S. troop level chosen in its troop dialog.
-extern std::string* WARROOM_ReportText;
-extern int16_t WARROOM_WarState;
-extern uint32_t WARROOM_USTroopLevel;
+extern std::string* WAR_ReportText;
+extern int16_t WAR_State;
+extern int32_t WAR_TroopLevel;
 
 // ---- the war files ---------------------------------------------------------
 // Read whole (a missing file reads as empty, damage as zeros) and rewritten
@@ -43,8 +43,8 @@ std::vector<TConflictRec> LoadConflictFile();
 void SaveConflictFile(const std::vector<TConflictRec>& recs);
 std::vector<TTroopRec> LoadTroopFile();
 void SaveTroopFile(const std::vector<TTroopRec>& recs);
-void LoadDamageFile(double damage[NUM_COUNTRIES]);
-void SaveDamageFile(const double damage[NUM_COUNTRIES]);
+void LoadDamageFile(TWarDamage damage);
+void SaveDamageFile(const TWarDamage damage);
 
 int16_t ReadNeighbours(int16_t country, TAreaList* list);
 int16_t IsNeighbour(int16_t country, int16_t other);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/gamestate.h"
 #include "shell/records.h"
 
 enum {
@@ -55,6 +56,9 @@ struct TTroopRec {
   uint32_t Strength, BuildTo, Dead;
   uint32_t StartDate, LastCalcDate;  // GAME_EPOCH scale
 };
+
+// DAMAGE.FIL: the war damage in dollars each country has taken, by country.
+using TWarDamage = double[NUM_COUNTRIES];
 
 struct TNeighbourList {
   int16_t Count;

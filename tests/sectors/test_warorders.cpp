@@ -2,7 +2,9 @@
 // country 20 attacks country 7; the U.S. fights in country 9.
 #include <vector>
 
+#include "platform/crand.h"
 #include "sectors/WARORDER.h"
+#include "sectors/WARROOM.h"
 #include "sim/COMBAT.h"
 #include "sim/simport.h"
 #include "sim/simwork.h"
@@ -20,11 +22,14 @@ protected:
         GameState.InWarRoom = 1;
         SIM_TranscriptOn = 1;
         SIM_Transcript.clear();
+        WAR_State = 0;
+        SIM_Port.SettleOccupation = SettleOccupation;
     }
     void TearDown() override
     {
         SIM_TranscriptOn = 0;
         GameState.InWarRoom = 0;
+        WAR_State = 0;
         SectorWorld::TearDown();
     }
     static TConflictRec Conflict(int16_t theatre, int16_t participant, uint8_t side, uint8_t status = CONFLICT_ACTIVE)
@@ -53,6 +58,28 @@ protected:
         SetNumbers(THEATRE, d);
     }
     int Said(const char* words) const { return SIM_Transcript.find(words) != std::string::npos; }
+    // A seed whose first draw in lo..hi is the value.
+    static unsigned SeedDrawing(int16_t lo, int16_t hi, int16_t value)
+    {
+        for (unsigned seed = 1; seed < 100000; ++seed) {
+            Crt_Srand(seed);
+            if (RandomRange(lo, hi) == value) return seed;
+        }
+        ADD_FAILURE() << "no seed draws " << value;
+        return 1;
+    }
+    // The defenders alone in the theatre: 80,000 of their own with the dead
+    // given, of this ambition, their country's manpower 100,000.
+    void DefendersOnly(float ambition, uint32_t dead)
+    {
+        SaveConflictFile({Conflict(THEATRE, ATTACKER, SIDE_ATTACKING), Conflict(THEATRE, THEATRE, SIDE_DEFENDING)});
+        SaveTroopFile({Troops(ATTACKER, THEATRE, 50000), Troops(THEATRE, THEATRE, 80000, dead)});
+        TCountryNumbers d = Numbers(THEATRE);
+        d.Ambition = ambition;
+        d.Manpower = 100000;
+        d.Owner = THEATRE;
+        SetNumbers(THEATRE, d);
+    }
 };
 
 TEST_F(WarOrders, TheUSWarStateAndTheWarHereFlag)
@@ -157,7 +184,7 @@ TEST_F(WarOrders, DefendersWithoutTroopsSurrenderToTheWarRoomsDemand)
 {
     SelectCountry(THEATRE);
     War(3, 6, 100000, false);
-    double damage[NUM_COUNTRIES] = {};
+    TWarDamage damage = {};
     damage[THEATRE] = 42;
     SaveDamageFile(damage);
     DemandSurrender();
@@ -215,5 +242,154 @@ TEST_F(WarOrders, ANewGovernmentOnlyForACountryTheUSOwns)
     TCountryNumbers cur;
     DecodeCountryNumbers(CUR_NumbersRec, &cur);
     EXPECT_EQ(cur.Owner, THEATRE) << "the selected country's buffers are reloaded";
+}
+
+// The war room's demand: the defenders give up when a draw of 10..110
+// exceeds M - (7 - A) x 2, with M = 100 - 100 x (dead / strength) x 3 + A^2
+// for one defending record.
+TEST_F(WarOrders, TheWarRoomsDemandDrawsAgainstTheDefendersMorale)
+{
+    struct Case {
+        float ambition;
+        uint32_t dead;
+        int16_t draw;
+        bool surrender;
+    };
+    const Case cases[] = {
+        {2, 0, 94, false},    // M 104, threshold 104 - 5 x 2 = 94: not above it
+        {2, 0, 95, true},
+        {5, 0, 110, false},   // M 125, threshold 121: no draw reaches it
+        {2, 8000, 64, false}, // a tenth dead: M 104 - 30 = 74, threshold 64
+        {2, 8000, 65, true},
+        {0, 0, 86, false},    // M 100, threshold 100 - 7 x 2 = 86
+        {0, 0, 87, true},
+    };
+    SelectCountry(THEATRE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ambition " << c.ambition << " dead " << c.dead << " draw " << c.draw);
+        DefendersOnly(c.ambition, c.dead);
+        Crt_Srand(SeedDrawing(10, 110, c.draw));
+        DemandSurrender();
+        EXPECT_EQ(Numbers(THEATRE).Owner, c.surrender ? ATTACKER : THEATRE);
+        EXPECT_EQ(GetUSWarState(THEATRE), 0);
+        EXPECT_EQ(WAR_WarHere, c.surrender ? 0 : 1);
+    }
+}
+
+// The five orders as their buttons give them, each confirmed first.
+TEST_F(WarOrders, TheAttackOrderStartsTheWarAndShowsTheNextDay)
+{
+    SelectCountry(THEATRE);
+    SaveConflictFile({});
+    SaveTroopFile({Troops(US_COUNTRY, THEATRE, 50000)});
+    WAR_State = 0;
+    const int64_t day0 = GameState.GameSeconds;
+    const int32_t id0 = GameState.NextEventId;
+
+    VORTEX_ConfirmAnswer = 0;
+    WarRoom_ATTACK(nullptr);
+    EXPECT_TRUE(Said("question: Shall we commence with the attack on Country7? -> no")) << SIM_Transcript;
+    EXPECT_EQ(GameState.GameSeconds, day0);
+    EXPECT_EQ(GameState.NextEventId, id0);
+    EXPECT_TRUE(LoadConflictFile().empty());
+
+    VORTEX_ConfirmAnswer = 1;
+    WarRoom_ATTACK(nullptr);
+    EXPECT_EQ(WAR_State, 1);
+    EXPECT_EQ(GetUSWarState(THEATRE), 1) << "the U.S. attacks in the theatre";
+    EXPECT_EQ(GameState.GameSeconds, day0 + 86400) << "one day passes for the battle report";
+    EXPECT_GT(GameState.NextEventId, id0) << "the attack took an event id";
+
+    // The U.S. itself: the rebuke, no question.
+    SIM_Transcript.clear();
+    SelectCountry(US_COUNTRY);
+    WarRoom_ATTACK(nullptr);
+    EXPECT_TRUE(Said("performing that action on your own country does not make sense")) << SIM_Transcript;
+    EXPECT_FALSE(Said("question:")) << SIM_Transcript;
+}
+
+TEST_F(WarOrders, ARejectedAttackGivesItsEventIdBack)
+{
+    // No country selected: the executor rejects the victim.
+    GameState.CurrentCountry = -1;
+    const int32_t id0 = GameState.NextEventId;
+    WarRoom_ATTACK(nullptr);
+    EXPECT_EQ(GameState.NextEventId, id0);
+    EXPECT_EQ(QSTUFF_GiveBackEventId, 0);
+    EXPECT_EQ(WAR_State, 0);
+}
+
+TEST_F(WarOrders, TheDefenceOrderJoinsTheDefendersSide)
+{
+    SelectCountry(THEATRE);
+    War(3, 3);
+    std::vector<TTroopRec> t = LoadTroopFile();
+    t.push_back(Troops(US_COUNTRY, THEATRE, 20000));
+    SaveTroopFile(t);
+    WAR_State = 0;
+    VORTEX_ConfirmAnswer = 0;
+    WarRoom_DEFEND(nullptr);
+    EXPECT_EQ(GetUSWarState(THEATRE), 0);
+    EXPECT_EQ(WAR_State, 0);
+
+    const int64_t day0 = GameState.GameSeconds;
+    VORTEX_ConfirmAnswer = 1;
+    WarRoom_DEFEND(nullptr);
+    EXPECT_TRUE(Said("question: Shall we commence with the defense of Country7? -> yes")) << SIM_Transcript;
+    EXPECT_EQ(WAR_State, 1);
+    EXPECT_EQ(GameState.GameSeconds, day0 + 86400);
+    bool defends = false;
+    for (const TConflictRec& r : LoadConflictFile())
+        defends |= r.Participant == US_COUNTRY && r.Theatre == THEATRE && r.Side == SIDE_DEFENDING;
+    EXPECT_TRUE(defends);
+}
+
+TEST_F(WarOrders, TheDemandOrderSettlesAndRelabelsThePanel)
+{
+    SelectCountry(THEATRE);
+    // The U.S. attacks; the defenders hold no troops of their own country.
+    SaveConflictFile({Conflict(THEATRE, US_COUNTRY, SIDE_ATTACKING), Conflict(THEATRE, THEATRE, SIDE_DEFENDING)});
+    SaveTroopFile({Troops(US_COUNTRY, THEATRE, 50000)});
+    TCountryNumbers d = Numbers(THEATRE);
+    d.Manpower = 0;
+    d.Owner = THEATRE;
+    SetNumbers(THEATRE, d);
+    WAR_State = 1;
+    GameState.CurrentAction = 21;
+    VORTEX_ConfirmAnswer = 1;
+    WarRoom_DEMANDSURRENDER(nullptr);
+    EXPECT_TRUE(Said("question: Shall we demand the surrender of Country7? -> yes")) << SIM_Transcript;
+    EXPECT_EQ(Numbers(THEATRE).Owner, US_COUNTRY) << "the country passes to the strongest attacker";
+    EXPECT_EQ(WAR_State, 0) << "the war state is taken again";
+    EXPECT_EQ(GameState.CurrentAction, -1);
+}
+
+// Surrendering with the U.S. itself selected ends the presidency: a draw
+// of 0..99 above 74 is an assassination, otherwise a removal from office.
+TEST_F(WarOrders, SurrenderingTheUSEndsThePresidency)
+{
+    static int assassinated, removed;
+    SIM_Port.AssassinatePlayer = [](uint8_t) { ++assassinated; };
+    SIM_Port.RemovedFromOfficeCinematic = [](uint8_t) { ++removed; };
+    SelectCountry(US_COUNTRY);
+    VORTEX_ConfirmAnswer = 1;
+    for (int16_t draw : {74, 75}) {
+        assassinated = removed = 0;
+        Crt_Srand(SeedDrawing(0, 99, draw));
+        WarRoom_SURRENDER(nullptr);
+        EXPECT_EQ(assassinated, draw > 74 ? 1 : 0) << draw;
+        EXPECT_EQ(removed, draw > 74 ? 0 : 1) << draw;
+    }
+
+    // Another country: the U.S. gives up its war there.
+    SelectCountry(US_THEATRE);
+    SaveConflictFile({Conflict(US_THEATRE, US_COUNTRY, SIDE_ATTACKING), Conflict(US_THEATRE, US_THEATRE, SIDE_DEFENDING)});
+    SaveTroopFile({Troops(US_COUNTRY, US_THEATRE, 1000)});
+    WAR_State = 1;
+    assassinated = removed = 0;
+    WarRoom_SURRENDER(nullptr);
+    EXPECT_EQ(assassinated + removed, 0);
+    EXPECT_EQ(GetUSWarState(US_THEATRE), 0);
+    EXPECT_EQ(WAR_State, 0);
 }
 } // namespace

@@ -35,15 +35,15 @@ protected:
 
 TEST_F(TroopSpin, TheUpperHalfStopsAtTheUSTroopTotal)
 {
-    WARROOM_USTroopLevel = 5000;
+    WAR_TroopLevel = 5000;
     Press(true);
     StepTroopLevel(true, 5000);
-    EXPECT_EQ(WARROOM_USTroopLevel, 5000u);
+    EXPECT_EQ(WAR_TroopLevel, 5000);
 }
 
 TEST_F(TroopSpin, HeldArrowsSpeedUpOnTheirSchedule)
 {
-    WARROOM_USTroopLevel = 0;
+    WAR_TroopLevel = 0;
     Press(true);
     Hold(true, 9, 1000000);
     EXPECT_EQ(WAR_SpinStep, 1);
@@ -56,32 +56,32 @@ TEST_F(TroopSpin, HeldArrowsSpeedUpOnTheirSchedule)
     Hold(true, 60, 1000000); // repeat 100: x 2
     EXPECT_EQ(WAR_SpinStep, 20);
     // Each repeat adds the step in force, then speeds up: 10 x 1 + 30 x 5 + 60 x 10.
-    EXPECT_EQ(WARROOM_USTroopLevel, 760u);
+    EXPECT_EQ(WAR_TroopLevel, 760);
 }
 
 TEST_F(TroopSpin, HoldingTheLowerHalfSlowsDownNearZero)
 {
     // From 120 the steps go no faster than 10 while the level is at 100 or
     // more, then 1 at a time; the level never goes below 0.
-    WARROOM_USTroopLevel = 120;
+    WAR_TroopLevel = 120;
     Press(false);
     WAR_SpinStep = -50;
     StepTroopLevel(false, 1000);
-    EXPECT_EQ(WARROOM_USTroopLevel, 70u) << "the step taken, then bounded";
+    EXPECT_EQ(WAR_TroopLevel, 70) << "the step taken, then bounded";
     EXPECT_EQ(WAR_SpinStep, -1);
     EXPECT_EQ(WAR_SpinDelay, 200);
-    WARROOM_USTroopLevel = 120;
+    WAR_TroopLevel = 120;
     WAR_SpinStep = -10;
     StepTroopLevel(false, 1000);
-    EXPECT_EQ(WARROOM_USTroopLevel, 110u);
+    EXPECT_EQ(WAR_TroopLevel, 110);
     EXPECT_EQ(WAR_SpinStep, -10);
     StepTroopLevel(false, 1000);
     StepTroopLevel(false, 1000);
-    EXPECT_EQ(WARROOM_USTroopLevel, 90u);
+    EXPECT_EQ(WAR_TroopLevel, 90);
     EXPECT_EQ(WAR_SpinStep, -1);
-    WARROOM_USTroopLevel = 0;
+    WAR_TroopLevel = 0;
     StepTroopLevel(false, 1000);
-    EXPECT_EQ(WARROOM_USTroopLevel, 0u);
+    EXPECT_EQ(WAR_TroopLevel, 0);
 }
 
 TEST(AidSpinPace, StepsGrowOnTheirScheduleAndStayBounded)

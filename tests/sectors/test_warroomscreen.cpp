@@ -11,6 +11,7 @@
 #include "sectors/CFILL.h"
 #include "sectors/LEGENDS1.h"
 #include "sectors/MAPVIEW1.h"
+#include "sectors/WARORDER.h"
 #include "sectors/WARROOM.h"
 #include "sim/COMBAT.h"
 #include "sectors/mapfilter.h"
@@ -20,6 +21,7 @@
 #include "shell/clock.h"
 #include "shell/curcountry.h"
 #include "shell/gamestate.h"
+#include "shell/msgbox.h"
 
 namespace {
 
@@ -174,6 +176,9 @@ TEST_F(WarRoomScreen, TheWarReportIsModalInItsOwnColoursAndGivesThemBack)
     // exit is clicked from inside the window's own loop.
     int redPixels = 0, top = -1, height = -1, exitY = -1, exitX = -1;
     bool clicked = false;
+    static int removals;
+    removals = 0;
+    SECTOR_Port.RemovePendingTraitor = [] { ++removals; };
     g_watch = [&] {
         if (clicked || !TestWindowFlags(WAR_ReportWindow, WIN_RUNNING)) return;
         const TControl& w = WAR_ReportWindow->Head;
@@ -195,7 +200,8 @@ TEST_F(WarRoomScreen, TheWarReportIsModalInItsOwnColoursAndGivesThemBack)
     EXPECT_EQ(exitY, top + height - 39);
     EXPECT_GT(redPixels, 20) << "the R line in the report's fourth colour, 4";
     EXPECT_FALSE(TestWindowFlags(WAR_ReportWindow, WIN_RUNNING));
-    EXPECT_EQ(WARROOM_ReportText, nullptr);
+    EXPECT_EQ(WAR_ReportText, nullptr);
+    EXPECT_EQ(removals, 1) << "a traitor removal that waited for the report is asked for as it closes";
     const uint8_t after[4] = {47, 47, 20, 20};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(PANE_Colours[3 + k], after[k]) << "style " << 3 + k;
     int changed = 0;
@@ -223,4 +229,85 @@ TEST_F(WarRoomScreen, TheOrderButtonsAreNotUnderTheCallButtons)
     EXPECT_EQ(CountIn(0, call.X, call.Y, call.X + call.W - 1, call.Y + call.H - 1), call.W * call.H);
 }
 
+// The action panel offers the orders of the war state; an order's button
+// takes the pointer back after its question.
+TEST_F(WarRoomScreen, ThePanelOffersTheOrdersOfTheWarState)
+{
+    auto click = [](int i) { return WAR_ActionButtons[i]->ClickCallback; };
+    auto state = [](int i) { return int(WAR_ActionButtons[i]->Head.State); };
+    TCountryNumbers n;
+    DecodeCountryNumbers(CUR_NumbersRec, &n);
+    const int16_t owner = n.Owner;
+    struct Case {
+        int16_t warState;
+        uint8_t warHere;
+        bool usOwns;
+        TControlCallback second, third;
+        int thirdState;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 0, false, WarRoom_ATTACK, WarRoom_DEFEND, CS_HIDDEN, "Attack Selected Country         "},
+        {0, 1, false, WarRoom_ATTACK, WarRoom_DEFEND, CS_NORMAL, "Attack Selected Country         "},
+        {0, 0, true, WarRoom_NEWGOVERNMENT, WarRoom_DEFEND, CS_HIDDEN, "Install New Goverment in Country"},
+        {1, 1, false, WarRoom_DEMANDSURRENDER, WarRoom_SURRENDER, CS_NORMAL, "Demand Opponent's Surrender     "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        n.Owner = c.usOwns ? int16_t(US_COUNTRY) : owner;
+        EncodeCountryNumbers(&n, CUR_NumbersRec);
+        WAR_WarHere = c.warHere;
+        ShowWarRoomActions(c.warState);
+        EXPECT_EQ(click(0), WarRoom_TROOPLEVEL);
+        EXPECT_EQ(click(1), c.second);
+        EXPECT_STREQ(GetControlText(&WAR_ActionButtons[1]->Head), c.label);
+        EXPECT_EQ(click(2), c.third);
+        EXPECT_EQ(state(2), c.thirdState);
+        EXPECT_EQ(int(WAR_TomorrowButton->Head.State), c.warState ? CS_NORMAL : CS_HIDDEN);
+    }
+    n.Owner = owner;
+    EncodeCountryNumbers(&n, CUR_NumbersRec);
+
+    // Refused: the demand's button draws itself again with the pointer on it.
+    GameState.MessageSeconds = 5;
+    VORTEX_ConfirmAnswer = 0;
+    MoveMouseTo(300, 200);
+    TControl* demand = &WAR_ActionButtons[1]->Head;
+    WarRoom_DEMANDSURRENDER(demand);
+    int x = 0, y = 0, buttons = 0;
+    MW_ReadMouse(&x, &y, &buttons);
+    EXPECT_EQ(x, demand->X + demand->W / 2);
+    EXPECT_EQ(y, demand->Y + demand->H / 2);
+    VORTEX_ConfirmAnswer = 1;
+}
+
+// Under the map (bottom 334): the selected country's LER and Tech lines at
+// 344 and 354, the U.S. lines 30 lower; with the U.S. selected its own lines
+// take the upper places and nothing is written below them.
+TEST_F(WarRoomScreen, TheReadoutsTakeTheUpperLinesForTheUS)
+{
+    auto clear = [] {
+        MW_BackColor(0);
+        MW_EraseRect(0, 335, 200, 400);
+    };
+    // One text line: the ten rows from its top.
+    auto labels = [](int top) { return CountIn(20, 0, top, 90, top + 9); };
+    auto values = [](int top) { return CountIn(4, 100, top, 200, top + 9); };
+    clear();
+    DrawLerTechReadout(US_COUNTRY);
+    for (int top : {344, 354}) {
+        EXPECT_GT(labels(top), 10) << top;
+        EXPECT_GT(values(top), 3) << top;
+    }
+    for (int top : {364, 374, 384}) EXPECT_EQ(labels(top) + values(top), 0) << top;
+    clear();
+    const int16_t other = GameState.CurrentCountry == 0 ? 1 : 0;
+    DrawLerTechReadout(other);
+    for (int top : {344, 354, 374, 384}) {
+        EXPECT_GT(labels(top), 10) << top;
+        EXPECT_GT(values(top), 3) << top;
+    }
+    EXPECT_EQ(labels(364) + values(364), 0);
+}
 } // namespace
+
