@@ -149,7 +149,7 @@ static void UnpaintHover()
 // Rest on the map for a quarter of a second: the country under the pointer lights up.
 void HoverTest()
 {
-    if (!OnMapZone(g_hoverZone) || !IsMapScreen() || MAP_CommandBoxOpen || MAP_ActionPanelOpen ||
+    if (!OnMapZone(g_hoverZone) || !IsMapScreen() || MAP_CommandBoxOpen || ActionPanelShown ||
         TEXT_StaffReportOpen)
         return;
     int16_t found = CountryAtPoint((int16_t)GameState.PointerX, (int16_t)GameState.PointerY);
@@ -211,7 +211,7 @@ void SelectOnMap(int16_t country)
 
 void CloseBoxAndRestoreClock()
 {
-    if (MAP_AidBudgetOpen) CloseAidBudgetWindow();
+    if (AidBudgetShown) CloseAidBudgetWindow();
     CloseCommandBox();
     if (MAP_AidChanged && GameState.ScreenCode == SCREEN_COUNTRY_VIEW) {
         HideCursor();
@@ -246,7 +246,7 @@ void HandleMove()
         if (OnMapZone(g_hoverZone) && GameState.CrosshairActive) {
             if (GameState.CrosshairDrawn) RemoveCrosshair();
             DrawCrosshairAtPointer();
-        } else if (!OnMapZone(g_hoverZone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen &&
+        } else if (!OnMapZone(g_hoverZone) && !ActionPanelShown && !MAP_CommandBoxOpen &&
                    !ADV_InterruptWindowOpen && GameState.HoverCountry != -1 &&
                    GameState.HoverCountry != GameState.CurrentCountry) {
             UnpaintHover();
@@ -261,10 +261,10 @@ void HandleMove()
     HighlightControl(g_hoverControl);
     // The aid budget window stays while the pointer rests on an aid spin, the
     // explanation while it rests on an action choice.
-    if (MAP_AidBudgetOpen && !IsAidSpin(g_hoverControl)) CloseAidBudgetWindow();
-    if (MAP_ActionAdviceShown && !IsActionChoice(g_hoverControl)) {
+    if (AidBudgetShown && !IsAidSpin(g_hoverControl)) CloseAidBudgetWindow();
+    if (ActionAdviceShown && !IsActionChoice(g_hoverControl)) {
         ShowActionAdvice(-1);
-        MAP_ActionAdviceShown = 0;
+        ActionAdviceShown = 0;
     }
     if (GameState.StatusHelpOn) ShowObjectHelp(g_hoverZone, g_hoverControl);
     if (GameState.PointerCountry == -1) g_hoverArmed = false;
@@ -319,7 +319,7 @@ void PointerHoverHook(int x, int y, THotSpot* zone, TControl* control)
     else if (GameState.ScreenCode == SCREEN_INTRUSION_ROOM) IntrusionRoomHover(control);
     else if (GUI_CursorShape != 0) SetCursorShape(0);
     if (GameState.StatusHelpOn) ShowObjectHelp(zone, control);
-    if (OnMapZone(zone) && !MAP_ActionPanelOpen && !MAP_CommandBoxOpen && !MAP_AidBudgetOpen &&
+    if (OnMapZone(zone) && !ActionPanelShown && !MAP_CommandBoxOpen && !AidBudgetShown &&
         !ADV_InterruptWindowOpen) {
         if (!GameState.CrosshairActive) {
             HideCursor();
@@ -526,7 +526,7 @@ void MainLoopPass()
         g_hoverZone = FindZoneAt(GUI_ScreenStack, ev.X, ev.Y);
     }
 
-    const bool windowsUp = MAP_CommandBoxOpen || MAP_ActionPanelOpen || MAP_AidBudgetOpen || ADV_InterruptWindowOpen;
+    const bool windowsUp = MAP_CommandBoxOpen || ActionPanelShown || AidBudgetShown || ADV_InterruptWindowOpen;
     if (OnMapZone(g_hoverZone) && !windowsUp && IsCrosshairScreen() && !GameState.CrosshairActive) {
         HideCursor();
         GameState.CrosshairActive = 1;
@@ -554,7 +554,7 @@ void MainLoopPass()
             OpenCommandBox();
             SetClockRunning(0);
         }
-    } else if (MAP_CommandBoxOpen && !MAP_ActionPanelOpen) {
+    } else if (MAP_CommandBoxOpen && !ActionPanelShown) {
         CloseBoxAndRestoreClock();
     }
 
@@ -570,7 +570,7 @@ void MainLoopPass()
             GUI_Event = before;
             g_pressedControl = c;
             g_hoverControl = c;
-            if (OnMapZone(g_hoverZone) && !MAP_ActionPanelOpen && !TEXT_StaffReportOpen) {
+            if (OnMapZone(g_hoverZone) && !ActionPanelShown && !TEXT_StaffReportOpen) {
                 // The press counts for the country under it, rested on or
                 // not: the hover test runs first, so a quick click neither
                 // misses its country nor takes the one hovered before.
@@ -582,7 +582,7 @@ void MainLoopPass()
             }
         }
         if (ev.Type & 8) HandleKey(ev);
-    } else if (!MAP_ActionPanelOpen) {
+    } else if (!ActionPanelShown) {
         if (!g_hoverArmed) {
             SetTimer(TIMER_HOVER_SLOT, 0.25f);
             g_hoverArmed = true;

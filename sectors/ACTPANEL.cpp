@@ -150,7 +150,7 @@ void DrawActionPanel(int32_t category)
 {
     if (category < 0 || category >= ACTCAT_COUNT) return;
     HideCursor();
-    if (MAP_AidBudgetOpen) CloseAidBudgetWindow();
+    if (AidBudgetShown) CloseAidBudgetWindow();
     uint8_t us[COUNTRY_REC_BYTES];
     if (!ReadDataRecord(COUNTRY_FILE, us, US_COUNTRY)) ExitProgram(571);
     std::vector<std::string> names;
@@ -192,7 +192,7 @@ void DrawActionPanel(int32_t category)
         ShowObjectHelp(nullptr, AIDBOX_ExitButton);
     }
     ShowCursor();
-    MAP_ActionPanelOpen = 1;
+    ActionPanelShown = 1;
 }
 
 int16_t ResolveAllyGambit(int16_t actor, int16_t victim, int16_t code)

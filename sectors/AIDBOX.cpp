@@ -70,12 +70,12 @@ int16_t AIDBOX_SortedAmounts[15] = {}, AIDBOX_SortedPowers[15] = {};
 int16_t AIDBOX_USRow = -1;
 double AIDBOX_Remaining = 0;
 uint8_t AIDBOX_ChartDirty = 0;
+int32_t AIDBOX_EspionageBefore = 0;
+double AIDBOX_UnitDollars = 1000000.0;
 
 namespace {
-constexpr double UNIT_DOLLARS = 1000000.0;
 constexpr int32_t AID_MAX = 9999;
 int g_spinKind = 0;
-int32_t g_espionageBefore = 0;
 
 int SpinKind()
 {
@@ -273,22 +273,22 @@ void AidSpin_UP()
         int32_t s = AIDBOX_Step;
         double& R = AIDBOX_Remaining;
         if (R > 0 && A < AID_MAX) {
-            const double cost = s * UNIT_DOLLARS;
+            const double cost = s * AIDBOX_UnitDollars;
             if (R > cost) {
                 if (A < AID_MAX - s) {
                     A += s;
                     R -= cost;
                 } else {
-                    R -= (AID_MAX - A) * UNIT_DOLLARS;
+                    R -= (AID_MAX - A) * AIDBOX_UnitDollars;
                     A = AID_MAX;
                 }
             } else {
-                s = int32_t(std::trunc(R / UNIT_DOLLARS));
+                s = int32_t(std::trunc(R / AIDBOX_UnitDollars));
                 if (A < AID_MAX - s) {
                     A += s;
                     R = 0;
                 } else {
-                    R -= (AID_MAX - A) * UNIT_DOLLARS;
+                    R -= (AID_MAX - A) * AIDBOX_UnitDollars;
                     A = AID_MAX;
                 }
             }
@@ -312,9 +312,9 @@ void AidSpin_DOWN()
         if (A > 0) {
             if (-s < A) {
                 A += s;
-                AIDBOX_Remaining += -s * UNIT_DOLLARS;
+                AIDBOX_Remaining += -s * AIDBOX_UnitDollars;
             } else {
-                AIDBOX_Remaining += A * UNIT_DOLLARS;
+                AIDBOX_Remaining += A * AIDBOX_UnitDollars;
                 A = 0;
             }
         }
@@ -399,7 +399,7 @@ void ActionDialog_OPEN()
 
 void ActionList_HOVER()
 {
-    MAP_ActionAdviceShown = 1;
+    ActionAdviceShown = 1;
     // The toolkit names the entry under the pointer while it hit-tests; the
     // hover control is still the one the last pass found.
     TControl* c = GUI_PressedControl;
@@ -432,8 +432,8 @@ void ActionList_CLICK(TControl* c)
         MissilesAvailable = us.Warheads;
         const bool spy = code == ACT_ESPIONAGE;
         if (spy) {
-            g_espionageBefore = SlotAmount(CUR_AssetRec, MajorPowerSlot(US_COUNTRY));
-            AIDBOX_Amount = g_espionageBefore;
+            AIDBOX_EspionageBefore = SlotAmount(CUR_AssetRec, MajorPowerSlot(US_COUNTRY));
+            AIDBOX_Amount = AIDBOX_EspionageBefore;
         } else {
             AIDBOX_Amount = NukeWarheadsChosen;
         }
@@ -515,7 +515,7 @@ void ActionDialog_COMMIT(TControl*)
     if (AIDBOX_ActionDialog) CloseWindow(AIDBOX_ActionDialog);
     const int16_t country = GameState.CurrentCountry;
     if (GameState.CurrentAction == ACT_ESPIONAGE &&
-        SlotAmount(CUR_AssetRec, MajorPowerSlot(US_COUNTRY)) == g_espionageBefore)
+        SlotAmount(CUR_AssetRec, MajorPowerSlot(US_COUNTRY)) == AIDBOX_EspionageBefore)
         GameState.CurrentAction = -1;
     const int16_t action = GameState.CurrentAction;
     if (action == ACT_ATTACK) {
@@ -539,9 +539,10 @@ void ActionDialog_CLOSE(TWindow*)
         TCountryRecord us, target;
         DecodeCountryRecord(ub, &us);
         DecodeCountryRecord(CUR_CountryRec, &target);
-        if ((us.Bloc & 0x7F) == (target.Bloc & 0x7F)) Message("BAD IDEA", 4);
+        // Alliance numbers under the team mask (TEAM_COUNT): one team, or none on either side.
+        if ((us.Bloc & TEAM_MASK) == (target.Bloc & TEAM_MASK)) Message("BAD IDEA", 4);
     }
-    MAP_ActionPanelOpen = 0;
+    ActionPanelShown = 0;
     FormatCountryTitle(GameState.CurrentCountry);
     CheckElectionDay();
     if (MAP_FilterPanelOpen) MW_SetMouseLimits(0, 61, 515, 479);
@@ -661,7 +662,7 @@ void AidSpin_HOVER()
     for (int k = 0; k < AIDBOX_KINDS; ++k)
         if (AIDBOX_AidSpins[k] && GUI_PressedControl == &AIDBOX_AidSpins[k]->Head) {
             if (GameState.CurrentCountry < 0) return;
-            const bool shown = MAP_AidBudgetOpen != 0;
+            const bool shown = AidBudgetShown != 0;
             SelectedAidKind = int16_t(k);
             ShowAidBudgetWindow(shown ? 0 : 1);
             return;

@@ -40,11 +40,16 @@ extern TSpinArrows* AIDBOX_AidSpins[AIDBOX_KINDS];
 
 extern int32_t AIDBOX_Category;
 // ReturnToActionBox (set when the advisors are consulted from here): shell/sectorscreens.h.
-// The actions dialog's panel is drawn (MAP_ActionPanelOpen) and an explanation
-// is shown (MAP_ActionAdviceShown): sectors/sectorservices.h.
+// The actions dialog's panel is drawn (ActionPanelShown) and an explanation
+// is shown (ActionAdviceShown): sectors/sectorservices.h.
 extern uint8_t AIDBOX_ClockWasRunning;
 extern int16_t MissilesAvailable; // the U.S. warheads (MissilesToLaunch is NukeWarheadsChosen)
 extern int32_t AIDBOX_Amount, AIDBOX_AmountMax;
+// The U.S. espionage amount when Commit Espionage was chosen: a commit that
+// leaves it so orders nothing.
+extern int32_t AIDBOX_EspionageBefore;
+// Dollars in one aid unit (amounts are whole millions).
+extern double AIDBOX_UnitDollars;
 extern int32_t AIDBOX_Step, AIDBOX_RepeatMs, AIDBOX_Repeats;
 extern int16_t AIDBOX_SortedAmounts[15], AIDBOX_SortedPowers[15];
 extern int16_t AIDBOX_USRow;

@@ -20,10 +20,10 @@
 
 int16_t SelectedAidKind = 0;
 int16_t AidBudgetKind = 0;
+void* AIDWIN_SavedUnder = nullptr;
 
 namespace {
 const TRect16 WINDOW_AREA{99, 145, 300, 369};
-void* g_savedUnder = nullptr;
 
 // Inclusive rectangles on the kit's half-open ones.
 void Frame(int l, int t, int r, int b, int colour)
@@ -70,10 +70,10 @@ void ShowAidBudgetWindow(uint8_t saveUnder)
 {
     const int kind = KindOf(SelectedAidKind);
     if (saveUnder) {
-        std::free(g_savedUnder);
-        g_savedUnder = std::malloc(size_t(RectImageBytes(&WINDOW_AREA)));
-        if (!g_savedUnder) ExitProgram(54);
-        SaveRectImage(&WINDOW_AREA, g_savedUnder);
+        std::free(AIDWIN_SavedUnder);
+        AIDWIN_SavedUnder = std::malloc(size_t(RectImageBytes(&WINDOW_AREA)));
+        if (!AIDWIN_SavedUnder) ExitProgram(54);
+        SaveRectImage(&WINDOW_AREA, AIDWIN_SavedUnder);
     }
     TMwPortState saved;
     MW_SavePortState(&saved);
@@ -109,20 +109,20 @@ void ShowAidBudgetWindow(uint8_t saveUnder)
     }
     ShowCursor();
     MW_RestorePortState(&saved);
-    MAP_AidBudgetOpen = 1;
+    AidBudgetShown = 1;
     AidBudgetKind = int16_t(kind);
 }
 
 void CloseAidBudgetWindow()
 {
-    if (g_savedUnder) {
+    if (AIDWIN_SavedUnder) {
         HideCursor();
-        RestoreRectImage(&WINDOW_AREA, g_savedUnder);
+        RestoreRectImage(&WINDOW_AREA, AIDWIN_SavedUnder);
         ShowCursor();
-        std::free(g_savedUnder);
-        g_savedUnder = nullptr;
+        std::free(AIDWIN_SavedUnder);
+        AIDWIN_SavedUnder = nullptr;
     }
-    MAP_AidBudgetOpen = 0;
+    AidBudgetShown = 0;
 }
 
 void SortAidList(int16_t amounts[15], int16_t countries[15])
@@ -154,8 +154,7 @@ void DrawAidChart(int16_t amounts[15], int16_t countries[15])
     }
     const int base = int(std::trunc(lo * 0.9 + 0.5));
     const int range = hi - base;
-    MW_BackColor(38);
-    MW_EraseRect(153, 191, 244, 250);
+    Erase(153, 191, 243, 249);
     MW_PenColor(38);
     for (int y = 200; y <= 240; y += 10) MW_Line(153, y, 243, y);
     static const int colours[7] = {20, 26, 2, 4, 50, 50, 50};

@@ -7,9 +7,11 @@
 // The kind the window shows (set by the aid spins' hover) and the kind it last showed.
 extern int16_t SelectedAidKind;
 extern int16_t AidBudgetKind;
+// The screen under the window, saved when it is first drawn (null while closed).
+extern void* AIDWIN_SavedUnder;
 
 void ShowAidBudgetWindow(uint8_t saveUnder);
-// Restores the screen under the window and clears MAP_AidBudgetOpen.
+// Restores the screen under the window and clears AidBudgetShown.
 void CloseAidBudgetWindow();
 // Sorts both lists together by amount, largest first, and draws the chart.
 void DrawAidChart(int16_t amounts[15], int16_t countries[15]);

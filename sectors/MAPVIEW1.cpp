@@ -566,7 +566,7 @@ int16_t LoadMap(int16_t map, int16_t keepHighlights)
     SetCursorShape(CURSOR_BUSY);
     const bool cross = CrosshairOff();
     if (MAP_CommandBoxOpen) {
-        if (MAP_AidBudgetOpen) CloseAidBudgetWindow();
+        if (AidBudgetShown) CloseAidBudgetWindow();
         CloseCommandBox();
         SetClockRunning(1);
     }

@@ -43,7 +43,7 @@ void ShowActionQuote(int16_t actor, int16_t target, int16_t code, int16_t result
     const std::string text = ActionQuoteText(lines, opening, actor, target, code, result);
     TranscriptLine("message: " + text);
     SetCursorShape(0);
-    ShowMessageBox(text.c_str(), float(GameState.MessageSeconds), uint8_t(MSG_ForeignColour & 0xFF), 0);
+    ShowMessageBox(text.c_str(), float(GameState.MessageSeconds), uint8_t(ForeignMessageColour & 0xFF), 0);
     IdleHook();
 }
 

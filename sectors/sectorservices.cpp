@@ -5,9 +5,9 @@ void* MAP_HoverArea = nullptr;
 void* MAP_SelectedArea = nullptr;
 
 uint8_t MAP_CommandBoxOpen = 0;
-uint8_t MAP_ActionPanelOpen = 0;
-uint8_t MAP_AidBudgetOpen = 0;
+uint8_t ActionPanelShown = 0;
+uint8_t AidBudgetShown = 0;
 uint8_t MAP_AidChanged = 0;
-uint8_t MAP_ActionAdviceShown = 0;
+uint8_t ActionAdviceShown = 0;
 
 uint8_t WARROOM_TroopDisplayKind2 = 0;

@@ -28,10 +28,10 @@ extern void* MAP_SelectedArea;
 
 // The Foreign Aid/Action command box.
 extern uint8_t MAP_CommandBoxOpen;
-extern uint8_t MAP_ActionPanelOpen;
-extern uint8_t MAP_AidBudgetOpen;
+extern uint8_t ActionPanelShown;
+extern uint8_t AidBudgetShown;
 extern uint8_t MAP_AidChanged;
-extern uint8_t MAP_ActionAdviceShown;
+extern uint8_t ActionAdviceShown;
 void OpenCommandBox();
 void CloseCommandBox();
 void CloseAidBudgetWindow();

@@ -13,6 +13,7 @@
 
 int16_t MSG_USColour = 20;
 int16_t MSG_ForeignColour = 20;
+int16_t& ForeignMessageColour = MSG_ForeignColour;
 const char* const MSG_SummaryNote =
     "I have prepared an executive summary.  All changes as a result of this action will be highlighted.";
 

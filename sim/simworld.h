@@ -18,6 +18,8 @@ double AtLeastChecked(double v, double floor);
 // Message colours of action reports (the first when the U.S. acted).
 extern int16_t MSG_USColour;
 extern int16_t MSG_ForeignColour;
+// The same colour as the action quote names it.
+extern int16_t& ForeignMessageColour;
 extern const char* const MSG_SummaryNote;
 
 // World-wide values saved with the world (set by the new world).

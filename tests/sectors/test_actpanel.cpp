@@ -312,7 +312,7 @@ TEST_F(Panel, TheEconomicPanelShowsTheTradeStatusAndBothLERs)
 {
     SelectCountry(5);
     DrawActionPanel(ACTCAT_ECONOMIC);
-    EXPECT_EQ(MAP_ActionPanelOpen, 1);
+    EXPECT_EQ(ActionPanelShown, 1);
     // "Trade Status: Regulated" ends at x 510 on the title's baseline (y 81).
     EXPECT_GT(CountColour(300, 70, 510, 82, 26), 20);
     EXPECT_EQ(CountColour(511, 70, 530, 82, 26), 0);
@@ -322,6 +322,6 @@ TEST_F(Panel, TheEconomicPanelShowsTheTradeStatusAndBothLERs)
     // The LER values ("50%") in colour 4 at x 480.
     EXPECT_GT(CountColour(480, 232, 520, 242, 4), 10);
     EXPECT_GT(CountColour(480, 247, 520, 257, 4), 10);
-    MAP_ActionPanelOpen = 0;
+    ActionPanelShown = 0;
 }
 } // namespace

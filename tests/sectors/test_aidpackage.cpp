@@ -183,6 +183,93 @@ TEST_F(AidPackage, TheUSLERMovesOnlyOutsideItsMiddleBand)
     }
 }
 
+// The U.S. ethic moves with each changed row before its answer, by the kind,
+// the direction and the ethic itself; then it is written with the records.
+TEST_F(AidPackage, TheUSEthicMovesByKindAndDirection)
+{
+    struct Case {
+        int kind;
+        int16_t stored, asked;
+        float ethic, after;
+    };
+    const Case cases[] = {
+        {AID_HUMANITARIAN, 0, 10, 3.0f, 3.03f},  {AID_HUMANITARIAN, 10, 5, 3.0f, 2.97f},
+        {AID_ECONOMIC, 0, 10, 3.0f, 3.015f},     {AID_ECONOMIC, 10, 5, 3.0f, 2.985f},
+        {AID_INTELLIGENCE, 0, 10, 5.5f, 5.445f}, {AID_INTELLIGENCE, 0, 10, 5.0f, 5.0f},
+        {AID_INTELLIGENCE, 10, 5, 5.5f, 5.5f},   {AID_MILITARY, 0, 10, 4.5f, 4.4775f},
+        {AID_MILITARY, 0, 10, 4.0f, 4.0f},       {AID_MILITARY, 10, 5, 2.5f, 2.5125f},
+        {AID_MILITARY, 10, 5, 3.0f, 3.0f},       {AID_NUCLEAR, 0, 10, 3.0f, 2.94f},
+        {AID_NUCLEAR, 0, 10, 2.0f, 2.0f},        {AID_NUCLEAR, 10, 5, 1.5f, 1.515f},
+        {AID_NUCLEAR, 10, 5, 2.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " " << c.stored << " -> " << c.asked << " ethic "
+                                        << c.ethic);
+        Park();
+        TCountryNumbers us = Numbers(US_COUNTRY);
+        us.Ethic = c.ethic;
+        SetNumbers(US_COUNTRY, us);
+        SetNeed(c.kind, 50 * M);
+        SetStored(c.kind, c.stored);
+        Ask(c.kind, c.asked);
+        EvaluateAidPackage();
+        EXPECT_NEAR(Numbers(US_COUNTRY).Ethic, c.after, 1e-5);
+        SetStored(c.kind, 0);
+    }
+}
+
+// Outside humanitarian aid a done row raises a low U.S. LER by half a
+// percent and a refused one lowers a high LER by half a percent.
+TEST_F(AidPackage, OtherKindsMoveTheLERByHalfAPercent)
+{
+    struct Case {
+        double ler, need, after;
+    };
+    for (Case c : {Case{0.2, 50 * M, 0.2 * 1.005}, Case{0.5, 0, 0.5 * 0.995}}) {
+        SCOPED_TRACE(c.ler);
+        SetUSLER(c.ler);
+        SetNeed(AID_ECONOMIC, c.need);
+        SetStored(AID_ECONOMIC, 0);
+        Ask(AID_ECONOMIC, 10);
+        EvaluateAidPackage();
+        EXPECT_NEAR(Country(US_COUNTRY).LER, c.after, 1e-12);
+    }
+}
+
+// Quality of life = ((3737 / (7 - ethic) + 3737 / ambition + 3737 / police)
+// / 3 + per capita income) / the scale, at most 1; a police level of 0 drops
+// its term. The target's per capita income is first taken anew from its GNP.
+TEST_F(AidPackage, QualityOfLifeIsTakenAnewForBothCountries)
+{
+    auto set = [&](int16_t country, float ethic, float ambition, double police, double perCapita) {
+        Park();
+        TCountryNumbers n = Numbers(country);
+        n.Ethic = ethic;
+        n.Ambition = ambition;
+        n.PoliceLevel = police;
+        SetNumbers(country, n);
+        TCountryRecord r = Country(country);
+        r.PerCapitaIncome = perCapita;
+        SetCountry(country, r);
+    };
+    // U.S.: 3737/4 + 3737/2 + 3737/4 = 3737, a third of it plus 1000.
+    set(US_COUNTRY, 3, 2, 4, 1000);
+    // Target: no police term; 3737/2 + 3737/4 = 2802.75, a third plus the
+    // per capita income of GNP 1000 x 100000 over 10 million people, 10.
+    set(TARGET, 5, 4, 0, 777);
+    SelectCountry(TARGET);
+    EvaluateAidPackage();
+    EXPECT_NEAR(Country(US_COUNTRY).QualityOfLife, (3737.0 / 3 + 1000) / 23134.4, 1e-12);
+    EXPECT_NEAR(Country(TARGET).PerCapitaIncome, 10.0, 1e-12);
+    EXPECT_NEAR(Country(TARGET).QualityOfLife, (2802.75 / 3 + 10) / 23134.4, 1e-12);
+    EXPECT_NEAR(CUR_USSummary->QualityOfLife, (3737.0 / 3 + 1000) / 23134.4, 1e-12);
+    // A small scale: at most 1.
+    QualityOfLifeScale = 100;
+    SelectCountry(TARGET);
+    EvaluateAidPackage();
+    EXPECT_EQ(Country(US_COUNTRY).QualityOfLife, 1.0);
+}
+
 TEST(AidReaction, CasesByBeforeRequestedAfterAndNeeds)
 {
     struct Case {

@@ -76,13 +76,13 @@ TEST_F(CommandBox, AnActionOfEachCategoryIsQueuedWithItsDelay)
         ASSERT_EQ(MAP_CommandBoxOpen, 1);
         EXPECT_EQ(AIDBOX_ClockWasRunning, 1);
         Play(Category(c.category));
-        ASSERT_EQ(MAP_ActionPanelOpen, 1) << c.code;
+        ASSERT_EQ(ActionPanelShown, 1) << c.code;
         EXPECT_EQ(AIDBOX_Category, c.category);
         Play(Entry(c.entry));
         EXPECT_EQ(GameState.CurrentAction, c.code);
         Play(Commit());
         // The dialog closed the box with it and the clock runs as it did.
-        EXPECT_EQ(MAP_ActionPanelOpen, 0);
+        EXPECT_EQ(ActionPanelShown, 0);
         EXPECT_EQ(MAP_CommandBoxOpen, 0);
         EXPECT_EQ(GameState.CurrentAction, -1);
         EXPECT_EQ(GameState.ClockIsRunning, 1);
@@ -96,6 +96,54 @@ TEST_F(CommandBox, AnActionOfEachCategoryIsQueuedWithItsDelay)
         EXPECT_GE(delay, c.minHours * 3600) << c.code;
         EXPECT_LE(delay, c.maxHours * 3600) << c.code;
     }
+}
+
+// A held aid arrow moves U.S. money between the kind's budget line and the
+// selected country, a unit (a million dollars) per step, the amount within
+// 0..9999 and the money never below 0.
+TEST_F(CommandBox, AidArrowsMoveMoneyWithinTheirBounds)
+{
+    constexpr double MIL = 1000000.0;
+    const int line = AID_BUDGET_LINE[AID_HUMANITARIAN];
+    struct Case {
+        const char* what;
+        bool up;
+        int16_t amount;
+        int32_t step;
+        double money;
+        int16_t amountAfter;
+        double moneyAfter;
+    };
+    const Case cases[] = {
+        {"a step within the money", true, 100, 5, 20 * MIL, 105, 15 * MIL},
+        {"less than a step left: its whole units", true, 100, 5, 3.7 * MIL, 103, 0},
+        {"at 9999 nothing moves", true, 9999, 1, 20 * MIL, 9999, 20 * MIL},
+        {"a step past 9999 stops there", true, 9997, 5, 20 * MIL, 9999, 18 * MIL},
+        {"without money nothing moves", true, 100, 1, 0, 100, 0},
+        {"down by the step, the money back", false, 10, -4, 0, 6, 4 * MIL},
+        {"down past 0: all of it back", false, 3, -5, 1 * MIL, 0, 4 * MIL},
+    };
+    TSpinArrows* spin = AIDBOX_AidSpins[AID_HUMANITARIAN];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCountryAssets a;
+        DecodeCountryAssets(CUR_AssetBackup, &a);
+        a.Aid[AID_HUMANITARIAN][0] = c.amount; // slot 0 is the U.S.
+        EncodeCountryAssets(&a, CUR_AssetBackup);
+        CUR_USBudget[line] = c.money;
+        GUI_PressedControl = &spin->Head;
+        spin->Head.State = c.up ? CS_SPINUP : CS_SPINDOWN;
+        AidSpin_PRESS();
+        EXPECT_EQ(AIDBOX_Step, c.up ? 1 : -1);
+        AIDBOX_Step = c.step;
+        if (c.up) AidSpin_UP();
+        else AidSpin_DOWN();
+        AidSpin_RELEASE();
+        DecodeCountryAssets(CUR_AssetBackup, &a);
+        EXPECT_EQ(a.Aid[AID_HUMANITARIAN][0], c.amountAfter);
+        EXPECT_NEAR(CUR_USBudget[line], c.moneyAfter, 1e-6);
+    }
+    GUI_PressedControl = nullptr;
 }
 
 TEST_F(CommandBox, OrdersThatChangeNothingQueueNothing)
@@ -116,7 +164,7 @@ TEST_F(CommandBox, OrdersThatChangeNothingQueueNothing)
     // Exit leaves without an order.
     OpenCommandBox();
     Play(Category(ACTCAT_SOCIAL) + Entry(3) + Exit());
-    EXPECT_EQ(MAP_ActionPanelOpen, 0);
+    EXPECT_EQ(ActionPanelShown, 0);
     EXPECT_EQ(GameState.CurrentAction, -1);
     EXPECT_EQ(QSTUFF_QueueCount, 0);
 }
@@ -127,7 +175,7 @@ TEST_F(CommandBox, TheUSIsNoTarget)
     GameState.CurrentCountry = US_COUNTRY;
     OpenCommandBox();
     Play(Category(ACTCAT_SOCIAL) + "wait 1500\n");
-    EXPECT_EQ(MAP_ActionPanelOpen, 0);
+    EXPECT_EQ(ActionPanelShown, 0);
     EXPECT_EQ(MAP_CommandBoxOpen, 1);
     CloseCommandBox();
     EXPECT_EQ(MAP_CommandBoxOpen, 0);
@@ -213,7 +261,7 @@ TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
     EXPECT_EQ(edge.Head.W, 96);
     // Resting on the third aid spin (intelligence) shows its budget window.
     Play("wait 30\nmove 61 " + std::to_string(48 + 9 + 13 + 52 * 2 + 6) + "\nwait 30\n");
-    EXPECT_EQ(MAP_AidBudgetOpen, 1);
+    EXPECT_EQ(AidBudgetShown, 1);
     EXPECT_EQ(SelectedAidKind, AID_INTELLIGENCE);
     // The send button names the country the package goes to.
     GameState.StatusHelpOn = 1;
