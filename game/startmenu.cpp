@@ -233,9 +233,9 @@ void RefreshUSSummaryFromCurrent()
     DecodeCountryNumbers(CUR_NumbersRec, &n);
     DecodeCountryStrategy(CUR_StrategyRec, &s);
     RefreshUSSummary(c, n, s);
-    BUDGET_ProjectionBase[0] = c.GNP * 100000.0;
-    BUDGET_ProjectionBase[1] = n.GNPGrowth;
-    BUDGET_ProjectionBase[2] = GameState.Popularity / 100.0;
+    BUDGET_Inputs[0] = c.GNP * 100000.0;
+    BUDGET_Inputs[1] = n.GNPGrowth;
+    BUDGET_Inputs[2] = GameState.Popularity / 100.0;
 }
 
 static void OpeningFigures()

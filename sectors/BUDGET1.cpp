@@ -42,9 +42,6 @@ constexpr int16_t REASON_ECONOMY = -27;
 constexpr int16_t REMOVE_RESIGNED = 2;
 constexpr int16_t REMOVE_SHOW_TEXT = 1;
 
-double& Proj(int i) { return BUDGET_Projection[i]; }
-double& Month(int i) { return BUDGET_MonthlyFigures[i]; }
-
 double WholeThousandths(double v) { return double(int16_t(std::trunc(v * 1000.0 + 0.5))) / 1000.0; }
 } // namespace
 
@@ -56,13 +53,13 @@ void ProjectBudgetEconomy()
     L[LEVER_TARIFF] = WholeThousandths(L[LEVER_TARIFF]);
     E[LEVER_TARIFF] = WholeThousandths(E[LEVER_TARIFF]);
     const double interest = E[ENACTED_DEBT] * -0.115;
-    const double gnpBase = BUDGET_ProjectionBase[BUDGET_BASE_GNP];
-    const double growthNow = BUDGET_ProjectionBase[BUDGET_BASE_GROWTH];
-    const double popularityNow = BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY];
+    const double gnpBase = BUDGET_Inputs[BUDGET_BASE_GNP];
+    const double growthNow = BUDGET_Inputs[BUDGET_BASE_GROWTH];
+    const double popularityNow = BUDGET_Inputs[BUDGET_BASE_POPULARITY];
 
     for (int pass = 0; pass < 6; ++pass) {
-        const double deficitBefore = Proj(BUDGET_PROJ_DEFICIT);
-        const double personalBefore = Proj(BUDGET_PROJ_INCOME_PERSONAL);
+        const double deficitBefore = BUDGET_Income.Deficit;
+        const double personalBefore = BUDGET_Income.Personal;
         const double U = E[LEVER_SOCIAL] == 0 ? 0.0 : L[LEVER_SOCIAL] / E[LEVER_SOCIAL];
         const double V = E[LEVER_INVESTMENT] == INVESTMENT_BASELINE
                              ? 0.0
@@ -90,10 +87,10 @@ void ProjectBudgetEconomy()
 
         double Q = -dP * 0.2 + dT * 0.7;
         Q += V > 1 ? std::fmin((V - 1) * 0.015, 0.05) : (V - 1) * 0.025;
-        Q += Month(BUDGET_CORPORATE_BASE);
+        Q += CorporateTaxBase;
 
         double R = -dP * 0.2 + dC * 0.05 - dT * (tariffUp ? 0.5 : 2.0);
-        R += Month(BUDGET_TARIFF_BASE);
+        R += TariffTaxBase;
 
         double P = 0;
         P += -dP * (dP > 0 ? 4.0 : 2.0);
@@ -122,17 +119,17 @@ void ProjectBudgetEconomy()
         const double tariff = L[LEVER_TARIFF] * Y * R;
         const double income = personal + corporate + sales + tariff;
 
-        Proj(BUDGET_PROJ_GROWTH) = G;
-        Proj(BUDGET_PROJ_POPULARITY) = P;
-        Proj(BUDGET_PROJ_CORPORATE_FACTOR) = Q;
-        Proj(BUDGET_PROJ_TARIFF_FACTOR) = R;
-        Proj(BUDGET_PROJ_INCOME_PERSONAL) = personal;
-        Proj(BUDGET_PROJ_INCOME_CORPORATE) = corporate;
-        Proj(BUDGET_PROJ_INCOME_SALES) = sales;
-        Proj(BUDGET_PROJ_INCOME_TARIFF) = tariff;
-        Proj(BUDGET_PROJ_INCOME) = income;
-        Proj(BUDGET_PROJ_SPENDING) = spending;
-        Proj(BUDGET_PROJ_DEFICIT) = income - spending;
+        BUDGET_ProjGrowth = G;
+        BUDGET_ProjPopularity = P;
+        BUDGET_CorporateFactor = Q;
+        BUDGET_TariffFactor = R;
+        BUDGET_Income.Personal = personal;
+        BUDGET_Income.Corporate = corporate;
+        BUDGET_Income.Sales = sales;
+        BUDGET_Income.Tariff = tariff;
+        BUDGET_Income.Total = income;
+        BUDGET_Income.Spending = spending;
+        BUDGET_Income.Deficit = income - spending;
     }
 }
 
@@ -144,7 +141,7 @@ void MonthlyAdjustments()
     TCountryNumbers us;
     DecodeCountryNumbers(nb, &us);
 
-    double& drift = Month(BUDGET_GROWTH_DRIFT);
+    double& drift = MonthlyGrowthDrift;
     if (drift > 0.01) drift = 0.01;
     if (drift < -0.01) drift = -0.01;
     us.GNPGrowth = float(us.GNPGrowth + drift);
@@ -160,13 +157,13 @@ void MonthlyAdjustments()
         if (v < 0.05) v = 0.05;
         if (v > 0.15) v = 0.15;
     };
-    Month(BUDGET_CORPORATE_BASE) += Month(BUDGET_CORPORATE_BASE_DRIFT);
-    keep(Month(BUDGET_CORPORATE_BASE));
-    Month(BUDGET_TARIFF_BASE) += Month(BUDGET_TARIFF_BASE_DRIFT);
-    keep(Month(BUDGET_TARIFF_BASE));
+    CorporateTaxBase += CorporateBaseDrift;
+    keep(CorporateTaxBase);
+    TariffTaxBase += TariffBaseDrift;
+    keep(TariffTaxBase);
 
     double& debt = EnactedBudget[ENACTED_DEBT];
-    debt += (Proj(BUDGET_PROJ_INCOME) - Proj(BUDGET_PROJ_SPENDING)) / 12;
+    debt += (BUDGET_Income.Total - BUDGET_Income.Spending) / 12;
     if (debt > 0) debt = 0;
 
     if (GameState.Popularity > 45.0f) {
@@ -176,7 +173,7 @@ void MonthlyAdjustments()
         const double slump = x < 0.03 ? (x - 0.03) * 50 : 0.0;
         const double popularity = GameState.Popularity <= 0 ? 0.00000001 : double(GameState.Popularity);
         const int16_t change =
-            int16_t(std::trunc((Month(BUDGET_POPULARITY_DRIFT) + slump) * 100 / popularity + 0.5));
+            int16_t(std::trunc((MonthlyPopularityDrift + slump) * 100 / popularity + 0.5));
         if (change != 0) {
             const uint32_t now = uint32_t(GAME_EPOCH) + uint32_t(GameState.GameSeconds);
             PushPendingPopularity(TPendingPopularity{now, -1, -1, 1.0, -1, change, REASON_ECONOMY, -1});
@@ -214,17 +211,22 @@ const char* const LEVER_NAMES[BUDGET_LEVER_COUNT] = {"Personal Income Tax", "Cor
 const char* const RESET_TEXTS[BUDGET_LEVER_COUNT] = {
     "Reset Personal Tax",     "Reset Corporate Tax",   "Reset Sales Tax",           "Reset Tariff",
     "Reset Defense Spending", "Reset Social Spending", "Reset Investment Spending", "Reset Foreign Spending"};
-// The figures' places: the eight lever values, the totals, the growth and popularity panel.
-const TRect16 AREAS[10] = {{174, 114, 214, 125}, {174, 146, 214, 157}, {174, 182, 214, 193}, {174, 220, 214, 231},
+} // namespace
+
+// The figures' places, their background saved at opening and put back before
+// each redraw: the eight lever values, the totals, the growth and popularity panel.
+const TRect16 BUDGET_ChartAreas[10] = {{174, 114, 214, 125}, {174, 146, 214, 157}, {174, 182, 214, 193}, {174, 220, 214, 231},
                            {174, 306, 214, 317}, {174, 342, 214, 353}, {174, 381, 214, 392}, {174, 423, 214, 434},
-                           {430, 126, 574, 211}, {430, 317, 610, 397}};
+                                      {430, 126, 574, 211}, {430, 317, 610, 397}};
+
+namespace {
 void* g_areas[10] = {};
 
-bool IsTax(int lever) { return lever < 4; }
+bool IsTax(int lever) { return lever < BL_DEFENSE; }
 
 void PutBack(int i)
 {
-    if (g_areas[i]) RestoreRectImage(&AREAS[i], g_areas[i]);
+    if (g_areas[i]) RestoreRectImage(&BUDGET_ChartAreas[i], g_areas[i]);
 }
 
 void Label(int x, int y, const char* text, int colour, int h, int v)
@@ -235,12 +237,13 @@ void Label(int x, int y, const char* text, int colour, int h, int v)
     MW_DrawString(text);
 }
 
-template <int L> void LeverChange() { BudgetLever_CHANGE(L); }
-const TCallback LEVER_CHANGE[BUDGET_LEVER_COUNT] = {LeverChange<0>, LeverChange<1>, LeverChange<2>, LeverChange<3>,
-                                                    LeverChange<4>, LeverChange<5>, LeverChange<6>, LeverChange<7>};
+template <TBudgetLever L> void LeverChange() { BudgetLever_CHANGE(L); }
+const TCallback LEVER_CHANGE[BUDGET_LEVER_COUNT] = {
+    LeverChange<BL_PERSONAL_TAX>, LeverChange<BL_CORPORATE_TAX>, LeverChange<BL_SALES_TAX>, LeverChange<BL_TARIFF>,
+    LeverChange<BL_DEFENSE>,      LeverChange<BL_SOCIAL>,        LeverChange<BL_INVESTMENT>, LeverChange<BL_FOREIGN>};
 } // namespace
 
-void ClampBudgetLever(int lever)
+void ClampBudgetLever(TBudgetLever lever)
 {
     if (lever < 0 || lever >= BUDGET_LEVER_COUNT) return;
     double& v = BudgetLevers[BUDGET_LeverSlot[lever]];
@@ -249,7 +252,7 @@ void ClampBudgetLever(int lever)
     if (!(v >= 0)) v = 0;
 }
 
-bool BudgetLeverChanged(int lever)
+bool BudgetLeverChanged(TBudgetLever lever)
 {
     const int slot = BUDGET_LeverSlot[lever];
     // Steps of 0.001 and 10^9 do not add up exactly in binary; compare in the
@@ -258,7 +261,7 @@ bool BudgetLeverChanged(int lever)
     return std::llround(BudgetLevers[slot] * unit) != std::llround(BUDGET_OpeningCopy[slot] * unit);
 }
 
-void BudgetLever_CHANGE(int lever)
+void BudgetLever_CHANGE(TBudgetLever lever)
 {
     ClampBudgetLever(lever);
     BudgetRedraw();
@@ -324,9 +327,9 @@ void BudgetScreenOpen()
     }
     for (int i = 0; i < 10; ++i) {
         std::free(g_areas[i]);
-        g_areas[i] = std::malloc(size_t(RectImageBytes(&AREAS[i])));
+        g_areas[i] = std::malloc(size_t(RectImageBytes(&BUDGET_ChartAreas[i])));
         if (!g_areas[i]) OopsExit("BUDGET!!");
-        SaveRectImage(&AREAS[i], g_areas[i]);
+        SaveRectImage(&BUDGET_ChartAreas[i], g_areas[i]);
     }
     DrawScreen(BUDGET_Screen);
     if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_BUDGET)
@@ -334,6 +337,8 @@ void BudgetScreenOpen()
     RefreshHover(GUI_ScreenStack);
     SetClockRunning(0);
     GameState.FlicFollowsClock = 0;
+    // No screen starts the status line's ticker, so there is none for
+    // ResetStatusTicker to stop here.
 
     uint8_t cb[COUNTRY_REC_BYTES], nb[NUMBERS_REC_BYTES];
     if (!ReadDataRecord(COUNTRY_FILE, cb, US_COUNTRY)) ExitProgram(311);
@@ -342,14 +347,15 @@ void BudgetScreenOpen()
     TCountryNumbers n;
     DecodeCountryRecord(cb, &c);
     DecodeCountryNumbers(nb, &n);
-    BUDGET_ProjectionBase[BUDGET_BASE_GNP] = c.GNP * 100000.0;
-    BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] = n.GNPGrowth;
-    BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] = GameState.Popularity / 100.0;
+    BUDGET_Inputs[BUDGET_BASE_GNP] = c.GNP * 100000.0;
+    BUDGET_Inputs[BUDGET_BASE_GROWTH] = n.GNPGrowth;
+    BUDGET_Inputs[BUDGET_BASE_POPULARITY] = GameState.Popularity / 100.0;
     for (int i = 0; i < LEVER_COUNT; ++i) BudgetLevers[i] = BUDGET_OpeningCopy[i] = EnactedBudget[i];
 
     SelectCountry(US_COUNTRY);
     GameState.PointerCountry = GameState.HoverCountry = -1;
     BudgetRedraw();
+    GameState.LegendMode = 0;
     std::memset(MAP_CountryColour, 0, sizeof MAP_CountryColour);
 
     MW_PenColor(0);
@@ -371,7 +377,7 @@ void BudgetScreen_CLOSE()
     SetClockRunning(1);
     GameState.FlicFollowsClock = 1;
     bool changed = false;
-    for (int i = 0; i < BUDGET_LEVER_COUNT; ++i) changed = changed || BudgetLeverChanged(i);
+    for (int i = 0; i < BUDGET_LEVER_COUNT; ++i) changed = changed || BudgetLeverChanged(TBudgetLever(i));
     if (changed && AskYesNo("Budget changes have been noted and will be implemented at the end of the year."))
         for (int i = 0; i < LEVER_COUNT; ++i) EnactedBudget[i] = BudgetLevers[i];
     CloseBackgroundFlic();
@@ -390,13 +396,12 @@ void FoldIncomePie(const double v[4], TPieEntry pie[4])
 
 void BudgetPanelFigures(double figures[4])
 {
-    const double* P = BUDGET_Projection;
-    double popularity = P[BUDGET_PROJ_POPULARITY] + BUDGET_MonthlyFigures[BUDGET_POPULARITY_DRIFT] * 12 / 100;
+    double popularity = BUDGET_ProjPopularity + MonthlyPopularityDrift * 12 / 100;
     if (popularity < 0) popularity = 0;
     if (popularity > 0.999) popularity = 0.999;
-    figures[0] = BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] * 100;
-    figures[1] = (BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] * 12 + P[BUDGET_PROJ_GROWTH]) * 100;
-    figures[2] = BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] * 100;
+    figures[0] = BUDGET_Inputs[BUDGET_BASE_GROWTH] * 100;
+    figures[1] = (MonthlyGrowthDrift * 12 + BUDGET_ProjGrowth) * 100;
+    figures[2] = BUDGET_Inputs[BUDGET_BASE_POPULARITY] * 100;
     figures[3] = popularity * 100;
 }
 
@@ -406,7 +411,6 @@ void BudgetRedraw()
     MW_SavePortState(&saved);
     HideCursor();
     ProjectBudgetEconomy();
-    const double* P = BUDGET_Projection;
     char number[32], text[48];
 
     PutBack(8);
@@ -414,8 +418,8 @@ void BudgetRedraw()
     Label(506, 130, "INCOME", 21, MW_ALIGN_CENTER, MW_ALIGN_TOP);
     Label(506, 165, "SPENDING", 21, MW_ALIGN_CENTER, MW_ALIGN_TOP);
     Label(506, 240, "$ in Billions", 4, MW_ALIGN_CENTER, MW_ALIGN_TOP);
-    const double income = std::trunc(P[BUDGET_PROJ_INCOME] / BILLION);
-    const double spending = std::trunc(P[BUDGET_PROJ_SPENDING] / BILLION);
+    const double income = std::trunc(BUDGET_Income.Total / BILLION);
+    const double spending = std::trunc(BUDGET_Income.Spending / BILLION);
     auto whole = [](double v) { return int32_t(v > 2147483647.0 ? 2147483647.0 : v < -2147483647.0 ? -2147483647.0 : v); };
     std::snprintf(text, sizeof text, "$ %s", FormatNumber(whole(income), number));
     Label(506, 140, text, 43, MW_ALIGN_CENTER, MW_ALIGN_TOP);
@@ -436,8 +440,8 @@ void BudgetRedraw()
         Label(174, spendY[i], number, BUDGET_SpendingPie[i].Colour, MW_ALIGN_LEFT, MW_ALIGN_BOTTOM);
     }
 
-    const double taxes[4] = {P[BUDGET_PROJ_INCOME_PERSONAL], P[BUDGET_PROJ_INCOME_CORPORATE],
-                             P[BUDGET_PROJ_INCOME_SALES], P[BUDGET_PROJ_INCOME_TARIFF]};
+    const double taxes[4] = {BUDGET_Income.Personal, BUDGET_Income.Corporate,
+                             BUDGET_Income.Sales, BUDGET_Income.Tariff};
     double billions[4];
     for (int i = 0; i < 4; ++i) {
         billions[i] = taxes[i] / BILLION;

@@ -392,6 +392,8 @@ void FactbookScreen_CLOSE()
 {
     SetClockRunning(1);
     GameState.FlicFollowsClock = 1;
+    // The map comes back without a legend or country colours.
+    GameState.LegendMode = 0;
     std::memset(MAP_CountryColour, 0, sizeof MAP_CountryColour);
     FreeTextPane(FACTBOOK_Pane);
     FACTBOOK_Pane = nullptr;

@@ -9,28 +9,35 @@
 enum { LEVER_PERSONAL, LEVER_CORPORATE, LEVER_SALES, LEVER_TARIFF, LEVER_DEFENSE, LEVER_SOCIAL,
        LEVER_FOREIGN, LEVER_INVESTMENT, LEVER_COUNT };
 constexpr int ENACTED_DEBT = 8; // EnactedBudget: the eight lines, then the national debt
-// The projection's inputs, set before every projection.
+// The projection's inputs, set before every projection (the base figures of a
+// saved world): U.S. GNP in dollars, GNP growth, popularity as a fraction.
 enum { BUDGET_BASE_GNP, BUDGET_BASE_GROWTH, BUDGET_BASE_POPULARITY };
-extern double BUDGET_ProjectionBase[3];
+extern double BUDGET_Inputs[3];
 extern double BudgetLevers[LEVER_COUNT];
 // The lever values taken when the budget screen last opened (by slot); the
 // year end takes last year's lines from it.
 extern double BUDGET_OpeningCopy[LEVER_COUNT];
 extern double EnactedBudget[LEVER_COUNT + 1];
-// The projection's results, kept between projections and saved with the
-// world: projected popularity (a fraction), the corporate and tariff
-// factors, total spending, the deficit, total income and the income of each
-// tax, and projected GNP growth.
-enum {
-    BUDGET_PROJ_POPULARITY, BUDGET_PROJ_CORPORATE_FACTOR, BUDGET_PROJ_SPENDING, BUDGET_PROJ_TARIFF_FACTOR,
-    BUDGET_PROJ_DEFICIT, BUDGET_PROJ_INCOME, BUDGET_PROJ_INCOME_PERSONAL, BUDGET_PROJ_INCOME_CORPORATE,
-    BUDGET_PROJ_INCOME_SALES, BUDGET_PROJ_GROWTH, BUDGET_PROJ_INCOME_TARIFF, BUDGET_PROJECTION_FIGURES
+// The projection's results, kept between projections (each pass starts from
+// the last) and saved with the world: projected GNP growth, projected
+// popularity (a fraction), the corporate and tariff factors, and the money.
+extern double BUDGET_ProjGrowth;
+extern double BUDGET_ProjPopularity;
+extern double BUDGET_CorporateFactor;
+extern double BUDGET_TariffFactor;
+struct TBudgetIncome {
+    double Personal, Corporate, Sales, Tariff; // income by tax
+    double Total, Spending, Deficit;           // the deficit is income - spending
 };
-// The monthly adjustment's figures: the popularity and growth drifts, the
-// corporate and tariff tax bases and their drifts.
-enum {
-    BUDGET_POPULARITY_DRIFT, BUDGET_GROWTH_DRIFT, BUDGET_CORPORATE_BASE, BUDGET_TARIFF_BASE,
-    BUDGET_CORPORATE_BASE_DRIFT, BUDGET_TARIFF_BASE_DRIFT, BUDGET_MONTHLY_FIGURES
-};
-extern double BUDGET_Projection[BUDGET_PROJECTION_FIGURES];
-extern double BUDGET_MonthlyFigures[BUDGET_MONTHLY_FIGURES];
+extern TBudgetIncome BUDGET_Income;
+// The monthly adjustment's figures: the popularity drift (points a month),
+// the growth drift (growth rate a month), the corporate and tariff tax bases
+// and their drifts (the year end sets the four drifts).
+extern double MonthlyPopularityDrift;
+extern double MonthlyGrowthDrift;
+extern double CorporateTaxBase;
+extern double TariffTaxBase;
+extern double CorporateBaseDrift;
+extern double TariffBaseDrift;
+// Clears the projection's results and the monthly figures.
+void ClearBudgetProjection();

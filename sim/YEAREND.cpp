@@ -156,9 +156,9 @@ void ShiftBudgetHistory()
     TCountryNumbers un;
     DecodeCountryRecord(cb, &us);
     DecodeCountryNumbers(nb, &un);
-    BUDGET_ProjectionBase[BUDGET_BASE_GNP] = us.GNP * 100000.0;
-    BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] = un.GNPGrowth;
-    BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] = GameState.Popularity / 100.0;
+    BUDGET_Inputs[BUDGET_BASE_GNP] = us.GNP * 100000.0;
+    BUDGET_Inputs[BUDGET_BASE_GROWTH] = un.GNPGrowth;
+    BUDGET_Inputs[BUDGET_BASE_POPULARITY] = GameState.Popularity / 100.0;
     const bool projected = SIM_Port.ProjectBudgetEconomy != nullptr;
     CallHook(SIM_Port.ProjectBudgetEconomy);
     double defenseRatio = enacted[4] == 0 ? 100.0 : levers[4] / enacted[4];
@@ -206,14 +206,11 @@ void ShiftBudgetHistory()
     // not added to last year's: added, every year's change came back in every
     // later year and the figures ran away (docs/quirks.md).
     if (projected) {
-        const double* base = BUDGET_ProjectionBase;
-        double* month = BUDGET_MonthlyFigures;
-        month[BUDGET_GROWTH_DRIFT] = (BUDGET_Projection[BUDGET_PROJ_GROWTH] - base[BUDGET_BASE_GROWTH]) / 12;
-        month[BUDGET_POPULARITY_DRIFT] =
-            (BUDGET_Projection[BUDGET_PROJ_POPULARITY] - base[BUDGET_BASE_POPULARITY]) / 12 * 100;
-        month[BUDGET_CORPORATE_BASE_DRIFT] =
-            (BUDGET_Projection[BUDGET_PROJ_CORPORATE_FACTOR] - month[BUDGET_CORPORATE_BASE]) / 12;
-        month[BUDGET_TARIFF_BASE_DRIFT] = (BUDGET_Projection[BUDGET_PROJ_TARIFF_FACTOR] - month[BUDGET_TARIFF_BASE]) / 12;
+        const double* base = BUDGET_Inputs;
+        MonthlyGrowthDrift = (BUDGET_ProjGrowth - base[BUDGET_BASE_GROWTH]) / 12;
+        MonthlyPopularityDrift = (BUDGET_ProjPopularity - base[BUDGET_BASE_POPULARITY]) / 12 * 100;
+        CorporateBaseDrift = (BUDGET_CorporateFactor - CorporateTaxBase) / 12;
+        TariffBaseDrift = (BUDGET_TariffFactor - TariffTaxBase) / 12;
     }
     for (int i = 0; i < 8; ++i) reference[i] = enacted[i] = levers[i];
 }

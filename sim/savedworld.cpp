@@ -368,31 +368,34 @@ bool CopyIntoSlot(const std::string& from, const std::string& to, TSlotFile* rec
 void BudgetFigures(double* fig[MISC_BUDGET_FIGURES])
 {
     int k = 0;
-    for (int i = 0; i < 3; ++i) fig[k++] = &BUDGET_ProjectionBase[i];
+    for (int i = 0; i < 3; ++i) fig[k++] = &BUDGET_Inputs[i];
     for (int i = 0; i < LEVER_COUNT; ++i) fig[k++] = &BudgetLevers[i];
     fig[k++] = &EnactedBudget[LEVER_CORPORATE];
-    fig[k++] = &BUDGET_Projection[0];
+    fig[k++] = &BUDGET_ProjPopularity;
     fig[k++] = &EnactedBudget[ENACTED_DEBT];
     fig[k++] = &EnactedBudget[LEVER_DEFENSE];
     fig[k++] = &EnactedBudget[LEVER_SOCIAL];
     fig[k++] = &EnactedBudget[LEVER_INVESTMENT];
     fig[k++] = &EnactedBudget[LEVER_FOREIGN];
     fig[k++] = &EnactedBudget[LEVER_PERSONAL];
-    fig[k++] = &BUDGET_Projection[1];
+    fig[k++] = &BUDGET_CorporateFactor;
     fig[k++] = &EnactedBudget[LEVER_SALES];
-    for (int i = 2; i <= 4; ++i) fig[k++] = &BUDGET_Projection[i];
+    fig[k++] = &BUDGET_Income.Spending;
+    fig[k++] = &BUDGET_TariffFactor;
+    fig[k++] = &BUDGET_Income.Deficit;
     fig[k++] = &EnactedBudget[LEVER_TARIFF];
-    fig[k++] = &BUDGET_Projection[5]; // projected total income
-    fig[k++] = &BUDGET_Projection[6];
+    fig[k++] = &BUDGET_Income.Total;
+    fig[k++] = &BUDGET_Income.Personal;
     for (int lever : {LEVER_PERSONAL, LEVER_CORPORATE, LEVER_SALES, LEVER_TARIFF, LEVER_DEFENSE,
                       LEVER_SOCIAL, LEVER_INVESTMENT, LEVER_FOREIGN})
         fig[k++] = &BUDGET_OpeningCopy[lever];
-    for (int i = 0; i < 5; ++i) fig[k++] = &BUDGET_MonthlyFigures[i];
-    fig[k++] = &BUDGET_Projection[7];
-    fig[k++] = &BUDGET_Projection[8];
-    fig[k++] = &BUDGET_Projection[9]; // projected GNP growth
-    fig[k++] = &BUDGET_MonthlyFigures[5];
-    fig[k++] = &BUDGET_Projection[10];
+    for (double* f : {&MonthlyPopularityDrift, &MonthlyGrowthDrift, &CorporateTaxBase, &TariffTaxBase, &CorporateBaseDrift})
+        fig[k++] = f;
+    fig[k++] = &BUDGET_Income.Corporate;
+    fig[k++] = &BUDGET_Income.Sales;
+    fig[k++] = &BUDGET_ProjGrowth;
+    fig[k++] = &TariffBaseDrift;
+    fig[k++] = &BUDGET_Income.Tariff;
 }
 
 void EncodeMisc(uint8_t* b)

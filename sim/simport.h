@@ -46,7 +46,7 @@ struct TSimPort {
     void (*EndOfYearWarning)();
     void (*MonthlyAdjustments)();
     void (*DrawGameDate)(int16_t clear);
-    // The budget projection of the year end: reads BUDGET_ProjectionBase and
+    // The budget projection of the year end: reads BUDGET_Inputs and
     // the lines, writes the projection figures (shell/budget.h). Empty: no
     // projection, the monthly steps stay as they are.
     void (*ProjectBudgetEconomy)();

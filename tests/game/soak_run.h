@@ -204,9 +204,9 @@ inline int LateEntries()
         y.DateText = GameDateText();
         y.UsGnp = w.C[US_COUNTRY].GNP;
         y.UsGrowth = w.N[US_COUNTRY].GNPGrowth;
-        y.UsGrowthStep = BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT];
-        y.UsCorporateStep = BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE_DRIFT];
-        y.UsDeficit = BUDGET_Projection[BUDGET_PROJ_DEFICIT];
+        y.UsGrowthStep = MonthlyGrowthDrift;
+        y.UsCorporateStep = CorporateBaseDrift;
+        y.UsDeficit = BUDGET_Income.Deficit;
         y.UsDebt = EnactedBudget[ENACTED_DEBT];
         y.UsInfluence = w.C[US_COUNTRY].TotalInfluence;
         y.Popularity = GameState.Popularity;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/crand.h"
 #include "sectors/BUDGET1.h"
 #include "shell/cabinet.h"
 #include "shell/vrellstate.h"
@@ -24,19 +25,18 @@ protected:
         SimWorld::SetUp();
         for (int i = 0; i < LEVER_COUNT; ++i) BudgetLevers[i] = EnactedBudget[i] = BUDGET_OpeningCopy[i] = kNewWorld[i];
         EnactedBudget[ENACTED_DEBT] = -1.5e12;
-        std::fill(std::begin(BUDGET_Projection), std::end(BUDGET_Projection), 0.0);
-        std::fill(std::begin(BUDGET_MonthlyFigures), std::end(BUDGET_MonthlyFigures), 0.0);
-        BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE] = 0.107;
-        BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE] = 0.084;
-        BUDGET_ProjectionBase[BUDGET_BASE_GNP] = 0;
-        BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] = 0.03;
-        BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] = 0.5;
+        ClearBudgetProjection();
+        CorporateTaxBase = 0.107;
+        TariffTaxBase = 0.084;
+        BUDGET_Inputs[BUDGET_BASE_GNP] = 0;
+        BUDGET_Inputs[BUDGET_BASE_GROWTH] = 0.03;
+        BUDGET_Inputs[BUDGET_BASE_POPULARITY] = 0.5;
         SIM_Port = TSimPort{};
     }
-    static double G() { return BUDGET_Projection[BUDGET_PROJ_GROWTH]; }
-    static double P() { return BUDGET_Projection[BUDGET_PROJ_POPULARITY]; }
-    static double Q() { return BUDGET_Projection[BUDGET_PROJ_CORPORATE_FACTOR]; }
-    static double R() { return BUDGET_Projection[BUDGET_PROJ_TARIFF_FACTOR]; }
+    static double G() { return BUDGET_ProjGrowth; }
+    static double P() { return BUDGET_ProjPopularity; }
+    static double Q() { return BUDGET_CorporateFactor; }
+    static double R() { return BUDGET_TariffFactor; }
 };
 
 // With no GNP there is no income: every pass after the first sees the
@@ -51,9 +51,9 @@ TEST_F(Budget, NewWorldLinesProjectOnlyTheDeficitAndTheBases)
     EXPECT_NEAR(P(), -0.13709 + 0.03 + 0.5, 1e-9);
     EXPECT_NEAR(Q(), 0.107, 1e-9);
     EXPECT_NEAR(R(), 0.084, 1e-9);
-    EXPECT_EQ(BUDGET_Projection[BUDGET_PROJ_INCOME], 0.0);
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_SPENDING], kSpending, 1.0);
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], -kSpending, 1.0);
+    EXPECT_EQ(BUDGET_Income.Total, 0.0);
+    EXPECT_NEAR(BUDGET_Income.Spending, kSpending, 1.0);
+    EXPECT_NEAR(BUDGET_Income.Deficit, -kSpending, 1.0);
 }
 
 // One lever moved at a time, against the neutral figures above: the change of
@@ -118,6 +118,45 @@ TEST_F(Budget, SpendingRatiosAndTheirGuardedDivisors)
     EXPECT_NEAR(Q(), 0.107 - 0.025, 1e-9);
 }
 
+// The social and investment levers on both sides of their lines. The debt of
+// 1.5e12 costs interest I = 172.5e9, so V = (investment - 172.5e9) / 115e9.
+// With no GNP the deficit is minus the spending S, and E = (-S / 1e13 +
+// 0.0302) x 1.3; the spending moves with the lever.
+TEST_F(Budget, SocialAndInvestmentTermsOnEachSideOfTheirLines)
+{
+    struct Case {
+        const char* what;
+        int slot;
+        double value;
+        double gTerm, pTerm, qTerm; // the lever's own terms
+    };
+    const Case cases[] = {
+        // U = 2: G - 1 x 0.06, P + 1 x 0.9.
+        {"social doubled", LEVER_SOCIAL, 1526.4e9, -0.06, 0.9, 0},
+        // U = 0.5: G + 0.5 x 0.1, P - 0.5 x 5.
+        {"social halved", LEVER_SOCIAL, 381.6e9, 0.05, -2.5, 0},
+        // V = 1.5: G + 0.5 x 0.011, Q + 0.5 x 0.015, P + 0.5 x 0.01.
+        {"investment up a half", LEVER_INVESTMENT, 345e9, 0.0055, 0.005, 0.0075},
+        // V = 4: G held at 0.02 (not 0.033), Q + 0.045, P + 0.03.
+        {"investment at four times", LEVER_INVESTMENT, 632.5e9, 0.02, 0.03, 0.045},
+        // V = 5: Q held at 0.05 (not 0.06), G 0.02, P + 0.04.
+        {"investment at five times", LEVER_INVESTMENT, 747.5e9, 0.02, 0.04, 0.05},
+        // V = 0.5: G - 0.5 x 0.005, Q - 0.5 x 0.025, P - 0.5 x 0.005.
+        {"investment down a half", LEVER_INVESTMENT, 230e9, -0.0025, -0.0025, -0.0125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::copy(kNewWorld, kNewWorld + LEVER_COUNT, BudgetLevers);
+        BudgetLevers[c.slot] = c.value;
+        ProjectBudgetEconomy();
+        const double S = kSpending + c.value - kNewWorld[c.slot];
+        const double E = (-S / 1e13 + 0.0302) * 1.3;
+        EXPECT_NEAR(G(), 0.03 + E + c.gTerm, 1e-9);
+        EXPECT_NEAR(P(), c.pTerm - S / 1e13 + 0.03 + 0.5, 1e-9);
+        EXPECT_NEAR(Q(), 0.107 + c.qTerm, 1e-9);
+    }
+}
+
 TEST_F(Budget, TheTariffIsKeptInWholeThousandths)
 {
     BudgetLevers[LEVER_TARIFF] = 0.0404;
@@ -129,19 +168,19 @@ TEST_F(Budget, TheTariffIsKeptInWholeThousandths)
 
 TEST_F(Budget, IncomeFollowsTheProjectedEconomyAndCarriesOverBetweenCalls)
 {
-    BUDGET_ProjectionBase[BUDGET_BASE_GNP] = 6.0e12;
+    BUDGET_Inputs[BUDGET_BASE_GNP] = 6.0e12;
     ProjectBudgetEconomy();
     const double first = G();
     // The last pass's figures fit together.
     const double Y = (1 + G()) * 6.0e12;
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_INCOME_PERSONAL], 0.155 * Y * 0.833, 1.0);
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_INCOME_CORPORATE], 0.55 * Y * Q(), 1.0);
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_INCOME_TARIFF], 0.04 * Y * R(), 1.0);
-    const double total = BUDGET_Projection[BUDGET_PROJ_INCOME_PERSONAL] +
-                         BUDGET_Projection[BUDGET_PROJ_INCOME_CORPORATE] +
-                         BUDGET_Projection[BUDGET_PROJ_INCOME_SALES] + BUDGET_Projection[BUDGET_PROJ_INCOME_TARIFF];
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_INCOME], total, 1.0);
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], total - kSpending, 1.0);
+    EXPECT_NEAR(BUDGET_Income.Personal, 0.155 * Y * 0.833, 1.0);
+    EXPECT_NEAR(BUDGET_Income.Corporate, 0.55 * Y * Q(), 1.0);
+    EXPECT_NEAR(BUDGET_Income.Tariff, 0.04 * Y * R(), 1.0);
+    const double total = BUDGET_Income.Personal +
+                         BUDGET_Income.Corporate +
+                         BUDGET_Income.Sales + BUDGET_Income.Tariff;
+    EXPECT_NEAR(BUDGET_Income.Total, total, 1.0);
+    EXPECT_NEAR(BUDGET_Income.Deficit, total - kSpending, 1.0);
     // The next call starts from these results, not from zero.
     ProjectBudgetEconomy();
     EXPECT_NE(G(), first);
@@ -196,11 +235,11 @@ protected:
 
 TEST_F(Monthly, TheGrowthDriftIsAppliedWithinAHundredth)
 {
-    BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = 0.05;
+    MonthlyGrowthDrift = 0.05;
     MonthlyAdjustments();
-    EXPECT_DOUBLE_EQ(BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT], 0.01);
+    EXPECT_DOUBLE_EQ(MonthlyGrowthDrift, 0.01);
     EXPECT_FLOAT_EQ(Growth(), 0.06f);
-    BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = -0.3;
+    MonthlyGrowthDrift = -0.3;
     MonthlyAdjustments();
     EXPECT_FLOAT_EQ(Growth(), 0.05f);
 }
@@ -208,7 +247,7 @@ TEST_F(Monthly, TheGrowthDriftIsAppliedWithinAHundredth)
 TEST_F(Monthly, TheSelectedUSSeesTheNewGrowthRate)
 {
     SelectCountry(US_COUNTRY);
-    BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = 0.004;
+    MonthlyGrowthDrift = 0.004;
     MonthlyAdjustments();
     TCountryNumbers n;
     DecodeCountryNumbers(CUR_NumbersRec, &n);
@@ -220,26 +259,26 @@ TEST_F(Monthly, TheSelectedUSSeesTheNewGrowthRate)
 
 TEST_F(Monthly, TaxBasesDriftWithinTheirBounds)
 {
-    BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE] = 0.149;
-    BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE_DRIFT] = 0.01;
-    BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE] = 0.084;
-    BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE_DRIFT] = -0.002;
+    CorporateTaxBase = 0.149;
+    CorporateBaseDrift = 0.01;
+    TariffTaxBase = 0.084;
+    TariffBaseDrift = -0.002;
     MonthlyAdjustments();
-    EXPECT_DOUBLE_EQ(BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE], 0.15);
-    EXPECT_NEAR(BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE], 0.082, 1e-12);
-    BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE] = 0.051;
+    EXPECT_DOUBLE_EQ(CorporateTaxBase, 0.15);
+    EXPECT_NEAR(TariffTaxBase, 0.082, 1e-12);
+    TariffTaxBase = 0.051;
     MonthlyAdjustments();
-    EXPECT_DOUBLE_EQ(BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE], 0.05);
+    EXPECT_DOUBLE_EQ(TariffTaxBase, 0.05);
 }
 
 TEST_F(Monthly, TheDebtGrowsByAMonthsDeficitAndNeverTurnsPositive)
 {
-    BUDGET_Projection[BUDGET_PROJ_INCOME] = 1.0e12;
-    BUDGET_Projection[BUDGET_PROJ_SPENDING] = 1.12e12;
+    BUDGET_Income.Total = 1.0e12;
+    BUDGET_Income.Spending = 1.12e12;
     MonthlyAdjustments();
     EXPECT_NEAR(EnactedBudget[ENACTED_DEBT], -1.51e12, 1.0);
     EnactedBudget[ENACTED_DEBT] = -1.0e9;
-    BUDGET_Projection[BUDGET_PROJ_INCOME] = 2.0e12;
+    BUDGET_Income.Total = 2.0e12;
     MonthlyAdjustments();
     EXPECT_EQ(EnactedBudget[ENACTED_DEBT], 0.0);
 }
@@ -267,8 +306,8 @@ TEST_F(Monthly, PopularityChangesAreQueuedAsAPercentageOfPopularity)
         GameState.Popularity = c.popularity;
         GameState.GameSeconds = 86400 * 31;
         SetGrowth(c.growth);
-        BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = 0;
-        BUDGET_MonthlyFigures[BUDGET_POPULARITY_DRIFT] = c.drift;
+        MonthlyGrowthDrift = 0;
+        MonthlyPopularityDrift = c.drift;
         MonthlyAdjustments();
         EXPECT_EQ(GameState.Popularity, c.popularity) << "applied only when the report runs";
         if (c.pending == -999) {
@@ -316,6 +355,43 @@ TEST_F(Monthly, TheEconomicAdvisorResignsOnlyOverAStallingEconomy)
     ASSERT_FALSE(removals.empty());
     EXPECT_EQ(removals[0].Post, POST_ECONOMIC);
     EXPECT_EQ(removals[0].Reason, 2);
+}
+
+// The month's draw of 1..100 against n = trunc(LER x 100 + 40): the Economic
+// Advisor resigns when the draw exceeds n and the new growth rate is below
+// 0.01. The draw is the generator's next one, taken first from the same seed.
+TEST_F(Monthly, TheResignationDrawIsAgainstTheLERPlusForty)
+{
+    constexpr uint32_t kSeed = 11;
+    Crt_Srand(kSeed);
+    const int draw = RandomRange(1, 100);
+    ASSERT_GT(draw, 41) << "a seed whose draw an LER of 0..1 can reach";
+    struct Case {
+        int n;        // the LER is (n - 40 + 0.5) / 100
+        float growth; // before the month (no drift)
+        bool resigns;
+    };
+    const Case cases[] = {
+        {draw - 1, 0.0f, true},     // the draw exceeds n
+        {draw, 0.0f, false},        // the draw equals n
+        {draw - 1, 0.0099f, true},  // just below a hundredth of growth
+        {draw - 1, 0.01f, false},   // at it
+        {draw - 1, -0.05f, true},
+    };
+    GameState.Popularity = 40.0f; // no popularity report this month
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " growth " << c.growth);
+        removals.clear();
+        CUR_USSummary->LER = (c.n - 40 + 0.5) / 100;
+        SetGrowth(c.growth);
+        Crt_Srand(kSeed);
+        MonthlyAdjustments();
+        ASSERT_EQ(removals.size(), c.resigns ? 1u : 0u);
+        if (c.resigns) {
+            EXPECT_EQ(removals[0].Post, POST_ECONOMIC);
+            EXPECT_EQ(removals[0].Reason, 2);
+        }
+    }
 }
 
 // ---- the budget year by year -------------------------------------------------
@@ -367,12 +443,12 @@ TEST_F(Monthly, TheUntouchedBudgetYearByYear)
     ASSERT_EQ(WriteDataRecord(COUNTRY_FILE, cb, US_COUNTRY), DATA_OK);
     SetGrowth(0.039f);
     SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
-    BUDGET_ProjectionBase[BUDGET_BASE_GNP] = 5.95e12;
-    BUDGET_ProjectionBase[BUDGET_BASE_GROWTH] = 0.039f;
-    BUDGET_ProjectionBase[BUDGET_BASE_POPULARITY] = 0.5;
+    BUDGET_Inputs[BUDGET_BASE_GNP] = 5.95e12;
+    BUDGET_Inputs[BUDGET_BASE_GROWTH] = 0.039f;
+    BUDGET_Inputs[BUDGET_BASE_POPULARITY] = 0.5;
     ProjectBudgetEconomy();
     EXPECT_NEAR(G(), 0.042224, 1e-6);
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], -140.80e9, 0.01e9);
+    EXPECT_NEAR(BUDGET_Income.Deficit, -140.80e9, 0.01e9);
     for (const Year& y : years) {
         SCOPED_TRACE(y.year);
         for (int m = 0; m < 12; ++m) {
@@ -385,9 +461,9 @@ TEST_F(Monthly, TheUntouchedBudgetYearByYear)
         ShiftBudgetHistory();
         EXPECT_NEAR(G(), y.G, 2e-7);
         EXPECT_NEAR(Q(), y.Q, 2e-7);
-        EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], y.deficit, 1e6);
-        EXPECT_NEAR(BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT], y.growthStep, 2e-9);
-        EXPECT_NEAR(BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE_DRIFT], y.corporateStep, 2e-9);
+        EXPECT_NEAR(BUDGET_Income.Deficit, y.deficit, 1e6);
+        EXPECT_NEAR(MonthlyGrowthDrift, y.growthStep, 2e-9);
+        EXPECT_NEAR(CorporateBaseDrift, y.corporateStep, 2e-9);
         GrowthCalcs();
         EXPECT_NEAR(Growth(), y.growthAfter, 2e-7);
         ASSERT_TRUE(ReadDataRecord(COUNTRY_FILE, cb, US_COUNTRY));

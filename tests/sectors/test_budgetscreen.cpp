@@ -21,9 +21,9 @@ protected:
         GameState.SoundsOn = 0;
         for (int i = 0; i < LEVER_COUNT; ++i) EnactedBudget[i] = kNewWorld[i];
         EnactedBudget[ENACTED_DEBT] = -1.5e12;
-        std::fill(std::begin(BUDGET_Projection), std::end(BUDGET_Projection), 0.0);
-        BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE] = 0.107;
-        BUDGET_MonthlyFigures[BUDGET_TARIFF_BASE] = 0.084;
+        ClearBudgetProjection();
+        CorporateTaxBase = 0.107;
+        TariffTaxBase = 0.084;
         BuildBudgetButtons();
         ASSERT_NE(BUDGET_Screen, nullptr);
         BudgetScreenOpen();
@@ -63,6 +63,13 @@ TEST_F(BudgetScreen, OpeningTakesTheEnactedLinesAndSelectsTheUS)
         EXPECT_EQ(BUDGET_OpeningCopy[i], kNewWorld[i]);
     }
     EXPECT_STREQ(MAP_CountryTitle, "1993 U. S. Budget");
+    // The map's legend and country colours are dropped.
+    BudgetScreen_CLOSE();
+    GameState.LegendMode = 5;
+    MAP_CountryColour[12] = 7;
+    BudgetScreenOpen();
+    EXPECT_EQ(GameState.LegendMode, 0);
+    EXPECT_EQ(MAP_CountryColour[12], 0);
 }
 
 TEST_F(BudgetScreen, LeversMoveByTheirStepsWithinTheirBounds)
@@ -94,7 +101,7 @@ TEST_F(BudgetScreen, ClosingAsksOnlyAboutARealChange)
 {
     // Up and down again: the same budget, in spite of the sums of 0.001.
     Play(Arrow(0, true) + Arrow(0, true) + Arrow(0, false) + Arrow(0, false));
-    EXPECT_FALSE(BudgetLeverChanged(0));
+    EXPECT_FALSE(BudgetLeverChanged(BL_PERSONAL_TAX));
     BudgetScreen_CLOSE();
     EXPECT_EQ(VORTEX_ConfirmWindow->OpenCount, 0);
 
@@ -165,12 +172,12 @@ TEST_F(BudgetScreen, TheProjectionShowsTheSlideBeforeItComes)
     SetNumbers(US_COUNTRY, n);
     GameState.Popularity = 50.0f;
     EnactedBudget[ENACTED_DEBT] = -2327.787501e9;
-    BUDGET_Projection[BUDGET_PROJ_DEFICIT] = -188.766496e9;
-    BUDGET_MonthlyFigures[BUDGET_GROWTH_DRIFT] = -1.56189e-4;
-    BUDGET_MonthlyFigures[BUDGET_CORPORATE_BASE] = 0.0546245;
+    BUDGET_Income.Deficit = -188.766496e9;
+    MonthlyGrowthDrift = -1.56189e-4;
+    CorporateTaxBase = 0.0546245;
     BudgetScreenOpen();
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_GROWTH], 0.0367888, 2e-7);
-    EXPECT_NEAR(BUDGET_Projection[BUDGET_PROJ_DEFICIT], -144.443e9, 0.01e9);
+    EXPECT_NEAR(BUDGET_ProjGrowth, 0.0367888, 2e-7);
+    EXPECT_NEAR(BUDGET_Income.Deficit, -144.443e9, 0.01e9);
     double f[4];
     BudgetPanelFigures(f);
     EXPECT_NEAR(f[0], 3.77766, 1e-4);

@@ -335,7 +335,11 @@ TEST_F(FactbookScreen, ArrowsScrollALineAndTheTrackASection)
 
 TEST_F(FactbookScreen, ClosingLetsTheClockRunAndFreesTheEntry)
 {
+    GameState.LegendMode = 5;
+    MAP_CountryColour[12] = 7;
     FactbookScreen_CLOSE();
+    EXPECT_EQ(GameState.LegendMode, 0);
+    EXPECT_EQ(MAP_CountryColour[12], 0);
     EXPECT_EQ(FACTBOOK_Pane, nullptr);
     EXPECT_EQ(FACTBOOK_Text, nullptr);
     EXPECT_EQ(GameState.ClockIsRunning, 1);

@@ -62,7 +62,7 @@ TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
     std::strcpy(GameState.MonthText, "Mar");
     std::strcpy(GameState.YearText, "1998");
     std::strcpy(GameState.DisasterDayText, "07");
-    for (int i = 0; i < 3; ++i) BUDGET_ProjectionBase[i] = 100 + i;
+    for (int i = 0; i < 3; ++i) BUDGET_Inputs[i] = 100 + i;
     for (int i = 0; i < LEVER_COUNT; ++i) {
         BudgetLevers[i] = 200 + i;
         EnactedBudget[i] = 300 + i;
