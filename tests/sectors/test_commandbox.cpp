@@ -252,6 +252,44 @@ TEST_F(CommandBox, TheAidWindowDrawsItsFooterAndKeepsTheColumnUnderItsButtons)
     for (TRleImage* im : images) FreeImage(im);
 }
 
+// The aid chart sorts the givers and stands the four largest as bars on
+// y 249, over x 158 + 23 i to 169 + 23 i, in colours 20, 26, 2 and 4: a bar
+// reaches up h = amount x 50 / the largest (integer division), over a grid of
+// colour 38 at y 200 to 240. With the four largest all 0 every bar has h = 1.
+TEST_F(CommandBox, TheAidChartsBarsStandByTheirShareOfTheLargest)
+{
+    auto px = [](int x, int y) { return int(MW_ScreenPixels[y * 640 + x]); };
+    int16_t amounts[15] = {25, 100, 0, 50}, countries[15];
+    for (int i = 0; i < 15; ++i) countries[i] = int16_t(i);
+    DrawAidChart(amounts, countries);
+    EXPECT_EQ(amounts[0], 100);
+    EXPECT_EQ(countries[0], 1);
+    EXPECT_EQ(countries[3], 2);
+    // 100, 50, 25 and 0 of 100: 50, 25, 12 and 0.
+    const int colours[4] = {20, 26, 2, 4}, heights[4] = {50, 25, 12, 0};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int left = 158 + 23 * i, right = 169 + 23 * i, c = colours[i];
+        EXPECT_EQ(px(left, 249), c);
+        EXPECT_EQ(px(right, 249), c);
+        EXPECT_NE(px(right + 1, 249), c);
+        EXPECT_EQ(px(left + 5, 249 - heights[i]), c);
+        EXPECT_NE(px(left + 5, 248 - heights[i]), c);
+    }
+    // The grid shows beside the bars on the box's own ground.
+    EXPECT_EQ(px(155, 200), 38);
+    EXPECT_EQ(px(243, 240), 38);
+    EXPECT_EQ(px(155, 205), 0);
+
+    int16_t zeros[15] = {};
+    DrawAidChart(zeros, countries);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(px(163 + 23 * i, 248), colours[i]);
+        EXPECT_NE(px(163 + 23 * i, 247), colours[i]);
+    }
+}
+
 TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
 {
     THotSpot edge{};
