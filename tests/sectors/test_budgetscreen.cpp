@@ -148,6 +148,17 @@ TEST_F(BudgetScreen, PieSlicesLieWhereTheirAnglesPutThem)
     EXPECT_EQ(Pixel(350, 363 - 50), 18);
     EXPECT_EQ(Pixel(350 - 33, 363 - 5), 0);
     EXPECT_EQ(zero[1].Value, 0.0) << "a negative entry is set to 0";
+
+    // 50, 100, 50 and 0 of 200: arcs 900, 1800, 900, 0 tenths of a degree.
+    // The largest (the second) takes 900..2700, the left half; the first is
+    // placed before it, 0..900 (upper right), the third before that, 2700..3600
+    // (lower right); angles run anticlockwise from the east, as the labels'
+    // (cx + d cos, cy - d sin) have them.
+    TPieEntry three[4] = {{50, 18}, {100, 5}, {50, 45}, {0, 95}};
+    DrawPieChart(76, 350, 176, 4, three);
+    EXPECT_EQ(Pixel(350 - 60, 176 + 2), 5);
+    EXPECT_EQ(Pixel(350 + 40, 176 - 40), 18);
+    EXPECT_EQ(Pixel(350 + 40, 176 + 40), 45);
 }
 
 // The untouched budget of the starting world in January 1999, right after
