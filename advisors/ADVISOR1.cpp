@@ -224,6 +224,9 @@ void CreateAdvisorScreenObjects()
     SetControlText(&ADV_HotSpotDoIt->Head, "Do It", 301, 40);
     ADV_HotSpotAdvice = MakeButton(300, 261, 57, 25, HotSpotAdvice_CLICK);
     SetControlText(&ADV_HotSpotAdvice->Head, "Hot Spot Advice", 301, 40);
+    // The panel writes "Advice" over the button in the font's own cells:
+    // its face carries the word in the same place.
+    SetButtonLabel(ADV_HotSpotAdvice, "Advice", 8);
     for (TPushButton* b : {ADV_HotSpotCancel, ADV_HotSpotDoIt, ADV_HotSpotAdvice}) {
         SetButtonState(b, CS_HIDDEN);
         AddToWindow(ADV_HotSpotWindow, &b->Head);

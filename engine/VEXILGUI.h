@@ -397,6 +397,11 @@ void RestoreUnderButton(TPushButton* b);
 void DropButtonSaveUnder(TPushButton* b);
 int DrawButton(TPushButton* b);
 int CaptureButtonImage(TPushButton* b, int x1, int y1, int x2, int y2, int state, int transparent);
+// Pictures drawn from a label for a button that no image archive holds
+// (engine/guilabel.cpp): a raised plate with the label centred, '\n'
+// between its lines, a character every advance pixels; a later label
+// replaces them. 0, -1 without memory.
+int SetButtonLabel(TPushButton* b, const char* label, int advance = 6);
 TControl* HitButton(TPushButton* b, int mode, int x, int y);
 int ClickButton(TPushButton* b);
 int FreeButton(TPushButton* b);

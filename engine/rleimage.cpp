@@ -60,27 +60,32 @@ static TRleImage* PackImage(const std::vector<uint8_t>& stream, int32_t saveSize
     return img;
 }
 
+// An opaque image: literal runs of up to 255, one row step per row.
+template <typename Get>
+static TRleImage* OpaqueImage(int w, int h, Get get)
+{
+    StreamWriter s;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w;) {
+            int n = w - x > 255 ? 255 : w - x;
+            s.bytes.push_back(RLE_LITERAL);
+            s.bytes.push_back(static_cast<uint8_t>(n));
+            for (int k = 0; k < n; ++k) s.bytes.push_back(get(x + k, y));
+            x += n;
+        }
+        s.Op(RLE_DOWN, 1);
+    }
+    s.bytes.push_back(RLE_END);
+    int32_t total = RLE_HEADER_BYTES + static_cast<int32_t>(s.bytes.size());
+    return PackImage(s.bytes, total - RLE_HEADER_BYTES);
+}
+
 TRleImage* CaptureRleImage(int x1, int y1, int x2, int y2, int transparent)
 {
     int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0) return nullptr;
     StreamWriter s;
-    if (transparent < 0) {
-        // Opaque capture: literal runs of up to 255, one row step per row.
-        for (int y = y1; y < y2; ++y) {
-            for (int x = x1; x < x2;) {
-                int n = x2 - x > 255 ? 255 : x2 - x;
-                s.bytes.push_back(RLE_LITERAL);
-                s.bytes.push_back(static_cast<uint8_t>(n));
-                for (int k = 0; k < n; ++k) s.bytes.push_back(ScreenGet(x + k, y));
-                x += n;
-            }
-            s.Op(RLE_DOWN, 1);
-        }
-        s.bytes.push_back(RLE_END);
-        int32_t total = RLE_HEADER_BYTES + static_cast<int32_t>(s.bytes.size());
-        return PackImage(s.bytes, total - RLE_HEADER_BYTES);
-    }
+    if (transparent < 0) return OpaqueImage(w, h, [&](int x, int y) { return ScreenGet(x1 + x, y1 + y); });
 
     const uint8_t t = static_cast<uint8_t>(transparent);
     int p = 0;
@@ -192,6 +197,12 @@ static void WalkImage(const TRleImage* image, int x0, int y0, Fill fill, Lit lit
             return;
         }
     }
+}
+
+TRleImage* RleImageOfPixels(const uint8_t* pixels, int w, int h, int rowBytes)
+{
+    if (!pixels || w <= 0 || h <= 0) return nullptr;
+    return OpaqueImage(w, h, [&](int x, int y) { return pixels[y * rowBytes + x]; });
 }
 
 void DrawRleImage(const TRleImage* image, int x, int y)

@@ -33,6 +33,8 @@ constexpr int32_t RLE_HEADER_BYTES = 8;
 constexpr int32_t RLE_MAX_IMAGE_BYTES = 4 * 640 * 480;
 
 TRleImage* CaptureRleImage(int x1, int y1, int x2, int y2, int transparent);
+// An opaque image of a block of pixels, rows rowBytes apart; null without memory.
+TRleImage* RleImageOfPixels(const uint8_t* pixels, int w, int h, int rowBytes);
 void DrawRleImage(const TRleImage* image, int x, int y);
 uint8_t* SaveUnderImage(const TRleImage* image, int x, int y);
 void RestoreUnderImage(const TRleImage* image, int x, int y, const uint8_t* saved);

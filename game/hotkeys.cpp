@@ -20,6 +20,11 @@
 #include "platform/plat.h"
 #include "sectors/hubcalls.h"
 #include "sectors/AIDBOX.h"
+#include "sectors/BUDGET1.h"
+#include "sectors/MAPVIEW1.h"
+#include "sectors/WARROOM.h"
+#include "advisors/ADVISOR1.h"
+#include "traitor/investigate.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
 #include "sim/CRISIS.h"
@@ -376,19 +381,35 @@ void HandleHotKey(int32_t key)
 // the pictures are freed once, from the array, and not with the controls.
 static std::vector<std::pair<TControl*, int>> g_pictured;
 
+static TControl* Ctl(TPushButton* b) { return b ? &b->Head : nullptr; }
+
+// A button's normal, hover and selected pictures; SetButtonImages marks it
+// as one that can be highlighted.
+static void GiveButtonImages(TControl* c, int normal, int hover, int selected, bool saveUnder)
+{
+    if (!c || (c->Kind != CTL_BUTTON && c->Kind != CTL_RADIO && c->Kind != CTL_CHECKBOX)) return;
+    g_pictured.push_back({c, 1});
+    TPushButton* b = reinterpret_cast<TPushButton*>(c);
+    SetButtonImages(b, GUI_Images[normal], GUI_Images[hover], GUI_Images[selected]);
+    if (saveUnder) SetButtonSaveUnder(b);
+}
+
+// Kind 0 a hot spot's picture, 1 a button's triple from first, 2 one
+// picture for a button's every state, 5 the five pictures of spin arrows.
 static void GiveImages(TControl* c, int first, int kind, bool saveUnder)
 {
     if (!c)
         return;
-    g_pictured.push_back({c, kind});
     TRleImage** im = GUI_Images + first;
     if (kind == 0) {
+        g_pictured.push_back({c, kind});
         THotSpot* h = reinterpret_cast<THotSpot*>(c);
         h->Image = im[0];
         if (saveUnder) SetHotSpotSaveUnder(h);
         return;
     }
     if (kind == 5) {
+        g_pictured.push_back({c, kind});
         TSpinArrows* s = reinterpret_cast<TSpinArrows*>(c);
         s->NormalImage = im[0];
         s->UpPressedImage = im[1];
@@ -399,12 +420,10 @@ static void GiveImages(TControl* c, int first, int kind, bool saveUnder)
         if (saveUnder) SetSpinSaveUnder(s);
         return;
     }
-    if (c->Kind == CTL_BUTTON || c->Kind == CTL_RADIO) {
-        TPushButton* b = reinterpret_cast<TPushButton*>(c);
-        SetButtonImages(b, im[0], im[1], im[2]);
-        ToggleControlFlags(c, CF_IMAGES);
-        if (saveUnder) SetButtonSaveUnder(b);
-    }
+    if (kind == 2)
+        GiveButtonImages(c, first, first, first, saveUnder);
+    else
+        GiveButtonImages(c, first, first + 1, first + 2, saveUnder);
 }
 
 void BuildButtonsFromImageFile()
@@ -422,10 +441,12 @@ void BuildButtonsFromImageFile()
         OopsExit("NIMBRA:BUILDBUTTONSFROMIMAGEFILE");
     // The order of docs/content-list.md.
     GiveImages(HUB_SectorExit ? &HUB_SectorExit->Head : nullptr, 0, 1, true);
-    static const int jump[7] = {4, 8, 12, 15, 43, 21, 24};
+    // The jump bar's pictures, normal, hover and selected: the factbook's
+    // hover lies apart from the others (13 is the alarm strip's).
+    static const int jump[7][3] = {{4, 5, 6}, {8, 9, 10}, {12, 118, 14}, {15, 16, 17}, {43, 44, 45}, {21, 22, 23}, {24, 25, 26}};
     if (VORTEX_JumpBar)
         for (int i = 0; i < 7 && i < VORTEX_JumpBar->Head.X; i++)
-            GiveImages(&VORTEX_JumpBar->Members[i]->Head, jump[i], 1, true);
+            GiveButtonImages(&VORTEX_JumpBar->Members[i]->Head, jump[i][0], jump[i][1], jump[i][2], true);
     if (VORTEX_VirtualHostCorner) GiveImages(&VORTEX_VirtualHostCorner->Head, 33, 0, true);
     for (TPushButton* b : {VORTEX_DayButton, VORTEX_WeekButton, VORTEX_MonthButton, VORTEX_LocatorButton})
         if (b) GiveImages(&b->Head, 141, 1, false);
@@ -456,8 +477,9 @@ void BuildButtonsFromImageFile()
         if (b) GiveImages(&b->Head, 67, 1, false);
     for (TPushButton* b : {INTRUDE_DossierPrevious, INTRUDE_DossierNext})
         if (b) GiveImages(&b->Head, 141, 1, false);
-    // Its exit: picture 20 is also what a room with a picture draws there.
-    GiveImages(INTRUDE_ExitButton ? &INTRUDE_ExitButton->Head : nullptr, 18, 1, false);
+    // Its exit: the command box's EXIT, pressed in picture 20, which is also
+    // what a room with a picture draws there.
+    GiveButtonImages(Ctl(INTRUDE_ExitButton), 95, 96, 20, false);
     // The command box; the aid window keeps the screen under its category
     // buttons and aid spins (their pictures have see-through corners).
     static const int category[ACTCAT_COUNT] = {73, 76, 79, 82, 86};
@@ -473,6 +495,51 @@ void BuildButtonsFromImageFile()
     if (AIDBOX_ActionList)
         for (int i = 0; i < AIDBOX_ActionList->Head.X && i < GROUP_MAX_MEMBERS; ++i)
             GiveImages(&AIDBOX_ActionList->Members[i]->Head, 104, 1, false);
+    // The status line's panel over the status strip of the sector screens.
+    if (VORTEX_StatusStrip) GiveImages(&VORTEX_StatusStrip->Head, 3, 0, false);
+    // The maps sector: its view buttons, folder, filter switches, the
+    // overview's statistics buttons and the traitor targets.
+    GiveButtonImages(Ctl(MAP_WorldViewButton), 18, 19, 133, false);
+    GiveImages(Ctl(MAP_RegionViewButton), 112, 1, false);
+    GiveImages(Ctl(MAP_OverviewButton), 115, 1, false);
+    GiveImages(Ctl(MAP_FolderButton), 140, 2, false);
+    GiveImages(Ctl(MAP_FilterToggleButton), 7, 2, false);
+    GiveImages(Ctl(MAP_OverlayButton), 11, 2, false);
+    GiveImages(Ctl(MAP_CountryStatsButton), 85, 2, false);
+    // Previous and next of the traitor case pages.
+    for (TPushButton* b : {MAP_PrevCaseButton, INV_SurveillancePrev, INV_PrevEventButton, INV_EvidencePrev})
+        GiveImages(Ctl(b), 144, 1, false);
+    for (TPushButton* b : {MAP_NextCaseButton, INV_SurveillanceNext, INV_NextEventButton, INV_EvidenceNext})
+        GiveImages(Ctl(b), 137, 1, false);
+    // The budget's reset plates and lever arrows; the troop window's arrows.
+    for (int i = 0; i < BUDGET_LEVER_COUNT; ++i) {
+        GiveImages(Ctl(BUDGET_ResetButtons[i]), 134, 1, false);
+        if (BUDGET_LeverSpins[i]) GiveImages(&BUDGET_LeverSpins[i]->Head, 107, 5, false);
+    }
+    if (WAR_TroopSpin) GiveImages(&WAR_TroopSpin->Head, 107, 5, false);
+    // The war room's orders take the round push button of the menus, its
+    // windows' buttons the shared OK, CANCEL and EXIT pictures.
+    for (TPushButton* b : WAR_ActionButtons) GiveImages(Ctl(b), 67, 1, false);
+    GiveImages(Ctl(WAR_TroopCommit), 40, 1, false);
+    GiveImages(Ctl(WAR_TroopCancel), 70, 1, false);
+    for (TPushButton* b : {WAR_ReportExit, INV_TracerMenuClose, INV_SurveillanceClose, INV_ExitButton, INV_EvidenceExit,
+                           INV_SuspectClose})
+        GiveImages(Ctl(b), 34, 1, false);
+    // The small check button of every choice whose words stand beside it:
+    // the event details and crisis options, the office's menu and action
+    // choice, the tracer's menu and the investigation's buttons.
+    std::vector<TPushButton*> checks = {VORTEX_HistoryButton, VORTEX_CrisisButton, VORTEX_InvestigateButton,
+                                        INV_EvidenceButton,   INV_SuspectNameButton, INV_JumpButton,
+                                        INV_StopButton,       INV_InvestigateButton, INV_SummaryButton};
+    for (TPushButton* b : VORTEX_CrisisWindows.ForeignButtons) checks.push_back(b);
+    for (TPushButton* b : VORTEX_CrisisWindows.OwnButtons) checks.push_back(b);
+    for (TPushButton* b : ADV_MenuButtons) checks.push_back(b);
+    for (TPushButton* b : INV_TracerMenuItems) checks.push_back(b);
+    for (TPushButton* b : INV_RowButtons) checks.push_back(b);
+    for (TPushButton* b : INV_SuspectButtons) checks.push_back(b);
+    for (TRadioGroup* g : {ADV_ActionChoice})
+        for (int i = 0; g && i < g->Head.X && i < GROUP_MAX_MEMBERS; ++i) checks.push_back(g->Members[i]);
+    for (TPushButton* b : checks) GiveImages(Ctl(b), 141, 1, false);
 }
 
 void ReleaseButtonImages()
@@ -484,7 +551,7 @@ void ReleaseButtonImages()
             TSpinArrows* a = reinterpret_cast<TSpinArrows*>(c);
             a->NormalImage = a->UpPressedImage = a->UpHoverImage = nullptr;
             a->DownPressedImage = a->DownHoverImage = nullptr;
-        } else if (c->Kind == CTL_BUTTON || c->Kind == CTL_RADIO) {
+        } else if (c->Kind == CTL_BUTTON || c->Kind == CTL_RADIO || c->Kind == CTL_CHECKBOX) {
             TPushButton* b = reinterpret_cast<TPushButton*>(c);
             b->NormalImage = b->HoverImage = b->SelectedImage = nullptr;
         }

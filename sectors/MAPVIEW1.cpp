@@ -195,9 +195,12 @@ void CrosshairBack(bool drawn)
 void NameThirdModeButton(bool regional)
 {
     if (!MAP_FilterPageGroup || !MAP_FilterModeGroup || GetRadioIndex(MAP_FilterPageGroup) != 0) return;
-    if (MAP_FilterModeGroup->Head.X > 2)
+    if (MAP_FilterModeGroup->Head.X > 2) {
         SetControlText(&MAP_FilterModeGroup->Members[2]->Head,
                        regional ? "Regional Powers" : "Social/Human Aid Hunger", 301, 40);
+        SetButtonLabel(MAP_FilterModeGroup->Members[2],
+                       regional ? FILTER_REGIONAL_POWERS_LABEL : FILTER_MODE_LABELS[0][2]);
+    }
 }
 
 void SetGroupState(TRadioGroup* g, int state)
@@ -384,15 +387,20 @@ void BuildMapSectorButtons()
 
     static const int kPageX[FILTER_PAGES] = {202, 247, 292, 337, 382};
     MAP_FilterPageGroup = Group(FILTER_PAGES, kPageX, 410, 29, 28, FilterPage_CLICK);
-    for (int i = 0; MAP_FilterPageGroup && i < MAP_FilterPageGroup->Head.X; ++i)
+    for (int i = 0; MAP_FilterPageGroup && i < MAP_FilterPageGroup->Head.X; ++i) {
         SetControlText(&MAP_FilterPageGroup->Members[i]->Head, FILTER_PAGE_NAMES[i], 301, 40);
+        SetButtonLabel(MAP_FilterPageGroup->Members[i], FILTER_PAGE_LABELS[i]);
+    }
     Add(&MAP_FilterPageGroup->Head);
     static const int kModeX[FILTER_MODES_PER_PAGE] = {174, 219, 264, 309, 354, 399};
     MAP_FilterModeGroup = Group(FILTER_MODES_PER_PAGE, kModeX, 440, 39, 39, FilterMode_CLICK);
-    for (int i = 0; MAP_FilterModeGroup && i < MAP_FilterModeGroup->Head.X; ++i)
+    for (int i = 0; MAP_FilterModeGroup && i < MAP_FilterModeGroup->Head.X; ++i) {
         SetControlText(&MAP_FilterModeGroup->Members[i]->Head, FILTER_MODE_HELP[0][i], 301, 40);
+        SetButtonLabel(MAP_FilterModeGroup->Members[i], FILTER_MODE_LABELS[0][i]);
+    }
     Add(&MAP_FilterModeGroup->Head);
     MAP_TargetsButton = Button(CS_HIDDEN, 100, 440, 39, 39, "Possible VexilVrell Targets", TargetsButton_CLICK, true);
+    SetButtonLabel(MAP_TargetsButton, "TAR-\nGETS");
     Add(&MAP_TargetsButton->Head);
     MAP_PrevCaseButton = Button(CS_HIDDEN, 385, 342, 47, 22, "Previous VexilVrell Event", PrevCase_CLICK, true);
     Add(&MAP_PrevCaseButton->Head);
@@ -403,10 +411,13 @@ void BuildMapSectorButtons()
     if (MAP_CountryStatsButton) SetControlTextHandler(&MAP_CountryStatsButton->Head, CountryStats_HELP);
     Add(&MAP_CountryStatsButton->Head);
     MAP_USStatsButton = Button(CS_HIDDEN, 107, 86, 17, 17, "United States Statistics", USStats_CLICK);
+    SetButtonLabel(MAP_USStatsButton, "US");
     Add(&MAP_USStatsButton->Head);
     MAP_BeforeButton = Button(CS_HIDDEN, 127, 65, 39, 39, "Display Country Before Event", BeforeButton_CLICK);
+    SetButtonLabel(MAP_BeforeButton, "PRE");
     Add(&MAP_BeforeButton->Head);
     MAP_AfterButton = Button(CS_HIDDEN, 169, 65, 39, 39, "Display Country After Event", AfterButton_CLICK);
+    SetButtonLabel(MAP_AfterButton, "POST");
     Add(&MAP_AfterButton->Head);
 
     static const int kRear[4][2] = {{112, 0}, {220, 29}, {104, 68}, {0, 25}};

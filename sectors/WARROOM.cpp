@@ -590,6 +590,11 @@ void BuildWarRoomButtons()
     for (int i = 0; i < 3; ++i) WAR_ActionButtons[i] = button(205, 380 + 30 * i, 29, 28, CS_NORMAL, helps[i], nullptr);
     WAR_PeaceFilterButton = button(535, 260, 39, 39, CS_NORMAL, "Peace Filter", WarRoom_PEACEFILTER);
     WAR_TroopFilterButton = button(585, 260, 39, 39, CS_NORMAL, "Troop Movement Filter", WarRoom_TROOPFILTER);
+    // Faces of their own for the buttons that name what they show.
+    SetButtonLabel(WAR_TroopsButton, "TROOPS");
+    SetButtonLabel(WAR_TomorrowButton, "BATTLE");
+    SetButtonLabel(WAR_PeaceFilterButton, "PEACE");
+    SetButtonLabel(WAR_TroopFilterButton, "TROOP\nMOVES");
     for (TPushButton* b : {WAR_TroopsButton, WAR_TomorrowButton, WAR_ActionButtons[0], WAR_ActionButtons[1],
                            WAR_ActionButtons[2], WAR_PeaceFilterButton, WAR_TroopFilterButton})
         if (b) AddScreenControl(s, &b->Head);
@@ -781,6 +786,11 @@ void WarRoomScreenOpen()
         if (WAR_ActionButtons[i]) SetControlState(&WAR_ActionButtons[i]->Head, i < 2 ? CS_NORMAL : CS_HIDDEN);
     if (MAP_MapZone) SetHotSpotState(MAP_MapZone, CS_INVISIBLE);
     bool regional = MAP_ViewGroup && GetRadioSelection(MAP_ViewGroup) != MAP_WorldViewButton;
+    // The overview is not a view of the war room: the regional view takes
+    // its selection before it is hidden, so that no later press of a view
+    // button hands the hidden button its normal state back.
+    if (MAP_ViewGroup && GetRadioSelection(MAP_ViewGroup) == MAP_OverviewButton)
+        SetRadioSelection(MAP_ViewGroup, MAP_RegionViewButton);
     if (MAP_OverviewButton) SetControlState(&MAP_OverviewButton->Head, CS_HIDDEN);
     if (MAP_WorldViewButton) {
         if (!g_worldClick) g_worldClick = MAP_WorldViewButton->ClickCallback;

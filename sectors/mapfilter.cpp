@@ -44,6 +44,15 @@ const char* const FILTER_MODE_HELP[FILTER_PAGES][FILTER_MODES_PER_PAGE] = {
     {"Social Threat Anxiety", "Economic Threat Anxiety", "Political Threat Anxiety", "Military Threat Anxiety",
      "Nuclear Threat Anxiety", "Internal Social Outcry"},
 };
+const char* const FILTER_PAGE_LABELS[FILTER_PAGES] = {"SOC", "ECON", "POL", "MIL", "ANX"};
+const char* const FILTER_MODE_LABELS[FILTER_PAGES][FILTER_MODES_PER_PAGE] = {
+    {"QUAL\nLIFE", "POL\nSTATE", "AID\nNEED", "POP", "POP\nGROW", "LIT"},
+    {"GNP", "PER\nCAP", "GNP\nGROW", "TRADE", "CONQ", ""},
+    {"WORLD\nPOWER", "TEAMS", "IDEO", "AMBI", "ETHIC", "LER"},
+    {"PEACE\nWAR", "STRAT", "MIL\n$", "NUKE\nTECH", "NUKE\n$", "TROOP"},
+    {"SOC\nANX", "ECON\nANX", "POL\nANX", "MIL\nANX", "NUKE\nANX", "OUT-\nCRY"},
+};
+const char* const FILTER_REGIONAL_POWERS_LABEL = "REG\nPOWER";
 
 uint8_t MAP_FilterPanelOpen = 0;
 int32_t MAP_FilterMode = MODE_QUALITY_OF_LIFE;
@@ -246,8 +255,11 @@ void FilterPage_CLICK(TControl*)
     if (page < 0 || page >= FILTER_PAGES || !MAP_FilterModeGroup) return;
     const int n = MAP_FilterModeGroup->Head.X;
     for (int i = 0; i < n && i < FILTER_MODES_PER_PAGE; ++i)
-        if (page != ECONOMICS_PAGE || i < 5)
+        if (page != ECONOMICS_PAGE || i < 5) {
             SetControlText(&MAP_FilterModeGroup->Members[i]->Head, FILTER_MODE_HELP[page][i], 301, 40);
+            SetButtonLabel(MAP_FilterModeGroup->Members[i], FILTER_MODE_LABELS[page][i]);
+            DrawButton(MAP_FilterModeGroup->Members[i]);
+        }
     if (n >= FILTER_MODES_PER_PAGE) {
         TPushButton* sixth = MAP_FilterModeGroup->Members[5];
         if (page == ECONOMICS_PAGE) {
@@ -258,8 +270,11 @@ void FilterPage_CLICK(TControl*)
             DrawControl(&sixth->Head, CS_NORMAL);
         }
     }
-    if (page == 0 && GameState.MAP_ViewKind == 1 && n > 2)
+    if (page == 0 && GameState.MAP_ViewKind == 1 && n > 2) {
         SetControlText(&MAP_FilterModeGroup->Members[2]->Head, "Regional Powers", 301, 40);
+        SetButtonLabel(MAP_FilterModeGroup->Members[2], FILTER_REGIONAL_POWERS_LABEL);
+        DrawButton(MAP_FilterModeGroup->Members[2]);
+    }
     FilterMode_CLICK(nullptr);
 }
 

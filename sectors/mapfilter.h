@@ -13,6 +13,12 @@ constexpr int FILTER_MODES_PER_PAGE = 6;
 extern const int FILTER_PAGE_BASES[FILTER_PAGES];
 extern const char* const FILTER_PAGE_NAMES[FILTER_PAGES];
 extern const char* const FILTER_MODE_HELP[FILTER_PAGES][FILTER_MODES_PER_PAGE];
+// The short forms of those texts that the buttons show on their faces; the
+// third mode of the first page reads "Regional Powers" in the regional
+// view (FILTER_REGIONAL_POWERS_LABEL).
+extern const char* const FILTER_PAGE_LABELS[FILTER_PAGES];
+extern const char* const FILTER_MODE_LABELS[FILTER_PAGES][FILTER_MODES_PER_PAGE];
+extern const char* const FILTER_REGIONAL_POWERS_LABEL;
 constexpr int FILTER_STATISTICS = 23;
 constexpr int FILTER_WANTED = 5; // the targets page asks for five candidates
 

@@ -770,11 +770,14 @@ void BuildSystem() {
             FillRect(cv, 26, 200 + k * 18, 8 + int(Rand01(k + 7) * 40), 10, {40, 110, 200});
         }
         // The jump bar's cluster sits in a plate at the top right
-        // (527..622, 13..117); the status column runs below it.
+        // (527..622, 13..117); below it the bay of the maps sector's view
+        // buttons and folder (563..627, 142..306), then two status lamps.
         Bevel(cv, 522, 8, 104, 114, {60, 70, 100}, {12, 16, 34}, {8, 10, 20}, 1);
-        for (int k = 0; k < 9; ++k) {
-            Bevel(cv, 552, 130 + k * 32, 70, 24, {60, 70, 100}, {20, 26, 50}, {8, 10, 20}, 1);
-            Disc(cv, 564, 142 + k * 32, 4, k % 3 ? RGB{40, 170, 70} : RGB{245, 130, 30});
+        Bevel(cv, 552, 128, 80, 186, {8, 10, 20}, {10, 14, 30}, {60, 70, 100}, 2, true);
+        for (int k = 0; k < 3; ++k) FillRect(cv, 556, 196 + k * 38, 72, 1, {24, 30, 56});
+        for (int k = 0; k < 3; ++k) {
+            Bevel(cv, 552, 324 + k * 32, 70, 24, {60, 70, 100}, {20, 26, 50}, {8, 10, 20}, 1);
+            Disc(cv, 564, 336 + k * 32, 4, k == 1 ? RGB{245, 130, 30} : RGB{40, 170, 70});
         }
         // Jump bar rail (y 440-479) and the exit icon's corner.
         FillRect(cv, 0, 436, 640, 44, {12, 14, 28});
@@ -1351,31 +1354,172 @@ Canvas AidFooter() {
     return cv;
 }
 
+Canvas VortexArrow(int w, int h, int state, int dir, bool transparent);
+
+// The small check button: a plate with a lamp well, dark when off, lit
+// under the pointer, yellow and crossed when ticked.
+Canvas SmallCheck(int state) {
+    Canvas cv(17, 17);
+    ButtonLook L = LookFor(state, {180, 120, 230});
+    Bevel(cv, 0, 0, 17, 17, L.light, L.face, L.shadow, 2, state == 2);
+    const int o = state == 2 ? 1 : 0;
+    Bevel(cv, 5 + o, 5 + o, 7, 7, {14, 16, 26}, state == 0 ? RGB{40, 44, 70} : state == 1 ? RGB{110, 90, 160} : RGB{250, 220, 40},
+          Mix(L.light, kWhite, 0.2), 1, true);
+    if (state == 2) {
+        Line(cv, 6.5 + o, 6.5 + o, 10.5 + o, 10.5 + o, {60, 40, 20}, 1.2);
+        Line(cv, 10.5 + o, 6.5 + o, 6.5 + o, 10.5 + o, {60, 40, 20}, 1.2);
+    }
+    return cv;
+}
+
+// A plate of the given size in the plain look with a symbol drawn by the
+// caller at its middle (cx, cy), in the text colour of the state.
+Canvas SymbolButton(int w, int h, int state, RGB accent, const std::function<void(Canvas&, double, double, RGB)>& symbol) {
+    Canvas cv(w, h);
+    ButtonLook L = LookFor(state, accent);
+    Bevel(cv, 0, 0, w, h, L.light, L.face, L.shadow, 2, state == 2);
+    const double o = state == 2 ? 1 : 0;
+    symbol(cv, w / 2.0 + o, h / 2.0 + o, L.text);
+    return cv;
+}
+
+// The filter toggle: a funnel.
+void Funnel(Canvas& cv, double cx, double cy, RGB c) {
+    Poly(cv, {{cx - 5, cy - 4}, {cx + 5, cy - 4}, {cx + 1, cy + 1}, {cx + 1, cy + 5}, {cx - 1, cy + 5}, {cx - 1, cy + 1}}, c);
+}
+// The filter overlay: two sheets laid over each other.
+void Sheets(Canvas& cv, double cx, double cy, RGB c) {
+    Frame(cv, int(cx - 5), int(cy - 5), 7, 7, c, 1);
+    FillRect(cv, int(cx - 2), int(cy - 2), 7, 7, c);
+}
+// A country's statistics: three bars.
+void Bars(Canvas& cv, double cx, double cy, RGB c) {
+    FillRect(cv, int(cx - 5), int(cy + 1), 3, 4, c);
+    FillRect(cv, int(cx - 1), int(cy - 2), 3, 7, c);
+    FillRect(cv, int(cx + 3), int(cy - 5), 3, 10, c);
+}
+
+// The world view: a globe over its name.
+Canvas WorldViewButton(int state) {
+    const RGB accent{70, 200, 120};
+    Canvas cv(48, 47);
+    ButtonLook L = LookFor(state, accent);
+    Bevel(cv, 0, 0, 48, 47, L.light, L.face, L.shadow, 2, state == 2);
+    const int o = state == 2 ? 1 : 0;
+    Globe(cv, 24 + o, 18 + o, 12, 0.8, state == 0 ? RGB{70, 150, 80} : RGB{110, 220, 120},
+          state == 0 ? RGB{20, 40, 90} : RGB{30, 70, 150});
+    Text(cv, gSmall, 24 + o, 33 + o, "WORLD", L.text, 1, CENTRE);
+    return cv;
+}
+
+// The regional view: a piece of coast on the sea.
+Canvas RegionalViewButton(int state) {
+    const RGB accent{70, 200, 120};
+    Canvas cv(25, 24);
+    ButtonLook L = LookFor(state, accent);
+    Bevel(cv, 0, 0, 25, 24, L.light, L.face, L.shadow, 2, state == 2);
+    const double o = state == 2 ? 1 : 0;
+    FillRect(cv, 4 + int(o), 4 + int(o), 17, 16, state == 0 ? RGB{20, 40, 90} : RGB{30, 70, 150});
+    Poly(cv, {{4 + o, 6 + o}, {11 + o, 5 + o}, {15 + o, 9 + o}, {13 + o, 14 + o}, {17 + o, 19 + o}, {4 + o, 19 + o}},
+         state == 0 ? RGB{70, 150, 80} : RGB{110, 220, 120});
+    Frame(cv, 10 + int(o), 9 + int(o), 6, 6, L.text, 1);
+    return cv;
+}
+
+// The country overview: a skyline under the word.
+Canvas OverviewButton(int state) {
+    const RGB accent{70, 200, 120};
+    Canvas cv(64, 27);
+    ButtonLook L = LookFor(state, accent);
+    Bevel(cv, 0, 0, 64, 27, L.light, L.face, L.shadow, 2, state == 2);
+    const int o = state == 2 ? 1 : 0;
+    Text(cv, gSmall, 32 + o, 3 + o, "OVERVIEW", L.text, 1, CENTRE);
+    static const int towers[][2] = {{8, 5}, {14, 8}, {20, 4}, {26, 9}, {33, 6}, {39, 10}, {45, 5}, {51, 7}};
+    for (auto& t : towers) FillRect(cv, t[0] + o, 23 - t[1] + o, 5, t[1], Scale(L.text, 0.7));
+    return cv;
+}
+
+// The investigation folder: a file folder with its tab and a seal.
+Canvas FolderButton(int state) {
+    const RGB accent{230, 70, 60};
+    Canvas cv(46, 34);
+    ButtonLook L = LookFor(state, accent);
+    Bevel(cv, 0, 0, 46, 34, L.light, L.face, L.shadow, 2, state == 2);
+    const int o = state == 2 ? 1 : 0;
+    const RGB paper = state == 0 ? RGB{200, 170, 100} : RGB{240, 210, 130};
+    FillRect(cv, 8 + o, 6 + o, 12, 4, Scale(paper, 0.85));
+    FillRect(cv, 8 + o, 9 + o, 30, 19, paper);
+    FillRect(cv, 8 + o, 11 + o, 30, 3, {190, 40, 40});
+    Text(cv, gSmall, 23 + o, 16 + o, "VV", {60, 40, 20}, 1, CENTRE);
+    return cv;
+}
+
+// The status line's panel over the status strip: a frame whose middle
+// stays transparent, so the strip of each screen's picture shows through.
+Canvas StatusPanel() {
+    Canvas cv(413, 27);
+    std::fill(cv.alpha.begin(), cv.alpha.end(), 0);
+    Frame(cv, 0, 0, 413, 27, {70, 80, 120}, 1);
+    Frame(cv, 1, 1, 411, 25, {20, 24, 40}, 1);
+    for (int x : {3, 405})
+        for (int y : {3, 19}) FillRect(cv, x, y, 5, 5, {90, 120, 170});
+    return cv;
+}
+
+// The traitor alarm's strip, drawn at (3, 24): a plate whose well the code
+// paints black at (15, 32)..(79, 44) and fills with the alarm's bar.
+Canvas AlarmStrip() {
+    Canvas cv(88, 28);
+    Bevel(cv, 0, 0, 88, 28, {170, 60, 50}, {60, 16, 16}, {24, 6, 6}, 2);
+    Bevel(cv, 9, 5, 70, 18, {24, 6, 6}, {10, 4, 4}, {240, 70, 60}, 2, true);
+    for (int x : {3, 82})
+        for (int y : {4, 21}) FillRect(cv, x, y, 3, 3, {240, 120, 100});
+    return cv;
+}
+
+// The intrusion's exit picture, drawn at (570, 448) over the rooms: the
+// pressed look of the command box's EXIT (95..97), whose normal and hover
+// pictures its exit button takes.
+Canvas IntrusionExit() { return TextButton(60, 26, 2, "EXIT", {240, 70, 60}); }
+
+// Spin arrows of 29 x 28 (the budget's levers, the troop window): the
+// five-set of normal, upper pressed, upper hover, lower pressed, lower hover.
+Canvas LeverArrows(int which) {
+    Canvas cv(29, 28);
+    auto half = [&](int y0, bool up, int state) {
+        ButtonLook L = LookFor(state, {230, 210, 90});
+        Bevel(cv, 0, y0, 29, 14, L.light, L.face, L.shadow, 2, state == 2);
+        const double cx = 14.5 + (state == 2), cy = y0 + 7 + (state == 2);
+        if (up)
+            Poly(cv, {{cx, cy - 4}, {cx + 6, cy + 3}, {cx - 6, cy + 3}}, L.text);
+        else
+            Poly(cv, {{cx, cy + 4}, {cx + 6, cy - 3}, {cx - 6, cy - 3}}, L.text);
+    };
+    half(0, true, which == 1 ? 2 : which == 2 ? 1 : 0);
+    half(14, false, which == 3 ? 2 : which == 4 ? 1 : 0);
+    return cv;
+}
+
 void BuildButtons() {
     if (!Wanted("vvimages.rle")) return;
     std::vector<Canvas> img(147);
-    auto unused = [] {
-        Canvas c(1, 1, {30, 30, 30});
-        return c;
-    };
     auto triple = [&](int at, const std::function<Canvas(int)>& make) {
         for (int s = 0; s < 3; ++s) img[at + s] = make(s);
     };
-    auto plain = [&](int w, int h, RGB accent) {
-        return [=](int s) { return TextButton(w, h, s, "", accent); };
-    };
     triple(0, ExitFrame);
     // The jump bar's members, each the size of its place in the cluster at
-    // the top right of the sector screens (the system's at 43: 18..20 are the
-    // intrusion's exit, whose picture 20 the rooms draw at a fixed index).
+    // the top right of the sector screens. The factbook's hover lies apart
+    // (13 is the alarm strip's), the system's at 43 (18, 19 and 133 are the
+    // world view's, 20 the intrusion's exit picture).
     const char* jump[7] = {"VORTEX", "M", "F", "B", "S", "W", "A"};
-    const int jumpAt[7] = {4, 8, 12, 15, 43, 21, 24};
+    const int jumpAt[7][3] = {{4, 5, 6}, {8, 9, 10}, {12, 118, 14}, {15, 16, 17}, {43, 44, 45}, {21, 22, 23}, {24, 25, 26}};
     const int jumpW[7] = {54, 27, 21, 22, 27, 22, 22}, jumpH[7] = {39, 22, 26, 25, 21, 25, 27};
     const RGB jumpAccent[7] = {{120, 160, 255}, {70, 200, 120}, {240, 190, 80}, {230, 210, 90},
                                {80, 200, 230},  {230, 70, 60},  {180, 120, 230}};
     for (int k = 0; k < 7; ++k)
-        triple(jumpAt[k], [&](int s) { return TextButton(jumpW[k], jumpH[k], s, jump[k], jumpAccent[k]); });
-    triple(18, [](int s) { return TextButton(60, 26, s, "EXIT", {240, 70, 60}); });
+        for (int st = 0; st < 3; ++st) img[jumpAt[k][st]] = TextButton(jumpW[k], jumpH[k], st, jump[k], jumpAccent[k]);
+    img[13] = AlarmStrip();
+    img[20] = IntrusionExit();
     triple(27, [](int s) { return TextButton(58, 26, s, "ACCEPT", {90, 230, 110}); });
     triple(30, [](int s) { return TextButton(58, 26, s, "ACCEPT", {90, 230, 110}); });
     {
@@ -1385,9 +1529,15 @@ void BuildButtons() {
         Text(c, gSmall, 45, 96, "HOST", {120, 235, 255}, 1, CENTRE);
         img[33] = c;
     }
-    triple(34, plain(40, 30, {80, 200, 230}));
+    // The Exit of the tracer's windows and of the war report.
+    triple(34, [](int s) { return TextButton(57, 25, s, "EXIT", {240, 70, 60}); });
     triple(37, SlotButton);
     triple(40, [](int s) { return TextButton(57, 25, s, "OK", {90, 230, 110}); });
+    // The maps sector's world view button (the regional and overview
+    // buttons at 112 and 115).
+    img[18] = WorldViewButton(0);
+    img[19] = WorldViewButton(1);
+    img[133] = WorldViewButton(2);
     // The advisors' call buttons: slot 0 at 46..48, slot s at 48 + s (normal),
     // 53 + s (hover) and 58 + s (selected); the looks of an advisor out of
     // office: resigned 120 + slot, killed 126, scandal 127.
@@ -1417,15 +1567,28 @@ void BuildButtons() {
     triple(98, [](int s) { return TextButton(60, 26, s, "COMMIT", {90, 230, 110}); });
     triple(101, [](int s) { return TextButton(60, 26, s, "ADVICE", {180, 120, 230}); });
     triple(104, ListLamp);
-    for (int k = 107; k <= 116; k += 3) triple(k, plain(40, 30, {80, 200, 230}));
+    // The lever arrows: the budget's eight and the troop window's.
+    for (int k = 0; k < 5; ++k) img[107 + k] = LeverArrows(k);
+    triple(112, RegionalViewButton);
+    triple(115, OverviewButton);
     img[119] = AidFooter();
     for (int k = 0; k < 5; ++k) img[128 + k] = SpinArrows(k);
-    triple(134, plain(40, 30, {240, 190, 80}));
-    triple(137, plain(40, 30, {80, 200, 230}));
-    // The small check button of the Event Vortex's time scales and locator.
-    triple(141, [](int s) { return TextButton(17, 17, s, s == 2 ? "x" : "", {180, 120, 230}); });
-    triple(144, plain(40, 30, {230, 70, 60}));
-    for (int k : {3, 7, 11, 85, 133, 140}) img[k] = unused();
+    // The budget's reset plates, one for all eight levers.
+    triple(134, [](int s) { return TextButton(42, 32, s, "RESET", {240, 190, 80}); });
+    // Previous and next of the traitor case pages (the filter's targets,
+    // the surveillance report, the investigation and the evidence).
+    triple(137, [](int s) { return VortexArrow(31, 22, s, 3, false); });
+    triple(144, [](int s) { return VortexArrow(47, 22, s, 2, false); });
+    triple(141, SmallCheck);
+    // Pictures of one look in every state: the status line's panel, the
+    // filter toggle and overlay, the overview's statistics button and the
+    // investigation folder.
+    img[3] = StatusPanel();
+    const RGB maps{70, 200, 120};
+    img[7] = SymbolButton(17, 17, 0, maps, Funnel);
+    img[11] = SymbolButton(17, 17, 0, maps, Sheets);
+    img[85] = SymbolButton(17, 17, 0, maps, Bars);
+    img[140] = FolderButton(0);
 
     std::vector<Picture> pics;
     for (int k = 0; k < 147; ++k) {

@@ -518,6 +518,7 @@ void BuildVrellDebugDialog()
     g_debugExit = NewPushButton(CS_NORMAL, 20, 310, 60, 30, nullptr, nullptr, VrellDebugDialog_EXIT);
     if (g_debugExit) {
         SetControlText(&g_debugExit->Head, "Exit This Dialog", 301, 40);
+        SetButtonLabel(g_debugExit, "EXIT");
         AddToWindow(VRELL_DebugDialog, &g_debugExit->Head);
     }
 }

@@ -17,6 +17,7 @@
 #include "shell/gamestate.h"
 #include "shell/playerhistory.h"
 #include "shell/screenmedia.h"
+#include "shell/sectorscreens.h"
 #include "shell/status.h"
 #include "shell/voicequeue.h"
 #include "sim/QSTUFF.h"
@@ -272,15 +273,16 @@ void ClearVrellAlarmBar()
     ShowCursor();
 }
 
+// The alarm strip's picture in the button images.
+constexpr int ALARM_STRIP_IMAGE = 13;
+
 void DrawVrellAlarm(int16_t clear, int16_t fill, int16_t colour)
 {
     if (!VRELL_AlarmShown) return;
     HideCursor();
     if (clear) {
-        // The strip around the bar.
-        MW_PenColor(4);
-        MW_FrameRect(3, 24, 91, 52);
-        MW_FrameRect(12, 29, 82, 47);
+        // The strip's picture around the bar.
+        if (GUI_Images[ALARM_STRIP_IMAGE]) DrawRleImage(GUI_Images[ALARM_STRIP_IMAGE], 3, 24);
         MW_PenColor(0);
         MW_PaintRect(15, 32, 79, 44);
     }

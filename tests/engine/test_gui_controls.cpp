@@ -1,5 +1,7 @@
 // Controls, screens and dispatch, driven by scripted input through the
 // toolkit's own hit tests and tracking loops.
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/TEXTBOX.h"
@@ -490,6 +492,66 @@ TEST_F(Controls, WaitKeyOrClickAnswersKeysAndPresses)
     EXPECT_EQ(hooks, 1);
     EXPECT_EQ(captures, 1);
     EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
+}
+
+// A label face in the game font: the plate's bevel in the look of each
+// state, the label's glyphs six pixels apart and centred, a new label in
+// place of the old one, and a button's shared pictures left alone.
+TEST_F(Controls, LabelFacesShowTheLabelOnAPlateInEachState)
+{
+    std::vector<uint8_t> font;
+    {
+        FILE* f = std::fopen(VV_SOURCE_DIR "/data/fonts/vv08.fnt", "rb");
+        ASSERT_NE(f, nullptr);
+        for (int c; (c = std::fgetc(f)) != EOF;) font.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    ASSERT_EQ(MW_SetFont(font.data()), 0);
+    TPushButton* b = NewPushButton(CS_NORMAL, 100, 100, 20, 14, nullptr, nullptr, nullptr);
+    ASSERT_EQ(SetButtonLabel(b, "HH"), 0);
+    EXPECT_TRUE(b->Head.Flags & CF_IMAGES);
+    AddScreenControl(Screen(), &b->Head);
+    // Light 6, face 11, shadow 232, text 23; lit 248, 84, 214, 255; pressed
+    // (bevel turned in) 15, 85, 165, 47.
+    const struct {
+        int state;
+        uint8_t topLeft, face, bottomRight, text;
+    } looks[] = {{CS_NORMAL, 6, 11, 232, 23}, {CS_HOVER, 248, 84, 214, 255}, {CS_SELECTED, 165, 85, 15, 47}};
+    for (const auto& look : looks) {
+        DrawControl(&b->Head, look.state);
+        EXPECT_EQ(Pixel(100, 100), look.topLeft) << look.state;
+        EXPECT_EQ(Pixel(119, 113), look.bottomRight) << look.state;
+        EXPECT_EQ(Pixel(102, 102), look.face) << look.state;
+        // "HH": two six-pixel glyphs, 12 pixels centred in 20 (one pixel to
+        // the right and down when pressed), rows 2..11.
+        int left = 99, right = 0, top = 99, bottom = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 20; ++x)
+                if (Pixel(100 + x, 100 + y) == look.text) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        const int o = look.state == CS_SELECTED ? 1 : 0;
+        EXPECT_GE(left, 4 + o) << look.state;
+        EXPECT_LE(right, 15 + o) << look.state;
+        EXPECT_GE(top, 2 + o) << look.state;
+        EXPECT_LE(bottom, 11 + o) << look.state;
+        EXPECT_GT(right - left, 8) << look.state;
+    }
+    // A second label replaces the first (the sanitizer sees the old freed
+    // once); lines are stacked and centred.
+    TRleImage* first = b->NormalImage;
+    ASSERT_EQ(SetButtonLabel(b, "H\nH"), 0);
+    EXPECT_NE(b->NormalImage, first);
+    // Shared pictures given later are not the face's to free.
+    TRleImage* shared[3] = {SolidImage(20, 14, 3), SolidImage(20, 14, 4), SolidImage(20, 14, 5)};
+    TPushButton* c = NewPushButton(CS_NORMAL, 200, 100, 20, 14, nullptr, nullptr, nullptr);
+    SetButtonImages(c, shared[0], shared[1], shared[2]);
+    ASSERT_EQ(SetButtonLabel(c, "X"), 0);
+    for (TRleImage* s : shared) EXPECT_NE(c->NormalImage, s);
+    for (TRleImage* s : shared) FreeImage(s);
+    FreeButton(c);
+    MW_SetFont(nullptr);
 }
 
 } // namespace

@@ -65,10 +65,15 @@ TEST(ArtButtons, ArchiveHolds147ImagesOfTheListedSizes) {
     struct Want {
         int first, last, w, h;
     };
-    const Want table[] = {{0, 2, 48, 40},    {4, 6, 54, 39},     {8, 10, 27, 22},   {12, 14, 21, 26},
-                          {15, 17, 22, 25},  {18, 20, 60, 26},   {21, 23, 22, 25},  {24, 26, 22, 27},
-                          {27, 32, 58, 26},  {33, 33, 90, 120},
-                          {34, 36, 40, 30},  {37, 39, 29, 28},   {40, 42, 57, 25},  {43, 45, 27, 21},
+    const Want table[] = {{0, 2, 48, 40},    {4, 6, 54, 39},     {8, 10, 27, 22},   {12, 12, 21, 26},
+                          {118, 118, 21, 26}, {14, 14, 21, 26},  {13, 13, 88, 28},  {15, 17, 22, 25},
+                          {18, 19, 48, 47},  {133, 133, 48, 47}, {20, 20, 60, 26},  {21, 23, 22, 25},
+                          {24, 26, 22, 27},  {27, 32, 58, 26},   {33, 33, 90, 120},
+                          // the status panel, the filter's two switches, the statistics
+                          // button and the folder: one picture each
+                          {3, 3, 413, 27},   {7, 7, 17, 17},     {11, 11, 17, 17},  {85, 85, 17, 17},
+                          {140, 140, 46, 34},
+                          {34, 36, 57, 25},  {37, 39, 29, 28},   {40, 42, 57, 25},  {43, 45, 27, 21},
                           // the advisors' call buttons: slot 0, then slots 1..5 normal,
                           // hover and selected; the out-of-office looks
                           {46, 48, 50, 44},  {49, 49, 49, 44},   {50, 53, 42, 44},  {54, 54, 49, 44},
@@ -78,8 +83,9 @@ TEST(ArtButtons, ArchiveHolds147ImagesOfTheListedSizes) {
                           // the command box: categories, Undo and Send, the dialog's
                           // three buttons, its list lamp, the aid window's footer
                           {73, 84, 40, 30},  {86, 88, 40, 30},   {89, 94, 40, 20},  {95, 103, 60, 26},
-                          {104, 106, 22, 16}, {107, 118, 40, 30}, {119, 119, 96, 102},
-                          {128, 132, 15, 26}, {134, 139, 40, 30}, {141, 143, 17, 17}, {144, 146, 40, 30}};
+                          {104, 106, 22, 16}, {107, 111, 29, 28}, {112, 114, 25, 24}, {115, 117, 64, 27},
+                          {119, 119, 96, 102}, {128, 132, 15, 26}, {134, 136, 42, 32}, {137, 139, 31, 22},
+                          {141, 143, 17, 17}, {144, 146, 47, 22}};
     for (const Want& w : table)
         for (int i = w.first; i <= w.last; ++i) {
             rlearchive::Picture p = rlearchive::Render(one[i], 0);

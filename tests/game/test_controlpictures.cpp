@@ -1,0 +1,579 @@
+// Every control of every screen shows a picture: the game played in a child
+// process through each screen and window a player opens, and at each of the
+// script's screenshots every drawn control is looked at (control_check.h).
+// A control that lost its picture, or one added without one, fails here
+// with its status text and place.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/NIMBRA.h"
+#include "game/control_check.h"
+#include "game/opening.h"
+#include "platform/headless.h"
+#include "platform/plat.h"
+#include "engine/TEXTBOX.h"
+#include "engine/rleimage.h"
+#include "platform/mw.h"
+#include "shell/gamestate.h"
+#include "shell/playerhistory.h"
+#include "shell/vrellstate.h"
+#include "sim/QSTUFF.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+std::vector<std::string> g_shotNames;
+int g_shotsLooked = 0;
+FILE* g_report = nullptr;
+// What the run's player brings along, set when the named shot is looked at:
+// the Gambit's higher levels opened, the traitor's targets found (as the
+// Event Vortex's details of each case would find them).
+std::map<std::string, void (*)()> g_atShot;
+
+// At each screenshot of the script: the faults of the frame on show.
+void LookAtShots()
+{
+    const int shots = Headless_ScriptShotCount();
+    while (g_shotsLooked < shots) {
+        const std::string name =
+            g_shotsLooked < int(g_shotNames.size()) ? g_shotNames[size_t(g_shotsLooked)] : "shot";
+        ++g_shotsLooked;
+        for (const std::string& f : controlcheck::Faults(name)) std::fprintf(g_report, "%s\n", f.c_str());
+        if (g_atShot.count(name)) g_atShot[name]();
+        std::fprintf(g_report, "looked at %s (screen %d)\n", name.c_str(), int(GameState.ScreenCode));
+        std::fflush(g_report);
+    }
+}
+
+class ControlPictures : public ::testing::Test {
+protected:
+    fs::path root_, dir_;
+    void SetUp() override
+    {
+        g_shotNames.clear();
+        g_shotsLooked = 0;
+        g_atShot.clear();
+        if (!fs::exists(BuildDir() / "gamedir" / "vvimages.rle")) GTEST_SKIP() << "the game directory is not built";
+        root_ = fs::temp_directory_path() / ("vv_pictures_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        dir_ = root_ / "game";
+        fs::create_directories(dir_);
+        for (const fs::directory_entry& e : fs::directory_iterator(BuildDir() / "gamedir")) {
+            if (e.is_directory()) fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
+            else fs::copy_file(e.path(), dir_ / e.path().filename());
+        }
+    }
+    void TearDown() override
+    {
+        if (!root_.empty() && !HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
+        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
+    }
+
+    // The game in a child with the script; the report's lines come back.
+    std::vector<std::string> Run(const std::string& script, const char* sw)
+    {
+        fs::path out = root_ / "report.txt";
+        // The shots are written as PNG files, and each is a place to look.
+        std::istringstream lines(script);
+        std::string text;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("shot ", 0) == 0) {
+                g_shotNames.push_back(line.substr(5));
+                line += ".png";
+            }
+            text += line + "\n";
+        }
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(600); // a run that hangs ends here
+            if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
+            ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
+            ::setenv("VV_SHOT_DIR", (root_ / "shots").c_str(), 1);
+            fs::create_directories(root_ / "shots");
+            if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
+            g_report = std::fopen(out.c_str(), "w");
+            if (!g_report) std::_Exit(124);
+            char a0[] = "vv", a1[8] = {};
+            std::snprintf(a1, sizeof a1, "%s", sw ? sw : "");
+            char* argv[] = {a0, a1, nullptr};
+            Plat_Shutdown();
+            Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+            if (Plat_Init() != 0) std::_Exit(122);
+            if (Headless_SetScript(text.c_str()) != 0) std::_Exit(123);
+            Plat_AddPollHook(LookAtShots);
+            StartUp(sw ? 2 : 1, argv);
+            PlayOpeningSequence();
+            RunMainLoop();
+            std::fprintf(g_report, "ended\n");
+            std::fclose(g_report);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the game's run ended with " << st;
+        std::vector<std::string> report;
+        std::ifstream in(out);
+        for (std::string line; std::getline(in, line);) report.push_back(line);
+        return report;
+    }
+
+    // Every screenshot was looked at and none showed a blank control.
+    void Expect(const std::vector<std::string>& report)
+    {
+        int looked = 0;
+        std::string faults;
+        for (const std::string& line : report) {
+            if (line.rfind("looked at ", 0) == 0) ++looked;
+            else if (line != "ended") faults += line + "\n";
+        }
+        EXPECT_EQ(looked, int(g_shotNames.size()));
+        EXPECT_FALSE(report.empty() || report.back() != "ended") << "the run did not end in order";
+        EXPECT_EQ(faults, "");
+    }
+};
+
+// A pixel block of one colour as an image.
+TRleImage* Solid(int w, int h, uint8_t colour)
+{
+    std::vector<uint8_t> px(size_t(w) * size_t(h), colour);
+    return RleImageOfPixels(px.data(), w, h, w);
+}
+
+// Login, the start menu's Presidential Simulator, the hub.
+const char* const kLogin = R"(
+wait 20000
+type Ada
+key Enter
+wait 500
+shot login
+click 143 297
+wait 3000
+shot startmenu
+move 164 194
+wait 100
+press
+wait 100
+release
+wait 20000
+move 320 470
+wait 500
+shot hub
+)";
+
+// A U.S. sabotage order against country 31 on the eighth day: the first
+// event of the Vortex's second slot in its week view.
+void QueueOurOrder(const fs::path& dir)
+{
+    TQueueRec q{};
+    q.timevalue = uint32_t(GAME_EPOCH - 14 * 3600 + 7 * 86400 + 60);
+    q.EventType = ET_PLAYER_ACTION;
+    q.eventcode = ACT_SABOTAGE;
+    q.ActingCountry = US_COUNTRY;
+    q.VictimCountry = 31;
+    q.RecordStatus = RS_PENDING;
+    q.oldambition = 3.0f;
+    q.oldethic = 3.0f;
+    std::memset(q.WhoKnew, 255, 3);
+    q.Parent = -1;
+    q.Probability = 1.0;
+    q.VVCaseId = -1;
+    uint8_t bytes[QUEUE_REC_BYTES];
+    EncodeQueueRec(&q, bytes);
+    std::ofstream(dir / "queue.s0", std::ios::binary | std::ios::app).write(reinterpret_cast<char*>(bytes), sizeof bytes);
+}
+
+} // namespace
+
+// The check itself: on a screen of its own it finds a button without a
+// picture, one whose picture is a plain colour, one that shows the
+// stand-in's colours and one that is never lit, and passes a face with a
+// label and what lies under an open window.
+TEST(ControlCheck, FindsBlankControlsAndPassesPicturedOnes)
+{
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    ASSERT_EQ(Plat_Init(), 0);
+    ASSERT_EQ(MW_InitGraphics(0), 0);
+    std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+    TScreenStack* saved = GUI_ScreenStack;
+    GUI_ScreenStack = NewScreenStack();
+    TScreen* s = GUI_ScreenStack->Screens[0];
+    TPushButton* none = NewPushButton(CS_NORMAL, 10, 10, 30, 20, nullptr, nullptr, nullptr);
+    TPushButton* plain = NewPushButton(CS_NORMAL, 50, 10, 30, 20, nullptr, nullptr, nullptr);
+    SetButtonImages(plain, Solid(30, 20, 40), Solid(30, 20, 41), Solid(30, 20, 42));
+    // The stand-in's own colours: its fill with the mark inside.
+    std::vector<uint8_t> marked(30 * 20, uint8_t(GUI_FillColour));
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 25; ++x) marked[size_t(y) * 30 + size_t(x)] = uint8_t(GUI_MarkColour);
+    TPushButton* standIn = NewPushButton(CS_NORMAL, 90, 10, 30, 20, nullptr, nullptr, nullptr);
+    TRleImage* standInImage = RleImageOfPixels(marked.data(), 30, 20, 30);
+    SetButtonImages(standIn, standInImage, standInImage, standInImage);
+    TPushButton* labelled = NewPushButton(CS_NORMAL, 130, 10, 30, 20, nullptr, nullptr, nullptr);
+    ASSERT_EQ(SetButtonLabel(labelled, "OK"), 0);
+    // Pictures given, then the flag that lets it light up toggled off again.
+    TPushButton* unlit = NewPushButton(CS_NORMAL, 250, 10, 30, 20, nullptr, nullptr, nullptr);
+    ASSERT_EQ(SetButtonLabel(unlit, "NO"), 0);
+    ToggleControlFlags(&unlit->Head, CF_IMAGES);
+    TPushButton* hidden = NewPushButton(CS_HIDDEN, 170, 10, 30, 20, nullptr, nullptr, nullptr);
+    TPushButton* under = NewPushButton(CS_NORMAL, 210, 100, 30, 20, nullptr, nullptr, nullptr);
+    SetButtonImages(under, Solid(30, 20, 40), Solid(30, 20, 41), Solid(30, 20, 42));
+    TWindow* w = NewWindow(200, 90, 100, 60, 0, nullptr, nullptr);
+    for (TPushButton* b : {none, plain, standIn, labelled, unlit, hidden, under}) AddScreenControl(s, &b->Head);
+    AddScreenControl(s, &w->Head);
+    DrawScreen(s);
+    OpenWindow(w);
+
+    const std::vector<std::string> faults = controlcheck::Faults("test");
+    ASSERT_EQ(faults.size(), 4u);
+    EXPECT_NE(faults[0].find("at (10, 10) 30 x 20, kind 1, state 3 has no picture"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("at (50, 10) 30 x 20, kind 1, state 3 shows one colour, 40"), std::string::npos)
+        << faults[1];
+    EXPECT_NE(faults[2].find("at (90, 10) 30 x 20, kind 1, state 3 shows only the stand-in colours"),
+              std::string::npos)
+        << faults[2];
+    EXPECT_NE(faults[3].find("at (250, 10) 30 x 20, kind 1, state 3 is never lit under the pointer"), std::string::npos)
+        << faults[3];
+
+    CloseWindow(w);
+    standIn->NormalImage = standIn->HoverImage = standIn->SelectedImage = nullptr;
+    FreeImage(standInImage);
+    FreeScreenStack(GUI_ScreenStack); // windows are left to their owners
+    FreeWindow(w);
+    std::free(GUI_ScreenStack->Screens[0]);
+    std::free(GUI_ScreenStack);
+    GUI_ScreenStack = saved;
+    MW_StopGraphics();
+    Plat_Shutdown();
+}
+
+TEST_F(ControlPictures, EverySectorScreenAndWindowShowsItsControls)
+{
+    QueueOurOrder(dir_);
+    // The crisis option's window is sized by its text: its Do button.
+    char* lines[10];
+    const int32_t n = FormatTextBox(CrisisDescriptions[CO_PULL_OUT_OPERATIVES], lines, 10, 372);
+    FreeTextBoxLines(lines, 10);
+    const int optionH = n * 10 + 86, optionY = (480 - optionH) / 2;
+    const std::string doIt = std::to_string(120 + 81 + 5) + " " + std::to_string(optionY + optionH - 40 + 5);
+    std::string script = std::string(kLogin) + R"(
+key c
+wait 500
+key 0
+wait 8000
+click 320 40
+wait 8000
+move 200 420
+wait 500
+shot vortex
+click 310 280
+wait 1500
+move 500 420
+wait 500
+shot details
+click 92 257
+wait 1500
+move 500 420
+wait 500
+shot history
+click 50 283
+wait 1500
+click 92 277
+wait 1500
+move 500 420
+wait 500
+shot crisis
+click 118 271
+wait 1500
+move 500 420
+wait 500
+shot option
+click )" + doIt + R"(
+wait 1500
+key Enter
+wait 1500
+click 130 300
+wait 1500
+click 100 305
+wait 1500
+move 40 450
+wait 1500
+shot host
+move 320 200
+wait 1000
+click 574 24
+wait 8000
+move 300 200
+wait 500
+shot world
+move 175 250
+wait 1000
+press
+wait 100
+release
+wait 3000
+click 605 212
+wait 4000
+move 300 200
+wait 500
+shot region
+click 158 438
+wait 2000
+move 300 200
+wait 500
+shot filter
+)";
+    static const int kPageX[5] = {216, 261, 306, 351, 396};
+    for (int p = 0; p < 5; ++p)
+        script += "click " + std::to_string(kPageX[p]) + " 424\nwait 1500\nmove 300 200\nwait 500\nshot page" +
+                  std::to_string(p) + "\n";
+    script += R"(
+click 158 438
+wait 2000
+click 595 247
+wait 6000
+move 300 420
+wait 500
+shot overview
+click 300 200
+wait 2000
+shot rearstats
+click 300 200
+wait 1500
+move 2 200
+wait 1500
+move 40 100
+wait 500
+shot aidbox
+click 36 81
+wait 2000
+move 300 240
+wait 500
+shot actions
+click 143 345
+wait 2000
+move 300 240
+wait 1500
+click 538 86
+wait 30000
+move 300 200
+wait 500
+shot warroom
+move 175 250
+wait 1000
+press
+wait 100
+release
+wait 3000
+click 219 394
+wait 3000
+move 300 200
+wait 500
+shot troops
+click 162 286
+wait 3000
+click 579 322
+wait 2000
+click 579 322
+wait 2000
+move 300 420
+wait 500
+shot warreport
+click 137 270
+wait 2000
+click 610 44
+wait 8000
+move 300 420
+wait 500
+shot factbook
+click 611 85
+wait 8000
+move 300 40
+wait 500
+shot budget
+click 574 106
+wait 8000
+move 300 420
+wait 500
+shot system
+click 164 274
+wait 2000
+move 300 420
+wait 500
+shot options
+click 611 454
+wait 2000
+click 164 154
+wait 2000
+move 300 420
+wait 500
+shot slots
+click 164 89
+wait 2000
+shot slotwindow
+click 209 306
+wait 2000
+click 611 454
+wait 2000
+click 538 44
+wait 15000
+move 300 420
+wait 500
+shot office
+click 420 216
+wait 3000
+move 300 420
+wait 500
+shot staffreport
+click 589 149
+wait 2000
+click 420 194
+wait 3000
+shot hotspots
+press
+wait 100
+release
+wait 2000
+click 574 106
+wait 8000
+click 164 314
+wait 8000
+move 300 40
+wait 500
+shot gameover
+quit
+)";
+    Expect(Run(script, "/s"));
+}
+
+// The VexilVrell Gambit at level two, where the traitor's alarm is up from
+// the start: the level access window, the maps with the investigation
+// folder, the tracer's menu, the surveillance report, the investigation
+// mode with its evidence and suspect windows; the advisors' office, its Top
+// Secret menu and the intrusion into the advisor's computer.
+TEST_F(ControlPictures, TheTraitorGamesScreensShowTheirControls)
+{
+    g_atShot["startmenu"] = [] { INIT_Player.Flags |= PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN; };
+    g_atShot["maps"] = [] {
+        for (TVVEvent* e = VRELL_CaseListHead; e; e = e->Next) e->TargetFound = 1;
+    };
+    const std::string script = R"(
+wait 20000
+type Ada
+key Enter
+wait 500
+click 143 297
+wait 3000
+shot startmenu
+move 164 114
+wait 100
+press
+wait 100
+release
+wait 2000
+move 400 340
+wait 500
+shot levelaccess
+click 128 291
+wait 20000
+key c
+wait 500
+key 0
+wait 8000
+click 320 290
+wait 8000
+move 300 200
+wait 500
+shot maps
+click 598 289
+wait 3000
+shot tracer
+click 182 222
+wait 3000
+shot surveillance
+click 343 355
+wait 1500
+click 304 355
+wait 1500
+click 162 353
+wait 3000
+click 182 242
+wait 3000
+shot investigation
+click 142 262
+wait 3000
+shot evidence
+click 92 342
+wait 3000
+click 142 282
+wait 3000
+shot suspect
+click 137 426
+wait 3000
+shot investigation2
+click 162 376
+wait 3000
+shot tracer2
+click 202 273
+wait 3000
+move 300 200
+wait 500
+shot maps2
+click 538 44
+wait 15000
+move 300 420
+wait 500
+shot office
+click 560 420
+wait 10000
+move 300 420
+wait 500
+shot intrusion
+click 475 245
+wait 5000
+move 100 420
+wait 500
+shot terminal
+click 600 457
+wait 10000
+click 310 260
+wait 12000
+click 420 314
+wait 3000
+move 300 420
+wait 500
+shot topsecret
+click 420 216
+wait 2000
+shot leak
+click 112 203
+wait 3000
+click 420 238
+wait 2000
+shot accusation
+click 112 213
+wait 3000
+click 420 314
+wait 3000
+move 300 420
+wait 500
+shot backonline
+quit
+)";
+    Expect(Run(script, "/s"));
+}
