@@ -18,6 +18,20 @@ protected:
     TAdvisorProfile* p = nullptr;
 };
 
+// A seed after which the next draws of RandomRange(lo, hi) start with the
+// given values.
+uint32_t SeedDrawing(int16_t lo, int16_t hi, std::initializer_list<int16_t> draws)
+{
+    for (uint32_t seed = 1; seed < 1000000; seed++) {
+        Crt_Srand(seed);
+        bool all = true;
+        for (int16_t v : draws) all = all && RandomRange(lo, hi) == v;
+        if (all) return seed;
+    }
+    ADD_FAILURE() << "no seed draws the wanted values";
+    return 1;
+}
+
 TEST_F(Standing, TheSettersKeepTheirRangesAndRestWhileTheAdvisorsDo)
 {
     struct Case {
@@ -149,6 +163,58 @@ TEST_F(Standing, TakenAdviceRaisesEveryAdvisorWhoGaveIt)
     EXPECT_EQ(q->Recommendations->State, REC_TAKEN);
     ApplyAdviceOutcome(OUTCOME_TAKEN, 56, 13);
     EXPECT_FLOAT_EQ(q->Leadership, 53.75f);
+}
+
+// Taken at the deadline itself is late: a Leadership of 40 gains 0.1 of
+// what it lacks, 40 x (1 + 0.1 x 0.6) = 42.4; a second before it, in time,
+// 40 x (1 + 0.15 x 0.6) = 43.6.
+TEST_F(Standing, AdviceTakenAtOrAfterItsDeadlineGainsLess)
+{
+    GameState.ScreenCode = 0;
+    TAdvisorProfile* q = ADV_Cabinet[4];
+    p->Leadership = q->Leadership = 40.0f;
+    TRecommendation* late = NewRecommendation(p, 70, 9, 2, 0, 3600);
+    TRecommendation* inTime = NewRecommendation(q, 70, 9, 2, 0, 3601);
+    IndexRecommendation(p, late);
+    IndexRecommendation(q, inTime);
+    GameState.GameSeconds += 3600;
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 70, 9);
+    EXPECT_FLOAT_EQ(p->Leadership, 42.4f);
+    EXPECT_EQ(late->State, REC_TAKEN_LATE);
+    EXPECT_FLOAT_EQ(q->Leadership, 43.6f);
+    EXPECT_EQ(inTime->State, REC_TAKEN);
+    // A second commitment of the same action still pays by the clock, and
+    // the record keeps its first verdict.
+    GameState.GameSeconds += 1;
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 70, 9);
+    EXPECT_FLOAT_EQ(q->Leadership, 43.6f * (1.0f + 0.1f * (1.0f - 0.436f)));
+    EXPECT_EQ(inTime->State, REC_TAKEN);
+}
+
+// A crisis option resolved on taken advice costs a Leadership of 40 a tenth
+// of its share, 40 x (1 - 0.1 x 0.4) = 38.4, when the roll of 1..100 beats
+// 40; a roll of 40 spares it, and advice never taken is left alone.
+TEST_F(Standing, ACrisisCostsWhoseTakenAdviceLedToIt)
+{
+    struct Case {
+        uint8_t state;
+        int16_t roll;
+        float want;
+    } cases[] = {
+        {REC_TAKEN, 41, 38.4f}, {REC_TAKEN_LATE, 100, 38.4f}, {REC_TAKEN, 40, 40.0f},
+        {REC_OPEN, 41, 40.0f},  {REC_EXPIRED, 100, 40.0f},
+    };
+    for (const Case& c : cases) {
+        ClearRecommendationIndex();
+        p->Leadership = 40.0f;
+        TRecommendation* r = NewRecommendation(p, 80, 11, 2, 0, 432000);
+        IndexRecommendation(p, r);
+        r->State = c.state;
+        Crt_Srand(SeedDrawing(1, 100, {c.roll}));
+        ApplyAdviceOutcome(OUTCOME_CRISIS, 80, 11);
+        EXPECT_FLOAT_EQ(p->Leadership, c.want) << "state " << int(c.state) << ", roll " << c.roll;
+        EXPECT_EQ(r->State, c.state);
+    }
 }
 
 // Ambition 6 and Ego 6 unchanged since the advice: k = 100, so every roll
