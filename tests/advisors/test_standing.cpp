@@ -217,6 +217,37 @@ TEST_F(Standing, ACrisisCostsWhoseTakenAdviceLedToIt)
     }
 }
 
+// The mood evaluation with every standing at its review values and the rank
+// expected, at the top of the cabinet (Ambition 2 x Ego 3 = 6) and a power of
+// 40: the streak adds three per step up to five either way, then 15 at most.
+TEST_F(Standing, TheStreakWeighsTheMoodUpToFifteen)
+{
+    p->Influence = p->Leadership = p->Popularity = 50.0f;
+    for (int i = 0; i < 9; i++) p->Review[i] = 50.0f;
+    p->CabinetRank = p->ExpectedRank = 1;
+    p->Ambition = 2.0f;
+    p->Ego = 3.0f;
+    p->CurrentPower = 40.0f;
+    struct Case {
+        int8_t streak;
+        float factor, chance;
+    } cases[] = {
+        {0, 6, 46},   {2, 12, 52},  {5, 21, 61},  {6, 21, 61},   {100, 21, 61},
+        {-1, 3, 43},  {-3, -3, 57}, {-5, -9, 51}, {-6, -9, 51},  {-100, -9, 51},
+    };
+    for (const Case& c : cases) {
+        p->Streak = c.streak;
+        float factor = 0, chance = 0;
+        ComputeMoodChange(p, 0.0f, &factor, &chance);
+        EXPECT_FLOAT_EQ(factor, c.factor) << "streak " << int(c.streak);
+        EXPECT_FLOAT_EQ(chance, c.chance) << "streak " << int(c.streak);
+    }
+    p->Streak = 7;
+    float factor = 0;
+    ComputeMoodChange(p, -2.5f, &factor, nullptr);
+    EXPECT_FLOAT_EQ(factor, 6 + 15 - 2.5f);
+}
+
 // Ambition 6 and Ego 6 unchanged since the advice: k = 100, so every roll
 // but 100 acts; a failure of taken advice with limit 4 costs 0.19 of it.
 TEST_F(Standing, AFailedActionCostsTheAmbitionOfWhoAdvisedIt)
