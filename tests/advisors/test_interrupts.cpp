@@ -165,6 +165,46 @@ TEST_F(Interrupts, AnOpenItemIsRaisedAgainByItsUrgency)
     for (int k = 0; k < 50; k++) EXPECT_EQ(CheckAdvisorInterrupt(p->ID), 0);
 }
 
+// Each step of the re-raise table at its edge: an item of urgency u raised
+// t times comes back when the draw of 0..99 is below the step's chance and
+// not when it equals it; once t reaches u, not even a draw of 0 brings it
+// back.
+TEST_F(Interrupts, TheReraiseChanceOfEachUrgencyAndRaising)
+{
+    Concerns({});
+    // The check rolls 1..100 against the advisor's will first, then draws.
+    auto seedDrawing = [](int16_t draw) {
+        for (uint32_t seed = 1; seed < 1000000; seed++) {
+            Crt_Srand(seed);
+            RandomRange(1, 100);
+            if (RandomRange(0, 99) == draw) return seed;
+        }
+        ADD_FAILURE() << "no seed draws " << draw;
+        return 1u;
+    };
+    struct Case {
+        uint8_t urgency, raised;
+        int16_t chance; // 0: never raised again
+    } cases[] = {
+        {2, 1, 60}, {3, 1, 75}, {3, 2, 60}, {4, 1, 90}, {4, 2, 75}, {4, 3, 60},
+        {0, 1, 0},  {1, 1, 0},  {2, 2, 0},  {3, 3, 0},  {4, 4, 0},
+    };
+    int16_t country = 40;
+    for (const Case& c : cases) {
+        for (int16_t draw : {int16_t(c.chance - 1), c.chance}) {
+            if (draw < 0) continue;
+            TAgendaItem* a = NewAgendaItem(p, 0, 48, country++, 0, 0, c.urgency);
+            a->TimesRaised = c.raised;
+            Crt_Srand(seedDrawing(draw));
+            const bool raised = CheckAdvisorInterrupt(p->ID) == 1;
+            EXPECT_EQ(raised, draw < c.chance)
+                << "urgency " << int(c.urgency) << ", raised " << int(c.raised) << ", draw " << draw;
+            EXPECT_EQ(a->TimesRaised, c.raised + (raised ? 1 : 0));
+            a->State = AGENDA_OVERDUE; // out of the way of the next case
+        }
+    }
+}
+
 // 20 lit phases of 300 ticks and 20 dark ones of 100: forty changes, and
 // the button ends dark.
 TEST_F(Interrupts, ABlinkShowsItsPhasesAndEndsDark)
