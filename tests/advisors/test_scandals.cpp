@@ -2,6 +2,7 @@
 // President, and the covert discipline of an advisor.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +14,20 @@
 namespace {
 
 std::vector<std::string> g_hookCalls;
+
+// A seed after which the next draws of RandomRange(lo, hi) give the values
+// in order.
+uint32_t SeedDrawing(std::initializer_list<std::array<int16_t, 3>> draws)
+{
+    for (uint32_t seed = 1; seed < 1000000; seed++) {
+        Crt_Srand(seed);
+        bool all = true;
+        for (const auto& d : draws) all = all && RandomRange(d[0], d[1]) == d[2];
+        if (all) return seed;
+    }
+    ADD_FAILURE() << "no seed draws the wanted values";
+    return 1;
+}
 
 class Scandals : public AdvWorld {
 protected:
