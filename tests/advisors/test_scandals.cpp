@@ -144,6 +144,49 @@ TEST_F(Scandals, APresidentsScandalTakesItsKindsRow)
     EXPECT_LT(all.find(texts[1]), all.find("Congress demands answers")) << "one of the first fourteen";
 }
 
+// Each kind's row: the hit is the base plus a draw of low..high, the text the
+// row's line of the file; kind 10 draws a hit of 2..10 and one of the lines
+// 1, 7, 14, 15, 16 and 18.
+TEST_F(Scandals, EveryPresidentsScandalKindHasItsHitAndLine)
+{
+    std::vector<std::string> lines{""};
+    std::istringstream file(ReadText("scan_pre.txt"));
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 19u);
+    struct Case {
+        int16_t kind, base, low, high;
+        int line;
+    } cases[] = {
+        {1, 4, 0, 3, 15}, {2, 1, 0, 2, 18}, {3, 2, 0, 2, 15}, {4, 4, 0, 3, 17},
+        {5, 4, 0, 3, 16}, {6, 3, 0, 2, 17}, {7, 1, 0, 1, 18},
+    };
+    size_t shown = 0;
+    for (const Case& c : cases)
+        for (int16_t draw = c.low; draw <= c.high; draw++) {
+            Crt_Srand(SeedDrawing({{c.low, c.high, draw}}));
+            GameState.Popularity = 50.0f;
+            CUR_USSummary->LER = 0.5;
+            PresidentScandal("scan_pre.txt", 99, c.kind, 9);
+            const int hit = c.base + draw;
+            EXPECT_FLOAT_EQ(GameState.Popularity, 50.0f - hit) << "kind " << c.kind << ", draw " << draw;
+            EXPECT_NEAR(CUR_USSummary->LER, 0.5 - hit / 100.0, 1e-9) << "kind " << c.kind;
+            const std::vector<std::string> texts = Shown("president scandal: ");
+            ASSERT_EQ(texts.size(), ++shown);
+            EXPECT_EQ(texts.back(), lines[size_t(c.line)]) << "kind " << c.kind;
+        }
+    const int kind10[6] = {1, 7, 14, 15, 16, 18};
+    for (int16_t pick = 0; pick < 6; pick++) {
+        const int16_t draw = int16_t(pick == 5 ? 8 : pick); // hits 2..6 and 10
+        Crt_Srand(SeedDrawing({{0, 8, draw}, {0, 5, pick}}));
+        GameState.Popularity = 50.0f;
+        PresidentScandal("scan_pre.txt", 99, 10, 9);
+        EXPECT_FLOAT_EQ(GameState.Popularity, 50.0f - (draw + 2)) << "pick " << pick;
+        const std::vector<std::string> texts = Shown("president scandal: ");
+        ASSERT_EQ(texts.size(), ++shown);
+        EXPECT_EQ(texts.back(), lines[size_t(kind10[pick])]) << "pick " << pick;
+    }
+}
+
 TEST_F(Scandals, TheTraitorsAttemptKillsThePresidentOrIsTriedAgain)
 {
     SIM_Port.AssassinatePlayer = [](uint8_t) { g_hookCalls.push_back("AssassinatePlayer"); };
