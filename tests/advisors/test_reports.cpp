@@ -346,6 +346,31 @@ TEST_F(Reports, DefenseRanksTheCountryInItsRegion)
     EXPECT_TRUE(Has(r, "Country2 ranks  1 of 10")) << r.substr(0, 600);
 }
 
+// A rank counts the members strictly below: country 2 tied with country 9
+// for the best rating has 8 below it and ranks 10 - 8 = 2, and so does
+// country 9; tied with country 0 for the worst it has none below, 10.
+TEST_F(Reports, DefenseRanksCountriesTiedWithOthersTogetherBelow)
+{
+    const double best = Country(9).MilitaryInfluence, worst = Country(0).MilitaryInfluence;
+    TCountryRecord c = Country(2);
+    c.MilitaryInfluence = best;
+    SetCountry(2, c);
+    Select(2);
+    std::string r = Report(REPORT_DEFENSE, 1);
+    EXPECT_TRUE(Has(r, "Country2 ranks  2 of 10 in its region in military rating")) << r.substr(0, 600);
+    Select(9);
+    r = Report(REPORT_DEFENSE, 1);
+    EXPECT_TRUE(Has(r, "Country9 ranks  2 of 10 in its region in military rating")) << r.substr(0, 600);
+    c.MilitaryInfluence = worst;
+    SetCountry(2, c);
+    Select(2);
+    r = Report(REPORT_DEFENSE, 1);
+    EXPECT_TRUE(Has(r, "Country2 ranks 10 of 10 in its region in military rating")) << r.substr(0, 600);
+    Select(0);
+    r = Report(REPORT_DEFENSE, 1);
+    EXPECT_TRUE(Has(r, "Country0 ranks 10 of 10 in its region in military rating")) << r.substr(0, 600);
+}
+
 TEST_F(Reports, DefenseComparesSpendingPerSoldierWithOurs)
 {
     // Equal spending per soldier: line 1, our figure first.
