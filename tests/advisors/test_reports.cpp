@@ -551,6 +551,28 @@ TEST_F(Reports, EconomicConcernItsRankAndTheWordsForItsEnds)
     }
 }
 
+// The country view grades ethics rounded by half a point, the members' ends
+// cut to whole numbers first. Region 0's ethics are 0.5 + 0.2 x ((3 i) mod
+// 27): country 5 has 3.5, graded 4 (Fair, not Wary); the region's mean of
+// 2.0 is 2 (Corrupt); the largest, 5.3, is 5 (Honest); the smallest, 0.5,
+// is cut to 0 before the half point is added, so no grade (Unranked).
+TEST_F(Reports, EconomicGradesEthicsByTheNearestWholeNumber)
+{
+    Select(5);
+    const std::string r = Report(REPORT_ECONOMIC, 2);
+    std::string row;
+    for (const std::string& l : Lines(r))
+        if (Has(l, "Corrupt")) row = l;
+    const size_t fair = row.find("Fair      "), corrupt = row.find("Corrupt   "), honest = row.find("Honest    "),
+                 unranked = row.find("Unranked");
+    ASSERT_NE(fair, std::string::npos) << row;
+    EXPECT_LT(fair, corrupt) << row;
+    EXPECT_LT(corrupt, honest) << row;
+    EXPECT_LT(honest, unranked) << row;
+    EXPECT_NE(unranked, std::string::npos) << row;
+    EXPECT_FALSE(Has(row, "Wary")) << row;
+}
+
 TEST_F(Reports, EconomicOfTheUSLeavesTheComparisonOut)
 {
     Select(US_COUNTRY);
