@@ -14,5 +14,8 @@ extern char* ADV_ReportBuffer; // 30000 bytes, allocated by start-up
 constexpr int ADV_REPORT_BYTES = 30000;
 
 void CreateAdvisorScreenObjects();
-// Main loop service: the blinking call buttons while they are shown.
+// Main loop service: the blinking call buttons while they are shown, and
+// when one toggles next.
+struct TWake;
 void ServiceCallBlinks();
+void CallBlinksWake(TWake& wake);

@@ -458,6 +458,19 @@ uint8_t SpeakAdvisorClip(const char* file, int start, uint8_t freeFlags)
     return SampleHandleSlot(&ADV_Voice);
 }
 
+void AdvisorGesturesWake(TWake& wake)
+{
+    if (GameState.ScreenCode != 701 || !ADV_GesturesOn) return;
+    if (!ADV_GestureScript) {
+        if (ADV_NervousGestures && ADV_CurrentAdvisor) wake.At(ADV_IdleGestureDue + 1); // SOSClockPassed is strict
+        return;
+    }
+    if (ADV_GestureResume != 0) wake.At(ADV_GestureResume + 1);
+    // A script that waits for its animation steps with the animation's own
+    // steps; one whose animation has stopped (or has none) steps at once.
+    else if (!ADV_GestureFlic || !ADV_GestureFlic->IsPlaying) wake.Busy = true;
+}
+
 void ServiceAdvisorGestures(uint8_t leftPressed)
 {
     if (GameState.ScreenCode != 701 || !ADV_GesturesOn) return;

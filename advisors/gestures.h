@@ -60,6 +60,10 @@ uint8_t SpeakAdvisorClip(const char* file, int start, uint8_t freeFlags);
 void TestAdvisor();
 // The main loop's step of the gestures on the advisors' screen.
 void ServiceAdvisorGestures(uint8_t leftPressed);
+// When the gestures act next (a pass with no press): Busy when a step of the
+// script is due at the next pass.
+struct TWake;
+void AdvisorGesturesWake(TWake& wake);
 // A profile about to be freed is no longer the one on screen or gesturing.
 void ForgetAdvisorOnScreen(const TAdvisorProfile* profile);
 // Closes the gesture (or interrupt) clip when one is open.

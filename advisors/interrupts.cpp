@@ -1,5 +1,6 @@
 // The advisors' interrupts and the blinking of their call buttons.
 #include "advisors/interrupts.h"
+#include "engine/timers.h"
 
 #include <cstring>
 
@@ -179,6 +180,12 @@ void ReleaseCallButtonImages()
             DropButtonSaveUnder(b);
             b->NormalImage = b->HoverImage = b->SelectedImage = nullptr;
         }
+}
+
+void CallBlinksWake(TWake& wake)
+{
+    for (int16_t s = 0; s < CABINET_POSTS; s++)
+        if (ADV_CallBlink[s].BlinksLeft != 0) wake.At(ADV_CallBlink[s].NextToggle + 1); // SOSClockPassed is strict
 }
 
 void ServiceCallBlinks()

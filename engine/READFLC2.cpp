@@ -181,11 +181,18 @@ void PreloadBuffer(TFlic* flic)
             RunIdleTasks();
 }
 
-void FillBuffer(TFlic* flic)
+bool FillBufferHasWork(const TFlic* flic)
 {
     if (!flic || flic->Mode != FLC_STREAM || !flic->RingStart || flic->WholeFile)
-        return;
+        return false;
     if (flic->Held >= flic->Header.Size || flic->CurFrameToLoad < 0)
+        return false;
+    return !flic->Stalled || flic->RoomAvailable;
+}
+
+void FillBuffer(TFlic* flic)
+{
+    if (!FillBufferHasWork(flic))
         return;
     ShowFillTrace("BEFORE FillBuffer...     ");
     if (flic->Stalled) {

@@ -25,6 +25,9 @@ int32_t NextFrameToLoad(TFlic* flic);
 int LoadFramePiece(TFlic* flic);
 void PreloadBuffer(TFlic* flic);
 void FillBuffer(TFlic* flic);
+// FillBuffer would load something now (it does nothing on a full ring until
+// a frame is shown).
+bool FillBufferHasWork(const TFlic* flic);
 void FinishLoadingFrame(TFlic* flic);
 void FrameShown(TFlic* flic, const TFrameHeader* header); // bookkeeping after a streamed frame
 int RingAddressPlace(const TFlic* flic, const uint8_t* p);  // -1 before, 0 inside, 1 after

@@ -11,6 +11,8 @@
 #include "engine/READFLC2.h"
 #include "engine/lowlevel.h"
 #include "engine/stream.h"
+#include "engine/timers.h"
+#include "engine/sosui.h"
 #include "platform/plat.h"
 #include "engine/INTRFAC5.h"
 
@@ -667,6 +669,25 @@ static void StepIdleFlic(TFlic* f, bool clockCondition)
         else StepFlic(f);
     }
     if (f->Mode == FLC_STREAM && f->IsPlaying) FillBuffer(f);
+}
+
+static void FlicWake(TWake& wake, const TFlic* f, bool clockCondition)
+{
+    if (!f || !f->IsPlaying) return;
+    if (FillBufferHasWork(f)) wake.Busy = true; // a streamed one tops up its buffer every pass
+    else if (clockCondition) wake.At(f->NextStepTime + 1); // SOSClockPassed is strict
+}
+
+void IdleTasksWake(TWake& wake)
+{
+    if (SOSUI_Stream.Playing) {
+        wake.Busy = true;
+        return;
+    }
+    if (!GUI_FlicStepping) return;
+    FlicWake(wake, CurFlic, !GUI_BackgroundFlicRuns || GUI_BackgroundFlicRuns());
+    int count = GUI_IdleFlicCount > 9 ? 9 : GUI_IdleFlicCount;
+    for (int i = 2; i < count; ++i) FlicWake(wake, GUI_IdleFlics[i], true);
 }
 
 void RunIdleTasks()

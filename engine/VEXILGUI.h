@@ -368,6 +368,10 @@ int32_t DebugCheckpoint(int32_t value);
 void PostKeyEvent(int character, int scanCode);
 int WaitClockSeconds(int seconds);
 void RunIdleTasks();
+// What the idle tasks wait for: Busy while a stream plays or a streamed
+// animation fills its buffer, else the next step of a playing animation.
+struct TWake;
+void IdleTasksWake(TWake& wake);
 
 // ---- hot spots, buttons, polygon buttons ---------------------------------------------
 

@@ -201,9 +201,27 @@ uint32_t WaitTicks(uint32_t ticks, void (*idle)())
     while (SOSClock - start < ticks) {
         if (idle)
             idle();
+        else if (RestUntilTick(start + ticks))
+            continue;
         Plat_Yield();
     }
     return SOSClock;
+}
+
+bool SOSClockDueMicros(uint32_t tick, uint64_t* us)
+{
+    const int32_t left = int32_t(tick - SOSClock);
+    if (left <= 0 || SOSUI_ClockTimerHandle == -1)
+        return false;
+    // Every run of the clock's event adds 8.
+    const uint64_t runs = (uint64_t(left) + 7) / 8;
+    return SOS_TimerEventDue(SOSUI_ClockTimerHandle, runs, us) == SOS_NO_ERROR;
+}
+
+bool RestUntilTick(uint32_t tick, uint64_t leadUs)
+{
+    uint64_t us = 0;
+    return SOSClockDueMicros(tick, &us) && Plat_Rest(us, leadUs);
 }
 
 // ---------------------------------------------------------------------------

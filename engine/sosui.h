@@ -47,8 +47,16 @@ void CloseSOSClock();
 uint32_t GetSOSClock();
 void SOSClockTick();
 // Busy-waits until SOSClock has advanced by ticks, calling idle (when given)
-// and yielding to the platform in every round. Returns the clock.
+// and yielding to the platform in every round; with no idle routine the
+// wait rests (RestUntilTick) when it can. Returns the clock.
 uint32_t WaitTicks(uint32_t ticks, void (*idle)());
+// The Plat_NowMicros at which SOSClock reaches tick, from the clock's timer
+// event; false when it has already or the clock is not open.
+bool SOSClockDueMicros(uint32_t tick, uint64_t* us);
+// Lets time pass without polling until SOSClock reaches tick or input may
+// have come, ending leadUs earlier (Plat_Rest); false when the platform
+// cannot rest now or the time has come.
+bool RestUntilTick(uint32_t tick, uint64_t leadUs = 0);
 
 void LockSoundMemory();
 void UnlockSoundMemory();

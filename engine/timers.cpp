@@ -53,6 +53,18 @@ static void DrainAndMask(int mask, bool idle)
     MW_StartEventQueue();
 }
 
+// Between the polls of a timed wait: when nothing needs serving before the
+// deadline but an animation's next step, time passes to the earlier of the
+// two without polling (a key or press still ends the rest).
+static void RestInWait(uint32_t deadline)
+{
+    TWake w;
+    IdleTasksWake(w);
+    if (w.Busy) return;
+    w.At(deadline);
+    RestUntilTick(w.Tick);
+}
+
 int WaitSeconds(float seconds)
 {
     DrainAndMask(MW_EVENT_BUTTON_DOWN | MW_EVENT_KEY_DOWN, true);
@@ -74,7 +86,10 @@ int WaitSeconds(float seconds)
         } else {
             Plat_Yield(); // nothing polled: let time pass
         }
-        if (!got) RunIdleTasks();
+        if (!got) {
+            RunIdleTasks();
+            RestInWait(TIMER_Slots[TIMER_WAIT_SLOT]);
+        }
     }
     if (lastWasPress && GUI_ClickHook) GUI_ClickHook();
     GUI_FlicStepping = 1;
@@ -95,6 +110,7 @@ static int WaitTimedForEvent(float seconds, int mask)
             if ((ev.Type & MW_EVENT_KEY_DOWN) && ev.Char == 27) result = 27;
             break;
         }
+        RestInWait(TIMER_Slots[TIMER_WAIT_SLOT]);
     }
     MW_SetEventMask(MW_EVENT_ALL);
     return result;
@@ -123,7 +139,8 @@ int WaitAnyEvent()
 // Busy-waits for the clock to reach t, without idle service.
 static void WaitForTick(uint32_t t)
 {
-    while (TicksUntil(t) > 0) Plat_Yield();
+    while (TicksUntil(t) > 0)
+        if (!RestUntilTick(t)) Plat_Yield();
 }
 
 int PlayFlic(TFlic* flic, int32_t lastFrame, int rewind)

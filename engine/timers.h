@@ -14,6 +14,20 @@ constexpr int KEY_CAPTURE_P = 0x1970; // 'p' with its scan code: the capture dia
 extern uint32_t TIMER_Slots[TIMER_SLOT_COUNT];
 extern uint8_t FLC_AllowSkip; // a key or press may cut waits and playback short
 
+// What a loop waits for next: the earliest SOSClock tick at which one of its
+// services acts, or Busy when one needs the very next pass. A loop with
+// nothing before that tick but input may rest until then (RestUntilTick).
+struct TWake {
+    bool Busy = false;
+    bool Any = false;  // Tick holds a time
+    uint32_t Tick = 0;
+    void At(uint32_t tick)
+    {
+        if (!Any || static_cast<int32_t>(tick - Tick) < 0) Tick = tick;
+        Any = true;
+    }
+};
+
 void SetTimer(int16_t slot, float seconds);
 int TimerExpired(int16_t slot);
 float TimerSecondsLeft(int16_t slot);

@@ -511,10 +511,11 @@ void FreeStartUpBlocks()
 
 // ---- the main loop ------------------------------------------------------------------
 
-void MainLoopPass()
+bool MainLoopPass()
 {
     TMwEvent ev;
     const bool got = GetEvent(0, &ev) != 0;
+    bool acted = got;
     if (got) {
         GameState.PointerX = ev.X;
         GameState.PointerY = ev.Y;
@@ -528,10 +529,12 @@ void MainLoopPass()
 
     const bool windowsUp = MAP_CommandBoxOpen || ActionPanelShown || AidBudgetShown || ADV_InterruptWindowOpen;
     if (OnMapZone(g_hoverZone) && !windowsUp && IsCrosshairScreen() && !GameState.CrosshairActive) {
+        acted = true;
         HideCursor();
         GameState.CrosshairActive = 1;
         if (!GameState.CrosshairDrawn) DrawCrosshairAtPointer();
     } else if ((!OnMapZone(g_hoverZone) || windowsUp) && GameState.CrosshairActive) {
+        acted = true;
         if (GameState.CrosshairDrawn) RemoveCrosshair();
         ShowCursor();
         GameState.CrosshairActive = 0;
@@ -540,14 +543,17 @@ void MainLoopPass()
     // The Event Vortex host panel and the command box.
     if (VORTEX_VirtualHostCorner && g_hoverZone == VORTEX_VirtualHostCorner) {
         if (!VirtualHostOpen) {
+            acted = true;
             if (MAP_CommandBoxOpen) CloseBoxAndRestoreClock();
             if (!ADV_InterruptWindowOpen) OpenVortexHostPanel();
         }
     } else if (VirtualHostOpen) {
+        acted = true;
         CloseVortexHostPanel();
     }
     if (MAP_EdgeZone && g_hoverZone == MAP_EdgeZone) {
         if (!MAP_FilterPanelOpen && !MAP_CommandBoxOpen) {
+            acted = true;
             // Back from the advisors' consultation the box keeps the clock
             // state it had before the consultation.
             if (!ReturnToActionBox) g_clockBeforeBox = GameState.ClockIsRunning != 0;
@@ -555,6 +561,7 @@ void MainLoopPass()
             SetClockRunning(0);
         }
     } else if (MAP_CommandBoxOpen && !ActionPanelShown) {
+        acted = true;
         CloseBoxAndRestoreClock();
     }
 
@@ -584,9 +591,11 @@ void MainLoopPass()
         if (ev.Type & 8) HandleKey(ev);
     } else if (!ActionPanelShown) {
         if (!g_hoverArmed) {
+            acted = true;
             SetTimer(TIMER_HOVER_SLOT, 0.25f);
             g_hoverArmed = true;
         } else if (TimerExpired(TIMER_HOVER_SLOT)) {
+            acted = true;
             HoverTest();
             g_hoverArmed = false;
         }
@@ -624,13 +633,44 @@ void MainLoopPass()
     GameState.LeftPressed = 0;
     // Closing the window asks the game to end as Ctrl+Q does.
     if (Plat_QuitRequested()) GameState.QuitRequested = 1;
+    return !acted;
+}
+
+TWake MainLoopWake()
+{
+    TWake w;
+    if (!ActionPanelShown) {
+        if (g_hoverArmed) w.At(TIMER_Slots[TIMER_HOVER_SLOT]);
+        else w.Busy = true; // the next pass arms the hover timer
+    }
+    if (CD_CurRequest || CD_QueueCount > 0) w.At(g_nextCDService);
+    IdleTasksWake(w);
+    if (ADV_CallButtonsShown) CallBlinksWake(w);
+    VortexLabelsWake(w);
+    if (GameState.IntrusionTimeLimit) IntrusionCountdownWake(w);
+    if (GameState.ClockOn && GameState.ClockIsRunning) w.At(TIMER_Slots[TIMER_CLOCK_SLOT]);
+    if (VOICE_Sounding || VOICE_Started || (VOICE_QueueCount > 0 && !VOICE_Idle)) w.Busy = true;
+    if (DBASE_PlayCount) w.At(DBASE_NextReapTime);
+    if (DEV_ShowFreeMemory) w.At(g_nextFreeMemoryReadout);
+    AdvisorGesturesWake(w);
+    VortexAmbienceWake(w);
+    return w;
 }
 
 void RunMainLoop()
 {
     while (!GameState.QuitRequested) {
-        MainLoopPass();
+        // Taken before the pass: a service whose time has come acts in it,
+        // and the loop does not rest after a pass in which anything acted.
+        const TWake wake = MainLoopWake();
+        const bool quiet = MainLoopPass();
         Plat_Poll();
+        if (!quiet || wake.Busy || GameState.QuitRequested) continue;
+        // The next pass's own poll lets one step of time pass: the rest ends
+        // a step before the first service's time (or the next input), so
+        // that the pass sees it at the very step a polling loop would.
+        if (wake.Any) RestUntilTick(wake.Tick, PLAT_YIELD_STEP_US);
+        else Plat_Rest(UINT64_MAX, PLAT_YIELD_STEP_US);
     }
 }
 

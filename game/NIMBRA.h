@@ -17,9 +17,15 @@ void PointerHoverHook(int x, int y, THotSpot* zone, TControl* control);
 [[noreturn]] void GameMain(int argc, char** argv);
 // Start-up steps up to the opening sequence.
 void StartUp(int argc, char** argv);
-// One pass of the main loop.
-void MainLoopPass();
-// Passes until QuitRequested is set.
+// One pass of the main loop; true when it took no event and none of its own
+// checks acted (the services report their times through MainLoopWake).
+bool MainLoopPass();
+// What the next pass waits for: the earliest time at which a service of the
+// loop acts, or Busy when one needs the very next pass.
+struct TWake;
+TWake MainLoopWake();
+// Passes until QuitRequested is set; between passes with nothing to do but
+// wait for input or a service's time, the game rests until then.
 void RunMainLoop();
 
 

@@ -10,6 +10,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +40,30 @@ void HeadlessPump() { Headless_RunDueScript(); }
 void HeadlessPresent() { ++g_presents; }
 void HeadlessWarp(int, int) {}
 void HeadlessConfine(int, int, int, int) {}
+
+// Virtual time jumps to the step at which a yielding wait would have seen
+// the time come or the script's next input.
+bool HeadlessRest(uint64_t untilUs, uint64_t leadUs)
+{
+    const uint64_t now = Plat_NowMicros();
+    const uint64_t target = std::min(untilUs, Headless_NextScriptDue());
+    // Nothing will ever come: a rest would never end (a yielding wait does
+    // not either, but it can be watched).
+    if (target <= now || target == UINT64_MAX)
+        return false;
+    const uint64_t span = (target - now + PLAT_YIELD_STEP_US - 1) / PLAT_YIELD_STEP_US * PLAT_YIELD_STEP_US;
+    if (span <= leadUs)
+        return false;
+    Plat_PassVirtualTime(span - leadUs, PLAT_REST_SLICE_US);
+    if (Plat_DisplayOpen())
+        Plat_Present();
+    return true;
+}
 } // namespace
 
 const PlatBackendOps Plat_HeadlessOps = {
     HeadlessInit, HeadlessShutdown, HeadlessOpenDisplay, HeadlessCloseDisplay,
-    HeadlessPump, HeadlessPresent,  HeadlessWarp,        HeadlessConfine,
+    HeadlessPump, HeadlessPresent,  HeadlessWarp,        HeadlessConfine, HeadlessRest,
 };
 
 void Plat_PaletteRgb8(const TMwPaletteEntry* pal, uint8_t* rgb768)

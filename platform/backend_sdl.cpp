@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 // Presenting more often than this gains nothing and costs a full upload.
@@ -284,6 +285,8 @@ void SdlPump()
     }
 }
 
+void PresentFrame(std::chrono::steady_clock::time_point now);
+
 void SdlPresent()
 {
     if (!g_window)
@@ -291,6 +294,30 @@ void SdlPresent()
     auto now = std::chrono::steady_clock::now();
     if (!g_force && now - g_lastPresent < MIN_PRESENT_INTERVAL)
         return;
+    PresentFrame(now);
+}
+
+// Sleeps in the window system's wait until an event comes or the time.
+bool SdlRest(uint64_t untilUs, uint64_t leadUs)
+{
+    const uint64_t now = Plat_NowMicros();
+    if (untilUs <= now + leadUs)
+        return false;
+    untilUs -= leadUs;
+    // What was drawn last shows while the program sleeps, throttle or not.
+    if (g_window)
+        PresentFrame(std::chrono::steady_clock::now());
+    const uint64_t ms = std::min<uint64_t>((untilUs - now + 999) / 1000, 1000u * 60);
+    if (g_window)
+        SDL_WaitEventTimeout(nullptr, int(ms));
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    Plat_Poll();
+    return true;
+}
+
+void PresentFrame(std::chrono::steady_clock::time_point now)
+{
     MW_ComposeFrame(g_frame);
     bool paletteChanged = !g_lutValid || g_lutSerial != MW_PaletteSerial;
     if (!g_force && !paletteChanged && std::memcmp(g_frame, g_shown, sizeof g_frame) == 0)
@@ -345,5 +372,5 @@ void SdlConfine(int left, int top, int right, int bottom)
 } // namespace
 
 const PlatBackendOps Plat_SdlOps = {
-    SdlInit, SdlShutdown, SdlOpenDisplay, SdlCloseDisplay, SdlPump, SdlPresent, SdlWarp, SdlConfine,
+    SdlInit, SdlShutdown, SdlOpenDisplay, SdlCloseDisplay, SdlPump, SdlPresent, SdlWarp, SdlConfine, SdlRest,
 };

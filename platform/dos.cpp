@@ -41,7 +41,9 @@ struct DirNames {
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime {};
-    std::unordered_map<std::string, std::string> byLower;
+    // Names by their lower-case spelling; names that differ only in case in
+    // byte order, the first answering.
+    std::unordered_map<std::string, std::vector<std::string>> byLower;
 };
 std::unordered_map<std::string, DirNames> g_dirCache;
 
@@ -113,16 +115,38 @@ const DirNames* ReadDir(const std::string& dir)
         std::string n = e->d_name;
         if (n == "." || n == "..")
             continue;
-        std::string key = Lower(n);
-        auto f = names.byLower.find(key);
-        // Names that differ only in case: the first in byte order wins.
-        if (f == names.byLower.end())
-            names.byLower.emplace(key, n);
-        else if (n < f->second)
-            f->second = n;
+        std::vector<std::string>& v = names.byLower[Lower(n)];
+        v.insert(std::lower_bound(v.begin(), v.end(), n), n);
     }
     ::closedir(d);
     return &(g_dirCache[dir] = std::move(names));
+}
+
+// The program's own change of one name of a directory keeps the directory's
+// list (read again in full it would cost as much as the change, for every
+// file a save renames): the name goes in or out and the list takes the
+// directory's new time stamp.
+void NoteName(const std::string& dir, const std::string& name, bool present)
+{
+    auto it = g_dirCache.find(dir);
+    if (it == g_dirCache.end())
+        return;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || st.st_dev != it->second.dev || st.st_ino != it->second.ino) {
+        g_dirCache.erase(it);
+        return;
+    }
+    const std::string key = Lower(name);
+    std::vector<std::string>& v = it->second.byLower[key];
+    auto pos = std::lower_bound(v.begin(), v.end(), name);
+    const bool there = pos != v.end() && *pos == name;
+    if (present && !there)
+        v.insert(pos, name);
+    else if (!present && there)
+        v.erase(pos);
+    if (v.empty())
+        it->second.byLower.erase(key);
+    it->second.mtime = st.st_mtim;
 }
 
 bool LookupName(const std::string& dir, const std::string& name, std::string* actual)
@@ -133,7 +157,7 @@ bool LookupName(const std::string& dir, const std::string& name, std::string* ac
     auto f = names->byLower.find(Lower(name));
     if (f == names->byLower.end())
         return false;
-    *actual = f->second;
+    *actual = f->second.front();
     return true;
 }
 
@@ -241,6 +265,15 @@ struct Resolved {
     bool lastExists = true;
     std::string host;
 };
+
+// The resolved file's name came or went: its directory's list follows.
+void NoteResolved(const Resolved& r, bool present)
+{
+    if (r.comps.empty())
+        return;
+    std::vector<std::string> dir(r.comps.begin(), r.comps.end() - 1);
+    NoteName(JoinHost(g_drives[r.drive].root, dir), r.comps.back(), present);
+}
 
 // Splits off the drive and walks the components. With create, a missing last
 // component is taken as spelled.
@@ -667,7 +700,7 @@ FILE* OpenResolved(const char* path, const char* mode)
     m += 'b';
     FILE* f = std::fopen(r.host.c_str(), m.c_str());
     if (f && !r.lastExists)
-        ForgetDirs();
+        NoteResolved(r, true);
     return f;
 }
 
@@ -713,7 +746,7 @@ int Dos_remove(const char* path)
     }
     if (::unlink(r.host.c_str()) != 0)
         return -1;
-    ForgetDirs();
+    NoteResolved(r, false);
     return 0;
 }
 
@@ -736,7 +769,8 @@ int Dos_rename(const char* from, const char* to)
         return -1;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0)
         return -1;
-    ForgetDirs();
+    NoteResolved(a, false);
+    NoteResolved(b, true);
     return 0;
 }
 
@@ -759,7 +793,8 @@ int Dos_Replace(const char* from, const char* to)
         return -1;
     if (::rename(a.host.c_str(), b.host.c_str()) != 0)
         return -1;
-    ForgetDirs();
+    NoteResolved(a, false);
+    NoteResolved(b, true);
     return 0;
 }
 
@@ -980,9 +1015,11 @@ int Dos_FindFirst(const char* pattern, uint8_t attrib, TDosFind* find)
         }
     }
     std::vector<std::string> found;
-    for (const auto& kv : names->byLower)
-        if (kv.second.size() < sizeof find->name && Dos_MatchWildcard(last.c_str(), kv.second.c_str()))
-            found.push_back(kv.second);
+    for (const auto& kv : names->byLower) {
+        const std::string& n = kv.second.front();
+        if (n.size() < sizeof find->name && Dos_MatchWildcard(last.c_str(), n.c_str()))
+            found.push_back(n);
+    }
     std::sort(found.begin(), found.end());
     for (const std::string& n : found) {
         struct stat st;

@@ -235,3 +235,8 @@ void Headless_RunDueScript()
     while (g_next < g_cmds.size() && g_cmds[g_next].due <= now)
         Run(g_cmds[g_next++]); // a quit request may run the handler, which may not return
 }
+
+uint64_t Headless_NextScriptDue()
+{
+    return g_next < g_cmds.size() ? g_cmds[g_next].due : UINT64_MAX;
+}

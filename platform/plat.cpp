@@ -14,7 +14,12 @@ bool g_chosen = false;
 PlatBackend g_backend = PLAT_BACKEND_SDL;
 std::chrono::steady_clock::time_point g_start;
 uint64_t g_virtualUs = 0;
-std::vector<PlatPollHook> g_hooks;
+struct PollHook {
+    PlatPollHook hook;
+    bool (*quiet)(); // the platform's own hooks that follow the time only
+    bool timeOnly;
+};
+std::vector<PollHook> g_hooks;
 bool g_polling = false;
 bool g_displayOpen = false;
 bool g_quit = false;
@@ -118,29 +123,56 @@ void Plat_Poll()
     if (g_inited && Plat_BackendOps.pump)
         Plat_BackendOps.pump();
     // Hooks may add or remove hooks: walk a copy.
-    std::vector<PlatPollHook> hooks = g_hooks;
-    for (PlatPollHook h : hooks)
-        h();
+    std::vector<PollHook> hooks = g_hooks;
+    for (const PollHook& h : hooks)
+        h.hook();
     g_polling = false;
     if (g_quitPending)
         RunQuitHandler();
 }
 
-void Plat_AddPollHook(PlatPollHook hook)
+namespace {
+void AddHook(PlatPollHook hook, bool (*quiet)(), bool timeOnly)
 {
-    for (PlatPollHook h : g_hooks)
-        if (h == hook)
+    for (const PollHook& h : g_hooks)
+        if (h.hook == hook)
             return;
-    g_hooks.push_back(hook);
+    g_hooks.push_back(PollHook{hook, quiet, timeOnly});
 }
+} // namespace
+
+void Plat_AddPollHook(PlatPollHook hook) { AddHook(hook, nullptr, false); }
+void Plat_AddTimeHook(PlatPollHook hook, bool (*quiet)()) { AddHook(hook, quiet, true); }
 
 void Plat_RemovePollHook(PlatPollHook hook)
 {
     for (size_t i = 0; i < g_hooks.size(); ++i)
-        if (g_hooks[i] == hook) {
+        if (g_hooks[i].hook == hook) {
             g_hooks.erase(g_hooks.begin() + (long)i);
             return;
         }
+}
+
+void Plat_PassVirtualTime(uint64_t us, uint64_t slice)
+{
+    if (g_backend != PLAT_BACKEND_HEADLESS || slice == 0)
+        return;
+    while (us > 0) {
+        uint64_t step = us < slice ? us : slice;
+        g_virtualUs += step;
+        us -= step;
+        Plat_Poll();
+    }
+}
+
+bool Plat_Rest(uint64_t untilUs, uint64_t leadUs)
+{
+    if (!g_inited || g_polling || g_quit || !Plat_BackendOps.rest)
+        return false;
+    for (const PollHook& h : g_hooks)
+        if (!h.timeOnly || (h.quiet && !h.quiet()))
+            return false;
+    return Plat_BackendOps.rest(untilUs, leadUs);
 }
 
 void Plat_Yield()

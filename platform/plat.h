@@ -40,6 +40,19 @@ void Plat_AdvanceMicros(uint64_t us);
 void Plat_Yield();
 constexpr uint64_t PLAT_YIELD_STEP_US = 1000;
 
+// The rest of a program with nothing to do before untilUs but wait for input:
+// time passes up to then without a poll per step, and the call returns early
+// when input may have come. Under SDL it sleeps in the window's event wait;
+// headless, virtual time moves on to the first yield step (PLAT_YIELD_STEP_US
+// after step from now) at or after untilUs or the input script's next
+// command, polling once per stretch, so the run takes the course it would
+// have taken yielding step by step; leadUs ends it that much earlier, for a
+// caller whose next poll yields first. Returns false, having done nothing,
+// when the program cannot rest now: the time has come, a sound is playing
+// (its end comes in a poll), or a poll hook other than the platform's own
+// watches every step.
+bool Plat_Rest(uint64_t untilUs, uint64_t leadUs = 0);
+
 // Runs the backend's input pump and every registered poll hook (timer
 // service, audio notices). Called by the event queue, by Plat_Yield and by
 // Plat_AdvanceMicros. Hooks run on the main thread only and never re-enter.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/framebuf.h"
+#include "platform/plat.h"
 
 struct PlatBackendOps {
     int (*init)();          // backend start (no window yet); 0 = ok
@@ -15,6 +16,9 @@ struct PlatBackendOps {
     void (*present)();      // show the frame with the cursor overlay
     void (*warp)(int x, int y);  // the mouse was moved by the program
     void (*confine)(int left, int top, int right, int bottom); // mouse limits changed
+    // Lets time pass until untilUs or input, less leadUs; false when it did
+    // not (see Plat_Rest).
+    bool (*rest)(uint64_t untilUs, uint64_t leadUs);
 };
 extern PlatBackendOps Plat_BackendOps;
 extern const PlatBackendOps Plat_SdlOps;
@@ -48,7 +52,23 @@ inline uint8_t Plat_Intensity8(uint16_t v) { return static_cast<uint8_t>(v >> 8)
 // 256 entries of red, green, blue.
 void Plat_PaletteRgb8(const TMwPaletteEntry* pal, uint8_t* rgb768);
 
+// The platform's own poll hooks, which only follow the time (the timer
+// service, the mixer): a rest may pass a stretch of time with one poll at its
+// end, unless quiet answers false (a sound plays). Any other hook makes the
+// program poll step by step.
+void Plat_AddTimeHook(PlatPollHook hook, bool (*quiet)());
+
+// Headless: virtual time moves on by us in stretches of at most slice, with a
+// poll after each.
+void Plat_PassVirtualTime(uint64_t us, uint64_t slice);
+// A rest's stretch: shorter than the timer service's catch-up bound, so no
+// timer event is dropped.
+constexpr uint64_t PLAT_REST_SLICE_US = 250000;
+
 // The headless backend's input script (headless_script.cpp): runs the
 // commands that are due; the headless pump calls it.
 void Headless_RunDueScript();
+// When the next command falls due (virtual microseconds); UINT64_MAX when
+// none is left.
+uint64_t Headless_NextScriptDue();
 void Headless_ResetScript();

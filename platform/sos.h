@@ -183,6 +183,9 @@ int32_t SOS_TimerRegisterEvent(int32_t rate, TSosTimerCallback callback, HSOS* h
 int32_t SOS_TimerRemoveEvent(HSOS handle);
 // Runs the due events now (the poll does this; a busy wait may call it).
 void SOS_TimerService();
+// When the event will have run n more times (n of 0 counts as 1): the
+// Plat_NowMicros at which its n-th next run falls due. 0, or an error code.
+int32_t SOS_TimerEventDue(HSOS handle, uint64_t n, uint64_t* us);
 
 // ---- PC speaker ------------------------------------------------------------------
 // A square wave of the frequency through the mixer (0 = off); works with or

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/plat.h"
+#include "platform/plat_backend.h"
 #include "platform/sos_mixer.h"
 
 namespace {
@@ -70,7 +71,8 @@ int Out_Open(unsigned user)
             g_originUs = Plat_NowMicros();
             g_mixedFrames = 0;
         }
-        Plat_AddPollHook(MixPoll);
+        // While nothing sounds, a rest may pass a stretch of silence at once.
+        Plat_AddTimeHook(MixPoll, Mix_Quiet);
     }
     g_users |= user;
     return 0;
@@ -101,6 +103,10 @@ void Out_Sync()
         return;
     uint64_t now = Plat_NowMicros();
     uint64_t due = now > g_originUs ? (now - g_originUs) * SOS_MIX_RATE / 1000000 : 0;
+    if (!g_capture && g_mixedFrames < due && Mix_Quiet()) {
+        g_mixedFrames = due; // silence: nothing to render
+        return;
+    }
     int16_t buf[1024];
     while (g_mixedFrames < due) {
         uint64_t left = due - g_mixedFrames;

@@ -382,6 +382,17 @@ int32_t Mix_ActiveCount()
     return n;
 }
 
+bool Mix_Quiet()
+{
+    std::lock_guard<std::mutex> lk(g_lock);
+    if (g_speakerHz != 0 || !g_notices.empty())
+        return false;
+    for (const Voice& v : g_voices)
+        if (v.state != V_FREE || v.pendingNotices > 0)
+            return false;
+    return true;
+}
+
 void Mix_Speaker(uint32_t hz)
 {
     std::lock_guard<std::mutex> lk(g_lock);

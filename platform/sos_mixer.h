@@ -27,6 +27,8 @@ int32_t Mix_SetVolume(HSOS sample, int32_t volume);
 int32_t Mix_GetVolume(HSOS sample);
 int32_t Mix_SetMaster(int32_t volume);
 int32_t Mix_ActiveCount();
+// Nothing sounds and no end notice waits: the mix is silence.
+bool Mix_Quiet();
 void Mix_Speaker(uint32_t hz);           // 0 = off
 void Mix_Render(int16_t* out, uint32_t frames);
 // Takes the oldest notice; false when none is left.

@@ -2,6 +2,7 @@
 // Plat_NowMicros and run by the platform poll on the main thread, so game
 // code never runs on another thread and headless runs step exactly.
 #include "platform/plat.h"
+#include "platform/plat_backend.h"
 #include "platform/sos.h"
 
 namespace {
@@ -47,13 +48,17 @@ void BoundCatchUp(TimerEvent& e, uint64_t now)
 
 void TimerPoll() { SOS_TimerService(); }
 
+static_assert(PLAT_REST_SLICE_US < SOS_TIMER_MAX_CATCHUP_US, "a rest's stretch must not drop timer events");
+
 } // namespace
 
 int32_t SOS_TimerInit(int32_t, int32_t)
 {
     if (!g_timerInit) {
         g_timerInit = true;
-        Plat_AddPollHook(TimerPoll);
+        // Events are order-free counters, so a rest may run a stretch of
+        // them in one poll.
+        Plat_AddTimeHook(TimerPoll, nullptr);
     }
     return SOS_NO_ERROR;
 }
@@ -95,6 +100,23 @@ int32_t SOS_TimerRemoveEvent(HSOS handle)
     if (handle < 0 || handle >= SOS_MAX_TIMER_EVENTS || !g_events[handle].used)
         return SOS_ERR_INVALID_HANDLE;
     g_events[handle] = TimerEvent{};
+    return SOS_NO_ERROR;
+}
+
+int32_t SOS_TimerEventDue(HSOS handle, uint64_t n, uint64_t* us)
+{
+    if (!g_timerInit)
+        return SOS_ERR_NOT_INITIALIZED;
+    if (handle < 0 || handle >= SOS_MAX_TIMER_EVENTS || !g_events[handle].used)
+        return SOS_ERR_INVALID_HANDLE;
+    if (!us)
+        return SOS_ERR_INVALID_POINTER;
+    const TimerEvent& e = g_events[handle];
+    if (e.rate <= 0)
+        return SOS_ERR_INVALID_RATE;
+    // Event k is due when now x rate >= origin x rate + k x 1 s.
+    const u128 k = (u128)e.fired + (n == 0 ? 1 : n);
+    *us = e.originUs + (uint64_t)((k * US + (u128)e.rate - 1) / (u128)e.rate);
     return SOS_NO_ERROR;
 }
 

@@ -227,6 +227,11 @@ void VortexScreen_CLOSE()
     if (GameState.DebugLogsOn) WriteFlcLog("Exit VortexScreen_CLOSE...\n", 1);
 }
 
+void VortexAmbienceWake(TWake& wake)
+{
+    if (GameState.ScreenCode == 100) wake.At(VORTEX_NextSoundTime);
+}
+
 void ServiceVortexAmbience()
 {
     if (GameState.ScreenCode != 100 || int32_t(SOSClock - VORTEX_NextSoundTime) < 0) return;

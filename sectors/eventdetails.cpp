@@ -826,6 +826,11 @@ void FinishEventDetails()
     VORTEX_InDetails = 0;
 }
 
+void VortexLabelsWake(TWake& wake)
+{
+    if (VORTEX_InDetails && (VORTEX_UnauthorizedLabel || VORTEX_InvestigationLabel)) wake.At(g_nextFlash);
+}
+
 void ServiceVortexLabels()
 {
     if (!VORTEX_InDetails || (!VORTEX_UnauthorizedLabel && !VORTEX_InvestigationLabel)) return;

@@ -39,9 +39,13 @@ void ShowActionAdvice(int16_t item);
 // The virtual host panel over its corner (sectors/sectorbar.h).
 void OpenVortexHostPanel();
 void CloseVortexHostPanel();
-// Main loop services: the Vortex's blinking labels and its ambient sounds.
+// Main loop services: the Vortex's blinking labels and its ambient sounds,
+// and when each acts next.
+struct TWake;
 void ServiceVortexLabels();
 void ServiceVortexAmbience();
+void VortexLabelsWake(TWake& wake);
+void VortexAmbienceWake(TWake& wake);
 
 // The factbook's hard-data panel and entry of the selected country.
 void DrawHardDataPanel();

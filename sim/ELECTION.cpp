@@ -2,8 +2,10 @@
 #include "sim/ELECTION.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/VEXILGUI.h"
 #include "sim/simport.h"
@@ -31,15 +33,35 @@ int16_t DaysToElection()
 {
     // Wide arithmetic: game dates pass the end of 32-bit time in 2038.
     int64_t target = (int64_t)GAME_EPOCH + (int64_t)GameState.GameSeconds - 86400;
-    int64_t t = 594374400; // Tuesday 1 November 1988, 08:00 UTC
-    int64_t e = t;
-    while (e < target) {
-        t += 126230400; // 1461 days
+    // The election days the count steps through from 1988 on are the same
+    // on every call: they are kept, so that a late game does not walk every
+    // four years since 1988 again each day. They follow the time zone of
+    // the date texts, so a change of TZ starts them afresh.
+    struct TStep {
+        int64_t T, E; // t after the step, and the election day it leads to
+    };
+    static std::vector<TStep> steps;
+    static std::string zone;
+    const char* tz = std::getenv("TZ");
+    const std::string z = tz ? std::string("=") + tz : std::string();
+    if (steps.empty() || z != zone) {
+        zone = z;
+        steps.assign(1, TStep{594374400, 594374400}); // Tuesday 1 November 1988, 08:00 UTC
+    }
+    while (steps.back().E < target) {
+        int64_t t = steps.back().T + 126230400; // 1461 days
         if (DateText(t).compare(21, 3, "000") == 0) t -= 86400;
-        e = t;
+        int64_t e = t;
         while (DateText(e).compare(4, 3, "Nov") != 0) e += 86400;
         while (DateText(e).compare(0, 3, "Tue") != 0) e += 86400;
+        steps.push_back(TStep{t, e});
     }
+    int64_t e = steps.back().E;
+    for (const TStep& s : steps)
+        if (s.E >= target) {
+            e = s.E;
+            break;
+        }
     return (int16_t)((e - target) / 86400);
 }
 

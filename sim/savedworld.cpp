@@ -257,12 +257,14 @@ bool SetProven(const std::vector<TSlotFile>& files)
 }
 
 // Every new file of the set takes its place (a file already in place is
-// passed over), and the slot's files that the set does not name go.
-bool PlaceNewFiles(const char* ext, const std::vector<TSlotFile>& files)
+// passed over), and the slot's files that the set does not name go. A set
+// just written is known to wait whole under its temporary names: each of its
+// files is touched once, by its rename.
+bool PlaceNewFiles(const char* ext, const std::vector<TSlotFile>& files, bool justWritten = false)
 {
     for (const TSlotFile& f : files) {
         const std::string temp = TempName(f.Name);
-        if (Exists(temp) && Dos_Replace(temp.c_str(), f.Name.c_str()) != 0) return false;
+        if ((justWritten || Exists(temp)) && Dos_Replace(temp.c_str(), f.Name.c_str()) != 0) return false;
     }
     std::vector<std::string> stems(std::begin(STATE_STEMS), std::end(STATE_STEMS));
     stems.push_back(DESCRIPTION_STEM);
@@ -339,27 +341,52 @@ int16_t CommitSlot(const char* ext, const std::vector<TSlotFile>& files, std::ve
 {
     const std::string commit = std::string(COMMIT_STEM) + ext;
     const std::string text = ManifestText(files);
-    temps->push_back(TempName(std::string(MANIFEST_STEM) + ext));
-    if (!WriteSynced(temps->back(), text) || Dos_SyncDir(commit.c_str()) != 0 ||
+    const std::string newManifest = TempName(std::string(MANIFEST_STEM) + ext);
+    temps->push_back(newManifest);
+    if (!WriteSynced(newManifest, text) || Dos_SyncDir(commit.c_str()) != 0 ||
         Dos_ReplaceFile(commit.c_str(), text.data(), text.size()) != 0) {
         if (!Exists(commit)) RemoveAll(*temps);
         return 2;
     }
-    return SettleSlot(ext) == SLOT_SETTLED ? 0 : 2;
+    // Finished as SettleSlot would, but from the list in hand: the record
+    // need not be read back, and the save began with the slot settled, so
+    // no temporary file is left but the new manifest's.
+    const std::string manifest = std::string(MANIFEST_STEM) + ext;
+    if (!PlaceNewFiles(ext, files, true)) return 2;
+    if (Dos_Replace(commit.c_str(), manifest.c_str()) != 0 || Dos_SyncDir(manifest.c_str()) != 0)
+        return Exists(commit) ? 2 : 0;
+    Dos_remove(newManifest.c_str());
+    return 0;
 }
 
-// Copies a file under a new name, synced, recording its size and checksum.
+// Copies a file under a new name, synced, recording its size and checksum,
+// piece by piece through one buffer: the history grows all game long, and a
+// monthly copy of it must not cost a whole-file allocation.
 bool CopyIntoSlot(const std::string& from, const std::string& to, TSlotFile* rec)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadAll(from.c_str(), &bytes)) return false;
-    FILE* f = Dos_fopen(to.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = Dos_fsync(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    rec->Bytes = (int64_t)bytes.size();
-    rec->Crc = Crc32(bytes.data(), bytes.size());
+    FILE* in = Dos_fopen(from.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = Dos_fopen(to.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    static uint8_t piece[COPY_PIECE];
+    int64_t total = 0;
+    uint32_t crc = 0;
+    bool ok = true;
+    size_t n;
+    while (ok && (n = std::fread(piece, 1, sizeof piece, in)) > 0) {
+        total += (int64_t)n;
+        crc = Crc32(piece, n, crc);
+        ok = total <= SLOT_FILE_MAX_BYTES && std::fwrite(piece, 1, n, out) == n;
+    }
+    ok = !std::ferror(in) && ok;
+    std::fclose(in);
+    ok = Dos_fsync(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    rec->Bytes = total;
+    rec->Crc = crc;
     return ok;
 }
 
@@ -501,18 +528,27 @@ typedef void (*TStateWriter)(FILE*);
 bool WriteStateFile(const std::string& name, const uint8_t* head, int32_t headBytes, TStateWriter more,
                     TSlotFile* rec)
 {
-    FILE* f = Dos_fopen(name.c_str(), "wb");
-    if (!f) return false;
-    bool ok = headBytes == 0 || std::fwrite(head, 1, (size_t)headBytes, f) == (size_t)headBytes;
-    if (ok && more) more(f);
-    ok = !std::ferror(f) && ok;
-    ok = Dos_fsync(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    // What the slot records is what reached the disk.
-    std::vector<uint8_t> bytes;
-    ok = ok && ReadAll(name.c_str(), &bytes);
-    rec->Bytes = (int64_t)bytes.size();
-    rec->Crc = Crc32(bytes.data(), bytes.size());
+    // Made in memory first, so the size and checksum the slot records are of
+    // the very bytes written, without reading the file back.
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* m = open_memstream(&bytes, &size);
+    if (!m) return false;
+    bool ok = headBytes == 0 || std::fwrite(head, 1, (size_t)headBytes, m) == (size_t)headBytes;
+    if (ok && more) more(m);
+    ok = !std::ferror(m) && ok;
+    ok = std::fclose(m) == 0 && ok;
+    FILE* f = ok ? Dos_fopen(name.c_str(), "wb") : nullptr;
+    if (f) {
+        ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
+        ok = Dos_fsync(f) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+    } else {
+        ok = false;
+    }
+    rec->Bytes = (int64_t)size;
+    rec->Crc = Crc32(reinterpret_cast<const uint8_t*>(bytes), size);
+    std::free(bytes);
     return ok;
 }
 

@@ -569,6 +569,11 @@ void JumpToIntrusion()
 
 // ---- the countdown -------------------------------------------------------------------------
 
+void IntrusionCountdownWake(TWake& wake)
+{
+    if (INTRUDE_CountdownOn && INTRUDE_WarningsLeft > 0) wake.At(INTRUDE_Deadline + 1); // SOSClockPassed is strict
+}
+
 void ServiceIntrusionCountdown()
 {
     if (!INTRUDE_CountdownOn || INTRUDE_WarningsLeft <= 0 || !SOSClockPassed(INTRUDE_Deadline)) return;

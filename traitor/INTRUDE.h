@@ -118,3 +118,6 @@ void AccumulateIntrusionTime();
 void IntrusionTimeUp();
 // Main loop service: the countdown's warnings (the caller tests IntrusionTimeLimit).
 void ServiceIntrusionCountdown();
+// When the countdown gives its next warning.
+struct TWake;
+void IntrusionCountdownWake(TWake& wake);

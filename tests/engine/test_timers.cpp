@@ -106,4 +106,53 @@ TEST_F(Timers, WaitSecondsOrEscTellsEscFromOtherEnds)
     EXPECT_EQ(WaitSecondsOrEsc(5.0f), 27);
 }
 
+void Watching() {}
+
+// With nothing to serve, a timed wait rests instead of polling every step:
+// from the same phase of the clock it ends on the same step and clock tick
+// as the same wait kept polling by a watching poll hook, in a few polls.
+TEST_F(Timers, QuietWaitsRestAndEndWhereAPolledWaitEnds)
+{
+    struct TEnd {
+        uint64_t us = 0;
+        uint32_t ticks = 0;
+        uint32_t presents = 0;
+        int result = -1;
+    };
+    struct Case {
+        const char* name;
+        int (*wait)();
+    };
+    const Case cases[] = {
+        {"WaitSeconds", [] { return WaitSeconds(2.0f); }},
+        {"WaitSecondsOrEsc", [] { return WaitSecondsOrEsc(1.5f); }},
+        {"WaitTicks", [] { return int(WaitTicks(777, nullptr) != 0); }},
+    };
+    auto run = [](const Case& c, bool watched) {
+        Script("");
+        // The clock's 120 Hz pattern on whole milliseconds repeats every 25 ms.
+        while (Plat_NowMicros() % 25000 != 0) Headless_StepMillis(1);
+        if (watched) Plat_AddPollHook(Watching);
+        TEnd e;
+        const uint64_t t0 = Plat_NowMicros();
+        const uint32_t c0 = SOSClock;
+        const uint32_t p0 = Headless_PresentCount();
+        e.result = c.wait();
+        e.us = Plat_NowMicros() - t0;
+        e.ticks = SOSClock - c0;
+        e.presents = Headless_PresentCount() - p0;
+        if (watched) Plat_RemovePollHook(Watching);
+        return e;
+    };
+    for (const Case& c : cases) {
+        const TEnd polled = run(c, true);
+        const TEnd rested = run(c, false);
+        EXPECT_EQ(rested.us, polled.us) << c.name;
+        EXPECT_EQ(rested.ticks, polled.ticks) << c.name;
+        EXPECT_EQ(rested.result, polled.result) << c.name;
+        EXPECT_GT(polled.presents, 700u) << c.name;
+        EXPECT_LT(rested.presents, 20u) << c.name;
+    }
+}
+
 } // namespace

@@ -362,6 +362,59 @@ TEST_F(DosPaths, ReplacingAFileIsOneStepWhateverFails)
     EXPECT_EQ(s_steps, (std::vector<int>{DOS_STEP_RENAME, DOS_STEP_REMOVE}));
 }
 
+// Listings are kept between calls: the program's own creations, renames and
+// removals bring them up to date name by name, case clashes included, and
+// every answer is the one a listing made afresh gives.
+TEST_F(DosPaths, OwnChangesKeepTheKeptListingsTrue)
+{
+    WriteHost(c_ + "/abc.dat", "lower");
+    WriteHost(c_ + "/ABC.DAT", "upper");
+    TDosStat st;
+    ASSERT_EQ(Dos_stat("abc.dat", &st), 0); // the listing is made and kept
+    ASSERT_EQ(Dos_mkdir("sub"), 0);
+    // The clash's first name goes: the other answers.
+    ASSERT_EQ(Dos_remove("Abc.Dat"), 0);
+    FILE* f = Dos_fopen("new.tmp", "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    ASSERT_EQ(Dos_rename("NEW.TMP", "sub\\Moved.Tmp"), 0);
+    ASSERT_EQ(Dos_Replace("ABC.dat", "SUB\\moved.TMP"), 0);
+    f = Dos_fopen("last.tmp", "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+
+    auto answers = [] {
+        std::vector<std::string> out;
+        char host[4096];
+        for (const char* name : {"abc.dat", "new.tmp", "sub\\moved.tmp", "LAST.TMP"}) {
+            TDosStat s{};
+            out.push_back(std::string(name) + (Dos_stat(name, &s) == 0 ? " " + std::to_string(s.size) : " -"));
+            if (Dos_ResolvePath(name, host, sizeof host, DOS_RESOLVE_EXISTING) == 0) out.back() += std::string(" ") + host;
+        }
+        for (const char* pattern : {"*.*", "sub\\*.*"}) {
+            TDosFind fd;
+            for (int r = Dos_FindFirst(pattern, DOS_A_NORMAL, &fd); r == 0; r = Dos_FindNext(&fd))
+                out.push_back(std::string(pattern) + " " + fd.name);
+            Dos_FindClose(&fd);
+        }
+        return out;
+    };
+    const std::vector<std::string> kept = answers();
+    const std::vector<std::string> expected = {
+        "abc.dat -",
+        "new.tmp -",
+        "sub\\moved.tmp 5 " + c_ + "/sub/Moved.Tmp",
+        "LAST.TMP 0 " + c_ + "/last.tmp",
+        "*.* last.tmp",
+        "sub\\*.* Moved.Tmp",
+    };
+    EXPECT_EQ(kept, expected);
+    // Listings made afresh agree.
+    Dos_ResetDrives();
+    ASSERT_EQ(Dos_MapDrive('C', c_.c_str()), 0);
+    EXPECT_EQ(answers(), kept);
+}
+
 TEST_F(DosPaths, ListingWithPatterns)
 {
     ASSERT_EQ(mkdir((c_ + "/cache").c_str(), 0777), 0);

@@ -6,6 +6,9 @@
 #include "sim/POPWARN.h"
 #include "sim/simport.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 class Popularity : public SimWorld {
 protected:
@@ -45,6 +48,36 @@ TEST_F(Popularity, DaysToElectionFromTheFirstDay)
     EXPECT_EQ(DaysToElection(), 0);
     GameState.GameSeconds = 1405 * 86400; // the day after: the election of 2000
     EXPECT_GT(DaysToElection(), 1400);
+}
+
+TEST_F(Popularity, DaysToElectionLateEarlyAndInAnotherZone)
+{
+    struct Case {
+        int32_t days;    // game days since 1 January 1993
+        const char* tz;  // nullptr: the default zone
+        int16_t expected;
+    };
+    const Case cases[] = {
+        // 1 January 2040 (47 years, 11 leap days): the election of Tuesday
+        // 6 November 2040, 310 days and 18 hours from 31 December 2039, 14:00.
+        {17166, nullptr, 310},
+        // Back to the first day, as a loaded early world is: 5 November 1996.
+        {0, nullptr, 1404},
+        // Ten hours west of Greenwich, 1 November 1996 08:00 UTC is still 31
+        // October: the Tuesday found is 5 November there, 6 November in UTC.
+        {0, "HST10", 1405},
+        {0, nullptr, 1404},
+    };
+    const char* saved = std::getenv("TZ");
+    const std::string keep = saved ? saved : "";
+    for (const Case& c : cases) {
+        if (c.tz) setenv("TZ", c.tz, 1);
+        else unsetenv("TZ");
+        GameState.GameSeconds = c.days * 86400;
+        EXPECT_EQ(DaysToElection(), c.expected) << c.days << " " << (c.tz ? c.tz : "default");
+    }
+    if (saved) setenv("TZ", keep.c_str(), 1);
+    else unsetenv("TZ");
 }
 
 TEST_F(Popularity, ElectionWonAndLost)

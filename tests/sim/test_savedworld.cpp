@@ -305,6 +305,32 @@ TEST_F(SavedWorld, ManifestRecordsEveryFileOfTheSlot)
     EXPECT_EQ(described, "First term");
 }
 
+// A history longer than two pieces of a copy: the manifest records its size
+// and the CRC-32 of all its bytes (worked out here bit by bit), and a load
+// gives it back whole.
+TEST_F(SavedWorld, LongHistoryIsCopiedInPiecesAndRecordedWhole)
+{
+    std::vector<uint8_t> history(150001);
+    for (size_t i = 0; i < history.size(); ++i) history[i] = uint8_t(i * 7 % 251);
+    WriteBytes("event.run", history);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : history) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    crc = ~crc;
+    ASSERT_EQ(SaveAGame(5), 0);
+    char line[64];
+    std::snprintf(line, sizeof line, "\nevent.5 150001 %08X\n", crc);
+    EXPECT_NE(ReadText("manifest.5").find(line), std::string::npos) << line;
+    EXPECT_EQ(ReadBytes("event.5"), history);
+    WriteBytes("event.run", {1, 2, 3});
+    ASSERT_EQ(LoadAGame(5), 0);
+    EXPECT_EQ(ReadBytes("event.run"), history);
+    // No temporary file of the slot is left.
+    for (const std::string& f : SlotFiles("5")) EXPECT_FALSE(Exists(f + "~")) << f;
+}
+
 TEST_F(SavedWorld, StoppedSaveIsFinishedOrForgotten)
 {
     ChangeWorld(100);

@@ -1,0 +1,220 @@
+// What a game day and a game year cost, headless, from the data set's
+// starting world with nobody at the controls (elections off, so the
+// presidency lasts): the CPU time of a game day over the first year, of the
+// monthly autosave and of a timed message wait, and the CPU time of the last
+// game years of a long run against its first years, so that work growing
+// with the game's age shows as a ratio above 1. Each measurement runs in a
+// child process (the game starts up once per process) and reports through a
+// pipe. The game directory: $VV_GAMEDIR, else build/<config>/gamedir.
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/timers.h"
+#include "sim/QSTUFF.h"
+#include "tests/game/world_run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr uint32_t SEED = 19930101;
+
+fs::path GameDir()
+{
+    if (const char* d = std::getenv("VV_GAMEDIR")) return d;
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir";
+}
+
+double CpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+// Runs body in a child started up on a scratch copy of the game directory
+// with a new world; the child hands back up to 64 figures.
+struct TFigures {
+    int Count = 0;
+    double V[64] = {};
+};
+
+template <typename Body>
+bool InChild(const char* tag, Body body, TFigures* out)
+{
+    const fs::path dir = worldrun::CopyGameDir(GameDir(), tag);
+    int fd[2];
+    if (::pipe(fd) != 0) return false;
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fd[0]);
+        if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
+        worldrun::StartGame(dir);
+        worldrun::NewWorld(SEED);
+        GameState.ElectionsOn = 0;
+        TFigures r = body();
+        ssize_t n = ::write(fd[1], &r, sizeof r);
+        std::_Exit(n == (ssize_t)sizeof r ? 0 : 3);
+    }
+    ::close(fd[1]);
+    TFigures r;
+    ssize_t n = ::read(fd[0], &r, sizeof r);
+    ::close(fd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    fs::remove_all(dir);
+    if (n != (ssize_t)sizeof r || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    *out = r;
+    return true;
+}
+
+bool Ready(benchmark::State& state)
+{
+    if (worldrun::HasGameDir(GameDir())) return true;
+    state.SkipWithError("no game directory built (set VV_GAMEDIR)");
+    for (auto _ : state) {
+    }
+    return false;
+}
+
+// The first game year, day by day: what one game day costs with its share
+// of the weekly, monthly and yearly rules, the action quotes and the
+// autosaves.
+void BM_GameDay(benchmark::State& state)
+{
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        TFigures r;
+        bool ok = InChild(
+            "bench_day",
+            [] {
+                TFigures f;
+                const double t0 = CpuSeconds();
+                const int days = worldrun::RunDays(365);
+                f.V[0] = (CpuSeconds() - t0) / (days > 0 ? days : 1);
+                f.V[1] = days;
+                f.Count = 2;
+                return f;
+            },
+            &r);
+        if (!ok) {
+            state.SkipWithError("the headless run failed");
+            return;
+        }
+        state.SetIterationTime(r.V[0]);
+        state.counters["game_days"] = r.V[1];
+        state.counters["days_per_cpu_second"] = r.V[0] > 0 ? 1.0 / r.V[0] : 0;
+    }
+}
+BENCHMARK(BM_GameDay)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+
+// One monthly autosave of a world a few months old.
+void BM_Autosave(benchmark::State& state)
+{
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        TFigures r;
+        bool ok = InChild(
+            "bench_autosave",
+            [] {
+                worldrun::RunDays(120);
+                constexpr int n = 20;
+                const double t0 = CpuSeconds();
+                int failed = 0;
+                for (int i = 0; i < n; ++i) failed += SaveAGame(AUTOSAVE_SLOT) != 0;
+                TFigures f;
+                f.V[0] = (CpuSeconds() - t0) / n;
+                f.V[1] = failed;
+                f.Count = 2;
+                return f;
+            },
+            &r);
+        if (!ok || r.V[1] != 0) {
+            state.SkipWithError("the autosave failed");
+            return;
+        }
+        state.SetIterationTime(r.V[0]);
+    }
+}
+BENCHMARK(BM_Autosave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+
+// A five-second timed wait with nothing to skip it, as a message box does.
+void BM_TimedWait(benchmark::State& state)
+{
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        TFigures r;
+        bool ok = InChild(
+            "bench_wait",
+            [] {
+                constexpr int n = 20;
+                const double t0 = CpuSeconds();
+                for (int i = 0; i < n; ++i) WaitSeconds(5.0f);
+                TFigures f;
+                f.V[0] = (CpuSeconds() - t0) / n;
+                f.Count = 1;
+                return f;
+            },
+            &r);
+        if (!ok) {
+            state.SkipWithError("the headless run failed");
+            return;
+        }
+        state.SetIterationTime(r.V[0]);
+    }
+}
+BENCHMARK(BM_TimedWait)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+
+// A run of state.range(0) game years: the CPU time of the last three years
+// against the first three. The ratio is what growth with the game's age
+// costs; near 1 when a late year does the work of an early one.
+void BM_LateYearAgainstEarly(benchmark::State& state)
+{
+    if (!Ready(state)) return;
+    const int years = (int)state.range(0);
+    for (auto _ : state) {
+        TFigures r;
+        bool ok = InChild(
+            "bench_years",
+            [years] {
+                TFigures f;
+                std::string year = GameState.YearText;
+                double t0 = CpuSeconds();
+                int done = 0;
+                while (done < years && done < 60) {
+                    worldrun::RunDays(1);
+                    GAME_EndReason = 0; // a presidency cut short: the world goes on
+                    if (year == GameState.YearText) continue;
+                    year = GameState.YearText;
+                    const double t = CpuSeconds();
+                    f.V[done++] = t - t0;
+                    t0 = t;
+                }
+                f.Count = done;
+                f.V[63] = (double)HistoryRecordCount();
+                return f;
+            },
+            &r);
+        if (!ok || r.Count < 6) {
+            state.SkipWithError("the headless run failed");
+            return;
+        }
+        const double early = (r.V[0] + r.V[1] + r.V[2]) / 3;
+        const double late = (r.V[r.Count - 1] + r.V[r.Count - 2] + r.V[r.Count - 3]) / 3;
+        state.SetIterationTime(late);
+        state.counters["early_year_s"] = early;
+        state.counters["late_year_s"] = late;
+        state.counters["late_over_early"] = early > 0 ? late / early : 0;
+        state.counters["history_records"] = r.V[63];
+    }
+}
+BENCHMARK(BM_LateYearAgainstEarly)->Arg(48)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace

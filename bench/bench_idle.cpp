@@ -1,0 +1,141 @@
+// The game at rest: the share of a CPU core the game takes while it waits
+// for the player on the hub and on the world map, the clock running at its
+// first speed, with no input, no film and no music. The game runs on the SDL
+// backend with SDL's dummy video and audio drivers (no window, no device, but
+// real time and real sleeps), in a child process per screen, for a fixed
+// number of seconds of its main loop; the child reports the CPU time it used
+// (all its threads) over the wall time. The game directory: $VV_GAMEDIR,
+// else build/<config>/gamedir; the CD: $VV_DRIVE_D, else build/<config>/cd.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "game/ENTRANC1.h"
+#include "platform/sos.h"
+#include "tests/game/world_run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int IDLE_SECONDS = 10;
+
+fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+fs::path GameDir()
+{
+    if (const char* d = std::getenv("VV_GAMEDIR")) return d;
+    return BuildDir() / "gamedir";
+}
+
+double CpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (double)u.ru_utime.tv_sec + (double)u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec +
+           (double)u.ru_stime.tv_usec * 1e-6;
+}
+
+// The main loop ends after the idle seconds: a timer event of the sound
+// kit's service counts them, as the game's own clock is counted.
+int g_secondsLeft = 0;
+void CountSecond()
+{
+    if (--g_secondsLeft <= 0) GameState.QuitRequested = 1;
+}
+
+struct TIdle {
+    double Cpu = 0, Wall = 0;
+    int32_t Screen = 0;
+};
+
+enum TScreenKind : int { IDLE_HUB = 0, IDLE_WORLD_MAP = 1 };
+
+[[noreturn]] void Child(const fs::path& dir, int kind, int fd)
+{
+    if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
+    fs::current_path(dir);
+    Dos_ResetDrives();
+    ::setenv("VV_BACKEND", "sdl", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!std::getenv("VV_DRIVE_D")) ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
+    ::unsetenv("TZ");
+    ::unsetenv("FIRSTCALCS");
+    char arg0[] = "vv", arg1[] = "/m", arg2[] = "/s";
+    char* argv[] = {arg0, arg1, arg2, nullptr};
+    StartUp(3, argv);
+    worldrun::AfterStartUp() = GameState;
+    worldrun::NewWorld(19930101);
+    GameState.ClockSpeed = 1;
+    GameState.MessageSeconds = 5;
+    JumpToEntrance();
+    if (kind == IDLE_WORLD_MAP) MapsJumpPoint_CLICK(nullptr);
+    GameState.QuitRequested = 0;
+    g_secondsLeft = IDLE_SECONDS;
+    HSOS timer = -1;
+    if (SOS_TimerRegisterEvent(1, CountSecond, &timer) != SOS_NO_ERROR) std::_Exit(4);
+    TIdle r;
+    r.Screen = GameState.ScreenCode;
+    const double cpu0 = CpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    RunMainLoop();
+    r.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    r.Cpu = CpuSeconds() - cpu0;
+    ssize_t n = ::write(fd, &r, sizeof r);
+    std::_Exit(n == (ssize_t)sizeof r ? 0 : 3);
+}
+
+void BM_IdleCpu(benchmark::State& state)
+{
+    if (!worldrun::HasGameDir(GameDir())) {
+        state.SkipWithError("no game directory built (set VV_GAMEDIR)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const int kind = (int)state.range(0);
+    state.SetLabel(kind == IDLE_HUB ? "hub" : "world map");
+    for (auto _ : state) {
+        const fs::path dir = worldrun::CopyGameDir(GameDir(), "bench_idle");
+        int fd[2];
+        if (::pipe(fd) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        std::fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fd[0]);
+            Child(dir, kind, fd[1]);
+        }
+        ::close(fd[1]);
+        TIdle r;
+        ssize_t n = ::read(fd[0], &r, sizeof r);
+        ::close(fd[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        fs::remove_all(dir);
+        if (n != (ssize_t)sizeof r || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the idle run failed");
+            return;
+        }
+        state.SetIterationTime(r.Cpu);
+        state.counters["cpu_share"] = r.Wall > 0 ? r.Cpu / r.Wall : 0;
+        state.counters["wall_s"] = r.Wall;
+        state.counters["screen"] = r.Screen;
+    }
+}
+BENCHMARK(BM_IdleCpu)
+    ->Arg(IDLE_HUB)
+    ->Arg(IDLE_WORLD_MAP)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+} // namespace
