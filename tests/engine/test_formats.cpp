@@ -94,6 +94,9 @@ std::vector<uint8_t> SolidFont(int last, int w)
 
 TEST(GameFont, AFontLargerThanTheBlockIsNotTaken)
 {
+    // Back where it started before its directory goes: the tests after it
+    // in this process work from there.
+    const std::filesystem::path home = std::filesystem::current_path();
     char tmpl[] = "/tmp/vv_font_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     ASSERT_EQ(chdir(tmpl), 0);
@@ -126,5 +129,7 @@ TEST(GameFont, AFontLargerThanTheBlockIsNotTaken)
     std::free(GAME_FontBlock);
     GAME_FontBlock = nullptr;
     Plat_Shutdown();
+    std::filesystem::current_path(home);
+    Dos_ResetDrives();
     std::filesystem::remove_all(tmpl);
 }
