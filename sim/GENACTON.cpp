@@ -636,7 +636,7 @@ void SetupDecoyEvents(int16_t rounds, int32_t offset, int16_t minDays, int16_t m
             if (s && ValidCountry(victim) && DECOY_Count[victim] < DECOY_Limit) {
                 int16_t e = RandomRange(minDays, maxDays);
                 int16_t h = RandomRange(minHours, maxHours);
-                for (int i = 0; i < s->StepCount; ++i) {
+                for (int i = 0; i < s->StepCount && i < SCENARIO_STEPS_MAX; ++i) {
                     s->Steps[i].Status = RS_DECOY;
                     s->Steps[i].Offset += offset + e * 86400 + h * 3600;
                 }

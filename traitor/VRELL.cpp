@@ -1,9 +1,11 @@
 // The traitor game's state: vrell.txt, the reset, the saved traitor block, the start and end of a game, the power figures, the debug window.
 #include "traitor/VRELL.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "advisors/advcalls.h"
 #include "engine/VEXILGUI.h"
@@ -531,7 +533,11 @@ static void DebugRow(int y, const char* label, const char* value)
     WindowText(VRELL_DebugDialog, 160, y, label, 20);
     MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
     WindowText(VRELL_DebugDialog, 165, y, value, 255);
-    if (g_debugLine < 16) std::snprintf(VRELL_DebugLines[g_debugLine++], sizeof VRELL_DebugLines[0], "%s %s", label, value);
+    if (g_debugLine >= 16) return;
+    // The record keeps what fits of the row.
+    std::string line = std::string(label) + ' ' + value;
+    line.resize(std::min(line.size(), sizeof VRELL_DebugLines[0] - 1));
+    std::memcpy(VRELL_DebugLines[g_debugLine++], line.c_str(), line.size() + 1);
 }
 
 static const char* ListPosition(char* out, size_t size, int16_t country, const int16_t* list, int16_t count)
