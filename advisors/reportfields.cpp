@@ -355,8 +355,8 @@ TMoneyText MoneyText(double amount, TMoneyRounding rule)
         return t;
     }
     const int lead = (L - 1) % 3 + 1;
-    t.Body = "$" + d.substr(0, (size_t)lead);
-    if (!(rule != MONEY_TENTHS && lead == 3)) t.Body += "." + d.substr((size_t)lead, 1);
+    t.Body = std::string("$").append(d, 0, (size_t)lead);
+    if (!(rule != MONEY_TENTHS && lead == 3)) t.Body.append(".").append(d, (size_t)lead, 1);
     t.Suffix = L >= 13 ? " Tri" : L >= 10 ? " Bil" : " Mil";
     return t;
 }
@@ -369,10 +369,10 @@ std::string DollarsText(double amount)
     const std::string d = std::to_string((uint64_t)r);
     switch (d.size()) {
     case 1: case 2: case 3: return "$" + d;
-    case 4: case 5: case 6: return "$" + d.substr(0, d.size() - 3) + "," + d.substr(d.size() - 3);
-    case 7: return "$" + d.substr(0, 1) + "." + d.substr(1, 1) + " Mil";
-    case 8: return "$" + d.substr(0, 2) + " Mil";
-    case 9: return "$" + d.substr(0, 3) + " Mil";
+    case 4: case 5: case 6: return std::string("$").append(d, 0, d.size() - 3).append(",").append(d, d.size() - 3);
+    case 7: return std::string("$").append(d, 0, 1).append(".").append(d, 1, 1).append(" Mil");
+    case 8: return std::string("$").append(d, 0, 2).append(" Mil");
+    case 9: return std::string("$").append(d, 0, 3).append(" Mil");
     default: return "Numeric overflow";
     }
 }
@@ -394,7 +394,7 @@ void PutDollarsWide(double amount, int width)
         return;
     }
     if ((digits == 7 && width > 10) || (digits == 8 && width > 11) || (digits == 9 && width > 12)) {
-        PutFieldText("$" + GroupDigits(v));
+        PutFieldText(std::string("$").append(GroupDigits(v)));
         return;
     }
     PutFieldText(DollarsText(amount));

@@ -286,7 +286,7 @@ void PutThousandsField(double amount)
 
 void PutRankField(int16_t n)
 {
-    PutFieldText((n < 10 ? " " : "") + std::to_string(n));
+    PutFieldText(std::string(n < 10 ? " " : "").append(std::to_string(n)));
 }
 
 void PutLevelNumber(int16_t level)

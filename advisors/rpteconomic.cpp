@@ -42,7 +42,9 @@ void PutShareRight(double v)
     const double p = v + 0.05;
     const double a = std::fabs(p) > 32000 ? 32000 : std::fabs(p);
     const long tenths = (long)(a * 10.0);
-    std::string s = (p < 0 ? "-" : "") + std::to_string(tenths / 10) + "." + (char)('0' + tenths % 10) + "%";
+    std::string s = std::string(p < 0 ? "-" : "").append(std::to_string(tenths / 10)).append(".");
+    s += (char)('0' + tenths % 10);
+    s += "%";
     PutRightText('>', s);
 }
 

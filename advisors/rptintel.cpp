@@ -306,7 +306,7 @@ std::string SmallDollarsText(double amount)
     const uint64_t v = RoundWhole(amount);
     const std::string d = std::to_string(v);
     if (d.size() > 5) return std::string(6, ' ');
-    return "$" + GroupDigits(v);
+    return std::string("$").append(GroupDigits(v));
 }
 
 void PutSmallDollars(double amount)

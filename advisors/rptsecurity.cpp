@@ -332,7 +332,7 @@ void FillSecurityFigures()
         const double income = GetF64(C + 120);
         const uint64_t v = income > 0 ? (uint64_t)income : 0;
         std::string s = v == 0 ? std::string("$0")
-                               : std::to_string(v).size() >= 10 ? std::string("Numeric overflow") : "$" + GroupDigits(v);
+                               : std::to_string(v).size() >= 10 ? std::string("Numeric overflow") : std::string("$").append(GroupDigits(v));
         PutRightText('<', PadRightTo(s, 12));
     }
     PutSheetPercent(GetF64(C + 177) * 100.0);

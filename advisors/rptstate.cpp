@@ -235,7 +235,7 @@ void PutTenthsField(double value, int style, char suffix)
 
 void PutCountFields(int16_t a, int16_t b, int16_t c)
 {
-    for (int16_t v : {a, b, c}) PutFieldText((v < 10 ? " " : "") + std::to_string(v));
+    for (int16_t v : {a, b, c}) PutFieldText(std::string(v < 10 ? " " : "").append(std::to_string(v)));
 }
 
 std::string MoneyFieldText(double amount)

@@ -339,7 +339,8 @@ void Present()
                 int fg = attr & 15, bg = (attr >> 4) & 7;
                 out += "\x1b[0;";
                 out += std::to_string(fg < 8 ? 30 + kVgaToAnsi[fg] : 90 + kVgaToAnsi[fg & 7]);
-                out += ";" + std::to_string(40 + kVgaToAnsi[bg]);
+                out += ";";
+                out += std::to_string(40 + kVgaToAnsi[bg]);
                 if (attr & 0x80)
                     out += ";5";
                 out += "m";

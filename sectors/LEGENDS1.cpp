@@ -117,7 +117,7 @@ void PaintCountryClass(int16_t country, int cls)
 std::string FormatLegendMoney(double amount, bool withUnit)
 {
     if (amount == 0) return "$0";
-    if (amount < 1000) return "$" + std::to_string(int64_t(std::floor(amount + 0.5)));
+    if (amount < 1000) return std::string("$").append(std::to_string(int64_t(std::floor(amount + 0.5))));
     if (!(amount < 1e18)) return std::string(12, ' ');
     int64_t whole = int64_t(amount);
     auto digitsOf = [](int64_t v) { return int(std::to_string(v).size()); };

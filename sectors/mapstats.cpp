@@ -286,7 +286,7 @@ std::vector<TStatsRow> StatsPageRows(int page)
         row("            Ethic Rating:", ethicName(n), realMark(f32(kn, 48), f32(n, 48), 6));
         row("         Ambition Rating:", ambitionName(n), realMark(f32(kn, 53), f32(n, 53), 6));
         row("                Ideology:", IdeologyName(char(n[52])),
-            kn[52] != n[52] ? "[" + std::string(IdeologyName(char(kn[52]))) + "]" : "");
+            kn[52] != n[52] ? std::string("[").append(IdeologyName(char(kn[52]))).append("]") : "");
         row("                     CIM:", RelationName(relation), realMark(SUM_RelationBefore, relation, -2));
         row("                Alliance:", LeaderName(c));
         row("  Nuclear Threat Anxiety:", Fmt("%.2lf%%", f64(s, 0)), realMark(f64(ks, 0), f64(s, 0), 100));

@@ -159,12 +159,12 @@ inline std::string ToText(const std::vector<Command>& cmds) {
         const OpInfo& k = kOps[c.opcode];
         s += k.name;
         if (c.opcode == 18) {
-            s += " " + std::to_string(c.value);
+            s.append(" ").append(std::to_string(c.value));
         } else {
-            if (k.numbers >= 1) s += " " + std::to_string(c.slot);
-            if (k.numbers >= 2) s += " " + std::to_string(c.value);
+            if (k.numbers >= 1) s.append(" ").append(std::to_string(c.slot));
+            if (k.numbers >= 2) s.append(" ").append(std::to_string(c.value));
         }
-        if (k.text) s += " " + c.text;
+        if (k.text) s.append(" ").append(c.text);
         s += "\n";
     }
     return s;

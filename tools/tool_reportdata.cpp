@@ -344,7 +344,7 @@ int Show(const fs::path& game, int kind, int view, int country)
     GameState.MAP_ViewKind = (int16_t)view;
     BuildStaffReport((int16_t)kind);
     std::string text = ADV_ReportBuffer;
-    for (size_t p = 0; (p = text.find("@m", p)) != std::string::npos;) text.replace(p, 3, "\n" + text.substr(p + 2, 1) + "| ");
+    for (size_t p = 0; (p = text.find("@m", p)) != std::string::npos;) text.replace(p, 3, std::string("\n").append(text, p + 2, 1).append("| "));
     std::printf("%s\n-- %d marks missing, %d left unused\n", text.c_str(), RPT_Audit.Missed, RPT_Audit.Leftover);
     fs::current_path(old);
     fs::remove_all(dir);

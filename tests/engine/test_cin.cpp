@@ -3,6 +3,8 @@
 // scripts that must end safely.
 #include "media_fixture.h"
 
+#include <algorithm>
+
 #include "engine/CINEMA.h"
 #include "engine/VEXILGUI.h"
 #include "engine/lowlevel.h"
@@ -256,8 +258,9 @@ TEST_F(Cin, BrokenScriptsEndSafely)
     };
     auto len = [](std::vector<uint8_t> body) {
         int32_t n = int32_t(body.size()) + 4;
-        std::vector<uint8_t> out{uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-        out.insert(out.end(), body.begin(), body.end());
+        std::vector<uint8_t> out(body.size() + 4);
+        for (int i = 0; i < 4; ++i) out[size_t(i)] = uint8_t(n >> (8 * i));
+        std::copy(body.begin(), body.end(), out.begin() + 4);
         return out;
     };
     const Case cases[] = {

@@ -66,7 +66,7 @@ TEST_F(MapTexts, NineCountriesTakeTheArticle)
 TEST_F(MapTexts, TheQuotePicksItsBlockByTheResult)
 {
     std::vector<std::string> lines(55);
-    for (int i = 0; i < 55; ++i) lines[size_t(i)] = "L" + std::to_string(i);
+    for (int i = 0; i < 55; ++i) lines[size_t(i)] = std::string("L").append(std::to_string(i));
     EXPECT_EQ(ActionQuoteText(lines, 2, 4, 9, 21, 1), "\"L2 Country4 L26 Country9.\"");
     EXPECT_EQ(ActionQuoteText(lines, 0, 4, 9, 21, 0), "\"L0 Country4 L51 Country9.\"");
     EXPECT_EQ(ActionQuoteText(lines, 4, 4, 9, 0, 0), "\"L4 Country4 L30 Country9.\"");

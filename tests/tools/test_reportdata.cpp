@@ -49,10 +49,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(work); }
 
-    int Write() { return RunTool("'" + Bin("reportdata").string() + "' '" + (work / "src").string() + "' '" + (work / "game").string() + "'"); }
+    int Write() { return RunTool(std::string("'").append(Bin("reportdata").string()) + "' '" + (work / "src").string() + "' '" + (work / "game").string() + "'"); }
     int Check(const std::string& extra = "")
     {
-        return RunTool("'" + Bin("reportdata").string() + "' --check '" + (work / "game").string() + "'" + extra);
+        return RunTool(std::string("'").append(Bin("reportdata").string()) + "' --check '" + (work / "game").string() + "'" + extra);
     }
     void Edit(const fs::path& file, const std::string& from, const std::string& to)
     {

@@ -252,10 +252,11 @@ TEST(SimMedia, ClipsDifferByCharacterAndByNumber)
         assetio::ReadWholeFile(build + "/gamedir/advisors/" + c + "/" + c + "cos" + std::to_string(n) + ".cmp", b);
         return b;
     };
-    std::set<assetio::Bytes> seen;
-    for (const char* c : kPoolCodes) EXPECT_TRUE(seen.insert(clip(c, 18)).second) << c;
+    std::set<std::string> seen; // the clips' bytes
+    auto text = [](const assetio::Bytes& b) { return std::string(b.begin(), b.end()); };
+    for (const char* c : kPoolCodes) EXPECT_TRUE(seen.insert(text(clip(c, 18))).second) << c;
     seen.clear();
-    for (int n : CosNumbers()) EXPECT_TRUE(seen.insert(clip("vos", n)).second) << n;
+    for (int n : CosNumbers()) EXPECT_TRUE(seen.insert(text(clip("vos", n))).second) << n;
 }
 
 // Without espeak-ng every clip is still made, as a second of silence, and the

@@ -34,6 +34,9 @@ const char* const kPrefixes[10] = {"or", "i", "d", "o", "v", "ew", "e", "s", "y"
 // Every clip number the game asks for: the eight taunt categories, the
 // advisors' comments after a traitor event (3, 7, 8, 9, 13, 21), the nuclear
 // transfer (21) and the last words before the strike on Washington (26, 27).
+// Byte strings compared as text: sets of them tell copies apart.
+std::string AsText(const assetio::Bytes& b) { return std::string(b.begin(), b.end()); }
+
 std::set<int> ClipsAsked()
 {
     const std::vector<std::vector<int>> categories = {
@@ -131,7 +134,7 @@ TEST(VrellMedia, ToolMakesTheNamedFilesWithoutASpeechEngine)
     EXPECT_EQ(made, (std::set<std::string>{PictureRel(0, 0), PictureRel(3, 0), PictureRel(5, 21), PictureRel(6, 7),
                                            ClipRel(0, 26), ClipRel(9, 1), CaseClipRel(1, "3b")}));
     assetio::Palette master = Master();
-    std::vector<assetio::Bytes> frames;
+    std::set<std::string> frames;
     for (const auto& rel : made) {
         assetio::Bytes b;
         ASSERT_TRUE(assetio::ReadWholeFile((out / rel).string(), b)) << rel;
@@ -145,7 +148,7 @@ TEST(VrellMedia, ToolMakesTheNamedFilesWithoutASpeechEngine)
             EXPECT_TRUE(flc.hasPalette) << rel;
             EXPECT_EQ(flc.palettes[0], master) << rel;
             EXPECT_EQ(flc.frames[1], flc.frames[0]) << rel << ": the ring frame leads back to the picture";
-            frames.push_back(flc.frames[0]);
+            frames.insert(AsText(flc.frames[0]));
         } else {
             std::vector<int16_t> pcm = cmpfile::Decode(b);
             EXPECT_EQ(pcm.size(), size_t(cmpfile::CMP_RATE)) << rel;
@@ -153,8 +156,7 @@ TEST(VrellMedia, ToolMakesTheNamedFilesWithoutASpeechEngine)
         }
     }
     // "or" and "o" are different characters' pictures.
-    ASSERT_EQ(frames.size(), 4u);
-    EXPECT_EQ(std::set<assetio::Bytes>(frames.begin(), frames.end()).size(), 4u);
+    EXPECT_EQ(frames.size(), 4u);
     EXPECT_NE(RunTool("'" + Bin("vrellmedia").string() + "' '" + Data().string() + "' '" + out.string() +
                   "' --only or22.flc --only orvvvt29.cmp"),
               0);
@@ -277,7 +279,7 @@ TEST_F(StagedTaunts, EveryPictureOpensAsOneFrameWithThePalette)
 {
     EnterDir(build_ + "/cd");
     assetio::Palette master = Master();
-    std::set<std::vector<uint8_t>> seen;
+    std::set<std::string> seen; // the screens' bytes
     const uint8_t savedWrite = FLC_WritePalette, savedKeep = FLC_KeepPalette;
     // As the taunt shows a picture: its palette kept for the fade, not written.
     FLC_WritePalette = 0;
@@ -300,7 +302,7 @@ TEST_F(StagedTaunts, EveryPictureOpensAsOneFrameWithThePalette)
             int lit = 0;
             for (uint8_t px : screen) lit += px != 0;
             EXPECT_GT(lit, 640 * 480 / 20) << "a picture, not a black page";
-            EXPECT_TRUE(seen.insert(screen).second) << "the same picture as another";
+            EXPECT_TRUE(seen.insert(AsText(screen)).second) << "the same picture as another";
             // Also in the game directory, as every generator's output is.
             EXPECT_TRUE(fs::exists(build_ + "/gamedir/" + rel));
         }
@@ -313,7 +315,7 @@ TEST_F(StagedTaunts, EveryClipLoadsThroughTheGameDecoder)
     EnterDir(build_ + "/gamedir");
     const bool voices = EspeakInstalled();
     for (int who = 0; who < 10; ++who) {
-        std::set<assetio::Bytes> byNumber;
+        std::set<std::string> byNumber;
         for (int n : ClipsAsked()) {
             std::string rel = ClipRel(who, n);
             SCOPED_TRACE(rel);
@@ -326,7 +328,7 @@ TEST_F(StagedTaunts, EveryClipLoadsThroughTheGameDecoder)
             FreeSampleBuffer(pcm, 1);
             assetio::Bytes raw;
             ASSERT_TRUE(assetio::ReadWholeFile(rel, raw));
-            EXPECT_TRUE(byNumber.insert(raw).second || !voices) << "each number says something else";
+            EXPECT_TRUE(byNumber.insert(AsText(raw)).second || !voices) << "each number says something else";
             if (voices) {
                 EXPECT_GT(peak, 20000) << "speech at a common level";
             }
@@ -347,11 +349,11 @@ TEST_F(StagedTaunts, EveryClipLoadsThroughTheGameDecoder)
         }
     // Each character has a voice of his or her own.
     if (voices) {
-        std::set<assetio::Bytes> byCharacter;
+        std::set<std::string> byCharacter;
         for (int who = 0; who < 10; ++who) {
             assetio::Bytes raw;
             ASSERT_TRUE(assetio::ReadWholeFile(ClipRel(who, 26), raw));
-            EXPECT_TRUE(byCharacter.insert(raw).second) << kCodes[who];
+            EXPECT_TRUE(byCharacter.insert(AsText(raw)).second) << kCodes[who];
         }
     }
 }
