@@ -4,7 +4,9 @@
 // backend with SDL's dummy video and audio drivers (no window, no device, but
 // real time and real sleeps), in a child process per screen, for a fixed
 // number of seconds of its main loop; the child reports the CPU time it used
-// (all its threads) over the wall time. The game directory: $VV_GAMEDIR,
+// (all its threads) over the wall time. Beside each, the same screen with a
+// poll hook that watches every step, so the main loop polls as it did before
+// it could rest: the figure a rest saves. The game directory: $VV_GAMEDIR,
 // else build/<config>/gamedir; the CD: $VV_DRIVE_D, else build/<config>/cd.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/ENTRANC1.h"
+#include "platform/plat.h"
 #include "platform/sos.h"
 #include "tests/game/world_run.h"
 
@@ -57,7 +60,9 @@ struct TIdle {
 
 enum TScreenKind : int { IDLE_HUB = 0, IDLE_WORLD_MAP = 1 };
 
-[[noreturn]] void Child(const fs::path& dir, int kind, int fd)
+void Watching() {}
+
+[[noreturn]] void Child(const fs::path& dir, int kind, bool polling, int fd)
 {
     if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
     fs::current_path(dir);
@@ -78,6 +83,7 @@ enum TScreenKind : int { IDLE_HUB = 0, IDLE_WORLD_MAP = 1 };
     JumpToEntrance();
     if (kind == IDLE_WORLD_MAP) MapsJumpPoint_CLICK(nullptr);
     GameState.QuitRequested = 0;
+    if (polling) Plat_AddPollHook(Watching);
     g_secondsLeft = IDLE_SECONDS;
     HSOS timer = -1;
     if (SOS_TimerRegisterEvent(1, CountSecond, &timer) != SOS_NO_ERROR) std::_Exit(4);
@@ -101,7 +107,8 @@ void BM_IdleCpu(benchmark::State& state)
         return;
     }
     const int kind = (int)state.range(0);
-    state.SetLabel(kind == IDLE_HUB ? "hub" : "world map");
+    const bool polling = state.range(1) != 0;
+    state.SetLabel(std::string(kind == IDLE_HUB ? "hub" : "world map") + (polling ? ", polling" : ", resting"));
     for (auto _ : state) {
         const fs::path dir = worldrun::CopyGameDir(GameDir(), "bench_idle");
         int fd[2];
@@ -113,7 +120,7 @@ void BM_IdleCpu(benchmark::State& state)
         pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fd[0]);
-            Child(dir, kind, fd[1]);
+            Child(dir, kind, polling, fd[1]);
         }
         ::close(fd[1]);
         TIdle r;
@@ -133,8 +140,10 @@ void BM_IdleCpu(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IdleCpu)
-    ->Arg(IDLE_HUB)
-    ->Arg(IDLE_WORLD_MAP)
+    ->Args({IDLE_HUB, 0})
+    ->Args({IDLE_WORLD_MAP, 0})
+    ->Args({IDLE_HUB, 1})
+    ->Args({IDLE_WORLD_MAP, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
