@@ -30,6 +30,12 @@ bool g_force = true; // the window needs a full redraw
 std::chrono::steady_clock::time_point g_lastPresent;
 SDL_Rect g_dst{0, 0, MW_SCREEN_W, MW_SCREEN_H}; // frame placement in output pixels
 int g_limits[4] = {0, 0, MW_SCREEN_W - 1, MW_SCREEN_H - 1};
+// The video driver wakes an event wait itself. SDL's stand-in for a driver
+// that cannot (no window system: dummy, offscreen) polls every millisecond.
+bool g_driverWaits = false;
+// Without a window system to wake it, a rest sleeps in stretches of at most
+// this, so that a quit request is still seen soon.
+constexpr uint64_t SLEEP_STRETCH_MS = 100;
 
 // Renderer output pixels per window coordinate (above 1 on high-DPI screens).
 void OutputRatio(float& rx, float& ry)
@@ -192,6 +198,8 @@ int SdlOpenDisplay()
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
         return -1;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    g_driverWaits = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
     // Start at the largest integer scale that leaves room on the desktop.
     int scale = 1;
     SDL_DisplayMode dm;
@@ -308,10 +316,10 @@ bool SdlRest(uint64_t untilUs, uint64_t leadUs)
     if (g_window)
         PresentFrame(std::chrono::steady_clock::now());
     const uint64_t ms = std::min<uint64_t>((untilUs - now + 999) / 1000, 1000u * 60);
-    if (g_window)
+    if (g_window && g_driverWaits)
         SDL_WaitEventTimeout(nullptr, int(ms));
     else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, SLEEP_STRETCH_MS)));
     Plat_Poll();
     return true;
 }
