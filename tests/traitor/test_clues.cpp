@@ -123,6 +123,12 @@ TEST_F(Clues, CountryDropsShowOneStatisticBeforeTheEventAndTwoLateAfter)
     EXPECT_EQ(c->DropsLeft, dropsBefore - 1);
     EXPECT_EQ(Pending(ET_CLUE_DROP, CLUE_COUNTRY).size(), 1u) << "the next country clue is scheduled";
     EXPECT_EQ(Count("clue: country: "), 1);
+    // Still pending with 18 left: the pick leaves 17 (170, below 180), yet
+    // one statistic, the event not having happened.
+    c->UsedStats = 4u | 1u | 2u | 8u | 16u;
+    const uint32_t pending = c->UsedStats;
+    HandleClueDrop(CLUE_COUNTRY, id, 1, -1, 0);
+    EXPECT_EQ(__builtin_popcount(c->UsedStats ^ pending), 1);
 
     // After the event (a history record): with 20 left, one pick leaves 19:
     // weight 190, not below 180, so one statistic.
@@ -196,6 +202,27 @@ TEST_F(Clues, TheFirstCasesDropsTeachTheTracerMessages)
     EXPECT_EQ(t[0].ActingCountry, 2);
     const uint32_t in = t[0].timevalue - Now();
     EXPECT_TRUE(in == c->ClueInterval / 2 || in == c->ClueInterval / 3) << in;
+    // Over many runs of the program: a half or a third, both, nothing else.
+    std::set<uint32_t> divisors;
+    for (uint32_t k = 1; k <= 24; k++) {
+        for (int i = 0; i < QSTUFF_QueueCount; i++)
+            if (QSTUFF_Queue[i].EventType == ET_VV_TIMER) QSTUFF_Queue[i].RecordStatus = RS_ABORTED;
+        ResetClueRun();
+        INIT_Player.Flags = PLAYER_TRACER_MSG1;
+        c->UsedStats = 4u;
+        c->UsedFactbook = 0;
+        Crt_Srand(k * 7919u + 17u);
+        HandleClueDrop(CLUE_COUNTRY, 0, 1, -1, 0);
+        HandleClueDrop(CLUE_COUNTRY, 0, 1, -1, 0);
+        t = Pending(ET_VV_TIMER, VVT_TRACER_MESSAGE);
+        ASSERT_EQ(t.size(), 1u) << k;
+        const uint32_t after = t[0].timevalue - Now();
+        ASSERT_GT(after, 0u);
+        EXPECT_EQ(c->ClueInterval / (c->ClueInterval / after), after) << k;
+        divisors.insert(c->ClueInterval / after);
+    }
+    EXPECT_EQ(divisors, (std::set<uint32_t>{2, 3}));
+    INIT_Player.Flags = 0;
 
     ResetClueRun();
     QSTUFF_QueueCount = 0;
