@@ -118,11 +118,12 @@ TEST_F(Budget, SpendingRatiosAndTheirGuardedDivisors)
     EXPECT_NEAR(Q(), 0.107 - 0.025, 1e-9);
 }
 
-// The social and investment levers on both sides of their lines. The debt of
+// The social, investment and foreign levers on both sides of their lines
+// (foreign doubled above). The debt of
 // 1.5e12 costs interest I = 172.5e9, so V = (investment - 172.5e9) / 115e9.
 // With no GNP the deficit is minus the spending S, and E = (-S / 1e13 +
 // 0.0302) x 1.3; the spending moves with the lever.
-TEST_F(Budget, SocialAndInvestmentTermsOnEachSideOfTheirLines)
+TEST_F(Budget, SpendingTermsOnEachSideOfTheirLines)
 {
     struct Case {
         const char* what;
@@ -143,6 +144,8 @@ TEST_F(Budget, SocialAndInvestmentTermsOnEachSideOfTheirLines)
         {"investment at five times", LEVER_INVESTMENT, 747.5e9, 0.02, 0.04, 0.05},
         // V = 0.5: G - 0.5 x 0.005, Q - 0.5 x 0.025, P - 0.5 x 0.005.
         {"investment down a half", LEVER_INVESTMENT, 230e9, -0.0025, -0.0025, -0.0125},
+        // W = 0.5: G + 0.5 x 0.001, P + 0.5 x 0.05.
+        {"foreign halved", LEVER_FOREIGN, 9.3e9, 0.0005, 0.025, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +157,25 @@ TEST_F(Budget, SocialAndInvestmentTermsOnEachSideOfTheirLines)
         EXPECT_NEAR(G(), 0.03 + E + c.gTerm, 1e-9);
         EXPECT_NEAR(P(), c.pTerm - S / 1e13 + 0.03 + 0.5, 1e-9);
         EXPECT_NEAR(Q(), 0.107 + c.qTerm, 1e-9);
+    }
+}
+
+// A tariff raised by 0.01 adds (dT - E) x 0.6 to popularity, and A x 0.1 with
+// A = (G - 0.03) x 13 + (0.2 - tariff) while G is below 3.0 (not 0.03):
+// growth 0.3 gives G = 0.3 + E - 0.003 = 0.158043 and A = 1.814559; growth
+// 3.5 gives G = 3.358043 and no A. (0.01 - E) x 0.6 = 0.0893742.
+TEST_F(Budget, TheTariffsGrowthTermCountsBelowAGrowthOfThree)
+{
+    for (double growth : {0.3, 3.5}) {
+        SCOPED_TRACE(growth);
+        BUDGET_Inputs[BUDGET_BASE_GROWTH] = growth;
+        std::copy(kNewWorld, kNewWorld + LEVER_COUNT, BudgetLevers);
+        ProjectBudgetEconomy();
+        const double p0 = P();
+        BudgetLevers[LEVER_TARIFF] = 0.05;
+        ProjectBudgetEconomy();
+        EXPECT_NEAR(G(), growth + kE - 0.003, 1e-9);
+        EXPECT_NEAR(P() - p0, growth < 3.0 ? 0.0893742 + 0.1814559 : 0.0893742, 1e-6);
     }
 }
 
