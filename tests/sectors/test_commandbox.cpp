@@ -18,6 +18,7 @@
 #include "engine/VEXILGUI.h"
 #include "sim/ACTINDEX.h"
 #include "sim/QSTUFF.h"
+#include "sim/orders.h"
 #include "sector_world.h"
 
 namespace {
@@ -144,6 +145,55 @@ TEST_F(CommandBox, AidArrowsMoveMoneyWithinTheirBounds)
         EXPECT_NEAR(CUR_USBudget[line], c.moneyAfter, 1e-6);
     }
     GUI_PressedControl = nullptr;
+}
+
+// The actions dialog's amount arrows: the espionage amount (political
+// actions) runs from the U.S. slot's stored amount up to 30000 and goes back
+// there on release; the missiles (nuclear actions) from those chosen up to the
+// warheads the U.S. has, into the missiles to launch. Neither goes below 0.
+TEST_F(CommandBox, AmountArrowsStayWithinTheirBounds)
+{
+    struct Case {
+        const char* what;
+        int32_t category;
+        bool up;
+        int16_t start, available;
+        int32_t step;
+        int16_t after;
+    };
+    const Case cases[] = {
+        {"espionage up by the step", ACTCAT_POLITICAL, true, 100, 0, 7, 107},
+        {"espionage up stops at 30000", ACTCAT_POLITICAL, true, 29998, 0, 5, 30000},
+        {"espionage down stops at 0", ACTCAT_POLITICAL, false, 3, 0, -5, 0},
+        {"missiles up stop at the warheads", ACTCAT_NUCLEAR, true, 2, 3, 5, 3},
+        {"missiles down by the step", ACTCAT_NUCLEAR, false, 3, 3, -2, 1},
+    };
+    TSpinArrows* spin = AIDBOX_AmountSpin;
+    ASSERT_NE(spin, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIDBOX_Category = c.category;
+        TCountryAssets a;
+        DecodeCountryAssets(CUR_AssetRec, &a);
+        a.EspionageSpent[0] = c.category == ACTCAT_POLITICAL ? c.start : 0; // slot 0 is the U.S.
+        EncodeCountryAssets(&a, CUR_AssetRec);
+        NukeWarheadsChosen = c.category == ACTCAT_NUCLEAR ? c.start : 0;
+        MissilesAvailable = c.available;
+        GUI_PressedControl = &spin->Head;
+        spin->Head.State = c.up ? CS_SPINUP : CS_SPINDOWN;
+        EspionageSpin_PRESS();
+        EXPECT_EQ(AIDBOX_Amount, c.start);
+        EXPECT_EQ(AIDBOX_AmountMax, c.category == ACTCAT_NUCLEAR ? c.available : 30000);
+        AIDBOX_Step = c.step;
+        if (c.up) EspionageSpin_UP();
+        else EspionageSpin_DOWN();
+        EspionageSpin_RELEASE();
+        DecodeCountryAssets(CUR_AssetRec, &a);
+        if (c.category == ACTCAT_NUCLEAR) EXPECT_EQ(NukeWarheadsChosen, c.after);
+        else EXPECT_EQ(a.EspionageSpent[0], c.after);
+    }
+    GUI_PressedControl = nullptr;
+    NukeWarheadsChosen = 0;
 }
 
 TEST_F(CommandBox, OrdersThatChangeNothingQueueNothing)
