@@ -29,6 +29,7 @@
 #include "shell/playerhistory.h"
 #include "shell/vrellstate.h"
 #include "sim/QSTUFF.h"
+#include "game/queued_order.h"
 
 namespace fs = std::filesystem;
 
@@ -175,28 +176,6 @@ move 320 470
 wait 500
 shot hub
 )";
-
-// A U.S. sabotage order against country 31 on the eighth day: the first
-// event of the Vortex's second slot in its week view.
-void QueueOurOrder(const fs::path& dir)
-{
-    TQueueRec q{};
-    q.timevalue = uint32_t(GAME_EPOCH - 14 * 3600 + 7 * 86400 + 60);
-    q.EventType = ET_PLAYER_ACTION;
-    q.eventcode = ACT_SABOTAGE;
-    q.ActingCountry = US_COUNTRY;
-    q.VictimCountry = 31;
-    q.RecordStatus = RS_PENDING;
-    q.oldambition = 3.0f;
-    q.oldethic = 3.0f;
-    std::memset(q.WhoKnew, 255, 3);
-    q.Parent = -1;
-    q.Probability = 1.0;
-    q.VVCaseId = -1;
-    uint8_t bytes[QUEUE_REC_BYTES];
-    EncodeQueueRec(&q, bytes);
-    std::ofstream(dir / "queue.s0", std::ios::binary | std::ios::app).write(reinterpret_cast<char*>(bytes), sizeof bytes);
-}
 
 } // namespace
 
