@@ -287,6 +287,66 @@ TEST_F(Scandals, TheTraitorsRemovalMovesThePlotOn)
     EXPECT_FLOAT_EQ(Numbers(US_COUNTRY).Ethic, 3.0f * 0.75f);
 }
 
+// The traitor dies of a discipline roll of 1..50 and escapes it from 51 on:
+// the attempt at 51 costs the President as an innocent's death would, with
+// an attempt on his life one day later; the attempt at 50 removes him.
+TEST_F(Scandals, TheTraitorsDisciplineSucceedsOnARollOfFiftyOrLess)
+{
+    ADV_Port.InitPhase2 = [] {};
+    ADV_Port.EnterVrellPhase = [](uint8_t) {};
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 1;
+    VRELL_State.CabPos = 2;
+    TAdvisorProfile* t = ADV_Cabinet[2];
+    const int16_t id = t->ID;
+    Crt_Srand(SeedDrawing({{1, 100, 51}}));
+    CovertDisciplineResult(id);
+    EXPECT_EQ(ADV_Cabinet[2], t);
+    EXPECT_EQ(t->Condition, ADVCOND_IN_OFFICE);
+    EXPECT_EQ(VRELL_State.Phase, 1);
+    const TQueueRec* attempt = Find(ET_VV_ACTION, 4, Now() + 86400u);
+    ASSERT_NE(attempt, nullptr);
+    EXPECT_EQ(attempt->ActingCountry, id);
+    EXPECT_EQ(Count(ET_SCANDAL, 0), 3);
+    EXPECT_EQ(VRELL_InnocentsDisciplined, 1);
+    Crt_Srand(SeedDrawing({{1, 100, 50}}));
+    CovertDisciplineResult(id);
+    EXPECT_NE(ADV_Cabinet[2]->ID, id);
+    EXPECT_EQ(VRELL_State.Phase, 2);
+    EXPECT_EQ(VRELL_InnocentsDisciplined, 1);
+}
+
+// In the last phase nothing else is drawn before the removal's scandal
+// roll: a draw of 0..49 queues a President's scandal of kind 10 in one or
+// two days, tied to the traitor; 50 and above none.
+TEST_F(Scandals, TheTraitorsRemovalBringsAScandalOnADrawBelowFifty)
+{
+    for (int16_t draw : {int16_t(49), int16_t(50), int16_t(0), int16_t(99)}) {
+        ResetAdvisors();
+        SeatCabinet(41);
+        ADV_Active = 1;
+        ADV_Port.EndVrellGame = [] {};
+        ADV_Port.EnterVrellPhase = [](uint8_t) {};
+        VRELL_State.Active = 1;
+        VRELL_State.Phase = 3;
+        VRELL_State.CabPos = 4;
+        const int16_t id = ADV_Cabinet[4]->ID;
+        const int before = Count(ET_SCANDAL, 0);
+        Crt_Srand(SeedDrawing({{0, 99, draw}}));
+        RemoveTraitor();
+        EXPECT_EQ(VRELL_State.Phase, 4);
+        EXPECT_EQ(ADV_Cabinet[4]->Condition, ADVCOND_RESIGNED);
+        ASSERT_EQ(Count(ET_SCANDAL, 0), before + (draw < 50 ? 1 : 0)) << "draw " << draw;
+        if (draw >= 50) continue;
+        const TQueueRec* q = Find(ET_SCANDAL, 0, Now() + 86400u);
+        if (!q) q = Find(ET_SCANDAL, 0, Now() + 2u * 86400u);
+        ASSERT_NE(q, nullptr) << "one or two days later";
+        EXPECT_EQ(q->ActingCountry, id);
+        EXPECT_EQ(q->VictimCountry, 10);
+        EXPECT_EQ(q->HoldAmount, 0);
+    }
+}
+
 // The departed traitor's advice leaves the index with him: committing the
 // action he advised on reads no freed record (the sanitizer would stop the
 // test) and credits nobody, his successor least of all; nothing of his can
