@@ -19,6 +19,7 @@
 
 #include "engine/timers.h"
 #include "sim/QSTUFF.h"
+#include "bench/bench_child.h"
 #include "tests/game/world_run.h"
 
 namespace {
@@ -26,11 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t SEED = 19930101;
 
-fs::path GameDir()
-{
-    if (const char* d = std::getenv("VV_GAMEDIR")) return d;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir";
-}
+using benchchild::GameDir;
 
 double CpuSeconds()
 {
@@ -46,34 +43,18 @@ struct TFigures {
     double V[64] = {};
 };
 
+// The child also makes a new world and turns elections off.
 template <typename Body>
 bool InChild(const char* tag, Body body, TFigures* out)
 {
-    const fs::path dir = worldrun::CopyGameDir(GameDir(), tag);
-    int fd[2];
-    if (::pipe(fd) != 0) return false;
-    std::fflush(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fd[0]);
-        if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
-        worldrun::StartGame(dir);
-        worldrun::NewWorld(SEED);
-        GameState.ElectionsOn = 0;
-        TFigures r = body();
-        ssize_t n = ::write(fd[1], &r, sizeof r);
-        std::_Exit(n == (ssize_t)sizeof r ? 0 : 3);
-    }
-    ::close(fd[1]);
-    TFigures r;
-    ssize_t n = ::read(fd[0], &r, sizeof r);
-    ::close(fd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    fs::remove_all(dir);
-    if (n != (ssize_t)sizeof r || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    *out = r;
-    return true;
+    return benchchild::InChild(
+        tag,
+        [&] {
+            worldrun::NewWorld(SEED);
+            GameState.ElectionsOn = 0;
+            return body();
+        },
+        out);
 }
 
 bool Ready(benchmark::State& state)

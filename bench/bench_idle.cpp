@@ -22,6 +22,7 @@
 #include "game/ENTRANC1.h"
 #include "platform/plat.h"
 #include "platform/sos.h"
+#include "bench/bench_child.h"
 #include "tests/game/world_run.h"
 
 namespace {
@@ -31,11 +32,7 @@ constexpr int IDLE_SECONDS = 10;
 
 fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
-fs::path GameDir()
-{
-    if (const char* d = std::getenv("VV_GAMEDIR")) return d;
-    return BuildDir() / "gamedir";
-}
+using benchchild::GameDir;
 
 double CpuSeconds()
 {

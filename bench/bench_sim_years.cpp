@@ -13,16 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/CALCS.h"
+#include "bench/bench_child.h"
 #include "tests/game/world_run.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-fs::path GameDir()
-{
-    if (const char* d = std::getenv("VV_GAMEDIR")) return d;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir";
-}
+using benchchild::GameDir;
+using benchchild::InChild;
 
 struct TChildResult {
     double Seconds = 0;   // wall time of the measured part
@@ -30,35 +28,6 @@ struct TChildResult {
     double YearEnds = 0;  // year ends run
 };
 
-// Runs body in a child started up on a scratch copy of the game directory.
-template <typename Body>
-bool InChild(const char* tag, Body body, TChildResult* out)
-{
-    const fs::path dir = worldrun::CopyGameDir(GameDir(), tag);
-    int fd[2];
-    if (::pipe(fd) != 0) return false;
-    std::fflush(stdout);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fd[0]);
-        // The game's own messages would mix with the benchmark's table.
-        if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
-        worldrun::StartGame(dir);
-        TChildResult r = body();
-        ssize_t n = ::write(fd[1], &r, sizeof r);
-        std::_Exit(n == (ssize_t)sizeof r ? 0 : 3);
-    }
-    ::close(fd[1]);
-    TChildResult r;
-    ssize_t n = ::read(fd[0], &r, sizeof r);
-    ::close(fd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    fs::remove_all(dir);
-    if (n != (ssize_t)sizeof r || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    *out = r;
-    return true;
-}
 
 double Since(std::chrono::steady_clock::time_point t0)
 {
