@@ -40,7 +40,7 @@ void HoldCabinetPosts()
         ADV_Cabinet[i] = &g_heldPosts[i];
     }
 }
-uint8_t ADV_CabinetPoolIndex[CABINET_POSTS];
+uint8_t ADV_CabinetPoolIndex[CABINET_POSTS] = {4, 8, 3, 5, 1, 6};
 uint8_t ADV_CabinetFromSwitch = 0;
 
 TAdvisorPoolEntry ADV_Pool[ADVISOR_POOL_SIZE] = {

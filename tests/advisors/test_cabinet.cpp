@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "adv_fixture.h"
+#include "engine/rleimage.h"
+#include "sectors/sectorbar.h"
+#include "shell/sectorscreens.h"
 #include "sim/QSTUFF.h"
 
 namespace {
@@ -150,6 +154,109 @@ TEST_F(Cabinet, ASavedCabinetThatNamesOtherCharactersEndsTheProgram)
         },
         ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
     EXPECT_NE(ReadText("OOPS.txt").find("ADVISOR2:READADVISOR(-1)"), std::string::npos);
+}
+
+// The six call buttons of the sector screens with the pictures of the
+// game's button table.
+class CallButtons : public AdvWorld {
+protected:
+    std::vector<TRleImage*> images = std::vector<TRleImage*>(VV_IMAGE_COUNT, nullptr);
+    TRleImage* saved[VV_IMAGE_COUNT] = {};
+
+    void SetUp() override
+    {
+        AdvWorld::SetUp();
+        const std::string archive = std::string(VV_GAMEDIR) + "/vvimages.rle";
+        ASSERT_EQ(LoadImageFile(archive.c_str(), images.data(), 0, VV_IMAGE_COUNT, 0), VV_IMAGE_COUNT);
+        std::copy(GUI_Images, GUI_Images + VV_IMAGE_COUNT, saved);
+        std::copy(images.begin(), images.end(), GUI_Images);
+        MAP_CallButtonGroup = NewRadioGroup();
+        for (int i = 0; i < CABINET_POSTS; i++)
+            AddRadioButton(MAP_CallButtonGroup,
+                           NewPushButton(CS_NORMAL, 17 + 64 * i, 430, 42, 44, nullptr, nullptr, nullptr));
+    }
+    void TearDown() override
+    {
+        ResetAdvisors();
+        ReleaseCallButtonImages(); // the table's pictures are freed below
+        FreeRadioGroup(MAP_CallButtonGroup);
+        std::free(MAP_CallButtonGroup);
+        MAP_CallButtonGroup = nullptr;
+        std::copy(saved, saved + VV_IMAGE_COUNT, GUI_Images);
+        for (TRleImage* im : images) FreeImage(im);
+        AdvWorld::TearDown();
+    }
+
+    static void ExpectLook(int slot, int w, int h, int normal, int hover, int selected)
+    {
+        SCOPED_TRACE("post " + std::to_string(slot));
+        const TPushButton* b = AdvisorCallButton(int16_t(slot));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Head.W, w);
+        EXPECT_EQ(b->Head.H, h);
+        EXPECT_EQ(b->NormalImage, GUI_Images[normal]);
+        EXPECT_EQ(b->HoverImage, GUI_Images[hover]);
+        EXPECT_EQ(b->SelectedImage, GUI_Images[selected]);
+    }
+    static void ExpectText(int slot, const char* post)
+    {
+        const TPushButton* b = AdvisorCallButton(int16_t(slot));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(std::string(b->Text.Text ? b->Text.Text : ""), std::string(ADV_Cabinet[slot]->LastName) + " - " + post);
+        EXPECT_EQ(b->Text.TextX, 301);
+        EXPECT_EQ(b->Text.TextY, 40);
+        EXPECT_EQ(ADV_CallBlink[slot].Button, b);
+    }
+};
+
+TEST_F(CallButtons, EachNamesItsAdvisorAndShowsTheLookOfHisCondition)
+{
+    SeatCabinet(3);
+    const char* posts[CABINET_POSTS] = {"White House Chief of Staff", "National Security Advisor", "Secretary of State",
+                                        "Secretary of Defense",       "Director of CIA",           "Economic Advisor"};
+    for (int s = 0; s < CABINET_POSTS; s++) ExpectText(s, posts[s]);
+    // In office: the Chief of Staff 50 x 44 with pictures 46, 47, 48; post 1
+    // 49 x 44 with 49, 54, 59; the others 42 x 44 with 48, 53, 58 + post.
+    ExpectLook(0, 50, 44, 46, 47, 48);
+    ExpectLook(1, 49, 44, 49, 54, 59);
+    ExpectLook(2, 42, 44, 50, 55, 60);
+    ExpectLook(5, 42, 44, 53, 58, 63);
+
+    // Killed: 35 x 36, picture 126; resigned: the post's own size, picture
+    // 120 + post; a scandal: 43 x 40, picture 127.
+    const int16_t quiet = REMOVE_NO_SCREEN | REMOVE_NO_PALETTE;
+    RemoveAdvisor(1, 1, quiet);
+    RemoveAdvisor(0, 2, quiet);
+    RemoveAdvisor(2, 2, quiet);
+    RemoveAdvisor(3, 3, quiet);
+    auto expectGone = [] {
+        ExpectLook(1, 35, 36, 126, 126, 126);
+        ExpectLook(0, 50, 44, 120, 120, 120);
+        ExpectLook(2, 42, 44, 122, 122, 122);
+        ExpectLook(3, 43, 40, 127, 127, 127);
+        ExpectLook(4, 42, 44, 52, 57, 62);
+    };
+    expectGone();
+
+    // A saved world read back shows the same looks.
+    FILE* f = std::tmpfile();
+    SaveCabinet(f);
+    for (int16_t s = 0; s < CABINET_POSTS; s++) SetCallButtonLook(s, ADVCOND_IN_OFFICE);
+    std::rewind(f);
+    LoadCabinet(f);
+    std::fclose(f);
+    expectGone();
+    for (int s = 0; s < CABINET_POSTS; s++) ExpectText(s, posts[s]);
+
+    // The monthly revival puts post 3 back in office; a newcomer in post 1
+    // gets his own name and the in-office look.
+    ReviveAdvisors();
+    ExpectLook(3, 42, 44, 51, 56, 61);
+    TAdvisorProfile* old = ADV_Cabinet[1];
+    ASSERT_NE(ReplaceAdvisor(1), nullptr);
+    FreeAdvisor(old);
+    ExpectLook(1, 49, 44, 49, 54, 59);
+    ExpectText(1, posts[1]);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -240,6 +241,115 @@ TEST_F(Profiles, AStoredProfileReadsBackWithItsListsInOrder)
     EXPECT_EQ(q->DialogMatrix[4].First, p->DialogMatrix[4].First);
     EXPECT_STREQ(q->FileID, "hux");
     FreeAdvisor(q);
+    FreeAdvisor(p);
+}
+
+// The stored form byte by byte, its places counted by hand from the layout:
+// Frank Delgado (no title) with the two bias lines of his file, one agenda
+// item, one recommendation and no gestures.
+TEST_F(Profiles, AStoredProfileKeepsEachItemInItsPlace)
+{
+    GameState.GameSeconds = 1000;
+    TAdvisorProfile* p = Load("elk", 4);
+    for (TGesturePool*& pool : p->GesturePools) {
+        FreeGesturePool(pool);
+        pool = nullptr;
+    }
+    p->GesturesLoaded = 0;
+    p->Ethic = 2.5f;
+    p->Streak = -3;
+    p->NextReviewTime = 0x01020304u;
+    p->CurrentItem = NewAgendaItem(p, 7, 48, 0x0123, -2, 5, 3);
+    NewRecommendation(p, 12, 21, 4, 9, 432000);
+    p->Concerns[0] = TAdvisorConcern{12, 3, 2, 40, 1};
+    p->CountryMarks[173] = 9;
+    p->LastIntrusion = 0xA0B0C0D0u;
+    const std::vector<uint8_t> b = Stored(p);
+    auto u16 = [&](size_t at) { return unsigned(b[at] | b[at + 1] << 8); };
+    auto u32 = [&](size_t at) { return uint32_t(u16(at) | u16(at + 2) << 16); };
+    auto f32 = [&](size_t at) {
+        const uint32_t v = u32(at);
+        float f;
+        std::memcpy(&f, &v, 4);
+        return f;
+    };
+    const uint32_t now = Now();
+
+    // Mark, no title, "Frank" and "Delgado" by their lengths.
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[1], 0);
+    EXPECT_EQ(b[2], 5);
+    EXPECT_EQ(std::string(b.begin() + 3, b.begin() + 8), "Frank");
+    EXPECT_EQ(b[8], 7);
+    EXPECT_EQ(std::string(b.begin() + 9, b.begin() + 16), "Delgado");
+    EXPECT_EQ(b[16], 4) << "slot";
+    EXPECT_EQ(b[17], 6) << "character";
+    // Ten floats from 18: Ethic first, the file's Ambition 3.6 second, the
+    // Popularity 52 ninth.
+    EXPECT_FLOAT_EQ(f32(18), 2.5f);
+    EXPECT_FLOAT_EQ(f32(22), 3.6f);
+    EXPECT_FLOAT_EQ(f32(50), 52.0f);
+    // Rank, ceiling, mood, streak, condition from 58; ceiling
+    // 45 - 3.6 x 3.8 = 31.32.
+    EXPECT_EQ(b[58], 6);
+    EXPECT_EQ(b[59], 31);
+    EXPECT_EQ(b[61], 0xFD);
+    EXPECT_EQ(b[62], 0);
+    // Nine review floats from 63 (Leadership's group from 75), three ranks
+    // from 99, the two times from 102.
+    EXPECT_FLOAT_EQ(f32(75), 61.0f);
+    EXPECT_EQ(b[99], 6);
+    EXPECT_EQ(u32(102), 0x01020304u);
+    // The current item is the agenda's head; five empty keys.
+    EXPECT_EQ(u16(110), 0u);
+    EXPECT_EQ(u16(112), 0xFFFFu);
+    EXPECT_EQ(u16(120), 0xFFFFu);
+    // Two biases in list order (the file's last line first), each with four
+    // bytes of link.
+    EXPECT_EQ(b[122], 2);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 123, b.begin() + 131), (std::vector<uint8_t>{3, 4, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 131, b.begin() + 135), (std::vector<uint8_t>{1, 3, 3, 0xFF}));
+    // One agenda item of 42 bytes from 140.
+    EXPECT_EQ(b[139], 1);
+    EXPECT_EQ(b[140], 7);
+    EXPECT_EQ(b[141], AGENDA_OPEN);
+    EXPECT_EQ(u32(142), now);
+    EXPECT_EQ(u32(146), now + 48u * 3600u);
+    EXPECT_EQ(b[150], 1);
+    EXPECT_EQ(u16(151), 0x0123u);
+    EXPECT_EQ(u32(153), uint32_t(-2));
+    EXPECT_EQ(u32(157), 5u);
+    EXPECT_EQ(b[161], 3);
+    EXPECT_FLOAT_EQ(f32(162), 3.8f) << "Ego";
+    EXPECT_FLOAT_EQ(f32(174), 52.0f) << "Popularity";
+    // One recommendation of 38 bytes from 183.
+    EXPECT_EQ(b[182], 1);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 183, b.begin() + 188), (std::vector<uint8_t>{REC_OPEN, 12, 21, 9, 4}));
+    EXPECT_EQ(u32(188), now);
+    EXPECT_EQ(u32(192), now + 432000u);
+    EXPECT_EQ(b[196], 0);
+    EXPECT_FLOAT_EQ(f32(201), 3.6f) << "Ambition";
+    // The concerns from 221, five bytes each; the marks from 346.
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 221, b.begin() + 231),
+              (std::vector<uint8_t>{12, 3, 2, 40, 1, 255, 255, 255, 0, 0}));
+    EXPECT_EQ(b[345], 0);
+    EXPECT_EQ(b[519], 9);
+    EXPECT_EQ(u32(520), 0xA0B0C0D0u);
+    EXPECT_EQ(std::string(b.begin() + 524, b.begin() + 527), "MRS");
+    EXPECT_EQ(u16(527), 230u) << "FadeX";
+    EXPECT_EQ(b[547], 0) << "no gestures, no pools";
+    // The file's ranges from 548: dialog (1, 1) .. (5, 1), gestures (1, 2),
+    // (2, 2), (3, 1), greetings 1 1 .. 4 1; one nuclear answer, four room
+    // clues, five dossier entries ((4, 3) the third), then the real
+    // password's place, the passwords, the probes and the code last.
+    ASSERT_EQ(b.size(), 846u);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 556, b.begin() + 566), (std::vector<uint8_t>{5, 1, 1, 2, 2, 2, 3, 1, 1, 1}));
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 572, b.begin() + 575), (std::vector<uint8_t>{1, 4, 5}));
+    EXPECT_EQ(u16(579), 0x0304u);
+    EXPECT_EQ(b[675], p->RealPasswordIndex);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&b[676 + 31 * p->RealPasswordIndex]),
+                 p->Passwords[p->RealPasswordIndex]);
+    EXPECT_EQ(std::string(b.begin() + 842, b.end()), std::string("elk", 4));
     FreeAdvisor(p);
 }
 
