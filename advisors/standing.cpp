@@ -2,8 +2,9 @@
 #include "advisors/standing.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "advisors/ADVISOR2.h"
@@ -19,6 +20,14 @@ TRecommendationLink* ADV_RecommendationIndex[174][CABINET_POSTS];
 
 static uint32_t Now() { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
 
+// A selector no caller may pass: the game stops here in every build.
+[[noreturn]] static void NoSuchSelector(const char* what)
+{
+    std::fprintf(stderr, "Assertion failed: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+
 void SetAdvisorTrait(TAdvisorProfile* p, int which, float value, uint8_t recompute)
 {
     if (!ADV_Active) return;
@@ -28,7 +37,7 @@ void SetAdvisorTrait(TAdvisorProfile* p, int which, float value, uint8_t recompu
     case TRAIT_AMBITION: p->Ambition = value; break;
     case TRAIT_HAWKISHNESS: p->Hawkishness = value; break;
     case TRAIT_EGO: p->Ego = value; break;
-    default: assert(!"SetAdvisorTrait: no such trait"); return;
+    default: NoSuchSelector("SetAdvisorTrait: no such trait");
     }
     if (recompute) RecomputeAdvisor(p);
 }
@@ -41,7 +50,7 @@ void SetAdvisorStanding(TAdvisorProfile* p, int which, float value, uint8_t reco
     case STANDING_LEADERSHIP: p->Leadership = value; break;
     case STANDING_INFLUENCE: p->Influence = value; break;
     case STANDING_POPULARITY: p->Popularity = value; break;
-    default: assert(!"SetAdvisorStanding: no such standing"); return;
+    default: NoSuchSelector("SetAdvisorStanding: no such standing");
     }
     if (recompute) RecomputeAdvisor(p);
 }
@@ -218,11 +227,13 @@ void ApplyAdviceOutcome(int16_t outcome, int16_t country, int16_t code)
     const uint32_t now = Now();
     for (int slot = 0; slot < CABINET_POSTS; slot++) {
         TAdvisorProfile* p = ADV_Cabinet[slot];
+        // Taken once per advisor: a second matching link of his is weighed
+        // by the standing he had before the first.
+        const float lead = p->Leadership / 100.0f;
+        const float amb = p->Ambition / 6.0f;
         for (TRecommendationLink* l = ADV_RecommendationIndex[country][slot]; l; l = l->Next) {
             if ((l->ActionCode & 0x7F) != code) continue;
             TRecommendation* r = l->Recommendation;
-            const float lead = p->Leadership / 100.0f;
-            const float amb = p->Ambition / 6.0f;
             const bool taken = r->State == REC_TAKEN || r->State == REC_TAKEN_LATE;
             switch (outcome) {
             case OUTCOME_TAKEN:

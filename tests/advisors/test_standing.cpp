@@ -165,6 +165,28 @@ TEST_F(Standing, TakenAdviceRaisesEveryAdvisorWhoGaveIt)
     EXPECT_FLOAT_EQ(q->Leadership, 53.75f);
 }
 
+// The same advice given twice is taken twice, each weighed by the standing
+// the advisor had when the action was committed: 50 x 1.075 = 53.75, then
+// 53.75 x (1 + 0.15 x 0.5) = 57.78125.
+TEST_F(Standing, AdviceGivenTwiceIsWeighedByTheStandingBeforeEither)
+{
+    GameState.ScreenCode = 0;
+    p->Leadership = 50.0f;
+    for (int k = 0; k < 2; k++) IndexRecommendation(p, NewRecommendation(p, 65, 13, 2, uint8_t(k), 432000));
+    ApplyAdviceOutcome(OUTCOME_TAKEN, 65, 13);
+    EXPECT_FLOAT_EQ(p->Leadership, 57.78125f);
+    EXPECT_EQ(p->Recommendations->State, REC_TAKEN);
+    EXPECT_EQ(p->Recommendations->Next->State, REC_TAKEN);
+}
+
+// A selector outside the four traits or three standings stops the game in
+// every build.
+TEST_F(Standing, AnUnknownTraitOrStandingStopsTheGame)
+{
+    EXPECT_DEATH(SetAdvisorTrait(p, 4, 1.0f, 1), "no such trait");
+    EXPECT_DEATH(SetAdvisorStanding(p, 3, 50.0f, 1), "no such standing");
+}
+
 // Taken at the deadline itself is late: a Leadership of 40 gains 0.1 of
 // what it lacks, 40 x (1 + 0.1 x 0.6) = 42.4; a second before it, in time,
 // 40 x (1 + 0.15 x 0.6) = 43.6.
