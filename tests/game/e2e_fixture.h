@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include "platform/dos.h"
+
 namespace fs = std::filesystem;
 
 namespace e2e {
@@ -236,6 +238,20 @@ inline void CopyInstalledDrive(const fs::path& install, const fs::path& to)
     std::ofstream(drives, std::ios::trunc) << text;
 }
 
+// The child's side of a run inside the test process on an installed copy:
+// the host's current directory is the game directory and the drives come
+// from its drive file, as when the player starts vv there; the opened files
+// are listed in fileLog.
+inline bool EnterInstalledGame(const fs::path& dir, const fs::path& fileLog)
+{
+    if (::chdir(dir.c_str()) != 0) return false;
+    ::unsetenv("VV_DRIVE_C");
+    ::unsetenv("VV_DRIVE_D");
+    ::setenv("VV_FILE_LOG", fileLog.c_str(), 1);
+    Dos_ResetDrives();
+    return true;
+}
+
 // Every lower-case relative path of the built CD.
 inline const std::set<std::string>& CdFiles()
 {
@@ -292,6 +308,15 @@ inline std::vector<std::string> LayoutMisses(const fs::path& fileLog)
     return misses;
 }
 
+// No run of the test sought a file that the installation lacks.
+inline void ExpectNoLayoutMisses(const fs::path& fileLog)
+{
+    const std::vector<std::string> misses = LayoutMisses(fileLog);
+    std::string list;
+    for (const std::string& m : misses) list += "\n  " + m;
+    EXPECT_TRUE(misses.empty()) << "files the installed game could not open:" << list;
+}
+
 // Every distinct file the game read, as its list names them.
 inline std::set<std::string> FilesRead(const fs::path& fileLog)
 {
@@ -331,11 +356,7 @@ protected:
     {
         ::unsetenv("VV_FILE_LOG");
         if (root_.empty()) return;
-        // No run of the test sought a file that the installation lacks.
-        const std::vector<std::string> misses = LayoutMisses(FileLog());
-        std::string list;
-        for (const std::string& m : misses) list += "\n  " + m;
-        EXPECT_TRUE(misses.empty()) << "files the installed game could not open:" << list;
+        ExpectNoLayoutMisses(FileLog());
         if (!HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
     }
     // Drive C as the installation left it.

@@ -1,5 +1,5 @@
 // The advisors' office played in a child process as a player plays it: the
-// real start-up on a copy of the built game directory, a new world, the pan
+// real start-up on a copy of the installed game, a new world, the pan
 // to the advisors' door, and the office's menu driven by an input script on
 // the headless clock. A poll hook presses the buttons of the advice window,
 // which move with its size, and notes what the office showed; the child
@@ -20,6 +20,7 @@
 #include "advisors/gestures.h"
 #include "engine/VEXILGUI.h"
 #include "game/NIMBRA.h"
+#include "game/e2e_fixture.h"
 #include "game/opening.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+using e2e::BuildDir;
 
 // What the poll hook saw and did.
 struct TWatch {
@@ -89,19 +90,21 @@ protected:
     fs::path root_, dir_;
     void SetUp() override
     {
-        if (!fs::exists(BuildDir() / "gamedir" / "vvimages.rle")) GTEST_SKIP() << "the game directory is not built";
+        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd"))
+            GTEST_SKIP() << "the installer or its CD is not built";
+        std::string why;
+        const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
+        ASSERT_FALSE(install.empty()) << why;
         root_ = fs::temp_directory_path() / ("vv_office_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
-        dir_ = root_ / "game";
-        fs::create_directories(dir_);
-        for (const fs::directory_entry& e : fs::directory_iterator(BuildDir() / "gamedir")) {
-            if (e.is_directory()) fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
-            else fs::copy_file(e.path(), dir_ / e.path().filename());
-        }
+        fs::create_directories(root_);
+        e2e::CopyInstalledDrive(install, root_ / "hd");
+        dir_ = root_ / "hd" / "VV";
     }
     void TearDown() override
     {
+        if (!root_.empty()) e2e::ExpectNoLayoutMisses(root_ / "files.log");
         if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
         else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
     }
@@ -114,8 +117,7 @@ protected:
         pid_t pid = ::fork();
         if (pid == 0) {
             ::alarm(180); // a run that hangs ends here
-            if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
-            ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
+            if (!e2e::EnterInstalledGame(dir_, root_ / "files.log")) std::_Exit(120);
             if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
             std::remove("PREZLOG.FIL");
             char a0[] = "vv", a1[] = "/s";

@@ -1,8 +1,8 @@
 // Every control of every screen shows a picture: the game played in a child
-// process through each screen and window a player opens, and at each of the
-// script's screenshots every drawn control is looked at (control_check.h).
-// A control that lost its picture, or one added without one, fails here
-// with its status text and place.
+// process on a copy of the installed game, through each screen and window a
+// player opens, and at each of the script's screenshots every drawn control
+// is looked at (control_check.h). A control that lost its picture, or one
+// added without one, fails here with its status text and place.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "game/NIMBRA.h"
+#include "game/e2e_fixture.h"
 #include "game/control_check.h"
 #include "game/opening.h"
 #include "platform/headless.h"
@@ -35,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+using e2e::BuildDir;
 
 std::vector<std::string> g_shotNames;
 int g_shotsLooked = 0;
@@ -68,19 +69,21 @@ protected:
         g_shotNames.clear();
         g_shotsLooked = 0;
         g_atShot.clear();
-        if (!fs::exists(BuildDir() / "gamedir" / "vvimages.rle")) GTEST_SKIP() << "the game directory is not built";
+        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd"))
+            GTEST_SKIP() << "the installer or its CD is not built";
+        std::string why;
+        const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
+        ASSERT_FALSE(install.empty()) << why;
         root_ = fs::temp_directory_path() / ("vv_pictures_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
-        dir_ = root_ / "game";
-        fs::create_directories(dir_);
-        for (const fs::directory_entry& e : fs::directory_iterator(BuildDir() / "gamedir")) {
-            if (e.is_directory()) fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
-            else fs::copy_file(e.path(), dir_ / e.path().filename());
-        }
+        fs::create_directories(root_);
+        e2e::CopyInstalledDrive(install, root_ / "hd");
+        dir_ = root_ / "hd" / "VV";
     }
     void TearDown() override
     {
+        if (!root_.empty()) e2e::ExpectNoLayoutMisses(root_ / "files.log");
         if (!root_.empty() && !HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
         else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
     }
@@ -102,8 +105,7 @@ protected:
         pid_t pid = ::fork();
         if (pid == 0) {
             ::alarm(600); // a run that hangs ends here
-            if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
-            ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
+            if (!e2e::EnterInstalledGame(dir_, root_ / "files.log")) std::_Exit(120);
             ::setenv("VV_SHOT_DIR", (root_ / "shots").c_str(), 1);
             fs::create_directories(root_ / "shots");
             if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);

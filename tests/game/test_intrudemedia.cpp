@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/READFLC.h"
 #include "platform/dos.h"
+#include "platform/framebuf.h"
+#include "platform/mw.h"
+#include "platform/plat.h"
 #include "game/dos_need.h"
 #include "shell/cabinet.h"
 #include "shell/config.h"
@@ -82,4 +86,44 @@ TEST_F(IntrusionData, EveryRoomLoadsAndWhatItNamesIsThere)
         if (i != 13) Need("vexsound\\int" + std::to_string(i) + ".cmp", missing);
     Need("vexflics\\clue_fol.flc", missing);
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << missing.front();
+}
+
+// Each clue's description is drawn from x 100, eight pixels a column, one
+// line every ten pixels from y 100; every line of every character's
+// description lies on the paper of clue_bkg.flc, whose colour is the one at
+// the first letter.
+TEST_F(IntrusionData, EveryClueDescriptionLiesOnThePaper)
+{
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    ASSERT_EQ(Plat_Init(), 0);
+    ASSERT_EQ(MW_InitGraphics(0), 0);
+    TFlic* paper = OpenFlic("vexflics\\clue_bkg.flc", FLC_PRELOAD, 0, 0.0f);
+    ASSERT_NE(paper, nullptr);
+    StepFlic(paper);
+    CloseFlic(paper);
+    auto at = [](int x, int y) { return MW_ScreenPixels[y * MW_SCREEN_W + x]; };
+    const uint8_t colour = at(100, 100);
+    for (int id = 0; id < ADVISOR_POOL_SIZE; id++) {
+        const std::string code = ADV_Pool[id].FileCode;
+        ASSERT_EQ(LoadRoom(("advisors\\" + code + "\\room_" + code + ".txt").c_str()), 1);
+        TAdvisorProfile who{};
+        std::snprintf(who.FileID, sizeof who.FileID, "%s", code.c_str());
+        INTRUDE_Advisor = &who;
+        for (int k = 0; k < INTRUDE_ClueCount; k++) {
+            std::string lines[CLUE_TEXT_LINES];
+            const int n = ReadClueText(INTRUDE_RoomClues[k], lines);
+            ASSERT_GT(n, 0) << code << " clue " << k;
+            for (int i = 0; i < n; i++) {
+                const int y = 100 + 10 * i, right = 100 + 8 * int(lines[i].size()) - 1;
+                const bool fits = right < MW_SCREEN_W && y + 9 < MW_SCREEN_H && at(right, y) == colour &&
+                                  at(right, y + 9) == colour;
+                EXPECT_TRUE(fits) << code << " clue " << k << " runs off the paper to x " << right << ": \""
+                                  << lines[i] << "\"";
+            }
+        }
+        INTRUDE_Advisor = nullptr;
+        FreeRoom();
+    }
+    Plat_Shutdown();
 }
