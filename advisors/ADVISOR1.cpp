@@ -140,14 +140,14 @@ void MenuRetaliation(TControl*) { AdvisorScreen_RETALIATION(); }
 void MenuDoRetaliation(TControl*) { AdvisorScreen_DORETALIATION(); }
 
 void PictureClick(TControl*) { GreetPresident(); }
-void PictureHelp() { ShowStatusText(1, "Click on the Advisor", 20); }
+void AdvisorPicture_HELP() { ShowStatusText(1, "Click on the Advisor", 20); }
 void StaffReportButtonClick(TControl*) { HardData(); }
-void StaffReportButtonHelp()
+void StaffReportButton_HELP()
 {
     char text[120];
     const TAdvisorProfile* p = ADV_CurrentAdvisor;
     const char* post = p && p->CabPos >= 0 && p->CabPos < CABINET_POSTS ? ADV_PostShortNames[p->CabPos] : "";
-    if (TEXT_StaffReportOpen) std::snprintf(text, sizeof text, "Close %s Staff Report", post);
+    if (ADV_StaffReportOpen) std::snprintf(text, sizeof text, "Close %s Staff Report", post);
     else std::snprintf(text, sizeof text, "%s Staff Report on %s", post, CountryName(GameState.CurrentCountry));
     ShowStatusText(1, text, 20);
 }
@@ -182,7 +182,7 @@ void CreateAdvisorScreenObjects()
 
     ADV_PictureButton = NewPushButton(CS_INVISIBLE, 240, 150, 160, 200, nullptr, nullptr, PictureClick);
     if (!ADV_PictureButton) OopsExit("ADVISOR1:CREATEADVISORSCREENOBJECTS(0)");
-    SetControlTextHandler(&ADV_PictureButton->Head, PictureHelp);
+    SetControlTextHandler(&ADV_PictureButton->Head, AdvisorPicture_HELP);
     AddScreenControl(s, &ADV_PictureButton->Head);
 
     ADV_MenuWindow = NewWindow(402, 176, 230, 155, 0, AdvisorMenu_DRAW, nullptr);
@@ -199,7 +199,7 @@ void CreateAdvisorScreenObjects()
     AddScreenControl(s, &ADV_MenuWindow->Head);
 
     ADV_StaffReportButton = MakeButton(560, 136, 58, 26, StaffReportButtonClick);
-    SetControlTextHandler(&ADV_StaffReportButton->Head, StaffReportButtonHelp);
+    SetControlTextHandler(&ADV_StaffReportButton->Head, StaffReportButton_HELP);
     SetButtonState(ADV_StaffReportButton, CS_HIDDEN);
     AddScreenControl(s, &ADV_StaffReportButton->Head);
 
@@ -666,7 +666,7 @@ void AdvisorScreen_CLOSE(int16_t keep)
     ADV_RefreshCurrentItem = 1;
     StopSample(&ADV_Voice, 0);
     ClearSampleHandle(&ADV_Voice);
-    if (TEXT_StaffReportOpen) HardData();
+    if (ADV_StaffReportOpen) HardData();
     if (ADV_Greeted) {
         CloseWindow(ADV_MenuWindow);
         ADV_Greeted = 0;
@@ -710,8 +710,8 @@ static void* SaveArea(const TRect16& r, const char* marker)
 void HardData()
 {
     const TAdvisorProfile* p = ADV_CurrentAdvisor;
-    if (!TEXT_StaffReportOpen) {
-        TEXT_StaffReportOpen = 1;
+    if (!ADV_StaffReportOpen) {
+        ADV_StaffReportOpen = 1;
         PauseAdvisorAnimation(0);
         HideCursor();
         char text[120];
@@ -738,7 +738,7 @@ void HardData()
         SetButtonState(ADV_StaffReportButton, CS_INVISIBLE);
         OpenWindow(ADV_StaffReportWindow);
     } else {
-        TEXT_StaffReportOpen = 0;
+        ADV_StaffReportOpen = 0;
         PauseAdvisorAnimation(1);
         CloseWindow(ADV_StaffReportWindow);
         HideCursor();
@@ -976,7 +976,7 @@ static void RunInterruptWindow(TAdvisorProfile* p, int16_t slot)
     FreeTextBoxLines(lines, 10);
     const uint8_t urgency = item && item->Urgency <= 4 ? item->Urgency : 0;
     MW_TextAlign(MW_ALIGN_RIGHT, MW_ALIGN_TOP);
-    WindowText(w, w->Head.W - 14, w->Head.H - 24, ADV_UrgencyNames[urgency], 4);
+    WindowText(w, w->Head.W - 14, w->Head.H - 24, ADV_InterruptUrgencyNames[urgency], 4);
     MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
     ShowCursor();
     MoveControl(&VORTEX_InterruptAccept->Head, w->Head.X + 14, w->Head.Y + w->Head.H - 40);

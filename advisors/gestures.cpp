@@ -157,7 +157,9 @@ int LoadAdvisorGestures(TAdvisorProfile* p)
             if (!copy) OopsExit("ADVISOR2:LOADADVISORGESTURES(3)");
             pool->Scripts[i] = copy;
         }
-        std::getline(in, rest);
+        // The rest of the last script's line; a section without scripts
+        // has none, and the next line is the next label.
+        if (a + b + c > 0) std::getline(in, rest);
     }
     if (!ok) {
         // A gesture file that breaks its format leaves the advisor without gestures.

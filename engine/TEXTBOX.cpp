@@ -29,11 +29,11 @@ int32_t TextColourCode(char letter)
     }
 }
 
-uint8_t TEXT_StaffReportOpen = 0;
+uint8_t ADV_StaffReportOpen = 0;
 
 static int32_t DefaultLineColour()
 {
-    return TEXT_StaffReportOpen ? 3 : 0;
+    return ADV_StaffReportOpen ? 3 : 0;
 }
 
 // ---- line arrays ------------------------------------------------------------------
@@ -353,7 +353,7 @@ void LayoutTextPane(TTextPane* pane)
 {
     if (!pane) return;
     for (auto& e : pane->Lines) e = TPaneLine{nullptr, 0};
-    int32_t colour = TEXT_StaffReportOpen ? 3 : 1;
+    int32_t colour = ADV_StaffReportOpen ? 3 : 1;
     char* pos = pane->TextStart;
     int32_t count = 0;
     while (pos < pane->TextEnd && count < PANE_MAX_LINES) {

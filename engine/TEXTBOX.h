@@ -9,7 +9,7 @@
 constexpr int TEXTBOX_LINE_BYTES = 132;
 constexpr char TEXT_BEL = 7;
 // A staff report panel is on screen: text lines default to colour code 3.
-extern uint8_t TEXT_StaffReportOpen;
+extern uint8_t ADV_StaffReportOpen;
 
 // Fills lines[0..n-1] with new cleared 132-byte buffers (the caller frees
 // them with FreeMemory) and wraps the text into them; returns the lines used.

@@ -150,7 +150,7 @@ static void UnpaintHover()
 void HoverTest()
 {
     if (!OnMapZone(g_hoverZone) || !IsMapScreen() || MAP_CommandBoxOpen || ActionPanelShown ||
-        TEXT_StaffReportOpen)
+        ADV_StaffReportOpen)
         return;
     int16_t found = CountryAtPoint((int16_t)GameState.PointerX, (int16_t)GameState.PointerY);
     const int16_t cur = GameState.CurrentCountry;
@@ -577,7 +577,7 @@ bool MainLoopPass()
             GUI_Event = before;
             g_pressedControl = c;
             g_hoverControl = c;
-            if (OnMapZone(g_hoverZone) && !ActionPanelShown && !TEXT_StaffReportOpen) {
+            if (OnMapZone(g_hoverZone) && !ActionPanelShown && !ADV_StaffReportOpen) {
                 // The press counts for the country under it, rested on or
                 // not: the hover test runs first, so a quick click neither
                 // misses its country nor takes the one hovered before.

@@ -254,7 +254,7 @@ static bool ReadWhole(const char* name)
 static const char* const kAdviceStates[4] = {"Pending", "Expired", "Answered", "Answered Late"};
 
 static const char* AdviceState(uint8_t state) { return state < 4 ? kAdviceStates[state] : "?"; }
-static const char* Urgency(uint8_t u) { return u < 5 ? ADV_UrgencyNames[u] : "?"; }
+static const char* Urgency(uint8_t u) { return u < 5 ? ADV_InterruptUrgencyNames[u] : "?"; }
 static const char* NameOf(int country)
 {
     return country >= 0 && country < NUM_COUNTRIES ? CountryName(int16_t(country)) : "None";

@@ -7,7 +7,7 @@ const char* const ADV_PostTitles[CABINET_POSTS] = {"White House Chief of Staff",
                                                     "Secretary of State",         "Secretary of Defense",
                                                     "Director of CIA",            "Economic Advisor"};
 const char* const ADV_PostShortNames[CABINET_POSTS] = {"WHC", "NSA", "SS", "SD", "CIA", "EA"};
-const char* const ADV_UrgencyNames[5] = {"No Urgency", "Minimal Urgency", "Urgent", "Very Urgent",
+const char* const ADV_InterruptUrgencyNames[5] = {"No Urgency", "Minimal Urgency", "Urgent", "Very Urgent",
                                          "Maximum Urgency"};
 
 // Every post is held, by a nameless advisor with no concerns, until a

@@ -62,7 +62,7 @@ struct TAgendaItem {
     float Ego, Influence, Leadership, Popularity;
     TAgendaItem* Next;
 };
-extern const char* const ADV_UrgencyNames[5]; // "No Urgency" .. "Maximum Urgency"
+extern const char* const ADV_InterruptUrgencyNames[5]; // "No Urgency" .. "Maximum Urgency"
 
 // Advice the advisor gave on a country (newest first).
 constexpr uint8_t REC_OPEN = 0;

@@ -225,4 +225,85 @@ TEST_F(Gestures, AnAdvisorWithoutGesturesIsNotMute)
     ClearSampleHandle(&ADV_Voice);
 }
 
+// The label's three sizes are the first, second and third list in that
+// order; the scripts follow in file order, first list first, each a count
+// and that many codes kept as signed bytes.
+TEST_F(Gestures, TheGestureFileFillsThePoolsListByList)
+{
+    for (TGesturePool*& pool : p->GesturePools) {
+        FreeGesturePool(pool);
+        pool = nullptr;
+    }
+    p->GesturesLoaded = 0;
+    WriteText("advisors/orv/gest_orv.txt", "MOST OPEN: 1 2 3\n"
+                                           "1 41\n2 42 43\n1 44\n3 -30 45 -1\n1 46\n2 5 47\n"
+                                           "NEUTRAL: 0 0 1\n1 48\n"
+                                           "MOST CLOSED: 0 0 0\n"
+                                           "AT REST: 2 0 0\n1 49\n1 50\n"
+                                           "GREETING: 0 1 0\n1 51\n");
+    ASSERT_EQ(LoadAdvisorGestures(p), 1);
+    ASSERT_EQ(p->GesturesLoaded, 1);
+    const TGesturePool* open = p->GesturePools[POOL_MOST_OPEN];
+    EXPECT_EQ(open->FirstCount, 1);
+    EXPECT_EQ(open->SecondCount, 2);
+    EXPECT_EQ(open->ThirdCount, 3);
+    const std::vector<std::string> scripts = {{41}, {42, 43}, {44}, {-30, 45, -1}, {46}, {5, 47}};
+    for (size_t i = 0; i < scripts.size(); i++) EXPECT_EQ(std::string(open->Scripts[i]), scripts[i]) << i;
+    EXPECT_EQ(open->Scripts[6], nullptr);
+    EXPECT_EQ(p->GesturePools[POOL_NEUTRAL]->ThirdCount, 1);
+    EXPECT_EQ(std::string(p->GesturePools[POOL_NEUTRAL]->Scripts[0]), std::string{48});
+    EXPECT_EQ(p->GesturePools[POOL_MOST_CLOSED]->FirstCount + p->GesturePools[POOL_MOST_CLOSED]->SecondCount, 0);
+    EXPECT_EQ(std::string(p->GesturePools[POOL_AT_REST]->Scripts[1]), std::string{50});
+    EXPECT_EQ(p->GesturePools[POOL_GREETING]->SecondCount, 1);
+    EXPECT_EQ(std::string(p->GesturePools[POOL_GREETING]->Scripts[0]), std::string{51});
+    // Loaded once: a later call keeps the pools it has.
+    WriteText("advisors/orv/gest_orv.txt", "");
+    EXPECT_EQ(LoadAdvisorGestures(p), 1);
+    EXPECT_EQ(p->GesturePools[POOL_MOST_OPEN], open);
+}
+
+// Codes 34, 5, 41: with sound the voice is set to start on frame 5 of clip
+// 41, a cue that waits across a wait code; without sound, and with no cue,
+// the clip carries no event and the voice stays silent.
+TEST_F(Gestures, TheSoundCueStartsTheVoiceOnItsFrame)
+{
+    WriteClip(41, 12);
+    assetio::WriteWholeFile("voice.cmp", cmpfile::Encode(std::vector<int16_t>(22050, 1000)));
+    DBASE_SoundOn = 1;
+    const uint8_t slot = SpeakAdvisorClip("voice.cmp", 0, SF_FREESAMPLE | SF_FREEDATA);
+    ASSERT_NE(slot, 255);
+    auto cues = [] {
+        std::vector<int> frames;
+        for (int f = 0; ADV_GestureFlic && f <= ADV_GestureFlic->Header.Frames; f++)
+            for (const TFrameEvent* e = ADV_GestureFlic->Frames[f].Events; e; e = e->Next)
+                if (e->Opcode == FLCEV_STARTSAMPLE) frames.push_back(f);
+        return frames;
+    };
+    const char waiting[] = {34, 5, 3, 41, 0};
+    StartGesture(p, waiting, 1);
+    EXPECT_EQ(ADV_GestureSoundCue, 5);
+    SOSClock = ADV_GestureResume + 1;
+    ServiceAdvisorGestures(0);
+    ASSERT_NE(ADV_GestureFlic, nullptr);
+    EXPECT_EQ(cues(), std::vector<int>{5});
+    EXPECT_EQ(ADV_GestureFlic->Frames[5].Events->B, slot);
+    EXPECT_EQ(ADV_GestureSoundCue, -1) << "the cue is used once";
+    const char direct[] = {34, 5, 41, 0};
+    StartGesture(p, direct, 0);
+    ASSERT_NE(ADV_GestureFlic, nullptr);
+    EXPECT_TRUE(cues().empty()) << "played without sound";
+    const char plain[] = {41, 0};
+    StartGesture(p, plain, 1);
+    EXPECT_TRUE(cues().empty()) << "no cue in the script";
+    ADV_GestureScript = nullptr;
+    CloseGestureFlic();
+    // The blocking player: the voice starts as the clip passes frame 5.
+    DoGesture(p, direct, 0);
+    EXPECT_TRUE(IsSampleDone(&ADV_Voice)) << "silent without sound";
+    DoGesture(p, direct, 1);
+    EXPECT_FALSE(IsSampleDone(&ADV_Voice)) << "the voice speaks";
+    StopSample(&ADV_Voice, 0);
+    ClearSampleHandle(&ADV_Voice);
+}
+
 } // namespace

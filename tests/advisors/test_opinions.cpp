@@ -221,4 +221,55 @@ TEST_F(Opinions, TheConsultedSpeakersAnalysisIsQuoted)
     EXPECT_EQ(text, GOLDEN_ANALYSIS) << "the draws or pieces of the analysis changed";
 }
 
+// The trade part of an explanation: q = (12 - code) - the present status
+// steps; the U.S. effect u = |F88 / 300 x q x (F136 x 0.5 + 1)| = |600 / 300
+// x q x 1.5| and the partner's v = |30 / 300 x q| (0 when its F88 is 0);
+// the larger effect is named first when trade worsens, and a smaller effect
+// of 0 becomes "less than 1" in place of the phrase's last seven characters.
+TEST_F(Opinions, TheTradePartWeighsBothEconomies)
+{
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    ASSERT_GE(slot, 0);
+    auto setF = [](int country, double f88, double f136) {
+        uint8_t rec[COUNTRY_REC_BYTES];
+        ASSERT_TRUE(ReadDataRecord(COUNTRY_FILE, rec, country));
+        PutF64(rec + 88, f88);
+        PutF64(rec + 136, f136);
+        WriteDataRecord(COUNTRY_FILE, rec, country);
+    };
+    setF(US_COUNTRY, 600.0, 1.0);
+    const std::string lead = "\"A change of trade terms moves money in both directions. ";
+    struct Case {
+        int16_t Code;
+        uint8_t Status;
+        double PartnerF88;
+        std::string Text;
+    };
+    const Case cases[] = {
+        // q = 4 - 2 = 2: u = 6, v = 0.2.
+        {ACT_MOST_FAVORED_NATION, 2, 30.0,
+         lead + "Better terms would help their economy and lift their economy by about 20% of their growth, while ours "
+                "gains 600%.  "},
+        // q = 0: no change.
+        {ACT_MOST_FAVORED_NATION, 4, 30.0, lead + "Trade with Country20. The move changes nothing in our trade as it stands.  "},
+        // q = 2 - 4 = -2: u = 6, v = 0.2.
+        {ACT_RESTRICT_TRADE, 4, 30.0,
+         "\" Tightening trade with Country20 hurts their economy most, with a loss of 600%. our economy would lose "
+         "around 20%.  "},
+        // q = -2, v = 0.
+        {ACT_RESTRICT_TRADE, 4, 0.0,
+         "\" Tightening trade with Country20 hurts their economy most, with a loss of 600%. our economy would lose "
+         "less than 1%.  "},
+    };
+    for (const Case& c : cases) {
+        setF(20, c.PartnerF88, 0.0);
+        TCountryMoreNums m = More(20);
+        m.TradeStatus[slot] = c.Status;
+        SetMore(20, m);
+        std::string text = "\"";
+        ExplainAction(text, c.Code, SPEAKER_TEXT_AREAS[0], SPEAKER_TEXT_AREAS[1]);
+        EXPECT_EQ(text, c.Text) << c.Code << " at " << int(c.Status);
+    }
+}
+
 } // namespace

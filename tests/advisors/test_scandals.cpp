@@ -199,6 +199,8 @@ TEST_F(Scandals, TheTraitorsAttemptKillsThePresidentOrIsTriedAgain)
     EXPECT_NE(Find(ET_VV_ACTION, 4, Now() + 999u * 86400u), nullptr) << "again after the shortest delay (999 days)";
     QueueAssassinationAttempt(-1, 0.5f, traitor, 3);
     EXPECT_EQ(VRELL_AssassinationMinDays, 3);
+    QueueAssassinationAttempt(-1, 0.5f, traitor, 5);
+    EXPECT_EQ(VRELL_AssassinationMinDays, 3) << "only a shorter delay is kept";
     ADV_Cabinet[2]->Condition = ADVCOND_KILLED;
     AttemptAssassination(1.0, traitor);
     EXPECT_TRUE(g_hookCalls.empty()) << "a traitor out of office tries nothing";
@@ -375,6 +377,61 @@ TEST_F(Scandals, TheDepartedTraitorsAdviceLeavesWithHim)
     IndexRecommendation(successor, NewRecommendation(successor, 40, ACT_ESPIONAGE, 2, 0, 432000));
     ApplyAdviceOutcome(OUTCOME_TAKEN, 40, ACT_ESPIONAGE);
     EXPECT_FLOAT_EQ(successor->Leadership, 53.75f);
+}
+
+// A popularity hit comes 2..5 days and 0..23 hours later as drawn, a
+// leadership hit the same way; both carry what they were given.
+TEST_F(Scandals, AConsequenceComesAfterItsDrawnDaysAndHours)
+{
+    for (int16_t type : {int16_t(ET_POPULARITY_HIT), int16_t(ET_LEADERSHIP_HIT)}) {
+        Crt_Srand(SeedDrawing({{2, 5, 4}, {0, 23, 7}}));
+        if (type == ET_POPULARITY_HIT) QueueConsequenceEvent(-1, 12, 0.25f, 3, 9, -15, 2, 5, 0, 23);
+        else QueueLeadershipHit(-1, 12, 0.25f, 3, 9, -15, 2, 5, 0, 23);
+        const TQueueRec* q = Find(type, -15, Now() + 4u * 86400u + 7u * 3600u);
+        ASSERT_NE(q, nullptr) << type;
+        EXPECT_EQ(q->ActingCountry, 3);
+        EXPECT_EQ(q->VictimCountry, 9);
+        EXPECT_EQ(q->VVCaseId, 12);
+        EXPECT_EQ(q->Parent, -1);
+        EXPECT_FLOAT_EQ(float(q->Probability), 0.25f);
+        EXPECT_EQ(q->RecordStatus, RS_PENDING);
+        EXPECT_EQ(q->HoldAmount, 0);
+    }
+}
+
+// Unmasked in phase 2 with no character left for the post and nobody else
+// in office: the coup is off too, the plot moves to phase 3, and an attempt
+// that cannot fail comes a day later; the U.S. ethic falls to three
+// quarters in the summary and in the numbers.
+TEST_F(Scandals, TheSecondPhasesTraitorLeavesNobodyToSpeakForHim)
+{
+    ADV_Port.InitPhase3 = [] { g_hookCalls.push_back("InitPhase3"); };
+    ADV_Port.EnterVrellPhase = [](uint8_t) { g_hookCalls.push_back("EnterVrellPhase"); };
+    SIM_Port.AssassinatePlayer = [](uint8_t) { g_hookCalls.push_back("AssassinatePlayer"); };
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 2;
+    VRELL_State.Number = 2;
+    VRELL_State.CabPos = 3;
+    for (TAdvisorPoolEntry& e : ADV_Pool) e.State = ADVPOOL_IN_CABINET;
+    for (TAdvisorProfile* q : ADV_Cabinet)
+        if (q->CabPos != 3) q->Condition = ADVCOND_KILLED;
+    CUR_USSummary->Ethic = 4.0f;
+    RemoveTraitor();
+    EXPECT_EQ(VRELL_State.Phase, 3);
+    EXPECT_EQ(VRELL_State.Number, 3);
+    EXPECT_EQ(VRELL_State.CoupDone, 1);
+    EXPECT_EQ(VRELL_State.AssassinationDone, 1);
+    EXPECT_EQ(VRELL_CancelWholeGame, 1);
+    EXPECT_EQ(g_hookCalls, (std::vector<std::string>{"InitPhase3", "EnterVrellPhase"}));
+    const TQueueRec* attempt = Find(ET_VV_ACTION, 4, Now() + 86400u);
+    ASSERT_NE(attempt, nullptr);
+    EXPECT_EQ(attempt->ActingCountry, NO_ADVISOR_ID);
+    EXPECT_DOUBLE_EQ(attempt->Probability, 1.0);
+    EXPECT_FLOAT_EQ(CUR_USSummary->Ethic, 3.0f);
+    EXPECT_FLOAT_EQ(Numbers(US_COUNTRY).Ethic, 3.0f * 0.75f);
+    AttemptAssassination(attempt->Probability, attempt->ActingCountry);
+    EXPECT_EQ(g_hookCalls.back(), "AssassinatePlayer") << "whether or not anyone is in office";
+    GAME_EndReason = 0;
 }
 
 } // namespace

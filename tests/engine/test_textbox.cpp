@@ -82,7 +82,7 @@ std::vector<Cut> BreakAll(const std::string& text, int width)
 
 TEST(TextBox, BreakTextLineTable)
 {
-    TEXT_StaffReportOpen = 0;
+    ADV_StaffReportOpen = 0;
     struct Case {
         const char* text;
         int width;
@@ -116,9 +116,9 @@ TEST(TextBox, BreakTextLineTable)
         EXPECT_EQ(colours, c.colours) << c.text;
     }
     // Inside a staff report the default colour code is 3.
-    TEXT_StaffReportOpen = 1;
+    ADV_StaffReportOpen = 1;
     EXPECT_EQ(BreakAll("plain", 200)[0].colour, 3);
-    TEXT_StaffReportOpen = 0;
+    ADV_StaffReportOpen = 0;
 }
 
 class TextDraw : public GuiTest {};
