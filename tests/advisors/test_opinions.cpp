@@ -9,6 +9,7 @@
 #include "advisors/analysis.h"
 #include "sim/assess.h"
 #include "sim/ELECTION.h"
+#include "sim/RELATION.h"
 #include "sim/simworld.h"
 
 namespace {
@@ -95,6 +96,100 @@ TEST_F(Opinions, NobodyOnScreenHasAStanceOfThree)
 {
     ADV_CurrentAdvisor = nullptr;
     EXPECT_EQ(AdvisorStance(ACT_ATTACK), 3);
+}
+
+// The stance by the class of the assessment and the advisor's ethic; where
+// the rule draws, every value it may give turns up over many draws and no
+// other.
+TEST_F(Opinions, TheStanceFollowsTheClassAndTheEthic)
+{
+    // A foe far from the U.S. in ideology and of low ethic and high
+    // ambition: relation 1 or 2.
+    const int16_t foe = 30;
+    TCountryRecord r = Country(foe);
+    r.IdeologyStanding = int16_t(Country(US_COUNTRY).IdeologyStanding + 40);
+    SetCountry(foe, r);
+    TCountryNumbers n = Numbers(foe);
+    n.Ethic = 1.0f;
+    n.Ambition = 5.5f;
+    n.Ideology = 'H';
+    SetNumbers(foe, n);
+    ASSERT_LE(RelationLevel(US_COUNTRY, foe), 2);
+    // The same distance with moderate figures and an ideology neither
+    // friendly nor hostile to ours: relation 3.
+    const int16_t wary = 32;
+    r = Country(wary);
+    r.IdeologyStanding = int16_t(Country(US_COUNTRY).IdeologyStanding + 40);
+    SetCountry(wary, r);
+    n = Numbers(wary);
+    n.Ethic = 3.0f;
+    n.Ambition = 3.0f;
+    for (char ideology : std::string("ABCDEFGHJKLM")) {
+        n.Ideology = ideology;
+        SetNumbers(wary, n);
+        if (RelationLevel(US_COUNTRY, wary) == 3) break;
+    }
+    ASSERT_EQ(RelationLevel(US_COUNTRY, wary), 3);
+    int16_t friend_ = -1; // relation 4..7
+    for (int16_t c = 0; c < NUM_COUNTRIES && friend_ < 0; ++c)
+        if (c != US_COUNTRY && RelationLevel(US_COUNTRY, c) >= 4) friend_ = c;
+    ASSERT_GE(friend_, 0);
+    // A world at peace (above 1) refuses a strike outright: class 3.
+    const float peace = GetF32(WORLD_Record + 302);
+    PutF32(WORLD_Record + 302, 3.0f);
+    NuclearAftermathYears = 0;
+    TAdvisorProfile p{};
+    struct Case {
+        int16_t country, action;
+        int32_t stanceClass;
+        float ethic;
+        std::set<int> want;
+    } cases[] = {
+        // A hostile act against a friend.
+        {friend_, ACT_ATTACK, 1, 3.6f, {1}},
+        {friend_, ACT_ATTACK, 1, 3.5f, {1, 2}},
+        // A friendly act towards a friend.
+        {friend_, ACT_CULTURAL_EXCHANGE, 2, 4.6f, {5}},
+        {friend_, ACT_CULTURAL_EXCHANGE, 2, 4.5f, {4, 5}},
+        // A hostile act against a foe, by the act's severity: espionage 2,
+        // sabotage 3, a coup 4, an attack 5.
+        {foe, ACT_ESPIONAGE, -1, 4.0f, {4, 5}},
+        {foe, ACT_SABOTAGE, -1, 4.0f, {2, 3}},
+        {foe, ACT_COUP, -1, 4.0f, {2, 3}},
+        {foe, ACT_ATTACK, -1, 4.0f, {1, 2}},
+        {foe, ACT_COUP, -1, 3.9f, {4, 5}},
+        {foe, ACT_ATTACK, -1, 3.9f, {1, 2}},
+        {foe, ACT_ATTACK, -1, 2.6f, {1, 2}},
+        {foe, ACT_ATTACK, -1, 2.5f, {5}},
+        // A friendly act towards a foe.
+        {foe, ACT_CULTURAL_EXCHANGE, -2, 4.1f, {3, 4}},
+        {foe, ACT_CULTURAL_EXCHANGE, -2, 4.0f, {1, 2}},
+        {foe, ACT_CULTURAL_EXCHANGE, -2, 2.6f, {1, 2}},
+        {foe, ACT_CULTURAL_EXCHANGE, -2, 2.5f, {1}},
+        // A nuclear strike: refused from an ethic of 3 on, and against a
+        // country at relation 3 or more; else 5 - relation x ethic (0.5:
+        // 4 for relation 1 or 2) in ten is for it.
+        {foe, ACT_NUCLEAR_STRIKE, 3, 3.0f, {1}},
+        {wary, ACT_NUCLEAR_STRIKE, 3, 0.5f, {1}},
+        {friend_, ACT_NUCLEAR_STRIKE, 3, 0.5f, {1}},
+        {foe, ACT_NUCLEAR_STRIKE, 3, 0.5f, {1, 5}},
+    };
+    for (const Case& c : cases) {
+        SelectCountry(c.country);
+        TActionAssessment a;
+        AssessAction(c.action, US_COUNTRY, c.country, &a);
+        ASSERT_EQ(a.StanceClass, c.stanceClass) << c.action << " " << c.country;
+        p.Ethic = c.ethic;
+        ADV_CurrentAdvisor = &p;
+        std::set<int> seen;
+        for (uint32_t seed = 1; seed <= 200; ++seed) {
+            Crt_Srand(seed);
+            seen.insert(AdvisorStance(c.action));
+        }
+        EXPECT_EQ(seen, c.want) << c.action << " class " << c.stanceClass << " ethic " << c.ethic;
+    }
+    ADV_CurrentAdvisor = nullptr;
+    PutF32(WORLD_Record + 302, peace);
 }
 
 // orv refuses a strike: her "no" clip answers when she is strongly against;
