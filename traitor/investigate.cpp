@@ -1214,6 +1214,9 @@ void InvestigationEvidence(int16_t pointerTarget)
 
     for (TPushButton* b : {INV_SummaryButton, INV_EvidencePrev, INV_EvidenceNext, INV_EvidenceExit}) Hide(b);
     ResizeControl(&w->Head, w->Head.W, p == PLACE_OFFICE ? 276 : 246);
+    // The page opens in the office's colours or the maps' ones, also over
+    // the Vortex.
+    SetWindowColours(w, p == PLACE_OFFICE ? 5 : 3);
     OpenWindow(w);
     MakePane(w, 96, 100, INV_EvidenceScroll, 10);
     Confine(w);

@@ -491,6 +491,61 @@ TEST_F(Investigation, TheModePagesThroughFoundTargets)
     TracerMenu_CLOSE(nullptr);
 }
 
+// Outside the office the evidence page shows the row's own advisor: a known
+// row reads "Suspect involvement KNOWN." alone, a confirmed one the line and
+// his revealed dossier entries. The page is 246 high, in the maps' colours
+// (set 3) also over the Vortex; on the maps it hides the map's controls and
+// its exit gives them back and reopens the investigation mode.
+TEST_F(Investigation, TheEvidenceOfARowOnTheMapsAndTheVortex)
+{
+    Dossier(1, "ixm", {"alpha", "beta", "gamma"}, {{1, 1}, {2, 2}});
+    TVVEvent* c = NewCase();
+    c->TargetFound = 1;
+    const uint8_t adv[3] = {1, 1, 3};
+    const uint8_t st[3] = {SUSPECT_KNOWN, SUSPECT_CONFIRMED, SUSPECT_UNKNOWN};
+    Rows(c, adv, st);
+    Reveal(c, 1, 1);
+    TPushButton* exitButton = MAP_ExitButton;
+    MAP_ExitButton = NewPushButton(CS_NORMAL, 600, 440, 30, 30, nullptr, nullptr, nullptr);
+    ASSERT_NE(MAP_ExitButton, nullptr);
+
+    OpenInvestigationMode(c, 1);
+    INV_SelectedRow = 0;
+    InvestigationMode_EVIDENCE(nullptr);
+    ASSERT_TRUE(Open(VORTEX_EvidenceWindow));
+    EXPECT_FALSE(Open(VORTEX_InvestigationWindow));
+    EXPECT_EQ(INV_EvidenceAdvisor, ADV_Cabinet[1]);
+    EXPECT_EQ(Text(), "Suspect involvement KNOWN.\n");
+    EXPECT_EQ(VORTEX_EvidenceWindow->Head.H, 246);
+    EXPECT_EQ(VORTEX_EvidenceWindow->InnerColour, GUI_BevelColours[3].Inner);
+    EXPECT_EQ(State(MAP_ExitButton), CS_HIDDEN);
+    CloseAccusationSummary(nullptr);
+    EXPECT_FALSE(Open(VORTEX_EvidenceWindow));
+    EXPECT_EQ(INV_Text, nullptr);
+    EXPECT_EQ(State(MAP_ExitButton), CS_NORMAL);
+    EXPECT_TRUE(Open(VORTEX_InvestigationWindow));
+
+    INV_SelectedRow = 1;
+    InvestigationMode_EVIDENCE(nullptr);
+    EXPECT_EQ(Text(), "@mSSuspect involvement CONFIRMED.\n@mY1. beta\n@mY     gamma\n@mY\n");
+    CloseAccusationSummary(nullptr);
+    TracerMenu_CLOSE(nullptr);
+
+    GameState.ScreenCode = 100;
+    OpenInvestigationMode(c, 1);
+    EXPECT_EQ(VORTEX_InvestigationWindow->Head.H, 304);
+    EXPECT_EQ(VORTEX_InvestigationWindow->InnerColour, GUI_BevelColours[6].Inner);
+    INV_SelectedRow = 0;
+    InvestigationMode_EVIDENCE(nullptr);
+    ASSERT_TRUE(Open(VORTEX_EvidenceWindow));
+    EXPECT_EQ(VORTEX_EvidenceWindow->Head.H, 246);
+    EXPECT_EQ(VORTEX_EvidenceWindow->InnerColour, GUI_BevelColours[3].Inner);
+    CloseAccusationSummary(nullptr);
+    EXPECT_TRUE(Open(VORTEX_InvestigationWindow));
+    FreeButton(MAP_ExitButton);
+    MAP_ExitButton = exitButton;
+}
+
 // In the office the evidence pages go through every found case in which the
 // advisor on screen is a suspect; the summary's "Cancel" comes back to the
 // first of them, not to the page shown before, and leaves the clock stopped.
