@@ -153,7 +153,7 @@ void VortexScreenOpen(uint32_t time, int16_t country, int16_t region)
     if (MAP_CallButtonGroup) SetControlState(&MAP_CallButtonGroup->Head, CS_NORMAL);
     GameState.PrevScreenCode = GameState.ScreenCode;
     GameState.ScreenCode = 100;
-    VORTEX_Replot = 0;
+    VORTEX_ReplotNeeded = 0;
 
     CloseBackgroundFlic();
     FLC_WritePalette = 0;

@@ -165,8 +165,8 @@ struct TVortexDetails {
     int32_t ChainCount;
 };
 extern TVortexDetails VORTEX_Details;
-// VORTEX_PanelMode (the window of the details on show, 0..5) and
-// VORTEX_Replot: sim/CRISIS.h.
+// VORTEX_DetailsMode (the window of the details on show, 0..5) and
+// VORTEX_ReplotNeeded: sim/CRISIS.h.
 enum : int32_t {
     DETAILS_WINDOW = 0,
     DETAILS_INVESTIGATION = 1,

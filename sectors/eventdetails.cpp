@@ -193,7 +193,7 @@ void SettleCase()
     }
     TVVEvent* c = VORTEX_CurrentCase;
     VORTEX_CaseStopped = c->Stopped;
-    if (VORTEX_PanelMode == DETAILS_WINDOW && !c->TargetFound) {
+    if (VORTEX_DetailsMode == DETAILS_WINDOW && !c->TargetFound) {
         c->NextDropTime = 0;
         c->TargetFound = 1;
         SetPlayerFlag(PLAYER_TRACER_MSG2);
@@ -452,7 +452,7 @@ void EventDetails()
         DrawControl(&VORTEX_ExitDetailsButton->Head, CS_NORMAL);
     }
     TPushButton* to = nullptr;
-    switch (VORTEX_PanelMode) {
+    switch (VORTEX_DetailsMode) {
     case DETAILS_WINDOW: to = VORTEX_ExitDetailsButton; break;
     case DETAILS_INVESTIGATION: to = VORTEX_InvestigateButton; break;
     case DETAILS_FOREIGN_CRISIS:
@@ -462,7 +462,7 @@ void EventDetails()
     }
     if (to && GetControlState(&to->Head) >= CS_NORMAL) MoveMouseToControl(&to->Head);
     ShowCursor();
-    VORTEX_PanelMode = DETAILS_WINDOW;
+    VORTEX_DetailsMode = DETAILS_WINDOW;
     QSTUFF_AddToQRecList = 1;
 }
 
@@ -567,10 +567,10 @@ void EventDetails_CRISIS(TControl*)
     if (!DecoyTestsPass()) return;
     TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
     if (VORTEX_Details.Acting == US_COUNTRY) {
-        VORTEX_PanelMode = DETAILS_OWN_CRISIS;
+        VORTEX_DetailsMode = DETAILS_OWN_CRISIS;
         OpenCrisisWindow(cw.Own, cw.OwnButtons, 5, cw.OwnExit);
     } else {
-        VORTEX_PanelMode = DETAILS_FOREIGN_CRISIS;
+        VORTEX_DetailsMode = DETAILS_FOREIGN_CRISIS;
         OpenCrisisWindow(cw.Foreign, cw.ForeignButtons, 7, cw.ForeignExit);
     }
 }
@@ -578,7 +578,7 @@ void EventDetails_CRISIS(TControl*)
 void EventDetails_HISTORY(TControl*)
 {
     if (!DecoyTestsPass()) return;
-    VORTEX_PanelMode = DETAILS_HISTORY;
+    VORTEX_DetailsMode = DETAILS_HISTORY;
     CloseWindow(VORTEX_DetailsWindow);
     VORTEX_Details.ChainCount =
         ReadEventChain(VORTEX_Details.Pending, DetailsRecord(), VORTEX_CHAIN_MAX, VORTEX_Chain);
@@ -591,7 +591,7 @@ void EventDetails_HISTORY(TControl*)
 void EventDetails_INVESTIGATE(TControl*)
 {
     if (!DecoyTestsPass()) return;
-    VORTEX_PanelMode = DETAILS_INVESTIGATION;
+    VORTEX_DetailsMode = DETAILS_INVESTIGATION;
     CloseWindow(VORTEX_DetailsWindow);
     CallHook(SECTOR_Port.OpenInvestigationMode, VORTEX_CurrentCase, int16_t(1));
 }
@@ -774,14 +774,14 @@ void HistoricalFile_AFTERCLOSE()
 
 void EventDetails_EXIT(TControl*)
 {
-    switch (VORTEX_PanelMode) {
+    switch (VORTEX_DetailsMode) {
     case DETAILS_WINDOW:
         CloseWindow(VORTEX_DetailsWindow);
         FinishEventDetails();
         break;
     case DETAILS_FOREIGN_CRISIS:
     case DETAILS_OWN_CRISIS: {
-        TWindow* w = VORTEX_PanelMode == DETAILS_OWN_CRISIS ? VORTEX_CrisisWindows.Own : VORTEX_CrisisWindows.Foreign;
+        TWindow* w = VORTEX_DetailsMode == DETAILS_OWN_CRISIS ? VORTEX_CrisisWindows.Own : VORTEX_CrisisWindows.Foreign;
         if (w) CloseWindow(w);
         if (VORTEX_CrisisButton) DrawControl(&VORTEX_CrisisButton->Head, CS_NORMAL);
         break;
@@ -796,12 +796,12 @@ void EventDetails_EXIT(TControl*)
 
 void EventDetails_CLOSE()
 {
-    if (VORTEX_PanelMode == DETAILS_WINDOW) {
+    if (VORTEX_DetailsMode == DETAILS_WINDOW) {
         MW_SetMouseLimits(0, 0, MW_SCREEN_W - 1, MW_SCREEN_H - 1);
         if (VORTEX_DetailsButton) MoveMouseToControl(&VORTEX_DetailsButton->Head);
         MW_BackColor(0);
-        if (VORTEX_Replot) {
-            VORTEX_Replot = 0;
+        if (VORTEX_ReplotNeeded) {
+            VORTEX_ReplotNeeded = 0;
             PlotEvents();
         }
         VortexControlsState(CS_NORMAL);

@@ -25,8 +25,8 @@
 #include "shell/vrellstate.h"
 #include "platform/crand.h"
 
-int32_t VORTEX_PanelMode = 0;
-uint8_t VORTEX_Replot = 0;
+int32_t VORTEX_DetailsMode = 0;
+uint8_t VORTEX_ReplotNeeded = 0;
 int16_t VORTEX_SelectedEvent = -1;
 TVortexCrisisWindows VORTEX_CrisisWindows = {};
 uint8_t DEV_ShowStopChance = 0;
@@ -134,7 +134,7 @@ static void ReopenOptions()
 
 void ShowCrisisOption(int16_t acting, int16_t victim, int16_t code, int8_t button)
 {
-    VORTEX_PanelMode = 5;
+    VORTEX_DetailsMode = 5;
     CRISIS_Acting = acting;
     CRISIS_Victim = victim;
     CRISIS_NukeUS = 0;
@@ -235,8 +235,8 @@ void DoCrisis()
     }
     if (VORTEX_CrisisWindows.Option) CloseWindow(VORTEX_CrisisWindows.Option);
     if (before.VVCaseId == -1) {
-        VORTEX_Replot = 1;
-        VORTEX_PanelMode = 0;
+        VORTEX_ReplotNeeded = 1;
+        VORTEX_DetailsMode = 0;
         if (SIM_Port.FinishEventDetails) {
             SIM_Port.FinishEventDetails();
         } else { // no details window: the held records go straight to the queue
@@ -244,7 +244,7 @@ void DoCrisis()
             FreeQRecList();
         }
         if (SIM_Port.EventDetails_CLOSE) SIM_Port.EventDetails_CLOSE();
-        else VORTEX_Replot = 0;
+        else VORTEX_ReplotNeeded = 0;
     } else {
         if (!(INIT_Player.Flags & PLAYER_TRACER_MSG3)) CallHook(SIM_Port.ShowTracerMessage, int16_t(3));
         CallHook(SIM_Port.EventDetails);

@@ -41,8 +41,8 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
 // The Event Vortex around the crisis options: its panel mode, whether it
 // must be replotted, and the queue index of the event the browsed slot
 // points at (-1 none).
-extern int32_t VORTEX_PanelMode;
-extern uint8_t VORTEX_Replot;
+extern int32_t VORTEX_DetailsMode;
+extern uint8_t VORTEX_ReplotNeeded;
 extern int16_t VORTEX_SelectedEvent;
 
 // The crisis windows of the Event Vortex's details, made by its builder: the

@@ -2,6 +2,7 @@
 // kind of event, the intelligence line, decoys unmasked, queue entries held
 // while the details are up, the crisis options answered through their
 // windows, and the historical file of an event's causes.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ protected:
         BuildVortexButtons();
         SelectScreen(GUI_ScreenStack, 1);
         GameState.ScreenCode = 100;
-        VORTEX_PanelMode = 0;
-        VORTEX_Replot = 0;
+        VORTEX_DetailsMode = 0;
+        VORTEX_ReplotNeeded = 0;
         DecoyCheckLimit = 10;
         GameState.GameSeconds = 0; // now: 14:00 of the first day
         GameState.CurrentCountry = SHOWN;
@@ -46,7 +47,7 @@ protected:
         FreeQRecList();
         QSTUFF_AddToQRecList = 0;
         VORTEX_InDetails = 0;
-        VORTEX_PanelMode = 0;
+        VORTEX_DetailsMode = 0;
         VortexTest::TearDown();
     }
 
@@ -90,7 +91,7 @@ TEST_F(Details, WindowAndButtonsFollowTheEvent)
     EXPECT_EQ(Top(VORTEX_CrisisButton), 126);
     EXPECT_FALSE(Shown(VORTEX_InvestigateButton));
     EXPECT_EQ(Top(VORTEX_ExitDetailsButton), 153);
-    EXPECT_EQ(VORTEX_PanelMode, DETAILS_WINDOW);
+    EXPECT_EQ(VORTEX_DetailsMode, DETAILS_WINDOW);
     EXPECT_EQ(QSTUFF_AddToQRecList, 1);
     // The vortex's own controls are off while the details are up.
     EXPECT_EQ(GetControlState(&VORTEX_NextButton->Head), CS_HIDDEN);
@@ -138,6 +139,41 @@ TEST_F(Details, ConfidenceAndReportTexts)
     EXPECT_EQ(VORTEX_Details.EspionageLevel, 30000);
 }
 
+// An event with a traitor case: "Unauthorized" centred at (225, 34) of the
+// window in colour 71, on and off every 750 ticks.
+TEST_F(Details, TheUnauthorizedLabelFlashesOverACase)
+{
+    OpenOn(Q(8 * DAY, ET_COUNTRY_ACTION, ACT_ATTACK, OTHER, SHOWN, RS_PENDING, 4));
+    ASSERT_EQ(VORTEX_UnauthorizedLabel, 1);
+    // The label's pixels on its line: count, leftmost and rightmost column.
+    struct Seen {
+        int n = 0, left = 640, right = -1;
+    };
+    auto label = [] {
+        const TControl& w = VORTEX_DetailsWindow->Head;
+        Seen s;
+        for (int y = w.Y + 34; y < w.Y + 44; ++y)
+            for (int x = w.X; x < w.X + w.W; ++x)
+                if (MW_ScreenPixels[size_t(y) * 640 + size_t(x)] == 71) {
+                    ++s.n;
+                    s.left = std::min(s.left, x - w.X);
+                    s.right = std::max(s.right, x - w.X);
+                }
+        return s;
+    };
+    EXPECT_EQ(label().n, 0);
+    ServiceVortexLabels(); // not yet due
+    EXPECT_EQ(label().n, 0);
+    WaitTicks(760, nullptr);
+    ServiceVortexLabels();
+    const Seen on = label();
+    EXPECT_GT(on.n, 20);
+    EXPECT_NEAR((on.left + on.right) / 2.0, 225, 4);
+    WaitTicks(760, nullptr);
+    ServiceVortexLabels();
+    EXPECT_EQ(label().n, 0);
+}
+
 TEST_F(Details, TooLittleEspionageShowsTheTracersReportAndReopens)
 {
     SetEspionage(SHOWN, 3);
@@ -148,7 +184,7 @@ TEST_F(Details, TooLittleEspionageShowsTheTracersReportAndReopens)
     // Back in the details, the history not shown.
     EXPECT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
     EXPECT_FALSE(TestWindowFlags(VORTEX_HistoryWindow, WIN_RUNNING));
-    EXPECT_EQ(VORTEX_PanelMode, DETAILS_WINDOW);
+    EXPECT_EQ(VORTEX_DetailsMode, DETAILS_WINDOW);
 }
 
 TEST_F(Details, ADecoyIsUnmaskedAndCalledOff)
@@ -187,14 +223,14 @@ TEST_F(Details, StoppingOurOwnActionCallsItOffAndReplots)
     GameState.CurrentCountry = US_COUNTRY;
     OpenOn(Q(8 * DAY, ET_PLAYER_ACTION, ACT_SABOTAGE, US_COUNTRY, SHOWN));
     Click(VORTEX_CrisisButton);
-    ASSERT_EQ(VORTEX_PanelMode, DETAILS_OWN_CRISIS);
+    ASSERT_EQ(VORTEX_DetailsMode, DETAILS_OWN_CRISIS);
     TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
     ASSERT_TRUE(TestWindowFlags(cw.Own, WIN_RUNNING));
     for (TPushButton* b : cw.OwnButtons) EXPECT_TRUE(Shown(b));
     // "Stop/Cancel Action": the description with both buttons, then done.
     Click(cw.OwnButtons[0]);
     ASSERT_TRUE(TestWindowFlags(cw.Option, WIN_RUNNING));
-    EXPECT_EQ(VORTEX_PanelMode, DETAILS_CRISIS_OPTION);
+    EXPECT_EQ(VORTEX_DetailsMode, DETAILS_CRISIS_OPTION);
     EXPECT_TRUE(Shown(cw.DoButton));
     EXPECT_TRUE(Shown(cw.CancelButton));
     EXPECT_EQ(cw.DoButton->Head.X - cw.Option->Head.X, 81);
@@ -208,7 +244,7 @@ TEST_F(Details, StoppingOurOwnActionCallsItOffAndReplots)
     EXPECT_FALSE(TestWindowFlags(cw.Option, WIN_RUNNING));
     EXPECT_FALSE(TestWindowFlags(cw.Own, WIN_RUNNING));
     EXPECT_EQ(VORTEX_InDetails, 0);
-    EXPECT_EQ(VORTEX_Replot, 0);
+    EXPECT_EQ(VORTEX_ReplotNeeded, 0);
     EXPECT_EQ(VORTEX_Slots[1].EventCount, 0); // replotted without it
     EXPECT_EQ(GetControlState(&VORTEX_NextButton->Head), CS_NORMAL);
 }
