@@ -18,6 +18,7 @@
 #include "sectors/LEGENDS1.h"
 #include "sectors/MAPVIEW1.h"
 #include "sectors/VORTEX1.h"
+#include "sectors/WARROOM.h"
 #include "sectors/actquote.h"
 #include "sectors/hubcalls.h"
 #include "sectors/mapdata.h"
@@ -477,7 +478,7 @@ void LocateOnMap(int16_t country)
     ShowCursor();
     FormatCountryTitle(country);
     ShowStatusText(1, MAP_CountryTitle, 1);
-    if (GameState.ScreenCode == 601 && !WARROOM_TroopDisplay) RefreshWarFigures();
+    if (GameState.ScreenCode == 601 && !WAR_FilterOn) RefreshWarFigures();
     if (cross) DrawMapCrosshair(GameState.CrosshairX, GameState.CrosshairY, 2);
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "sectors/WARROOM.h"
 #include "sim/COMBAT.h"
 #include "sectors/mapfilter.h"
+#include "sectors/mapstats.h"
 #include "sectors/screen_fixture.h"
 #include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
@@ -308,6 +309,30 @@ TEST_F(WarRoomScreen, TheReadoutsTakeTheUpperLinesForTheUS)
         EXPECT_GT(values(top), 3) << top;
     }
     EXPECT_EQ(labels(364) + values(364), 0);
+}
+
+// The Country Locator in the war room refreshes the war figures only while
+// no filter is on: under a filter the action panel stays hidden.
+TEST_F(WarRoomScreen, TheLocatorRefreshesTheFiguresOnlyWithoutAFilter)
+{
+    static int refreshes;
+    SIM_Port.ShowWarRoomActions = [](int16_t) { ++refreshes; };
+    auto locateNext = [this] {
+        refreshes = 0;
+        const int16_t from = GameState.CurrentCountry;
+        Script("wait 50\nkey 0x5000\nwait 50\nkey 0x1C0D\n"); // one down, Enter
+        CountryLocator();
+        EXPECT_EQ(GameState.CurrentCountry, from + 1);
+    };
+    Play(PeaceFilter() + "wait 200\nkey Enter\n");
+    ASSERT_EQ(WAR_FilterOn, 1);
+    locateNext();
+    EXPECT_EQ(refreshes, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(WAR_ActionButtons[i]->Head.State, CS_HIDDEN) << i;
+    Play(PeaceFilter());
+    ASSERT_EQ(WAR_FilterOn, 0);
+    locateNext();
+    EXPECT_EQ(refreshes, 1);
 }
 } // namespace
 
