@@ -8,6 +8,7 @@
 #include "sectors/mapstats.h"
 #include "sectors/overview.h"
 #include "shell/msgbox.h"
+#include "shell/status.h"
 
 namespace {
 
@@ -174,6 +175,43 @@ TEST_F(Overview, TheSummaryMarksWhatTheActionChanged)
     SUM_RelationAfter = int16_t(SUM_RelationBefore + 1);
     ChangedQuadrants(CUR_CountryRec, CUR_NumbersRec, CUR_StrategyRec, false, SUM_TopInfluence, changed);
     EXPECT_TRUE(changed[3]); // the relation level is on the left page
+}
+
+// The summary's buttons: before and after switch between the kept and the
+// present figures (the GNP level of the picture: 5000 is level 0, 20000
+// level 1), and the statistics buttons switch between the two countries.
+TEST_F(Overview, TheSummaryButtonsSwitchStateAndCountry)
+{
+    PreservePreActionState(US_COUNTRY, 10);
+    EditCountries([](int c, TCountryRecord& r) {
+        if (c == 10) r.GNP = 20000;
+    });
+    ResetDataStore();
+    SelectCountry(10);
+    SUM_Active = 1;
+    SUM_Country = 10;
+    SUM_ShowBefore = 0;
+    BuildCity(0);
+    EXPECT_EQ(CITY_Levels[CITY_GNP], 1);
+    AfterButton_CLICK(nullptr); // the after state is on show already
+    EXPECT_EQ(SUM_ShowBefore, 0);
+    BeforeButton_CLICK(nullptr);
+    EXPECT_EQ(SUM_ShowBefore, 1);
+    EXPECT_EQ(CITY_Levels[CITY_GNP], 0);
+    AfterButton_CLICK(nullptr);
+    EXPECT_EQ(SUM_ShowBefore, 0);
+    EXPECT_EQ(CITY_Levels[CITY_GNP], 1);
+
+    CountryStats_CLICK(nullptr); // its country is the one on show
+    EXPECT_EQ(GameState.CurrentCountry, 10);
+    USStats_CLICK(nullptr);
+    EXPECT_EQ(GameState.CurrentCountry, US_COUNTRY);
+    CountryStats_CLICK(nullptr);
+    EXPECT_EQ(GameState.CurrentCountry, 10);
+
+    ReleaseStatusText(-1);
+    CountryStats_HELP();
+    EXPECT_STREQ(StatusText, "Country10 Statistics");
 }
 
 TEST_F(Overview, DecliningTheSummaryOrTheWarRoomLeavesTheScreen)

@@ -8,6 +8,7 @@
 #include "sectors/screen_fixture.h"
 #include "shell/clock.h"
 #include "shell/msgbox.h"
+#include "sim/CRISIS.h"
 
 namespace {
 
@@ -99,6 +100,61 @@ TEST_F(SectorBar, VortexScreenIsSecondOnTheStackWithTheSharedControls)
         EXPECT_EQ(b.H, 44);
     }
     EXPECT_EQ(GetRadioIndex(MAP_CallButtonGroup), -1);
+}
+
+// The vortex's own buttons where its art has them, the week scale chosen
+// before the vortex was ever opened, and its windows' sizes.
+TEST_F(SectorBar, TheVortexsOwnControlsAndWindows)
+{
+    BuildVortexButtons();
+    TScreen* v = StackScreen(1);
+    struct Want {
+        TPushButton* b;
+        int x, y, w, h, state;
+        const char* help;
+    };
+    const Want want[] = {
+        {VORTEX_DayButton, 350, 65, 17, 17, CS_NORMAL, "Time Scale = Show Events per Day"},
+        {VORTEX_WeekButton, 350, 83, 17, 17, CS_SELECTED, "Time Scale = Show Events per Week"},
+        {VORTEX_MonthButton, 350, 101, 17, 17, CS_NORMAL, "Time Scale = Show Events per Month"},
+        {VORTEX_ForwardButton, 302, 94, 37, 35, CS_NORMAL, "Move Events Forward in Time"},
+        {VORTEX_BackwardButton, 302, 57, 36, 34, CS_NORMAL, "Move Events Backward in Time"},
+        {VORTEX_LocatorButton, 275, 83, 17, 17, CS_NORMAL, "Country Locator"},
+        {VORTEX_NextButton, 407, 305, 31, 22, CS_NORMAL, "Move To Next Event"},
+        {VORTEX_PrevButton, 360, 305, 47, 22, CS_NORMAL, "Move To Previous Event"},
+        {VORTEX_DetailsButton, 285, 254, 65, 66, CS_INVISIBLE, "Display Event Details"},
+    };
+    for (const Want& c : want) {
+        ASSERT_NE(c.b, nullptr) << c.help;
+        TControl& h = c.b->Head;
+        EXPECT_EQ(h.X, c.x) << c.help;
+        EXPECT_EQ(h.Y, c.y) << c.help;
+        EXPECT_EQ(h.W, c.w) << c.help;
+        EXPECT_EQ(h.H, c.h) << c.help;
+        EXPECT_EQ(h.State, c.state) << c.help;
+        EXPECT_STREQ(GetControlText(&h), c.help);
+    }
+    EXPECT_EQ(GetRadioSelection(VORTEX_TimeScaleGroup), VORTEX_WeekButton);
+    EXPECT_TRUE(OnScreen(v, VORTEX_TimeScaleGroup));
+
+    struct Size {
+        TWindow* w;
+        int width, height;
+    };
+    const TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    for (const Size& s : {Size{VORTEX_DetailsWindow, 500, 225}, Size{cw.Option, 400, 86}, Size{cw.Foreign, 450, 226},
+                          Size{cw.Own, 450, 186}, Size{VORTEX_HistoryWindow, 540, 200}}) {
+        ASSERT_NE(s.w, nullptr);
+        EXPECT_EQ(s.w->Head.W, s.width);
+        EXPECT_EQ(s.w->Head.H, s.height);
+        EXPECT_EQ(s.w->Head.State, CS_HIDDEN);
+        EXPECT_TRUE(OnScreen(v, s.w)) << s.width << " x " << s.height;
+    }
+    // The options' buttons carry their names as help texts.
+    EXPECT_STREQ(GetControlText(&cw.ForeignButtons[0]->Head), "Leak Event Information to Press");
+    EXPECT_STREQ(GetControlText(&cw.ForeignButtons[6]->Head), "Issue U.S. Nuclear Threat");
+    EXPECT_STREQ(GetControlText(&cw.OwnButtons[0]->Head), "Stop/Cancel Action");
+    EXPECT_STREQ(GetControlText(&cw.OwnButtons[4]->Head), "Pull Out U.S. Operatives");
 }
 
 TEST_F(SectorBar, OtherScreensCarryTheSameControlsMadeOnce)

@@ -185,6 +185,35 @@ TEST_F(VortexList, HistoryLaterThanADuePendingEntryKeepsTheTimesInOrder)
     EXPECT_EQ(QueueCopy(VORTEX_Slots[1].CurEvent)->eventcode, 6);
 }
 
+TEST_F(VortexList, HistoryLaterThanTheWindowIsPassedOverAndTheReadingGoesOn)
+{
+    // A week's window from day 7: it holds the times after day 7 up to day 42.
+    VORTEX_OriginTime = DAY0 + 7 * DAY;
+    const int16_t member = 20 + NUM_REGIONS;
+    // EVENT.RUN oldest first; it is read from its end.
+    History({H(DAY, ET_COUNTRY_ACTION, 6, 20, 30), H(9 * DAY, ET_COUNTRY_ACTION, 6, 20, 30),
+             H(16 * DAY, ET_COUNTRY_ACTION, 6, member, 30), H(42 * DAY + 1, ET_COUNTRY_ACTION, 6, 20, 30),
+             H(60 * DAY, ET_COUNTRY_ACTION, 6, member, 20)});
+    Queue({});
+    PlotEvents(); // country 20
+    EXPECT_EQ(Counts(), (std::vector<int>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(Listed(), 1);
+    VORTEX_ShowCountry = 0; // its region
+    PlotEvents();
+    EXPECT_EQ(Counts(), (std::vector<int>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(Listed(), 2);
+
+    // The first record older than the window ends the reading: what stands
+    // before it in the file is not read.
+    VORTEX_ShowCountry = 1;
+    History({H(10 * DAY, ET_COUNTRY_ACTION, 6, 20, 30), H(DAY, ET_COUNTRY_ACTION, 6, 20, 30),
+             H(12 * DAY, ET_COUNTRY_ACTION, 7, 20, 30)});
+    PlotEvents();
+    EXPECT_EQ(Counts(), (std::vector<int>{1, 0, 0, 0, 0}));
+    ASSERT_NE(VORTEX_FirstTimeNode, nullptr);
+    EXPECT_EQ(VORTEX_FirstTimeNode->Time, DAY0 + 12 * DAY);
+}
+
 TEST_F(VortexList, BrowsingTheSecondSlotWrapsAtItsEdges)
 {
     // Day scale: slot 1 is day 2; two entries at 10:00 and one at 20:00.
@@ -260,6 +289,34 @@ TEST_F(VortexList, Captions)
     EXPECT_STREQ(c, "Fri Jan 15 93     1 of 1");
     SlotCaption(2, c, sizeof c);
     EXPECT_STREQ(c, "Fri Jan 22 93     No Events");
+}
+
+// Each caption stands on its bar (origins y 350, 274, 214, 171, 140 from
+// the nearest, x 359 + 20): the browsed second bar's in colour 17, the
+// others in 19. An empty queue says so at (320, 400) in colour 20.
+TEST_F(VortexList, CaptionsOnTheirBarsAndTheEmptyQueueLine)
+{
+    auto count = [](int colour, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += MW_ScreenPixels[size_t(y) * 640 + size_t(x)] == colour;
+        return n;
+    };
+    const int barY[VORTEX_SLOTS] = {350, 274, 214, 171, 140};
+    auto onBar = [&](int colour, int bar) { return count(colour, 379, barY[bar - 1], 639, barY[bar - 1] + 26); };
+    auto emptyLine = [&] { return count(20, 320, 390, 500, 405); };
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
+    Queue({Q(DAY, ET_COUNTRY_ACTION, 6, 20, 30)});
+    PlotEvents();
+    for (int bar = 1; bar <= VORTEX_SLOTS; ++bar) {
+        EXPECT_GT(onBar(bar == 2 ? 17 : 19, bar), 20) << bar;
+        EXPECT_EQ(onBar(bar == 2 ? 19 : 17, bar), 0) << bar;
+    }
+    EXPECT_EQ(emptyLine(), 0);
+    Queue({});
+    PlotEvents();
+    EXPECT_GT(emptyLine(), 20);
 }
 
 TEST_F(VortexList, IconKindsByTypeAndCode)
