@@ -85,9 +85,16 @@ TEST_F(Cabinet, AVacantPostIsRefilledFromTheFreeCharactersOfItsGender)
 {
     SeatCabinet(5);
     for (int k = 0; k < 2; k++) {
+        GameState.GameSeconds += 86400;
         TAdvisorProfile* old = ADV_Cabinet[1];
         TAdvisorProfile* fresh = ReplaceAdvisor(1);
         ASSERT_NE(fresh, nullptr);
+        // The whole cabinet is ranked again and starts a review: the next
+        // one 7 - Ambition steps of two days on.
+        for (const TAdvisorProfile* q : ADV_Cabinet) {
+            EXPECT_EQ(q->LastReviewRank, q->CabinetRank);
+            EXPECT_EQ(q->NextReviewTime, Now() + uint32_t(int(7.0f - q->Ambition)) * 172800u) << q->LastName;
+        }
         EXPECT_EQ(ADV_Cabinet[1], fresh);
         EXPECT_EQ(fresh->Gender, 'M');
         EXPECT_EQ(fresh->CabPos, 1);

@@ -4,6 +4,7 @@
 
 #include "adv_fixture.h"
 #include "engine/sosui.h"
+#include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
 
 namespace {
@@ -49,6 +50,70 @@ TEST_F(Interrupts, TheDelayFollowsRankAndTemperament)
         p->Ambition = c.ambition, p->Ego = c.ego, p->CabinetRank = c.rank;
         EXPECT_EQ(AdvisorInterruptDelay(p), c.seconds) << c.ambition << " " << c.ego << " " << int(c.rank);
     }
+}
+
+// The next check is one queue entry of the advisor, due after his delay:
+// Ambition 2 and Ego 5 at rank 3 wait 9 / 9 x 6 days.
+TEST_F(Interrupts, TheNextCheckIsQueuedAfterTheAdvisorsDelay)
+{
+    QSTUFF_QueueCount = 0;
+    p->Ambition = 2.0f;
+    p->Ego = 5.0f;
+    p->CabinetRank = 3;
+    ScheduleAdvisorInterrupt(p);
+    ASSERT_EQ(QSTUFF_QueueCount, 1);
+    const TQueueRec& q = QSTUFF_Queue[0];
+    EXPECT_EQ(q.timevalue, Now() + 6u * 86400u);
+    EXPECT_EQ(q.EventType, 12);
+    EXPECT_EQ(q.eventcode, 0);
+    EXPECT_EQ(q.ActingCountry, p->ID);
+    EXPECT_EQ(q.VictimCountry, -1);
+    EXPECT_EQ(q.RecordStatus, RS_PENDING);
+    EXPECT_FLOAT_EQ(q.oldambition, 1.0f);
+    EXPECT_FLOAT_EQ(q.oldethic, 6.0f);
+    EXPECT_EQ(q.HoldAmount, 0);
+    EXPECT_EQ(q.Parent, -1);
+    EXPECT_DOUBLE_EQ(q.Probability, 1.0);
+    EXPECT_EQ(q.VVCaseId, -1);
+}
+
+// The advisor speaks up when the roll of 1..100 is at most Ambition x Ego +
+// power: 2 x 3 + 40 = 46. An item whose time ran out on the way is marked
+// overdue at no cost (the daily count charges it) and a new one is raised.
+TEST_F(Interrupts, TheAdvisorSpeaksUpByHisWillAndPassesOverdueItems)
+{
+    auto seedRolling = [](int16_t roll) {
+        for (uint32_t seed = 1; seed < 1000000; seed++) {
+            Crt_Srand(seed);
+            if (RandomRange(1, 100) == roll) return seed;
+        }
+        ADD_FAILURE() << "no seed rolls " << roll;
+        return 1u;
+    };
+    Concerns({{20, CONCERN_MILITARY_INFLUENCE, 3, 60, 0}});
+    p->Ambition = 2.0f;
+    p->Ego = 3.0f;
+    p->CurrentPower = 40.0f;
+    p->Influence = p->Leadership = 50.0f;
+    QSTUFF_QueueCount = 0;
+    Crt_Srand(seedRolling(47));
+    EXPECT_EQ(CheckAdvisorInterrupt(p->ID), 0);
+    EXPECT_EQ(p->Agenda, nullptr);
+    EXPECT_EQ(QueuedInterrupts(p->ID), 1) << "the next check is queued all the same";
+
+    TAgendaItem* late = NewAgendaItem(p, CONCERN_TERRORISM, 24, 30, 0, 0, 4);
+    GameState.GameSeconds += 2 * 86400;
+    Crt_Srand(seedRolling(46));
+    EXPECT_EQ(CheckAdvisorInterrupt(p->ID), 1);
+    EXPECT_EQ(late->State, AGENDA_OVERDUE);
+    EXPECT_EQ(late->TimesRaised, 1);
+    EXPECT_FLOAT_EQ(p->Influence, 50.0f);
+    EXPECT_FLOAT_EQ(p->Leadership, 50.0f);
+    ASSERT_NE(p->CurrentItem, nullptr);
+    EXPECT_EQ(p->CurrentItem->Country, 20);
+    EXPECT_EQ(p->CurrentItem->Urgency, 3);
+    EXPECT_EQ(p->Concerns[0].TimesRaised, 1);
+    EXPECT_EQ(QueuedInterrupts(p->ID), 2);
 }
 
 // The interrupt window's request follows the agenda: some items overdue,
@@ -98,6 +163,19 @@ TEST_F(Interrupts, ACheckRaisesANewItemFromTheConcernsAndSchedulesTheNext)
     EXPECT_EQ(QueuedInterrupts(p->ID), before + 1);
     EXPECT_EQ(ADV_CallBlink[1].BlinksLeft, 20);
     EXPECT_EQ(ADV_CallBlink[1].Lit, 1);
+    // The item is due 48..72 hours on: the draw after the will's roll and
+    // the concern's draw of 1..100.
+    for (uint32_t seed = 1; seed <= 8; seed++) {
+        Concerns({{20, CONCERN_MILITARY_INFLUENCE, 3, 60, 0}, {21, CONCERN_NUCLEAR_INFLUENCE, 1, 40, 0}});
+        Crt_Srand(seed);
+        RandomRange(1, 100);
+        RandomRange(1, 100);
+        const uint32_t want = uint32_t(RandomRange(48, 72));
+        Crt_Srand(seed);
+        ASSERT_EQ(CheckAdvisorInterrupt(p->ID), 1);
+        EXPECT_EQ(p->CurrentItem->DueTime - p->CurrentItem->RaisedTime, want * 3600u) << "seed " << seed;
+        p->CurrentItem->State = AGENDA_OVERDUE; // out of the way of the next round
+    }
 }
 
 // With weights 50, 30 and 20 a draw of 51..80 takes the second; raised
@@ -163,6 +241,14 @@ TEST_F(Interrupts, AnOpenItemIsRaisedAgainByItsUrgency)
     TAgendaItem* worn = NewAgendaItem(p, 0, 48, 31, 0, 0, 3);
     worn->TimesRaised = 3;
     for (int k = 0; k < 50; k++) EXPECT_EQ(CheckAdvisorInterrupt(p->ID), 0);
+    worn->State = AGENDA_OVERDUE;
+    // Raised again ten hours on, it is raised now and due as long after.
+    TAgendaItem* a = NewAgendaItem(p, 0, 48, 32, 0, 0, 4);
+    GameState.GameSeconds += 10 * 3600;
+    for (int k = 0; k < 100 && a->TimesRaised == 1; k++) CheckAdvisorInterrupt(p->ID);
+    EXPECT_EQ(a->TimesRaised, 2);
+    EXPECT_EQ(a->RaisedTime, Now());
+    EXPECT_EQ(a->DueTime, Now() + 48u * 3600u);
 }
 
 // Each step of the re-raise table at its edge: an item of urgency u raised
@@ -209,8 +295,17 @@ TEST_F(Interrupts, TheReraiseChanceOfEachUrgencyAndRaising)
 // the button ends dark.
 TEST_F(Interrupts, ABlinkShowsItsPhasesAndEndsDark)
 {
+    SOSClock = 5000;
     SignalAdvisorInterrupt(3, 20, 300, 100);
-    int changes = 1;
+    // Lit at once for 300 ticks, then dark for 100.
+    EXPECT_EQ(ADV_CallBlink[3].Lit, 1);
+    EXPECT_EQ(ADV_CallBlink[3].NextToggle, 5300u);
+    SOSClock = 5301;
+    ServiceCallBlinks();
+    EXPECT_EQ(ADV_CallBlink[3].Lit, 0);
+    EXPECT_EQ(ADV_CallBlink[3].NextToggle, 5401u);
+    EXPECT_EQ(ADV_CallBlink[3].BlinksLeft, 19);
+    int changes = 2;
     for (int guard = 0; guard < 200 && ADV_CallBlink[3].BlinksLeft; guard++) {
         SOSClock = ADV_CallBlink[3].NextToggle + 1;
         ServiceCallBlinks();
@@ -263,6 +358,19 @@ TEST_F(Concerns, TheUrgencyLeansTowardsTheAdvisorsTemperament)
         Crt_Srand(seed);
         EXPECT_FLOAT_EQ(AdvisorConcernUrgency(2, 3.0f, 100), 3.0f * (1 - f) + 1.0f * f + 0.5f);
     }
+    // Mood 5 of 8: u = 3.75 + 0.5, so f is drawn from 4..20 per cent; with
+    // Ambition and Ego 6 at rank 6 the temperament 5 is held to 4.
+    a->Mood = 5;
+    a->MoodMax = 8;
+    a->Ambition = 6, a->Ego = 6, a->CabinetRank = 6;
+    for (uint32_t seed = 1; seed <= 10; seed++) {
+        Crt_Srand(seed);
+        const float f = RandomRange(4, 20) / 100.0f;
+        Crt_Srand(seed);
+        EXPECT_FLOAT_EQ(AdvisorConcernUrgency(2, 1.0f, 20), 1.0f * (1 - f) + 4.0f * f + 0.5f) << "seed " << seed;
+    }
+    a->MoodMax = 20;
+    a->Ambition = 2, a->Ego = 2, a->CabinetRank = 2;
     // A deeply unhappy advisor draws f from 10..20 per cent.
     a->Mood = 0;
     for (uint32_t seed = 1; seed <= 10; seed++) {
@@ -398,6 +506,191 @@ TEST_F(Concerns, TheSecretaryOfDefenseWatchesTheBigSpenders)
     EXPECT_EQ(list[0].Kind, CONCERN_DEFENSE_SPENDING);
     EXPECT_EQ(list[19].Kind, CONCERN_DEFENSE_SPENDING);
     EXPECT_EQ(list[20].Country, CONCERN_END);
+}
+
+// At peace level 5 the military and nuclear keys weigh 7 - 5 = 2 and the
+// economic ones 5 (every country alike towards the U.S.): military 8 x 2
+// for country 60 and 2 x 2 for the rest, nuclear 6 x 2 for 61 and 0 for
+// the rest, economic 4 x 5 for 62 and 2 x 5 for the rest. The fifteen keys
+// add up to 16 + 4 x 4 + 12 + 20 + 4 x 10 = 104: weights 15, 4, 12, 0, 19
+// and 10.
+TEST_F(Concerns, TheSecurityAdvisorsSharesAtPeaceLevelFive)
+{
+    TWorldRecord w = WorldRec();
+    w.WorldPeaceLevel = 5.0f;
+    SetWorldRec(w);
+    TCountryRecord c = Country(60);
+    c.MilitaryInfluence = 8.0;
+    SetCountry(60, c);
+    c = Country(61);
+    c.NuclearInfluence = 6.0;
+    SetCountry(61, c);
+    c = Country(62);
+    c.EconomicInfluence = 4.0;
+    SetCountry(62, c);
+    TAdvisorConcern list[ADV_CONCERNS];
+    SecurityAdvisorConcerns(list);
+    const struct {
+        int at, country;
+        uint8_t kind, weight;
+    } want[] = {{0, 60, CONCERN_MILITARY_INFLUENCE, 15}, {4, -1, CONCERN_MILITARY_INFLUENCE, 4},
+                {5, 61, CONCERN_NUCLEAR_INFLUENCE, 12},  {9, -1, CONCERN_NUCLEAR_INFLUENCE, 0},
+                {10, 62, CONCERN_ECONOMIC_INFLUENCE, 19}, {14, -1, CONCERN_ECONOMIC_INFLUENCE, 10}};
+    for (const auto& e : want) {
+        SCOPED_TRACE(e.at);
+        if (e.country >= 0) {
+            EXPECT_EQ(list[e.at].Country, e.country);
+        }
+        EXPECT_EQ(list[e.at].Kind, e.kind);
+        EXPECT_EQ(list[e.at].Weight, e.weight);
+        EXPECT_EQ(list[e.at].TimesRaised, 0);
+    }
+    for (int i = 1; i < 4; i++) EXPECT_EQ(list[i].Weight, 4);
+    EXPECT_EQ(list[15].Country, CONCERN_END);
+}
+
+// The twenty most strategic countries, weighed by strategic value and three
+// times their anxieties: country 10 of value 40 and anxieties 150, country
+// 11 of value 5 and anxieties 200, eighteen more of value 5 and anxieties
+// 150 (T = 135, A = 3050). Keys over their sum 4: 10 (40 / 135 + 450 / 3050)
+// / 4 = 11.1%, 11 (5 / 135 + 600 / 3050) / 4 = 5.8%, the others 4.6%.
+TEST_F(Concerns, TheSecretaryOfStateWeighsStrategyAndThreeTimesAnxiety)
+{
+    for (int i = 10; i < 30; i++) {
+        TCountryRecord c = Country(i);
+        c.StrategicImportance = i == 10 ? 40.0f : 5.0f;
+        SetCountry(i, c);
+    }
+    TCountryStrategy st = Strategy(11);
+    st.SocialThreatAnxiety = st.EconomicThreatAnxiety = st.PoliticalThreatAnxiety = 40.0;
+    st.MilitaryThreatAnxiety = st.NuclearThreatAnxiety = 40.0;
+    SetStrategy(11, st);
+    TAdvisorConcern list[ADV_CONCERNS];
+    StateConcerns(list);
+    EXPECT_EQ(list[0].Country, 10);
+    EXPECT_EQ(list[0].Weight, 11);
+    EXPECT_EQ(list[1].Country, 11);
+    EXPECT_EQ(list[1].Weight, 6);
+    for (int i = 2; i < 20; i++) {
+        EXPECT_GE(list[i].Country, 12);
+        EXPECT_LT(list[i].Country, 30);
+        EXPECT_EQ(list[i].Kind, CONCERN_HIGH_ANXIETY);
+        EXPECT_EQ(list[i].Weight, 5);
+    }
+    EXPECT_EQ(list[20].Country, CONCERN_END);
+}
+
+// Which list the Secretary of Defense keeps: a higher defence rate than the
+// U.S.'s counts only with a spending over a billion; without one, a rate
+// above 9 - peace level (6 here) gives the rate list, and with neither a
+// spending above the U.S.'s gives the military list of 22 rows. A rate of
+// 6.5 against the U.S.'s 0.05 is 130 times over: the top urgency.
+TEST_F(Concerns, TheSecretaryOfDefenseKeepsOneListByWhatCounts)
+{
+    TCountryRecord c = Country(7);
+    c.DefenseShare = 0.5f;
+    c.MilitarySpending = 5.0e8;
+    SetCountry(7, c);
+    TAdvisorConcern list[ADV_CONCERNS];
+    DefenseConcerns(list);
+    EXPECT_EQ(list[0].Country, 7);
+    EXPECT_EQ(list[0].Kind, CONCERN_MILITARY_SPENDING);
+    EXPECT_EQ(list[21].Kind, CONCERN_MILITARY_SPENDING);
+    EXPECT_EQ(list[22].Country, CONCERN_END);
+
+    c = Country(8);
+    c.DefenseShare = 6.5f;
+    SetCountry(8, c);
+    DefenseConcerns(list);
+    EXPECT_EQ(list[0].Country, 8);
+    EXPECT_EQ(list[0].Kind, CONCERN_DEFENSE_RATE);
+    EXPECT_EQ(list[0].Urgency, 4);
+    EXPECT_EQ(list[0].Weight, 0);
+    EXPECT_EQ(list[19].Kind, CONCERN_DEFENSE_RATE);
+    EXPECT_EQ(list[20].Country, CONCERN_END);
+}
+
+// A war under way (the rule's own choice of record, the game's test never
+// matching): an active record of an attacker in another country's theatre
+// adds a concern of kind 7 naming the theatre after the list; a defender's
+// record or an ended one adds none. Forces as large as the U.S.'s give the
+// top urgency.
+TEST_F(Concerns, TheSecretaryOfDefenseWatchesAWarUnderWay)
+{
+    TCountryRecord c = Country(7);
+    c.DefenseShare = 0.5f;
+    c.MilitarySpending = 2.0e9;
+    SetCountry(7, c);
+    SaveConflictFile({TConflictRec{1, SIDE_DEFENDING, 30, 31, 0, 0}, TConflictRec{0, SIDE_ATTACKING, 32, 33, 0, 0}});
+    TAdvisorConcern list[ADV_CONCERNS];
+    DefenseConcerns(list);
+    EXPECT_EQ(list[20].Country, CONCERN_END);
+    SaveConflictFile({TConflictRec{1, SIDE_DEFENDING, 30, 31, 0, 0}, TConflictRec{1, SIDE_ATTACKING, 34, 35, 0, 0}});
+    DefenseConcerns(list);
+    EXPECT_EQ(list[0].Kind, CONCERN_DEFENSE_SPENDING);
+    EXPECT_EQ(list[20].Country, 34);
+    EXPECT_EQ(list[20].Kind, CONCERN_IN_WAR);
+    EXPECT_EQ(list[20].Urgency, 4);
+    EXPECT_EQ(list[20].Weight, 0);
+    EXPECT_EQ(list[21].Country, CONCERN_END);
+}
+
+// An ethic of exactly 1.0 is ruthless enough for the larger key: ambition 4
+// + 10 = 14 against 6 + 2 = 8 of an ethic of 2.0; shares 64 and 36.
+TEST_F(Concerns, TheCIAsKeyTakesAnEthicOfOneAsRuthless)
+{
+    TCountryNumbers n = Numbers(40);
+    n.Ethic = 1.0f, n.Ambition = 4.0f;
+    SetNumbers(40, n);
+    n = Numbers(41);
+    n.Ethic = 2.0f, n.Ambition = 6.0f;
+    SetNumbers(41, n);
+    TAdvisorConcern list[ADV_CONCERNS];
+    CIA_WatchForTerrorists(list);
+    EXPECT_EQ(list[0].Country, 40);
+    EXPECT_EQ(list[0].Weight, 64);
+    EXPECT_EQ(list[1].Country, 41);
+    EXPECT_EQ(list[1].Weight, 36);
+    EXPECT_EQ(list[2].Country, CONCERN_END);
+}
+
+// The Economic Advisor's urgency and weights, worked from the rule: the
+// U.S. at 64000 a head against country 10's 1000 gives y = 64000 x 0.03125
+// / 1000 = 2; Ethic 4 gives g = 3 / 6 x 0.7 = 0.35, so x = 2 - 0.7 + 0.5 =
+// 1.8. A content advisor (f of 0..40 per cent) of temperament 0 (Ambition
+// and Ego 1 at rank 1): 1.8 x (1 - f) + 0.5 is 2 below f = 17 per cent,
+// else 1. The keys m - figure: 0 for country 10, 500 for the nineteen at
+// 500, 1000 for the two poorest at 0; of 11500: weights 0, 4 and 9.
+TEST_F(Concerns, TheEconomicAdvisorsUrgencyAndWeights)
+{
+    for (int i = 10; i < 30; i++) {
+        TCountryRecord c = Country(i);
+        c.TotalInfluence = 5.0;
+        c.PerCapitaIncome = i == 10 ? 1000.0 : 500.0;
+        SetCountry(i, c);
+    }
+    TCountryRecord us = Country(US_COUNTRY);
+    us.PerCapitaIncome = 64000.0;
+    SetCountry(US_COUNTRY, us);
+    TAdvisorProfile* ea = ADV_Cabinet[POST_ECONOMIC];
+    ea->Ethic = 4.0f;
+    ea->Ambition = ea->Ego = 1.0f;
+    ea->CabinetRank = 1;
+    ea->Mood = ea->MoodMax;
+    TAdvisorConcern list[ADV_CONCERNS];
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        Crt_Srand(seed);
+        const int16_t draw = RandomRange(0, 40);
+        Crt_Srand(seed);
+        EconomicConcerns(list);
+        ASSERT_EQ(list[0].Country, 10);
+        EXPECT_EQ(list[0].Urgency, draw < 17 ? 2 : 1) << "f " << draw << " per cent";
+    }
+    EXPECT_EQ(list[0].Weight, 0);
+    for (int i = 1; i < 20; i++) EXPECT_EQ(list[i].Weight, 4) << i;
+    EXPECT_EQ(list[20].Weight, 9);
+    EXPECT_EQ(list[21].Weight, 9);
+    EXPECT_EQ(list[22].Country, CONCERN_END);
 }
 
 } // namespace

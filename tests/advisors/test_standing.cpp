@@ -3,6 +3,9 @@
 // and the recommendations' re-raising and outcomes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "adv_fixture.h"
 
 namespace {
@@ -88,6 +91,56 @@ TEST_F(Standing, AReviewSetsItsTargetsAndItsDate)
     EXPECT_FLOAT_EQ(p->Review[4], 100.0f);
     EXPECT_EQ(p->NextReviewTime, Now() + 3u * 172800u);
     EXPECT_GE(p->ExpectedRank, 1);
+    // The rank expected: CabinetRank less a draw of A / 2 .. A, divided by
+    // 3, at least 1; the next review 7 - A steps of two days away.
+    struct Case {
+        float ambition;
+        int8_t rank;
+        int16_t draw;
+        int8_t expected;
+        uint32_t steps;
+    } cases[] = {{6.0f, 6, 5, 5, 1}, {6.0f, 6, 6, 4, 1}, {6.0f, 2, 6, 1, 1}, {3.5f, 5, 2, 5, 3}, {1.0f, 4, 1, 4, 6}};
+    for (const Case& c : cases) {
+        p->Ambition = c.ambition;
+        p->CabinetRank = c.rank;
+        Crt_Srand(SeedDrawing(int16_t(std::trunc(c.ambition * 0.5f)), int16_t(c.ambition), {c.draw}));
+        StartAdvisorReview(p);
+        EXPECT_EQ(p->ExpectedRank, c.expected) << c.ambition << " " << int(c.rank) << " " << c.draw;
+        EXPECT_EQ(p->NextReviewTime, Now() + c.steps * 172800u);
+    }
+}
+
+// The mood evaluation off the top of the cabinet, worked from its steps:
+// standings against their last review and their targets
+// 3 x (60 - 50) + 2 x (40 - 45) + (70 - 60) + 3 x (60 - 55) + 2 x (40 - 50)
+// + (70 - 80) = 15; rank 3 where 2 was expected, Ambition 2:
+// (9 - 4) x 2 x 0.5 = 5; the top advisor's power 70 against 40: -10. So 10,
+// a chance of 40 + 10; with a bonus of -30, -20 and a chance of 60 - 20.
+TEST_F(Standing, TheMoodWeighsStandingRankAndTheTopAdvisor)
+{
+    for (TAdvisorProfile* q : ADV_Cabinet) q->CabinetRank = 4;
+    ADV_Cabinet[0]->CabinetRank = 1;
+    ADV_Cabinet[0]->CurrentPower = 70.0f;
+    ADV_Cabinet[5]->CabinetRank = 1; // not the first of rank 1
+    ADV_Cabinet[5]->CurrentPower = 10.0f;
+    p->Influence = 60.0f;
+    p->Leadership = 40.0f;
+    p->Popularity = 70.0f;
+    const float review[9] = {1, 55, 50, 1, 50, 45, 1, 80, 60}; // at creation, target, last review
+    std::copy(review, review + 9, p->Review);
+    p->CabinetRank = 3;
+    p->ExpectedRank = 2;
+    p->Ambition = 2.0f;
+    p->Ego = 5.0f;
+    p->CurrentPower = 40.0f;
+    p->Streak = 0;
+    float factor = 0, chance = 0;
+    ComputeMoodChange(p, 0.0f, &factor, &chance);
+    EXPECT_FLOAT_EQ(factor, 10.0f);
+    EXPECT_FLOAT_EQ(chance, 50.0f);
+    ComputeMoodChange(p, -30.0f, &factor, &chance);
+    EXPECT_FLOAT_EQ(factor, -20.0f);
+    EXPECT_FLOAT_EQ(chance, 40.0f);
 }
 
 // Urgency 4 at Influence and Leadership 50: 50 x (1 - 0.26 x 0.5) and
@@ -97,13 +150,15 @@ TEST_F(Standing, AnOverdueItemCostsTheAdvisorOnce)
     p->Influence = p->Leadership = 50.0f;
     NewAgendaItem(p, CONCERN_TERRORISM, 24, 20, 0, 0, 4);
     NewAgendaItem(p, CONCERN_TERRORISM, 96, 21, 0, 0, 1);
+    TAgendaItem* dueNow = NewAgendaItem(p, CONCERN_TERRORISM, 48, 22, 0, 0, 4);
     GameState.GameSeconds += 2 * 86400;
     int16_t overdue = -1;
-    EXPECT_EQ(CountOverdueAgenda(p, &overdue), 2);
+    EXPECT_EQ(CountOverdueAgenda(p, &overdue), 3);
     EXPECT_EQ(overdue, 1);
+    EXPECT_EQ(dueNow->State, AGENDA_OPEN) << "due this very second: not yet late";
     EXPECT_FLOAT_EQ(p->Influence, 43.5f);
     EXPECT_FLOAT_EQ(p->Leadership, 45.5f);
-    EXPECT_EQ(CountOverdueAgenda(p, &overdue), 2);
+    EXPECT_EQ(CountOverdueAgenda(p, &overdue), 3);
     EXPECT_EQ(overdue, 1);
     EXPECT_FLOAT_EQ(p->Influence, 43.5f);
     ADV_Active = 0;
@@ -142,6 +197,12 @@ TEST_F(Standing, AnExpiredRecommendationIsNotRaised)
     GameState.GameSeconds += 7200;
     EXPECT_EQ(ReraiseRecommendation(p, 30, 7), nullptr);
     EXPECT_EQ(r->State, REC_EXPIRED);
+    // At its deadline itself it is still open.
+    TRecommendation* due = NewRecommendation(p, 31, 3, 0, 7, 3600);
+    IndexRecommendation(p, due);
+    GameState.GameSeconds += 3600;
+    EXPECT_EQ(ReraiseRecommendation(p, 31, 7), nullptr);
+    EXPECT_EQ(due->State, REC_OPEN);
 }
 
 // Two advisors recommended the action: the one on screen gains by 0.2 of
@@ -286,6 +347,50 @@ TEST_F(Standing, AFailedActionCostsTheAmbitionOfWhoAdvisedIt)
         Crt_Srand(seed);
         ApplyAdviceOutcome(OUTCOME_FAILED, 60, 20);
         EXPECT_FLOAT_EQ(p->Ambition, roll < 100 ? 6.0f * 0.81f : 6.0f) << "seed " << seed;
+    }
+}
+
+// The outcome of an action on the ambition of whoever advised it, by the
+// advice's state, with Ambition and Ego 3 as when advised (k = 50, a = 0.5)
+// and limit 2: a success of advice taken in time 3 x (1 + 0.5 x 0.12) =
+// 3.18, of any other 3 x 1.05; a failure of taken advice 3 x (1 - 0.17 x
+// 0.5) = 2.745, of advice not taken 3 x 0.95. A roll of 50 does not beat
+// k = 50. Ego 6 where it was 0 at Ambition 1.21: k = 7.21 / 12 x 100 - 1 =
+// 59.08, beaten by 59 and not by 60.
+TEST_F(Standing, AnOutcomeMovesTheAmbitionByTheAdvicesState)
+{
+    struct Case {
+        int16_t outcome;
+        uint8_t state;
+        float ambition, ego, egoThen;
+        int16_t roll;
+        float want;
+    } cases[] = {
+        {OUTCOME_SUCCEEDED, REC_TAKEN, 3, 3, 3, 1, 3.18f},
+        {OUTCOME_SUCCEEDED, REC_TAKEN_LATE, 3, 3, 3, 1, 3.15f},
+        {OUTCOME_SUCCEEDED, REC_OPEN, 3, 3, 3, 49, 3.15f},
+        {OUTCOME_SUCCEEDED, REC_EXPIRED, 3, 3, 3, 1, 3.15f},
+        {OUTCOME_FAILED, REC_TAKEN, 3, 3, 3, 1, 2.745f},
+        {OUTCOME_FAILED, REC_TAKEN_LATE, 3, 3, 3, 49, 2.745f},
+        {OUTCOME_FAILED, REC_OPEN, 3, 3, 3, 1, 2.85f},
+        {OUTCOME_FAILED, REC_EXPIRED, 3, 3, 3, 1, 2.85f},
+        {OUTCOME_SUCCEEDED, REC_TAKEN, 3, 3, 3, 50, 3.0f},
+        {OUTCOME_FAILED, REC_OPEN, 1.21f, 6, 0, 59, 1.21f * (1 - 0.1f * 1.21f / 6)},
+        {OUTCOME_FAILED, REC_OPEN, 1.21f, 6, 0, 60, 1.21f},
+    };
+    for (const Case& c : cases) {
+        ClearRecommendationIndex();
+        p->Ambition = c.ambition;
+        p->Ego = c.egoThen;
+        TRecommendation* r = NewRecommendation(p, 61, 20, 2, 0, 432000);
+        IndexRecommendation(p, r);
+        r->State = c.state;
+        p->Ego = c.ego;
+        Crt_Srand(SeedDrawing(1, 100, {c.roll}));
+        ApplyAdviceOutcome(c.outcome, 61, 20);
+        EXPECT_FLOAT_EQ(p->Ambition, c.want)
+            << "outcome " << c.outcome << ", state " << int(c.state) << ", roll " << c.roll;
+        EXPECT_EQ(r->State, c.state) << "the outcome leaves the state";
     }
 }
 
