@@ -917,6 +917,16 @@ std::string ScandalLine(int16_t n)
     return n >= 1 && size_t(n) <= lines.size() ? lines[size_t(n) - 1] : std::string();
 }
 
+std::string DepartureText(TAdvisorProfile* p, int16_t reason)
+{
+    if (reason == 3) return ScandalLine(RandomRange(1, 10));
+    char name[160];
+    FormatAdvisorName(p, name, 7);
+    if (reason == 2)
+        return std::string(name) + " has resigned due to an extreme policy disagreement with the current administration.";
+    return std::string(name) + " has been killed.";
+}
+
 // The departure's text in the shared message window, five seconds.
 static void ShowRemovalText(const char* text)
 {
@@ -990,18 +1000,7 @@ void RemoveAdvisor(int16_t slot, int16_t reason, int16_t flags)
     if (flags & REMOVE_SHOW_TEXT) {
         if (cinematic) FadePaletteOut(FadeSteps);
         SetCursorShape(0);
-        char name[160];
-        FormatAdvisorName(p, name, 7);
-        std::string text;
-        if (reason == 3) {
-            int16_t n = RandomRange(1, 10);
-            text = ScandalLine(n);
-        } else if (reason == 2) {
-            text = std::string(name) +
-                   " has resigned due to an extreme policy disagreement with the current administration.";
-        } else {
-            text = std::string(name) + " has been killed.";
-        }
+        const std::string text = DepartureText(p, reason);
         if (VirtualHostOpen) CloseVortexHostPanel();
         ShowRemovalText(text.c_str());
     }

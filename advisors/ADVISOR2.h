@@ -70,6 +70,9 @@ enum : int16_t {
 // Line n (1..10) of scandal.txt, the text of a departure; empty outside
 // the file. A missing file ends the program.
 std::string ScandalLine(int16_t n);
+// The message of a departure: a line of scandal.txt drawn from 1..10 for
+// reason 3, else the resignation or the death under the full name.
+std::string DepartureText(TAdvisorProfile* profile, int16_t reason);
 void RemoveAdvisor(int16_t slot, int16_t reason, int16_t flags);
 void ReviveAdvisors();
 void ReviveAdvisor(int16_t slot);

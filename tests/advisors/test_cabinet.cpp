@@ -74,6 +74,30 @@ TEST_F(Cabinet, AnAdvisorLeavesOnceAndOnlyAScandalInPostsOneToFiveIsRevived)
     EXPECT_EQ(ADV_Cabinet[5]->Condition, ADVCOND_RESIGNED);
 }
 
+// The departure's message: a resignation or a death under the full name,
+// or for a scandal one of the ten lines of scandal.txt, drawn from 1..10.
+TEST_F(Cabinet, ADepartureIsToldByItsReason)
+{
+    SeatCabinet(3);
+    TAdvisorProfile* p = ADV_Cabinet[2];
+    const std::string name = std::string(p->Title ? std::string(p->Title) + " " : "") + p->FirstName + " " + p->LastName;
+    EXPECT_EQ(DepartureText(p, 1), name + " has been killed.");
+    EXPECT_EQ(DepartureText(p, 2),
+              name + " has resigned due to an extreme policy disagreement with the current administration.");
+    std::string lines;
+    for (int k = 1; k <= 10; k++) lines += "Scandal line " + std::to_string(k) + "\r\n";
+    WriteText("scandal.txt", lines);
+    std::set<int16_t> seen;
+    for (uint32_t seed = 1; seed <= 60; seed++) {
+        Crt_Srand(seed);
+        const int16_t n = RandomRange(1, 10);
+        seen.insert(n);
+        Crt_Srand(seed);
+        EXPECT_EQ(DepartureText(p, 3), "Scandal line " + std::to_string(n)) << "seed " << seed;
+    }
+    EXPECT_EQ(seen.size(), 10u) << "every line is drawn, the first and the tenth too";
+}
+
 TEST_F(Cabinet, AScandalWithoutItsTextsEndsTheProgram)
 {
     SeatCabinet(3);
