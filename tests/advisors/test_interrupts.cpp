@@ -2,10 +2,16 @@
 // concerns the interrupts draw on.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "adv_fixture.h"
 #include "engine/sosui.h"
+#include "shell/voicequeue.h"
 #include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
+#include "tools/cmpfile.h"
 
 namespace {
 
@@ -288,6 +294,34 @@ TEST_F(Interrupts, TheReraiseChanceOfEachUrgencyAndRaising)
             EXPECT_EQ(a->TimesRaised, c.raised + (raised ? 1 : 0));
             a->State = AGENDA_OVERDUE; // out of the way of the next case
         }
+    }
+}
+
+// The advisor's voice asks for the President: <code>hs<urgency + 1><letter>
+// in his folder, the letter a, b or c by a draw of 0..2. Only the urgency-3
+// clip with the letter b is there.
+TEST_F(Interrupts, TheVoiceIsChosenByTheItemsUrgencyAndADraw)
+{
+    const std::string code = p->FileID;
+    assetio::WriteWholeFile("advisors/" + code + "/" + code + "hs4b.cmp",
+                            cmpfile::Encode(std::vector<int16_t>(2205, 1000)));
+    p->CurrentItem = NewAgendaItem(p, 0, 48, 30, 0, 0, 3);
+    std::set<int16_t> letters;
+    for (uint32_t seed = 1; seed <= 12000; seed += 1000) {
+        Crt_Srand(seed);
+        const int16_t letter = RandomRange(0, 2);
+        letters.insert(letter);
+        Crt_Srand(seed);
+        SignalAdvisorInterrupt(1, 20, 300, 100);
+        EXPECT_EQ(VOICE_Sounding != 0, letter == 1) << "letter " << char('a' + letter);
+        StopVoiceMessage();
+    }
+    EXPECT_EQ(letters.size(), 3u);
+    p->CurrentItem->Urgency = 2;
+    for (uint32_t seed = 1; seed <= 6; seed++) {
+        Crt_Srand(seed);
+        SignalAdvisorInterrupt(1, 20, 300, 100);
+        EXPECT_EQ(VOICE_Sounding, 0) << "no urgency-2 clip";
     }
 }
 
