@@ -2,6 +2,7 @@
 // concerns the interrupts draw on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -725,6 +726,49 @@ TEST_F(Concerns, TheEconomicAdvisorsUrgencyAndWeights)
     EXPECT_EQ(list[20].Weight, 9);
     EXPECT_EQ(list[21].Weight, 9);
     EXPECT_EQ(list[22].Country, CONCERN_END);
+}
+
+// A world file that cannot be had ends the program with the marker of the
+// rule that wanted it.
+class ConcernFiles : public AdvWorld {
+protected:
+    void SetUp() override
+    {
+        AdvWorld::SetUp();
+        SeatCabinet(31);
+    }
+};
+
+TEST_F(ConcernFiles, AMissingWorldFileEndsTheProgramWithTheRulesMarker)
+{
+    struct Case {
+        int file;
+        void (*rule)(TAdvisorConcern*);
+        const char* marker;
+    } cases[] = {
+        {COUNTRY_FILE, SecurityAdvisorConcerns, "ADVISOR2(2): Can't load COUNTRY_FILE."},
+        {COUNTRY_FILE, StateConcerns, "ADVISOR2(0): Can't load COUNTRY_FILE."},
+        {STRATEGY_FILE, StateConcerns, "ADVISOR2(1): Can't load STRATEGY_FILE."},
+        {COUNTRY_FILE, DefenseConcerns, "ADVISOR2(3): Can't load COUNTRY_FILE."},
+        {NUMBERS_FILE, CIA_WatchForTerrorists, "ADVISOR2(4): Can't load NUMBERS_FILE."},
+        {COUNTRY_FILE, CIA_WatchForTerrorists, "ADVISOR2:CIA_WATCHFORTERRORISTS(0)"},
+        {COUNTRY_FILE, EconomicConcerns, "ADVISOR2(5): Can't load COUNTRY_FILE."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const std::string kept = ReadText(DATA_FileNames[c.file]);
+        std::remove(DATA_FileNames[c.file]);
+        EXPECT_EXIT(
+            {
+                TAdvisorConcern list[ADV_CONCERNS];
+                c.rule(list);
+            },
+            ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
+        WriteText(DATA_FileNames[c.file], kept);
+        const std::string oops = ReadText("OOPS.txt");
+        EXPECT_NE(oops.find(c.marker), std::string::npos) << oops;
+        std::remove("OOPS.txt");
+    }
 }
 
 } // namespace
