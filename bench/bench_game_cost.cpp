@@ -97,24 +97,46 @@ void BM_GameDay(benchmark::State& state)
 }
 BENCHMARK(BM_GameDay)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
-// One monthly autosave of a world a few months old.
+// One monthly autosave of a world a few months old, its history as it is
+// (argument 0) or grown to the given number of records, about what 48 game
+// years leave (20,000): the history is the one file of a slot that grows.
 void BM_Autosave(benchmark::State& state)
 {
     if (!Ready(state)) return;
+    const int records = (int)state.range(0);
     for (auto _ : state) {
         TFigures r;
         bool ok = InChild(
             "bench_autosave",
-            [] {
+            [records] {
                 worldrun::RunDays(120);
+                TFigures f;
+                const int32_t have = HistoryRecordCount();
+                if (records > have) {
+                    // Copies of the records there are (zeros without any):
+                    // a save copies the bytes whatever they say.
+                    std::vector<uint8_t> rec((size_t)HISTORY_REC_BYTES, 0);
+                    if (FILE* in = Dos_fopen(DATA_FileNames[EVENT_FILE], "rb")) {
+                        if (std::fread(rec.data(), 1, rec.size(), in) != rec.size()) rec.assign(rec.size(), 0);
+                        std::fclose(in);
+                    }
+                    FILE* out = Dos_fopen(DATA_FileNames[EVENT_FILE], "ab");
+                    if (!out) {
+                        f.V[1] = 1;
+                        f.Count = 2;
+                        return f;
+                    }
+                    for (int32_t i = have; i < records; ++i) std::fwrite(rec.data(), 1, rec.size(), out);
+                    std::fclose(out);
+                }
                 constexpr int n = 20;
                 const double t0 = CpuSeconds();
                 int failed = 0;
                 for (int i = 0; i < n; ++i) failed += SaveAGame(AUTOSAVE_SLOT) != 0;
-                TFigures f;
                 f.V[0] = (CpuSeconds() - t0) / n;
                 f.V[1] = failed;
-                f.Count = 2;
+                f.V[2] = HistoryRecordCount();
+                f.Count = 3;
                 return f;
             },
             &r);
@@ -123,9 +145,10 @@ void BM_Autosave(benchmark::State& state)
             return;
         }
         state.SetIterationTime(r.V[0]);
+        state.counters["history_records"] = r.V[2];
     }
 }
-BENCHMARK(BM_Autosave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_Autosave)->Arg(0)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 // A five-second timed wait with nothing to skip it, as a message box does.
 void BM_TimedWait(benchmark::State& state)

@@ -28,7 +28,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int IDLE_SECONDS = 10;
+// The whole run from the screen's entry, and its last SETTLED_SECONDS on
+// their own: by then the screen's greeting (a voice clip on the world map,
+// which the loop mixes as it sounds) has ended and nothing sounds at all.
+constexpr int IDLE_SECONDS = 20;
+constexpr int SETTLED_SECONDS = 10;
 
 fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
@@ -45,13 +49,20 @@ double CpuSeconds()
 // The main loop ends after the idle seconds: a timer event of the sound
 // kit's service counts them, as the game's own clock is counted.
 int g_secondsLeft = 0;
+double g_settledCpu = 0;
+std::chrono::steady_clock::time_point g_settledWall;
 void CountSecond()
 {
-    if (--g_secondsLeft <= 0) GameState.QuitRequested = 1;
+    if (--g_secondsLeft == SETTLED_SECONDS) {
+        g_settledCpu = CpuSeconds();
+        g_settledWall = std::chrono::steady_clock::now();
+    }
+    if (g_secondsLeft <= 0) GameState.QuitRequested = 1;
 }
 
 struct TIdle {
     double Cpu = 0, Wall = 0;
+    double SettledCpu = 0, SettledWall = 0;
     int32_t Screen = 0;
 };
 
@@ -89,8 +100,12 @@ void Watching() {}
     const double cpu0 = CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     RunMainLoop();
-    r.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    r.Cpu = CpuSeconds() - cpu0;
+    const auto wall1 = std::chrono::steady_clock::now();
+    const double cpu1 = CpuSeconds();
+    r.Wall = std::chrono::duration<double>(wall1 - wall0).count();
+    r.Cpu = cpu1 - cpu0;
+    r.SettledWall = std::chrono::duration<double>(wall1 - g_settledWall).count();
+    r.SettledCpu = cpu1 - g_settledCpu;
     ssize_t n = ::write(fd, &r, sizeof r);
     std::_Exit(n == (ssize_t)sizeof r ? 0 : 3);
 }
@@ -133,6 +148,7 @@ void BM_IdleCpu(benchmark::State& state)
         state.SetIterationTime(r.Cpu);
         state.counters["cpu_share"] = r.Wall > 0 ? r.Cpu / r.Wall : 0;
         state.counters["wall_s"] = r.Wall;
+        state.counters["settled_cpu_share"] = r.SettledWall > 0 ? r.SettledCpu / r.SettledWall : 0;
         state.counters["screen"] = r.Screen;
     }
 }

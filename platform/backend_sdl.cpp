@@ -316,12 +316,23 @@ bool SdlRest(uint64_t untilUs, uint64_t leadUs)
     if (g_window)
         PresentFrame(std::chrono::steady_clock::now());
     const uint64_t ms = std::min<uint64_t>((untilUs - now + 999) / 1000, 1000u * 60);
-    if (g_window && g_driverWaits)
+    if (g_window && g_driverWaits) {
         SDL_WaitEventTimeout(nullptr, int(ms));
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, SLEEP_STRETCH_MS)));
-    Plat_Poll();
-    return true;
+        Plat_Poll();
+        return true;
+    }
+    // No window system, so no input to wake for: the stretches follow one
+    // another up to the time, the timer service run between them, unless a
+    // quit is asked or a sound starts.
+    const uint64_t endUs = now + ms * 1000;
+    for (;;) {
+        const uint64_t at = Plat_NowMicros();
+        const uint64_t left = endUs > at ? (endUs - at + 999) / 1000 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, SLEEP_STRETCH_MS)));
+        Plat_Poll();
+        if (Plat_NowMicros() >= endUs || !Plat_MayRest())
+            return true;
+    }
 }
 
 void PresentFrame(std::chrono::steady_clock::time_point now)

@@ -165,13 +165,20 @@ void Plat_PassVirtualTime(uint64_t us, uint64_t slice)
     }
 }
 
-bool Plat_Rest(uint64_t untilUs, uint64_t leadUs)
+bool Plat_MayRest()
 {
-    if (!g_inited || g_polling || g_quit || !Plat_BackendOps.rest)
+    if (!g_inited || g_polling || g_quit)
         return false;
     for (const PollHook& h : g_hooks)
         if (!h.timeOnly || (h.quiet && !h.quiet()))
             return false;
+    return true;
+}
+
+bool Plat_Rest(uint64_t untilUs, uint64_t leadUs)
+{
+    if (!Plat_BackendOps.rest || !Plat_MayRest())
+        return false;
     return Plat_BackendOps.rest(untilUs, leadUs);
 }
 

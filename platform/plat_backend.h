@@ -58,6 +58,10 @@ void Plat_PaletteRgb8(const TMwPaletteEntry* pal, uint8_t* rgb768);
 // program poll step by step.
 void Plat_AddTimeHook(PlatPollHook hook, bool (*quiet)());
 
+// True when a rest may go on now: no quit asked, every poll hook the
+// platform's own and quiet.
+bool Plat_MayRest();
+
 // Headless: virtual time moves on by us in stretches of at most slice, with a
 // poll after each.
 void Plat_PassVirtualTime(uint64_t us, uint64_t slice);

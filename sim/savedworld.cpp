@@ -123,21 +123,35 @@ bool ReadAll(const char* name, std::vector<uint8_t>* out)
     return ok;
 }
 
-// CRC-32 (the polynomial of zip and PNG).
-uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0)
-{
-    static uint32_t table[256];
-    static bool made = false;
-    if (!made) {
+// CRC-32 (the polynomial of zip and PNG), eight bytes a step: the history
+// grows all game long and every monthly autosave checks all of it.
+struct TCrcTables {
+    uint32_t T[8][256];
+    TCrcTables()
+    {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
+            T[0][i] = c;
         }
-        made = true;
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int t = 1; t < 8; ++t) T[t][i] = (T[t - 1][i] >> 8) ^ T[0][T[t - 1][i] & 0xFF];
     }
+};
+
+uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0)
+{
+    static const TCrcTables tables;
+    const auto& t = tables.T;
     crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    for (; n >= 8; n -= 8, p += 8) {
+        // Little-endian order by hand, whatever the machine's.
+        const uint32_t lo = crc ^ ((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+        const uint32_t hi = (uint32_t)p[4] | (uint32_t)p[5] << 8 | (uint32_t)p[6] << 16 | (uint32_t)p[7] << 24;
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
+    for (; n > 0; --n, ++p) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
