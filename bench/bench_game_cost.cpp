@@ -177,9 +177,12 @@ void BM_TimedWait(benchmark::State& state)
 }
 BENCHMARK(BM_TimedWait)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
-// A run of state.range(0) game years: the CPU time of the last three years
-// against the first three. The ratio is what growth with the game's age
-// costs; near 1 when a late year does the work of an early one.
+// A run of state.range(0) game years: the CPU time of the last five years
+// against the first five, and the straight line fitted through every
+// year's time, its end over its start. Each ratio is what growth with the
+// game's age costs, near 1 when a late year does the work of an early one;
+// the fitted one is the steadier on a busy machine, where one year's time
+// varies by a tenth or more.
 void BM_LateYearAgainstEarly(benchmark::State& state)
 {
     if (!Ready(state)) return;
@@ -207,16 +210,32 @@ void BM_LateYearAgainstEarly(benchmark::State& state)
                 return f;
             },
             &r);
-        if (!ok || r.Count < 6) {
+        constexpr int SPAN = 5;
+        if (!ok || r.Count < 2 * SPAN) {
             state.SkipWithError("the headless run failed");
             return;
         }
-        const double early = (r.V[0] + r.V[1] + r.V[2]) / 3;
-        const double late = (r.V[r.Count - 1] + r.V[r.Count - 2] + r.V[r.Count - 3]) / 3;
+        const int n = r.Count;
+        double early = 0, late = 0;
+        for (int i = 0; i < SPAN; ++i) {
+            early += r.V[i] / SPAN;
+            late += r.V[n - 1 - i] / SPAN;
+        }
+        // Least squares through (year, time).
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (int i = 0; i < n; ++i) {
+            sx += i;
+            sy += r.V[i];
+            sxx += (double)i * i;
+            sxy += i * r.V[i];
+        }
+        const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        const double start = (sy - slope * sx) / n, end = start + slope * (n - 1);
         state.SetIterationTime(late);
         state.counters["early_year_s"] = early;
         state.counters["late_year_s"] = late;
         state.counters["late_over_early"] = early > 0 ? late / early : 0;
+        state.counters["fitted_late_over_early"] = start > 0 ? end / start : 0;
         state.counters["history_records"] = r.V[63];
     }
 }
