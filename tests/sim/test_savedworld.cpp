@@ -331,6 +331,27 @@ TEST_F(SavedWorld, LongHistoryIsCopiedInPiecesAndRecordedWhole)
     for (const std::string& f : SlotFiles("5")) EXPECT_FALSE(Exists(f + "~")) << f;
 }
 
+// Short histories: the checksum's eight-byte steps and the bytes left over
+// after them (none to seven), against the CRC-32 worked out bit by bit.
+TEST_F(SavedWorld, ShortHistoriesRecordTheirChecksumBitByBit)
+{
+    for (size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 23u}) {
+        std::vector<uint8_t> history(n);
+        for (size_t i = 0; i < n; ++i) history[i] = uint8_t(0xA5 ^ (i * 37));
+        WriteBytes("event.run", history);
+        uint32_t crc = 0xFFFFFFFFu;
+        for (uint8_t b : history) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+        crc = ~crc;
+        ASSERT_EQ(SaveAGame(6), 0) << n;
+        char line[64];
+        std::snprintf(line, sizeof line, "\nevent.6 %zu %08X\n", n, crc);
+        EXPECT_NE(ReadText("manifest.6").find(line), std::string::npos) << line;
+    }
+}
+
 TEST_F(SavedWorld, StoppedSaveIsFinishedOrForgotten)
 {
     ChangeWorld(100);
