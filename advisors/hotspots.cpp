@@ -102,7 +102,7 @@ void PanelText(int x, int y, const char* text, int colour) { WindowText(ADV_HotS
 void PanelRule(int y, int colour)
 {
     TWindow* w = ADV_HotSpotWindow;
-    WindowLine(w, 14, y, 14 + (w->Head.W - 28) * 7 / 8, y, colour);
+    WindowLine(w, 14, y, (w->Head.W - 28) * 7 / 8, y, colour);
 }
 
 void PlaceButton(TPushButton* b, int x, int y, bool draw)
@@ -218,6 +218,8 @@ void AdvisorScreen_HOTSPOTS()
         return;
     }
     ADV_HotSpot = THotSpotConcern{country, kind, urgency};
+    // The virtual host's corner stays as it is: the pointer is held in the
+    // panel, and closing a hot spot does not give the shared corner back.
     for (TPushButton* b : {ADV_HotSpotCancel, ADV_HotSpotDoIt, ADV_HotSpotAdvice}) SetButtonState(b, CS_HIDDEN);
     SetButtonState(ADV_PictureButton, CS_HIDDEN);
     HideMenuButtons();
@@ -321,6 +323,7 @@ void HotSpots(TAdvisorProfile*, int32_t kind, int32_t country, uint8_t)
         j++;
         std::snprintf(line, sizeof line, "%d. %s", j, CountryName(c.Country));
         PanelText(14, k.WatchY + 10 * j, line, 20);
+        // Each country under the label of its own concern.
         PanelText(314, k.WatchY + 10 * j, kKinds[std::min<int>(c.Kind, 10)].WatchLabel, 47);
     }
     ShowCursor();
@@ -353,6 +356,7 @@ void HotSpotAdvice(int32_t kind)
     if (kind < 0 || kind > 10) return;
     CloseWindow(ADV_HotSpotWindow);
     for (TPushButton* b : {ADV_HotSpotCancel, ADV_HotSpotDoIt, ADV_HotSpotAdvice}) SetButtonState(b, CS_HIDDEN);
+    if (VORTEX_VirtualHostCorner) SetHotSpotState(VORTEX_VirtualHostCorner, CS_HIDDEN);
     SetButtonState(ADV_PictureButton, CS_HIDDEN);
     HideMenuButtons();
     if (VORTEX_JumpBar) SetControlState(&VORTEX_JumpBar->Head, CS_HIDDEN);
@@ -502,6 +506,7 @@ void AdvisorScreen_DORECOMMENDED()
     PlaceButton(ADV_HotSpotDoIt, w->Head.X + 81, w->Head.Y + 55, ADV_Suggestion >= 0 && ADV_Suggestion <= 25);
     if (!(ADV_Suggestion >= 0 && ADV_Suggestion <= 25)) SetButtonState(ADV_HotSpotDoIt, CS_HIDDEN);
     if (ADV_StaffReportButton) SetButtonState(ADV_StaffReportButton, CS_HIDDEN);
+    if (VORTEX_VirtualHostCorner) SetHotSpotState(VORTEX_VirtualHostCorner, CS_HIDDEN);
     SetButtonState(ADV_PictureButton, CS_HIDDEN);
     HideMenuButtons();
     ADV_DoItAction = 2;

@@ -1,0 +1,292 @@
+// The office's general consultation on the headless screen: the hot spot
+// report with its watch list, the hot spot advice window, the recommended
+// action and its "Do Recommended Action" panel. Places and sizes are worked
+// out from the window's size and the report's lines.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "advisors/ADVISOR1.h"
+#include "advisors/adv_fixture.h"
+#include "engine/VEXILGUI.h"
+#include "sectors/VORTEX1.h"
+#include "sectors/sectorbar.h"
+#include "shell/gamestate.h"
+#include "shell/sectorscreens.h"
+#include "sim/simport.h"
+
+namespace {
+char kTitle[] = "Dr.", kFirst[] = "Vera", kLast[] = "Kessler";
+}
+
+class HotSpotPanel : public AdvWorld {
+protected:
+    TAdvisorProfile adv{};
+
+    void SetUp() override
+    {
+        AdvWorld::SetUp();
+        CreateAdvisorScreenObjects();
+        ASSERT_NE(ADV_Screen, nullptr);
+        SelectScreen(GUI_ScreenStack, ADV_ScreenIndex);
+        adv.ID = 3;
+        adv.CabPos = 4; // the Director of CIA
+        std::snprintf(adv.FileID, sizeof adv.FileID, "ixm");
+        adv.Title = kTitle;
+        adv.FirstName = kFirst;
+        adv.LastName = kLast;
+        adv.Condition = ADVCOND_IN_OFFICE;
+        for (TAdvisorConcern& c : adv.Concerns) c = TAdvisorConcern{CONCERN_END, 0, 0, 0, 0};
+        ADV_Cabinet[4] = &adv;
+        ADV_CurrentAdvisor = &adv;
+        GameState.ADV_ConsultMode = CONSULT_GENERAL;
+        GameState.CurrentCountry = 12;
+        SetAdvisorMenu(CONSULT_GENERAL);
+        OpenWindow(ADV_MenuWindow);
+        ResetVisitState();
+        SIM_Transcript.clear();
+        SIM_TranscriptOn = 1;
+    }
+    void TearDown() override
+    {
+        SIM_TranscriptOn = 0;
+        SIM_Transcript.clear();
+        ADV_CurrentAdvisor = nullptr;
+        ADV_Cabinet[4] = nullptr;
+        ADV_MenuMode = CONSULT_GENERAL;
+        ForgetSharedControls(GUI_ScreenStack);
+        for (TScreen* s : GUI_ScreenStack->Screens)
+            if (s)
+                for (TControl*& c : s->Controls)
+                    if (c && (c->Kind == CTL_WINDOW || c->Kind == CTL_MODAL)) {
+                        FreeWindow(reinterpret_cast<TWindow*>(c));
+                        c = nullptr;
+                    }
+        ForgetVortexScreen();
+        ADV_Screen = nullptr;
+        ADV_ScreenIndex = -1;
+        AdvWorld::TearDown();
+    }
+
+    void Concerns(std::initializer_list<TAdvisorConcern> list)
+    {
+        int i = 0;
+        for (const TAdvisorConcern& c : list) adv.Concerns[i++] = c;
+    }
+    static bool Shown(const TPushButton* b) { return b && GetControlState(&b->Head) != CS_HIDDEN; }
+    static bool PanelOpen() { return ADV_HotSpotWindow && ADV_HotSpotWindow->OpenCount > 0; }
+    static const TControl& Panel() { return ADV_HotSpotWindow->Head; }
+    // The panel draws from one pixel inside its corner.
+    static uint8_t At(int x, int y) { return Pixel(Panel().X + 1 + x, Panel().Y + 1 + y); }
+    // Pixels of a colour in a box given as the panel draws.
+    static int Ink(int x, int y, int w, int h, uint8_t colour)
+    {
+        int n = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) n += At(xx, yy) == colour;
+        return n;
+    }
+};
+
+// A war concern (kind 7) about another country: the report is 540 x 226,
+// its buttons 40 above the bottom ("Cancel" at 14, "Do It" at 81, "Hot Spot
+// Advice" at 540 - 71), the rule runs from 14 to (540 - 28) x 7 / 8 = 448,
+// and the watch list under y 96 names at most five other countries, each
+// under the label of its own concern's kind (its length in characters of 8
+// pixels from x 314).
+TEST_F(HotSpotPanel, TheReportListsFiveOtherCountriesUnderTheirOwnLabels)
+{
+    Concerns({{40, CONCERN_IN_WAR, 2, 0, 0},
+              {41, CONCERN_MILITARY_INFLUENCE, 1, 0, 0},
+              {40, CONCERN_HIGH_ANXIETY, 1, 0, 0},
+              {42, CONCERN_POTENTIAL_TERRORISM, 1, 0, 0},
+              {43, CONCERN_ECONOMIC_STABILITY, 1, 0, 0},
+              {44, CONCERN_MILITARY_SPENDING, 1, 0, 0},
+              {45, CONCERN_TERRORISM, 1, 0, 0},
+              {46, CONCERN_NUCLEAR_INFLUENCE, 1, 0, 0}});
+    // The concern's own country has a name long enough to show if listed.
+    std::free(WORLD_CountryNames[40]);
+    WORLD_CountryNames[40] = strdup("The United Provinces of the Fortieth");
+    ADV_ConcernIndex = 0;
+    AdvisorScreen_HOTSPOTS();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(ADV_DoItAction, 4);
+    EXPECT_EQ(ADV_HotSpot.Country, 40);
+    EXPECT_EQ(Panel().W, 540);
+    EXPECT_EQ(Panel().H, 226);
+    const struct {
+        const TPushButton* button;
+        int x;
+    } buttons[] = {{ADV_HotSpotCancel, 14}, {ADV_HotSpotDoIt, 81}, {ADV_HotSpotAdvice, 469}};
+    for (const auto& b : buttons) {
+        EXPECT_TRUE(Shown(b.button)) << b.x;
+        EXPECT_EQ(b.button->Head.X, Panel().X + b.x);
+        EXPECT_EQ(b.button->Head.Y, Panel().Y + 186);
+    }
+    // The rule.
+    EXPECT_NE(At(13, 24), 4);
+    EXPECT_EQ(At(14, 24), 4);
+    EXPECT_EQ(At(448, 24), 4);
+    EXPECT_NE(At(449, 24), 4);
+    // Five lines of names (the concern's own country left out), none sixth:
+    // "Military Influence", "Potential Terrorism", "PC GNP", "Military
+    // Spending", "Terrorism".
+    const int label[6] = {0, 18, 19, 6, 17, 9};
+    for (int j = 1; j <= 5; ++j) {
+        EXPECT_GT(Ink(14, 96 + 10 * j, 8 * 11, 10, 20), 10) << "line " << j;
+        EXPECT_EQ(Ink(14 + 8 * 12, 96 + 10 * j, 8 * 20, 10, 20), 0) << "line " << j;
+        EXPECT_GT(Ink(314 + 8 * (label[j] - 1), 96 + 10 * j, 8, 10, 47), 0) << "line " << j;
+        EXPECT_EQ(Ink(314 + 8 * label[j], 96 + 10 * j, 8 * (20 - label[j]), 10, 47), 0) << "line " << j;
+    }
+    EXPECT_EQ(Ink(14, 156, 8 * 11, 10, 20), 0);
+    EXPECT_EQ(Ink(314, 156, 8 * 19, 10, 47), 0);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+    EXPECT_FALSE(PanelOpen());
+}
+
+// A hot spot in the selected country offers no "Do It" and no "Go To Hot
+// Spot Country" beside it (5 pixels right of the button, 6 below its top).
+TEST_F(HotSpotPanel, AHotSpotInTheSelectedCountryOffersNoWayThere)
+{
+    Concerns({{12, CONCERN_HIGH_ANXIETY, 2, 0, 0}});
+    ADV_ConcernIndex = 0;
+    AdvisorScreen_HOTSPOTS();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(Panel().H, 216);
+    EXPECT_FALSE(Shown(ADV_HotSpotDoIt));
+    EXPECT_TRUE(Shown(ADV_HotSpotCancel));
+    EXPECT_EQ(Ink(81 + 57 + 5, 216 - 40 + 6, 8 * 22, 10, 20), 0);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+
+    Concerns({{13, CONCERN_HIGH_ANXIETY, 2, 0, 0}});
+    ResetVisitState();
+    ADV_ConcernIndex = 0;
+    AdvisorScreen_HOTSPOTS();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_TRUE(Shown(ADV_HotSpotDoIt));
+    EXPECT_GT(Ink(81 + 57 + 5, 216 - 40 + 6, 8 * 22, 10, 20), 50);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+}
+
+// Without a current item or a concern of this visit the advisor draws one
+// of the concerns never raised, by weight, and counts it raised: a concern
+// raised once is left out of the next visit's draw. With no concern at all
+// he has nothing to show.
+TEST_F(HotSpotPanel, TheDrawnConcernIsCountedAndLeftOutNextTime)
+{
+    Concerns({{40, CONCERN_IN_WAR, 2, 100, 0}, {41, CONCERN_HIGH_ANXIETY, 2, 10, 0}, {42, CONCERN_IN_WAR, 2, 0, 0}});
+    AdvisorScreen_HOTSPOTS();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(ADV_ConcernIndex, 0);
+    EXPECT_EQ(ADV_HotSpot.Country, 40);
+    EXPECT_EQ(adv.Concerns[0].TimesRaised, 1);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+
+    ResetVisitState();
+    AdvisorScreen_HOTSPOTS();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(ADV_ConcernIndex, 1);
+    EXPECT_EQ(ADV_HotSpot.Country, 41);
+    EXPECT_EQ(adv.Concerns[1].TimesRaised, 1);
+    EXPECT_EQ(adv.Concerns[0].TimesRaised, 1);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+
+    Concerns({{CONCERN_END, 0, 0, 0, 0}});
+    ResetVisitState();
+    AdvisorScreen_HOTSPOTS();
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_NE(SIM_Transcript.find("office: \"Nothing, at the moment, is of major concern.\""), std::string::npos)
+        << SIM_Transcript;
+}
+
+// The advice window fits its file: 12 lines of 60 characters make it
+// (8 x 60 + 28) x (10 x 12 + 86) = 508 x 206, with "Cancel" 40 above its
+// bottom; each line, less its line end, at 36 + 10 j, an empty line left
+// empty.
+TEST_F(HotSpotPanel, TheAdviceWindowFitsItsFile)
+{
+    std::string text = "12 60\n";
+    for (int j = 0; j < 12; ++j) text += j == 3 ? "\n" : std::string(60, char('A' + j)) + "\n";
+    WriteText("hotspots/hotea1.txt", text);
+    ADV_HotSpot = THotSpotConcern{40, CONCERN_ECONOMIC_STABILITY, 1};
+    HotSpotAdvice(CONCERN_ECONOMIC_STABILITY);
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(ADV_DoItAction, 5);
+    EXPECT_EQ(Panel().W, 508);
+    EXPECT_EQ(Panel().H, 206);
+    EXPECT_TRUE(Shown(ADV_HotSpotCancel));
+    EXPECT_FALSE(Shown(ADV_HotSpotDoIt));
+    EXPECT_EQ(ADV_HotSpotCancel->Head.X, Panel().X + 14);
+    EXPECT_EQ(ADV_HotSpotCancel->Head.Y, Panel().Y + 166);
+    for (int j = 0; j < 12; ++j) {
+        const int ink = Ink(14, 36 + 10 * j, 8 * 60, 10, 20);
+        if (j == 3) EXPECT_EQ(ink, 0) << "line " << j;
+        else EXPECT_GT(ink, 100) << "line " << j;
+    }
+    // "Cancel" goes back to the hot spot report.
+    ADV_ConcernIndex = -1;
+    Concerns({{40, CONCERN_ECONOMIC_STABILITY, 1, 10, 0}});
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(ADV_DoItAction, 4);
+    EXPECT_EQ(Panel().H, 206);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+}
+
+// The recommendation is worked out once per country and visit: an aid
+// suggestion of code 33 reads "Increase U.S. Political Foreign Aid to" the
+// recipient, and "Do Recommended Action" then points to the command box
+// without a "Do It". Asking again shows the same suggestion.
+TEST_F(HotSpotPanel, TheRecommendationIsKeptForTheVisit)
+{
+    ADV_SuggestionCache[40] = 33;
+    ADV_SuggestionRecipient[40] = 50;
+    GameState.CurrentCountry = 40;
+    for (int ask = 0; ask < 2; ++ask) {
+        Script("wait 10\nkey Enter");
+        CountrySuggestion();
+        EXPECT_EQ(ADV_Suggestion, 33);
+        EXPECT_EQ(ADV_SuggestionGiven, 1);
+        EXPECT_FALSE(PanelOpen());
+    }
+    const std::string line = "recommendation: Increase U.S. Political Foreign Aid to Country50\n";
+    EXPECT_EQ(SIM_Transcript, line + line);
+
+    AdvisorScreen_DORECOMMENDED();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(ADV_DoItAction, 2);
+    EXPECT_EQ(Panel().W, 540);
+    EXPECT_EQ(Panel().H, 94);
+    EXPECT_TRUE(Shown(ADV_HotSpotCancel));
+    EXPECT_FALSE(Shown(ADV_HotSpotDoIt));
+    EXPECT_EQ(ADV_HotSpotCancel->Head.Y, Panel().Y + 55);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+
+    // The last decrease, 30: social aid.
+    ResetVisitState();
+    SIM_Transcript.clear();
+    ADV_SuggestionCache[40] = 30;
+    ADV_SuggestionRecipient[40] = 51;
+    Script("wait 10\nkey Enter");
+    CountrySuggestion();
+    EXPECT_EQ(SIM_Transcript, "recommendation: Decrease U.S. Social Foreign Aid to Country51\n");
+}
+
+// The United States gets no recommendation; nor does a panel open for "Do
+// Recommended Action" before one was heard or after it was carried out.
+TEST_F(HotSpotPanel, TheMenuRefusesWhatItCannotAnswer)
+{
+    GameState.CurrentCountry = US_COUNTRY;
+    CountrySuggestion();
+    EXPECT_EQ(ADV_SuggestionGiven, 0);
+    AdvisorScreen_DORECOMMENDED();
+    ADV_SuggestionGiven = 1;
+    ADV_SuggestionCommitted = 1;
+    AdvisorScreen_DORECOMMENDED();
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_EQ(SIM_Transcript,
+              "office: \"With the United States as the current selected country, I am unable to offer a "
+              "recommendation. Please select another country\"\n"
+              "office: \"You should first hear my recommended action.\"\n"
+              "office: \"We have already committed to this action.\"\n");
+}
