@@ -111,6 +111,9 @@ TEST_F(FieldTest, DollarFieldsOfTheEconomicReport)
     EXPECT_EQ(AtField([] { PutDollarsWide(1234567.0, 11); }).substr(0, 10), "$1,234,567");
     EXPECT_EQ(AtField([] { PutDollarsWide(1234567.0, 10); }).substr(0, 8), "$1.2 Mil");
     EXPECT_EQ(AtField([] { PutDollarsWide(12345678.0, 12); }).substr(0, 11), "$12,345,678");
+    EXPECT_EQ(AtField([] { PutDollarsWide(12345678.0, 11); }).substr(0, 7), "$12 Mil");
+    EXPECT_EQ(AtField([] { PutDollarsWide(123456789.0, 13); }).substr(0, 12), "$123,456,789");
+    EXPECT_EQ(AtField([] { PutDollarsWide(123456789.0, 12); }).substr(0, 8), "$123 Mil");
     EXPECT_EQ(AtField([] { PutDollarsWide(1.5e10, 10); }, 46).substr(0, 43), std::string(43, ' '));
 }
 
@@ -222,6 +225,19 @@ TEST_F(FieldTest, CountryNamesInTheirFields)
     RPT_Text = "[#.........|#.........]";
     PutCountryNameTwoLines(2, 10);
     EXPECT_EQ(RPT_Text, "[          |Kyrgyzstan]");
+    // The width is at most 23: a 30-character name splits.
+    RPT_Text = "[#" + std::string(29, '.') + "|#" + std::string(29, '.') + "]";
+    PutCountryNameTwoLines(0, 30);
+    EXPECT_EQ(RPT_Text, "[Federal" + std::string(16, ' ') + std::string(7, '.') + "|Republic of Yugoslavia " +
+                            std::string(7, '.') + "]");
+    // Country 64 splits at its first '-', which stays on the first line.
+    char* saved64 = WORLD_CountryNames[64];
+    WORLD_CountryNames[64] = strdup("Alpha-Beta Gamma");
+    RPT_Text = "[#.........|#.........]";
+    PutCountryNameTwoLines(64, 10);
+    EXPECT_EQ(RPT_Text, "[Alpha-    |Beta Gamma]");
+    std::free(WORLD_CountryNames[64]);
+    WORLD_CountryNames[64] = saved64;
 }
 
 // ---- insertion marks --------------------------------------------------------------------------

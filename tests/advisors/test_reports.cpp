@@ -60,6 +60,8 @@ TEST_F(Reports, ChiefGradesThePopularityAndCountsDownToTheElection)
                  {31, Chief(79) + Chief(90) + "."},
                  {334, Chief(79) + Chief(80) + "."},
                  {400, Chief(79) + "1 years from now."},
+                 {547, Chief(79) + "1 years from now."},
+                 {548, Chief(79) + "2 years from now."},
                  {0, Chief(78) + "."}};
     for (const Case& c : cases) {
         for (GameState.GameSeconds = 0; DaysToElection() != c.Days; GameState.GameSeconds += 86400)
@@ -185,6 +187,140 @@ TEST_F(Reports, ChiefListsTheConflictsAndAttacksTouchingOurBloc)
     // line 58, the victim's region, line 59 and a pick of 60..63.
     EXPECT_TRUE(Has(r, "Country10" + Chief(49) + Chief(51))) << r;
     EXPECT_TRUE(Has(r, "Country3" + Chief(58) + "Region1" + Chief(59))) << r;
+}
+
+// The greeting goes by the hour of now: 4..11 morning (line 19), 12..16
+// afternoon (20), the rest evening (18).
+TEST_F(Reports, ChiefGreetsByTheHour)
+{
+    const struct {
+        int Hour, Line;
+    } cases[] = {{3, 18}, {4, 19}, {11, 19}, {12, 20}, {16, 20}, {17, 18}, {23, 18}, {0, 18}};
+    for (const auto& c : cases) {
+        for (GameState.GameSeconds = 0; LocalHour(ReportNow()) != c.Hour; GameState.GameSeconds += 3600)
+            ASSERT_LT(GameState.GameSeconds, 48 * 3600);
+        const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+        for (int line = 18; line <= 20; ++line)
+            EXPECT_EQ(Has(r, Chief(line)), line == c.Line) << c.Hour << " line " << line;
+    }
+}
+
+// Ties in a ranking go to the larger total influence. Ambition 0.5 + 0.25
+// (i mod 23) tops at 6.0 for 22, 45, 68, 91, 114, 137, 160, whose total
+// influence 0.1 + 0.05 ((11 i) mod 40) is 0.2, 0.85, 1.5, 0.15, 0.8, 1.45,
+// 0.1: the most ambitious are 68, 137, 45, each "boundless" (ambition 6
+// takes phrase 8 - 6). Peace level 1 + (i mod 6) is lowest, 1, for every
+// sixth country; the U.S. (18.5) leads them, then 18 and 138 (2.0 each,
+// kept in number order).
+TEST_F(Reports, ChiefBreaksRankingTiesByInfluence)
+{
+    const std::vector<std::string> lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
+    auto row = [&](const char* start, int k) {
+        int seen = 0;
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0 && ++seen == k) return l;
+        return std::string();
+    };
+    const char* ambitious[3] = {"Country68 ", "Country137", "Country45 "};
+    const char* peaceful[3] = {"Country162", "Country18 ", "Country138"};
+    const char* starts[3] = {"1. ", "2. ", "3. "};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(Has(row(starts[k], 1), ambitious[k])) << row(starts[k], 1);
+        EXPECT_TRUE(Has(row(starts[k], 1), " boundless ")) << row(starts[k], 1);
+        EXPECT_TRUE(Has(row(starts[k], 2), peaceful[k])) << row(starts[k], 2);
+    }
+    // Everyone at ambition 5 ("aggressive", phrase 8 - 5): the U.S. (18.5)
+    // leads, then influence 2.05 for (11 i) mod 40 = 39: 29 and 69.
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryNumbers n = Numbers(i);
+        n.Ambition = 5.0f;
+        SetNumbers(i, n);
+    }
+    const std::vector<std::string> again = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
+    const char* five[3] = {" aggressive   Country162", " aggressive   Country29 ", " aggressive   Country69 "};
+    int found = 0;
+    for (int k = 0; k < 3; ++k)
+        for (const std::string& l : again)
+            if (l.rfind(starts[k], 0) == 0 && Has(l, five[k])) ++found;
+    EXPECT_EQ(found, 3);
+}
+
+// Unrest: social actions of stage 4 to 9 in countries of the U.S.'s bloc
+// (i mod 3 = 1), each country once, in number order.
+TEST_F(Reports, ChiefListsUnrestOfStagesFourToNineAmongOurFriends)
+{
+    GameState.GameSeconds = 100 * 86400;
+    THistoryRec h{};
+    h.EventType = ET_SOCIAL_ACTION;
+    const struct {
+        int16_t Country, Stage;
+    } events[] = {{7, 9}, {4, 4}, {10, 3}, {13, 10}, {5, 6}, {4, 5}};
+    for (const auto& e : events) {
+        h.HappenedTo = h.CausedBy = e.Country;
+        h.EventCode = e.Stage;
+        AddPast(h, 10);
+    }
+    const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_TRUE(Has(r, "@mS    -  Country4 (Region0 region). @mS    -  Country7 (")) << r;
+    EXPECT_EQ(Count(r, " region). "), 2) << r;
+}
+
+// The attack scan takes the first record older than a year and stops
+// there; attacks on countries outside the U.S.'s bloc (1) are left out. The
+// conflict's attacker is the first attacking participant of its theatre.
+TEST_F(Reports, ChiefAttackScanEndsWithTheFirstOlderRecord)
+{
+    GameState.GameSeconds = 800 * 86400;
+    THistoryRec h{};
+    h.EventType = ET_COUNTRY_ACTION;
+    h.EventCode = ACT_SABOTAGE;
+    const struct {
+        int16_t Attacker, Victim;
+        double DaysAgo;
+    } attacks[] = {{6, 16, 500}, {5, 13, 400}, {8, 11, 30}, {3, 10, 20}};
+    for (const auto& a : attacks) {
+        TCountryRecord c = Country(a.Victim);
+        c.Bloc = a.Victim == 11 ? 2 : 1;
+        SetCountry(a.Victim, c);
+        h.CausedBy = a.Attacker;
+        h.HappenedTo = a.Victim;
+        AddPast(h, a.DaysAgo);
+    }
+    SaveConflictFile({TConflictRec{1, 0, 4, 2, 0, 0}, TConflictRec{1, 0, 4, 8, 0, 0}, TConflictRec{1, 1, 4, 4, 0, 0}});
+    const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_TRUE(Has(r, "Country10" + Chief(49) + Chief(50))) << r;
+    EXPECT_TRUE(Has(r, "Country13" + Chief(49) + Chief(50))) << r;
+    EXPECT_FALSE(Has(r, "Country16 ")) << r;
+    EXPECT_FALSE(Has(r, "Country11 ")) << r; // bloc 2
+    EXPECT_TRUE(Has(r, "Country2 attacked Country4")) << r;
+    EXPECT_FALSE(Has(r, "Country8 attacked")) << r;
+}
+
+// The disaster-aid paragraph speaks of the newest disaster of the selected
+// country in the past year; one dated after now is passed over.
+TEST_F(Reports, ChiefOffersAidForTheNewestDisasterOfTheSelectedCountry)
+{
+    GameState.GameSeconds = 400 * 86400;
+    THistoryRec h{};
+    h.EventType = ET_NATURAL_DISASTER;
+    h.HappenedTo = h.CausedBy = 5;
+    h.Casualties = 10;
+    const struct {
+        int16_t Code;
+        double DaysAgo;
+    } disasters[] = {{0, 100}, {2, 10}, {4, -2}};
+    for (const auto& d : disasters) {
+        h.EventCode = d.Code;
+        AddPast(h, d.DaysAgo);
+    }
+    std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_TRUE(Has(r, "@mS\"Country5 could use our ")) << r;
+    EXPECT_TRUE(Has(r, " " + Chief(15) + ", which happened on ")) << r;
+    EXPECT_FALSE(Has(r, Chief(13) + ", which")) << r;
+    EXPECT_FALSE(Has(r, Chief(17) + ", which")) << r;
+    Select(6);
+    r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_FALSE(Has(r, "could use our")) << r;
 }
 
 // ---- National Security -----------------------------------------------------------------------
@@ -369,6 +505,24 @@ TEST_F(Reports, DefenseRanksCountriesTiedWithOthersTogetherBelow)
     Select(0);
     r = Report(REPORT_DEFENSE, 1);
     EXPECT_TRUE(Has(r, "Country0 ranks 10 of 10 in its region in military rating")) << r.substr(0, 600);
+}
+
+// In the country overview the Defense build sums the selected country's
+// military aid (asset values 45..59) and nuclear aid (60..74), in millions:
+// 15 x 7 = 105 gives "$105 Mil", 15 x 3 = 45 gives "$45.0 Mil".
+TEST_F(Reports, DefenseSumsTheCountrysMilitaryAndNuclearAid)
+{
+    TCountryAssets a = Assets(5);
+    for (int k = 0; k < NUM_MAJOR_POWERS; ++k) {
+        a.Aid[AID_INTELLIGENCE][k] = 0;
+        a.Aid[AID_MILITARY][k] = 7;
+        a.Aid[AID_NUCLEAR][k] = 3;
+        a.EspionageSpent[k] = 0;
+    }
+    SetAssets(5, a);
+    const std::string r = Report(REPORT_DEFENSE, 2);
+    EXPECT_TRUE(Has(r, "$105 Mil")) << r;
+    EXPECT_TRUE(Has(r, "$45.0 Mil")) << r;
 }
 
 TEST_F(Reports, DefenseComparesSpendingPerSoldierWithOurs)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +65,55 @@ TEST_F(StaffReport, TheStateTallyIsSetAgainOnEveryStateBuild)
     // Strategic weights 1 + i mod 4 (sum 433) and bonus bytes i mod 3 (sum 174).
     EXPECT_EQ(RPT_WorldCounts[0], 433);
     EXPECT_EQ(RPT_WorldCounts[2], 174);
+}
+
+// The strategic weights are summed with the running sum cut to a whole
+// number after every addition: 174 weights of 1.5 give 174, not 261.
+TEST_F(StaffReport, TheWorldsWeightsAreCutAfterEveryAddition)
+{
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryRecord c = Country(i);
+        c.StrategicWeight = 1.5;
+        SetCountry(i, c);
+    }
+    Report(REPORT_STATE, 0);
+    EXPECT_EQ(RPT_WorldCounts[0], 174);
+}
+
+// The Chief of Staff's region of a country is the region that lists it as a
+// core member ('C'); being listed in another region as a member of another
+// kind changes nothing: a core member of region 0 keeps region 0 (whose
+// name the country paragraph then shows).
+TEST_F(StaffReport, OnlyACoreMemberTakesItsRegionInTheChiefsBuild)
+{
+    std::vector<TRegionBlock> blocks;
+    ASSERT_NE(WORLD_RegionMembers, nullptr);
+    DecodeRegionMembers(WORLD_RegionMembers, (size_t)WORLD_RegionMembersBytes, NUM_REGIONS, &blocks);
+    ASSERT_GT(blocks.size(), 2u);
+    ASSERT_GE(blocks[2].Members.size(), 2u);
+    // Region 2's first member stays its core member; its second becomes a
+    // core member of region 0, listed in region 2 as another kind.
+    const int16_t core = blocks[2].Members[0].Country, other = blocks[2].Members[1].Country;
+    for (size_t g = 0; g < blocks.size(); ++g)
+        for (TRegionMember& m : blocks[g].Members)
+            if (m.Country == core || m.Country == other) m.Kind = 'N';
+    blocks[2].Members[0].Kind = 'C';
+    blocks[0].Members.push_back(TRegionMember{other, 'C'});
+    const std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
+    std::free(WORLD_RegionMembers);
+    WORLD_RegionMembers = (uint8_t*)std::malloc(bytes.size());
+    std::memcpy(WORLD_RegionMembers, bytes.data(), bytes.size());
+    WORLD_RegionMembersBytes = (int32_t)bytes.size();
+    const struct {
+        int16_t Country;
+        const char* Region;
+    } cases[] = {{core, "Region2"}, {other, "Region0"}};
+    for (const auto& c : cases) {
+        Select(c.Country);
+        const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+        const std::string look = "A CLOSER LOOK AT Country" + std::to_string(c.Country) + " (" + c.Region + " Region)";
+        EXPECT_NE(r.find(look), std::string::npos) << look << "\n" << r;
+    }
 }
 
 TEST_F(StaffReport, TheDefenseBuildKeepsTheTenStrongestAndTheWorldsNuclearSpending)
