@@ -708,14 +708,18 @@ void SurveillanceCall(int16_t open)
     WindowText(w, 86, 36, text, 20);
     WindowText(w, 142, 36, "                               ", 20);
     if (c->TargetFound) WindowText(w, 142, 36, CountryNameOf(d.Victim), 20);
-    const char* status = c->Status == VVEVENT_HAPPENED ? "Damage Control         "
-                         : c->Stopped                   ? "Stopped                "
-                                                        : "Potential future crisis";
-    WindowText(w, 86, 46, status, 20);
+    WindowText(w, 86, 46, SurveillanceStatus(c), 20);
     if (INV_ClueScroll) MoveControl(&INV_ClueScroll->Head, w->Head.X + 371, w->Head.Y + 76);
     DrawBarIfShown(INV_ClueScroll);
     PlacePane(w, 76);
     ShowCursor();
+}
+
+const char* SurveillanceStatus(const TVVEvent* c)
+{
+    if (c->Status == VVEVENT_HAPPENED) return "Damage Control         ";
+    if (c->Stopped) return "Stopped                ";
+    return "Potential future crisis";
 }
 
 void ShowSurveillanceOf(TVVEvent* c)

@@ -123,6 +123,9 @@ void BackToEvidence();
 // (null: the records are read).
 struct TClueRecords;
 void SurveillanceText(const TVVEvent* c, const TClueRecords* records, char* text, int size);
+// The report's status line of a case: a case that happened is in damage
+// control even when it had been stopped.
+const char* SurveillanceStatus(const TVVEvent* c);
 // The evidence page's text of a suspect row for an advisor's dossier; a text
 // that would not fit ends at the last whole line that does.
 void EvidenceText(const TVVEvent* c, int row, const TAdvisorProfile* advisor, char* text, int size);

@@ -210,6 +210,20 @@ TEST_F(InstallerStart, CdOnAnotherDriveOrOnNone)
     End();
     fs::remove_all(f);
 
+    // The search ends at Y: the marker on Y is found, on Z it is not.
+    Dos_MapDrive('F', nullptr);
+    for (char drive : {'Y', 'Z'}) {
+        ResetInstaller();
+        const std::string d = MakeTempDir(drive == 'Y' ? "cdy" : "cdz");
+        std::ofstream(fs::path(d) / INSTALL_CD_MARKER) << "VexilVrell\n";
+        ASSERT_EQ(Dos_MapDrive(drive, d.c_str()), 0);
+        Start();
+        EXPECT_EQ(INSTALL_SourcePath, drive == 'Y' ? "Y:\\" : "D:\\") << drive;
+        End();
+        Dos_MapDrive(drive, nullptr);
+        fs::remove_all(d);
+    }
+
     // Nowhere: two lines, and the source stays D.
     ResetInstaller();
     Dos_MapDrive('F', nullptr);

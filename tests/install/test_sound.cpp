@@ -96,6 +96,12 @@ TEST_F(SoundSetup, ListsRotateThroughAllTheirEntries)
         EXPECT_EQ(RowAt(11, 21, int(std::strlen(l.first))), l.first);
         CloseMenuBox(l.box);
     }
+    // Entry k is port 200h + 16 k below 10, 260h + 16 k from 10 on.
+    const struct {
+        int k;
+        int32_t port;
+    } ports[] = {{0, 0x200}, {9, 0x290}, {10, 0x300}, {14, 0x340}};
+    for (const auto& e : ports) EXPECT_EQ(IoListEntry(e.k), e.port) << e.k;
     // From entry 10 the ports go on at 300h; the last is 340h.
     OpenList(INSTALL_IoList);
     INSTALL_IoListStart = 9;

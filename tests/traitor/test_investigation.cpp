@@ -290,6 +290,7 @@ TEST_F(Investigation, TheFolderOpensTheTracersMenu)
     InvestigationFolder_CLICK(nullptr);
     ASSERT_TRUE(Open(INV_TracerMenuWindow));
     EXPECT_EQ(INV_TracerMenuWindow->Head.H, 104);
+    EXPECT_EQ(INV_TracerMenuClose->Head.Y - INV_TracerMenuWindow->Head.Y, 63);
     EXPECT_EQ(State(INV_TracerMenuItems[1]), CS_HIDDEN);
     EXPECT_EQ(State(MAP_MapZone), CS_HIDDEN);
     EXPECT_EQ(GameState.ClockIsRunning, 0);
@@ -301,6 +302,7 @@ TEST_F(Investigation, TheFolderOpensTheTracersMenu)
     c->TargetFound = 1;
     InvestigationFolder_CLICK(nullptr);
     EXPECT_EQ(INV_TracerMenuWindow->Head.H, 124);
+    EXPECT_EQ(INV_TracerMenuClose->Head.Y - INV_TracerMenuWindow->Head.Y, 83);
     EXPECT_GE(State(INV_TracerMenuItems[1]), CS_NORMAL);
     TracerMenu_SELECT(&INV_TracerMenuItems[1]->Head);
     EXPECT_TRUE(Open(VORTEX_InvestigationWindow));
@@ -470,6 +472,8 @@ TEST_F(Investigation, NamingASuspectStoresThePost)
     c->Suspects[2].State = SUSPECT_CONFIRMED;
     EnterSuspectName(nullptr); // the five-second notice, then closed
     EXPECT_FALSE(Open(VORTEX_SuspectWindow));
+    EXPECT_EQ(VORTEX_SuspectWindow->Head.W, 268);
+    EXPECT_EQ(VORTEX_SuspectWindow->Head.H, 38);
     EXPECT_EQ(c->Suspects[2].State, SUSPECT_CONFIRMED);
     TracerMenu_CLOSE(nullptr);
 }
@@ -576,6 +580,7 @@ TEST_F(Investigation, TheOfficePagesTheEvidenceOfItsAdvisor)
     EXPECT_EQ(INV_CurrentCase, a);
     EXPECT_EQ(INV_SelectedRow, 1);
     EXPECT_EQ(VORTEX_EvidenceWindow->Head.H, 276);
+    EXPECT_EQ(INV_EvidenceExit->Head.Y - VORTEX_EvidenceWindow->Head.Y, 100 + 106 + 30);
     EXPECT_EQ(Text(), "@mSSuspect involvement CONFIRMED.\n@mSNo Clues Found.\n");
     Evidence_NEXT(nullptr);
     EXPECT_EQ(INV_CurrentCase, b);
@@ -653,4 +658,92 @@ TEST_F(Investigation, TheConvictionChanceWeighsStandingAndEvidence)
     // E = V/12 + 0 = 5: 36 + 2
     EXPECT_EQ(ConvictionChance(a, -1, -1, -1, &named), 38);
     EXPECT_EQ(named, 1);
+}
+
+// The investigate button marks the selected row unless it is confirmed;
+// either way it queues tracer message 4 while the player has not seen it,
+// and never once he has.
+TEST_F(Investigation, TheInvestigateButtonLeavesAConfirmedRowAndQueuesMessageFourUntilSeen)
+{
+    TVVEvent* c = NewCase(5, 4);
+    c->TargetFound = 1;
+    const uint8_t adv[3] = {1, 2, 3};
+    const uint8_t st[3] = {SUSPECT_KNOWN, SUSPECT_CONFIRMED, SUSPECT_UNKNOWN};
+    Rows(c, adv, st);
+    c->CurSuspect = VVEVENT_NO_SUSPECT;
+    OpenInvestigationMode(c, 1);
+    INV_SelectedRow = 1;
+    InvestigateSuspect(nullptr);
+    EXPECT_EQ(c->CurSuspect, VVEVENT_NO_SUSPECT) << "a confirmed row is not investigated";
+    EXPECT_EQ(Pending(ET_VV_TIMER, VVT_TRACER_MESSAGE).size(), 1u);
+    INIT_Player.Flags |= PLAYER_TRACER_MSG4;
+    INV_SelectedRow = 2;
+    InvestigateSuspect(nullptr);
+    EXPECT_EQ(c->CurSuspect, 2);
+    EXPECT_EQ(Pending(ET_VV_TIMER, VVT_TRACER_MESSAGE).size(), 1u) << "seen: not queued again";
+    TracerMenu_CLOSE(nullptr);
+}
+
+// The report's status: "Damage Control" for a case that happened, even one
+// a crisis option had stopped; "Stopped", or "Potential future crisis". The
+// target's name stands beside the case id only once the target is found.
+TEST_F(Investigation, TheReportsStatusAndTheTargetsName)
+{
+    TVVEvent* c = NewCase();
+    const struct {
+        uint8_t status, stopped;
+        const char* text;
+    } cases[] = {{VVEVENT_HAPPENED, 1, "Damage Control         "},
+                 {VVEVENT_HAPPENED, 0, "Damage Control         "},
+                 {VVEVENT_PENDING, 1, "Stopped                "},
+                 {VVEVENT_PENDING, 0, "Potential future crisis"}};
+    const uint8_t status = c->Status, stopped = c->Stopped;
+    for (const auto& k : cases) {
+        c->Status = k.status;
+        c->Stopped = k.stopped;
+        EXPECT_STREQ(SurveillanceStatus(c), k.text) << int(k.status) << " " << int(k.stopped);
+    }
+    c->Status = status;
+    c->Stopped = stopped;
+
+    auto nameInk = [] {
+        const TWindow* w = INV_SurveillanceWindow;
+        int ink = 0;
+        for (int y = w->Head.Y + 1 + 36; y < w->Head.Y + 1 + 46; y++)
+            for (int x = w->Head.X + 1 + 142; x < w->Head.X + 1 + 142 + 8 * 31; x++) ink += MW_GetPixel(x, y) == 20;
+        return ink;
+    };
+    InvestigationFolder_CLICK(nullptr);
+    TracerMenu_SELECT(&INV_TracerMenuItems[0]->Head);
+    ASSERT_TRUE(Open(INV_SurveillanceWindow));
+    EXPECT_EQ(nameInk(), 0);
+    c->TargetFound = 1;
+    ShowSurveillanceOf(c);
+    EXPECT_GT(nameInk(), 20);
+    Surveillance_CLOSE(nullptr);
+    TracerMenu_CLOSE(nullptr);
+}
+
+// The exit buttons' rows: the investigation mode's at 286 on the maps and
+// 266 over the Vortex (304 high there); the evidence page's 106 below its
+// pane's top, the pane 100 high.
+TEST_F(Investigation, TheExitButtonsStandOnTheirRows)
+{
+    TVVEvent* c = NewCase();
+    c->TargetFound = 1;
+    const uint8_t adv[3] = {1, 2, 3};
+    const uint8_t known[3] = {SUSPECT_KNOWN, SUSPECT_KNOWN, SUSPECT_KNOWN};
+    Rows(c, adv, known);
+    OpenInvestigationMode(c, 1);
+    EXPECT_EQ(INV_ExitButton->Head.Y - VORTEX_InvestigationWindow->Head.Y, 286);
+    INV_SelectedRow = 0;
+    InvestigationMode_EVIDENCE(nullptr);
+    ASSERT_TRUE(Open(VORTEX_EvidenceWindow));
+    EXPECT_EQ(INV_EvidenceExit->Head.Y - VORTEX_EvidenceWindow->Head.Y, 206);
+    CloseAccusationSummary(nullptr);
+    TracerMenu_CLOSE(nullptr);
+    GameState.ScreenCode = 100;
+    OpenInvestigationMode(c, 1);
+    EXPECT_EQ(VORTEX_InvestigationWindow->Head.H, 304);
+    EXPECT_EQ(INV_ExitButton->Head.Y - VORTEX_InvestigationWindow->Head.Y, 266);
 }

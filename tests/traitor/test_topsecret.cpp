@@ -174,6 +174,19 @@ TEST_F(TopSecret, BackOnlineWithNobodyOnScreenIsFatal)
     }
 }
 
+// The panel window's size, and "Cancel" at x 14 and "Do It" at x 81 on
+// the row given.
+static void PanelAt(int w, int h, int buttonsY)
+{
+    const TWindow* win = ADV_HotSpotWindow;
+    EXPECT_EQ(win->Head.W, w);
+    EXPECT_EQ(win->Head.H, h);
+    EXPECT_EQ(ADV_HotSpotCancel->Head.X - win->Head.X, 14);
+    EXPECT_EQ(ADV_HotSpotCancel->Head.Y - win->Head.Y, buttonsY);
+    EXPECT_EQ(ADV_HotSpotDoIt->Head.X - win->Head.X, 81);
+    EXPECT_EQ(ADV_HotSpotDoIt->Head.Y - win->Head.Y, buttonsY);
+}
+
 // "Do It" on the leak queues the advisor's scandal 3..7 whole days from
 // the moment of the click; the panel closes and the clock runs again.
 TEST_F(TopSecret, TheLeakQueuesTheAdvisorsScandalThreeToSevenDaysAhead)
@@ -187,6 +200,7 @@ TEST_F(TopSecret, TheLeakQueuesTheAdvisorsScandalThreeToSevenDaysAhead)
         ASSERT_TRUE(PanelOpen());
         EXPECT_EQ(ADV_DoItAction, 0);
         EXPECT_EQ(GameState.ClockIsRunning, 0);
+        if (seed == 1) PanelAt(400, 116, 76);
         const uint32_t clicked = Now();
         Click(ADV_HotSpotDoIt);
         ASSERT_EQ(Entries(), 1);
@@ -221,6 +235,7 @@ TEST_F(TopSecret, TheDisciplineIsQueuedTwoToFiveDaysAheadAndOnlyOnce)
         Click(ADV_MenuButtons[1]);
         ASSERT_TRUE(PanelOpen());
         EXPECT_EQ(ADV_DoItAction, 1);
+        if (seed == 1) PanelAt(460, 186, 146);
         const uint32_t clicked = Now();
         // The draws in their order: the days, then the hours.
         Crt_Srand(seed * 7919u);

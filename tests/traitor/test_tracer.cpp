@@ -2,6 +2,17 @@
 // and the voice queue, and the alarm bar's window and fill.
 #include "traitor_fixture.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/READFLC.h"
+#include "engine/TEXTBOX.h"
+#include "engine/VEXILGUI.h"
+#include "platform/crand.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "sectors/MAPVIEW1.h"
@@ -36,6 +47,12 @@ TEST_F(Tracer, AQueuedMessageComesThroughTheVoiceQueue)
     ASSERT_EQ(timers.size(), 2u);
     EXPECT_EQ(timers[0].timevalue, Now() + 120);
     EXPECT_EQ(timers[0].ActingCountry, 3);
+    EXPECT_EQ(timers[0].VictimCountry, -1);
+    EXPECT_EQ(timers[0].Parent, -1);
+    EXPECT_EQ(timers[0].VVCaseId, -1);
+    EXPECT_EQ(timers[0].Probability, 1.0);
+    EXPECT_EQ(timers[0].oldambition, 1.0f);
+    EXPECT_EQ(timers[0].oldethic, 6.0f);
     RunUntil(Now() + 300);
     EXPECT_EQ(VOICE_QueueCount, 2);
     Script("wait 50\nclick 320 240\n");
@@ -111,6 +128,9 @@ TEST_F(Tracer, TheWindowRunsToTheEarliestTraitorAction)
     SetVrellAlarm(t + 3000); // earlier: it starts again from now
     EXPECT_EQ(s.AlarmDeadline, int32_t(t + 3000));
     EXPECT_EQ(s.AlarmStart, int32_t(t + 1000));
+    GameState.GameSeconds += 500;
+    SetVrellAlarm(t + 3000); // at the deadline itself: the window stays
+    EXPECT_EQ(s.AlarmStart, int32_t(t + 1000));
 
     // Recomputed from the queue: seeds and stopped cases do not count.
     auto queue = [](int type, int code, uint32_t at) {
@@ -169,4 +189,167 @@ TEST_F(Tracer, TheAlarmShowsTheFolderOnTheMapsAndPointsAtIt)
     VRELL_AlarmShown = 0;
     FreeOwnedControl(&MAP_FolderButton->Head);
     MAP_FolderButton = was;
+}
+
+namespace {
+// The files opened while a call runs, as the platform lists them (lower
+// case, one path a line).
+std::vector<std::string> FilesOpenedBy(const std::function<void()>& call)
+{
+    const std::string log = std::filesystem::absolute("opened-files.log").string();
+    std::remove(log.c_str());
+    ::setenv("VV_FILE_LOG", log.c_str(), 1);
+    call();
+    ::unsetenv("VV_FILE_LOG");
+    std::vector<std::string> files;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        for (char& ch : line) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        files.push_back(line);
+    }
+    std::remove(log.c_str());
+    return files;
+}
+
+// The place in the list of the first file of that name, -1 when none.
+int Opened(const std::vector<std::string>& files, const std::string& name)
+{
+    const std::string tail = "\\" + name;
+    for (size_t i = 0; i < files.size(); i++)
+        if (files[i].size() >= tail.size() && files[i].compare(files[i].size() - tail.size(), tail.size(), tail) == 0)
+            return int(i);
+    return -1;
+}
+
+bool OpenedAny(const std::vector<std::string>& files, const std::string& part)
+{
+    for (const std::string& f : files)
+        if (f.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// A seed whose first draw of lo..hi gives the value.
+uint32_t SeedDrawing(int16_t lo, int16_t hi, int16_t value)
+{
+    for (uint32_t seed = 1; seed < 100000; seed++) {
+        Crt_Srand(seed);
+        if (RandomRange(lo, hi) == value) return seed;
+    }
+    return 0;
+}
+
+// What the tracer's message window showed when the player clicked it away.
+struct TMessageShot {
+    int X = 0, Y = 0, W = 0, H = 0; // where the window should stand
+    bool Seen = false;
+    uint8_t Left = 0, Right = 0, Top = 0, Bottom = 0, Outside = 0;
+    int Title = 0, Text = 0, RuleEnd = 0, PastRule = 0;
+} g_shot;
+
+void ShootMessage()
+{
+    TMessageShot& s = g_shot;
+    s.Seen = true;
+    const int midY = s.Y + s.H / 2, midX = s.X + s.W / 2;
+    s.Left = MW_GetPixel(s.X, midY);
+    // The frame's outer line: rectangles are half-open.
+    s.Right = MW_GetPixel(s.X + s.W - 2, midY);
+    s.Top = MW_GetPixel(midX, s.Y);
+    s.Bottom = MW_GetPixel(midX, s.Y + s.H - 2);
+    s.Outside = MW_GetPixel(s.X - 1, midY);
+    // The window draws from its first pixel inside the frame's outer line.
+    const int x = s.X + 1, y = s.Y + 1;
+    for (int yy = y + 14; yy < y + 23; yy++)
+        for (int xx = x + 14; xx < x + 14 + 8 * 20; xx++) s.Title += MW_GetPixel(xx, yy) == 4;
+    for (int yy = y + 36; yy < y + 46; yy++)
+        for (int xx = x + 14; xx < x + s.W - 14; xx++) s.Text += MW_GetPixel(xx, yy) == 20;
+    s.RuleEnd = MW_GetPixel(x + 7 * (s.W - 28) / 8, y + 24);
+    s.PastRule = MW_GetPixel(x + 7 * (s.W - 28) / 8 + 1, y + 24);
+}
+} // namespace
+
+// The message window, centred: 8 x the longest wrapped line + 28 wide and
+// 10 x the lines + 50 high (the text wrapped at 402 pixels); the title in
+// colour 4 with its rule from 14 to 7 (w - 28) / 8, the lines in colour 20.
+TEST_F(Tracer, TheMessageWindowIsSizedByItsWrappedLines)
+{
+    char* lines[25] = {};
+    const int n = FormatTextBox(TRACER_MessageTexts[1][0], lines, 25, 402);
+    const int longest = LongestLine(lines, n);
+    FreeTextBoxLines(lines, 25);
+    ASSERT_GT(n, 1);
+    g_shot = TMessageShot{};
+    g_shot.W = 8 * longest + 28;
+    g_shot.H = 10 * n + 50;
+    g_shot.X = (640 - g_shot.W) / 2;
+    g_shot.Y = (480 - g_shot.H) / 2;
+    const TCallback hook = GUI_ClickHook;
+    GUI_ClickHook = ShootMessage;
+    Script("wait 50\nclick 2 2\n");
+    EXPECT_EQ(ShowTracerMessage(2), 1);
+    GUI_ClickHook = hook;
+    ASSERT_TRUE(g_shot.Seen);
+    const uint8_t outer = GUI_BevelColours[3].Outer;
+    EXPECT_EQ(g_shot.Left, outer);
+    EXPECT_EQ(g_shot.Right, outer);
+    EXPECT_EQ(g_shot.Top, outer);
+    EXPECT_EQ(g_shot.Bottom, outer);
+    EXPECT_NE(g_shot.Outside, outer);
+    EXPECT_GT(g_shot.Title, 20);
+    EXPECT_GT(g_shot.Text, 20);
+    EXPECT_EQ(g_shot.RuleEnd, 4);
+    EXPECT_NE(g_shot.PastRule, 4);
+}
+
+// The tracer's voice: "systrac1.cmp" from the system voices first, then
+// one draw of 1..18 names the tracer's clip, draws 1..11 "trancl1" ..
+// "trancl11", 12..18 "traver1" .. "traver7".
+TEST_F(Tracer, TheVoiceTakesItsClipFromOneDraw)
+{
+    const struct {
+        int16_t draw;
+        const char* clip;
+    } cases[] = {{1, "trancl1.cmp"}, {11, "trancl11.cmp"}, {12, "traver1.cmp"}, {18, "traver7.cmp"}};
+    for (const auto& c : cases) {
+        const uint32_t seed = SeedDrawing(1, 18, c.draw);
+        ASSERT_NE(seed, 0u);
+        Crt_Srand(seed);
+        TSampleHandle h;
+        ClearSampleHandle(&h);
+        const std::vector<std::string> files = FilesOpenedBy([&] { PlayTracerVoice(&h); });
+        StopSample(&h, 0);
+        const int sys = Opened(files, "systrac1.cmp"), clip = Opened(files, c.clip);
+        EXPECT_GE(sys, 0) << c.draw;
+        EXPECT_GT(clip, sys) << c.draw;
+        EXPECT_FALSE(OpenedAny(files, c.draw > 11 ? "trancl" : "traver")) << c.draw;
+    }
+}
+
+// A taunt: a draw of 1..100 above 80 lets a voice speak alone (after
+// "syslead1.cmp" when the lead-in is asked for); 80 or less shows the
+// cabinet advisor's full-screen picture, vvadvis\ with his character's
+// prefix ("ew" for character 5), under his taunt.
+TEST_F(Tracer, ATauntAbove80IsAVoiceAloneElseAnAdvisorsPicture)
+{
+    VRELL_State.Active = 1;
+    for (TAdvisorProfile* a : ADV_Cabinet) a->ID = 5;
+    const struct {
+        int16_t draw;
+        int16_t leadIn;
+        bool picture;
+    } cases[] = {{81, 0, false}, {100, 1, false}, {80, 1, true}, {1, 0, true}};
+    for (const auto& c : cases) {
+        const uint32_t seed = SeedDrawing(1, 100, c.draw);
+        ASSERT_NE(seed, 0u);
+        Crt_Srand(seed);
+        const std::vector<std::string> files = FilesOpenedBy([&] { PlayVrellTaunt(2, c.leadIn); });
+        EXPECT_TRUE(OpenedAny(files, "vvt")) << c.draw;
+        EXPECT_EQ(OpenedAny(files, "vvadvis\\"), c.picture) << c.draw;
+        EXPECT_EQ(OpenedAny(files, "vvadvis\\ew"), c.picture) << c.draw;
+        EXPECT_EQ(Opened(files, "syslead1.cmp") >= 0, c.leadIn && !c.picture) << c.draw;
+    }
+    for (int i = 0; i < CABINET_POSTS; i++) ADV_Cabinet[i]->ID = int8_t(i);
+    VRELL_State.Active = 0;
+    const std::vector<std::string> none = FilesOpenedBy([] { PlayVrellTaunt(2, 1); });
+    EXPECT_TRUE(none.empty()) << "no taunt outside an active traitor game";
 }
