@@ -26,6 +26,22 @@ constexpr int32_t MAP_AREA_PIXELS = MAP_ROWS * (MAP_RIGHT - MAP_LEFT + 1);
 int32_t GetI32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
 int16_t GetI16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
+// The headers as stored, whatever the host's byte order.
+TMapFillFile ReadFillHeader(const uint8_t* p)
+{
+    TMapFillFile h;
+    for (int c = 0; c < NUM_COUNTRIES; ++c) h.Offsets[c] = GetI32(p + 4 * c);
+    return h;
+}
+
+TMapRowFile ReadRowHeader(const uint8_t* p)
+{
+    TMapRowFile h;
+    for (int row = 0; row < MAP_ROWS; ++row) h.RowOffsets[row] = GetI16(p + 2 * row);
+    h.BodyLength = GetI16(p + 2 * MAP_ROWS);
+    return h;
+}
+
 void ClearOffsets()
 {
     for (int32_t& o : MAP_FillOffsets) o = -1;
@@ -135,15 +151,13 @@ int16_t LoadMapFillFile(const char* path)
     if (file.size() < size_t(FILL_HEADER_BYTES) || file.size() - FILL_HEADER_BYTES > size_t(INT32_MAX)) return 0;
     const int32_t bytes = int32_t(file.size() - FILL_HEADER_BYTES);
     const uint8_t* body = file.data() + FILL_HEADER_BYTES;
-    int32_t offsets[NUM_COUNTRIES];
-    for (int c = 0; c < NUM_COUNTRIES; ++c) {
-        offsets[c] = GetI32(file.data() + 4 * c);
-        if (offsets[c] != -1 && !FillRecordIsSound(body, bytes, offsets[c])) return 0;
-    }
+    const TMapFillFile head = ReadFillHeader(file.data());
+    for (int32_t offset : head.Offsets)
+        if (offset != -1 && !FillRecordIsSound(body, bytes, offset)) return 0;
     uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(bytes > 0 ? bytes : 1)));
     if (!block) OopsExit("CFILL:LOADMAPFILLFILE(0)");
     std::memcpy(block, body, size_t(bytes));
-    std::memcpy(MAP_FillOffsets, offsets, sizeof offsets);
+    std::memcpy(MAP_FillOffsets, head.Offsets, sizeof head.Offsets);
     g_offsetsCleared = true;
     MAP_CountryFillData = block;
     return 1;
@@ -160,21 +174,18 @@ int16_t LoadMapRowFile(const char* path)
 {
     std::vector<uint8_t> file;
     if (!ReadWholeFile(path, file) || file.size() < size_t(ROW_HEADER_BYTES)) return 0;
-    const int32_t bytes = GetI16(file.data() + 2 * MAP_ROWS);
+    const TMapRowFile head = ReadRowHeader(file.data());
+    const int32_t bytes = head.BodyLength;
     if (bytes < 0 || file.size() < size_t(ROW_HEADER_BYTES) + size_t(bytes)) return 0;
     const uint8_t* body = file.data() + ROW_HEADER_BYTES;
-    for (int row = 0; row < MAP_ROWS; ++row) {
-        const int32_t offset = GetI16(file.data() + 2 * row);
+    for (int16_t offset : head.RowOffsets)
         if (offset != -1 && !RowListIsSound(body, bytes, offset)) return 0;
-    }
     uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(bytes > 0 ? bytes : 1)));
     if (!block) return 0;
     std::memcpy(block, body, size_t(bytes));
     MAP_RowRuns = block;
-    for (int row = 0; row < MAP_ROWS; ++row) {
-        const int32_t offset = GetI16(file.data() + 2 * row);
-        MAP_RowTable[row] = offset == -1 ? nullptr : block + offset;
-    }
+    for (int row = 0; row < MAP_ROWS; ++row)
+        MAP_RowTable[row] = head.RowOffsets[row] == -1 ? nullptr : block + head.RowOffsets[row];
     return 1;
 }
 

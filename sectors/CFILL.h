@@ -13,9 +13,25 @@ constexpr int MAP_LAST_ROW = 334;
 constexpr int MAP_ROWS = MAP_LAST_ROW - MAP_FIRST_ROW + 1;
 constexpr int MAP_LEFT = 11;
 constexpr int MAP_RIGHT = 511;
-constexpr int32_t FILL_HEADER_BYTES = NUM_COUNTRIES * 4; // 696
-constexpr int32_t ROW_HEADER_BYTES = 544;
 constexpr int32_t ROW_BODY_MAX = 32767;
+
+// The country fill file (.rle, little-endian; no kin of the picture
+// archives): this header, then the body of fill records, in any order. A
+// record is an int32 we do not read, the int32 pixel count of its runs, and
+// the fill stream walked from (11, 64).
+struct TMapFillFile {
+    int32_t Offsets[NUM_COUNTRIES]; // from the body's start; -1 not on this map
+};
+// The country row file (.loc, little-endian): this header, then the body of
+// run lists, each of 4-byte runs (int16 x, length, country) in increasing x,
+// ended by a 0xFF byte where the next run would begin.
+struct TMapRowFile {
+    int16_t RowOffsets[MAP_ROWS]; // from the body's start; -1 no country on the row
+    int16_t BodyLength;           // at most ROW_BODY_MAX
+};
+constexpr int32_t FILL_HEADER_BYTES = int32_t(sizeof(TMapFillFile));
+constexpr int32_t ROW_HEADER_BYTES = int32_t(sizeof(TMapRowFile));
+static_assert(FILL_HEADER_BYTES == 696 && ROW_HEADER_BYTES == 544, "the files' header layouts");
 
 // The fill stream's codes.
 enum : uint8_t { FILL_END = 0, FILL_SKIP = 1, FILL_NEXT_ROW = 2, FILL_RUN = 3 };

@@ -455,7 +455,7 @@ void LegendRegionalPowers()
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
         std::fclose(f);
-        std::vector<TRegionBlock> blocks;
+        TRegionMembers blocks;
         DecodeRegionMembers(bytes.data(), bytes.size(), NUM_REGIONS, &blocks);
         const int16_t region = GameState.CurrentRegion;
         if (region >= 0 && size_t(region) < blocks.size())

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/dos.h"
 #include "platform/fatal.h"
 #include "shell/datastore.h"
+#include "shell/records.h"
 #include "sim/RELATION.h"
 
 TLegendFile::TLegendFile(int fileId, int16_t fatal) : Id(fileId), Data(GetDataFile(fileId))
@@ -46,11 +48,21 @@ bool ReadCiaData(std::vector<uint8_t>* out)
     return true;
 }
 
+float TCiaDataRecord::EthicEstimate() const { return GetF32(Bytes + CIA_ETHIC_ESTIMATE); }
+double TCiaDataRecord::PoliceEstimate() const { return GetF64(Bytes + CIA_POLICE_ESTIMATE); }
+float TCiaDataRecord::AmbitionEstimate() const { return GetF32(Bytes + CIA_AMBITION_ESTIMATE); }
+
+bool CiaRecordOf(const std::vector<uint8_t>& cia, int16_t country, TCiaDataRecord* out)
+{
+    if (country < 0 || size_t(country + 1) * CIA_RECORD_BYTES > cia.size()) return false;
+    std::memcpy(out->Bytes, cia.data() + size_t(country) * CIA_RECORD_BYTES, CIA_RECORD_BYTES);
+    return true;
+}
+
 uint8_t CiaLiteracy(const std::vector<uint8_t>& cia, int16_t country)
 {
-    if (country < 0) return 0;
-    const size_t at = size_t(country) * CIA_RECORD_BYTES + CIA_LITERACY;
-    return at < cia.size() && size_t(country + 1) * CIA_RECORD_BYTES <= cia.size() ? cia[at] : 0;
+    TCiaDataRecord r;
+    return CiaRecordOf(cia, country, &r) ? r.Literacy() : 0;
 }
 
 bool ReadTextLines(const char* path, int count, int maxLen, std::vector<std::string>* out)

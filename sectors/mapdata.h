@@ -24,8 +24,20 @@ constexpr int CIA_LITERACY = 18;          // uint8: literacy in percent
 constexpr int CIA_ETHIC_ESTIMATE = 64;    // float32, 1..6
 constexpr int CIA_POLICE_ESTIMATE = 73;   // float64, 1..4
 constexpr int CIA_AMBITION_ESTIMATE = 81; // float32, 1..6
+// A country's record, read raw; the fields the game reads are named.
+struct TCiaDataRecord {
+    uint8_t Bytes[CIA_RECORD_BYTES];
+    uint8_t Literacy() const { return Bytes[CIA_LITERACY]; }
+    float EthicEstimate() const;
+    double PoliceEstimate() const;
+    float AmbitionEstimate() const;
+};
+static_assert(sizeof(TCiaDataRecord) == CIA_RECORD_BYTES, "CIADATA.FIL's record");
 // The whole file; false when it cannot be read.
 bool ReadCiaData(std::vector<uint8_t>* out);
+// Country n's record (at byte 85 x n) of the whole file; false when the file
+// ends before it.
+bool CiaRecordOf(const std::vector<uint8_t>& cia, int16_t country, TCiaDataRecord* out);
 // A country's literacy percentage; 0 (no figure) for a record the file lacks.
 uint8_t CiaLiteracy(const std::vector<uint8_t>& cia, int16_t country);
 

@@ -375,7 +375,7 @@ const TRecordLayout ASSET_RECORD_LAYOUT = {"TCountryAssets", ASSET_REC_BYTES, VV
 const TRecordLayout REGION_RECORD_LAYOUT = {"TRegionRecord", REGION_REC_BYTES, VV_LAYOUT(kRegionFields)};
 const TRecordLayout WORLD_RECORD_LAYOUT = {"TWorldRecord", WORLD_REC_BYTES, VV_LAYOUT(kWorldFields)};
 
-std::vector<uint8_t> EncodeRegionMembers(const std::vector<TRegionBlock>& blocks) {
+std::vector<uint8_t> EncodeRegionMembers(const TRegionMembers& blocks) {
   std::vector<uint8_t> out;
   for (const TRegionBlock& b : blocks) {
     size_t at = out.size();
@@ -395,7 +395,7 @@ std::vector<uint8_t> EncodeRegionMembers(const std::vector<TRegionBlock>& blocks
 }
 
 bool DecodeRegionMembers(const uint8_t* data, size_t size, int regions,
-                         std::vector<TRegionBlock>* out) {
+                         TRegionMembers* out) {
   out->clear();
   size_t at = 0;
   for (int r = 0; r < regions; r++) {

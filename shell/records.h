@@ -179,8 +179,11 @@ struct TRegionBlock {
   std::vector<TRegionMember> Members;
 };
 
-std::vector<uint8_t> EncodeRegionMembers(const std::vector<TRegionBlock>& blocks);
+// The whole file, region 0 first.
+using TRegionMembers = std::vector<TRegionBlock>;
+
+std::vector<uint8_t> EncodeRegionMembers(const TRegionMembers& blocks);
 // Reads the blocks back to back, as the year-end anxiety pass does. Returns
 // false when the bytes end inside a block.
 bool DecodeRegionMembers(const uint8_t* data, size_t size, int regions,
-                         std::vector<TRegionBlock>* out);
+                         TRegionMembers* out);
