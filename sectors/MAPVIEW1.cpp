@@ -249,6 +249,7 @@ void OpenMapViewFully(int32_t code, TPushButton* button, int16_t map, bool regio
     SelectSectorScreen();
 
     SetControlState(&MAP_ExitButton->Head, CS_INVISIBLE);
+    if (VORTEX_VirtualHostCorner) SetControlState(&VORTEX_VirtualHostCorner->Head, CS_INVISIBLE);
     if (VORTEX_JumpBar) SetControlState(&VORTEX_JumpBar->Head, CS_NORMAL);
     if (MAP_CallButtonGroup) SetControlState(&MAP_CallButtonGroup->Head, MAP_FilterPanelOpen ? CS_HIDDEN : CS_NORMAL);
     SetViewButtons(button);
@@ -399,12 +400,12 @@ void BuildMapSectorButtons()
         SetButtonLabel(MAP_FilterModeGroup->Members[i], FILTER_MODE_LABELS[0][i]);
     }
     Add(&MAP_FilterModeGroup->Head);
-    MAP_TargetsButton = Button(CS_HIDDEN, 100, 440, 39, 39, "Possible VexilVrell Targets", TargetsButton_CLICK, true);
+    MAP_TargetsButton = Button(CS_HIDDEN, 100, 440, 39, 39, "Possible VexilVrell Targets", TargetsButton_CLICK);
     SetButtonLabel(MAP_TargetsButton, "TAR-\nGETS");
     Add(&MAP_TargetsButton->Head);
-    MAP_PrevCaseButton = Button(CS_HIDDEN, 385, 342, 47, 22, "Previous VexilVrell Event", PrevCase_CLICK, true);
+    MAP_PrevCaseButton = Button(CS_HIDDEN, 385, 342, 47, 22, "Previous VexilVrell Event", PrevCase_CLICK);
     Add(&MAP_PrevCaseButton->Head);
-    MAP_NextCaseButton = Button(CS_HIDDEN, 432, 342, 31, 22, "Next VexilVrell Event", NextCase_CLICK, true);
+    MAP_NextCaseButton = Button(CS_HIDDEN, 432, 342, 31, 22, "Next VexilVrell Event", NextCase_CLICK);
     Add(&MAP_NextCaseButton->Head);
 
     MAP_CountryStatsButton = Button(CS_HIDDEN, 107, 65, 17, 17, nullptr, CountryStats_CLICK);
@@ -480,6 +481,7 @@ void CountryOverviewScreenOpen()
     SelectSectorScreen();
 
     SetControlState(&MAP_ExitButton->Head, CS_INVISIBLE);
+    if (VORTEX_VirtualHostCorner) SetControlState(&VORTEX_VirtualHostCorner->Head, CS_INVISIBLE);
     SetGroupState(MAP_FilterPageGroup, CS_HIDDEN);
     SetGroupState(MAP_FilterModeGroup, CS_HIDDEN);
     SetButtonState(MAP_TargetsButton, CS_HIDDEN);
@@ -646,10 +648,11 @@ void FreeMap()
 void DrawMapFrame(int16_t extraBottom)
 {
     HideCursor();
+    // MapRect holds its right and bottom edges; the kit's rectangles do not.
     for (int k = 0; k < 4; ++k) {
         MW_PenColor(MAP_FRAME_COLOURS[k]);
-        MW_FrameRect(MapRect.Left - 1 - k, MapRect.Top - 1 - k, MapRect.Right + 1 + k,
-                     MapRect.Bottom + 1 + k + extraBottom);
+        MW_FrameRect(MapRect.Left - 1 - k, MapRect.Top - 1 - k, MapRect.Right + 2 + k,
+                     MapRect.Bottom + 2 + k + extraBottom);
     }
     ShowCursor();
 }

@@ -66,15 +66,26 @@ namespace {
 constexpr int ECONOMICS_PAGE = 1;
 constexpr int16_t TARGET_COLOUR = 50, OTHER_COLOUR = 20;
 
-// The map with its legend, the legend alone and the panel below the map.
+// The map with its legend and the panel below the map, out to the frame's
+// outer edge (these rectangles hold their right and bottom edges).
 TRect16 MapAndLegendArea()
 {
-    return {int16_t(MapRect.Left - 4), int16_t(MapRect.Top - 4), int16_t(MapRect.Right + 5),
-            int16_t(MapRect.Bottom + 68)};
+    return {int16_t(MapRect.Left - 4), int16_t(MapRect.Top - 4), int16_t(MapRect.Right + 4),
+            int16_t(MapRect.Bottom + 67)};
 }
 TRect16 PanelArea()
 {
-    return {int16_t(MapRect.Left - 4), int16_t(MapRect.Bottom + 4), int16_t(MapRect.Right + 5), 479};
+    return {int16_t(MapRect.Left - 4), int16_t(MapRect.Bottom + 4), int16_t(MapRect.Right + 4), 479};
+}
+
+// The legend strip inside the frame that takes in the legend; it wipes the
+// outer line of the frame around the map alone.
+void EraseFilterLegendArea()
+{
+    HideCursor();
+    MW_BackColor(0);
+    MW_EraseRect(MapRect.Left, MapRect.Bottom + 4, MapRect.Right + 1, MapRect.Bottom + 67);
+    ShowCursor();
 }
 
 void* SaveArea(const TRect16& r)
@@ -175,7 +186,7 @@ void FilterToggle(TControl*)
         DrawRadioGroup(MAP_FilterModeGroup);
         DrawButton(MAP_FilterToggleButton);
         if (VRELL_State.Active) DrawButton(MAP_TargetsButton);
-        EraseLegendArea();
+        EraseFilterLegendArea();
         DrawMapFrame(63);
         ShowHelpUnderPointer();
         ShowCursor();
@@ -242,7 +253,7 @@ void FilterLegend_DRAW()
     ReleaseLegendSaves();
     HideCursor();
     CurLegendSave[0] = SaveArea(MapAndLegendArea());
-    EraseLegendArea();
+    EraseFilterLegendArea();
     DrawMapFrame(63);
     if (MAP_FilterMode == MODE_TRAITOR_TARGETS) FilterTargets(0);
     else ShowMapMode(TMapMode(MAP_FilterMode));
@@ -363,7 +374,8 @@ bool FilterStatisticPasses(int k, double v, double t)
 {
     if (k == 2) return true;
     if (k == 8 || k == 15) return v == t;
-    const double lowFactor = k == 0 ? 0.75 : 0.8, highFactor = k == 0 ? 1.75 : 1.2;
+    const double lowFactor = k == 0 ? FILTER_TOLERANCE.QualityLow : FILTER_TOLERANCE.Low;
+    const double highFactor = k == 0 ? FILTER_TOLERANCE.QualityHigh : FILTER_TOLERANCE.High;
     double low = t * lowFactor, high = t * highFactor;
     // A negative figure turns the band round; the target itself stays in it.
     if (low > high) std::swap(low, high);
@@ -443,6 +455,20 @@ void DisplayFilterClues(int32_t caseId, int16_t wanted)
     ReleaseDataFile(STRATEGY_FILE, 0);
 }
 
+void StepCase(int16_t step)
+{
+    const int32_t ids = VRELL_State.NextCaseId;
+    if (step == 0 || ids <= 0) return;
+    // Every id is tried at most once; a list whose ids all lie past the
+    // counter leaves the case as it was.
+    for (int32_t tries = 0; tries <= ids; ++tries) {
+        MAP_FilterCaseId += step;
+        if (MAP_FilterCaseId == -1) MAP_FilterCaseId = ids - 1;
+        MAP_FilterCaseId = ((MAP_FilterCaseId % ids) + ids) % ids;
+        if (GetVVEventStatus(MAP_FilterCaseId) != -1) return;
+    }
+}
+
 void FilterTargets(int16_t step)
 {
     HideCursor();
@@ -457,17 +483,7 @@ void FilterTargets(int16_t step)
         ShowCursor();
         return;
     }
-    const int32_t ids = VRELL_State.NextCaseId;
-    if (step != 0 && ids > 0) {
-        // Every id is tried at most once; a list whose ids all lie past the
-        // counter leaves the case as it was.
-        for (int32_t tries = 0; tries <= ids; ++tries) {
-            MAP_FilterCaseId += step;
-            if (MAP_FilterCaseId == -1) MAP_FilterCaseId = ids - 1;
-            MAP_FilterCaseId = ((MAP_FilterCaseId % ids) + ids) % ids;
-            if (GetVVEventStatus(MAP_FilterCaseId) != -1) break;
-        }
-    }
+    if (step != 0) StepCase(step);
     char text[40];
     DrawText(60, 342, "Possible VexilVrell Targets", 50);
     std::snprintf(text, sizeof text, "Event Case ID: %04d", int(MAP_FilterCaseId));

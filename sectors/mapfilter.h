@@ -20,6 +20,12 @@ extern const char* const FILTER_PAGE_LABELS[FILTER_PAGES];
 extern const char* const FILTER_MODE_LABELS[FILTER_PAGES][FILTER_MODES_PER_PAGE];
 extern const char* const FILTER_REGIONAL_POWERS_LABEL;
 constexpr int FILTER_STATISTICS = 23;
+// A revealed statistic passes within these factors of the target's figure;
+// Quality of Life has a band of its own.
+struct TFilterTolerance {
+    double Low, High, QualityLow, QualityHigh;
+};
+constexpr TFilterTolerance FILTER_TOLERANCE = {0.8, 1.2, 0.75, 1.75};
 constexpr int FILTER_WANTED = 5; // the targets page asks for five candidates
 
 extern uint8_t MAP_FilterPanelOpen; // the filter buttons stand in for the call buttons
@@ -39,6 +45,9 @@ void PrevCase_CLICK(TControl* c);
 void NextCase_CLICK(TControl* c);
 // The targets page of the current (0), previous (-1) or next (1) case.
 void FilterTargets(int16_t step);
+// Moves MAP_FilterCaseId by step (-1 from 0 wraps to the last id) until an
+// id with a case is met; ids without one are passed over.
+void StepCase(int16_t step);
 // Colours the possible targets of a case, at least wanted of them.
 void DisplayFilterClues(int32_t caseId, int16_t wanted);
 // Releases the two saved map-and-legend pictures.

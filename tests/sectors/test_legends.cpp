@@ -265,6 +265,37 @@ TEST_F(Legends, SwatchesAreFifteenByTenFramedInTheirRowsColour)
     EXPECT_EQ(at(307, 393), 0) << "the right column ends below row 6's 10 pixels";
 }
 
+// Teams 1..5 (a bloc byte above 128 less 128) take classes 0..4, no team and
+// team 6 on class 6; the legend's rows follow the leader list and end at its
+// first missing leader with "Non-Aligned" in class 6.
+TEST_F(Legends, TeamsFollowTheirBlocAndTheLegendEndsAtTheFirstMissingLeader)
+{
+    EditCountries([](int c, TCountryRecord& r) {
+        const uint8_t blocs[5] = {129, 133, 134, 0, 3};
+        r.Bloc = c < 5 ? blocs[c] : 0;
+    });
+    auto at = [](int x, int y) { return MW_ScreenPixels[size_t(y) * 640 + size_t(x)]; };
+    auto putLeader = [](int k, int16_t c) {
+        WORLD_Record[188 + 2 * k] = uint8_t(uint16_t(c));
+        WORLD_Record[189 + 2 * k] = uint8_t(uint16_t(c) >> 8);
+    };
+    for (int k = 0; k < 7; ++k) putLeader(k, 10 + k);
+    putLeader(2, -1);
+    ShowMapMode(MODE_TEAMS);
+    const int want[5] = {0, 4, 6, 6, 2};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Class(c), want[c]) << c;
+    // Swatch insides of rows 0, 1, 2 and 3.
+    EXPECT_EQ(at(41, 354), MAP_ClassColours[0]);
+    EXPECT_EQ(at(41, 364), MAP_ClassColours[1]);
+    EXPECT_EQ(at(41, 374), MAP_ClassColours[6]);
+    EXPECT_EQ(at(301, 354), 0);
+
+    putLeader(0, -1);
+    ShowMapMode(MODE_TEAMS);
+    EXPECT_EQ(at(41, 354), MAP_ClassColours[6]);
+    EXPECT_EQ(at(41, 364), 0);
+}
+
 // A leading ideology of 0 is matched as any other: a country whose ideology
 // byte is 0 takes that row's class.
 TEST_F(Legends, ALeadingIdeologyOfNoneIsMatchedAsTheOthers)

@@ -1,6 +1,7 @@
 // The maps sector's two map views on the shipped maps: switching between
 // them on the screen, the regional view's reload, the overlay's redraw, and
 // the filter panel's pages, modes and overlay switch.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "sectors/MAPVIEW1.h"
 #include "sectors/mapfilter.h"
 #include "sectors/screen_fixture.h"
+#include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
 #include "shell/clock.h"
 #include "shell/curcountry.h"
@@ -215,6 +217,158 @@ TEST_F(MapViews, TheFilterPanelsPagesGiveTheirBasePlusTheButton)
     EXPECT_EQ(MAP_FilterPanelOpen, 0);
     EXPECT_EQ(MAP_FilterShown, 0);
     EXPECT_EQ(GameState.ClockIsRunning, 1);
+    SetClockRunning(0);
+}
+
+TEST_F(MapViews, FalloutShadesTheCountriesByItsLevel)
+{
+    // 1..9 shade 240, 10..19 shade 250, 20 and more shade 249.
+    const struct {
+        int16_t level;
+        uint8_t shade;
+    } levels[] = {{0, 0}, {-3, 0}, {1, 240}, {9, 240}, {10, 250}, {19, 250}, {20, 249}, {500, 249}};
+    for (const auto& l : levels) EXPECT_EQ(FalloutShade(l.level), l.shade) << l.level;
+
+    // A country under fallout shows its shade wherever the map has it, and
+    // keeps it under a selection elsewhere.
+    LoadMap(MAP_WORLD, 0);
+    int16_t hit = -1;
+    for (int16_t c = 0; c < NUM_COUNTRIES && hit == -1; ++c)
+        if (c != US_COUNTRY && MAP_FillOffsets[c] != -1) hit = c;
+    ASSERT_NE(hit, -1);
+    for (const auto& l : {std::pair<int16_t, uint8_t>{5, 240}, {15, 250}, {25, 249}}) {
+        WORLD_Fallout[hit] = l.first;
+        SelectCountry(US_COUNTRY);
+        LoadMap(MAP_WORLD, 1);
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        PaintCountry(hit, 1);
+        int painted = 0, shaded = 0;
+        const std::vector<uint8_t> mask(MW_ScreenPixels, MW_ScreenPixels + sizeof MW_ScreenPixels);
+        LoadMap(MAP_WORLD, 1);
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i] == 1) ++painted, shaded += MW_ScreenPixels[i] == l.second;
+        ASSERT_GT(painted, 0);
+        EXPECT_EQ(shaded, painted) << l.first;
+    }
+    WORLD_Fallout[hit] = 0;
+}
+
+TEST_F(MapViews, OnlyTheTwoMapViewsAndTheWarRoomAreMapScreens)
+{
+    const struct {
+        int32_t screen;
+        int16_t map;
+    } screens[] = {{SCREEN_WORLD_VIEW, 1}, {SCREEN_REGION_VIEW, 1}, {SCREEN_COUNTRY_VIEW, 0}, {601, 1},
+                   {100, 0},  {301, 0}, {401, 0}, {701, 0}};
+    for (const auto& s : screens) {
+        GameState.ScreenCode = s.screen;
+        EXPECT_EQ(IsMapScreen(), s.map) << s.screen;
+    }
+    GameState.ScreenCode = 0;
+}
+
+TEST_F(MapViews, TheFilterButtonsButNotTheTargetButtonsShowTheirHelpInTheHighlightColour)
+{
+    auto colour = [](TPushButton* b) { return int(ControlTextPart(&b->Head)->TextColour); };
+    EXPECT_EQ(colour(MAP_FilterToggleButton), 1);
+    EXPECT_EQ(colour(MAP_OverlayButton), 1);
+    for (TRadioGroup* g : {MAP_FilterPageGroup, MAP_FilterModeGroup})
+        for (int i = 0; i < g->Head.X; ++i) EXPECT_EQ(colour(g->Members[i]), 1) << i;
+    for (TPushButton* b : {MAP_TargetsButton, MAP_PrevCaseButton, MAP_NextCaseButton, MAP_WorldViewButton})
+        EXPECT_EQ(colour(b), 0) << GetControlText(&b->Head);
+}
+
+TEST_F(MapViews, AFullOpeningSetsTheControlsOfItsView)
+{
+    // The views' background and exit icons, as the game directory has them.
+    ASSERT_EQ(Dos_MapDrive('F', (std::string(VV_GAMEDIR) + "/vexflics").c_str()), 0);
+    char flics[sizeof GameConfig.FlicsDir];
+    std::memcpy(flics, GameConfig.FlicsDir, sizeof flics);
+    std::snprintf(GameConfig.FlicsDir, sizeof GameConfig.FlicsDir, "F:\\");
+    GameState.MusicOn = GameState.SoundsOn = 0;
+    SelectCountry(US_COUNTRY);
+    GameState.ScreenCode = 100;
+    SetControlState(&VORTEX_VirtualHostCorner->Head, CS_HIDDEN);
+    SetClockRunning(0);
+    WorldViewScreenOpen();
+    EXPECT_EQ(GameState.ScreenCode, SCREEN_WORLD_VIEW);
+    EXPECT_EQ(MAP_LastView, SCREEN_WORLD_VIEW);
+    EXPECT_EQ(GameState.MAP_ViewKind, 0);
+    EXPECT_EQ(MAP_CurrentMap, MAP_WORLD);
+    EXPECT_EQ(GameState.ClockIsRunning, 1);
+    EXPECT_EQ(GetControlState(&MAP_ExitButton->Head), CS_INVISIBLE);
+    EXPECT_EQ(GetControlState(&VORTEX_VirtualHostCorner->Head), CS_INVISIBLE);
+    EXPECT_EQ(GetControlState(&MAP_MapZone->Head), CS_INVISIBLE);
+    EXPECT_EQ(GetControlState(&MAP_EdgeZone->Head), CS_INVISIBLE);
+    EXPECT_EQ(GetControlState(&MAP_WorldViewButton->Head), CS_INERT);
+    EXPECT_EQ(GetControlState(&MAP_RegionViewButton->Head), CS_NORMAL);
+    EXPECT_EQ(GetControlState(&MAP_OverviewButton->Head), CS_NORMAL);
+    EXPECT_EQ(GetControlState(&MAP_FolderButton->Head), CS_HIDDEN); // no alarm raised
+    for (TPushButton* b : {MAP_CountryStatsButton, MAP_USStatsButton, MAP_BeforeButton, MAP_AfterButton})
+        EXPECT_EQ(GetControlState(&b->Head), CS_HIDDEN);
+    EXPECT_GT(CountInMap(254), 0); // the selection
+    EXPECT_NE(MAP_SelectedArea, nullptr);
+
+    // The overview: no map, the map zone hidden, the edge zone live.
+    SetControlState(&VORTEX_VirtualHostCorner->Head, CS_HIDDEN);
+    CountryOverviewScreenOpen();
+    EXPECT_EQ(GameState.ScreenCode, SCREEN_COUNTRY_VIEW);
+    EXPECT_EQ(MAP_LastView, SCREEN_COUNTRY_VIEW);
+    EXPECT_EQ(GameState.MAP_ViewKind, 2);
+    EXPECT_EQ(MAP_PictureFlic, nullptr);
+    EXPECT_EQ(GetControlState(&VORTEX_VirtualHostCorner->Head), CS_INVISIBLE);
+    EXPECT_EQ(GetControlState(&MAP_MapZone->Head), CS_HIDDEN);
+    EXPECT_EQ(GetControlState(&MAP_EdgeZone->Head), CS_INVISIBLE);
+    EXPECT_EQ(GetControlState(&MAP_OverviewButton->Head), CS_INERT);
+    EXPECT_EQ(GetControlState(&MAP_FilterToggleButton->Head), CS_HIDDEN);
+    EXPECT_EQ(GetControlState(&MAP_CountryStatsButton->Head), CS_NORMAL);
+    EXPECT_EQ(GetControlState(&MAP_USStatsButton->Head), CS_NORMAL);
+    EXPECT_EQ(GetControlState(&MAP_BeforeButton->Head), CS_HIDDEN);
+    MapScreen_CLOSE();
+    SetClockRunning(0);
+    std::memcpy(GameConfig.FlicsDir, flics, sizeof flics);
+}
+
+// The date: centred on x 600, its top at y 465, in colour 255.
+TEST_F(MapViews, TheDateIsWrittenCentredOn600From465)
+{
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    DrawGameDate(1);
+    int left = 640, right = -1, top = 480;
+    for (int y = 440; y < 480; ++y)
+        for (int x = 500; x < 640; ++x)
+            if (Pixel(x, y) == 255) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
+    ASSERT_GE(right, 0);
+    EXPECT_GE(top, 465);
+    EXPECT_LE(top, 467);
+    EXPECT_NEAR((left + right) / 2.0, 600, 3) << left << ".." << right;
+    EXPECT_EQ(Pixel(600, 464), 7);
+}
+
+TEST_F(MapViews, TheFrameLiesOutsideTheMapAndTakesInTheLegendWhileThePanelIsOpen)
+{
+    // MapRect is 11, 64 to 511, 334: 243 one pixel out, 192 two and three,
+    // 98 four; with the panel open the bottom goes to 398 .. 401.
+    struct Px {
+        int x, y;
+        uint8_t colour;
+    };
+    OnShow(SCREEN_WORLD_VIEW, MAP_WORLD);
+    const uint8_t mapCorner = Pixel(511, 334);
+    const Px aroundMap[] = {{10, 200, 243}, {9, 200, 192},  {8, 200, 192},  {7, 200, 98},   {512, 200, 243},
+                            {513, 200, 192}, {514, 200, 192}, {515, 200, 98}, {300, 63, 243}, {300, 60, 98},
+                            {300, 335, 243}, {300, 336, 192}, {300, 337, 192}, {300, 338, 98}, {515, 338, 98}};
+    for (const Px& p : aroundMap) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+    EXPECT_NE(mapCorner, 243); // the map's own last pixel is not the frame's
+
+    FilterToggle(nullptr);
+    const Px aroundLegend[] = {{300, 335, 243}, {300, 338, 0},  {300, 398, 243}, {300, 399, 192}, {300, 400, 192},
+                               {300, 401, 98},  {7, 390, 98},   {10, 390, 243},  {512, 390, 243}, {515, 390, 98},
+                               {515, 401, 98},  {300, 60, 98}};
+    for (const Px& p : aroundLegend) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+
+    FilterToggle(nullptr);
+    for (const Px& p : aroundMap) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
     SetClockRunning(0);
 }
 
