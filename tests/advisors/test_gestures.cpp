@@ -306,4 +306,21 @@ TEST_F(Gestures, TheSoundCueStartsTheVoiceOnItsFrame)
     ClearSampleHandle(&ADV_Voice);
 }
 
+// With idle gestures on, a press puts the next one off by the whole delay
+// even when it was due; the blocking player's wait code 3 waits 600 ticks.
+TEST_F(Gestures, APressPutsTheIdleGestureOffAndAWaitCountsTwoHundredTicksAStep)
+{
+    ADV_NervousGestures = 1;
+    SOSClock = ADV_IdleGestureDue + 50;
+    ServiceAdvisorGestures(1);
+    EXPECT_EQ(ADV_GestureScript, nullptr);
+    EXPECT_EQ(ADV_IdleGestureDue, SOSClock + uint32_t(ADV_IdleGestureDelay));
+    ADV_NervousGestures = 0;
+    const char wait[] = {3, 0};
+    const uint32_t before = SOSClock;
+    DoGesture(p, wait, 0);
+    EXPECT_GE(SOSClock - before, 600u);
+    EXPECT_LT(SOSClock - before, 800u);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "adv_fixture.h"
 #include "advisors/analysis.h"
+#include "advisors/opinions.h"
 #include "sim/assess.h"
 #include "sim/ELECTION.h"
 #include "sim/RELATION.h"
@@ -365,6 +366,105 @@ TEST_F(Opinions, TheTradePartWeighsBothEconomies)
         ExplainAction(text, c.Code, SPEAKER_TEXT_AREAS[0], SPEAKER_TEXT_AREAS[1]);
         EXPECT_EQ(text, c.Text) << c.Code << " at " << int(c.Status);
     }
+}
+
+// The Part's table by code: direction and severity of the actions that the
+// trade codes do not decide; the opinion's gesture lists by stance.
+TEST_F(Opinions, EachActionHasItsDirectionAndSeverity)
+{
+    const struct {
+        int16_t Code;
+        int32_t Direction, Class;
+    } cases[] = {{ACT_CONDEMNATION, -1, 0}, {ACT_INVESTMENT, 0, 0},          {ACT_ARMS_TO_REBELS, -1, 2},
+                 {ACT_ESPIONAGE, -1, 3},    {ACT_COUP, -1, 4},               {ACT_ASSASSINATE_LEADER, -1, 5},
+                 {ACT_NEGOTIATE_PEACE, 1, 0}, {ACT_ENCOURAGE_MILITARY, -1, 3}, {ACT_SURGICAL_STRIKE, -1, 5},
+                 {ACT_DISCOURAGE_NUCLEAR, 1, 0}, {ACT_ENCOURAGE_NUCLEAR, -1, 3}, {ACT_NUCLEAR_STRIKE, -1, 6}};
+    for (const auto& c : cases) {
+        TActionAssessment a;
+        EXPECT_EQ(AssessAction(c.Code, US_COUNTRY, 20, &a), c.Class) << c.Code;
+        EXPECT_EQ(a.Direction, c.Direction) << c.Code;
+    }
+    const int masks[5] = {6, 6, 2, 3, 3};
+    for (int16_t stance = 1; stance <= 5; stance++) EXPECT_EQ(OpinionGestureMask(stance), masks[stance - 1]) << stance;
+}
+
+// Outside the years of shock a strike at relation 2 becomes class 3 only
+// when the world's Peace/War level is above 1.0.
+TEST_F(Opinions, ANuclearStrikeAtRelationTwoWeighsTheWorldsPeace)
+{
+    ASSERT_NE(WORLD_Record, nullptr);
+    const float kept = GetF32(WORLD_Record + 302);
+    NuclearAftermathYears = 0;
+    PutF32(WORLD_Record + 302, 1.0f);
+    EXPECT_EQ(StanceClassOf(ACT_NUCLEAR_STRIKE, -1, 2), -1);
+    PutF32(WORLD_Record + 302, 1.5f);
+    EXPECT_EQ(StanceClassOf(ACT_NUCLEAR_STRIKE, -1, 2), 3);
+    PutF32(WORLD_Record + 302, kept);
+}
+
+// The speakers' digits: 0..3 name their own post, 4..6 the post below. The
+// timing sentence goes to the second speaker when its "A" stands before the
+// line's ninth character, the worded advice to the third when its "W" is
+// past it.
+TEST_F(Opinions, TheSpeakersAndTheirSentencesFollowTheControlLine)
+{
+    SeatCabinet(4);
+    uint8_t answer[3] = {};
+    // Arms to rebels: "5   1 A 3 W".
+    EXPECT_EQ(BuildSituationAnalysis(POST_STATE, ACT_ARMS_TO_REBELS, 4, answer), "");
+    EXPECT_EQ(answer[0], POST_CIA);
+    EXPECT_EQ(answer[1], POST_NSA);
+    EXPECT_EQ(answer[2], POST_DEFENSE);
+    // Economic ties: "6   2 A 0 W".
+    EXPECT_EQ(BuildSituationAnalysis(POST_NSA, ACT_ECONOMIC_TIES, 4, answer), "");
+    EXPECT_EQ(answer[0], POST_ECONOMIC);
+    EXPECT_EQ(answer[1], POST_STATE);
+    EXPECT_EQ(answer[2], POST_CHIEF_OF_STAFF);
+    // The envoy to a friend (stance class 2): "2   1 A 0 W".
+    GameState.GameSeconds = 0;
+    ASSERT_GE(DaysToElection(), 365);
+    const std::string second = BuildSituationAnalysis(POST_NSA, ACT_DIPLOMATIC_ENVOY, 5, answer);
+    EXPECT_NE(second.find("A friendly move is welcome at any time, but the sooner the better, before events overtake us."),
+              std::string::npos)
+        << second;
+    const std::string third = BuildSituationAnalysis(POST_CHIEF_OF_STAFF, ACT_DIPLOMATIC_ENVOY, 5, answer);
+    EXPECT_EQ(third.find("A friendly move"), std::string::npos) << third;
+}
+
+// A hostile act of severity K = 6 with the world at 5.5: K - 1 is not above
+// it, but a region at 4 (below K - 1) is too unsettled; a region at 5 leaves
+// the world's level to judge, and K is above it.
+TEST_F(Opinions, TheWordedAdviceWeighsTheRegionsPeace)
+{
+    ASSERT_NE(WORLD_Record, nullptr);
+    const float kept = GetF32(WORLD_Record + 302);
+    const int16_t region = GameState.CurrentRegion;
+    ASSERT_GE(region, 0);
+    const int16_t keptRegion = RegionPeaceLevels[region];
+    PutF32(WORLD_Record + 302, 5.5f);
+    RegionPeaceLevels[region] = 4;
+    std::string text;
+    WordAdvisorAdvice(text, SPEAKER_TEXT_AREAS[2], ACT_ATTACK, -1);
+    EXPECT_EQ(text, "The world is too unsettled for an act this severe; it could tip the region into open war. ");
+    RegionPeaceLevels[region] = 5;
+    text.clear();
+    WordAdvisorAdvice(text, SPEAKER_TEXT_AREAS[2], ACT_ATTACK, -1);
+    EXPECT_TRUE(text == "Tensions are already high. This would raise them further. " ||
+                text == "Given the present climate, this could easily escalate. ")
+        << text;
+    RegionPeaceLevels[region] = keptRegion;
+    PutF32(WORLD_Record + 302, kept);
+}
+
+// A coup's covert part quotes the U.S. LER in whole per cent.
+TEST_F(Opinions, ACoupsExplanationQuotesTheLeadershipRating)
+{
+    CUR_USSummary->LER = 0.25;
+    std::string text = "\"";
+    ExplainAction(text, ACT_COUP, SPEAKER_TEXT_AREAS[0], SPEAKER_TEXT_AREAS[1]);
+    EXPECT_NE(text.find("With our leadership rating at 25%, a failed coup would be hard to explain away."),
+              std::string::npos)
+        << text;
 }
 
 } // namespace

@@ -434,4 +434,44 @@ TEST_F(Scandals, TheSecondPhasesTraitorLeavesNobodyToSpeakForHim)
     GAME_EndReason = 0;
 }
 
+// Without a severity an advisor loses 5 + (0..9) and a President 2 + (0..8):
+// draws of 9 and 0 cost the advisor 14 and the President 7 (14 / 2 - 0);
+// a President's scandal drawn at 8 costs him 10 and 0.10 of the LER.
+TEST_F(Scandals, AScandalWithoutASeverityDrawsItsOwnHit)
+{
+    TAdvisorProfile* p = ADV_Cabinet[3];
+    p->Popularity = p->Leadership = 60.0f;
+    GameState.Popularity = 50.0f;
+    CUR_USSummary->LER = 0.5;
+    Crt_Srand(SeedDrawing({{1, 15, 1}, {0, 9, 9}, {0, 3, 0}}));
+    AdvisorScandal("scan_adv.txt", p->ID, -1);
+    EXPECT_FLOAT_EQ(p->Popularity, 46.0f);
+    EXPECT_FLOAT_EQ(p->Leadership, 46.0f);
+    EXPECT_FLOAT_EQ(GameState.Popularity, 43.0f);
+    EXPECT_NEAR(CUR_USSummary->LER, 0.43, 1e-9);
+    GameState.Popularity = 50.0f;
+    CUR_USSummary->LER = 0.5;
+    Crt_Srand(SeedDrawing({{0, 8, 8}, {1, 14, 1}}));
+    PresidentScandal("scan_pre.txt", p->ID, 0, -1);
+    EXPECT_FLOAT_EQ(GameState.Popularity, 40.0f);
+    EXPECT_NEAR(CUR_USSummary->LER, 0.4, 1e-9);
+}
+
+// An attempt at one chance in two kills on a draw of 0..49 and fails on 50.
+TEST_F(Scandals, AnEvenChanceAttemptFailsOnFifty)
+{
+    SIM_Port.AssassinatePlayer = [](uint8_t) { g_hookCalls.push_back("AssassinatePlayer"); };
+    VRELL_State.CabPos = 2;
+    const int16_t traitor = ADV_Cabinet[2]->ID;
+    Crt_Srand(SeedDrawing({{0, 99, 50}}));
+    AttemptAssassination(0.5, traitor);
+    EXPECT_TRUE(g_hookCalls.empty());
+    EXPECT_EQ(Count(ET_VV_ACTION, 4), 1) << "queued again";
+    Crt_Srand(SeedDrawing({{0, 99, 49}}));
+    AttemptAssassination(0.5, traitor);
+    EXPECT_EQ(g_hookCalls, std::vector<std::string>{"AssassinatePlayer"});
+    EXPECT_EQ(GAME_EndReason, 2666);
+    GAME_EndReason = 0;
+}
+
 } // namespace
