@@ -12,6 +12,8 @@
 #include "engine/rleimage.h"
 #include "sectors/sectorbar.h"
 #include "shell/sectorscreens.h"
+#include "advisors/ADVISOR1.h"
+#include "platform/mw.h"
 #include "sim/QSTUFF.h"
 
 namespace {
@@ -288,6 +290,32 @@ TEST_F(CallButtons, EachNamesItsAdvisorAndShowsTheLookOfHisCondition)
     FreeAdvisor(old);
     ExpectLook(1, 49, 44, 49, 54, 59);
     ExpectText(1, posts[1]);
+}
+
+// A status bar of height 60 fills the truncation of 60 x its fraction
+// upwards from its bottom line, 10 wide: half is 30 rows, 0.999 is 59, more
+// than the whole stops at 60 and a negative fraction draws nothing.
+TEST_F(Cabinet, AStatusBarRisesByItsFractionOfItsHeight)
+{
+    const struct {
+        double Fraction;
+        int Rows;
+    } cases[] = {{0.5, 30}, {0.999, 59}, {1.5, 60}, {-0.2, 0}};
+    for (const auto& c : cases) {
+        MW_BackColor(0);
+        MW_EraseRect(0, 0, 640, 480);
+        DrawStatusBar(100, 200, 60, 10, c.Fraction, 24);
+        int rows = 0;
+        for (int y = 120; y <= 210; y++) rows += MW_GetPixel(104, y) == 24;
+        EXPECT_EQ(rows, c.Rows) << c.Fraction;
+        if (c.Rows == 0) continue;
+        EXPECT_EQ(MW_GetPixel(100, 200), 24) << "the bottom line is the bar's";
+        EXPECT_EQ(MW_GetPixel(100, 201 - c.Rows), 24);
+        EXPECT_NE(MW_GetPixel(100, 200 - c.Rows), 24);
+        EXPECT_EQ(MW_GetPixel(109, 200), 24);
+        EXPECT_NE(MW_GetPixel(110, 200), 24) << "ten wide";
+        EXPECT_NE(MW_GetPixel(99, 200), 24);
+    }
 }
 
 } // namespace
