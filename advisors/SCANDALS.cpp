@@ -205,7 +205,7 @@ void QueueAssassinationAttempt(int32_t parent, float chance, int16_t id, int16_t
     q.Probability = chance;
     q.VVCaseId = -1;
     AddQueueEntry(&q);
-    if (days < VRELL_AssassinationMinDays) VRELL_AssassinationMinDays = days;
+    if (days < AssassinationMinDays) AssassinationMinDays = days;
 }
 
 void AttemptAssassination(double chance, int16_t id)
@@ -220,7 +220,7 @@ void AttemptAssassination(double chance, int16_t id)
         CallHook(SIM_Port.AssassinatePlayer, uint8_t(0));
         return;
     }
-    QueueAssassinationAttempt(-1, float(chance), id, int16_t(VRELL_AssassinationMinDays));
+    QueueAssassinationAttempt(-1, float(chance), id, int16_t(AssassinationMinDays));
 }
 
 static void QueueHit(int16_t type, int32_t parent, int16_t caseId, float probability, int16_t acting, int16_t victim,
@@ -342,7 +342,7 @@ void CovertDisciplineResult(int16_t id)
             if (warRoom) ADV_TraitorRemovalPending = 1;
             else RemoveTraitor();
         } else {
-            VRELL_InnocentsDisciplined++;
+            InnocentsDisciplined++;
             for (int16_t d = 2; d <= 4; d++) QueuePresidentScandal(int8_t(p->ID), 10, 0, d, d);
             QueueAssassinationAttempt(-1, 0.5f, traitorId, 2);
         }
@@ -369,7 +369,7 @@ void CovertDisciplineResult(int16_t id)
     if (!speaker) speaker = traitor;
     if (speaker) PostAccusationCinematic(speaker->FileID, 0, 1);
     QueueAssassinationAttempt(-1, 0.5f, traitorId, 1);
-    VRELL_InnocentsDisciplined++;
+    InnocentsDisciplined++;
     for (int16_t d = 2; d <= 4; d++) QueuePresidentScandal(int8_t(p->ID), 10, 0, d, d);
     RestoreScreenRect(nullptr, 0, 0, 639, 479);
     ShowCursor();

@@ -280,8 +280,8 @@ static void ResetVrellForNewWorld()
     VRELL_AlarmShown = 0;
     VRELL_State.AlarmDeadline = VRELL_State.AlarmStart = VRELL_State.AlarmMidpoint = 0;
     VRELL_State.AlarmFlag = 0;
-    VRELL_AssassinationMinDays = 999;
-    VRELL_InnocentsDisciplined = 0;
+    AssassinationMinDays = 999;
+    InnocentsDisciplined = 0;
     VRELL_IntroPending = 0;
 }
 

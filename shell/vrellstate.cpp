@@ -37,8 +37,8 @@ static const bool g_builtInValuesSet = (std::memcpy(VRELL_Values, VRELL_BuiltInV
 uint8_t VRELL_AlarmShown = 0;
 uint8_t VRELL_CancelWholeGame = 1;
 int32_t VRELL_Step6AlarmMode = 1;
-int32_t VRELL_AssassinationMinDays = 999;
-int32_t VRELL_InnocentsDisciplined = 0;
+int32_t AssassinationMinDays = 999;
+int32_t InnocentsDisciplined = 0;
 TVVEvent* VRELL_CaseListHead = nullptr;
 TVVEvent* VRELL_CaseListTail = nullptr;
 

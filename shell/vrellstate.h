@@ -93,8 +93,8 @@ extern int32_t VRELL_Step6AlarmMode;  // the alarm mode of the last nuclear step
 // The advisors' marks on the traitor game, reset by a new world: the
 // shortest delay of any attempt on the President queued so far (999 at
 // start) and the disciplines of innocent advisors (nothing reads that count).
-extern int32_t VRELL_AssassinationMinDays;
-extern int32_t VRELL_InnocentsDisciplined;
+extern int32_t AssassinationMinDays;
+extern int32_t InnocentsDisciplined;
 
 // A suspect row of a traitor case.
 constexpr uint8_t SUSPECT_UNKNOWN = 255;   // shown "Advisor Unknown"

@@ -69,8 +69,8 @@ protected:
         ADV_Active = 0;
         ADV_TraitorRemovalPending = 0;
         ClearVrellState();
-        VRELL_AssassinationMinDays = 999;
-        VRELL_InnocentsDisciplined = 0;
+        AssassinationMinDays = 999;
+        InnocentsDisciplined = 0;
         SIM_Port = TSimPort{};
         ADV_Port = TAdvisorPort{};
     }

@@ -198,9 +198,9 @@ TEST_F(Scandals, TheTraitorsAttemptKillsThePresidentOrIsTriedAgain)
     EXPECT_TRUE(g_hookCalls.empty());
     EXPECT_NE(Find(ET_VV_ACTION, 4, Now() + 999u * 86400u), nullptr) << "again after the shortest delay (999 days)";
     QueueAssassinationAttempt(-1, 0.5f, traitor, 3);
-    EXPECT_EQ(VRELL_AssassinationMinDays, 3);
+    EXPECT_EQ(AssassinationMinDays, 3);
     QueueAssassinationAttempt(-1, 0.5f, traitor, 5);
-    EXPECT_EQ(VRELL_AssassinationMinDays, 3) << "only a shorter delay is kept";
+    EXPECT_EQ(AssassinationMinDays, 3) << "only a shorter delay is kept";
     ADV_Cabinet[2]->Condition = ADVCOND_KILLED;
     AttemptAssassination(1.0, traitor);
     EXPECT_TRUE(g_hookCalls.empty()) << "a traitor out of office tries nothing";
@@ -255,7 +255,7 @@ TEST_F(Scandals, TheCovertDisciplineOfAnInnocentCostsThePresident)
     ASSERT_NE(attempt, nullptr);
     EXPECT_EQ(attempt->ActingCountry, traitor);
     EXPECT_DOUBLE_EQ(attempt->Probability, 0.5);
-    EXPECT_EQ(VRELL_InnocentsDisciplined, 1);
+    EXPECT_EQ(InnocentsDisciplined, 1);
     EXPECT_EQ(HistoryRecordCount(), histories + 1);
     THistoryRec h;
     ASSERT_TRUE(ReadHistory(&h, histories));
@@ -310,12 +310,12 @@ TEST_F(Scandals, TheTraitorsDisciplineSucceedsOnARollOfFiftyOrLess)
     ASSERT_NE(attempt, nullptr);
     EXPECT_EQ(attempt->ActingCountry, id);
     EXPECT_EQ(Count(ET_SCANDAL, 0), 3);
-    EXPECT_EQ(VRELL_InnocentsDisciplined, 1);
+    EXPECT_EQ(InnocentsDisciplined, 1);
     Crt_Srand(SeedDrawing({{1, 100, 50}}));
     CovertDisciplineResult(id);
     EXPECT_NE(ADV_Cabinet[2]->ID, id);
     EXPECT_EQ(VRELL_State.Phase, 2);
-    EXPECT_EQ(VRELL_InnocentsDisciplined, 1);
+    EXPECT_EQ(InnocentsDisciplined, 1);
 }
 
 // In the last phase nothing else is drawn before the removal's scandal
@@ -472,6 +472,34 @@ TEST_F(Scandals, AnEvenChanceAttemptFailsOnFifty)
     EXPECT_EQ(g_hookCalls, std::vector<std::string>{"AssassinatePlayer"});
     EXPECT_EQ(GAME_EndReason, 2666);
     GAME_EndReason = 0;
+}
+
+// The traitor disciplined while the war room is open: his removal waits for
+// the room to close, where it moves the plot on and opens the maps sector;
+// outside the room an innocent's death opens the maps at once.
+TEST_F(Scandals, ADisciplineInTheWarRoomLeavesTheRemovalForItsClose)
+{
+    ADV_Port.InitPhase2 = [] { g_hookCalls.push_back("InitPhase2"); };
+    ADV_Port.EnterVrellPhase = [](uint8_t) {};
+    ADV_Port.OpenMapsSector = [] { g_hookCalls.push_back("OpenMapsSector"); };
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 1;
+    VRELL_State.CabPos = 2;
+    const int16_t id = ADV_Cabinet[2]->ID;
+    GameState.InWarRoom = 1;
+    Crt_Srand(SeedDrawing({{1, 100, 1}}));
+    CovertDisciplineResult(id);
+    GameState.InWarRoom = 0;
+    EXPECT_EQ(ADV_TraitorRemovalPending, 1);
+    EXPECT_EQ(VRELL_State.Phase, 1) << "the plot waits";
+    EXPECT_TRUE(g_hookCalls.empty());
+    RemoveTraitor();
+    EXPECT_EQ(VRELL_State.Phase, 2);
+    EXPECT_EQ(ADV_TraitorRemovalPending, 0);
+    EXPECT_EQ(g_hookCalls, (std::vector<std::string>{"InitPhase2", "OpenMapsSector"}));
+    g_hookCalls.clear();
+    CovertDisciplineResult(ADV_Cabinet[4]->ID);
+    EXPECT_EQ(g_hookCalls, std::vector<std::string>{"OpenMapsSector"});
 }
 
 } // namespace
