@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "advisors/ADVISOR1.h"
+#include "advisors/gestures.h"
 #include "advisors/reportfillers.h"
+#include "engine/VEXILGUI.h"
 #include "sim/COMBAT.h"
 #include "report_fixture.h"
 
@@ -235,6 +238,31 @@ TEST_F(StaffReport, ATemplateNameOutsideTheGameDirectoryIsRefused)
     GameState.MAP_ViewKind = 2;
     EXPECT_EXIT(BuildStaffReport(REPORT_DEFENSE), ::testing::ExitedWithCode(99), "");
     fs::remove(dir.parent_path() / "rpt3c.txt");
+}
+
+// The office's panel asks for the report of the advisor's post; the CIA
+// Director's and the Economic Advisor's posts (4 and 5) pass over the news
+// (kind 4) to the CIA's and the economic report.
+TEST_F(StaffReport, TheOfficePanelShowsThePostsOwnReport)
+{
+    GameState.MAP_ViewKind = 0;
+    for (int kind = 3; kind <= 6; kind++) WriteTemplate(ReportTemplateName("advrpt0w.txt", kind, 0).c_str(),
+                                                        "@mYtemplate of kind " + std::to_string(kind));
+    TWindow* w = NewWindow(10, 240, 600, 160, 0, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    TAdvisorProfile advisor{};
+    ADV_CurrentAdvisor = &advisor;
+    const int want[3] = {3, 5, 6};
+    for (int slot = 3; slot <= 5; slot++) {
+        advisor.CabPos = int8_t(slot);
+        StaffReport_GENERATE(w);
+        EXPECT_NE(std::string(ADV_ReportBuffer).find("template of kind " + std::to_string(want[slot - 3])),
+                  std::string::npos)
+            << "post " << slot << ": " << ADV_ReportBuffer;
+        StaffReport_CLOSE(w);
+    }
+    ADV_CurrentAdvisor = nullptr;
+    FreeWindow(w);
 }
 
 } // namespace
