@@ -467,4 +467,19 @@ TEST_F(Opinions, ACoupsExplanationQuotesTheLeadershipRating)
         << text;
 }
 
+// A hostile act against a country at relation 2 (stance class -1) draws its
+// three speakers' sentences among the class's five, the fifth included.
+TEST_F(Opinions, AHostileActDrawsAmongAllFiveSentencesOfItsClass)
+{
+    SeatCabinet(4);
+    uint8_t answer[3] = {};
+    bool fifth = false;
+    for (uint32_t seed = 1; seed <= 40 && !fifth; seed++) {
+        Crt_Srand(seed);
+        const std::string text = BuildSituationAnalysis(POST_CIA, ACT_ESPIONAGE, 2, answer);
+        fifth = text.find("If we are careful, Country20 will get the message without a wider conflict.") != std::string::npos;
+    }
+    EXPECT_TRUE(fifth);
+}
+
 } // namespace
