@@ -360,6 +360,77 @@ TEST_F(Reports, SecurityListsEveryThreatThatReachesTheLargest)
         << r.substr(0, 600);
 }
 
+// The largest threat is held at 50: a friend's military 80 and social 60
+// anxieties both reach it, the others (10) do not.
+TEST_F(Reports, SecurityHoldsTheLargestThreatAtFifty)
+{
+    int16_t c = -1;
+    for (int16_t i = 0; i < NUM_COUNTRIES && c < 0; ++i) {
+        if (i == US_COUNTRY) continue;
+        Crt_Srand(4242);
+        if (RelationLevel(US_COUNTRY, i) >= 4) c = i;
+    }
+    ASSERT_GE(c, 0);
+    TCountryStrategy s = Strategy(c);
+    s.MilitaryThreatAnxiety = 80;
+    s.SocialThreatAnxiety = 60;
+    s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = s.NuclearThreatAnxiety = 10;
+    SetStrategy(c, s);
+    TCountryNumbers n = Numbers(c);
+    n.SocialOutcry = 10;
+    SetNumbers(c, n);
+    Select(c);
+    Crt_Srand(4242);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+    EXPECT_TRUE(Has(r, Security(26) + Security(14) + ", " + Security(28) + Security(30))) << r.substr(0, 600);
+}
+
+// A rival is weak when each of its military, economic and nuclear figures
+// is at most a tenth of ours and its ambition at most 4.5 (ours: 25, 22
+// and 40). A military figure of 2.0 is weak; 3.0 is a strength; an
+// ambition of exactly 4.5 is still weak but named in the second list.
+TEST_F(Reports, SecurityCallsARivalWeakBelowATenthOfUs)
+{
+    int16_t c = -1;
+    for (int16_t i = 0; i < NUM_COUNTRIES && c < 0; ++i) {
+        if (i == US_COUNTRY) continue;
+        Crt_Srand(4242);
+        if (RelationLevel(US_COUNTRY, i) <= 3) c = i;
+    }
+    ASSERT_GE(c, 0);
+    const std::string lines19to22 = Security(19) + Security(20) + Security(21) + Security(22);
+    const std::string weak = Security(7) + Security(8) + Security(9) + Security(10) + Security(11) + lines19to22;
+    struct Case {
+        double military;
+        float ambition;
+        std::string want;
+    } cases[] = {
+        {2.0, 3.0f, weak + Security(61) + Security(24)},
+        {2.0, 4.5f, weak + Security(16) + Security(24)},
+        {3.0, 3.0f,
+         Security(7) + Security(8) + Security(12) + Security(13) + Security(14) + Security(18) + lines19to22 +
+             Security(14) + Security(24)},
+    };
+    for (const Case& k : cases) {
+        const double military = k.military;
+        TCountryNumbers n = Numbers(c);
+        n.Ambition = k.ambition;
+        n.SocialOutcry = 10;
+        SetNumbers(c, n);
+        TCountryRecord r = Country(c);
+        r.MilitaryInfluence = military;
+        r.EconomicInfluence = 1.0;
+        r.NuclearInfluence = 0.0;
+        SetCountry(c, r);
+        Crt_Srand(4242);
+        ASSERT_LE(RelationLevel(US_COUNTRY, c), 3);
+        Select(c);
+        Crt_Srand(4242);
+        const std::string text = Report(REPORT_NATIONAL_SECURITY, 2);
+        EXPECT_TRUE(Has(text, k.want)) << military << " " << k.ambition << text.substr(0, 900);
+    }
+}
+
 TEST_F(Reports, SecurityFigureSheetRoundsAtTheTenth)
 {
     TCountryStrategy s = Strategy(5);
@@ -702,6 +773,29 @@ TEST_F(Reports, EconomicConcernItsRankAndTheWordsForItsEnds)
         const std::string text = Report(REPORT_ECONOMIC, 0);
         EXPECT_TRUE(Has(text, c.Concern)) << c.Quality << text.substr(0, 400);
         EXPECT_TRUE(Has(text, c.Rank)) << c.Quality << text.substr(0, 400);
+    }
+}
+
+// The comparison of two fractions at a mark (the text ends at the mark):
+// equal when both, in thousandths and cut, are the same; a fraction of 1
+// or more is line 0.
+TEST_F(Reports, EconomicComparesTwoFractionsInThousandths)
+{
+    struct Case {
+        double Current, Previous;
+        std::string Text;
+    } cases[] = {
+        {0.5, 0.5, Economic(3) + "50.0%"},
+        {0.5009, 0.5001, Economic(3) + "50.0%"},
+        {0.5011, 0.5009, Economic(4) + Economic(6) + "50.0%" + Economic(7) + "50.1%"},
+        {0.4, 0.5, Economic(5) + Economic(6) + "50.0%" + Economic(7) + "40.0%"},
+        {1.0, 0.95, Economic(4) + Economic(6) + "95.0%" + Economic(7) + Economic(0)},
+        {1.2, 1.0, Economic(4) + Economic(6) + Economic(0) + Economic(7) + Economic(0)},
+    };
+    for (const Case& c : cases) {
+        RPT_Text = "[&]#";
+        CompareFractions(c.Current, c.Previous);
+        EXPECT_EQ(RPT_Text, "[" + c.Text + "]#") << c.Current << " " << c.Previous;
     }
 }
 
