@@ -895,4 +895,24 @@ TEST_F(Reports, NewsOfTheLastTwoYears)
     EXPECT_EQ(Count(r, "TI = "), NUM_MAJOR_POWERS);
 }
 
+
+// Without news every subject's block is its heading alone (under 70
+// characters), followed by line 19 and line 26, and line 26 once more ends
+// the list. The regional view's subjects are the region's ten members, its
+// bloc form with two blanks after "WTA:".
+TEST_F(Reports, NewsSubjectsWithoutNewsSayLine19)
+{
+    Select(5);
+    std::string r = Report(REPORT_NEWS, 0);
+    EXPECT_EQ(Count(r, "TI = "), NUM_MAJOR_POWERS);
+    // The selected country's own listing says line 19 too.
+    EXPECT_EQ(Count(r, News(19)), NUM_MAJOR_POWERS + 1) << r;
+    EXPECT_EQ(Count(r, " " + News(19) + News(26) + News(26)), 1) << r;
+    EXPECT_EQ(Count(r, "WTA:  "), 0);
+    r = Report(REPORT_NEWS, 1);
+    EXPECT_EQ(Count(r, "TI = "), 10);
+    EXPECT_EQ(Count(r, "WTA:  "), 10) << r;
+    EXPECT_EQ(Count(r, News(19)), 10 + 1) << r;
+}
+
 } // namespace
