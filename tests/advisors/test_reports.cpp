@@ -532,6 +532,32 @@ TEST_F(Reports, StateAidOfAKindNotReceivedIsZero)
     EXPECT_EQ(rows, 2);
 }
 
+// The aid ranking of our bloc (team 1: the U.S. and the countries whose
+// number leaves 1 when divided by 3, 1 .. 172). A candidate whose key
+// passes the best's makes the best the second; one whose key equals the
+// best's takes the second place. Only the U.S. receives military aid (the
+// others' numbers are not multiples of 6): it leads and Country1, the
+// first, follows it. Nobody receives intelligence or nuclear aid: every key
+// is 0, Country1 stays the best and the last candidate, 172, is second.
+TEST_F(Reports, StateRanksOurBlocsAidReceiversWithTiesToTheLast)
+{
+    Select(5);
+    const std::vector<std::string> lines = Lines(Report(REPORT_STATE, 0));
+    auto places = [&](const std::string& kind) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i + 2 < lines.size(); ++i)
+            if (lines[i].rfind(kind, 0) == 0 && lines[i].size() < kind.size() + 3)
+                for (size_t k = 1; k <= 2; ++k) names.push_back(lines[i + k].substr(0, 22));
+        return names;
+    };
+    const std::vector<std::string> military = places("Military"), intelligence = places("Intelligence"),
+                                   nuclear = places("Nuclear");
+    const std::string first = "  Country1            ", last = "  Country172          ";
+    EXPECT_EQ(military, (std::vector<std::string>{"  Country162          ", first}));
+    EXPECT_EQ(intelligence, (std::vector<std::string>{first, last}));
+    EXPECT_EQ(nuclear, (std::vector<std::string>{first, last}));
+}
+
 // ---- Defense ------------------------------------------------------------------------------------
 
 TEST_F(Reports, DefenseRanksTheCountryInItsRegion)
