@@ -759,6 +759,31 @@ TEST_F(Reports, IntelligenceDrawsAWindowForACoupAndNamesSuspicionOnce)
     EXPECT_TRUE(Has(r, Intel(30)));
 }
 
+// A warning is known in detail when our espionage in the country is above
+// 100 (at 100 it is only suspicious activity), within a window of 45 to 90
+// days: 20 days ahead always, 100 days ahead never. Level 3 names line 28.
+TEST_F(Reports, IntelligenceReadsAWarningAboveAHundredOfEspionage)
+{
+    for (uint32_t spent : {100u, 101u}) {
+        TCountryAssets a = Assets(20);
+        a.EspionageSpent[0] = spent;
+        SetAssets(20, a);
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 3, 20, 20, 20 * 86400);
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 2, 21, 21, 100 * 86400);
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_FALSE(Has(r, "Country21")) << spent;
+        if (spent == 100) {
+            EXPECT_TRUE(Has(r, "There is suspicious activity in Country20" + Intel(12))) << r.substr(0, 600);
+            EXPECT_FALSE(Has(r, "Warning..."));
+        } else {
+            EXPECT_TRUE(Has(r, Intel(14) + "Warning...Country20, on Jan 21, 1993, will ")) << r.substr(0, 600);
+            EXPECT_TRUE(Has(r, " be performing " + Intel(28) + " buildup.")) << r.substr(0, 600);
+            EXPECT_FALSE(Has(r, "suspicious activity"));
+        }
+    }
+}
+
 TEST_F(Reports, IntelligenceShowsAnAnxietyOfExactlyAHundredAsSuch)
 {
     TCountryStrategy s = Strategy(5);
