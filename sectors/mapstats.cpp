@@ -469,8 +469,12 @@ void LocateOnMap(int16_t country)
     GameState.HoverCountry = GameState.PointerCountry = -1;
     const int16_t oldRegion = GameState.CurrentRegion;
     SelectCountry(country);
-    if (GameState.ScreenCode == SCREEN_REGION_VIEW && GameState.CurrentRegion != oldRegion) {
-        LoadMap(GameState.CurrentRegion, 1);
+    // The war room's regional view, like the maps', follows the country to its region.
+    const bool warRoom = GameState.ScreenCode == 601;
+    const bool regional = GameState.ScreenCode == SCREEN_REGION_VIEW || (warRoom && WAR_RegionalView);
+    if (regional && GameState.CurrentRegion != oldRegion) {
+        if (warRoom) WarRoomRegionalView(nullptr); // its filter comes back over the new map
+        else LoadMap(GameState.CurrentRegion, 1);
     } else {
         if (!MAP_FilterShown) MAP_SelectedArea = SaveCountryArea(country);
         PaintCountry(country, GameState.SelectColour);

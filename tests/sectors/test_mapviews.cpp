@@ -11,6 +11,7 @@
 #include "sectors/LEGENDS1.h"
 #include "sectors/MAPVIEW1.h"
 #include "sectors/mapfilter.h"
+#include "sectors/mapstats.h"
 #include "sectors/screen_fixture.h"
 #include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
@@ -130,6 +131,28 @@ TEST_F(MapViews, TheRegionalViewButtonReloadsTheRegionKeepingTheSelection)
     EXPECT_LT(CountInMap(3), 501 * 271 / 2);
     EXPECT_EQ(CountInMap(254), lit);
     EXPECT_NE(MAP_SelectedArea, nullptr);
+}
+
+// The Country Locator on the regional view follows the chosen country to
+// its region's map; on the world view the map stays.
+TEST_F(MapViews, TheLocatorOnTheRegionalViewLoadsTheChosenCountrysRegion)
+{
+    const int16_t c = CountryOnItsRegionMap();
+    ASSERT_NE(c, -1);
+    SelectCountry(c);
+    OnShow(SCREEN_REGION_VIEW, GameState.CurrentRegion);
+    auto locateNext = [this] {
+        Script("wait 50\nkey 0x5000\nwait 50\nkey 0x1C0D\n"); // one down, Enter
+        CountryLocator();
+    };
+    locateNext(); // the next country lies in the next region
+    EXPECT_EQ(GameState.CurrentCountry, c + 1);
+    EXPECT_EQ(GameState.CurrentRegion, (c + 1) % 17);
+    EXPECT_EQ(MAP_CurrentMap, (c + 1) % 17);
+    OnShow(SCREEN_WORLD_VIEW, MAP_WORLD);
+    locateNext();
+    EXPECT_EQ(GameState.CurrentCountry, c + 2);
+    EXPECT_EQ(MAP_CurrentMap, MAP_WORLD);
 }
 
 TEST_F(MapViews, FromTheRegionToTheWorldTheOverlayGoesOffAndTheLegendStays)

@@ -334,5 +334,19 @@ TEST_F(WarRoomScreen, TheLocatorRefreshesTheFiguresOnlyWithoutAFilter)
     locateNext();
     EXPECT_EQ(refreshes, 1);
 }
-} // namespace
 
+// On the war room's regional view the locator follows the chosen country to
+// its region's map, as on the maps sector's.
+TEST_F(WarRoomScreen, TheLocatorOnTheRegionalViewLoadsTheChosenCountrysRegion)
+{
+    Play(RegionalView());
+    ASSERT_EQ(WAR_RegionalView, 1);
+    const int16_t next = int16_t(GameState.CurrentCountry + 1);
+    ASSERT_NE(CountryRegion(next), GameState.CurrentRegion);
+    Script("wait 50\nkey 0x5000\nwait 50\nkey 0x1C0D\n");
+    CountryLocator();
+    EXPECT_EQ(GameState.CurrentCountry, next);
+    EXPECT_EQ(MAP_CurrentMap, CountryRegion(next));
+    EXPECT_EQ(WAR_RegionalView, 1);
+}
+} // namespace
