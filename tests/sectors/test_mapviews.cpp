@@ -12,6 +12,7 @@
 #include "sectors/MAPVIEW1.h"
 #include "sectors/mapfilter.h"
 #include "sectors/mapstats.h"
+#include "sectors/overview.h"
 #include "sectors/screen_fixture.h"
 #include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
@@ -153,6 +154,56 @@ TEST_F(MapViews, TheLocatorOnTheRegionalViewLoadsTheChosenCountrysRegion)
     locateNext();
     EXPECT_EQ(GameState.CurrentCountry, c + 2);
     EXPECT_EQ(MAP_CurrentMap, MAP_WORLD);
+}
+
+// Each statistics page places and sizes its window by the widest value:
+// rear (145, 255), w x 8 + 306 by 68; right (0, 289), w x 8 + 266 by 158;
+// front (65, 65), w x 8 + 306 by 128; left (160, 235), w x 8 + 266 by 168.
+// Labels from x 14 in colour 20, values at the page's value column in 255.
+TEST_F(MapViews, EachStatisticsPagePlacesItsWindowByItsWidestValue)
+{
+    SelectCountry(CountryOnItsRegionMap());
+    GameState.ScreenCode = SCREEN_COUNTRY_VIEW;
+    struct Page {
+        void (*open)(TControl*);
+        int page, x, y, base, height, valueColumn;
+    };
+    const Page pages[] = {{StatsPage_REAR, 0, 145, 255, 306, 68, 262},
+                          {StatsPage_RIGHT, 1, 0, 289, 266, 158, 222},
+                          {StatsPage_FRONT, 2, 65, 65, 306, 128, 262},
+                          {StatsPage_LEFT, 3, 160, 235, 266, 168, 222}};
+    static int labelPixels, valuePixels;
+    static int valueColumn;
+    for (const Page& p : pages) {
+        size_t widest = 0;
+        for (const TStatsRow& r : StatsPageRows(p.page))
+            widest = std::max(widest, r.Measured.empty() ? r.Value.size() : r.Measured.size());
+        labelPixels = valuePixels = 0;
+        valueColumn = p.valueColumn;
+        // While the page waits: its first row's label and value.
+        auto saved = GUI_BackgroundFlicRuns;
+        GUI_BackgroundFlicRuns = [] {
+            const TControl& w = MAP_StatsWindow->Head;
+            if (!TestWindowFlags(MAP_StatsWindow, WIN_RUNNING)) return 0;
+            labelPixels = valuePixels = 0;
+            for (int y = w.Y + 14; y < w.Y + 24; ++y) {
+                for (int x = w.X + 14; x < w.X + valueColumn - 8; ++x) labelPixels += Pixel(x, y) == 20;
+                for (int x = w.X + valueColumn; x < w.X + w.W - 4; ++x) valuePixels += Pixel(x, y) == 255;
+            }
+            return 0;
+        };
+        Script("wait 40\nkey Enter\n");
+        p.open(nullptr);
+        GUI_BackgroundFlicRuns = saved;
+        const TControl& w = MAP_StatsWindow->Head;
+        EXPECT_EQ(w.X, p.x) << p.page;
+        EXPECT_EQ(w.Y, p.y) << p.page;
+        EXPECT_EQ(w.W, int(widest) * 8 + p.base) << p.page;
+        EXPECT_EQ(w.H, p.height) << p.page;
+        EXPECT_GT(labelPixels, 20) << p.page;
+        EXPECT_GT(valuePixels, 5) << p.page;
+        EXPECT_FALSE(TestWindowFlags(MAP_StatsWindow, WIN_RUNNING)) << p.page;
+    }
 }
 
 TEST_F(MapViews, FromTheRegionToTheWorldTheOverlayGoesOffAndTheLegendStays)
