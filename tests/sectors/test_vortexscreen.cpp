@@ -111,4 +111,28 @@ TEST_F(VortexScreen, TheCountryItOpensOnIsSelectedSoTheOneBeforeKeepsItsRecords)
     VortexScreen_CLOSE();
 }
 
+// While the vortex is on show, an ambient sound falls due every 5000 to
+// 8000 ticks; before it is due, nothing changes; off the vortex, nothing.
+// (No sound is loaded here: only the timing is seen.)
+TEST_F(VortexScreen, TheAmbientSoundsComeEveryFiveToEightThousandTicks)
+{
+    GameState.ScreenCode = 100;
+    for (int i = 0; i < 20; ++i) {
+        VORTEX_NextSoundTime = SOSClock;
+        ServiceVortexAmbience();
+        const uint32_t pause = VORTEX_NextSoundTime - SOSClock;
+        EXPECT_GE(pause, 5000u);
+        EXPECT_LE(pause, 8000u);
+    }
+    const uint32_t due = SOSClock + 100;
+    VORTEX_NextSoundTime = due;
+    ServiceVortexAmbience();
+    EXPECT_EQ(VORTEX_NextSoundTime, due);
+    GameState.ScreenCode = 200;
+    const uint32_t now = SOSClock;
+    VORTEX_NextSoundTime = now;
+    ServiceVortexAmbience();
+    EXPECT_EQ(VORTEX_NextSoundTime, now);
+}
+
 } // namespace
