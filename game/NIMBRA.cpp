@@ -149,7 +149,7 @@ static void UnpaintHover()
 // Rest on the map for a quarter of a second: the country under the pointer lights up.
 void HoverTest()
 {
-    if (!OnMapZone(g_hoverZone) || !IsMapScreen() || MAP_CommandBoxOpen || ActionPanelShown ||
+    if (!OnMapZone(g_hoverZone) || !IsMapScreen() || AIDBOX_AidWindowShown || ActionPanelShown ||
         ADV_StaffReportOpen)
         return;
     int16_t found = CountryAtPoint((int16_t)GameState.PointerX, (int16_t)GameState.PointerY);
@@ -246,7 +246,7 @@ void HandleMove()
         if (OnMapZone(g_hoverZone) && GameState.CrosshairActive) {
             if (GameState.CrosshairDrawn) RemoveCrosshair();
             DrawCrosshairAtPointer();
-        } else if (!OnMapZone(g_hoverZone) && !ActionPanelShown && !MAP_CommandBoxOpen &&
+        } else if (!OnMapZone(g_hoverZone) && !ActionPanelShown && !AIDBOX_AidWindowShown &&
                    !ADV_InterruptWindowOpen && GameState.HoverCountry != -1 &&
                    GameState.HoverCountry != GameState.CurrentCountry) {
             UnpaintHover();
@@ -319,7 +319,7 @@ void PointerHoverHook(int x, int y, THotSpot* zone, TControl* control)
     else if (GameState.ScreenCode == SCREEN_INTRUSION_ROOM) IntrusionRoomHover(control);
     else if (GUI_CursorShape != 0) SetCursorShape(0);
     if (GameState.StatusHelpOn) ShowObjectHelp(zone, control);
-    if (OnMapZone(zone) && !ActionPanelShown && !MAP_CommandBoxOpen && !AidBudgetShown &&
+    if (OnMapZone(zone) && !ActionPanelShown && !AIDBOX_AidWindowShown && !AidBudgetShown &&
         !ADV_InterruptWindowOpen) {
         if (!GameState.CrosshairActive) {
             HideCursor();
@@ -527,7 +527,7 @@ bool MainLoopPass()
         g_hoverZone = FindZoneAt(GUI_ScreenStack, ev.X, ev.Y);
     }
 
-    const bool windowsUp = MAP_CommandBoxOpen || ActionPanelShown || AidBudgetShown || ADV_InterruptWindowOpen;
+    const bool windowsUp = AIDBOX_AidWindowShown || ActionPanelShown || AidBudgetShown || ADV_InterruptWindowOpen;
     if (OnMapZone(g_hoverZone) && !windowsUp && IsCrosshairScreen() && !GameState.CrosshairActive) {
         acted = true;
         HideCursor();
@@ -544,7 +544,7 @@ bool MainLoopPass()
     if (VORTEX_VirtualHostCorner && g_hoverZone == VORTEX_VirtualHostCorner) {
         if (!VirtualHostOpen) {
             acted = true;
-            if (MAP_CommandBoxOpen) CloseBoxAndRestoreClock();
+            if (AIDBOX_AidWindowShown) CloseBoxAndRestoreClock();
             if (!ADV_InterruptWindowOpen) OpenVortexHostPanel();
         }
     } else if (VirtualHostOpen) {
@@ -552,7 +552,7 @@ bool MainLoopPass()
         CloseVortexHostPanel();
     }
     if (MAP_EdgeZone && g_hoverZone == MAP_EdgeZone) {
-        if (!MAP_FilterPanelOpen && !MAP_CommandBoxOpen) {
+        if (!MAP_FilterPanelOpen && !AIDBOX_AidWindowShown) {
             acted = true;
             // Back from the advisors' consultation the box keeps the clock
             // state it had before the consultation.
@@ -560,7 +560,7 @@ bool MainLoopPass()
             OpenCommandBox();
             SetClockRunning(0);
         }
-    } else if (MAP_CommandBoxOpen && !ActionPanelShown) {
+    } else if (AIDBOX_AidWindowShown && !ActionPanelShown) {
         acted = true;
         CloseBoxAndRestoreClock();
     }

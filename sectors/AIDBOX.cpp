@@ -691,7 +691,7 @@ void AidSend_HELP()
 
 void AidWindow_OPEN()
 {
-    MAP_CommandBoxOpen = 1;
+    AIDBOX_AidWindowShown = 1;
     OverviewButtons(CS_HIDDEN);
     GUI_FlicStepping = 0;
     if (MAP_EdgeZone) ResizeControl(&MAP_EdgeZone->Head, EDGE_WIDE, -1);
@@ -713,7 +713,7 @@ void AidWindow_CLOSE(TWindow*)
     if (MAP_EdgeZone) ResizeControl(&MAP_EdgeZone->Head, EDGE_NARROW, -1);
     OverviewButtons(CS_NORMAL);
     GUI_FlicStepping = 1;
-    MAP_CommandBoxOpen = 0;
+    AIDBOX_AidWindowShown = 0;
     for (TSpinArrows* s : AIDBOX_AidSpins)
         if (s) SetControlState(&s->Head, CS_NORMAL);
     for (TControl* c : AIDBOX_CategoryButtons)
@@ -805,12 +805,12 @@ void FreeCommandBox(TScreen* screen)
     for (TControl*& c : AIDBOX_CategoryButtons) c = nullptr;
     for (TSpinArrows*& s : AIDBOX_AidSpins) s = nullptr;
     AIDBOX_UndoButton = AIDBOX_SendButton = nullptr;
-    MAP_CommandBoxOpen = 0;
+    AIDBOX_AidWindowShown = 0;
 }
 
 void OpenCommandBox()
 {
-    if (!AIDBOX_AidWindow || MAP_CommandBoxOpen) return;
+    if (!AIDBOX_AidWindow || AIDBOX_AidWindowShown) return;
     if (!ReturnToActionBox) AIDBOX_ClockWasRunning = GameState.ClockIsRunning;
     OpenWindow(AIDBOX_AidWindow);
 }
@@ -820,5 +820,5 @@ void CloseCommandBox()
     if (!AIDBOX_AidWindow) return;
     if (AIDBOX_ActionDialog && TestWindowFlags(AIDBOX_ActionDialog, WIN_RUNNING)) CloseWindow(AIDBOX_ActionDialog);
     if (TestWindowFlags(AIDBOX_AidWindow, WIN_RUNNING)) CloseWindow(AIDBOX_AidWindow);
-    MAP_CommandBoxOpen = 0;
+    AIDBOX_AidWindowShown = 0;
 }

@@ -578,7 +578,7 @@ int16_t LoadMap(int16_t map, int16_t keepHighlights)
 {
     SetCursorShape(CURSOR_BUSY);
     const bool cross = CrosshairOff();
-    if (MAP_CommandBoxOpen) {
+    if (AIDBOX_AidWindowShown) {
         if (AidBudgetShown) CloseAidBudgetWindow();
         CloseCommandBox();
         SetClockRunning(1);

@@ -4,7 +4,7 @@
 void* MAP_HoverArea = nullptr;
 void* MAP_SelectedArea = nullptr;
 
-uint8_t MAP_CommandBoxOpen = 0;
+uint8_t AIDBOX_AidWindowShown = 0;
 uint8_t ActionPanelShown = 0;
 uint8_t AidBudgetShown = 0;
 uint8_t MAP_AidChanged = 0;

@@ -27,7 +27,7 @@ extern void* MAP_HoverArea;
 extern void* MAP_SelectedArea;
 
 // The Foreign Aid/Action command box.
-extern uint8_t MAP_CommandBoxOpen;
+extern uint8_t AIDBOX_AidWindowShown;
 extern uint8_t ActionPanelShown;
 extern uint8_t AidBudgetShown;
 extern uint8_t MAP_AidChanged;

@@ -74,7 +74,7 @@ TEST_F(CommandBox, AnActionOfEachCategoryIsQueuedWithItsDelay)
         QSTUFF_QueueCount = 0;
         for (TQueueRec& q : QSTUFF_Queue) q.timevalue = 0xFFFFFFFFu;
         OpenCommandBox();
-        ASSERT_EQ(MAP_CommandBoxOpen, 1);
+        ASSERT_EQ(AIDBOX_AidWindowShown, 1);
         EXPECT_EQ(AIDBOX_ClockWasRunning, 1);
         Play(Category(c.category));
         ASSERT_EQ(ActionPanelShown, 1) << c.code;
@@ -84,7 +84,7 @@ TEST_F(CommandBox, AnActionOfEachCategoryIsQueuedWithItsDelay)
         Play(Commit());
         // The dialog closed the box with it and the clock runs as it did.
         EXPECT_EQ(ActionPanelShown, 0);
-        EXPECT_EQ(MAP_CommandBoxOpen, 0);
+        EXPECT_EQ(AIDBOX_AidWindowShown, 0);
         EXPECT_EQ(GameState.CurrentAction, -1);
         EXPECT_EQ(GameState.ClockIsRunning, 1);
         ASSERT_EQ(QSTUFF_QueueCount, 1) << c.code;
@@ -226,9 +226,9 @@ TEST_F(CommandBox, TheUSIsNoTarget)
     OpenCommandBox();
     Play(Category(ACTCAT_SOCIAL) + "wait 1500\n");
     EXPECT_EQ(ActionPanelShown, 0);
-    EXPECT_EQ(MAP_CommandBoxOpen, 1);
+    EXPECT_EQ(AIDBOX_AidWindowShown, 1);
     CloseCommandBox();
-    EXPECT_EQ(MAP_CommandBoxOpen, 0);
+    EXPECT_EQ(AIDBOX_AidWindowShown, 0);
 }
 
 TEST_F(CommandBox, OnTheOverviewTheOpenBoxHidesItsButtonsAndGivesThemBack)
