@@ -8,6 +8,7 @@
 
 #include "advisors/ADVISOR1.h"
 #include "advisors/adv_fixture.h"
+#include "engine/window_sweep.h"
 #include "engine/VEXILGUI.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
@@ -55,13 +56,7 @@ protected:
         ADV_Cabinet[4] = nullptr;
         ADV_MenuMode = CONSULT_GENERAL;
         ForgetSharedControls(GUI_ScreenStack);
-        for (TScreen* s : GUI_ScreenStack->Screens)
-            if (s)
-                for (TControl*& c : s->Controls)
-                    if (c && (c->Kind == CTL_WINDOW || c->Kind == CTL_MODAL)) {
-                        FreeWindow(reinterpret_cast<TWindow*>(c));
-                        c = nullptr;
-                    }
+        FreeStackWindows(GUI_ScreenStack);
         ForgetVortexScreen();
         ADV_Screen = nullptr;
         ADV_ScreenIndex = -1;

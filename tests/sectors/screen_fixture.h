@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "engine/window_sweep.h"
 #include "engine/READFLC.h"
 #include "engine/scripted_loop.h"
 #include "engine/VEXILGUI.h"
@@ -48,14 +49,7 @@ protected:
     {
         if (VirtualHostOpen && VORTEX_VirtualHostWindow) CloseWindow(VORTEX_VirtualHostWindow);
         ForgetSharedControls(GUI_ScreenStack);
-        // The screens' sweep stops at a window: the windows go first.
-        for (TScreen* s : GUI_ScreenStack->Screens)
-            if (s)
-                for (TControl*& c : s->Controls)
-                    if (c && (c->Kind == CTL_WINDOW || c->Kind == CTL_MODAL)) {
-                        FreeWindow(reinterpret_cast<TWindow*>(c));
-                        c = nullptr;
-                    }
+        FreeStackWindows(GUI_ScreenStack);
         FreeScreenStack(GUI_ScreenStack);
         for (TScreen*& s : GUI_ScreenStack->Screens) {
             std::free(s);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/window_sweep.h"
 #include "advisors/ADVISOR1.h"
 #include "advisors/ADVISOR2.h"
 #include "advisors/advport.h"
@@ -76,13 +77,7 @@ protected:
         ADV_Active = 0;
         ADV_MenuMode = CONSULT_GENERAL;
         ForgetSharedControls(GUI_ScreenStack);
-        for (TScreen* s : GUI_ScreenStack->Screens)
-            if (s)
-                for (TControl*& c : s->Controls)
-                    if (c && (c->Kind == CTL_WINDOW || c->Kind == CTL_MODAL)) {
-                        FreeWindow(reinterpret_cast<TWindow*>(c));
-                        c = nullptr;
-                    }
+        FreeStackWindows(GUI_ScreenStack);
         ForgetVortexScreen();
         ADV_Screen = nullptr;
         ADV_ScreenIndex = -1;
