@@ -61,6 +61,16 @@ uint8_t WAR_FilterOn = 0;
 int16_t WAR_FilterMode = 0;
 int32_t WAR_SpinStep = 1, WAR_SpinDelay = 200, WAR_SpinRepeats = 0;
 
+// The main loop and SelectCountry know the filter as the war room's troop
+// display: on, and in its second kind for the Troop Movement Filter.
+void SetWarFilter(uint8_t on, int16_t mode)
+{
+    WAR_FilterOn = on;
+    WAR_FilterMode = mode;
+    WARROOM_TroopDisplay = on;
+    WARROOM_TroopDisplayKind2 = on && mode == 2;
+}
+
 namespace {
 uint8_t g_clockBeforeFilter = 0;
 uint32_t g_troopTotal = 0;
@@ -714,8 +724,7 @@ void ShowWarFilter(int16_t mode, bool fromButton)
     // The panel's states are saved once, by the first filter: a redraw or
     // a switch to the other filter would save them hidden and lose the panel.
     const bool firstFilter = !WAR_FilterOn;
-    WAR_FilterOn = 1;
-    WAR_FilterMode = mode;
+    SetWarFilter(1, int16_t(mode));
     for (int i = 0; i < 3; ++i)
         if (WAR_ActionButtons[i]) {
             if (firstFilter) WAR_SavedActionStates[i] = WAR_ActionButtons[i]->Head.State;
@@ -742,8 +751,7 @@ void ShowWarFilter(int16_t mode, bool fromButton)
 
 void WarRoomFilterOff()
 {
-    WAR_FilterMode = 0;
-    WAR_FilterOn = 0;
+    SetWarFilter(0, 0);
     if (WAR_RegionalView) WarRoomRegionalView(nullptr);
     else WarRoomWorldView(nullptr);
     if (WAR_FilterSave) {
@@ -884,7 +892,6 @@ void WarRoomScreen_CLOSE()
     FreeMap();
     std::free(WAR_FilterSave);
     WAR_FilterSave = nullptr;
-    WAR_FilterOn = 0;
-    WAR_FilterMode = 0;
+    SetWarFilter(0, 0);
     GameState.InWarRoom = 0;
 }

@@ -26,6 +26,8 @@ extern TPushButton* WAR_ReportExit;
 
 extern uint8_t WAR_FilterOn;
 extern int16_t WAR_FilterMode; // 0 none, 1 Peace Filter, 2 Troop Movement Filter
+// Sets the filter and the troop display the shell and the main loop read.
+void SetWarFilter(uint8_t on, int16_t mode);
 extern int32_t WAR_SpinStep, WAR_SpinDelay, WAR_SpinRepeats;
 
 // Tech = military spending / manpower / 1000, at least 1 (and 1 without manpower).

@@ -19,6 +19,8 @@
 #include "sectors/screen_fixture.h"
 #include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
+#include "shell/sectorscreens.h"
+#include "shell/shellport.h"
 #include "shell/clock.h"
 #include "shell/curcountry.h"
 #include "shell/gamestate.h"
@@ -56,8 +58,7 @@ protected:
         GameState.SelectColour = 254;
         GameState.LegendMode = 0;
         GameState.MusicOn = 0; // no music files here
-        WAR_FilterOn = 0;
-        WAR_FilterMode = 0;
+        SetWarFilter(0, 0);
         // The war report reads the borders of the shipped world.
         std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "CONTIG.FIL", dir_ / "CONTIG.FIL");
         // A country on its own region's map, so that its area can be saved.
@@ -333,6 +334,34 @@ TEST_F(WarRoomScreen, TheLocatorRefreshesTheFiguresOnlyWithoutAFilter)
     ASSERT_EQ(WAR_FilterOn, 0);
     locateNext();
     EXPECT_EQ(refreshes, 1);
+}
+
+// The filters are the troop display that the shell's selection and the main
+// loop read: a selection under either filter leaves the war figures alone,
+// and only the Troop Movement Filter is the display's second kind.
+TEST_F(WarRoomScreen, TheFiltersAreTheTroopDisplayTheSelectionReads)
+{
+    static int refreshes;
+    const TShellPort saved = SHELL_Port;
+    SHELL_Port.RefreshWarFigures = [] { ++refreshes; };
+    struct Case {
+        std::string script;
+        int display, kind2, refreshes;
+    };
+    const Case cases[] = {
+        {PeaceFilter() + "wait 200\nkey Enter\n", 1, 0, 0},
+        {TroopFilter() + "wait 200\nkey Enter\n", 1, 1, 0},
+        {TroopFilter(), 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Play(c.script);
+        EXPECT_EQ(WARROOM_TroopDisplay, c.display) << c.script;
+        EXPECT_EQ(WARROOM_TroopDisplayKind2, c.kind2) << c.script;
+        refreshes = 0;
+        SelectCountry(int16_t(GameState.CurrentCountry + 1));
+        EXPECT_EQ(refreshes, c.refreshes) << c.script;
+    }
+    SHELL_Port = saved;
 }
 
 // On the war room's regional view the locator follows the chosen country to
