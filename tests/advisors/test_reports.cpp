@@ -334,16 +334,23 @@ TEST_F(Reports, SecurityOfTheUSHasNoAssessment)
     EXPECT_EQ(RPT_Audit.Missed + RPT_Audit.Leftover, 0);
 }
 
+// The first country but the U.S. whose relation to the U.S., drawn under
+// the reports' seed, is friendly (4 and over) or not.
+int16_t FirstCountryByRelation(bool friendly)
+{
+    for (int16_t i = 0; i < NUM_COUNTRIES; ++i) {
+        if (i == US_COUNTRY) continue;
+        Crt_Srand(4242);
+        if ((RelationLevel(US_COUNTRY, i) >= 4) == friendly) return i;
+    }
+    return -1;
+}
+
 TEST_F(Reports, SecurityListsEveryThreatThatReachesTheLargest)
 {
     // A friendly country whose every threat figure is 0: each reaches the
     // largest (0), so all six words are listed.
-    int16_t c = -1;
-    for (int16_t i = 0; i < NUM_COUNTRIES && c < 0; ++i) {
-        if (i == US_COUNTRY) continue;
-        Crt_Srand(4242);
-        if (RelationLevel(US_COUNTRY, i) >= 4) c = i;
-    }
+    const int16_t c = FirstCountryByRelation(true);
     ASSERT_GE(c, 0);
     TCountryStrategy s = Strategy(c);
     s.SocialThreatAnxiety = s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = 0;
@@ -364,12 +371,7 @@ TEST_F(Reports, SecurityListsEveryThreatThatReachesTheLargest)
 // anxieties both reach it, the others (10) do not.
 TEST_F(Reports, SecurityHoldsTheLargestThreatAtFifty)
 {
-    int16_t c = -1;
-    for (int16_t i = 0; i < NUM_COUNTRIES && c < 0; ++i) {
-        if (i == US_COUNTRY) continue;
-        Crt_Srand(4242);
-        if (RelationLevel(US_COUNTRY, i) >= 4) c = i;
-    }
+    const int16_t c = FirstCountryByRelation(true);
     ASSERT_GE(c, 0);
     TCountryStrategy s = Strategy(c);
     s.MilitaryThreatAnxiety = 80;
@@ -391,12 +393,7 @@ TEST_F(Reports, SecurityHoldsTheLargestThreatAtFifty)
 // ambition of exactly 4.5 is still weak but named in the second list.
 TEST_F(Reports, SecurityCallsARivalWeakBelowATenthOfUs)
 {
-    int16_t c = -1;
-    for (int16_t i = 0; i < NUM_COUNTRIES && c < 0; ++i) {
-        if (i == US_COUNTRY) continue;
-        Crt_Srand(4242);
-        if (RelationLevel(US_COUNTRY, i) <= 3) c = i;
-    }
+    const int16_t c = FirstCountryByRelation(false);
     ASSERT_GE(c, 0);
     const std::string lines19to22 = Security(19) + Security(20) + Security(21) + Security(22);
     const std::string weak = Security(7) + Security(8) + Security(9) + Security(10) + Security(11) + lines19to22;

@@ -48,6 +48,17 @@ protected:
         BUDGET_OpeningCopy[LEVER_FOREIGN] = gnp / 3;
     }
 };
+// CRC-32 (the polynomial of zip and PNG) worked out a bit at a time.
+uint32_t BitwiseCrc32(const std::vector<uint8_t>& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
 } // namespace
 
 // misc.x field by field: each figure set to its own value, the saved bytes
@@ -313,12 +324,7 @@ TEST_F(SavedWorld, LongHistoryIsCopiedInPiecesAndRecordedWhole)
     std::vector<uint8_t> history(150001);
     for (size_t i = 0; i < history.size(); ++i) history[i] = uint8_t(i * 7 % 251);
     WriteBytes("event.run", history);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : history) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    crc = ~crc;
+    const uint32_t crc = BitwiseCrc32(history);
     ASSERT_EQ(SaveAGame(5), 0);
     char line[64];
     std::snprintf(line, sizeof line, "\nevent.5 150001 %08X\n", crc);
@@ -339,12 +345,7 @@ TEST_F(SavedWorld, ShortHistoriesRecordTheirChecksumBitByBit)
         std::vector<uint8_t> history(n);
         for (size_t i = 0; i < n; ++i) history[i] = uint8_t(0xA5 ^ (i * 37));
         WriteBytes("event.run", history);
-        uint32_t crc = 0xFFFFFFFFu;
-        for (uint8_t b : history) {
-            crc ^= b;
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-        }
-        crc = ~crc;
+        const uint32_t crc = BitwiseCrc32(history);
         ASSERT_EQ(SaveAGame(6), 0) << n;
         char line[64];
         std::snprintf(line, sizeof line, "\nevent.6 %zu %08X\n", n, crc);
