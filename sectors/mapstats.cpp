@@ -459,8 +459,10 @@ void LocateOnMap(int16_t country)
     if (cross) RemoveCrosshair();
     HideCursor();
     const int16_t old = GameState.CurrentCountry;
+    // Under an overlay no area is saved: the old country takes its overlay colour back.
+    const bool overlay = MAP_FilterShown || (GameState.ScreenCode == 601 && WAR_FilterOn);
     if (old != -1) {
-        if (MAP_FilterShown) PaintCountry(old, MAP_CountryColour[old]);
+        if (overlay) PaintCountry(old, MAP_CountryColour[old]);
         else if (MAP_SelectedArea) RestoreCountryArea(old, MAP_SelectedArea);
     }
     FreeMemory(MAP_SelectedArea);
@@ -476,7 +478,7 @@ void LocateOnMap(int16_t country)
         if (warRoom) WarRoomRegionalView(nullptr); // its filter comes back over the new map
         else LoadMap(GameState.CurrentRegion, 1);
     } else {
-        if (!MAP_FilterShown) MAP_SelectedArea = SaveCountryArea(country);
+        if (!overlay) MAP_SelectedArea = SaveCountryArea(country);
         PaintCountry(country, GameState.SelectColour);
     }
     ShowCursor();

@@ -336,6 +336,30 @@ TEST_F(WarRoomScreen, TheLocatorRefreshesTheFiguresOnlyWithoutAFilter)
     EXPECT_EQ(refreshes, 1);
 }
 
+// Under a war-room filter the locator gives the old country its filter
+// colour back: the map is then the filter's colouring with the new country
+// alone lit, not the colours from before the filter nor a second lit country.
+TEST_F(WarRoomScreen, TheLocatorUnderAFilterLeavesTheFiltersColouringAndTheNewCountryLit)
+{
+    auto mapPixels = [] {
+        std::vector<uint8_t> px;
+        for (int y = 64; y <= 334; ++y)
+            for (int x = 11; x <= 511; ++x) px.push_back(Pixel(x, y));
+        return px;
+    };
+    Play(PeaceFilter() + "wait 200\nkey Enter\n");
+    ASSERT_EQ(WAR_FilterOn, 1);
+    const int16_t from = GameState.CurrentCountry;
+    Script("wait 50\nkey 0x5000\nwait 50\nkey 0x1C0D\n"); // one down, Enter
+    CountryLocator();
+    ASSERT_EQ(GameState.CurrentCountry, from + 1);
+    const std::vector<uint8_t> located = mapPixels();
+    GameState.LegendMode = 99;
+    ShowMapMode(TMapMode(MODE_PEACE_WAR));
+    PaintCountry(GameState.CurrentCountry, GameState.SelectColour);
+    EXPECT_TRUE(located == mapPixels());
+}
+
 // The filters are the troop display that the shell's selection and the main
 // loop read: a selection under either filter leaves the war figures alone,
 // and only the Troop Movement Filter is the display's second kind.
