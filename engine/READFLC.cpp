@@ -99,6 +99,8 @@ void StopVoicesOfSlot(uint8_t slot)
         if (s && s->DataSlot == slot && s->SampleHandle != NULL_SAMPLE_HANDLE && s->SampleHandle != -1) {
             StopSampleIfPlaying(s->SampleHandle);
             s->SampleHandle = NULL_SAMPLE_HANDLE;
+            // Its voice is over: the reaper no longer waits on it.
+            RemoveFromPlayList(s->Serial);
         }
     }
 }
