@@ -413,6 +413,7 @@ int FreeButton(TPushButton* b)
 {
     if (!b) return -1;
     if (GUI_HoverControl == &b->Head) GUI_HoverControl = nullptr;
+    ForgetButtonLabel(b);
     if (b->Head.Flags & CF_SAVEUNDER) FreeMemory(b->SavedUnder);
     // One image may serve several states; free each only once.
     TRleImage* imgs[3] = {b->NormalImage, b->HoverImage, b->SelectedImage};

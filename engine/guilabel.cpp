@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/VEXILGUI.h"
+#include "engine/guiprivate.h"
 #include "engine/rleimage.h"
 #include "platform/mw.h"
 
@@ -81,6 +82,11 @@ TRleImage* MakeFace(int w, int h, const char* label, int state, int advance)
 }
 
 } // namespace
+
+void ForgetButtonLabel(const TPushButton* b)
+{
+    for (auto& faces : g_faces) faces.erase(b);
+}
 
 int SetButtonLabel(TPushButton* b, const char* label, int advance)
 {

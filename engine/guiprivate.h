@@ -9,3 +9,6 @@ void InitControlHead(TControl* c, uint8_t kind, int state, int x, int y, int w, 
 TRleImage* CaptureForControl(TControl* c, int* x1, int* y1, int* x2, int* y2, int transparent, int* bits);
 // One event without waiting into GUI_Event; an empty poll leaves it as it was.
 int PollGuiEvent();
+
+// A freed button's label faces go with it: the label keeps no record of it.
+void ForgetButtonLabel(const TPushButton* b);

@@ -219,8 +219,7 @@ static void StartDoorAnimation(int door)
     if (door == 5) {
         // The installer copies this sound only with the larger size: the
         // smaller one reads it from the CD, as the screens' music.
-        const std::string sound =
-            std::string(GameConfig.InstallSize > 0 ? "" : GameConfig.DataDir) + "music\\iconadv.cmp";
+        const std::string sound = MusicDir() + "iconadv.cmp";
         uint8_t slot = LoadSoundData(255, 1, sound.c_str(), 0);
         if (slot == 255)
             OopsExit("ENTRANC1:JUMPTOENTRANCE(0)");

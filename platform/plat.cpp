@@ -102,18 +102,8 @@ uint64_t Plat_NowMicros()
     return (uint64_t)std::chrono::duration_cast<std::chrono::microseconds>(d).count();
 }
 
-void Plat_AdvanceMicros(uint64_t us)
-{
-    if (g_backend != PLAT_BACKEND_HEADLESS)
-        return;
-    // Step in yield-sized slices so timer events fire at their own times.
-    while (us > 0) {
-        uint64_t step = us < PLAT_YIELD_STEP_US ? us : PLAT_YIELD_STEP_US;
-        g_virtualUs += step;
-        us -= step;
-        Plat_Poll();
-    }
-}
+// Steps in yield-sized slices so timer events fire at their own times.
+void Plat_AdvanceMicros(uint64_t us) { Plat_PassVirtualTime(us, PLAT_YIELD_STEP_US); }
 
 void Plat_Poll()
 {

@@ -129,16 +129,14 @@ void StopSoundStream(float fadeSeconds, int32_t fadeSteps)
     DropPendingMusic();
 }
 
-void StartScreenMusic(const char* file)
+std::string MusicDir() { return std::string(GameConfig.InstallSize > 0 ? "" : GameConfig.DataDir) + "music\\"; }
+
+void StartMusicWithFade(const char* file, float fadeSeconds, int32_t fadeSteps)
 {
-    if (GameConfig.InstallSize > 0) {
-        StartSoundStream(2, "music\\", file, 1.0f, 20);
-    } else {
-        char dir[200];
-        std::snprintf(dir, sizeof dir, "%smusic\\", GameConfig.DataDir);
-        StartSoundStream(0, dir, file, 1.0f, 20);
-    }
+    StartSoundStream(GameConfig.InstallSize > 0 ? 2 : 0, MusicDir().c_str(), file, fadeSeconds, fadeSteps);
 }
+
+void StartScreenMusic(const char* file) { StartMusicWithFade(file, 1.0f, 20); }
 
 void StartFlic(int x, int y, const char* name, uint8_t fromFlicsDir, int mode, int32_t bufferBytes,
                float preloadSeconds, const char* eventFile)

@@ -4,6 +4,7 @@
 // animation CurFlic and the sector screens' exit icon.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct TCDRequest;
 
@@ -27,6 +28,10 @@ void StopSoundStream(float fadeSeconds, int32_t fadeSteps);
 // directory when the install carries music (InstallSize above 0), else
 // through the cache from the data directory's "music\".
 void StartScreenMusic(const char* file);
+// The same rule with its own fade: the music a screen other than a sector's plays.
+void StartMusicWithFade(const char* file, float fadeSeconds, int32_t fadeSteps);
+// The folder of that rule, for a music file read whole.
+std::string MusicDir();
 
 void StartFlic(int x, int y, const char* name, uint8_t fromFlicsDir, int mode, int32_t bufferBytes,
                float preloadSeconds, const char* eventFile);

@@ -16,11 +16,11 @@ extern const double WorldInfluenceWeights[7][2];
 extern const double RegionalInfluenceWeights[7][2];
 extern const float DefenseTargetTable[7][7];
 
-// The year end and its passes, in the order EndOfYearCalcs runs them.
 // eoycalc.txt's notice lines, each at most 75 characters; false when the
 // file does not open.
 constexpr int YEAR_END_TEXT_LINES = 17;
 bool ReadYearEndTexts(std::vector<std::string>* lines);
+// The year end and its passes, in the order EndOfYearCalcs runs them.
 void EndOfYearCalcs();
 void ShiftBudgetHistory();
 void ClampAndTotalIdeologies();

@@ -14,8 +14,8 @@ int16_t TimingPhraseLine(int16_t days, int16_t hours);
 // Warheads set in the command box (or by an advisor) for a nuclear strike.
 extern int16_t NukeWarheadsChosen;
 
-// Queues the order and shows the answer; returns when it has been dismissed.
 // plyrresp.txt's 32 answer lines, each its own block (each line at most 255
 // characters); false when the file is missing.
 bool ReadPlayerResponses(char* lines[PLYRRESP_LINES]);
+// Queues the order and shows the answer; returns when it has been dismissed.
 void CommitPlayerAction(int16_t target, int16_t code);

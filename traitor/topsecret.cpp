@@ -232,13 +232,7 @@ void EnterTopSecretMode()
     ShowFirstFrame(ADV_ComputerFlic);
     // The same source rule as the sector screens' music: a Minimum install
     // (size 0) carries no music of its own.
-    if (GameConfig.InstallSize > 0) {
-        StartSoundStream(2, "music\\", "accroom.cmp", 0.5f, 10);
-    } else {
-        char dir[200];
-        std::snprintf(dir, sizeof dir, "%smusic\\", GameConfig.DataDir);
-        StartSoundStream(0, dir, "accroom.cmp", 0.5f, 10);
-    }
+    StartMusicWithFade("accroom.cmp", 0.5f, 10);
     SetCursorShape(0);
     RefreshHoverHere();
 }
