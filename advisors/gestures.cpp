@@ -464,10 +464,10 @@ void AdvisorGesturesWake(TWake& wake)
 {
     if (GameState.ScreenCode != 701 || !ADV_GesturesOn) return;
     if (!ADV_GestureScript) {
-        if (ADV_NervousGestures && ADV_CurrentAdvisor) wake.At(ADV_IdleGestureDue + 1); // SOSClockPassed is strict
+        if (ADV_NervousGestures && ADV_CurrentAdvisor) wake.After(ADV_IdleGestureDue);
         return;
     }
-    if (ADV_GestureResume != 0) wake.At(ADV_GestureResume + 1);
+    if (ADV_GestureResume != 0) wake.After(ADV_GestureResume);
     // A script that waits for its animation steps with the animation's own
     // steps; one whose animation has stopped (or has none) steps at once.
     else if (!ADV_GestureFlic || !ADV_GestureFlic->IsPlaying) wake.Busy = true;

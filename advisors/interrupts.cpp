@@ -185,7 +185,7 @@ void ReleaseCallButtonImages()
 void CallBlinksWake(TWake& wake)
 {
     for (int16_t s = 0; s < CABINET_POSTS; s++)
-        if (ADV_CallBlink[s].BlinksLeft != 0) wake.At(ADV_CallBlink[s].NextToggle + 1); // SOSClockPassed is strict
+        if (ADV_CallBlink[s].BlinksLeft != 0) wake.After(ADV_CallBlink[s].NextToggle);
 }
 
 void ServiceCallBlinks()

@@ -675,7 +675,7 @@ static void FlicWake(TWake& wake, const TFlic* f, bool clockCondition)
 {
     if (!f || !f->IsPlaying) return;
     if (FillBufferHasWork(f)) wake.Busy = true; // a streamed one tops up its buffer every pass
-    else if (clockCondition) wake.At(f->NextStepTime + 1); // SOSClockPassed is strict
+    else if (clockCondition) wake.After(f->NextStepTime);
 }
 
 void IdleTasksWake(TWake& wake)

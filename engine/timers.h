@@ -26,6 +26,8 @@ struct TWake {
         if (!Any || static_cast<int32_t>(tick - Tick) < 0) Tick = tick;
         Any = true;
     }
+    // The first tick at which SOSClockPassed(deadline) holds: the test is strict.
+    void After(uint32_t deadline) { At(deadline + 1); }
 };
 
 void SetTimer(int16_t slot, float seconds);

@@ -571,7 +571,7 @@ void JumpToIntrusion()
 
 void IntrusionCountdownWake(TWake& wake)
 {
-    if (INTRUDE_CountdownOn && INTRUDE_WarningsLeft > 0) wake.At(INTRUDE_Deadline + 1); // SOSClockPassed is strict
+    if (INTRUDE_CountdownOn && INTRUDE_WarningsLeft > 0) wake.After(INTRUDE_Deadline);
 }
 
 void ServiceIntrusionCountdown()
