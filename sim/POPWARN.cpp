@@ -42,7 +42,7 @@ std::string ChiefOfStaffClipPath(const char* code, int n)
     if (!code || std::strlen(code) != 3) return "";
     for (int i = 0; i < 3; ++i)
         if (!std::isalnum((unsigned char)code[i])) return "";
-    return AdvisorMediaPath(code, Fmt("%scos%d.cmp", code, n).c_str());
+    return Fmt("%s%s\\%scos%d.cmp", GameConfig.AdvisorsDir, code, code, n);
 }
 
 // A text file's lines without their line ends, each cut to its buffer's size;
