@@ -14,14 +14,15 @@
 
 namespace e2e {
 
-// The run's script: the login and a new world, the clock stopped (so that no
+// The run's script: the login and a new world (login), the clock stopped (so that no
 // world event's message takes a click meant for a screen), setup (from the
 // hub at the maps door), then the round `rounds` times, the counts written
 // to pools_N.txt after round N, and the end.
-inline std::string RoundsScript(const std::string& setup, const std::string& round, int rounds)
+inline std::string RoundsScript(const std::string& login, const std::string& setup, const std::string& round,
+                                int rounds)
 {
     std::ostringstream s;
-    s << "wait 20000\n" << kLoginAndNewWorld << "key c\nwait 500\nkey 0\nwait 8000\n" << setup;
+    s << "wait 20000\n" << login << "key c\nwait 500\nkey 0\nwait 8000\n" << setup;
     for (int n = 1; n <= rounds; ++n) s << "# round " << n << "\n" << round << "\npools pools_" << n << ".txt\n";
     s << "wait 500\nquit\n";
     return s.str();
@@ -73,9 +74,10 @@ inline std::vector<std::string> PoolDrift(const fs::path& shots, int rounds)
 class LongSession : public EndToEnd {
 protected:
     static constexpr int kRounds = 20;
-    void PlayRounds(const std::string& setup, const std::string& round, int limitSeconds)
+    void PlayRounds(const std::string& setup, const std::string& round, int limitSeconds,
+                    const std::string& login = kLoginAndNewWorld)
     {
-        const int rc = RunGame(dir_, Script(RoundsScript(setup, round, kRounds)), shots_, "/s", limitSeconds);
+        const int rc = RunGame(dir_, Script(RoundsScript(login, setup, round, kRounds)), shots_, "/s", limitSeconds);
         ASSERT_NE(rc, -1) << "the game did not end within its time";
         ExpectCleanEnd(rc);
         std::string list;
