@@ -15,7 +15,8 @@ TEndHook g_endHook = nullptr;
 
 void SetEndHook(TEndHook hook) { g_endHook = hook; }
 
-void OopsExit(const char* marker)
+namespace {
+[[noreturn]] void OopsEnd(const char* marker, const char* pool)
 {
     if (g_endHook) g_endHook(OOPS_EXIT_STATUS, marker ? marker : "");
     FILE* f = Dos_fopen("OOPS.txt", "wt");
@@ -25,7 +26,10 @@ void OopsExit(const char* marker)
         std::fclose(f);
         // The window closes with the program: a player who started it from
         // a terminal sees there what ended it.
-        std::fprintf(stderr, "%s\n", marker ? marker : "");
+        if (pool)
+            std::fprintf(stderr, "%s: no free %s\n", marker ? marker : "", pool);
+        else
+            std::fprintf(stderr, "%s\n", marker ? marker : "");
         std::fflush(stderr);
     } else {
         MW_SetDisplay(MW_DISPLAY_TEXT);
@@ -35,6 +39,10 @@ void OopsExit(const char* marker)
     // A failure: the status says so (nothing else is shut down).
     std::exit(OOPS_EXIT_STATUS);
 }
+} // namespace
+
+void OopsExit(const char* marker) { OopsEnd(marker, nullptr); }
+void OopsExitPool(const char* marker, const char* pool) { OopsEnd(marker, pool); }
 
 void SetExitHandler(TExitHandler handler) { g_exitHandler = handler; }
 
