@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "install/INSTALL.h"
+#include "platform/dos.h"
 
 namespace program_test {
 

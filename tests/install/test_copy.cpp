@@ -123,8 +123,9 @@ TEST_F(CdInstall, RecommendedCopiesTheRootTheListsAndTheAdvisorsFiles)
     ASSERT_NE(Dos_getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_STREQ(cwd, "C:\\VV") << "the installation ends in the destination";
 
+    // Without "Exit and save changes." the game has no settings to start with.
     EXPECT_EQ(End(), 0);
-    EXPECT_EQ(endOutput_, "Type \"VV\" to play.\nThe game is in " + fs::canonical(Vv()).string() + ".\n");
+    EXPECT_EQ(endOutput_, "You must install VexilVrell before you can play.\n");
 }
 
 TEST_F(CdInstall, MinimumLeavesTheTracerTheSystemVoicesAndTheLargerMusicOnTheCd)

@@ -68,28 +68,43 @@ TEST_F(ProgramTest, ASecondRunKeepsTheSettingsOfTheFirst)
     EXPECT_NE(screen[3].find("Sound Card: Sound Blaster 16 16-bit"), std::string::npos) << screen[3];
 }
 
-TEST_F(ProgramTest, StartedInItsOwnDestinationItRefusesToInstall)
+TEST_F(ProgramTest, StartedInItsOwnDestinationItNeitherInstallsNorSaves)
 {
-    // The game's directory holds the CD's root files, the marker among them,
-    // so the folder becomes drive D: installing would copy every file onto
-    // itself.
+    // The game's directory holds copies of the CD's root files, the marker
+    // among them, yet it is never the CD: installing would copy every file
+    // onto itself, and a saved drive file naming it as drive D gives a game
+    // without its media. Nothing is written, and the last words do not send
+    // the player to a game that cannot start.
     struct Case {
         const char* how;
         void (*prepare)(ProgramTest* t);
-        std::string keys;
         Env env;
+        std::string install; // from the main menu to the answer of the install
+        std::string refusal;
+        std::string save; // from "Install VexilVrell now." to the answer of the save
+        std::string saveRefusal;
     };
+    const std::string again = Keys({"Enter", "Down", "Down", "Down", "Enter", "y"});
+    const std::string save = Keys({"Down", "Enter"}) + kSave;
     const Case cases[] = {
-        {"the drive file's CD folder is gone; the question answered Y",
-         [](ProgramTest* t) { fs::remove_all(t->Cd()); },
-         Keys({"Enter", "Down", "Down", "Down", "Enter", "y"}), {}},
-        {"no drive file, the destination typed",
+        {"the drive file's CD folder is gone", [](ProgramTest* t) { fs::remove_all(t->Cd()); }, {}, again,
+         "VEXILVRELL CD not found in Drive D: it holds no vv.cd.", save, "ERROR - SOURCE not set to CD-ROM Drive."},
+        {"the drive file names the game's folder as drive D",
          [](ProgramTest* t) {
-             fs::remove(t->Hd() / "GAME/drives.cfg");
+             Put(t->Hd() / "GAME" / DOS_DRIVE_FILE_NAME,
+                 "C=" + t->Hd().string() + "\nD=" + (t->Hd() / "GAME").string() + "\n");
+         },
+         {}, again, "CANNOT INSTALL: the Source and the Destination are the same folder.", save,
+         "ERROR - the Source and the Destination are the same folder."},
+        {"no drive file nor settings, the destination typed",
+         [](ProgramTest* t) {
+             fs::remove(t->Hd() / "GAME" / DOS_DRIVE_FILE_NAME);
              fs::remove(t->Hd() / "GAME/vv.cfg");
          },
+         {{"VV_DRIVE_C", Hd().string()}},
          Keys({"Enter", "Down", "Enter"}) + TypeLine("C:\\GAME") + Keys({"Enter", "Down", "Down", "Enter"}),
-         {{"VV_DRIVE_C", Hd().string()}}},
+         "CANNOT INSTALL: the Source and the Destination are the same folder.", save + Keys({"y"}),
+         "ERROR - the Source and the Destination are the same folder."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -104,14 +119,20 @@ TEST_F(ProgramTest, StartedInItsOwnDestinationItRefusesToInstall)
         const auto before = Snapshot(Hd());
 
         const fs::path shot = Root() / ("refused" + std::to_string(++n) + ".txt");
-        Result r = RunHeadless(InstallerProgram(), Hd() / "GAME", c.env, c.keys + Shot(shot) + kBackAndLeave);
+        const fs::path saveShot = Root() / ("notsaved" + std::to_string(n) + ".txt");
+        Result r = RunHeadless(InstallerProgram(), Hd() / "GAME", c.env,
+                               c.install + Shot(shot) + c.save + "wait 9000\n" + Shot(saveShot));
         EXPECT_EQ(r.status, 0) << c.how << "\n" << r.out;
         EXPECT_EQ(Snapshot(Hd()), before) << c.how;
-        const std::string screen = Slurp(shot);
-        EXPECT_NE(screen.find("CANNOT INSTALL: the Source and the Destination are the same folder."),
-                  std::string::npos)
-            << c.how << "\n" << screen;
-        EXPECT_EQ(screen.find("INSTALLATION COMPLETE"), std::string::npos) << c.how;
+        const std::vector<std::string> screen = Lines(Slurp(shot));
+        ASSERT_GE(screen.size(), 18u) << c.how;
+        EXPECT_NE(screen[17].find(c.refusal), std::string::npos) << c.how << "\n" << Slurp(shot);
+        const std::vector<std::string> saved = Lines(Slurp(saveShot));
+        ASSERT_GE(saved.size(), 18u) << c.how;
+        EXPECT_NE(saved[17].find(c.saveRefusal), std::string::npos) << c.how << "\n" << Slurp(saveShot);
+        EXPECT_NE(r.out.find("You must install VexilVrell before you can play."), std::string::npos)
+            << c.how << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Type \"VV\" to play."), std::string::npos) << c.how;
     }
 }
 
