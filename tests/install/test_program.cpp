@@ -3,6 +3,8 @@
 // set up.
 #include "program_fixture.h"
 
+#include <set>
+
 using namespace program_test;
 
 namespace {
@@ -184,5 +186,137 @@ TEST_F(ProgramTest, AMachineItCannotSetUpIsNamed)
         EXPECT_EQ(r.out.find("Cannot find sc.txt."), std::string::npos) << c.how;
         EXPECT_TRUE(fs::is_empty(Home())) << c.how;
         EXPECT_TRUE(fs::is_empty(Hd())) << c.how;
+    }
+}
+
+TEST_F(ProgramTest, AFullDiskAtSavingKeepsTheOldSettings)
+{
+    // A working installation on a disk of its own, started on the CD again
+    // and saved once the disk is full: vv.cfg and the drive file stay as they
+    // were (the save used to remove vv.cfg), and the game still starts.
+    const bool ownDisk = MountSmallDisk(Hd() / "GAME", "32m");
+    const Env env = {{"VV_DRIVE_C", Hd().string()}};
+    Result first = RunHeadless(InstallerProgram(), Cd(), env, InstallTo("C:\\GAME") + kAutoDetect + kSave);
+    ASSERT_EQ(first.status, 0) << first.out;
+    const fs::path cfg = Hd() / "GAME/vv.cfg", drives = Hd() / "GAME" / DOS_DRIVE_FILE_NAME;
+    const std::string oldCfg = Slurp(cfg), oldDrives = Slurp(drives);
+    ASSERT_EQ(Lines(oldCfg).size(), 19u) << oldCfg;
+    ASSERT_FALSE(oldDrives.empty());
+    // What the save would change: the drive file names another CD folder.
+    fs::rename(Cd(), Root() / "cd2");
+    fs::create_directory_symlink(Root() / "cd2", Cd());
+    const Env moved = {{"VV_DRIVE_C", Hd().string()}, {"VV_DRIVE_D", (Root() / "cd2").string()}};
+
+    // Without a disk of its own no file may grow past a few bytes.
+    if (ownDisk)
+        FillDisk(Hd() / "GAME");
+    const fs::path shot = Root() / "full.txt";
+    Result r = RunHeadless(InstallerProgram(), Cd(), moved, kSave + "wait 9000\n" + (ownDisk ? Shot(shot) : ""),
+                           ownDisk ? 0 : 120);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Slurp(cfg), oldCfg);
+    EXPECT_EQ(Slurp(drives), oldDrives);
+    for (const auto& e : fs::directory_iterator(Hd() / "GAME"))
+        EXPECT_NE(e.path().filename().string().back(), '~') << e.path();
+    EXPECT_NE(r.out.find("Type \"VV\" to play."), std::string::npos) << r.out;
+    if (ownDisk) {
+        const std::vector<std::string> screen = Lines(Slurp(shot));
+        ASSERT_GE(screen.size(), 18u);
+        EXPECT_NE(screen[17].find("ERROR - vv.cfg cannot be written (is the disk full?)."), std::string::npos)
+            << Slurp(shot);
+    }
+}
+
+TEST_F(ProgramTest, FreeSpaceIsThatOfTheDestinationsOwnDisk)
+{
+    // Drive C on the build's disk, its folder SMALL a disk of 8 MB: the 25 MB
+    // of a Recommended installation do not fit there, whatever drive C's
+    // root has free.
+    if (!MountSmallDisk(Hd() / "SMALL", "8m"))
+        GTEST_SKIP() << "this machine lets no test mount a file system";
+    const fs::path shot = Root() / "space.txt";
+    Result r = RunHeadless(InstallerProgram(), Cd(), {{"VV_DRIVE_C", Hd().string()}},
+                           Keys({"Enter", "Down", "Enter"}) + TypeLine("C:\\SMALL\\VV") +
+                               Keys({"Enter", "Down", "Down", "Enter"}) + Shot(shot) + kBackAndLeave);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> screen = Lines(Slurp(shot));
+    ASSERT_GE(screen.size(), 18u);
+    EXPECT_NE(screen[17].find("NOT ENOUGH HARD DRIVE SPACE"), std::string::npos) << Slurp(shot);
+    EXPECT_TRUE(fs::is_empty(Hd() / "SMALL"));
+}
+
+TEST_F(ProgramTest, ADestinationWithoutADriveIsRefusedBeforeAnythingIsMade)
+{
+    // "VVREL" used to be made inside the CD's folder, then fail with "cannot
+    // be created" and no reason.
+    std::set<std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(Root()))
+        before.insert(e.path().string());
+    const fs::path shot = Root() / "nodrive.txt";
+    Result r = RunHeadless(InstallerProgram(), Cd(), {{"VV_DRIVE_C", Hd().string()}},
+                           Keys({"Enter", "Down", "Enter"}) + TypeLine("VVREL") +
+                               Keys({"Enter", "Down", "Down", "Enter"}) + Shot(shot) + kBackAndLeave);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> screen = Lines(Slurp(shot));
+    ASSERT_GE(screen.size(), 19u);
+    EXPECT_NE(screen[17].find("CANNOT INSTALL: the Destination Path needs a drive and a folder, as C:\\VV."),
+              std::string::npos)
+        << Slurp(shot);
+    EXPECT_NE(screen[18].find("Nothing was copied"), std::string::npos) << screen[18];
+    for (const auto& e : fs::recursive_directory_iterator(Root())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("script", 0) != 0 && name.rfind("run", 0) != 0 && e.path() != shot) {
+            EXPECT_TRUE(before.count(e.path().string())) << e.path() << " was made";
+        }
+    }
+    EXPECT_EQ(r.out.find("cannot be created"), std::string::npos) << r.out;
+}
+
+TEST_F(ProgramTest, ACdFolderWithoutItsMarkerIsNotReplacedByAnother)
+{
+    // Started in a CD folder that lacks vv.cd, the installer beside the
+    // build's own CD does not take that one without a word.
+    if (!fs::exists(InstallerProgram().parent_path().parent_path() / "cd" / INSTALL_CD_MARKER))
+        GTEST_SKIP() << "no CD built beside the installer";
+    fs::remove(Cd() / INSTALL_CD_MARKER);
+    const fs::path shot = Root() / "nomarker.txt";
+    Result r = RunHeadless(InstallerProgram(), Cd(), {{"VV_DRIVE_C", Root().string()}}, Shot(shot) + kLeave);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> screen = Lines(Slurp(shot));
+    ASSERT_GE(screen.size(), 18u);
+    EXPECT_NE(screen[17].find("VEXILVRELL CD not found."), std::string::npos) << Slurp(shot);
+    EXPECT_EQ(Slurp(shot).find("VEXILVRELL CD found"), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheLastWordsNameTheGameOnlyAfterAWholeInstallation)
+{
+    // With a working installation in C:\GAME read at start: a failed
+    // installation elsewhere, or one left without saving, gives no way to
+    // start a game that is not there.
+    const Env env = {{"VV_DRIVE_C", Hd().string()}};
+    Result first = RunHeadless(InstallerProgram(), Cd(), env, InstallTo("C:\\GAME") + kAutoDetect + kSave);
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_NE(first.out.find("Type \"VV\" to play."), std::string::npos) << first.out;
+    // "Install VexilVrell now." answered Y, then back to the main menu.
+    auto again = [](const std::string& dest) {
+        return Keys({"Enter", "Down", "Enter"}) + TypeLine(dest) +
+               Keys({"Enter", "Down", "Down", "Enter", "y", "Down", "Enter"});
+    };
+    struct Case {
+        const char* how;
+        std::string keys;
+        int status;
+    };
+    const Case cases[] = {
+        {"a failed installation", again("C:\\NONE\\VV"), 1},
+        {"an installation left without saving", again("C:\\NEW") + kLeave, 0},
+    };
+    for (const Case& c : cases) {
+        Result r = RunHeadless(InstallerProgram(), Cd(), env, c.keys);
+        EXPECT_EQ(r.status, c.status) << c.how << "\n" << r.out;
+        EXPECT_NE(r.out.find("You must install VexilVrell before you can play."), std::string::npos)
+            << c.how << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Type \"VV\" to play."), std::string::npos) << c.how << "\n" << r.out;
+        EXPECT_EQ(r.out.find("cd '"), std::string::npos) << c.how << "\n" << r.out;
     }
 }
