@@ -1,11 +1,14 @@
 // The installer: menu boxes, CD installation, sound set-up and test, vv.cfg.
 #include "install/INSTALL.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -177,12 +180,13 @@ void MessageWaitBlank(int column, const std::string& text, int blanks, int blank
 }
 
 // A pause the user's keys do not end. Waiting lets time pass, so it also
-// runs headless.
+// runs headless; the program sleeps rather than polls while it can.
 void PauseMillis(uint32_t ms)
 {
     const uint64_t end = Plat_NowMicros() + uint64_t(ms) * 1000;
     while (Plat_NowMicros() < end)
-        Plat_Yield();
+        if (!Plat_Rest(end))
+            Plat_Yield();
 }
 
 bool Quitting() { return Plat_QuitRequested(); }
@@ -205,12 +209,12 @@ bool AskYesNo(const std::string& question)
     return answer == 'Y' || answer == 'y';
 }
 
+void ShowCentredLines(std::initializer_list<std::string> texts);
+
 // A message on rows 18 and 19, both centred, taken away by the next key.
 void ShowTwoLineMessage(const std::string& first, const std::string& second)
 {
-    ShowCentredMessage(first);
-    PrintAt(INSTALL_MESSAGE_ROW + 1, 1, std::string(80, ' '));
-    PrintAt(INSTALL_MESSAGE_ROW + 1, (80 - (int)second.size()) / 2, second);
+    ShowCentredLines({first, second});
     INSTALL_MessagePending = 1;
 }
 
@@ -560,15 +564,73 @@ void CreateInstallBoxes()
 
 int PollScanCode() { return BIOS_KeyReady() ? BIOS_ReadKey() >> 8 : 0; }
 uint16_t PollKeyWord() { return BIOS_KeyReady() ? BIOS_ReadKey() : 0; }
-uint16_t WaitForKey() { return BIOS_ReadKey(); }
 
-void ShowCentredMessage(const std::string& text)
+namespace {
+// Nothing to do but wait for a key: the program sleeps until the terminal
+// (or the input script) has something, where it cannot it yields a step.
+void AwaitInput()
+{
+    if (!Plat_Rest(UINT64_MAX))
+        Plat_Yield();
+}
+} // namespace
+
+uint16_t WaitForKey()
+{
+    while (!BIOS_KeyReady() && !Quitting())
+        AwaitInput();
+    return BIOS_ReadKey();
+}
+
+std::vector<std::string> WrapWords(const std::string& text, size_t width)
+{
+    if (text.size() <= width)
+        return {text};
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t b = text.find_first_not_of(' '); b != std::string::npos; b = text.find_first_not_of(' ', b)) {
+        size_t e = std::min(text.find(' ', b), text.size());
+        std::string word = text.substr(b, e - b);
+        b = e;
+        if (!line.empty() && line.size() + 1 + word.size() <= width) {
+            line += " " + word;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        // Only a word longer than a line is cut.
+        for (; word.size() > width; word.erase(0, width))
+            lines.push_back(word.substr(0, width));
+        line = word;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+namespace {
+// Messages on the message rows, each centred and wrapped between words.
+void ShowCentredLines(std::initializer_list<std::string> texts)
 {
     GR_SetTextColor(INSTALL_MESSAGE_COLOUR);
     GR_SetBackColor(0);
-    PrintAt(INSTALL_MESSAGE_ROW, 1, std::string(80, ' '));
-    PrintAt(INSTALL_MESSAGE_ROW, (80 - (int)text.size()) / 2, text);
+    int row = INSTALL_MESSAGE_ROW;
+    for (const std::string& text : texts)
+        for (const std::string& line : WrapWords(text, GR_TEXT_COLS)) {
+            if (row > INSTALL_MESSAGE_ROW + 1)
+                break;
+            PrintAt(row, 1, std::string(GR_TEXT_COLS, ' '));
+            PrintAt(row, (GR_TEXT_COLS - (int)line.size()) / 2, line);
+            ++row;
+        }
+    // A message that took the second row goes with the next key, as a
+    // two-line message does.
+    if (row > INSTALL_MESSAGE_ROW + 1)
+        INSTALL_MessagePending = 1;
 }
+} // namespace
+
+void ShowCentredMessage(const std::string& text) { ShowCentredLines({text}); }
 
 void ClearMessageRows()
 {
@@ -694,9 +756,20 @@ void InstallKeyLoop()
     while (InstallKeyStep()) {
         if (Quitting())
             break;
-        Plat_Yield();
+        AwaitInput();
     }
 }
+
+namespace {
+// The game can be started from the destination: installed without a failure,
+// its settings saved there, the CD they name in its drive, and the
+// destination a place the game may be.
+bool InstallationWhole()
+{
+    return INSTALL_Installed && !Failed() && SourceIsCd() && DestinationFault().empty() &&
+           Dos_IsPlainFile((INSTALL_DestPath + "\\vv.cfg").c_str());
+}
+} // namespace
 
 int InstallEnd()
 {
@@ -720,9 +793,11 @@ int InstallEnd()
         g_screenOn = false;
     }
 
-    if (!INSTALL_FailureText.empty())
-        std::printf("%s\n", INSTALL_FailureText.c_str());
-    if (INSTALL_Installed) {
+    // The terminal would break a long line in the middle of a word.
+    for (const std::string& line : WrapWords(INSTALL_FailureText, GR_TEXT_COLS))
+        if (!line.empty())
+            std::printf("%s\n", line.c_str());
+    if (InstallationWhole()) {
         std::printf("Type \"VV\" to play.\n");
         char host[4096];
         if (Dos_ResolvePath(INSTALL_DestPath.c_str(), host, sizeof host, DOS_RESOLVE_EXISTING) == 0) {
@@ -811,14 +886,57 @@ bool SameHostFile(const std::string& a, const std::string& b)
            ::stat(hb, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The real place on the host of a DOS path, whether it is there yet or
+// not; empty when its drive is not mapped.
+std::string HostPlace(const std::string& dosPath)
+{
+    char host[PATH_MAX];
+    return Dos_ResolvePath(dosPath.c_str(), host, sizeof host, DOS_RESOLVE_PLACE) == 0 ? std::string(host)
+                                                                                        : std::string();
+}
+
+// The host place inner is outer or lies inside it.
+bool InsideOrSame(const std::string& inner, const std::string& outer)
+{
+    if (inner.empty() || outer.empty())
+        return false;
+    return inner == outer || (inner.compare(0, outer.size(), outer) == 0 &&
+                              (outer.back() == '/' || (inner.size() > outer.size() && inner[outer.size()] == '/')));
+}
+
+// A drive whose root is the destination or lies inside it: an installed
+// game's folder (it holds a copy of the CD's marker), never the CD.
+bool DriveInDestination(char drive)
+{
+    return InsideOrSame(HostPlace(std::string(1, drive) + ":\\"), HostPlace(INSTALL_DestPath));
+}
+
 } // namespace
+
+std::string DestinationFault()
+{
+    const std::string& dst = INSTALL_DestPath;
+    const std::string& src = INSTALL_SourcePath;
+    // Relative to nothing the player can see, a path without a drive would be
+    // made wherever the installer stands (on the CD).
+    if (dst.size() < 4 || !std::isalpha((unsigned char)dst[0]) || dst[1] != ':' || dst[2] != '\\' || dst[3] == '\\')
+        return "the Destination Path needs a drive and a folder, as C:\\VV.";
+    const std::string d = HostPlace(dst), c = HostPlace(src);
+    if (!d.empty() && d == c)
+        return "the Source and the Destination are the same folder.";
+    if (std::toupper((unsigned char)dst[0]) == std::toupper((unsigned char)src[0]) || InsideOrSame(d, c))
+        return "the Destination lies on the CD.";
+    if (InsideOrSame(c, d))
+        return "the CD lies inside the Destination.";
+    return std::string();
+}
 
 void FindCdDrive()
 {
     char found = 0;
     for (char d = 'C'; d <= 'Y' && !found; ++d) {
         TDosDiskFree df;
-        if (Dos_GetDiskFree(d, &df) != 0)
+        if (Dos_GetDiskFree(d, &df) != 0 || DriveInDestination(d))
             continue;
         if (MarkerOpens(MarkerPath(std::string(1, d) + ":\\")))
             found = d;
@@ -863,7 +981,7 @@ void EditPathText(std::string* buffer, int maximum)
                     *buffer = typed;
                 return;
             }
-            Plat_Yield();
+            AwaitInput();
             continue;
         }
         unsigned char c = (unsigned char)(key & 0xFF);
@@ -919,9 +1037,9 @@ void EditDestinationPath(TMenuBox* box, int)
     SelectMenuItem(INSTALL_InstallMenu, 3);
 }
 
-uint64_t CurrentDriveFreeBytes()
+uint64_t DestinationFreeBytes()
 {
-    int64_t b = Dos_DiskFreeBytes64(0);
+    int64_t b = Dos_PathFreeBytes64(INSTALL_DestPath.c_str());
     return b < 0 ? 0 : (uint64_t)b;
 }
 
@@ -1028,19 +1146,25 @@ void InstallNow(TMenuBox*, int)
         return;
     }
 
+    // Nothing is made or written for a destination that cannot take the
+    // game, nor when a copy would land on its own source (writing a file
+    // empties it before it is read).
+    static const char kNothingCopied[] = "Nothing was copied: choose the CD as Source Drive, or another Destination.";
+    if (const std::string why = DestinationFault(); !why.empty()) {
+        ShowTwoLineMessage("CANNOT INSTALL: " + why, kNothingCopied);
+        return;
+    }
+
     if (!SelectDriveOf(dst))
         return;
 
-    if (CurrentDriveFreeBytes() < INSTALL_RequiredBytes[INSTALL_Size == 0 ? 0 : 1]) {
+    if (DestinationFreeBytes() < INSTALL_RequiredBytes[INSTALL_Size == 0 ? 0 : 1]) {
         ShowCentredMessage("NOT ENOUGH HARD DRIVE SPACE");
         return;
     }
 
-    // Nothing is written when a copy would land on its own source (the
-    // installer started in the game's directory, which holds the CD's
-    // marker): writing a file empties it before it is read.
     if (const char* why = CopiesOntoTheSource()) {
-        ShowTwoLineMessage(why, "Nothing was copied: choose the CD as Source Drive, or another Destination.");
+        ShowTwoLineMessage(why, kNothingCopied);
         SelectDriveOf(dst);
         return;
     }
@@ -1157,8 +1281,6 @@ void CopyGameFiles(const std::string& src, const std::string& dst)
 // own sources, or null.
 const char* CopiesOntoTheSource()
 {
-    if (SameHostFile(INSTALL_SourcePath, INSTALL_DestPath))
-        return "CANNOT INSTALL: the Source and the Destination are the same folder.";
     g_checkOnly = true;
     g_copyOntoSource = false;
     CopyGameFiles(INSTALL_SourcePath, INSTALL_DestPath);
@@ -1612,9 +1734,13 @@ void SaveAndExit(TMenuBox*, int)
         ShowCentredMessage("ERROR - SOURCE not set to CD-ROM Drive.");
         return;
     }
-    const std::string cfgPath = INSTALL_DestPath + "\\vv.cfg";
-    FILE* f = Dos_fopen(cfgPath.c_str(), "wt");
-    if (!f)
+    if (const std::string why = DestinationFault(); !why.empty()) {
+        ShowCentredMessage("ERROR - " + why);
+        return;
+    }
+    // vv.cfg is not made where there is no directory for it yet.
+    TDosStat dir;
+    if (Dos_stat(INSTALL_DestPath.c_str(), &dir) != 0 || !(dir.attrib & DOS_A_SUBDIR))
         return;
 
     if (INSTALL_CdTestPending) {
@@ -1644,16 +1770,18 @@ void SaveAndExit(TMenuBox*, int)
         INSTALL_StreamBufferMs = (int32_t)((int64_t)INSTALL_StreamBufferBytes * 1000 / INSTALL_CdRate);
     }
 
+    // The game finds the drives of vv.cfg's paths through the drive file
+    // beside it. Both are replaced whole, together: a write that fails (a
+    // full disk) leaves the old ones as they were.
     const std::string text = FormatConfigFile(StreamRamFor(m));
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    // The game finds the drives of these paths through the drive file beside
-    // vv.cfg.
-    if (ok)
-        ok = Dos_WriteDriveFile((INSTALL_DestPath + "\\" + DOS_DRIVE_FILE_NAME).c_str()) == 0;
-    if (!ok) {
-        Dos_remove(cfgPath.c_str());
-        ShowCentredMessage("ERROR - vv.cfg cannot be written.");
+    const std::string drives = Dos_DriveFileText();
+    const std::string cfgPath = INSTALL_DestPath + "\\vv.cfg";
+    const std::string drivesPath = INSTALL_DestPath + "\\" + DOS_DRIVE_FILE_NAME;
+    const char* const paths[] = {cfgPath.c_str(), drivesPath.c_str()};
+    const void* const data[] = {text.data(), drives.data()};
+    const size_t sizes[] = {text.size(), drives.size()};
+    if (Dos_ReplaceFiles(2, paths, data, sizes) != 0) {
+        ShowCentredMessage("ERROR - vv.cfg cannot be written (is the disk full?).");
         return;
     }
     INSTALL_ExitRequested = 1;

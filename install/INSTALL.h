@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---- menu boxes -------------------------------------------------------------
 
@@ -63,8 +64,13 @@ uint16_t WaitForKey();
 // ---- screen conventions ---------------------------------------------------------
 constexpr int INSTALL_MESSAGE_ROW = 18;
 constexpr int INSTALL_MESSAGE_COLOUR = 3;
-// 80 blanks on row 18, then the text at column (80 - length) / 2.
+// 80 blanks on row 18, then the text at column (80 - length) / 2. A text
+// longer than the row is wrapped between words onto row 19 too, which the
+// next key clears.
 void ShowCentredMessage(const std::string& text);
+// The text as lines of at most width characters, broken between words (a
+// word longer than a line is cut); a text that fits is one line as it is.
+std::vector<std::string> WrapWords(const std::string& text, size_t width);
 // Rows 18 and 19 blanked.
 void ClearMessageRows();
 
@@ -135,8 +141,12 @@ void ChooseInstallSize(TMenuBox* box, int id);
 void EditDestinationPath(TMenuBox* box, int id);
 void InstallNow(TMenuBox* box, int id);
 void EditPathText(std::string* buffer, int maximum);
-// The free bytes of the current drive (64 bits; 0 when the query fails).
-uint64_t CurrentDriveFreeBytes();
+// The free bytes of the file system the destination is (or will be) on (64
+// bits; 0 when the query fails).
+uint64_t DestinationFreeBytes();
+// Why the destination cannot take the game, empty when it can: it needs a
+// drive and a folder (C:\VV), and it may not be the CD, lie on it or hold it.
+std::string DestinationFault();
 // 1 copied; 0 not copied (source missing or not a plain file). The copy is
 // written under the destination's name followed by '~' and replaces the
 // destination only when whole. A write or read error also returns 0 and ends

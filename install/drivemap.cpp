@@ -27,6 +27,14 @@ bool IsDirectory(const std::string& p)
 
 bool HoldsCd(const std::string& dir) { return IsFile(dir + "/" + INSTALL_CD_MARKER); }
 
+// An installed game's folder: the installer wrote its settings there. It
+// holds copies of the CD's root files, the marker among them, but it is not
+// the CD.
+bool HoldsGame(const std::string& dir)
+{
+    return IsFile(dir + "/vv.cfg") || IsFile(dir + "/" + DOS_DRIVE_FILE_NAME);
+}
+
 // A drive the environment names must be there: without it the game would go
 // somewhere the user did not ask for.
 bool EnvironmentDrivesExist()
@@ -72,11 +80,15 @@ std::string SetUpInstallerDrives(const std::string& programDir)
         if (home && IsDirectory(home))
             Dos_MapDrive('C', home);
     }
+    // Only a folder holding the marker is the CD. The CD beside the program
+    // stands in only when the installer was started outside any CD or game
+    // folder: a folder with sc.txt is the one the player meant.
+    const bool startHasSetup = IsFile(start + "/sc.txt");
     if (Dos_DriveSource('D') == DOS_DRIVE_UNMAPPED) {
         std::string beside = programDir + "/../cd";
-        if (HoldsCd(start))
+        if (HoldsCd(start) && !HoldsGame(start))
             Dos_MapDrive('D', start.c_str());
-        else if (!programDir.empty() && HoldsCd(beside))
+        else if (!startHasSetup && !programDir.empty() && HoldsCd(beside))
             Dos_MapDrive('D', beside.c_str());
     }
     // As after booting, every drive stands at its root ...
@@ -85,7 +97,7 @@ std::string SetUpInstallerDrives(const std::string& programDir)
             Dos_chdir((std::string(1, d) + ":\\").c_str());
     // ... and the installer starts where its sc.txt is.
     char dos[PATH_MAX];
-    if (IsFile(start + "/sc.txt") && Dos_HostToDosPath(start.c_str(), dos, sizeof dos) == 0) {
+    if (startHasSetup && Dos_HostToDosPath(start.c_str(), dos, sizeof dos) == 0) {
         Dos_SelectDrive(dos[0]);
         Dos_chdir(dos);
         return start;

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace {
 // Presenting more often than this gains nothing and costs a full upload.
@@ -33,8 +32,8 @@ int g_limits[4] = {0, 0, MW_SCREEN_W - 1, MW_SCREEN_H - 1};
 // The video driver wakes an event wait itself. SDL's stand-in for a driver
 // that cannot (no window system: dummy, offscreen) polls every millisecond.
 bool g_driverWaits = false;
-// Without a window system to wake it, a rest sleeps in stretches of at most
-// this, so that a quit request is still seen soon.
+// Without a window system to wake it, a rest with timers to serve sleeps in
+// stretches of at most this, so that a quit request is still seen soon.
 constexpr uint64_t SLEEP_STRETCH_MS = 100;
 
 // Renderer output pixels per window coordinate (above 1 on high-DPI screens).
@@ -321,16 +320,18 @@ bool SdlRest(uint64_t untilUs, uint64_t leadUs)
         Plat_Poll();
         return true;
     }
-    // No window system, so no input to wake for: the stretches follow one
-    // another up to the time, the timer service run between them, unless a
-    // quit is asked or a sound starts.
+    // No window system: the input hooks' descriptors (a terminal) end the
+    // wait; else the stretches follow one another up to the time, the timer
+    // service run between them, unless a quit is asked or a sound starts.
+    // Without a timer to serve the wait is one stretch.
     const uint64_t endUs = now + ms * 1000;
     for (;;) {
         const uint64_t at = Plat_NowMicros();
         const uint64_t left = endUs > at ? (endUs - at + 999) / 1000 : 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, SLEEP_STRETCH_MS)));
+        const uint64_t stretch = Plat_TimeHooksWatch() ? std::min(left, SLEEP_STRETCH_MS) : left;
+        const bool input = Plat_WaitInput(stretch * 1000);
         Plat_Poll();
-        if (Plat_NowMicros() >= endUs || !Plat_MayRest())
+        if (input || Plat_NowMicros() >= endUs || !Plat_MayRest())
             return true;
     }
 }

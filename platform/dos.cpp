@@ -327,7 +327,7 @@ bool Resolve(const char* path, int mode, Resolved* r)
             continue;
         }
         bool last = i + 1 == toks.size();
-        if (last && mode == DOS_RESOLVE_CREATE && IsDir(JoinHost(d.root, r->comps))) {
+        if (mode == DOS_RESOLVE_PLACE || (last && mode == DOS_RESOLVE_CREATE && IsDir(JoinHost(d.root, r->comps)))) {
             r->comps.push_back(t);
             r->lastExists = false;
             continue;
@@ -510,7 +510,7 @@ int Dos_DriveSource(char letter)
     return i < 0 || !g_drives[i].mapped ? DOS_DRIVE_UNMAPPED : g_drives[i].source;
 }
 
-int Dos_WriteDriveFile(const char* dosPath)
+std::string Dos_DriveFileText()
 {
     EnsureInit();
     std::string text;
@@ -526,12 +526,13 @@ int Dos_WriteDriveFile(const char* dosPath)
         text += d.root;
         text += '\n';
     }
-    FILE* f = Dos_fopen(dosPath, "wb");
-    if (!f)
-        return -1;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok ? 0 : -1;
+    return text;
+}
+
+int Dos_WriteDriveFile(const char* dosPath)
+{
+    const std::string text = Dos_DriveFileText();
+    return Dos_ReplaceFile(dosPath, text.data(), text.size());
 }
 
 int Dos_HostToDosPath(const char* hostPath, char* out, size_t outSize)
@@ -611,11 +612,38 @@ int Dos_SelectDrive(char letter)
 
 // ---- paths ---------------------------------------------------------------------
 
+namespace {
+// The real place of a host path: its deepest part that exists with links
+// followed (into *existing), and the rest as given.
+std::string RealPlace(const std::string& host, std::string* existing)
+{
+    std::string head = host, tail;
+    for (;;) {
+        char real[PATH_MAX];
+        if (::realpath(head.c_str(), real)) {
+            *existing = real;
+            return (*existing == "/" && !tail.empty() ? std::string() : *existing) + tail;
+        }
+        const size_t cut = head.find_last_of('/');
+        if (cut == std::string::npos || head.size() <= 1) {
+            *existing = head;
+            return host;
+        }
+        tail = head.substr(cut) + tail;
+        head.erase(cut == 0 ? 1 : cut);
+    }
+}
+} // namespace
+
 int Dos_ResolvePath(const char* dosPath, char* out, size_t outSize, int mode)
 {
     Resolved r;
     if (!Resolve(dosPath, mode, &r))
         return -1;
+    if (mode == DOS_RESOLVE_PLACE) {
+        std::string existing;
+        r.host = RealPlace(r.host, &existing);
+    }
     if (r.host.size() + 1 > outSize) {
         errno = ENAMETOOLONG;
         return -1;
@@ -842,23 +870,41 @@ int Dos_SyncDir(const char* path)
 
 int Dos_ReplaceFile(const char* path, const void* data, size_t bytes)
 {
-    if (!path) {
-        errno = EINVAL;
-        return -1;
+    const char* const paths[] = {path};
+    const void* const datas[] = {data};
+    const size_t sizes[] = {bytes};
+    return Dos_ReplaceFiles(1, paths, datas, sizes);
+}
+
+int Dos_ReplaceFiles(int count, const char* const paths[], const void* const data[], const size_t bytes[])
+{
+    for (int i = 0; i < count; ++i)
+        if (!paths[i]) {
+            errno = EINVAL;
+            return -1;
+        }
+    std::vector<std::string> temps;
+    for (int i = 0; i < count; ++i)
+        temps.push_back(std::string(paths[i]) + "~");
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        FILE* f = Dos_fopen(temps[(size_t)i].c_str(), "wb");
+        if (!f) {
+            ok = false;
+            break;
+        }
+        ok = bytes[i] == 0 || std::fwrite(data[i], 1, bytes[i], f) == bytes[i];
+        ok = Dos_fsync(f) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
     }
-    const std::string temp = std::string(path) + "~";
-    FILE* f = Dos_fopen(temp.c_str(), "wb");
-    if (!f)
-        return -1;
-    bool ok = bytes == 0 || std::fwrite(data, 1, bytes, f) == bytes;
-    ok = Dos_fsync(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    ok = ok && Dos_Replace(temp.c_str(), path) == 0;
-    ok = ok && Dos_SyncDir(path) == 0;
-    TDosStat st;
-    if (!ok && Dos_stat(temp.c_str(), &st) == 0) {
+    for (int i = 0; i < count && ok; ++i)
+        ok = Dos_Replace(temps[(size_t)i].c_str(), paths[i]) == 0 && Dos_SyncDir(paths[i]) == 0;
+    if (!ok) {
         int saved = errno;
-        Dos_remove(temp.c_str());
+        TDosStat st;
+        for (const std::string& t : temps)
+            if (Dos_stat(t.c_str(), &st) == 0)
+                Dos_remove(t.c_str());
         errno = saved;
     }
     return ok ? 0 : -1;
@@ -1083,6 +1129,28 @@ int64_t Dos_DiskFreeBytes64(char drive)
         return g_simulatedFree[i];
     struct statvfs vs;
     if (::statvfs(g_drives[i].root.c_str(), &vs) != 0)
+        return -1;
+    return (int64_t)vs.f_bavail * (int64_t)vs.f_frsize;
+}
+
+int64_t Dos_PathFreeBytes64(const char* dosPath)
+{
+    EnsureInit();
+    std::string p = dosPath ? dosPath : "";
+    int i = p.size() >= 2 && p[1] == ':' ? DriveIndex(p[0]) : g_cur;
+    if (i < 0 || !g_drives[i].mapped)
+        return -1;
+    if (g_simulatedFree[i] >= 0)
+        return g_simulatedFree[i];
+    // The deepest folder of the path that is there: a mount below the
+    // drive's root has its own free space.
+    Resolved r;
+    if (!Resolve(p.c_str(), DOS_RESOLVE_PLACE, &r))
+        return -1;
+    std::string existing;
+    RealPlace(r.host, &existing);
+    struct statvfs vs;
+    if (::statvfs(existing.c_str(), &vs) != 0)
         return -1;
     return (int64_t)vs.f_bavail * (int64_t)vs.f_frsize;
 }

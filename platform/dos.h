@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // ---- drive table -----------------------------------------------------------
 // hostRoot must be an existing directory; null unmaps the drive. 0 or -1.
@@ -50,9 +51,11 @@ int Dos_DriveSource(char letter);
 // The drive file: one line per drive, "<letter>=<absolute host directory>"
 // (the form of the environment variables); other lines are ignored.
 constexpr const char* DOS_DRIVE_FILE_NAME = "drives.cfg";
-// Writes every mapped drive to the file (a DOS path). 0, or -1 when it cannot
-// be written completely.
+// Writes every mapped drive to the file (a DOS path), whole or not at all
+// (Dos_ReplaceFile). 0, or -1 when it cannot be written completely.
 int Dos_WriteDriveFile(const char* dosPath);
+// The text Dos_WriteDriveFile writes.
+std::string Dos_DriveFileText();
 
 // The DOS path ("D:\INTRO") of a host path that lies inside a mapped drive
 // (the drive with the deepest root holding it; names as the host spells
@@ -68,6 +71,9 @@ int Dos_SelectDrive(char letter);
 enum DosResolveMode : int {
     DOS_RESOLVE_EXISTING = 0, // every component must exist
     DOS_RESOLVE_CREATE = 1,   // all but the last must exist; the last may be new
+    // The place the path names whether or not it is there: the part that
+    // exists with its links followed, the rest as spelled.
+    DOS_RESOLVE_PLACE = 2,
 };
 // Maps a DOS path to a host path. 0, or -1 with errno set (ENOENT for a missing
 // component or unmapped drive, ENAMETOOLONG when out is too small).
@@ -131,6 +137,11 @@ int Dos_SyncDir(const char* path);
 // temporary file left and the old file as it was (unless only the last
 // step, the directory's sync, failed: the new file is then in place).
 int Dos_ReplaceFile(const char* path, const void* data, size_t bytes);
+// The same for several files that belong together: every temporary file is
+// written and synced before the first replaces its file, so a failed write
+// (a full disk) leaves all of them as they were. 0 or -1 (only a failed
+// rename, after the writes, can leave the files before it replaced).
+int Dos_ReplaceFiles(int count, const char* const paths[], const void* const data[], const size_t bytes[]);
 
 // Every step that changes a file on disk passes the step hook first:
 // opening a file for writing (creating or emptying it), syncing a file or a
@@ -176,6 +187,11 @@ void Dos_SimulateDiskFree(char drive, int64_t bytes);
 uint32_t Dos_DiskFreeBytes32(char drive);
 // The free bytes of the current drive, as the game's space checks read them.
 uint32_t FreeDiskBytes();
+// The free bytes of the file system that holds the path (a DOS path; its
+// deepest folder that exists is asked, so a folder not made yet counts where
+// it would be made). -1 when no part of it can be reached. A drive given a
+// simulated answer answers so for every path on it.
+int64_t Dos_PathFreeBytes64(const char* dosPath);
 
 // The DOS free-space answer. Clusters are 32768 bytes (64 x 512) and the
 // counts are clamped so that clusters x sectors x bytes never overflows 32 bits.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/mw.h"
@@ -19,21 +20,28 @@ namespace {
 [[noreturn]] void OopsEnd(const char* marker, const char* pool)
 {
     if (g_endHook) g_endHook(OOPS_EXIT_STATUS, marker ? marker : "");
+    // One line: a text file's line ends with its line end (a marker may
+    // bring its own).
+    std::string line = marker ? marker : "";
+    if (line.empty() || line.back() != '\n') line += '\n';
     FILE* f = Dos_fopen("OOPS.txt", "wt");
     if (f) {
         Plat_Beep(1040, 100);
-        std::fputs(marker ? marker : "", f);
+        std::fputs(line.c_str(), f);
         std::fclose(f);
         // The window closes with the program: a player who started it from
         // a terminal sees there what ended it.
-        if (pool)
-            std::fprintf(stderr, "%s: no free %s\n", marker ? marker : "", pool);
-        else
-            std::fprintf(stderr, "%s\n", marker ? marker : "");
+        if (pool) {
+            std::string named = line;
+            named.pop_back();
+            std::fprintf(stderr, "%s: no free %s\n", named.c_str(), pool);
+        } else {
+            std::fputs(line.c_str(), stderr);
+        }
         std::fflush(stderr);
     } else {
         MW_SetDisplay(MW_DISPLAY_TEXT);
-        std::printf("%s", marker ? marker : "");
+        std::fputs(line.c_str(), stdout);
     }
     std::fflush(stdout);
     // A failure: the status says so (nothing else is shut down).

@@ -2,11 +2,15 @@
 #include "platform/plat.h"
 #include "platform/plat_backend.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
 
 namespace {
 bool g_inited = false;
@@ -18,6 +22,7 @@ struct PollHook {
     PlatPollHook hook;
     bool (*quiet)(); // the platform's own hooks that follow the time only
     bool timeOnly;
+    int fd; // an input hook's descriptor, else -1
 };
 std::vector<PollHook> g_hooks;
 bool g_polling = false;
@@ -122,17 +127,42 @@ void Plat_Poll()
 }
 
 namespace {
-void AddHook(PlatPollHook hook, bool (*quiet)(), bool timeOnly)
+void AddHook(PlatPollHook hook, bool (*quiet)(), bool timeOnly, int fd)
 {
-    for (const PollHook& h : g_hooks)
-        if (h.hook == hook)
+    for (PollHook& h : g_hooks)
+        if (h.hook == hook) {
+            // Registered again as an input hook: from now on a rest may wait on it.
+            if (fd >= 0)
+                h = PollHook{hook, quiet, timeOnly, fd};
             return;
-    g_hooks.push_back(PollHook{hook, quiet, timeOnly});
+        }
+    g_hooks.push_back(PollHook{hook, quiet, timeOnly, fd});
 }
 } // namespace
 
-void Plat_AddPollHook(PlatPollHook hook) { AddHook(hook, nullptr, false); }
-void Plat_AddTimeHook(PlatPollHook hook, bool (*quiet)()) { AddHook(hook, quiet, true); }
+void Plat_AddPollHook(PlatPollHook hook) { AddHook(hook, nullptr, false, -1); }
+void Plat_AddTimeHook(PlatPollHook hook, bool (*quiet)()) { AddHook(hook, quiet, true, -1); }
+void Plat_AddInputHook(PlatPollHook hook, bool (*quiet)(), int fd) { AddHook(hook, quiet, false, fd); }
+
+bool Plat_TimeHooksWatch()
+{
+    for (const PollHook& h : g_hooks)
+        if (h.timeOnly)
+            return true;
+    return false;
+}
+
+bool Plat_WaitInput(uint64_t us)
+{
+    std::vector<pollfd> fds;
+    for (const PollHook& h : g_hooks)
+        if (h.fd >= 0)
+            fds.push_back(pollfd{h.fd, POLLIN, 0});
+    const int ms = us == UINT64_MAX ? -1 : (int)std::min<uint64_t>((us + 999) / 1000, INT32_MAX);
+    // A signal ends the wait as input does: its handler has something for
+    // the next poll.
+    return ::poll(fds.data(), (nfds_t)fds.size(), ms) != 0;
+}
 
 void Plat_RemovePollHook(PlatPollHook hook)
 {
@@ -160,7 +190,7 @@ bool Plat_MayRest()
     if (!g_inited || g_polling || g_quit)
         return false;
     for (const PollHook& h : g_hooks)
-        if (!h.timeOnly || (h.quiet && !h.quiet()))
+        if ((!h.timeOnly && h.fd < 0) || (h.quiet && !h.quiet()))
             return false;
     return true;
 }

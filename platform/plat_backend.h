@@ -57,6 +57,16 @@ void Plat_PaletteRgb8(const TMwPaletteEntry* pal, uint8_t* rgb768);
 // end, unless quiet answers false (a sound plays). Any other hook makes the
 // program poll step by step.
 void Plat_AddTimeHook(PlatPollHook hook, bool (*quiet)());
+// A hook that takes in input arriving on a file descriptor (a terminal, a
+// signal's wake-up pipe): a rest may go on while it is quiet (quiet null or
+// answering true), and ends when the descriptor can be read.
+void Plat_AddInputHook(PlatPollHook hook, bool (*quiet)(), int fd);
+// A rest's wait: up to us microseconds (UINT64_MAX: for ever) until an input
+// hook's descriptor can be read or a signal comes. True when it ended so.
+bool Plat_WaitInput(uint64_t us);
+// True when one of the platform's time hooks is registered: a rest then
+// passes its time in stretches with the timer service run between them.
+bool Plat_TimeHooksWatch();
 
 // True when a rest may go on now: no quit asked, every poll hook the
 // platform's own and quiet.

@@ -3,6 +3,7 @@
 #include "platform/bios_kbd.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
+#include "platform/plat_backend.h"
 
 #include <cerrno>
 #include <csignal>
@@ -45,6 +46,9 @@ int g_captureFd = -1;
 // Set by the signal handlers, acted on by the next poll.
 volatile sig_atomic_t g_redrawWanted = 0;
 volatile sig_atomic_t g_sizeChanged = 0;
+// The handlers write a byte here too, so that a program resting in a wait
+// for the terminal's keys wakes for them.
+int g_wakePipe[2] = {-1, -1};
 // The terminal's size: nothing is drawn beyond it.
 int g_termRows = GR_TEXT_ROWS;
 int g_termCols = GR_TEXT_COLS;
@@ -222,6 +226,12 @@ void OnSuspend(int sig)
     errno = saved;
 }
 
+void WakeFromSignal()
+{
+    if (g_wakePipe[1] >= 0)
+        (void)!::write(g_wakePipe[1], "w", 1);
+}
+
 void OnContinue(int)
 {
     const int saved = errno;
@@ -230,14 +240,18 @@ void OnContinue(int)
             ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_rawTermios);
         g_sizeChanged = 1;
         g_redrawWanted = 1;
+        WakeFromSignal();
     }
     errno = saved;
 }
 
 void OnResize(int)
 {
+    const int saved = errno;
     g_sizeChanged = 1;
     g_redrawWanted = 1;
+    WakeFromSignal();
+    errno = saved;
 }
 
 void InstallHandler(int sig, void (*handler)(int))
@@ -268,6 +282,8 @@ void InstallSignalHandlers()
 }
 
 void PumpTerminal();
+bool TerminalQuiet();
+void DrainWakePipe();
 
 void ActivateTerminal()
 {
@@ -275,6 +291,8 @@ void ActivateTerminal()
         return;
     if (!g_hooksInstalled) {
         g_hooksInstalled = true;
+        if (::pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            g_wakePipe[0] = g_wakePipe[1] = -1;
         std::atexit(RestoreAtExit);
         InstallSignalHandlers();
     }
@@ -308,7 +326,11 @@ void ActivateTerminal()
     g_sizeChanged = 0;
     g_redrawWanted = 0;
     ReadTerminalSize();
-    Plat_AddPollHook(PumpTerminal);
+    // A program that waits for keys sleeps until the terminal or a signal
+    // has something.
+    Plat_AddInputHook(PumpTerminal, TerminalQuiet, g_termRaw ? STDIN_FILENO : -1);
+    if (g_wakePipe[0] >= 0)
+        Plat_AddInputHook(DrainWakePipe, nullptr, g_wakePipe[0]);
 }
 
 void Present()
@@ -450,19 +472,23 @@ void ParseTerminalBytes(const unsigned char* b, size_t n)
         uint16_t key = 0;
         int scan, shift;
         if (c == 0x1B) {
-            if (i >= n) {
+            // What follows an Escape in one read is a key's sequence, never
+            // typed text: a second Escape (Escape pressed, then a key with a
+            // sequence of its own) leaves this one a plain Escape, and a
+            // sequence cut short or unknown gives no key.
+            if (i >= n || b[i] == 0x1B) {
                 key = KeyOf(0x01, 0);
             } else if (b[i] == '[' || b[i] == 'O') {
                 ++i;
                 int num = 0;
-                while (i < n && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) {
+                while (i < n && b[i] >= 0x20 && b[i] <= 0x3F) {
                     if (b[i] == ';')
                         num = 0; // modifiers are not told apart
-                    else
+                    else if (b[i] >= '0' && b[i] <= '9' && num < 1000)
                         num = num * 10 + (b[i] - '0');
                     ++i;
                 }
-                if (i < n)
+                if (i < n && b[i] >= 0x40 && b[i] <= 0x7E)
                     key = CsiKey(num, (char)b[i++]);
             } else if (KeyForChar(b[i++], &scan, &shift)) {
                 key = KeyOf(scan, shift | MW_KS_ALT);
@@ -515,6 +541,16 @@ void PumpTerminal()
         Plat_RemovePollHook(PumpTerminal);
 }
 
+// Nothing held back for the next poll: a rest may wait for the terminal.
+bool TerminalQuiet() { return g_pendingKeys.empty() && !g_redrawWanted && !g_sizeChanged; }
+
+void DrainWakePipe()
+{
+    char buf[64];
+    while (g_wakePipe[0] >= 0 && ::read(g_wakePipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
 void LeaveTerminal()
 {
     if (g_termActive) {
@@ -525,6 +561,7 @@ void LeaveTerminal()
     RestoreTerminal(false);
     g_pendingKeys.clear();
     Plat_RemovePollHook(PumpTerminal);
+    Plat_RemovePollHook(DrainWakePipe);
 }
 
 // ---- cells ---------------------------------------------------------------------------

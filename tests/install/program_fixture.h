@@ -17,11 +17,14 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "install/INSTALL.h"
+#include "platform/dos.h"
 
 namespace program_test {
 
@@ -99,6 +102,8 @@ protected:
     }
     void TearDown() override
     {
+        for (const fs::path& m : mounts_)
+            ::umount2(m.c_str(), MNT_DETACH);
         if (!HasFailure() && !root_.empty())
             fs::remove_all(root_);
     }
@@ -108,6 +113,30 @@ public:
     fs::path Cd() const { return root_ / "cd"; }
     fs::path Hd() const { return root_ / "hd"; }
     fs::path Home() const { return root_ / "home"; }
+
+    // A file system of its own of that size ("32m") on the folder, where the
+    // machine lets the test mount one; false where it does not.
+    bool MountSmallDisk(const fs::path& dir, const std::string& size)
+    {
+        fs::create_directories(dir);
+        if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0)
+            return false;
+        mounts_.push_back(dir);
+        return true;
+    }
+    // Fills the file system that holds the folder until no byte more fits.
+    static void FillDisk(const fs::path& dir)
+    {
+        int fd = ::open((dir / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string block(65536, 'f');
+        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        }
+        const std::string byte(1, 'f');
+        while (fd >= 0 && ::write(fd, byte.data(), 1) > 0) {
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
 
     // The installer as a copy of its own in root/bin: beside it no data
     // set's CD (programDir/../cd is the scratch CD).
@@ -130,7 +159,10 @@ protected:
 
     // Runs the installer headless in dir with the key script (the headless
     // input script's commands); its standard output and error together.
-    Result RunHeadless(const fs::path& exe, const fs::path& dir, Env env, const std::string& script)
+    // fileLimit: no file the program writes may grow past that many bytes
+    // (0: no limit), as on a disk that is full.
+    Result RunHeadless(const fs::path& exe, const fs::path& dir, Env env, const std::string& script,
+                       rlim_t fileLimit = 0)
     {
         const fs::path scriptFile = root_ / ("script" + std::to_string(++runs_) + ".txt");
         Put(scriptFile, script + "\nwait 600000\nquit\n");
@@ -152,6 +184,12 @@ protected:
                 ::_exit(120);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
+            if (fileLimit) {
+                // A write past the limit fails (EFBIG) instead of ending the program.
+                ::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit lim {fileLimit, fileLimit};
+                ::setrlimit(RLIMIT_FSIZE, &lim);
+            }
             ::execve(argv[0], argv, envp.data());
             ::_exit(121);
         }
@@ -191,6 +229,7 @@ protected:
 
     fs::path root_;
     int runs_ = 0;
+    std::vector<fs::path> mounts_;
 };
 
 // Script lines for the installer's menus.

@@ -123,8 +123,68 @@ TEST_F(CdInstall, RecommendedCopiesTheRootTheListsAndTheAdvisorsFiles)
     ASSERT_NE(Dos_getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_STREQ(cwd, "C:\\VV") << "the installation ends in the destination";
 
+    // Without "Exit and save changes." the game has no settings to start with.
     EXPECT_EQ(End(), 0);
-    EXPECT_EQ(endOutput_, "Type \"VV\" to play.\nThe game is in " + fs::canonical(Vv()).string() + ".\n");
+    EXPECT_EQ(endOutput_, "You must install VexilVrell before you can play.\n");
+}
+
+TEST_F(CdInstall, ACompletedInstallationBeepsTwiceAndItsIntroHoldsTheListedFiles)
+{
+    SOS_MixCaptureStart();
+    InstallFromMenu();
+    const int16_t* frames = nullptr;
+    const size_t n = SOS_MixCaptured(&frames);
+    const std::vector<int16_t> got(frames, frames + n);
+    SOS_MixCaptureStop();
+    ASSERT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
+    ASSERT_EQ(Row(18).find("INSTALLATION COMPLETE"), 28u);
+
+    // Two tones of 1043 Hz for 50 ms each, the speaker's square wave, each
+    // starting its wave anew: 1102.5 frames of it per tone at 22050 a second.
+    std::vector<int16_t> sounding;
+    for (int16_t f : got)
+        if (f != 0)
+            sounding.push_back(f);
+    EXPECT_NEAR(double(sounding.size()), 2 * 1102.5, 2.0);
+    auto wave = [](size_t k) {
+        return 2 * (k * 1043 % SOS_MIX_RATE) < SOS_MIX_RATE ? SOS_SPEAKER_LEVEL : -SOS_SPEAKER_LEVEL;
+    };
+    const size_t tone = 1100;
+    ASSERT_GE(sounding.size(), 2 * tone);
+    for (size_t k = 0; k < tone; ++k)
+        ASSERT_EQ(sounding[k], wave(k)) << "first tone, frame " << k;
+    // The second tone is the last 1102 or 1103 frames.
+    bool secondTone = false;
+    for (size_t length : {size_t(1102), size_t(1103)}) {
+        bool same = true;
+        for (size_t k = 0; k < tone && same; ++k)
+            same = sounding[sounding.size() - length + k] == wave(k);
+        secondTone = secondTone || same;
+    }
+    EXPECT_TRUE(secondTone) << "the second tone starts its wave anew";
+
+    // The intro files are the installer's list of 38, as far as the CD
+    // carries them, each under the list's name.
+    const char* const list[] = {
+        "VV_01.CMP",   "VV_02.CMP",   "VV_03.CMP",    "VV_04.CMP",    "VV_05.CMP",    "VV_06.CMP",    "VV_07.CMP",
+        "VV_08.CMP",   "ICE1.CMP",    "INTRO12.CMP",  "INTRO14.CMP",  "INTRO15.CMP",  "INTRO18.CMP",  "INTRO19.CMP",
+        "INTRO2.CMP",  "INTRO20.CMP", "INTRO22.CMP",  "INTRO23.CMP",  "INTRO3.CMP",   "INTRO4.CMP",   "INTRO5.CMP",
+        "INTRO8.CMP",  "INTRO9.CMP",  "OUTRO.CMP",    "PANELMU1.CMP", "SYSOPEN1.CMP", "SYSOPEN2.CMP", "SYSOPEN7.CMP",
+        "WARSOL.CMP",  "INTRO11.SND", "INTRO12.SND",  "INTRO13.SND",  "INTRO14.SND",  "INTRO16.SND",  "INTRO18.SND",
+        "INTRO19.SND", "INTRO20.SND", "INTRO21.SND"};
+    std::set<std::string> onCd;
+    for (const auto& e : fs::directory_iterator(D() / "intro"))
+        onCd.insert(e.path().filename().string());
+    std::set<std::string> want;
+    for (const char* name : list) {
+        std::string lower = name;
+        for (char& c : lower)
+            c = char(std::tolower((unsigned char)c));
+        if (onCd.count(lower))
+            want.insert(name);
+    }
+    EXPECT_GE(want.size(), 20u) << "the built CD carries the intro's files";
+    EXPECT_EQ(FilesBelow(Vv() / "intro"), want);
 }
 
 TEST_F(CdInstall, MinimumLeavesTheTracerTheSystemVoicesAndTheLargerMusicOnTheCd)

@@ -3,6 +3,8 @@
 // set up.
 #include "program_fixture.h"
 
+#include <set>
+
 using namespace program_test;
 
 namespace {
@@ -68,28 +70,43 @@ TEST_F(ProgramTest, ASecondRunKeepsTheSettingsOfTheFirst)
     EXPECT_NE(screen[3].find("Sound Card: Sound Blaster 16 16-bit"), std::string::npos) << screen[3];
 }
 
-TEST_F(ProgramTest, StartedInItsOwnDestinationItRefusesToInstall)
+TEST_F(ProgramTest, StartedInItsOwnDestinationItNeitherInstallsNorSaves)
 {
-    // The game's directory holds the CD's root files, the marker among them,
-    // so the folder becomes drive D: installing would copy every file onto
-    // itself.
+    // The game's directory holds copies of the CD's root files, the marker
+    // among them, yet it is never the CD: installing would copy every file
+    // onto itself, and a saved drive file naming it as drive D gives a game
+    // without its media. Nothing is written, and the last words do not send
+    // the player to a game that cannot start.
     struct Case {
         const char* how;
         void (*prepare)(ProgramTest* t);
-        std::string keys;
         Env env;
+        std::string install; // from the main menu to the answer of the install
+        std::string refusal;
+        std::string save; // from "Install VexilVrell now." to the answer of the save
+        std::string saveRefusal;
     };
+    const std::string again = Keys({"Enter", "Down", "Down", "Down", "Enter", "y"});
+    const std::string save = Keys({"Down", "Enter"}) + kSave;
     const Case cases[] = {
-        {"the drive file's CD folder is gone; the question answered Y",
-         [](ProgramTest* t) { fs::remove_all(t->Cd()); },
-         Keys({"Enter", "Down", "Down", "Down", "Enter", "y"}), {}},
-        {"no drive file, the destination typed",
+        {"the drive file's CD folder is gone", [](ProgramTest* t) { fs::remove_all(t->Cd()); }, {}, again,
+         "VEXILVRELL CD not found in Drive D: it holds no vv.cd.", save, "ERROR - SOURCE not set to CD-ROM Drive."},
+        {"the drive file names the game's folder as drive D",
          [](ProgramTest* t) {
-             fs::remove(t->Hd() / "GAME/drives.cfg");
+             Put(t->Hd() / "GAME" / DOS_DRIVE_FILE_NAME,
+                 "C=" + t->Hd().string() + "\nD=" + (t->Hd() / "GAME").string() + "\n");
+         },
+         {}, again, "CANNOT INSTALL: the Source and the Destination are the same folder.", save,
+         "ERROR - the Source and the Destination are the same folder."},
+        {"no drive file nor settings, the destination typed",
+         [](ProgramTest* t) {
+             fs::remove(t->Hd() / "GAME" / DOS_DRIVE_FILE_NAME);
              fs::remove(t->Hd() / "GAME/vv.cfg");
          },
+         {{"VV_DRIVE_C", Hd().string()}},
          Keys({"Enter", "Down", "Enter"}) + TypeLine("C:\\GAME") + Keys({"Enter", "Down", "Down", "Enter"}),
-         {{"VV_DRIVE_C", Hd().string()}}},
+         "CANNOT INSTALL: the Source and the Destination are the same folder.", save + Keys({"y"}),
+         "ERROR - the Source and the Destination are the same folder."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -104,14 +121,20 @@ TEST_F(ProgramTest, StartedInItsOwnDestinationItRefusesToInstall)
         const auto before = Snapshot(Hd());
 
         const fs::path shot = Root() / ("refused" + std::to_string(++n) + ".txt");
-        Result r = RunHeadless(InstallerProgram(), Hd() / "GAME", c.env, c.keys + Shot(shot) + kBackAndLeave);
+        const fs::path saveShot = Root() / ("notsaved" + std::to_string(n) + ".txt");
+        Result r = RunHeadless(InstallerProgram(), Hd() / "GAME", c.env,
+                               c.install + Shot(shot) + c.save + "wait 9000\n" + Shot(saveShot));
         EXPECT_EQ(r.status, 0) << c.how << "\n" << r.out;
         EXPECT_EQ(Snapshot(Hd()), before) << c.how;
-        const std::string screen = Slurp(shot);
-        EXPECT_NE(screen.find("CANNOT INSTALL: the Source and the Destination are the same folder."),
-                  std::string::npos)
-            << c.how << "\n" << screen;
-        EXPECT_EQ(screen.find("INSTALLATION COMPLETE"), std::string::npos) << c.how;
+        const std::vector<std::string> screen = Lines(Slurp(shot));
+        ASSERT_GE(screen.size(), 18u) << c.how;
+        EXPECT_NE(screen[17].find(c.refusal), std::string::npos) << c.how << "\n" << Slurp(shot);
+        const std::vector<std::string> saved = Lines(Slurp(saveShot));
+        ASSERT_GE(saved.size(), 18u) << c.how;
+        EXPECT_NE(saved[17].find(c.saveRefusal), std::string::npos) << c.how << "\n" << Slurp(saveShot);
+        EXPECT_NE(r.out.find("You must install VexilVrell before you can play."), std::string::npos)
+            << c.how << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Type \"VV\" to play."), std::string::npos) << c.how;
     }
 }
 
@@ -163,5 +186,137 @@ TEST_F(ProgramTest, AMachineItCannotSetUpIsNamed)
         EXPECT_EQ(r.out.find("Cannot find sc.txt."), std::string::npos) << c.how;
         EXPECT_TRUE(fs::is_empty(Home())) << c.how;
         EXPECT_TRUE(fs::is_empty(Hd())) << c.how;
+    }
+}
+
+TEST_F(ProgramTest, AFullDiskAtSavingKeepsTheOldSettings)
+{
+    // A working installation on a disk of its own, started on the CD again
+    // and saved once the disk is full: vv.cfg and the drive file stay as they
+    // were (the save used to remove vv.cfg), and the game still starts.
+    const bool ownDisk = MountSmallDisk(Hd() / "GAME", "32m");
+    const Env env = {{"VV_DRIVE_C", Hd().string()}};
+    Result first = RunHeadless(InstallerProgram(), Cd(), env, InstallTo("C:\\GAME") + kAutoDetect + kSave);
+    ASSERT_EQ(first.status, 0) << first.out;
+    const fs::path cfg = Hd() / "GAME/vv.cfg", drives = Hd() / "GAME" / DOS_DRIVE_FILE_NAME;
+    const std::string oldCfg = Slurp(cfg), oldDrives = Slurp(drives);
+    ASSERT_EQ(Lines(oldCfg).size(), 19u) << oldCfg;
+    ASSERT_FALSE(oldDrives.empty());
+    // What the save would change: the drive file names another CD folder.
+    fs::rename(Cd(), Root() / "cd2");
+    fs::create_directory_symlink(Root() / "cd2", Cd());
+    const Env moved = {{"VV_DRIVE_C", Hd().string()}, {"VV_DRIVE_D", (Root() / "cd2").string()}};
+
+    // Without a disk of its own no file may grow past a few bytes.
+    if (ownDisk)
+        FillDisk(Hd() / "GAME");
+    const fs::path shot = Root() / "full.txt";
+    Result r = RunHeadless(InstallerProgram(), Cd(), moved, kSave + "wait 9000\n" + (ownDisk ? Shot(shot) : ""),
+                           ownDisk ? 0 : 120);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Slurp(cfg), oldCfg);
+    EXPECT_EQ(Slurp(drives), oldDrives);
+    for (const auto& e : fs::directory_iterator(Hd() / "GAME"))
+        EXPECT_NE(e.path().filename().string().back(), '~') << e.path();
+    EXPECT_NE(r.out.find("Type \"VV\" to play."), std::string::npos) << r.out;
+    if (ownDisk) {
+        const std::vector<std::string> screen = Lines(Slurp(shot));
+        ASSERT_GE(screen.size(), 18u);
+        EXPECT_NE(screen[17].find("ERROR - vv.cfg cannot be written (is the disk full?)."), std::string::npos)
+            << Slurp(shot);
+    }
+}
+
+TEST_F(ProgramTest, FreeSpaceIsThatOfTheDestinationsOwnDisk)
+{
+    // Drive C on the build's disk, its folder SMALL a disk of 8 MB: the 25 MB
+    // of a Recommended installation do not fit there, whatever drive C's
+    // root has free.
+    if (!MountSmallDisk(Hd() / "SMALL", "8m"))
+        GTEST_SKIP() << "this machine lets no test mount a file system";
+    const fs::path shot = Root() / "space.txt";
+    Result r = RunHeadless(InstallerProgram(), Cd(), {{"VV_DRIVE_C", Hd().string()}},
+                           Keys({"Enter", "Down", "Enter"}) + TypeLine("C:\\SMALL\\VV") +
+                               Keys({"Enter", "Down", "Down", "Enter"}) + Shot(shot) + kBackAndLeave);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> screen = Lines(Slurp(shot));
+    ASSERT_GE(screen.size(), 18u);
+    EXPECT_NE(screen[17].find("NOT ENOUGH HARD DRIVE SPACE"), std::string::npos) << Slurp(shot);
+    EXPECT_TRUE(fs::is_empty(Hd() / "SMALL"));
+}
+
+TEST_F(ProgramTest, ADestinationWithoutADriveIsRefusedBeforeAnythingIsMade)
+{
+    // "VVREL" used to be made inside the CD's folder, then fail with "cannot
+    // be created" and no reason.
+    std::set<std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(Root()))
+        before.insert(e.path().string());
+    const fs::path shot = Root() / "nodrive.txt";
+    Result r = RunHeadless(InstallerProgram(), Cd(), {{"VV_DRIVE_C", Hd().string()}},
+                           Keys({"Enter", "Down", "Enter"}) + TypeLine("VVREL") +
+                               Keys({"Enter", "Down", "Down", "Enter"}) + Shot(shot) + kBackAndLeave);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> screen = Lines(Slurp(shot));
+    ASSERT_GE(screen.size(), 19u);
+    EXPECT_NE(screen[17].find("CANNOT INSTALL: the Destination Path needs a drive and a folder, as C:\\VV."),
+              std::string::npos)
+        << Slurp(shot);
+    EXPECT_NE(screen[18].find("Nothing was copied"), std::string::npos) << screen[18];
+    for (const auto& e : fs::recursive_directory_iterator(Root())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("script", 0) != 0 && name.rfind("run", 0) != 0 && e.path() != shot) {
+            EXPECT_TRUE(before.count(e.path().string())) << e.path() << " was made";
+        }
+    }
+    EXPECT_EQ(r.out.find("cannot be created"), std::string::npos) << r.out;
+}
+
+TEST_F(ProgramTest, ACdFolderWithoutItsMarkerIsNotReplacedByAnother)
+{
+    // Started in a CD folder that lacks vv.cd, the installer beside the
+    // build's own CD does not take that one without a word.
+    if (!fs::exists(InstallerProgram().parent_path().parent_path() / "cd" / INSTALL_CD_MARKER))
+        GTEST_SKIP() << "no CD built beside the installer";
+    fs::remove(Cd() / INSTALL_CD_MARKER);
+    const fs::path shot = Root() / "nomarker.txt";
+    Result r = RunHeadless(InstallerProgram(), Cd(), {{"VV_DRIVE_C", Root().string()}}, Shot(shot) + kLeave);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> screen = Lines(Slurp(shot));
+    ASSERT_GE(screen.size(), 18u);
+    EXPECT_NE(screen[17].find("VEXILVRELL CD not found."), std::string::npos) << Slurp(shot);
+    EXPECT_EQ(Slurp(shot).find("VEXILVRELL CD found"), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheLastWordsNameTheGameOnlyAfterAWholeInstallation)
+{
+    // With a working installation in C:\GAME read at start: a failed
+    // installation elsewhere, or one left without saving, gives no way to
+    // start a game that is not there.
+    const Env env = {{"VV_DRIVE_C", Hd().string()}};
+    Result first = RunHeadless(InstallerProgram(), Cd(), env, InstallTo("C:\\GAME") + kAutoDetect + kSave);
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_NE(first.out.find("Type \"VV\" to play."), std::string::npos) << first.out;
+    // "Install VexilVrell now." answered Y, then back to the main menu.
+    auto again = [](const std::string& dest) {
+        return Keys({"Enter", "Down", "Enter"}) + TypeLine(dest) +
+               Keys({"Enter", "Down", "Down", "Enter", "y", "Down", "Enter"});
+    };
+    struct Case {
+        const char* how;
+        std::string keys;
+        int status;
+    };
+    const Case cases[] = {
+        {"a failed installation", again("C:\\NONE\\VV"), 1},
+        {"an installation left without saving", again("C:\\NEW") + kLeave, 0},
+    };
+    for (const Case& c : cases) {
+        Result r = RunHeadless(InstallerProgram(), Cd(), env, c.keys);
+        EXPECT_EQ(r.status, c.status) << c.how << "\n" << r.out;
+        EXPECT_NE(r.out.find("You must install VexilVrell before you can play."), std::string::npos)
+            << c.how << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Type \"VV\" to play."), std::string::npos) << c.how << "\n" << r.out;
+        EXPECT_EQ(r.out.find("cd '"), std::string::npos) << c.how << "\n" << r.out;
     }
 }

@@ -399,11 +399,16 @@ TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
         std::string keys; // sent to the terminal; empty: the signal is sent
         int status;
         std::string words;
+        std::string next = ""; // the row below the words' first
     };
     const Case cases[] = {
         {"Exit without saving changes.", "\x1b[B\x1b[B\r", 0, "You must install VexilVrell before you can play."},
         {"a failed installation", "\r\x1b[B\rC:\\NONE\\VV\r\x1b[B\x1b[B\r", 1,
          "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created."},
+        // Longer than the terminal is wide: broken between words.
+        {"a failed installation with a long path",
+         "\r\x1b[B\rC:\\NONE\\ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\x1b[B\x1b[B\r", 1,
+         "INSTALLATION FAILED: the directory C:\\NONE\\ABCDEFGHIJKLMNOPQRSTUVWXYZ cannot be ", "created."},
         {"Ctrl-C", "\x03", 128 + SIGINT, ""},
         {"SIGTERM", "", 128 + SIGTERM, ""},
         {"a crash", "", 128 + SIGABRT, ""},
@@ -427,6 +432,10 @@ TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
             EXPECT_EQ(term_.CursorRow(), 1) << c.how;
         } else {
             EXPECT_EQ(term_.Row(1).substr(0, c.words.size()), c.words) << c.how << "\n" << term_.Text();
+            if (!c.next.empty()) {
+                EXPECT_EQ(term_.Row(2).substr(0, c.next.size()), c.next) << c.how << "\n" << term_.Text();
+            }
+            EXPECT_EQ(term_.Wraps(), 0) << c.how << "\n" << term_.Text();
             EXPECT_FALSE(term_.Shows(2, "VexilVrell Setup and Install")) << c.how << "\n" << term_.Text();
             EXPECT_FALSE(term_.Shows(23, "Press")) << c.how;
         }
@@ -435,4 +444,61 @@ TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
         master_ = slave_ = -1;
         prog_ = 0;
     }
+}
+
+TEST_F(InTerminal, BytesAfterAnEscapeAreNeverTypedText)
+{
+    // Each sent in one write between an X and a Y typed into the
+    // destination: the path reads XY. Escape then Up used to type "A".
+    struct Case {
+        const char* how;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Escape, then Up", "\x1b\x1b[A"},
+        {"Escape, then Alt and a letter", "\x1b\x1bq"},
+        {"a sequence cut short by another", "\x1b[1\x1bOB"},
+        {"Ctrl and Right", "\x1b[1;5C"},
+        {"an unknown sequence", "\x1b[200~"},
+        {"Alt and a letter", "\x1bq"},
+    };
+    Launch(25, 80);
+    Send("\r\x1b[B"); // the install menu's "Destination Path"
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(12, "Destination Path: C:\\VV"); })) << term_.Text();
+    for (const Case& c : cases) {
+        Send("\r");
+        ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); }))
+            << c.how << "\n" << term_.Text();
+        Send("X" + c.bytes + "Y\r");
+        EXPECT_TRUE(WaitFor([&] { return term_.Shows(23, "Press [ENTER]") && term_.Shows(12, "Destination Path: X"); }))
+            << c.how << "\n" << term_.Text();
+        Pump(100);
+        EXPECT_EQ(term_.Row(12).substr(12, 21), "Destination Path: XY ") << c.how;
+    }
+}
+
+TEST_F(InTerminal, WaitingInAMenuTheInstallerSleeps)
+{
+    // Over a stretch of waiting for a key the program is woken a few times
+    // at most: the menus used to poll every millisecond (about 450 wakes a
+    // second).
+    Launch(25, 80);
+    auto wakes = [&] {
+        const std::string status = Slurp("/proc/" + std::to_string(prog_) + "/status");
+        long n = 0;
+        for (const char* field : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+            const size_t at = status.find(field);
+            if (at != std::string::npos)
+                n += std::strtol(status.c_str() + at + std::strlen(field), nullptr, 10);
+        }
+        return n;
+    };
+    Pump(300);
+    const long before = wakes();
+    for (int i = 0; i < 10; ++i)
+        Pump(100);
+    EXPECT_LT(wakes() - before, 10);
+    // It still answers a key at once.
+    Send("\x1b[B");
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(12, "Setup sound."); })) << term_.Text();
 }

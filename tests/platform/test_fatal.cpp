@@ -27,6 +27,6 @@ TEST(Fatal, OopsExitWritesItsMarkerToTheFileAndTheTerminal)
     fs::current_path(old);
     Dos_ResetDrives();
     std::ifstream in(dir / "OOPS.txt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ADVISORSCREENOPEN(10)");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ADVISORSCREENOPEN(10)\n");
     fs::remove_all(dir);
 }
