@@ -35,7 +35,7 @@ endfunction()
 
 # vv_test_binary(<name> <folder> LIBS ...): one GoogleTest binary per folder of tests.
 function(vv_test_binary name folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WHOLE_SHARDS" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT _src)
     return()
@@ -49,9 +49,20 @@ function(vv_test_binary name folder)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 1500 ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   # The binary once more as one process, beside the one-test runs: a test that
-  # leaves the next one something freed or half-made fails here. The longest
-  # runs go first.
-  add_test(NAME Whole.${name} COMMAND ${name})
-  set_tests_properties(Whole.${name} PROPERTIES TIMEOUT 3000 COST 100000
-    ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # leaves the next one something freed or half-made fails here. A binary
+  # whose tests take longer than the whole suite may runs as WHOLE_SHARDS
+  # processes, each with its share of the tests (gtest's own sharding, which
+  # deals them out in turn, so neighbours still mix). The longest go first.
+  set(_env "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  if(NOT ARG_WHOLE_SHARDS OR ARG_WHOLE_SHARDS LESS 2)
+    add_test(NAME Whole.${name} COMMAND ${name})
+    set_tests_properties(Whole.${name} PROPERTIES TIMEOUT 3000 COST 100000 ENVIRONMENT "${_env}")
+  else()
+    math(EXPR _last "${ARG_WHOLE_SHARDS} - 1")
+    foreach(_i RANGE ${_last})
+      add_test(NAME Whole.${name}.${_i} COMMAND ${name})
+      set_tests_properties(Whole.${name}.${_i} PROPERTIES TIMEOUT 3000 COST 100000 ENVIRONMENT
+        "${_env};GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${_i}")
+    endforeach()
+  endif()
 endfunction()
