@@ -57,6 +57,13 @@ protected:
         ADV_MenuMode = CONSULT_GENERAL;
         ForgetSharedControls(GUI_ScreenStack);
         FreeStackWindows(GUI_ScreenStack);
+        // The office's controls went with the stack: no later test may find them.
+        ADV_PictureButton = ADV_StaffReportButton = ADV_HotSpotCancel = ADV_HotSpotDoIt = ADV_HotSpotAdvice = nullptr;
+        for (TPushButton*& b : ADV_MenuButtons) b = nullptr;
+        ADV_MenuWindow = ADV_StaffReportWindow = ADV_HotSpotWindow = nullptr;
+        ADV_StaffReportScroll = nullptr;
+        ADV_ActionChoice = nullptr;
+        ADV_IntrusionHotSpot = nullptr;
         ForgetVortexScreen();
         ADV_Screen = nullptr;
         ADV_ScreenIndex = -1;
