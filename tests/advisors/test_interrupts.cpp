@@ -415,6 +415,14 @@ TEST_F(Concerns, TheUrgencyLeansTowardsTheAdvisorsTemperament)
         EXPECT_GE(u, 4.0f * 0.8f + 0.2f + 0.5f - 1e-4f);
         EXPECT_LE(u, 4.0f);
     }
+    // His unhappiness of 10 is not below a spread of 10: f is drawn from
+    // half the spread up, 5..10 per cent.
+    for (uint32_t seed = 1; seed <= 10; seed++) {
+        Crt_Srand(seed);
+        const float f = RandomRange(5, 10) / 100.0f;
+        Crt_Srand(seed);
+        EXPECT_FLOAT_EQ(AdvisorConcernUrgency(2, 3.0f, 10), 3.0f * (1 - f) + 1.0f * f + 0.5f) << "seed " << seed;
+    }
 }
 
 // Hawkishness 6: Defense 1.7 and CIA 1.5 against 1 for the others, raw
@@ -671,6 +679,37 @@ TEST_F(Concerns, TheSecretaryOfDefenseWatchesAWarUnderWay)
     EXPECT_EQ(list[21].Country, CONCERN_END);
 }
 
+// The war's urgency draws f from 0..20 per cent like the rest of the
+// Secretary of Defense's: forces of a tenth of the U.S.'s give x = 2, and
+// a content advisor of temperament 4 makes 2 (1 - f) + 4 f + 0.5 at most
+// 2.9, so always 2.
+TEST_F(Concerns, TheWarsUrgencyStaysWithinTheSecretaryOfDefensesSpread)
+{
+    TAdvisorProfile* a = ADV_Cabinet[POST_DEFENSE];
+    a->Mood = a->MoodMax;
+    a->Ambition = a->Ego = 6.0f;
+    a->CabinetRank = 6;
+    TCountryRecord c = Country(7);
+    c.DefenseShare = 0.5f;
+    c.MilitarySpending = 2.0e9;
+    SetCountry(7, c);
+    const double usMil = Country(US_COUNTRY).MilitaryInfluence;
+    c = Country(34);
+    c.MilitaryInfluence = usMil / 10;
+    SetCountry(34, c);
+    c = Country(35);
+    c.MilitaryInfluence = 0;
+    SetCountry(35, c);
+    SaveConflictFile({TConflictRec{1, SIDE_ATTACKING, 34, 35, 0, 0}});
+    TAdvisorConcern list[ADV_CONCERNS];
+    for (uint32_t seed = 1; seed <= 30; seed++) {
+        Crt_Srand(seed);
+        DefenseConcerns(list);
+        ASSERT_EQ(list[20].Kind, CONCERN_IN_WAR);
+        EXPECT_EQ(list[20].Urgency, 2) << "seed " << seed;
+    }
+}
+
 // An ethic of exactly 1.0 is ruthless enough for the larger key: ambition 4
 // + 10 = 14 against 6 + 2 = 8 of an ethic of 2.0; shares 64 and 36.
 TEST_F(Concerns, TheCIAsKeyTakesAnEthicOfOneAsRuthless)
@@ -705,22 +744,30 @@ TEST_F(Concerns, TheEconomicAdvisorsUrgencyAndWeights)
         c.PerCapitaIncome = i == 10 ? 1000.0 : 500.0;
         SetCountry(i, c);
     }
-    TCountryRecord us = Country(US_COUNTRY);
-    us.PerCapitaIncome = 64000.0;
-    SetCountry(US_COUNTRY, us);
     TAdvisorProfile* ea = ADV_Cabinet[POST_ECONOMIC];
     ea->Ethic = 4.0f;
     ea->Ambition = ea->Ego = 1.0f;
     ea->CabinetRank = 1;
     ea->Mood = ea->MoodMax;
     TAdvisorConcern list[ADV_CONCERNS];
-    for (uint32_t seed = 1; seed <= 40; seed++) {
-        Crt_Srand(seed);
-        const int16_t draw = RandomRange(0, 40);
-        Crt_Srand(seed);
-        EconomicConcerns(list);
-        ASSERT_EQ(list[0].Country, 10);
-        EXPECT_EQ(list[0].Urgency, draw < 17 ? 2 : 1) << "f " << draw << " per cent";
+    // With the U.S. at 6.4 million a head y = 200 and x = 200 - 70 + 0.5,
+    // held at 4: the urgency is 4 (1 - f) + 0.5.
+    struct Case {
+        double usIncome;
+        float x;
+    };
+    for (Case c : {Case{64000.0, 1.8f}, Case{6.4e6, 4.0f}}) {
+        TCountryRecord us = Country(US_COUNTRY);
+        us.PerCapitaIncome = c.usIncome;
+        SetCountry(US_COUNTRY, us);
+        for (uint32_t seed = 1; seed <= 40; seed++) {
+            Crt_Srand(seed);
+            const int16_t draw = RandomRange(0, 40);
+            Crt_Srand(seed);
+            EconomicConcerns(list);
+            ASSERT_EQ(list[0].Country, 10);
+            EXPECT_EQ(list[0].Urgency, int(c.x * (1 - draw / 100.0f) + 0.5f)) << c.x << ", f " << draw << " per cent";
+        }
     }
     EXPECT_EQ(list[0].Weight, 0);
     for (int i = 1; i < 20; i++) EXPECT_EQ(list[i].Weight, 4) << i;

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "adv_fixture.h"
 #include "advisors/analysis.h"
@@ -517,6 +518,52 @@ TEST_F(Opinions, TheWordedAdviceOfAHostileActByItsBounds)
     SetNumbers(US_COUNTRY, us);
     RegionPeaceLevels[region] = keptRegion;
     PutF32(WORLD_Record + 302, kept);
+}
+
+// Against a member of another bloc (led by country 30) the advice names its
+// leader and says they "do" see a threat when our military influence is
+// below three times the target's, else "don't".
+TEST_F(Opinions, TheWordedAdviceAgainstAnotherBlocWeighsOurMightAgainstAThird)
+{
+    ASSERT_NE(WORLD_Record, nullptr);
+    const std::vector<uint8_t> world(WORLD_Record, WORLD_Record + WORLD_REC_BYTES);
+    const int16_t region = GameState.CurrentRegion;
+    const int16_t keptRegion = RegionPeaceLevels[region];
+    // Past the peace and conscience tests: the bloc's words.
+    PutF32(WORLD_Record + 302, 6.0f);
+    RegionPeaceLevels[region] = 6;
+    TWorldRecord w;
+    DecodeWorldRecord(WORLD_Record, &w);
+    w.TeamLeaders[1] = 30;
+    EncodeWorldRecord(&w, WORLD_Record);
+    const TCountryNumbers usNum = Numbers(US_COUNTRY);
+    TCountryNumbers n = usNum;
+    n.Ethic = 0;
+    SetNumbers(US_COUNTRY, n);
+    TCountryRecord us = Country(US_COUNTRY), target = Country(20);
+    const TCountryRecord keptUS = us, keptTarget = target;
+    us.Bloc = 1;
+    us.MilitaryInfluence = 30;
+    target.Bloc = 2;
+    SetCountry(US_COUNTRY, us);
+    struct Case {
+        double might;
+        const char* verb;
+    };
+    for (Case c : {Case{12, " do "}, {10.5, " do "}, {10, " don't "}, {9, " don't "}}) {
+        target.MilitaryInfluence = c.might;
+        SetCountry(20, target);
+        std::string text;
+        WordAdvisorAdvice(text, SPEAKER_TEXT_AREAS[2], ACT_ATTACK, -1);
+        EXPECT_EQ(text.rfind("Country20 is a member of the bloc led by Country30.", 0), 0u) << text;
+        EXPECT_NE(text.find("Country30" + std::string(c.verb) + "see this as a threat"), std::string::npos)
+            << c.might << ": " << text;
+    }
+    SetCountry(US_COUNTRY, keptUS);
+    SetCountry(20, keptTarget);
+    SetNumbers(US_COUNTRY, usNum);
+    RegionPeaceLevels[region] = keptRegion;
+    std::copy(world.begin(), world.end(), WORLD_Record);
 }
 
 // A coup's covert part quotes the U.S. LER in whole per cent.

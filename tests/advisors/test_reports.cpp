@@ -803,7 +803,7 @@ TEST_F(Reports, EconomicConcernItsRankAndTheWordsForItsEnds)
         double Quality;
         std::string Concern;
         std::string Rank;
-        double Social = 15;
+        double Social = 15, Outcry = 10;
     } cases[] = {
         // (1 - 0.5) / 0.5 x 50 = 50: country 5's political (55) and military
         // (60) anxieties are above it, its social (15), economic (30),
@@ -812,6 +812,9 @@ TEST_F(Reports, EconomicConcernItsRankAndTheWordsForItsEnds)
         // A social anxiety of exactly 50 is not above it.
         {0.5, "come to 50.0%  on our scale.", "They rank number 3 of", 50},
         {0.5, "come to 50.0%  on our scale.", "They rank number 4 of", 50.5},
+        // So is an outcry of exactly 50.
+        {0.5, "come to 50.0%  on our scale.", "They rank number 3 of", 15, 50},
+        {0.5, "come to 50.0%  on our scale.", "They rank number 4 of", 15, 50.5},
         // 0 is 100: line 0's first five characters.
         {0.0, "come to " + Economic(0).substr(0, 5) + "  on our scale.", "They rank number 1 of"},
         // (1 - 0.25) / 0.25 x 50 = 150 is held at 100.
@@ -828,10 +831,13 @@ TEST_F(Reports, EconomicConcernItsRankAndTheWordsForItsEnds)
         TCountryStrategy st = Strategy(5);
         st.SocialThreatAnxiety = c.Social;
         SetStrategy(5, st);
+        TCountryNumbers n = Numbers(5);
+        n.SocialOutcry = c.Outcry;
+        SetNumbers(5, n);
         Select(5);
         const std::string text = Report(REPORT_ECONOMIC, 0);
         EXPECT_TRUE(Has(text, c.Concern)) << c.Quality << text.substr(0, 400);
-        EXPECT_TRUE(Has(text, c.Rank)) << c.Quality << " " << c.Social << text.substr(0, 400);
+        EXPECT_TRUE(Has(text, c.Rank)) << c.Quality << " " << c.Social << " " << c.Outcry << text.substr(0, 400);
     }
 }
 
@@ -912,6 +918,26 @@ TEST_F(Reports, EconomicOfTheUSLeavesTheComparisonOut)
     EXPECT_EQ(us.find('|'), std::string::npos);
     Select(5);
     EXPECT_TRUE(Has(Report(REPORT_ECONOMIC, 0), "At home the quality of life"));
+}
+
+// The region's lowest military spending is the least that is not below
+// zero: region 0's members spend 1, 18, 35, .. million; country 0 set to
+// nothing and country 3 to less than nothing make the lowest $0.
+TEST_F(Reports, EconomicLowestMilitarySpendingIsTheLeastNotBelowZero)
+{
+    for (auto [c, spending] : {std::pair{0, 0.0}, {3, -5.0e6}}) {
+        TCountryRecord r = Country(c);
+        r.MilitarySpending = spending;
+        SetCountry(c, r);
+    }
+    Select(5);
+    std::string row;
+    for (const std::string& l : Lines(Report(REPORT_ECONOMIC, 2)))
+        if (l.rfind("  Military spending", 0) == 0) row = l;
+    ASSERT_GT(row.size(), 58u) << row;
+    std::string lowest = row.substr(55);
+    lowest.erase(0, lowest.find_first_not_of(' '));
+    EXPECT_EQ(lowest.substr(0, 3), "$0 ") << row;
 }
 
 TEST_F(Reports, EconomicRegionOfOneMemberIsItsOwnLargestAndSmallest)

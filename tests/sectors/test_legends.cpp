@@ -134,6 +134,7 @@ TEST(LegendCaptions, PercentagesStrategicValuesAndCountsOfPeople)
     EXPECT_EQ(StrategicCaptionValue(1.06), "1.1");
     // A bound grows by the amount of its digit count before it is written.
     EXPECT_EQ(PopulationCaptionValue(1234, false), "1,284");
+    EXPECT_EQ(PopulationCaptionValue(999000, false), "999,500"); // six digits are still grouped
     EXPECT_EQ(PopulationCaptionValue(1234567, false), "1.2 Mil");
     EXPECT_EQ(PopulationCaptionValue(9990000, true), "10 Million");
     EXPECT_EQ(PopulationCaptionValue(123456789, false), "123 Mil");
@@ -141,6 +142,7 @@ TEST(LegendCaptions, PercentagesStrategicValuesAndCountsOfPeople)
     EXPECT_EQ(AidHungerCaptionValue(1234567, false), "$1 Mil");
     EXPECT_EQ(AidHungerCaptionValue(12e9, true), "$12 Billion");
     EXPECT_EQ(AidHungerCaptionValue(500, false), "$500");
+    EXPECT_EQ(AidHungerCaptionValue(123456, false), "$123,956");
     // The caption of an ideology byte b is line b - 51 of ideolgyl.fil.
     std::string lines[27];
     for (int i = 0; i < 27; ++i) lines[i] = "line" + std::to_string(i);

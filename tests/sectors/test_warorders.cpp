@@ -142,6 +142,23 @@ TEST_F(WarOrders, AQueuedDemandSettlesByEachSidesMorale)
     }
 }
 
+// The attackers' draw must pass their morale plus 2: ambition 2 with no
+// dead is M = 104, so 106 holds and 107 gives up; the defenders (M 136)
+// hold whatever they draw.
+TEST_F(WarOrders, AQueuedDemandsDrawMustPassTheMoralePlusTwo)
+{
+    for (auto [draw, result] : {std::pair<int16_t, int16_t>{106, 1}, {107, 2}}) {
+        TCountryNumbers d = Numbers(THEATRE);
+        d.Owner = THEATRE;
+        d.Manpower = 100000;
+        SetNumbers(THEATRE, d);
+        War(2, 6);
+        Crt_Srand(SeedDrawing(10, 110, draw));
+        EXPECT_EQ(ResolveSurrenderDemand(THEATRE, US_COUNTRY), result) << draw;
+        EXPECT_EQ(Numbers(THEATRE).Owner, THEATRE) << draw;
+    }
+}
+
 TEST_F(WarOrders, AQueuedDemandWithoutAWarOrOnUSSoil)
 {
     SaveConflictFile({});
