@@ -6,8 +6,8 @@
 // two runs that loop the input a different number of times, divided by the
 // passes between them, so that its start-up, probing and first pass drop
 // out; its output goes to the null muxer. "ours_over_ffmpeg" is our time
-// divided by its time. On the development machine: 0.83 for the .cmp sound
-// and 0.70 for FLC (README, "Benchmarks").
+// divided by its time. On the development machine: 0.75 to 0.83 for the
+// .cmp sound and 0.70 to 0.93 for FLC (README, "Benchmarks").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
