@@ -191,9 +191,11 @@ void WriteIfChanged(int gdf, const TWarFileRead& read, const std::vector<uint8_t
 }
 
 // CONTIG.FIL whole, read again when the name reaches another file or the
-// file was rewritten (another game directory, a copied world).
+// file was rewritten (another game directory, a copied world), and after
+// the program changed the set of files (a load, a save, another directory).
 struct TNeighbourTable {
     bool Loaded = false;
+    uint64_t Changes = 0;
     std::string Host;
     struct stat Stamp {};
     std::vector<uint8_t> Bytes;
@@ -218,10 +220,12 @@ int NeighbourListOf(int16_t country, TNeighbourList* out)
         t = TNeighbourTable{};
         return -1;
     }
-    if (!t.Loaded || t.Host != host || !SameStamp(t.Stamp, st)) {
+    const uint64_t changes = Dos_FileSetChanges();
+    if (!t.Loaded || t.Changes != changes || t.Host != host || !SameStamp(t.Stamp, st)) {
         t = TNeighbourTable{};
         if (!ReadWhole(name, &t.Bytes)) return -1;
         t.Loaded = true;
+        t.Changes = changes;
         t.Host = host;
         t.Stamp = st;
     }
