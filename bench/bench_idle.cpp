@@ -1,14 +1,20 @@
 // The game at rest: the share of a CPU core the game takes while it waits
 // for the player on the hub and on the world map, the clock running at its
 // first speed, with no input, no film and no music. The game runs on the SDL
-// backend with SDL's dummy video and audio drivers (no window, no device, but
-// real time and real sleeps), in a child process per screen, for a fixed
-// number of seconds of its main loop; the child reports the CPU time it used
-// (all its threads) over the wall time. Beside each, the same screen with a
-// poll hook that watches every step, so the main loop polls as it did before
-// it could rest: the figure a rest saves. The game directory: $VV_GAMEDIR,
-// else build/<config>/gamedir; the CD: $VV_DRIVE_D, else build/<config>/cd.
+// backend with SDL's dummy audio driver, in a child process per screen, for
+// a fixed number of seconds of its main loop; the child reports the CPU time
+// it used (all its threads) over the wall time. Each screen is measured with
+// SDL's dummy video driver (no window, but real time and real sleeps) and in
+// a real window: SDL's X11 driver on an Xvfb server the benchmark starts on a
+// free display and stops after (skipped when Xvfb is not installed), where
+// every present costs what a window system makes it cost. Beside each, the
+// same screen with a poll hook that watches every step, so the main loop
+// polls as it did before it could rest: the figure a rest saves. The game
+// directory: $VV_GAMEDIR, else build/<config>/gamedir; the CD: $VV_DRIVE_D,
+// else build/<config>/cd.
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -67,16 +74,73 @@ struct TIdle {
 };
 
 enum TScreenKind : int { IDLE_HUB = 0, IDLE_WORLD_MAP = 1 };
+enum TVideo : int { VIDEO_DUMMY = 0, VIDEO_XVFB = 1 };
+
+// An Xvfb server on a free display for the benchmark's run, stopped with it.
+class TXvfb {
+public:
+    bool Start()
+    {
+        if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return false;
+        for (int n = 90; n < 190 && pid_ <= 0; ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            struct stat st;
+            if (::stat(lock.c_str(), &st) == 0 || ::stat(sock.c_str(), &st) == 0) continue;
+            const std::string display = ":" + std::to_string(n);
+            std::fflush(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (!std::freopen("/dev/null", "w", stderr)) std::_Exit(2);
+                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                         (char*)nullptr);
+                std::_Exit(127);
+            }
+            // Up when its socket is there; another server may take the display first.
+            for (int i = 0; i < 100; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (::stat(sock.c_str(), &st) == 0) {
+                    pid_ = pid;
+                    display_ = display;
+                    break;
+                }
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid) break;
+            }
+            if (pid_ <= 0) {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+        return pid_ > 0;
+    }
+    ~TXvfb()
+    {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
 
 void Watching() {}
 
-[[noreturn]] void Child(const fs::path& dir, int kind, bool polling, int fd)
+[[noreturn]] void Child(const fs::path& dir, int kind, bool polling, const std::string& display, int fd)
 {
     if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
     fs::current_path(dir);
     Dos_ResetDrives();
     ::setenv("VV_BACKEND", "sdl", 1);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (display.empty()) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    } else {
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("DISPLAY", display.c_str(), 1);
+    }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!std::getenv("VV_DRIVE_D")) ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
     ::unsetenv("TZ");
@@ -120,7 +184,16 @@ void BM_IdleCpu(benchmark::State& state)
     }
     const int kind = (int)state.range(0);
     const bool polling = state.range(1) != 0;
-    state.SetLabel(std::string(kind == IDLE_HUB ? "hub" : "world map") + (polling ? ", polling" : ", resting"));
+    const bool xvfb = state.range(2) == VIDEO_XVFB;
+    state.SetLabel(std::string(kind == IDLE_HUB ? "hub" : "world map") + (polling ? ", polling" : ", resting") +
+                   (xvfb ? ", Xvfb window" : ", dummy video"));
+    TXvfb server;
+    if (xvfb && !server.Start()) {
+        state.SkipWithError("no Xvfb server could be started (apt-get install xvfb)");
+        for (auto _ : state) {
+        }
+        return;
+    }
     for (auto _ : state) {
         const fs::path dir = worldrun::CopyGameDir(GameDir(), "bench_idle");
         int fd[2];
@@ -132,7 +205,7 @@ void BM_IdleCpu(benchmark::State& state)
         pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fd[0]);
-            Child(dir, kind, polling, fd[1]);
+            Child(dir, kind, polling, server.Display(), fd[1]);
         }
         ::close(fd[1]);
         TIdle r;
@@ -153,10 +226,12 @@ void BM_IdleCpu(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IdleCpu)
-    ->Args({IDLE_HUB, 0})
-    ->Args({IDLE_WORLD_MAP, 0})
-    ->Args({IDLE_HUB, 1})
-    ->Args({IDLE_WORLD_MAP, 1})
+    ->Args({IDLE_HUB, 0, VIDEO_DUMMY})
+    ->Args({IDLE_WORLD_MAP, 0, VIDEO_DUMMY})
+    ->Args({IDLE_HUB, 1, VIDEO_DUMMY})
+    ->Args({IDLE_WORLD_MAP, 1, VIDEO_DUMMY})
+    ->Args({IDLE_HUB, 0, VIDEO_XVFB})
+    ->Args({IDLE_WORLD_MAP, 0, VIDEO_XVFB})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -1,8 +1,13 @@
 // Decoder throughput of the media engine: .cmp sound (IMA ADPCM) and FLC
 // frames, each beside ffmpeg decoding the same file in the same run when
-// ffmpeg is installed ("ours_over_ffmpeg" is our time divided by its time;
-// ffmpeg's time is the user time its -benchmark report gives for the decode,
-// without its start-up).
+// ffmpeg is installed. Both sides are timed alike: user CPU time per warm
+// pass over the file. Ours is a pass after a first, untimed one; ffmpeg's
+// is the difference of its own user time (its -benchmark report) between
+// two runs that loop the input a different number of times, divided by the
+// passes between them, so that its start-up, probing and first pass drop
+// out; its output goes to the null muxer. "ours_over_ffmpeg" is our time
+// divided by its time. On the development machine: 0.75 to 0.83 for the
+// .cmp sound and 0.70 to 0.93 for FLC (README, "Benchmarks").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,10 +74,35 @@ const std::vector<uint8_t>& Codes()
     return codes;
 }
 
-double DecodeAllCodes(std::vector<uint8_t>& out)
+// This thread's user CPU time so far, in seconds.
+double UserSeconds()
+{
+    struct rusage u {};
+    ::getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) * 1e-6;
+}
+
+// Wall time of a pass (what the plain benchmarks report) and its user time.
+struct TPass {
+    double Wall = 0;
+    double User = 0;
+};
+
+template <typename F>
+TPass TimePass(F pass)
+{
+    const double u0 = UserSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    pass();
+    TPass r;
+    r.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.User = UserSeconds() - u0;
+    return r;
+}
+
+void DecodeAllCodes(std::vector<uint8_t>& out)
 {
     const std::vector<uint8_t>& codes = Codes();
-    auto t0 = std::chrono::steady_clock::now();
     TAdpcmState st{};
     st.OutputBits = 16;
     InitAdpcmState(&st);
@@ -83,14 +114,15 @@ double DecodeAllCodes(std::vector<uint8_t>& out)
         DecodeAdpcm(&st, int32_t(4 * n));
     }
     benchmark::DoNotOptimize(out.data());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::ClobberMemory();
 }
 
-// ffmpeg's own decode time: the user time of its "bench: utime=...s" line.
-// The arguments name the input and the output format; the output is dropped.
-double FfmpegDecodeSeconds(const std::string& args)
+// ffmpeg's user time for a run decoding the input 1 + loops times: the
+// "bench: utime=...s" line of its report. The output goes to the null muxer.
+double FfmpegUserSeconds(const std::string& input, int loops)
 {
-    std::string cmd = "ffmpeg -hide_banner -nostats -benchmark -y " + args + " - 2>&1 >/dev/null";
+    std::string cmd = "ffmpeg -hide_banner -nostats -benchmark -stream_loop " + std::to_string(loops) + " -i " +
+                      input + " -f null - 2>&1 >/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
         return -1.0;
@@ -102,6 +134,37 @@ double FfmpegDecodeSeconds(const std::string& args)
     if (pclose(p) != 0)
         return -1.0;
     return utime;
+}
+
+// ffmpeg's user time for one pass over the input: runs of 2 and 10 passes,
+// the difference divided by 8. Negative when ffmpeg failed.
+double FfmpegPassSeconds(const std::string& input)
+{
+    const double few = FfmpegUserSeconds(input, 1), many = FfmpegUserSeconds(input, 9);
+    if (few < 0 || many < 0)
+        return -1.0;
+    return (many - few) / 8.0;
+}
+
+// Our pass and ffmpeg's, side by side, over the benchmark's iterations.
+template <typename F>
+void BesideFfmpeg(benchmark::State& state, const std::string& input, F pass)
+{
+    pass(); // warm: the file's bytes and the tables in the cache
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        ours += TimePass(pass).User;
+        const double t = FfmpegPassSeconds(input);
+        if (t < 0) {
+            state.SkipWithError("ffmpeg did not decode the file");
+            return;
+        }
+        theirs += t;
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_user_s"] = ours / n;
+    state.counters["ffmpeg_user_s"] = theirs / n;
+    state.counters["ours_over_ffmpeg"] = theirs > 0 ? ours / theirs : 0.0;
 }
 
 } // namespace
@@ -134,16 +197,8 @@ static void BM_AdpcmBesideFfmpeg(benchmark::State& state)
         kvag.push_back(uint8_t((c >> 4) | (c << 4)));
     std::string file = TempDir() + "/bench.kvag";
     WriteBytes(file, kvag);
-    std::string args = "-i " + file + " -f s16le";
     std::vector<uint8_t> out(codes.size() * 4);
-    double ours = 0, theirs = 0;
-    for (auto _ : state) {
-        ours += DecodeAllCodes(out);
-        theirs += FfmpegDecodeSeconds(args);
-    }
-    state.counters["ours_s"] = ours / double(state.iterations());
-    state.counters["ffmpeg_s"] = theirs / double(state.iterations());
-    state.counters["ours_over_ffmpeg"] = theirs > 0 ? ours / theirs : 0.0;
+    BesideFfmpeg(state, file, [&] { DecodeAllCodes(out); });
     std::remove(file.c_str());
 }
 BENCHMARK(BM_AdpcmBesideFfmpeg)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -183,14 +238,13 @@ TFlic* OpenBenchFlic()
     return OpenFlic(FlcFile().c_str(), FLC_PRELOAD, 0, 0.0f);
 }
 
-double DecodeAllFrames(TFlic* f)
+void DecodeAllFrames(TFlic* f)
 {
-    auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i <= f->Header.Frames; i++) {
         const TFlicFrame& fr = f->Frames[i];
         DecodeFrame(f, fr.Header, fr.Data);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::ClobberMemory();
 }
 
 } // namespace
@@ -221,15 +275,7 @@ static void BM_FlcBesideFfmpeg(benchmark::State& state)
         state.SkipWithError("the animation did not open");
         return;
     }
-    std::string args = "-i " + FlcFile() + " -f rawvideo -pix_fmt pal8";
-    double ours = 0, theirs = 0;
-    for (auto _ : state) {
-        ours += DecodeAllFrames(f);
-        theirs += FfmpegDecodeSeconds(args);
-    }
-    state.counters["ours_s"] = ours / double(state.iterations());
-    state.counters["ffmpeg_s"] = theirs / double(state.iterations());
-    state.counters["ours_over_ffmpeg"] = theirs > 0 ? ours / theirs : 0.0;
+    BesideFfmpeg(state, FlcFile(), [f] { DecodeAllFrames(f); });
     CloseFlic(f);
 }
 BENCHMARK(BM_FlcBesideFfmpeg)->Iterations(3)->Unit(benchmark::kMillisecond);

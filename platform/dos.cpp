@@ -47,6 +47,9 @@ struct DirNames {
 };
 std::unordered_map<std::string, DirNames> g_dirCache;
 
+// Dos_FileSetChanges.
+uint64_t g_fileSetChanges = 0;
+
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
 std::string Lower(const std::string& s)
@@ -93,7 +96,11 @@ std::string JoinHost(const std::string& root, const std::vector<std::string>& co
     return p;
 }
 
-void ForgetDirs() { g_dirCache.clear(); }
+void ForgetDirs()
+{
+    g_dirCache.clear();
+    ++g_fileSetChanges;
+}
 
 const DirNames* ReadDir(const std::string& dir)
 {
@@ -269,6 +276,7 @@ struct Resolved {
 // The resolved file's name came or went: its directory's list follows.
 void NoteResolved(const Resolved& r, bool present)
 {
+    ++g_fileSetChanges;
     if (r.comps.empty())
         return;
     std::vector<std::string> dir(r.comps.begin(), r.comps.end() - 1);
@@ -481,6 +489,7 @@ int Dos_MapDrive(char letter, const char* hostRoot)
     }
     if (!hostRoot) {
         g_drives[i] = Drive{};
+        ++g_fileSetChanges;
         return 0;
     }
     if (!MapRoot(i, hostRoot, DOS_DRIVE_PROGRAM)) {
@@ -491,6 +500,7 @@ int Dos_MapDrive(char letter, const char* hostRoot)
         CwdFromHost(g_drives[i]);
         SyncHostCwd();
     }
+    ++g_fileSetChanges;
     return 0;
 }
 
@@ -607,6 +617,7 @@ int Dos_SelectDrive(char letter)
     }
     g_cur = i;
     SyncHostCwd();
+    ++g_fileSetChanges;
     return 0;
 }
 
@@ -729,6 +740,8 @@ FILE* OpenResolved(const char* path, const char* mode)
     FILE* f = std::fopen(r.host.c_str(), m.c_str());
     if (f && !r.lastExists)
         NoteResolved(r, true);
+    else if (f && mode[0] == 'w')
+        ++g_fileSetChanges; // emptied
     return f;
 }
 
@@ -912,6 +925,8 @@ int Dos_ReplaceFiles(int count, const char* const paths[], const void* const dat
 
 void Dos_SetStepHook(TDosStepHook hook) { g_stepHook = hook; }
 
+uint64_t Dos_FileSetChanges() { return g_fileSetChanges; }
+
 int Dos_mkdir(const char* path)
 {
     Resolved r;
@@ -963,6 +978,7 @@ int Dos_chdir(const char* path)
     g_drives[r.drive].cwd = r.comps;
     if (r.drive == g_cur)
         SyncHostCwd();
+    ++g_fileSetChanges;
     return 0;
 }
 

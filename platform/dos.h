@@ -156,6 +156,13 @@ enum TDosStep : int {
 using TDosStepHook = int (*)(int step, const char* path);
 void Dos_SetStepHook(TDosStepHook hook);
 
+// Moves on with every change of the files' names or sizes the program makes
+// through these calls, but for writes into a file that was there (an update
+// or an append): a file created, emptied, replaced, renamed or removed, a
+// directory made or removed, another current directory or drive. A figure
+// worked out from the files can be kept while it stands still.
+uint64_t Dos_FileSetChanges();
+
 // ---- directory listing (findfirst / findnext) --------------------------------
 // The pattern's last component may hold '*' and '?'. A pattern is matched as
 // name and extension apart (split at the last '.'), case-insensitively, so

@@ -52,18 +52,14 @@ double Cl(double v) { return Clamp(v, 0, 100); }
 
 bool NeighbourNuclear(int16_t country, const uint8_t* countries, bool yearEnd)
 {
-    FILE* f = Dos_fopen(GAME_DataFileNames[GDF_CONTIG], "rb");
-    if (!f) {
+    TNeighbourList n;
+    const int found = NeighbourListOf(country, &n);
+    if (found < 0) {
         std::fprintf(stderr, yearEnd ? "ERROR: Threat_Anxiety_Calcs: Could not open contig.fil\n"
                                      : "ERROR: Calc_Threat_Anxieties: Could not open contig.fil\n");
         ExitProgram(9);
     }
-    uint8_t b[NEIGHBOUR_LIST_BYTES];
-    bool ok = std::fseek(f, (long)country * NEIGHBOUR_LIST_BYTES, SEEK_SET) == 0 && std::fread(b, 1, sizeof b, f) == sizeof b;
-    std::fclose(f);
-    if (!ok) return false;
-    TNeighbourList n;
-    DecodeNeighbourList(b, &n);
+    if (found == 0) return false;
     for (int i = 0; i < n.Count && i < NEIGHBOURS_MAX; ++i)
         if (ValidCountry(n.Countries[i]) && CountryAt(countries, n.Countries[i]).NuclearWeaponsLevel >= 2) return true;
     return false;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "engine/VEXILGUI.h"
 #include "shell/msgbox.h"
 #include "platform/dos.h"
@@ -69,19 +71,27 @@ static int16_t LeaderOf(const TCountryRecord& c) { return TeamLeaderOf(&c); }
 
 // ---- the war files -------------------------------------------------------------
 
-static std::vector<uint8_t> ReadWhole(const char* name)
+// The file's bytes; false when it does not open (a missing file).
+static bool ReadWhole(const char* name, std::vector<uint8_t>* bytes)
 {
-    std::vector<uint8_t> bytes;
+    bytes->clear();
     FILE* f = Dos_fopen(name, "rb");
-    if (!f) return bytes;
+    if (!f) return false;
     std::fseek(f, 0, SEEK_END);
     long n = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);
     if (n > 0) {
-        bytes.resize((size_t)n);
-        if (std::fread(bytes.data(), 1, (size_t)n, f) != (size_t)n) bytes.clear();
+        bytes->resize((size_t)n);
+        if (std::fread(bytes->data(), 1, (size_t)n, f) != (size_t)n) bytes->clear();
     }
     std::fclose(f);
+    return true;
+}
+
+static std::vector<uint8_t> ReadWhole(const char* name)
+{
+    std::vector<uint8_t> bytes;
+    ReadWhole(name, &bytes);
     return bytes;
 }
 
@@ -94,70 +104,146 @@ static void WriteWholeAtomic(const char* name, const std::vector<uint8_t>& bytes
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
     std::fclose(f);
-    char from[1024], to[1024];
-    if (!ok || Dos_ResolvePath(tmp.c_str(), from, sizeof from, DOS_RESOLVE_EXISTING) != 0 ||
-        Dos_ResolvePath(name, to, sizeof to, DOS_RESOLVE_CREATE) != 0 || std::rename(from, to) != 0)
-        ExitProgram(code);
+    if (!ok || Dos_Replace(tmp.c_str(), name) != 0) ExitProgram(code);
 }
 
-std::vector<TConflictRec> LoadConflictFile()
+static std::vector<TConflictRec> DecodeConflicts(const std::vector<uint8_t>& b)
 {
-    std::vector<uint8_t> b = ReadWhole(GAME_DataFileNames[GDF_CONFLICT]);
     std::vector<TConflictRec> recs(b.size() / CONFLICT_REC_BYTES);
     for (size_t i = 0; i < recs.size(); ++i) DecodeConflictRec(&b[i * CONFLICT_REC_BYTES], &recs[i]);
     return recs;
 }
 
-void SaveConflictFile(const std::vector<TConflictRec>& recs)
+static std::vector<uint8_t> EncodeConflicts(const std::vector<TConflictRec>& recs)
 {
     std::vector<uint8_t> b(recs.size() * CONFLICT_REC_BYTES);
     for (size_t i = 0; i < recs.size(); ++i) EncodeConflictRec(&recs[i], &b[i * CONFLICT_REC_BYTES]);
-    WriteWholeAtomic(GAME_DataFileNames[GDF_CONFLICT], b, 699);
+    return b;
 }
 
-std::vector<TTroopRec> LoadTroopFile()
+static std::vector<TTroopRec> DecodeTroops(const std::vector<uint8_t>& b)
 {
-    std::vector<uint8_t> b = ReadWhole(GAME_DataFileNames[GDF_TROOPS]);
     std::vector<TTroopRec> recs(b.size() / TROOP_REC_BYTES);
     for (size_t i = 0; i < recs.size(); ++i) DecodeTroopRec(&b[i * TROOP_REC_BYTES], &recs[i]);
     return recs;
 }
 
-void SaveTroopFile(const std::vector<TTroopRec>& recs)
+static std::vector<uint8_t> EncodeTroops(const std::vector<TTroopRec>& recs)
 {
     std::vector<uint8_t> b(recs.size() * TROOP_REC_BYTES);
     for (size_t i = 0; i < recs.size(); ++i) EncodeTroopRec(&recs[i], &b[i * TROOP_REC_BYTES]);
-    WriteWholeAtomic(GAME_DataFileNames[GDF_TROOPS], b, 701);
+    return b;
 }
 
-void LoadDamageFile(TWarDamage damage)
+static void DecodeDamage(const std::vector<uint8_t>& b, TWarDamage damage)
 {
     for (int i = 0; i < NUM_COUNTRIES; ++i) damage[i] = 0.0;
-    std::vector<uint8_t> b = ReadWhole(GAME_DataFileNames[GDF_DAMAGE]);
     for (int i = 0; i < NUM_COUNTRIES && (size_t)(i + 1) * 8 <= b.size(); ++i) damage[i] = GetF64(&b[(size_t)i * 8]);
 }
 
-void SaveDamageFile(const TWarDamage damage)
+static std::vector<uint8_t> EncodeDamage(const TWarDamage damage)
 {
     std::vector<uint8_t> b(WAR_DAMAGE_BYTES);
     for (int i = 0; i < NUM_COUNTRIES; ++i) PutF64(&b[(size_t)i * 8], Finite(damage[i]));
-    WriteWholeAtomic(GAME_DataFileNames[GDF_DAMAGE], b, 621);
+    return b;
+}
+
+std::vector<TConflictRec> LoadConflictFile() { return DecodeConflicts(ReadWhole(GAME_DataFileNames[GDF_CONFLICT])); }
+
+void SaveConflictFile(const std::vector<TConflictRec>& recs)
+{
+    WriteWholeAtomic(GAME_DataFileNames[GDF_CONFLICT], EncodeConflicts(recs), 699);
+}
+
+std::vector<TTroopRec> LoadTroopFile() { return DecodeTroops(ReadWhole(GAME_DataFileNames[GDF_TROOPS])); }
+
+void SaveTroopFile(const std::vector<TTroopRec>& recs)
+{
+    WriteWholeAtomic(GAME_DataFileNames[GDF_TROOPS], EncodeTroops(recs), 701);
+}
+
+void LoadDamageFile(TWarDamage damage) { DecodeDamage(ReadWhole(GAME_DataFileNames[GDF_DAMAGE]), damage); }
+
+void SaveDamageFile(const TWarDamage damage)
+{
+    WriteWholeAtomic(GAME_DataFileNames[GDF_DAMAGE], EncodeDamage(damage), 621);
+}
+
+namespace {
+// A war file as the day's battles read it: written back only when they
+// changed it (a missing one is written, so that the saves find it).
+struct TWarFileRead {
+    bool Found = false;
+    std::vector<uint8_t> Bytes;
+};
+
+TWarFileRead ReadWarFile(int gdf)
+{
+    TWarFileRead r;
+    r.Found = ReadWhole(GAME_DataFileNames[gdf], &r.Bytes);
+    return r;
+}
+
+void WriteIfChanged(int gdf, const TWarFileRead& read, const std::vector<uint8_t>& bytes, int16_t code)
+{
+    if (read.Found && read.Bytes == bytes) return;
+    WriteWholeAtomic(GAME_DataFileNames[gdf], bytes, code);
+}
+
+// CONTIG.FIL whole, read again when the name reaches another file or the
+// file was rewritten (another game directory, a copied world), and after
+// the program changed the set of files (a load, a save, another directory).
+struct TNeighbourTable {
+    bool Loaded = false;
+    uint64_t Changes = 0;
+    std::string Host;
+    struct stat Stamp {};
+    std::vector<uint8_t> Bytes;
+};
+TNeighbourTable g_neighbours;
+
+bool SameStamp(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+} // namespace
+
+int NeighbourListOf(int16_t country, TNeighbourList* out)
+{
+    const char* name = GAME_DataFileNames[GDF_CONTIG];
+    TNeighbourTable& t = g_neighbours;
+    char host[1024];
+    struct stat st;
+    if (Dos_ResolvePath(name, host, sizeof host, DOS_RESOLVE_EXISTING) != 0 || ::stat(host, &st) != 0) {
+        t = TNeighbourTable{};
+        return -1;
+    }
+    const uint64_t changes = Dos_FileSetChanges();
+    if (!t.Loaded || t.Changes != changes || t.Host != host || !SameStamp(t.Stamp, st)) {
+        t = TNeighbourTable{};
+        if (!ReadWhole(name, &t.Bytes)) return -1;
+        t.Loaded = true;
+        t.Changes = changes;
+        t.Host = host;
+        t.Stamp = st;
+    }
+    if (country < 0 || (size_t)(country + 1) * NEIGHBOUR_LIST_BYTES > t.Bytes.size()) return 0;
+    DecodeNeighbourList(&t.Bytes[(size_t)country * NEIGHBOUR_LIST_BYTES], out);
+    return 1;
 }
 
 int16_t ReadNeighbours(int16_t country, TAreaList* list)
 {
     std::memset(list, 0, sizeof *list);
-    FILE* f = Dos_fopen(GAME_DataFileNames[GDF_CONTIG], "rb");
-    if (!f) ExitProgram(613);
-    uint8_t b[NEIGHBOUR_LIST_BYTES];
-    if (ValidCountry(country) && std::fseek(f, (long)country * NEIGHBOUR_LIST_BYTES, SEEK_SET) == 0 &&
-        std::fread(b, 1, sizeof b, f) == sizeof b) {
-        TNeighbourList n;
-        DecodeNeighbourList(b, &n);
+    TNeighbourList n;
+    const int found = NeighbourListOf(country, &n);
+    if (found < 0) ExitProgram(613);
+    if (ValidCountry(country) && found == 1) {
         list->Count = (n.Count < 0 || n.Count > NEIGHBOURS_MAX) ? 0 : n.Count;
         for (int i = 0; i < list->Count; ++i) list->Countries[i] = n.Countries[i];
     }
-    std::fclose(f);
     int16_t before = list->Count;
     list->Countries[list->Count++] = country;
     return before;
@@ -1177,10 +1263,13 @@ void RunWarDay()
     SetCursorShape(7);
     uint8_t* numbers = TakeDataFile(NUMBERS_FILE, 615);
     uint8_t* countries = TakeDataFile(COUNTRY_FILE, 616);
-    std::vector<TConflictRec> conflicts = LoadConflictFile();
-    std::vector<TTroopRec> troops = LoadTroopFile();
+    const TWarFileRead conflictsRead = ReadWarFile(GDF_CONFLICT);
+    const TWarFileRead troopsRead = ReadWarFile(GDF_TROOPS);
+    const TWarFileRead damageRead = ReadWarFile(GDF_DAMAGE);
+    std::vector<TConflictRec> conflicts = DecodeConflicts(conflictsRead.Bytes);
+    std::vector<TTroopRec> troops = DecodeTroops(troopsRead.Bytes);
     TWarDamage damage;
-    LoadDamageFile(damage);
+    DecodeDamage(damageRead.Bytes, damage);
     const uint32_t now = (uint32_t)NowTime();
     bool popularityQueued = false;
     bool lastGaveUp = false;
@@ -1387,9 +1476,9 @@ void RunWarDay()
         lastGaveUp = gaveUp;
     }
 
-    SaveConflictFile(conflicts);
-    SaveTroopFile(troops);
-    SaveDamageFile(damage);
+    WriteIfChanged(GDF_CONFLICT, conflictsRead, EncodeConflicts(conflicts), 699);
+    WriteIfChanged(GDF_TROOPS, troopsRead, EncodeTroops(troops), 701);
+    WriteIfChanged(GDF_DAMAGE, damageRead, EncodeDamage(damage), 621);
     ReleaseDataFile(NUMBERS_FILE, 1);
     ReleaseDataFile(COUNTRY_FILE, 1);
     if (GameState.CurrentCountry != -1) LoadCurrentRegion(GameState.CurrentCountry); // none selected yet

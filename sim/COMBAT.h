@@ -46,6 +46,10 @@ void SaveTroopFile(const std::vector<TTroopRec>& recs);
 void LoadDamageFile(TWarDamage damage);
 void SaveDamageFile(const TWarDamage damage);
 
+// A country's list as CONTIG.FIL holds it (the file is read once and again
+// only when it changes): 1; 0 when the file holds no whole list for it; -1
+// when the file does not open.
+int NeighbourListOf(int16_t country, TNeighbourList* out);
 int16_t ReadNeighbours(int16_t country, TAreaList* list);
 int16_t IsNeighbour(int16_t country, int16_t other);
 bool InArea(const TAreaList& list, int16_t country);

@@ -2,6 +2,8 @@
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -14,6 +16,7 @@
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "sim/GENACTON.h"
+#include "sim/calendar.h"
 #include "platform/crand.h"
 
 const char* const EventTypeNames[8] = {"Natural Disaster", "Country Actions", "Player Actions", "Social Actions",
@@ -402,22 +405,21 @@ int32_t AddHistory(THistoryRec* rec, int16_t openErr)
         OopsExit(marker);
     };
     const char* name = DATA_FileNames[EVENT_FILE];
-    long len = FileLength(name);
+    // One open: the length is read from the open file.
+    FILE* f = Dos_fopen(name, "r+b");
+    if (!f && errno != ENOENT) fail("QSTUFF:ADDHISTORY(2)");
+    long len = -1;
+    if (f && std::fseek(f, 0, SEEK_END) == 0) len = std::ftell(f);
     long whole = len < 0 ? 0 : len / HISTORY_REC_BYTES;
-    FILE* f;
-    if (len < 0 || len < HISTORY_REC_BYTES) {
+    if (!f || len < HISTORY_REC_BYTES) {
+        if (f) std::fclose(f);
         f = Dos_fopen(name, "wb");
         if (!f) fail(len < 0 ? "QSTUFF:ADDHISTORY(0)" : "QSTUFF:ADDHISTORY(1)");
         whole = 0;
     } else if (len % HISTORY_REC_BYTES != 0) {
         // A partial record at the end is cut so that record n stays at n x 61.
-        f = Dos_fopen(name, "r+b");
-        if (!f) fail("QSTUFF:ADDHISTORY(2)");
         if (ftruncate(fileno(f), (off_t)whole * HISTORY_REC_BYTES) != 0) fail("QSTUFF:ADDHISTORY(2)");
         std::fseek(f, 0, SEEK_END);
-    } else {
-        f = Dos_fopen(name, "ab");
-        if (!f) fail("QSTUFF:ADDHISTORY(2)");
     }
     if (rec->EventId == -1) {
         // Ids are record numbers: a counter that drifted from the file follows it.
@@ -429,6 +431,7 @@ int32_t AddHistory(THistoryRec* rec, int16_t openErr)
     EncodeHistoryRec(rec, b);
     std::fwrite(b, 1, sizeof b, f);
     std::fclose(f);
+    NoteSavedFileGrowth((whole + 1) * HISTORY_REC_BYTES - std::max(len, 0L));
     return rec->EventId;
 }
 

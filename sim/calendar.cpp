@@ -5,6 +5,8 @@
 #include "shell/clock.h"
 #include "shell/gamestate.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,6 +95,28 @@ void ScandalTest(int base)
     if (post != VRELL_State.CabPos) Note("RemoveAdvisor"), CallHook(SIM_Port.RemoveAdvisor, post, -1, 3, 1);
 }
 
+// The bytes a saved world needs, as the daily disk check keeps them: worked
+// out from the files again only when the program changed the set of files
+// since (a save, a load, a war file rewritten); the history's appends in
+// between move the figure on as they are written.
+struct TKeptSaveBytes {
+    bool Valid = false;
+    uint64_t Changes = 0;
+    int64_t Bytes = 0;
+};
+TKeptSaveBytes g_saveBytes;
+
+int64_t KeptSaveGameBytes()
+{
+    const uint64_t changes = Dos_FileSetChanges();
+    if (!g_saveBytes.Valid || g_saveBytes.Changes != changes) {
+        g_saveBytes.Bytes = SaveGameBytes();
+        g_saveBytes.Changes = changes;
+        g_saveBytes.Valid = true;
+    }
+    return g_saveBytes.Bytes;
+}
+
 void DailyRules(const char* now)
 {
     TakeCrosshairDown();
@@ -126,7 +150,7 @@ void DailyRules(const char* now)
         Note("BuildUpTroops"), BuildUpTroops();
         Note("RefreshWarFigures"), RefreshWarFigures();
     }
-    if ((int64_t)FreeDiskBytes() < (int64_t)SaveGameBytes() + LOW_DISK_MARGIN) {
+    if ((int64_t)FreeDiskBytes() < KeptSaveGameBytes() + LOW_DISK_MARGIN) {
         GameState.ClockOn = 0;
         ShowMessageBox(LOW_DISK_WARNING, 0.0f, 20, 7);
         WaitSeconds(GameState.MessageSeconds);
@@ -222,6 +246,13 @@ void CalendarStep()
         GameState.YearText[4] = 0;
         Normal();
     }
+}
+
+void NoteSavedFileGrowth(int64_t bytes)
+{
+    // A size that could not be told stays so until the files are counted again.
+    if (!g_saveBytes.Valid || g_saveBytes.Bytes < 0) return;
+    g_saveBytes.Bytes = std::min<int64_t>(g_saveBytes.Bytes + bytes, INT32_MAX);
 }
 
 bool AutoSaveWorld()

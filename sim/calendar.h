@@ -14,6 +14,10 @@ void PumpEventQueue();
 // the disk lacks the room; a failed one is told in a message box. True when
 // saved.
 bool AutoSaveWorld();
+// A file of the saved world grew (or, negative, shrank) in place by the
+// bytes: the daily disk check's count of what a save needs follows it
+// without reading the files again.
+void NoteSavedFileGrowth(int64_t bytes);
 // Null in play; a test sets it to see each rule the calendar calls, by name,
 // in order, whatever the rule itself does.
 extern void (*CALENDAR_TraceHook)(const char* rule);
