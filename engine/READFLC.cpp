@@ -114,8 +114,11 @@ void StopVoicesOfSlot(uint8_t slot)
         if (s && s->DataSlot == slot && s->SampleHandle != NULL_SAMPLE_HANDLE && s->SampleHandle != -1) {
             StopSampleIfPlaying(s->SampleHandle);
             s->SampleHandle = NULL_SAMPLE_HANDLE;
-            // Its voice is over: the reaper no longer waits on it.
+            // Its voice is over: the reaper no longer waits on it, so one
+            // that was to free itself at its end is freed now.
             RemoveFromPlayList(s->Serial);
+            if (s->FreeFlags & SF_FREESAMPLE)
+                FreeActiveSample(uint8_t(i));
         }
     }
 }

@@ -668,9 +668,11 @@ void PlayMapSound(int16_t slot)
     if (slot < 0 || slot > 2) return;
     const uint8_t data = GameState.MAP_SoundSlots[slot];
     if (data == 255) return;
+    // Nobody keeps the handle: the sample frees itself when it ends, or at
+    // once when the kit has no voice for it.
     TSampleHandle h;
     ClearSampleHandle(&h);
-    LoadSample(&h, 2, nullptr, data, 1, 0);
+    if (LoadSample(&h, 2, nullptr, data, 1, SF_FREESAMPLE) != 0) StopSample(&h, 1);
 }
 
 int16_t IsMapScreen()

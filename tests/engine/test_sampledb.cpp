@@ -280,3 +280,22 @@ TEST_F(SampleDb, MainLoopReapingKeepsThePlayListTrue)
     FreeAllSamples(6);
     EXPECT_EQ(DBASE_PlayCount, 0);
 }
+
+TEST_F(SampleDb, ASlotFreedUnderItsSoundingSamplesGivesBackTheSelfFreeingOnes)
+{
+    // A sample that was to free itself at its end is freed with the voice
+    // its slot's freeing stops: off the play list, nobody else would. One
+    // without free flags stays its owner's to free.
+    const uint8_t slot = LoadSoundData(255, 1, "long.cmp", 0);
+    ASSERT_NE(slot, 255);
+    TSampleHandle own, kept;
+    ASSERT_EQ(LoadSample(&own, 2, nullptr, slot, 1, SF_FREESAMPLE), 0);
+    ASSERT_EQ(LoadSample(&kept, 2, nullptr, slot, 1, 0), 0);
+    const int before = FreeActiveSlots();
+    EXPECT_EQ(FreeSoundData(slot, 1), 0);
+    EXPECT_EQ(DBASE_PlayCount, 0);
+    EXPECT_EQ(DBASE_ActiveSamples[own.Index], nullptr);
+    ASSERT_NE(DBASE_ActiveSamples[kept.Index], nullptr);
+    EXPECT_EQ(FreeActiveSlots(), before + 1);
+    EXPECT_EQ(FreeActiveSample(kept.Index), 0);
+}

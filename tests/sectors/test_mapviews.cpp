@@ -560,3 +560,26 @@ TEST_F(MapViews, TheOverlaySwitchShowsOnlyColoursThatWereShownBefore)
 }
 
 } // namespace
+
+// The map's event sounds: nobody keeps their handles, so each frees its
+// sample when it ends; twenty of them in a row leave none behind (the
+// sample table holds sixteen).
+TEST_F(MapViews, EventSoundsFreeTheirSamplesWhenTheyEnd)
+{
+    std::vector<int16_t> silence(2205, 0); // a tenth of a second
+    const uint8_t slot = LoadSoundData(255, 0, silence.data(), int32_t(silence.size() * 2));
+    ASSERT_NE(slot, 255);
+    const uint8_t was = GameState.MAP_SoundSlots[0];
+    GameState.MAP_SoundSlots[0] = slot;
+    auto taken = [] { return std::count_if(std::begin(DBASE_ActiveSamples), std::end(DBASE_ActiveSamples),
+                                           [](const TActiveSample* s) { return s != nullptr; }); };
+    for (int i = 0; i < 20; ++i) {
+        PlayMapSound(0);
+        EXPECT_EQ(taken(), 1) << "sound " << i;
+        Headless_StepMillis(300);
+        ReapSamples();
+    }
+    EXPECT_EQ(taken(), 0);
+    GameState.MAP_SoundSlots[0] = was;
+    FreeSoundData(slot, 0);
+}
