@@ -3,9 +3,9 @@
 // saved with its country drop to come and loaded as the load page loads
 // it, the clock run on; the queue's executor carries the drop out under its
 // busy cursor, the T.R.A.C.E. alert takes the player's click, and the game
-// goes on. Played in a child on the
-// real start-up (sound effects off, as the switch /x leaves them), which an
-// alarm ends should the alert never take the click.
+// goes on. Played in a child on the real start-up (sound effects off, as
+// the switch /x leaves them), which an alarm ends should the alert never
+// take the click.
 #include <cstdio>
 #include <fstream>
 #include <string>
