@@ -545,13 +545,25 @@ void PutRange(FILE* f, const TClipRange& r)
     Put8(f, r.Count);
 }
 
-// Reads the stored form; any short read or impossible value is fatal.
+// Reads the stored form; any short read or impossible value is fatal, or,
+// for a reader that only checks, marks the file broken (what it reads then
+// is zeros).
 struct TStoredReader {
     FILE* f;
-    void Fail() { OopsExit("ADVISOR2:READADVISOR(-1)"); }
+    bool Fatal = true;
+    bool Broken = false;
+    void Fail()
+    {
+        if (Fatal) OopsExit("ADVISOR2:READADVISOR(-1)");
+        Broken = true;
+    }
     void Bytes(void* out, size_t n)
     {
-        if (n && std::fread(out, 1, n, f) != n) Fail();
+        if (!n) return;
+        if (Broken || std::fread(out, 1, n, f) != n) {
+            std::memset(out, 0, n);
+            Fail();
+        }
     }
     uint8_t U8()
     {
@@ -689,26 +701,41 @@ void SaveAdvisor(FILE* f, const TAdvisorProfile* p)
     std::fwrite(p->FileID, 1, sizeof p->FileID, f);
 }
 
-TAdvisorProfile* ReadAdvisor(FILE* f)
+// A profile read only to be checked holds no post: freeing it leaves the
+// post's links to the advice given alone.
+static void FreeUnseatedAdvisor(TAdvisorProfile* p)
 {
-    TStoredReader in{f};
-    if (in.U8() != STORED_PROFILE_MARK) OopsExit("ADVISOR2:READADVISOR(-1)");
+    if (!p) return;
+    p->CabPos = -1;
+    FreeAdvisor(p);
+}
+
+// One profile of the stored form, without the call button of its post; null
+// when the reader found the file broken.
+static TAdvisorProfile* ParseAdvisor(TStoredReader& in)
+{
+    if (in.U8() != STORED_PROFILE_MARK) in.Fail();
+    if (in.Broken) return nullptr;
     TAdvisorProfile* p = new (std::nothrow) TAdvisorProfile{};
     if (!p) OopsExit("ADVISOR2:READADVISOR(0)");
+    auto broken = [&]() -> TAdvisorProfile* {
+        in.Fail();
+        FreeUnseatedAdvisor(p);
+        return nullptr;
+    };
     p->Title = in.Name("ADVISOR2:READADVISOR(1)");
     p->FirstName = in.Name("ADVISOR2:READADVISOR(2)");
     p->LastName = in.Name("ADVISOR2:READADVISOR(3)");
     p->CabPos = int8_t(in.U8());
     p->ID = int8_t(in.U8());
     // The slot and the character index the tables: out of range is a broken file.
-    if (p->CabPos < 0 || p->CabPos >= CABINET_POSTS || p->ID < 0 || p->ID >= ADVISOR_POOL_SIZE) in.Fail();
+    if (p->CabPos < 0 || p->CabPos >= CABINET_POSTS || p->ID < 0 || p->ID >= ADVISOR_POOL_SIZE) return broken();
     for (float* v : {&p->Ethic, &p->Ambition, &p->Hawkishness, &p->Ego, &p->StartEthic, &p->StartAmbition,
                      &p->Influence, &p->Leadership, &p->Popularity, &p->CurrentPower})
         *v = in.F();
     for (int8_t* v : {&p->CabinetRank, &p->MoodMax, &p->Mood, &p->Streak, &p->Condition}) *v = int8_t(in.U8());
     // A post held before any cabinet was chosen stores rank and mood 0.
-    if (p->MoodMax < 0 || p->Condition < 0 || p->CabinetRank < 0 || p->CabinetRank > CABINET_POSTS) in.Fail();
-    PrepareCallButton(p, p->CabPos, p->Condition);
+    if (p->MoodMax < 0 || p->Condition < 0 || p->CabinetRank < 0 || p->CabinetRank > CABINET_POSTS) return broken();
     for (float& v : p->Review) v = in.F();
     for (int8_t* v : {&p->StartRank, &p->ExpectedRank, &p->LastReviewRank}) *v = int8_t(in.U8());
     p->NextReviewTime = in.U32();
@@ -782,13 +809,13 @@ TAdvisorProfile* ReadAdvisor(FILE* f)
             const int32_t sizes[3] = {pool->FirstCount, pool->ThirdCount, pool->SecondCount};
             int32_t total = 0;
             for (int32_t s : sizes) {
-                if (s < 0 || s > GESTURE_POOL_SCRIPTS) in.Fail();
+                if (s < 0 || s > GESTURE_POOL_SCRIPTS) return broken();
                 total += s;
             }
-            if (total > GESTURE_POOL_SCRIPTS) in.Fail();
+            if (total > GESTURE_POOL_SCRIPTS) return broken();
             for (int i = 0; i < total; i++) {
                 pool->Scripts[i] = in.Name("ADVISOR2:READADVISOR(7)");
-                if (pool->Scripts[i] && std::strlen(pool->Scripts[i]) > size_t(GESTURE_SCRIPT_CODES)) in.Fail();
+                if (pool->Scripts[i] && std::strlen(pool->Scripts[i]) > size_t(GESTURE_SCRIPT_CODES)) return broken();
             }
         }
         p->GesturesLoaded = 1;
@@ -796,17 +823,17 @@ TAdvisorProfile* ReadAdvisor(FILE* f)
     for (TClipRange& r : p->DialogMatrix) r = in.Range();
     for (TClipRange& r : p->GestureMatrix) {
         r = in.Range();
-        if (r.First + r.Count - 1 > ADV_GESTURE_POOLS) in.Fail();
+        if (r.First + r.Count - 1 > ADV_GESTURE_POOLS) return broken();
     }
     for (TClipRange* r : {&p->MorningGreeting, &p->AfternoonGreeting, &p->EveningGreeting, &p->StressedGreeting})
         *r = in.Range();
     p->NumNukeResponses = in.U8();
     p->NumRoomClues = in.U8();
     p->DossierClues.Count = in.U8();
-    if (p->DossierClues.Count > ADV_DOSSIER_CLUES) in.Fail();
+    if (p->DossierClues.Count > ADV_DOSSIER_CLUES) return broken();
     for (TClipRange& r : p->DossierClues.Entries) r = in.Range();
     p->RealPasswordIndex = in.U8();
-    if (p->RealPasswordIndex >= ADV_PASSWORDS) in.Fail();
+    if (p->RealPasswordIndex >= ADV_PASSWORDS) return broken();
     in.Bytes(p->Passwords, sizeof p->Passwords);
     for (auto& pw : p->Passwords) pw[ADV_PASSWORD_BYTES - 1] = 0;
     p->FirewallBreached = in.U8();
@@ -814,8 +841,17 @@ TAdvisorProfile* ReadAdvisor(FILE* f)
     in.Bytes(p->FileID, sizeof p->FileID);
     p->FileID[3] = 0;
     // The code names folders and files: a safe one, or none for a held post.
-    if (p->FileID[0] && !AdvisorCodeIsSafe(p->FileID)) in.Fail();
+    if (p->FileID[0] && !AdvisorCodeIsSafe(p->FileID)) return broken();
+    if (in.Broken) return broken();
     p->Visits = 0;
+    return p;
+}
+
+TAdvisorProfile* ReadAdvisor(FILE* f)
+{
+    TStoredReader in{f};
+    TAdvisorProfile* p = ParseAdvisor(in);
+    if (p) PrepareCallButton(p, p->CabPos, p->Condition);
     return p;
 }
 
@@ -1051,11 +1087,25 @@ void SaveCabinet(FILE* f)
     std::fwrite(ADV_CabinetPoolIndex, 1, CABINET_POSTS, f);
 }
 
-void LoadCabinet(FILE* f)
+namespace {
+// A cabinet as advisors.x stores it, read whole before any of it is used.
+struct TStoredCabinet {
+    uint8_t Active = 0;
+    TCallBlink Blinks[CABINET_POSTS] = {};
+    TAdvisorProfile* Posts[CABINET_POSTS] = {};
+    uint8_t PoolStates[ADVISOR_POOL_SIZE] = {};
+    uint8_t Indices[CABINET_POSTS] = {};
+    ~TStoredCabinet()
+    {
+        for (TAdvisorProfile* p : Posts) FreeUnseatedAdvisor(p);
+    }
+};
+
+// False when the file is broken (a fatal reader ends the game instead).
+bool ParseCabinet(TStoredReader& in, TStoredCabinet& c)
 {
-    TStoredReader in{f};
-    ADV_Active = in.U8();
-    for (TCallBlink& b : ADV_CallBlink) {
+    c.Active = in.U8();
+    for (TCallBlink& b : c.Blinks) {
         b.BlinksLeft = in.I16();
         b.LitTicks = in.I16();
         b.DarkTicks = in.I16();
@@ -1063,27 +1113,54 @@ void LoadCabinet(FILE* f)
         b.NextToggle = in.U32();
         in.U32();
     }
-    for (int slot = 0; slot < CABINET_POSTS; slot++) {
-        TAdvisorProfile* p = ReadAdvisor(f);
-        if (p->CabPos != slot) in.Fail();
-        FreeAdvisor(ADV_Cabinet[slot]);
-        ADV_Cabinet[slot] = p;
+    for (int slot = 0; slot < CABINET_POSTS && !in.Broken; slot++) {
+        c.Posts[slot] = ParseAdvisor(in);
+        if (c.Posts[slot] && c.Posts[slot]->CabPos != slot) in.Fail();
     }
-    for (TAdvisorPoolEntry& e : ADV_Pool) {
-        e.State = in.U8();
+    for (int i = 0; i < ADVISOR_POOL_SIZE; i++) {
+        c.PoolStates[i] = in.U8();
         char code[4];
         in.Bytes(code, 4);
         in.U8(); // the gender, as the pool has it
         // The pool's codes are the game's own: a saved world may not change them.
         code[3] = 0;
-        if (strcasecmp(code, e.FileCode) != 0) in.Fail();
+        if (strcasecmp(code, ADV_Pool[i].FileCode) != 0) in.Fail();
     }
-    uint8_t indices[CABINET_POSTS];
-    in.Bytes(indices, CABINET_POSTS);
-    for (int i = 0; i < CABINET_POSTS; i++) {
-        if (indices[i] >= ADVISOR_POOL_SIZE) in.Fail();
-        ADV_CabinetPoolIndex[i] = indices[i];
+    in.Bytes(c.Indices, CABINET_POSTS);
+    for (uint8_t index : c.Indices)
+        if (index >= ADVISOR_POOL_SIZE) in.Fail();
+    return !in.Broken;
+}
+} // namespace
+
+bool SavedCabinetReads(FILE* f)
+{
+    TStoredReader in{f};
+    in.Fatal = false;
+    TStoredCabinet c;
+    return ParseCabinet(in, c);
+}
+
+void LoadCabinet(FILE* f)
+{
+    TStoredReader in{f};
+    TStoredCabinet c;
+    ParseCabinet(in, c);
+    ADV_Active = c.Active;
+    for (int slot = 0; slot < CABINET_POSTS; slot++) {
+        TCallBlink& b = ADV_CallBlink[slot];
+        b.LitTicks = c.Blinks[slot].LitTicks;
+        b.DarkTicks = c.Blinks[slot].DarkTicks;
+        b.Lit = c.Blinks[slot].Lit;
+        b.NextToggle = c.Blinks[slot].NextToggle;
+        TAdvisorProfile* p = c.Posts[slot];
+        c.Posts[slot] = nullptr;
+        PrepareCallButton(p, int16_t(slot), p->Condition);
+        FreeAdvisor(ADV_Cabinet[slot]);
+        ADV_Cabinet[slot] = p;
     }
+    for (int i = 0; i < ADVISOR_POOL_SIZE; i++) ADV_Pool[i].State = c.PoolStates[i];
+    std::memcpy(ADV_CabinetPoolIndex, c.Indices, CABINET_POSTS);
     for (TCallBlink& b : ADV_CallBlink) b.BlinksLeft = 0;
     // The advice given before the save counts again: the index by country is
     // not stored, so it is built anew from the recommendations read back.

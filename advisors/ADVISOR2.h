@@ -79,6 +79,8 @@ void ReviveAdvisor(int16_t slot);
 void RankCabinet();
 void SaveCabinet(FILE* f);
 void LoadCabinet(FILE* f);
+// Whether advisors.x decodes whole; reads the file and changes nothing.
+bool SavedCabinetReads(FILE* f);
 // The look of a slot's call button for a condition (size and images).
 void SetCallButtonLook(int16_t slot, int8_t condition);
 

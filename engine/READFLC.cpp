@@ -492,6 +492,13 @@ int IsSampleDone(const TSampleHandle* h)
     return SampleHandleDone(s->SampleHandle);
 }
 
+// A sample set to repeat for ever is never done.
+static bool RepeatsForEver(const TSampleHandle* h)
+{
+    const TActiveSample* s = HandleSample(h);
+    return s && s->Start && (s->Start->flags & SOS_SF_REPEAT) && s->Start->repeat < 0;
+}
+
 int WaitSample(const TSampleHandle* h, int skippable)
 {
     if (!DBASE_SoundOn || !h || h->Serial == kNoSerial)
@@ -499,7 +506,8 @@ int WaitSample(const TSampleHandle* h, int skippable)
     FlushEvents(15);
     int cut = 0;
     TMwEvent ev;
-    if (FLC_AllowSkip && skippable) {
+    // A wait that would never end is one the player can always cut short.
+    if ((FLC_AllowSkip && skippable) || RepeatsForEver(h)) {
         while (!IsSampleDone(h)) {
             if (MW_PeekEvent(0, &ev)) {
                 if (ev.Type & (MW_EVENT_BUTTON_DOWN | MW_EVENT_KEY_DOWN)) {

@@ -558,8 +558,19 @@ int EventKeyCode(const TMwEvent* ev)
     return (ev->Scan << 8) | (ev->Char & 0xFF);
 }
 
+// A wait for the player never runs under the busy cursor, which makes
+// GetEvent drop every key and press: the caller's busy cursor gives way to
+// the normal one for the wait and comes back after it.
+static bool LiftBusyCursor()
+{
+    if (GUI_CursorShape != CURSOR_BUSY) return false;
+    SetCursorShape(0);
+    return true;
+}
+
 int WaitKeyOrClick(int shared)
 {
+    const bool wasBusy = LiftBusyCursor();
     MW_StopEventQueue();
     DrainEvents(true);
     MW_SetEventMask(MW_EVENT_BUTTON_DOWN | MW_EVENT_KEY_DOWN);
@@ -584,11 +595,13 @@ int WaitKeyOrClick(int shared)
         }
     }
     MW_SetEventMask(MW_EVENT_ALL);
+    if (wasBusy) SetCursorShape(CURSOR_BUSY);
     return result;
 }
 
 int WaitKey()
 {
+    const bool wasBusy = LiftBusyCursor();
     MW_StopEventQueue();
     DrainEvents(true);
     MW_SetEventMask(MW_EVENT_KEY_DOWN);
@@ -603,6 +616,7 @@ int WaitKey()
         RunIdleTasks();
     }
     MW_SetEventMask(MW_EVENT_ALL);
+    if (wasBusy) SetCursorShape(CURSOR_BUSY);
     return ch;
 }
 

@@ -243,6 +243,10 @@ HSOS StartStream()
     // Only an open stream with something in its first half can start.
     if (!HalfData(&s.Half[0]) || s.Half[0].length == 0)
         return -1;
+    // A stream started again lets go of its first voice: left sounding, it
+    // would read the halves after the close had freed them.
+    if (s.KitHandle != -1)
+        SOS_StopSample(SOSUI_DriverHandle, s.KitHandle);
     s.Playing = 1;
     s.Refilled = 0;
     s.Starved = 0;

@@ -1,8 +1,8 @@
 // Fuzzing harness: a compiled cinematic script (.cin) loaded and run as the
 // cinema player runs one, with Escape pressed every few milliseconds so its
-// waits are cut short. Scripts that wait for something the player cannot cut
-// (a sample waited for unskippably, an animation played to a frame) are only
-// loaded: a looping sound waited for that way never ends, as written.
+// waits are cut short. Scripts that play an animation to a frame, which the
+// player cannot cut, are only loaded; a sample waited for unskippably ends,
+// or, repeating for ever, can be cut.
 #include "fuzz/fuzz_common.h"
 
 #include <string>
@@ -24,7 +24,6 @@ bool HasUncutWaits(const uint8_t* b, size_t size)
         size_t n = 1 + fixed[op][0] + fixed[op][1];
         if (pos + n > size) return false;
         if (op == CINOP_PLAYFLIC) return true;
-        if (op == CINOP_WAITSAMPLE && b[pos + 2] == 0) return true;
         if (fixed[op][2]) {
             while (pos + n < size && b[pos + n]) ++n;
             ++n;

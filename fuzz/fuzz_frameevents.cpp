@@ -7,6 +7,7 @@
 
 #include "engine/READFLC.h"
 #include "engine/sosui.h"
+#include "engine/stream.h"
 
 namespace {
 // A 4 x 4 animation of three empty frames and the ring frame.
@@ -56,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Plat_AdvanceMicros(20000);
         }
         CloseFlic(flic);
+        // A stream the events left open goes with the scene, as the next
+        // scene's opening would close it: its second half's address lies
+        // unaligned in the kit's packed record, where the leak check of
+        // the run's end does not find it.
+        CloseStream();
         FreeAllSamples(0);
     });
     return 0;

@@ -6,7 +6,9 @@
 // chooses it; its top bit also removes the slot's manifest and description,
 // so that the slot reads as one saved before manifests, its files are
 // checked by their sizes only and reach their readers). A refused load must
-// leave the world in play as it was. With VV_FUZZ_SEED_OUT set to a
+// leave the world in play as it was; a loaded world's traitor game then
+// cancels the events of its phase, as a phase change does, reading the
+// times the block gave. With VV_FUZZ_SEED_OUT set to a
 // directory, the saved slot's files are written there as seeds.
 #include "fuzz/fuzz_common.h"
 #include "fuzz/fuzz_world.h"
@@ -25,6 +27,7 @@
 #include "shell/records.h"
 #include "sim/QSTUFF.h"
 #include "sim/savedworld.h"
+#include "traitor/vrellplot.h"
 
 namespace {
 const char* const SLOT_FILES[] = {"manifest.3", "country.3", "numbers.3", "morenums.3", "strategy.3",
@@ -156,21 +159,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::remove(SLOT_FILES[SLOT_FILE_COUNT - 1]); // without it the slot reads as saved before manifests
     }
     fuzz::Run([&] {
+        const TVrellState traitor = VRELL_State;
         const int16_t r = LoadAGame(3);
         if (r != 0) {
-            // Refused: the working files are untouched.
+            // Refused: the working files and the traitor game are untouched.
             for (int i = 0; i < 8; ++i)
                 if (ReadFile(WORKING[i]) != g_working[i]) {
                     std::fprintf(stderr, "a refused load (%d) changed %s\n", r, WORKING[i]);
                     std::abort();
                 }
+            if (std::memcmp(&traitor, &VRELL_State, sizeof traitor) != 0) {
+                std::fprintf(stderr, "a refused load (%d) changed the traitor game\n", r);
+                std::abort();
+            }
+        } else if (VRELL_State.Active) {
+            VRELL_CancelWholeGame = 0;
+            CancelVrellEvents();
         }
         PurgeQueue();
         QSTUFF_QueueCount = 0;
         for (TQueueRec& q : QSTUFF_Queue) q.timevalue = 0xFFFFFFFFu;
     },
-              // A slot from before manifests reaches the cabinet's and the
-              // traitor game's readers damaged: they end the game, as written.
-              {"CLOSEUP:LOADAGAME(0)", "ADVISOR2:READADVISOR(-1)", "VRELL:LOADVEXILVRELL(0)"});
+              // A slot from before manifests is checked by its sizes only;
+              // a damaged file of it is refused before anything is replaced.
+              {"CLOSEUP:LOADAGAME(0)"});
     return 0;
 }

@@ -112,6 +112,20 @@ def main():
     for label in (b"TITLE:", b"FIRST NAME:", b"LAST NAME:"):
         prof = re.sub(re.escape(label) + rb"[^\r\n]*", label + b" " + b"N" * 200, prof, count=1)
     put("advisorfiles", "prof_longnames.bin", bytes([0]) + prof)
+    # A speech stream (the harness's own sound) opened, started, started
+    # again and closed.
+    put("frameevents", "startedtwice.evt", b"4\n-1 5 s.cmp\n-1 6\n-1 6\n-1 10\n")
+    # A sample (the script itself, read as sound) started to repeat for ever
+    # (repeat byte 0xDD) and waited for unskippably.
+    cmds = bytes([13, 0, 0xFF]) + b"in.cin\0" + bytes([15, 0, 0xDD, 16, 0, 0, 0])
+    put("cin", "foreverwait.cin", struct.pack("<i", 4 + len(cmds)) + cmds)
+    # The saved traitor block with its phase start in 1901, in a slot read as
+    # one saved before manifests (top bit), so that it reaches its reader.
+    with open(os.path.join(ROOT, "savedslot", "vrell.bin"), "rb") as f:
+        vrell = bytearray(f.read())
+    struct.pack_into("<i", vrell, 6, -0x80000000)
+    vrell[0] |= 0x80
+    put("savedslot", "vrell_phasestart.bin", bytes(vrell))
 
 
 if __name__ == "__main__":

@@ -110,6 +110,7 @@ void WireLayers()
     SIM_Port.ReviveAdvisors = ReviveAdvisors;
     SIM_Port.SaveCabinet = SaveCabinet;
     SIM_Port.LoadCabinet = LoadCabinet;
+    SIM_Port.SavedCabinetReads = SavedCabinetReads;
     SIM_Port.OnTroopIncrease = OnTroopIncrease;
 
     ADV_Port = TAdvisorPort{};
@@ -191,6 +192,7 @@ void WireLayers()
     SIM_Port.DrawVrellAlarm = TraitorAlarmBar;
     SIM_Port.SaveVexilVrell = SaveVexilVrell;
     SIM_Port.LoadVexilVrell = LoadVexilVrell;
+    SIM_Port.SavedVrellReads = SavedVrellReads;
     SIM_Port.ResetVrellState = ResetVrellState;
 
     VRELL_Port = TVrellPort{};

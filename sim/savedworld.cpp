@@ -676,6 +676,17 @@ FILE* OpenBytes(const std::vector<uint8_t>& bytes, size_t offset)
     return fmemopen((void*)(bytes.data() + offset), bytes.size() - offset, "rb");
 }
 
+// Whether a state file of the slot (when it has one) decodes whole.
+bool Decodes(const TLoadedFile* f, bool (*check)(FILE*))
+{
+    if (!f || !f->Present || !check) return true;
+    FILE* m = OpenBytes(f->Bytes, 0);
+    if (!m) return false;
+    const bool reads = check(m);
+    std::fclose(m);
+    return reads;
+}
+
 } // namespace
 
 bool SlotExtension(int16_t slot, char out[8])
@@ -878,6 +889,12 @@ int16_t LoadAGame(int16_t slot)
     if (!MiscValid(misc->Bytes) || misc2->Bytes.size() < (size_t)MISC2_FIXED_BYTES ||
         fall->Bytes.size() != (size_t)FALLFLAG_FILE_BYTES || !QueueBytesValid((int64_t)queue->Bytes.size()))
         return 4;
+    // The cabinet and the traitor game are decoded too: a file that matches
+    // its manifest but does not decode (a save of another build) would end
+    // the game once the world in play was already replaced.
+    const TLoadedFile* advisors = FindLoaded(files, std::string("advisors.") + ext);
+    const TLoadedFile* vrell = FindLoaded(files, std::string("vrell.") + ext);
+    if (!Decodes(advisors, SIM_Port.SavedCabinetReads) || !Decodes(vrell, SIM_Port.SavedVrellReads)) return 4;
 
     // The checked bytes are put beside the working files.
     std::vector<std::string> temps, finals;
@@ -928,10 +945,10 @@ int16_t LoadAGame(int16_t slot)
             std::fclose(m);
         }
     };
-    loadFrom(FindLoaded(files, std::string("advisors.") + ext), SIM_Port.LoadCabinet);
+    loadFrom(advisors, SIM_Port.LoadCabinet);
     if (SIM_Port.ResetVrellState) SIM_Port.ResetVrellState();
     else ClearVrellState();
-    loadFrom(FindLoaded(files, std::string("vrell.") + ext), SIM_Port.LoadVexilVrell);
+    loadFrom(vrell, SIM_Port.LoadVexilVrell);
     loadFrom(queue, LoadQueue);
 
     // The U.S. becomes current without writing back the country of the old world.

@@ -73,9 +73,11 @@ struct TSimPort {
     int16_t (*CountOverdueAgenda)(TAdvisorProfile* profile, int16_t* overdue);
     void (*RemoveAdvisor)(int16_t post, int16_t other, int16_t reason, int16_t flags);
     void (*ReviveAdvisors)();
-    // Saved worlds: advisors.x. Empty: nothing written, nothing read.
+    // Saved worlds: advisors.x. Empty: nothing written, nothing read. The
+    // check reads the file whole and changes nothing; empty: it reads.
     void (*SaveCabinet)(FILE* f);
     void (*LoadCabinet)(FILE* f);
+    bool (*SavedCabinetReads)(FILE* f);
 
     // ---- traitor game ---------------------------------------------------------
     // Suspects of an entry (empty: the action's own post first, no others)
@@ -117,8 +119,10 @@ struct TSimPort {
     // The alarm bar on the screen (the clock redraws it every game hour).
     void (*DrawVrellAlarm)(int16_t clear, int16_t fill, int16_t colour);
     // Saved worlds: vrell.x, and the state of a world that carries none.
+    // The check reads the file whole and changes nothing; empty: it reads.
     void (*SaveVexilVrell)(FILE* f);
     void (*LoadVexilVrell)(FILE* f);
+    bool (*SavedVrellReads)(FILE* f);
     void (*ResetVrellState)();
 
     // ---- the application ------------------------------------------------------

@@ -287,10 +287,19 @@ static bool ListIsSound(const int16_t* list, const uint8_t* state, int16_t count
     return true;
 }
 
-// The fields a saved block gives that the game uses as indexes or counts.
+// A time of the traitor game: from the game's start to the last second its
+// 32-bit fields hold (its delays are held below it); 0 where a field may be
+// unset. Checked before any arithmetic is done on it.
+static bool GameTimeOrNone(int64_t t) { return t == 0 || (t >= GAME_EPOCH && t <= INT32_MAX); }
+
+// The fields a saved block gives that the game uses as indexes, counts or
+// times.
 static bool HeadIsSound()
 {
     const TVrellState& s = VRELL_State;
+    if (s.PhaseStart < GAME_EPOCH) return false;
+    if (!GameTimeOrNone(s.AlarmDeadline) || !GameTimeOrNone(s.AlarmStart) || !GameTimeOrNone(s.AlarmMidpoint))
+        return false;
     if (s.CabPos < -1 || s.CabPos >= CABINET_POSTS) return false;
     if (s.Phase < 1 || s.Phase > 4) return false;
     if (s.AlarmMode < ALARM_RUNNING || s.AlarmMode > ALARM_FULL) return false;
@@ -310,6 +319,9 @@ static bool HeadIsSound()
 static bool CaseIsSound(const TVVEvent& e)
 {
     if (e.Status > VVEVENT_HAPPENED) return false;
+    if (!GameTimeOrNone(e.EventTime) || !GameTimeOrNone(e.NextDropTime) ||
+        e.ClueInterval > uint32_t(INT32_MAX - GAME_EPOCH))
+        return false;
     if (e.CurSuspect > 2 && e.CurSuspect != VVEVENT_NO_SUSPECT) return false;
     if (e.DropsLeft > e.Drops) return false;
     for (const TVVSuspect& s : e.Suspects) {
@@ -368,14 +380,43 @@ void SaveVexilVrell(FILE* f)
     }
 }
 
-void LoadVexilVrell(FILE* f)
+static std::string ReadWhole(FILE* f)
 {
     std::string bytes;
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    return bytes;
+}
+
+void LoadVexilVrell(FILE* f)
+{
+    const std::string bytes = ReadWhole(f);
     if (!DecodeVrellBlock(reinterpret_cast<const uint8_t*>(bytes.data()), long(bytes.size())))
         OopsExit("VRELL:LOADVEXILVRELL(0)");
+}
+
+bool SavedVrellReads(FILE* f)
+{
+    const std::string bytes = ReadWhole(f);
+    // The block is decoded in place of the game in play, which is put back
+    // whole after.
+    const TVrellState state = VRELL_State;
+    int8_t values[VRELL_VALUE_ROWS][VRELL_VALUES_PER_ROW];
+    std::memcpy(values, VRELL_Values, sizeof values);
+    TVVEvent* const head = VRELL_CaseListHead;
+    TVVEvent* const tail = VRELL_CaseListTail;
+    const uint8_t alarmShown = VRELL_AlarmShown, introPending = VRELL_IntroPending;
+    VRELL_CaseListHead = VRELL_CaseListTail = nullptr;
+    const bool reads = DecodeVrellBlock(reinterpret_cast<const uint8_t*>(bytes.data()), long(bytes.size()));
+    ResetVrellState();
+    VRELL_State = state;
+    std::memcpy(VRELL_Values, values, sizeof values);
+    VRELL_CaseListHead = head;
+    VRELL_CaseListTail = tail;
+    VRELL_AlarmShown = alarmShown;
+    VRELL_IntroPending = introPending;
+    return reads;
 }
 
 // ---- the powers ------------------------------------------------------------------------

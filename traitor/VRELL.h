@@ -29,6 +29,8 @@ void SaveVexilVrell(FILE* f);
 // A block the game did not write (a first byte not 0, or a field out of its
 // range) ends the program.
 void LoadVexilVrell(FILE* f);
+// Whether vrell.x decodes whole; reads the file and changes nothing.
+bool SavedVrellReads(FILE* f);
 // The traitor block as bytes, and read back from bytes; false when the bytes
 // are not a block the game could have written (the state is then reset).
 void EncodeVrellBlock(uint8_t* head);

@@ -494,6 +494,26 @@ TEST_F(Controls, WaitKeyOrClickAnswersKeysAndPresses)
     EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
 }
 
+// A wait for the player left under the busy cursor by its caller (which
+// drops every key and press) shows the normal pointer while it waits, takes
+// the answer and gives the caller its busy cursor back.
+TEST_F(Controls, WaitsForThePlayerUnderTheBusyCursorTakeTheAnswer)
+{
+    SetCursorShape(CURSOR_BUSY);
+    static uint8_t shapeWhileWaiting;
+    shapeWhileWaiting = 255;
+    SetClickHook([] { shapeWhileWaiting = GUI_CursorShape; });
+    Script("wait 10\nclick 5 5");
+    EXPECT_EQ(WaitKeyOrClick(0), -1);
+    EXPECT_EQ(shapeWhileWaiting, 0);
+    EXPECT_EQ(GUI_CursorShape, CURSOR_BUSY);
+    Script("wait 10\ntype q");
+    EXPECT_EQ(WaitKey(), 'q');
+    EXPECT_EQ(GUI_CursorShape, CURSOR_BUSY);
+    SetClickHook(nullptr);
+    SetCursorShape(0);
+}
+
 // A label face in the game font: the plate's bevel in the look of each
 // state, the label's glyphs six pixels apart and centred, a new label in
 // place of the old one, and a button's shared pictures left alone.

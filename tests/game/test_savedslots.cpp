@@ -17,11 +17,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "engine/VEXILGUI.h"
 #include "game/SYSTEM1.h"
 #include "game/world_run.h"
 #include "platform/dos.h"
+#include "shell/cabinet.h"
+#include "shell/vrellstate.h"
 #include "sim/calendar.h"
 
 namespace {
@@ -299,6 +302,109 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
     _exit(0);
 }
 } // namespace
+
+// A file of the slot changed and the slot's manifest sealed again over it
+// (its size and CRC-32, then the manifest's own line), as an edited save or
+// one of another build would be: it passes every check of the manifest.
+void Reseal(const std::string& ext, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(name, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    const std::string manifest = "manifest." + ext;
+    std::ifstream in(manifest);
+    std::string text, line;
+    while (std::getline(in, line)) {
+        if (line.rfind("END ", 0) == 0) break;
+        if (line.rfind(name + " ", 0) == 0) {
+            char own[128];
+            std::snprintf(own, sizeof own, "%s %zu %08X", name.c_str(), bytes.size(),
+                          (unsigned)crc32(0, bytes.data(), (uInt)bytes.size()));
+            line = own;
+        }
+        text += line + "\n";
+    }
+    in.close();
+    char end[32];
+    std::snprintf(end, sizeof end, "END %08X\n", (unsigned)crc32(0, (const Bytef*)text.data(), (uInt)text.size()));
+    std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text << end;
+}
+
+// What a load may not change when it refuses: the world's files, queue,
+// time and transcript, the traitor game and the cabinet.
+std::string WorldInPlay()
+{
+    std::string w = std::to_string(worldrun::HashWorld());
+    w.append((const char*)&VRELL_State, sizeof VRELL_State);
+    for (int n = 0; const TVVEvent* e = VRELL_CaseListHead; e = e->Next) w += " case" + std::to_string(n++);
+    for (const TAdvisorProfile* p : ADV_Cabinet)
+        w += std::string(" ") + (p->LastName ? p->LastName : "-") + "/" + std::to_string(p->Mood);
+    return w;
+}
+
+// A Gambit world saved into slot 2; the world in play then moves on. The
+// slot's cabinet file and its traitor file, each in turn changed so that
+// it does not decode and the slot sealed again over it: the load page's
+// load refuses the slot and the world in play stays, working files and
+// state; the slot loads again once its file is put back.
+[[noreturn]] void RunUndecodableSlots(const fs::path& dir, const fs::path& reportFile)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(31, MODE_GAMBIT);
+    std::ostringstream report;
+    if (SaveAGame(2) != 0) report << "the save failed\n";
+    const TSlotCopy whole = CopySlot("2");
+    const int64_t savedSeconds = GameState.GameSeconds;
+    const int32_t savedEvents = VRELL_State.EventsThisPhase;
+    GameState.GameSeconds += 3 * 86400;
+    VRELL_State.EventsThisPhase += 2;
+    ADV_Cabinet[1]->Mood = int8_t(ADV_Cabinet[1]->Mood + 3);
+    const struct {
+        const char* file;
+        size_t at;      // the byte changed
+        uint8_t value;  // and its new value
+        const char* what;
+    } cases[] = {
+        // After the active flag and six call buttons (15 bytes each), the
+        // first profile's layout mark.
+        {"advisors.2", 1 + 6 * 15, 1, "a cabinet whose first profile has another layout"},
+        {"vrell.2", 0, 1, "a traitor block of another version"},
+    };
+    for (const auto& c : cases) {
+        RestoreSlot(whole);
+        std::vector<uint8_t> bytes = Bytes(c.file);
+        if (bytes.size() <= c.at) {
+            report << c.what << ": the file is too short\n";
+            continue;
+        }
+        bytes[c.at] = c.value;
+        Reseal("2", c.file, bytes);
+        const std::string before = WorldInPlay();
+        const int16_t r = LoadWorldFromSlot(2);
+        if (r != 4) report << c.what << ": the load gave " << r << "\n";
+        if (WorldInPlay() != before) report << c.what << ": the world in play changed\n";
+    }
+    RestoreSlot(whole);
+    if (LoadWorldFromSlot(2) != 0) report << "the slot put back does not load\n";
+    else if (GameState.GameSeconds != savedSeconds || VRELL_State.EventsThisPhase != savedEvents)
+        report << "the slot put back loaded another world\n";
+    std::ofstream(reportFile) << report.str();
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+TEST(SavedSlots, ASlotThatDoesNotDecodeIsRefusedAndTheWorldStays)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    fs::path dir = worldrun::CopyGameDir(GameDir(), "undecodable");
+    fs::path report = dir.string() + ".report";
+    fs::path old = fs::current_path();
+    EXPECT_EXIT(RunUndecodableSlots(dir, report), ::testing::ExitedWithCode(0), "");
+    fs::current_path(old);
+    std::ifstream in(report);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "");
+    EXPECT_TRUE(fs::exists(report)) << "the child ended before its report";
+    fs::remove(report);
+    fs::remove_all(dir);
+}
 
 TEST(SavedSlots, DamagedSlotsAreRefusedAndTheWorldStays)
 {
