@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/READFLC.h"
 #include "engine/lowlevel.h"
+#include "engine/rleimage.h"
 #include "platform/dos.h"
 #include "sectors/CFILL.h"
 #include "sectors/LEGENDS1.h"
@@ -92,6 +94,16 @@ protected:
     static void SelectMember(TRadioGroup* g, int i)
     {
         SelectRadioButton(g, g->Members[i]);
+    }
+    // The views' background and exit icons, as the game directory has them,
+    // with sound and music off; the flics' directory as it was comes back.
+    std::string UseGameFlics()
+    {
+        EXPECT_EQ(Dos_MapDrive('F', (std::string(VV_GAMEDIR) + "/vexflics").c_str()), 0);
+        const std::string flics = GameConfig.FlicsDir;
+        std::snprintf(GameConfig.FlicsDir, sizeof GameConfig.FlicsDir, "F:\\");
+        GameState.MusicOn = GameState.SoundsOn = 0;
+        return flics;
     }
 };
 
@@ -354,12 +366,7 @@ TEST_F(MapViews, TheFilterButtonsButNotTheTargetButtonsShowTheirHelpInTheHighlig
 
 TEST_F(MapViews, AFullOpeningSetsTheControlsOfItsView)
 {
-    // The views' background and exit icons, as the game directory has them.
-    ASSERT_EQ(Dos_MapDrive('F', (std::string(VV_GAMEDIR) + "/vexflics").c_str()), 0);
-    char flics[sizeof GameConfig.FlicsDir];
-    std::memcpy(flics, GameConfig.FlicsDir, sizeof flics);
-    std::snprintf(GameConfig.FlicsDir, sizeof GameConfig.FlicsDir, "F:\\");
-    GameState.MusicOn = GameState.SoundsOn = 0;
+    const std::string flics = UseGameFlics();
     SelectCountry(US_COUNTRY);
     GameState.ScreenCode = 100;
     SetControlState(&VORTEX_VirtualHostCorner->Head, CS_HIDDEN);
@@ -400,7 +407,43 @@ TEST_F(MapViews, AFullOpeningSetsTheControlsOfItsView)
     EXPECT_EQ(GetControlState(&MAP_BeforeButton->Head), CS_HIDDEN);
     MapScreen_CLOSE();
     SetClockRunning(0);
-    std::memcpy(GameConfig.FlicsDir, flics, sizeof flics);
+    std::snprintf(GameConfig.FlicsDir, sizeof GameConfig.FlicsDir, "%s", flics.c_str());
+}
+
+// A call button keeps what lies under it on the view's own background, not
+// on the screen shown before: put back, it shows the background picture.
+TEST_F(MapViews, TheViewTakesWhatLiesUnderTheCallButtonsFromItsBackground)
+{
+    const std::string flics = UseGameFlics();
+    SelectCountry(US_COUNTRY);
+    GameState.ScreenCode = 100;
+    SetClockRunning(0);
+    TPushButton* b = MAP_CallButtonGroup->Members[0];
+    const int x0 = b->Head.X, y0 = b->Head.Y, w = b->Head.W, h = b->Head.H;
+    std::vector<uint8_t> face(size_t(w) * size_t(h), 40);
+    TRleImage* image = RleImageOfPixels(face.data(), w, h, w);
+    SetButtonImages(b, image, image, image);
+    std::memset(MW_ScreenPixels, 77, sizeof MW_ScreenPixels); // the screen before
+    SaveUnderButton(b);
+    WorldViewScreenOpen();
+    auto rect = [&] {
+        std::vector<uint8_t> px;
+        for (int y = y0; y < y0 + h; ++y) px.insert(px.end(), &Pixel(x0, y), &Pixel(x0, y) + w);
+        return px;
+    };
+    RestoreUnderButton(b);
+    const std::vector<uint8_t> under = rect();
+    if (TFlic* f = OpenFlic("F:\\vv_bkgd.flc", FLC_PRELOAD, 0, 0.0f)) {
+        StepFlic(f);
+        CloseFlic(f);
+    }
+    EXPECT_EQ(under, rect());
+    MapScreen_CLOSE();
+    SetClockRunning(0);
+    DropButtonSaveUnder(b);
+    SetButtonImages(b, nullptr, nullptr, nullptr);
+    FreeImage(image);
+    std::snprintf(GameConfig.FlicsDir, sizeof GameConfig.FlicsDir, "%s", flics.c_str());
 }
 
 // The date: centred on x 600, its top at y 465, in colour 255.
