@@ -215,7 +215,9 @@ void CreateAdvisorScreenObjects()
     }
     AddScreenControl(s, &ADV_StaffReportWindow->Head);
 
-    ADV_HotSpotWindow = NewWindow(70, 115, 540, 300, 0, nullptr, nullptr);
+    // Two pixels below where it was first laid out (y 115): there it hid the
+    // last two rows of the system jump point (y 96 to 116).
+    ADV_HotSpotWindow = NewWindow(70, 117, 540, 300, 0, nullptr, nullptr);
     if (!ADV_HotSpotWindow) OopsExit("ADVISOR1:CREATEADVISORSCREENOBJECTS(0)");
     SetWindowColours(ADV_HotSpotWindow, 4);
     ADV_HotSpotCancel = MakeButton(14, 261, 57, 25, AdvisorPanel_CANCEL);

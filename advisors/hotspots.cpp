@@ -449,6 +449,13 @@ void CountrySuggestion()
     uint8_t rec[COUNTRY_REC_BYTES] = {};
     ReadDataRecord(COUNTRY_FILE, rec, country);
 
+    // The panel is wider here than where the office keeps it: it moves left
+    // just far enough to stay on the screen, and six pixels down, so that it
+    // hides the menu's second button whole instead of its upper half; back
+    // where it was when closed.
+    TWindow* panel = ADV_HotSpotWindow;
+    const int homeX = panel->Head.X, homeY = panel->Head.Y;
+    MoveWindow(panel, std::min(homeX, MW_SCREEN_W - 600), homeY + 6);
     OpenPanel(600, 102, 4);
     char text[200], name[120];
     HideCursor();
@@ -479,7 +486,8 @@ void CountrySuggestion()
     ShowCursor();
     TranscriptLine(std::string("recommendation: ") + text);
     WaitKeyOrClick(0);
-    CloseWindow(ADV_HotSpotWindow);
+    CloseWindow(panel);
+    MoveWindow(panel, homeX, homeY);
     ADV_SuggestionGiven = 1;
     PauseAdvisorAnimation(1);
     RefreshHoverHere();

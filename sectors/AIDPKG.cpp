@@ -200,7 +200,9 @@ int16_t AidReactionCase(int32_t B, int32_t R, int32_t A, double needs, double ba
         if (A == R) return basicNeeds == 0 ? 0 : 3;
         return 5;
     }
-    if (A == B && A != 0) return A != R ? 1 : 4;
+    // A refused offer is refused also where nothing was given before.
+    if (A == B && A != R) return 1;
+    if (A == B && A != 0) return 4;
     if (A < B && A != 0) return 6;
     return 2;
 }
@@ -247,7 +249,9 @@ void EvaluateAidPackage()
     }
     const bool hostile = IdeologyAffinity(us.N.Ideology, t.N.Ideology) == AFF_HOSTILE;
 
-    TWindow* win = NewWindow(14, 138, 528, 118, 0, nullptr, nullptr);
+    // Six pixels taller than first drawn, so that the last row clears the
+    // frame.
+    TWindow* win = NewWindow(14, 138, 528, 124, 0, nullptr, nullptr);
     if (win) OpenWindow(win);
     TMwPortState saved;
     MW_SavePortState(&saved);
@@ -260,6 +264,9 @@ void EvaluateAidPackage()
     Text(25, 190, "Aid Category", 51, MW_ALIGN_LEFT);
     Text(262, 190, "Result", 51, MW_ALIGN_LEFT);
     Text(238, 190, "Aid Sent", 51, MW_ALIGN_RIGHT);
+    // The amount in each result (what the U.S. gives after the row) has a
+    // heading of its own, over the ten places it is right-aligned in.
+    Text(262 + 8 * 20, 190, "In Force", 51, MW_ALIGN_RIGHT);
     Text(526, 190, "Still Needed", 51, MW_ALIGN_RIGHT);
     DrawLine(25, 193, 526, 193, 4);
     for (int y : {205, 217, 229, 241}) DrawLine(25, int16_t(y), 526, int16_t(y), 22);

@@ -204,7 +204,9 @@ TPushButton* BUDGET_ResetButtons[BUDGET_LEVER_COUNT] = {};
 namespace {
 constexpr int SCREEN_INDEX = 4; // the budget's place on the screen stack
 constexpr double TAX_MAX = 0.999, SPENDING_MAX = 99999000000000.0, BILLION = 1000000000.0;
-const int LEVER_Y[BUDGET_LEVER_COUNT] = {107, 140, 175, 214, 299, 335, 375, 416};
+// The lower spending rows stand up to 18 pixels higher than first laid out,
+// so that the foreign row ends above the advisor call buttons (y 430).
+const int LEVER_Y[BUDGET_LEVER_COUNT] = {107, 140, 175, 214, 299, 334, 366, 398};
 const char* const LEVER_NAMES[BUDGET_LEVER_COUNT] = {"Personal Income Tax", "Corporate Tax",      "Sales Tax",
                                                      "Tariff",              "Defense Spending",   "Social Spending",
                                                      "Investment Spending", "Foreign Spending"};
@@ -216,7 +218,7 @@ const char* const RESET_TEXTS[BUDGET_LEVER_COUNT] = {
 // The figures' places, their background saved at opening and put back before
 // each redraw: the eight lever values, the totals, the growth and popularity panel.
 const TRect16 BUDGET_ChartAreas[10] = {{174, 114, 214, 125}, {174, 146, 214, 157}, {174, 182, 214, 193}, {174, 220, 214, 231},
-                           {174, 306, 214, 317}, {174, 342, 214, 353}, {174, 381, 214, 392}, {174, 423, 214, 434},
+                           {174, 306, 214, 317}, {174, 341, 214, 352}, {174, 372, 214, 383}, {174, 405, 214, 416},
                                       {430, 126, 574, 211}, {430, 317, 610, 397}};
 
 namespace {
@@ -430,7 +432,7 @@ void BudgetRedraw()
     std::snprintf(text, sizeof text, "$ %s", FormatNumber(whole(income - spending), number));
     Label(506, 200, text, income - spending < 0 ? 4 : 0, MW_ALIGN_CENTER, MW_ALIGN_TOP);
 
-    static const int taxY[4] = {124, 156, 192, 230}, spendY[4] = {316, 352, 391, 433};
+    static const int taxY[4] = {124, 156, 192, 230}, spendY[4] = {316, 351, 382, 415};
     static const int spendSlot[4] = {LEVER_DEFENSE, LEVER_SOCIAL, LEVER_INVESTMENT, LEVER_FOREIGN};
     for (int i = 0; i < 8; ++i) PutBack(i);
     for (int i = 0; i < 4; ++i) {

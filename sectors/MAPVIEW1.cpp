@@ -279,6 +279,7 @@ void OpenMapViewFully(int32_t code, TPushButton* button, int16_t map, bool regio
     SetFlicClip(&kExitIconClip);
     StartExitIcon("map_exit.flc", 585, 430);
 
+    SaveUnderCallButtons();
     DrawScreen(SectorScreen());
     SelectMapsJumpPoint();
     ADV_CallButtonsShown = MAP_FilterPanelOpen ? 0 : 1;
@@ -531,6 +532,7 @@ void CountryOverviewScreenOpen()
     StartExitIcon("map_exi3.flc", 585, 430);
 
     SetRadioSelection(MAP_ViewGroup, MAP_OverviewButton);
+    SaveUnderCallButtons();
     DrawScreen(SectorScreen());
     SelectMapsJumpPoint();
     BuildCity(SUM_ShowBefore);
@@ -548,6 +550,13 @@ void CountryOverviewScreenOpen()
     DrawGameDate(1);
     StatusText[0] = 0;
     RefreshHover(GUI_ScreenStack);
+    // The picture has no caption: the status line opens on its country's
+    // title, as the maps name the country under the pointer, and keeps it
+    // three seconds (as long as a speaker's name) before the hover help
+    // takes the line again.
+    FormatCountryTitle(GameState.CurrentCountry);
+    ShowStatusText(2, MAP_CountryTitle, 0);
+    HoldStatusText(2, 3000);
     FLC_KeepPalette = 0;
     FLC_WritePalette = 1;
     FadePaletteIn(FLC_PaletteCopy, FadeSteps);

@@ -175,8 +175,7 @@ void VortexScreenOpen(uint32_t time, int16_t country, int16_t region)
     }
     FLC_KeepPalette = 0;
 
-    if (MAP_CallButtonGroup)
-        for (int i = 0; i < MAP_CallButtonGroup->Head.X; ++i) SaveUnderButton(MAP_CallButtonGroup->Members[i]);
+    SaveUnderCallButtons();
     for (int bar = 1; bar <= VORTEX_SLOTS; ++bar) DrawSlotBar(bar);
     DrawScreen(VORTEX_Screen);
     if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_VORTEX)

@@ -686,16 +686,29 @@ uint8_t WAR_RegionalView = 0;
 int32_t WAR_SavedActionStates[3] = {CS_NORMAL, CS_NORMAL, CS_NORMAL};
 int32_t WAR_ReportCountry = -1;
 
+namespace {
+// The view's button pressed, and inert while its view is on show.
+void LightViewButton(TPushButton* b)
+{
+    if (!b) return;
+    SelectRadioButton(MAP_ViewGroup, b);
+    // Not lit under the pointer any more: leaving it would give it back the
+    // state it had when the pointer came.
+    if (GUI_HoverControl == &b->Head) GUI_HoverControl = nullptr;
+    SetButtonState(b, CS_INERT);
+}
+} // namespace
+
 void WarRoomWorldView(TControl*)
 {
-    if (MAP_WorldViewButton) SelectRadioButton(MAP_ViewGroup, MAP_WorldViewButton);
+    LightViewButton(MAP_WorldViewButton);
     ShowWarMap(MAP_WORLD);
     WAR_RegionalView = 0;
 }
 
 void WarRoomRegionalView(TControl*)
 {
-    if (MAP_RegionViewButton) SelectRadioButton(MAP_ViewGroup, MAP_RegionViewButton);
+    LightViewButton(MAP_RegionViewButton);
     ShowWarMap(GameState.CurrentRegion);
     WAR_RegionalView = 1;
 }

@@ -103,6 +103,12 @@ void SelectJumpBarButton(int index)
     SetControlState(&VORTEX_JumpBar->Head, CS_NORMAL);
 }
 
+void SaveUnderCallButtons()
+{
+    if (!MAP_CallButtonGroup) return;
+    for (int i = 0; i < MAP_CallButtonGroup->Head.X; ++i) SaveUnderButton(MAP_CallButtonGroup->Members[i]);
+}
+
 static void JumpVortex(TControl* c) { Jump(JUMP_VORTEX, SECTOR_Port.VortexJumpPoint_CLICK, c); }
 static void JumpMaps(TControl* c) { Jump(JUMP_MAPS, SECTOR_Port.MapsJumpPoint_CLICK, c); }
 static void JumpFactbook(TControl* c) { Jump(JUMP_FACTBOOK, SECTOR_Port.FactBookJumpPoint_CLICK, c); }

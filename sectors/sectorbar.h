@@ -64,6 +64,9 @@ void ForgetVortexButtons();
 void SelectJumpBarButton(int index);
 // The jump bar's member of a screen code (JUMP_ index), -1 for none.
 int JumpIndexOfScreenCode(int32_t code);
+// Takes what lies under each advisor call button on the screen as it is now
+// (the new screen's background), before the buttons are drawn over it.
+void SaveUnderCallButtons();
 
 // The virtual host panel: the window's open, draw and close steps.
 void VirtualHost_OPEN(TWindow* w);

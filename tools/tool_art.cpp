@@ -712,17 +712,18 @@ void BuildSectors() {
     // The budget screen: lever rails on the left (reset plates at x 0, values
     // at x 174..214, arrows at x 221), two pie places at (350, 176) and
     // (350, 363), the totals panel (430..574, 126..211) and the growth and
-    // popularity panel (430..610, 300..397); the jump bar below y 440.
+    // popularity panel (430..610, 300..397); the call buttons below y 430.
     Animation("vexflics/budget_b.flc", 640, 480, 1, 66, false, [](Canvas& cv, int) {
         Backdrop(cv, {4, 12, 8}, {10, 26, 18});
         FillRect(cv, 0, 0, 640, 30, {12, 30, 20});
         FillRect(cv, 0, 30, 640, 2, {90, 200, 120});
         Text(cv, gLarge, 14, 5, "U. S. BUDGET", {150, 240, 170}, 1, LEFT, 1);
-        Text(cv, gSmall, 626, 10, "OFFICE OF MANAGEMENT", {100, 140, 110}, 1, RIGHT);
+        // Right-aligned clear of the jump bar's cluster (x 527 and up).
+        Text(cv, gSmall, 512, 10, "OFFICE OF MANAGEMENT", {100, 140, 110}, 1, RIGHT);
         FillRect(cv, 0, 32, 640, 22, {4, 10, 6});
         Text(cv, gSmall, 48, 70, "TAXES", {150, 240, 170}, 1, LEFT);
         Text(cv, gSmall, 48, 265, "SPENDING", {150, 240, 170}, 1, LEFT);
-        const int y[8] = {107, 140, 175, 214, 299, 335, 375, 416};
+        const int y[8] = {107, 140, 175, 214, 299, 334, 366, 398};
         const char* names[8] = {"PERSONAL", "CORPORATE", "SALES", "TARIFF", "DEFENSE", "SOCIAL", "INVESTMENT",
                                 "FOREIGN"};
         for (int k = 0; k < 8; ++k) {
@@ -770,15 +771,10 @@ void BuildSystem() {
             FillRect(cv, 26, 200 + k * 18, 8 + int(Rand01(k + 7) * 40), 10, {40, 110, 200});
         }
         // The jump bar's cluster sits in a plate at the top right
-        // (527..622, 13..117); below it the bay of the maps sector's view
-        // buttons and folder (563..627, 142..306), then two status lamps.
+        // (527..622, 13..117). Below it the right side stays plain: the
+        // maps, the factbook and the system sector all stand on this
+        // picture, and what one screen puts there the others have not.
         Bevel(cv, 522, 8, 104, 114, {60, 70, 100}, {12, 16, 34}, {8, 10, 20}, 1);
-        Bevel(cv, 552, 128, 80, 186, {8, 10, 20}, {10, 14, 30}, {60, 70, 100}, 2, true);
-        for (int k = 0; k < 3; ++k) FillRect(cv, 556, 196 + k * 38, 72, 1, {24, 30, 56});
-        for (int k = 0; k < 3; ++k) {
-            Bevel(cv, 552, 324 + k * 32, 70, 24, {60, 70, 100}, {20, 26, 50}, {8, 10, 20}, 1);
-            Disc(cv, 564, 336 + k * 32, 4, k == 1 ? RGB{245, 130, 30} : RGB{40, 170, 70});
-        }
         // Jump bar rail (y 440-479) and the exit icon's corner.
         FillRect(cv, 0, 436, 640, 44, {12, 14, 28});
         FillRect(cv, 0, 436, 640, 2, {50, 60, 90});

@@ -997,7 +997,9 @@ void EnterSuspectName(TControl*)
         SuspectName_CLOSE(nullptr);
         return;
     }
-    ResizeControl(&w->Head, 450, 428);
+    // 420 high rather than 428: centred, its bottom then ends above the maps'
+    // overlay button (y 450), which it would cover in part.
+    ResizeControl(&w->Head, 450, 420);
     OpenWindow(w);
     Confine(w);
     static const char* const kOrdinals[3] = {"First", "Second", "Third"};

@@ -3,7 +3,10 @@
 // open window must have a picture for the state it is in, and where nothing
 // lies over it its rectangle on the screen must not be one plain colour or
 // only the toolkit's stand-in colours (the framed box, the mark, the fill)
-// that a control without a picture gets.
+// that a control without a picture gets. No drawn control may lie under
+// another drawn after it (a later control of its screen or window, or the
+// edge of a window opened over it), and no open window may run past the
+// screen.
 #pragma once
 #include <algorithm>
 #include <cstdio>
@@ -34,12 +37,23 @@ namespace controlcheck {
 
 struct TSeen {
     TControl* Control;
-    TWindow* Window; // the open window it sits in, null on the screen itself
+    TWindow* Window;    // the open window it sits in, null on the screen itself
+    TControl* Group;    // the radio or check group it is a member of, or null
 };
 
 inline bool Overlap(const TControl* a, const TControl* b)
 {
     return a->X < b->X + b->W && b->X < a->X + a->W && a->Y < b->Y + b->H && b->Y < a->Y + a->H;
+}
+
+inline bool Inside(const TControl* a, const TControl* b)
+{
+    return a->X >= b->X && a->Y >= b->Y && a->X + a->W <= b->X + b->W && a->Y + a->H <= b->Y + b->H;
+}
+
+inline bool OffScreen(const TControl* c)
+{
+    return c->X < 0 || c->Y < 0 || c->X + c->W > MW_SCREEN_W || c->Y + c->H > MW_SCREEN_H;
 }
 
 inline std::string Describe(TControl* c)
@@ -60,21 +74,21 @@ public:
     void Screen(TScreen* s)
     {
         if (!s) return;
-        for (int i = 0; i < s->ControlCount && i < SCREEN_MAX_CONTROLS; ++i) Add(s->Controls[i], nullptr);
+        for (int i = 0; i < s->ControlCount && i < SCREEN_MAX_CONTROLS; ++i) Add(s->Controls[i], nullptr, nullptr);
         for (int i = 0; i < s->ZoneCount && i < SCREEN_MAX_ZONES; ++i)
-            Add(reinterpret_cast<TControl*>(s->Zones[i]), nullptr);
+            Add(reinterpret_cast<TControl*>(s->Zones[i]), nullptr, nullptr);
     }
     // A window that no screen holds (the modal ones); nothing when closed.
     void Window(TWindow* w)
     {
-        if (w && !seenWindows_.count(w)) Add(&w->Head, nullptr);
+        if (w && !seenWindows_.count(w)) Add(&w->Head, nullptr, nullptr);
     }
 
 private:
     std::set<TWindow*> seenWindows_;
     std::set<TControl*> seen_;
 
-    void Add(TControl* c, TWindow* in)
+    void Add(TControl* c, TWindow* in, TControl* group)
     {
         if (!c || seen_.count(c)) return;
         seen_.insert(c);
@@ -86,22 +100,23 @@ private:
             if (w->OpenCount == 0 || GetControlState(c) == CS_HIDDEN) return;
             OpenWindows.push_back(w);
             if (w->Controls)
-                for (int i = 0; i < w->Controls->Head.X && i < LIST_MAX_MEMBERS; ++i) Add(w->Controls->Members[i], w);
+                for (int i = 0; i < w->Controls->Head.X && i < LIST_MAX_MEMBERS; ++i)
+                    Add(w->Controls->Members[i], w, nullptr);
             return;
         }
         case CTL_LIST: {
             TControlList* l = reinterpret_cast<TControlList*>(c);
-            for (int i = 0; i < l->Head.X && i < LIST_MAX_MEMBERS; ++i) Add(l->Members[i], in);
+            for (int i = 0; i < l->Head.X && i < LIST_MAX_MEMBERS; ++i) Add(l->Members[i], in, nullptr);
             return;
         }
         case CTL_RADIOGROUP:
         case CTL_CHECKGROUP: {
             // Both keep their members in the same place.
             TRadioGroup* g = reinterpret_cast<TRadioGroup*>(c);
-            for (int i = 0; i < g->Head.X && i < GROUP_MAX_MEMBERS; ++i) Add(&g->Members[i]->Head, in);
+            for (int i = 0; i < g->Head.X && i < GROUP_MAX_MEMBERS; ++i) Add(&g->Members[i]->Head, in, c);
             return;
         }
-        default: Controls.push_back({c, in});
+        default: Controls.push_back({c, in, group});
         }
     }
 };
@@ -160,6 +175,39 @@ inline std::vector<std::string> Faults(const std::string& shot)
     std::vector<std::string> faults;
     if (std::getenv("VV_CONTROL_CENSUS"))
         for (TWindow* w : walk.OpenWindows) faults.push_back(shot + ": open window" + Describe(&w->Head));
+    for (TWindow* w : walk.OpenWindows)
+        if (OffScreen(&w->Head)) faults.push_back(shot + ": window" + Describe(&w->Head) + " runs past the screen");
+    // The drawn controls, in the order they are drawn: a screen's before
+    // any open window, a window's own after the window.
+    std::vector<size_t> drawn;
+    for (size_t i = 0; i < walk.Controls.size(); ++i) {
+        bool pictured = false;
+        const int state = GetControlState(walk.Controls[i].Control);
+        if (state >= CS_INERT && HasPicture(walk.Controls[i].Control, state, &pictured)) drawn.push_back(i);
+    }
+    auto layer = [&](TWindow* w) {
+        if (!w) return 0;
+        auto at = std::find(walk.OpenWindows.begin(), walk.OpenWindows.end(), w);
+        return 1 + int(at - walk.OpenWindows.begin());
+    };
+    for (size_t a = 0; a < drawn.size(); ++a) {
+        const TSeen& under = walk.Controls[drawn[a]];
+        // The members of one group are drawn as one cluster.
+        for (size_t b = a + 1; b < drawn.size(); ++b) {
+            const TSeen& over = walk.Controls[drawn[b]];
+            if (over.Window == under.Window && !(under.Group && over.Group == under.Group) &&
+                Overlap(under.Control, over.Control))
+                faults.push_back(shot + ": " + Describe(under.Control) + " lies under " + Describe(over.Control));
+        }
+        // A window opened over a control hides all of it (what it is for) or
+        // none; a hot zone's picture is a strip of the screen a window may
+        // reach into.
+        if (under.Control->Kind == CTL_HOTSPOT) continue;
+        for (TWindow* w : walk.OpenWindows)
+            if (layer(w) > layer(under.Window) && Overlap(under.Control, &w->Head) && !Inside(under.Control, &w->Head))
+                faults.push_back(shot + ": " + Describe(under.Control) + " lies partly under the window" +
+                                 Describe(&w->Head));
+    }
     for (const TSeen& seen : walk.Controls) {
         TControl* c = seen.Control;
         const int state = GetControlState(c);

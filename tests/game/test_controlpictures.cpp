@@ -181,20 +181,51 @@ shot hub
 
 } // namespace
 
+// The check on a screen of its own: the headless screen and a screen stack
+// of one screen in place of the game's.
+class ControlCheck : public ::testing::Test {
+protected:
+    TScreenStack* saved_ = nullptr;
+    TScreen* screen_ = nullptr;
+    std::vector<TWindow*> windows_; // freed after the stack, which leaves them
+    void SetUp() override
+    {
+        Plat_Shutdown();
+        Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+        ASSERT_EQ(Plat_Init(), 0);
+        ASSERT_EQ(MW_InitGraphics(0), 0);
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        saved_ = GUI_ScreenStack;
+        GUI_ScreenStack = NewScreenStack();
+        screen_ = GUI_ScreenStack->Screens[0];
+    }
+    void TearDown() override
+    {
+        for (TWindow* w : windows_) CloseWindow(w);
+        FreeScreenStack(GUI_ScreenStack);
+        for (TWindow* w : windows_) FreeWindow(w);
+        std::free(GUI_ScreenStack->Screens[0]);
+        std::free(GUI_ScreenStack);
+        GUI_ScreenStack = saved_;
+        MW_StopGraphics();
+        Plat_Shutdown();
+    }
+    TWindow* Window(int x, int y, int w, int h)
+    {
+        TWindow* win = NewWindow(x, y, w, h, 0, nullptr, nullptr);
+        windows_.push_back(win);
+        AddScreenControl(screen_, &win->Head);
+        return win;
+    }
+};
+
 // The check itself: on a screen of its own it finds a button without a
 // picture, one whose picture is a plain colour, one that shows the
 // stand-in's colours and one that is never lit, and passes a face with a
 // label and what lies under an open window.
-TEST(ControlCheck, FindsBlankControlsAndPassesPicturedOnes)
+TEST_F(ControlCheck, FindsBlankControlsAndPassesPicturedOnes)
 {
-    Plat_Shutdown();
-    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-    ASSERT_EQ(Plat_Init(), 0);
-    ASSERT_EQ(MW_InitGraphics(0), 0);
-    std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
-    TScreenStack* saved = GUI_ScreenStack;
-    GUI_ScreenStack = NewScreenStack();
-    TScreen* s = GUI_ScreenStack->Screens[0];
+    TScreen* s = screen_;
     TPushButton* none = NewPushButton(CS_NORMAL, 10, 10, 30, 20, nullptr, nullptr, nullptr);
     TPushButton* plain = NewPushButton(CS_NORMAL, 50, 10, 30, 20, nullptr, nullptr, nullptr);
     SetButtonImages(plain, Solid(30, 20, 40), Solid(30, 20, 41), Solid(30, 20, 42));
@@ -214,9 +245,8 @@ TEST(ControlCheck, FindsBlankControlsAndPassesPicturedOnes)
     TPushButton* hidden = NewPushButton(CS_HIDDEN, 170, 10, 30, 20, nullptr, nullptr, nullptr);
     TPushButton* under = NewPushButton(CS_NORMAL, 210, 100, 30, 20, nullptr, nullptr, nullptr);
     SetButtonImages(under, Solid(30, 20, 40), Solid(30, 20, 41), Solid(30, 20, 42));
-    TWindow* w = NewWindow(200, 90, 100, 60, 0, nullptr, nullptr);
     for (TPushButton* b : {none, plain, standIn, labelled, unlit, hidden, under}) AddScreenControl(s, &b->Head);
-    AddScreenControl(s, &w->Head);
+    TWindow* w = Window(200, 90, 100, 60);
     DrawScreen(s);
     OpenWindow(w);
 
@@ -231,16 +261,45 @@ TEST(ControlCheck, FindsBlankControlsAndPassesPicturedOnes)
     EXPECT_NE(faults[3].find("at (250, 10) 30 x 20, kind 1, state 3 is never lit under the pointer"), std::string::npos)
         << faults[3];
 
-    CloseWindow(w);
     standIn->NormalImage = standIn->HoverImage = standIn->SelectedImage = nullptr;
     FreeImage(standInImage);
-    FreeScreenStack(GUI_ScreenStack); // windows are left to their owners
-    FreeWindow(w);
-    std::free(GUI_ScreenStack->Screens[0]);
-    std::free(GUI_ScreenStack);
-    GUI_ScreenStack = saved;
-    MW_StopGraphics();
-    Plat_Shutdown();
+}
+
+// The check's two rules of place, on the budget's and the recommendation's
+// first geometry: the foreign row's reset plate (0, 416, 42 x 32) under the
+// first advisor call button (17, 430, 50 x 44) drawn after it, and the
+// recommendation's panel, 600 wide at x 70, past the screen's right edge.
+// Moved as the game now has them (the plate at y 398, the panel at x 40),
+// both pass.
+TEST_F(ControlCheck, FindsControlsUnderLaterOnesAndWindowsPastTheScreen)
+{
+    TScreen* s = screen_;
+    TPushButton* plate = NewPushButton(CS_NORMAL, 0, 416, 42, 32, nullptr, nullptr, nullptr);
+    TPushButton* call = NewPushButton(CS_NORMAL, 17, 430, 50, 44, nullptr, nullptr, nullptr);
+    ASSERT_EQ(SetButtonLabel(plate, "RESET"), 0);
+    ASSERT_EQ(SetButtonLabel(call, "WHC"), 0);
+    AddScreenControl(s, &plate->Head);
+    AddScreenControl(s, &call->Head);
+    TWindow* panel = Window(70, 115, 600, 102);
+    DrawScreen(s);
+    OpenWindow(panel);
+
+    std::vector<std::string> faults = controlcheck::Faults("test");
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_NE(faults[0].find("window\"\" at (70, 115) 600 x 102, kind 13, state 5 runs past the screen"),
+              std::string::npos)
+        << faults[0];
+    EXPECT_NE(faults[1].find("at (0, 416) 42 x 32, kind 1, state 3 lies under \"\" at (17, 430) 50 x 44"),
+              std::string::npos)
+        << faults[1];
+
+    CloseWindow(panel);
+    MoveControl(&plate->Head, 0, 398);
+    MoveWindow(panel, 40, -1);
+    DrawScreen(s);
+    OpenWindow(panel);
+    faults = controlcheck::Faults("test");
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 TEST_F(ControlPictures, EverySectorScreenAndWindowShowsItsControls)
@@ -440,6 +499,31 @@ shot gameover
 quit
 )";
     Expect(Run(script, "/s"));
+}
+
+// The advisor's recommendation on Brazil, picked on the world map: its
+// panel, wider than the office's other ones, on the screen whole.
+TEST_F(ControlPictures, TheRecommendationShowsWholeOnTheScreen)
+{
+    g_atShot["recommend"] = [] {
+        if (!ADV_HotSpotWindow || ADV_HotSpotWindow->OpenCount == 0 || ADV_HotSpotWindow->Head.W != 600)
+            std::fprintf(g_report, "recommend: the recommendation's panel is not on show\n");
+    };
+    const std::string script = std::string(kLogin) + e2e::kBrazilOnTheWorldView + R"(
+click 538 44
+wait 15000
+click 420 238
+wait 4000
+shot recommend
+key Space
+wait 3000
+move 300 420
+wait 500
+shot office
+quit
+)";
+    Expect(Run(script, "/s"));
+    EXPECT_EQ(e2e::CompareShot(root_ / "shots" / "recommend.png", "e2e_adv_recommendation"), "");
 }
 
 // The VexilVrell Gambit at level two, where the traitor's alarm is up from

@@ -283,8 +283,8 @@ TEST(AidReaction, CasesByBeforeRequestedAfterAndNeeds)
         {0, 10, 10, 30, 0, true, 0},   // hostile, all sent, no basic needs
         {10, 20, 10, 30, 0, false, 1}, // every change refused
         {10, 5, 10, 30, 0, false, 1},
+        {0, 10, 0, 30, 0, false, 1},   // the first offer refused
         {0, 0, 0, 30, 0, false, 2},    // no aid at all
-        {0, 10, 0, 30, 0, false, 2},
         {0, 10, 10, 30, 0, false, 3},  // more aid, needs left
         {0, 10, 10, 30, 5, true, 3},
         {10, 10, 10, 30, 0, false, 4}, // nothing changed

@@ -39,12 +39,12 @@ protected:
     // A click on the upper or lower half of a lever's arrows (29 x 28 at x 221).
     static std::string Arrow(int lever, bool up)
     {
-        static const int y[8] = {107, 140, 175, 214, 299, 335, 375, 416};
+        static const int y[8] = {107, 140, 175, 214, 299, 334, 366, 398};
         return "wait 30\nclick 230 " + std::to_string(y[lever] + (up ? 5 : 22)) + "\n";
     }
     static std::string Reset(int lever)
     {
-        static const int y[8] = {107, 140, 175, 214, 299, 335, 375, 416};
+        static const int y[8] = {107, 140, 175, 214, 299, 334, 366, 398};
         return "wait 30\nclick 20 " + std::to_string(y[lever] + 10) + "\n";
     }
     void Play(const std::string& script)

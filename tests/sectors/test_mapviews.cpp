@@ -7,6 +7,7 @@
 
 #include "engine/READFLC.h"
 #include "engine/lowlevel.h"
+#include "engine/rleimage.h"
 #include "platform/dos.h"
 #include "platform/mw_input.h"
 #include "sectors/CFILL.h"
@@ -458,6 +459,41 @@ TEST_F(MapViews, ClosingTheMapsEmptiesTheMapSoundSlots)
     EXPECT_EQ(LoadSoundData(other, 1, "m_ctoc.cmp", 0), 255) << "still taken";
     FreeSoundData(other, 1);
     PlayMapSound(0);
+}
+
+// A call button keeps what lies under it on the view's own background, not
+// on the screen shown before: put back, it shows the background picture.
+TEST_F(MapViews, TheViewTakesWhatLiesUnderTheCallButtonsFromItsBackground)
+{
+    const FlicsDirOfTheGame flics;
+    SelectCountry(US_COUNTRY);
+    GameState.ScreenCode = 100;
+    SetClockRunning(0);
+    TPushButton* b = MAP_CallButtonGroup->Members[0];
+    const int x0 = b->Head.X, y0 = b->Head.Y, w = b->Head.W, h = b->Head.H;
+    std::vector<uint8_t> face(size_t(w) * size_t(h), 40);
+    TRleImage* image = RleImageOfPixels(face.data(), w, h, w);
+    SetButtonImages(b, image, image, image);
+    std::memset(MW_ScreenPixels, 77, sizeof MW_ScreenPixels); // the screen before
+    SaveUnderButton(b);
+    WorldViewScreenOpen();
+    auto rect = [&] {
+        std::vector<uint8_t> px;
+        for (int y = y0; y < y0 + h; ++y) px.insert(px.end(), &Pixel(x0, y), &Pixel(x0, y) + w);
+        return px;
+    };
+    RestoreUnderButton(b);
+    const std::vector<uint8_t> under = rect();
+    if (TFlic* f = OpenFlic("F:\\vv_bkgd.flc", FLC_PRELOAD, 0, 0.0f)) {
+        StepFlic(f);
+        CloseFlic(f);
+    }
+    EXPECT_EQ(under, rect());
+    MapScreen_CLOSE();
+    SetClockRunning(0);
+    DropButtonSaveUnder(b);
+    SetButtonImages(b, nullptr, nullptr, nullptr);
+    FreeImage(image);
 }
 
 // The date: centred on x 600, its top at y 465, in colour 255.

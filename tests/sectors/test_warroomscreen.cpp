@@ -171,6 +171,32 @@ TEST_F(WarRoomScreen, SwitchingViewsKeepsTheFilterWithoutItsPrompt)
     for (int i = 0; i < 2; ++i) EXPECT_EQ(WAR_ActionButtons[i]->Head.State, CS_NORMAL) << i;
 }
 
+// The view on show has its button lit and inert, as on the maps sector: a
+// press on it neither loads the map again nor touches the filter's colours.
+TEST_F(WarRoomScreen, TheLitViewButtonIsInertWhileItsViewIsShown)
+{
+    Play(RegionalView());
+    EXPECT_EQ(MAP_RegionViewButton->Head.State, CS_INERT);
+    EXPECT_EQ(MAP_WorldViewButton->Head.State, CS_NORMAL);
+    Play(PeaceFilter() + "wait 200\nkey Enter\n");
+    ASSERT_EQ(WAR_FilterMode, 1);
+    const std::vector<uint8_t> before(MW_ScreenPixels, MW_ScreenPixels + 640 * 480);
+    MAP_CurrentMap = -1; // a load would set it again
+    Play(RegionalView());
+    EXPECT_EQ(MAP_CurrentMap, -1);
+    int changed = 0;
+    for (int y = MapRect.Top; y <= MapRect.Bottom; ++y)
+        for (int x = MapRect.Left; x <= MapRect.Right; ++x)
+            changed += MW_ScreenPixels[size_t(y) * 640 + size_t(x)] != before[size_t(y) * 640 + size_t(x)];
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(WAR_FilterMode, 1);
+
+    Play(WorldView());
+    EXPECT_EQ(MAP_CurrentMap, MAP_WORLD);
+    EXPECT_EQ(MAP_WorldViewButton->Head.State, CS_INERT);
+    EXPECT_EQ(MAP_RegionViewButton->Head.State, CS_NORMAL);
+}
+
 TEST_F(WarRoomScreen, TheWarReportIsModalInItsOwnColoursAndGivesThemBack)
 {
     // The report opens with its R title line ("CURRENT TROOP LEVELS"); the
