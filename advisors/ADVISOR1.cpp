@@ -506,8 +506,10 @@ void AdvisorScreenOpen()
     SetButtonState(ADV_PictureButton, CS_INVISIBLE);
     FLC_WritePalette = 0;
     FLC_KeepPalette = 1;
-    const bool hostWasOpen = VirtualHostOpen != 0;
-    if (hostWasOpen) CloseVortexHostPanel();
+    // The host's panel gives back what it covered when it closes: it stays
+    // shut while the office is drawn beneath it (the main loop opens it
+    // again when the pointer rests in the corner).
+    if (VirtualHostOpen) CloseVortexHostPanel();
 
     const std::string id = p->FileID;
     HideCursor();
@@ -552,7 +554,6 @@ void AdvisorScreenOpen()
     StepFlic(ADV_SecretaryFlic);
     ShowCursor();
 
-    if (hostWasOpen) OpenVortexHostPanel();
     if (TPushButton* b = AdvisorCallButton(int16_t(slot))) SetButtonState(b, CS_HIDDEN);
     FLC_KeepPalette = 0;
     FLC_WritePalette = 1;

@@ -48,4 +48,10 @@ function(vv_test_binary name folder)
     VV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 1500 ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # The binary once more as one process, beside the one-test runs: a test that
+  # leaves the next one something freed or half-made fails here. The longest
+  # runs go first.
+  add_test(NAME Whole.${name} COMMAND ${name})
+  set_tests_properties(Whole.${name} PROPERTIES TIMEOUT 3000 COST 100000
+    ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

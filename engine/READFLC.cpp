@@ -15,6 +15,7 @@
 #include "platform/mw_input.h"
 #include "platform/plat.h"
 #include "platform/fatal.h"
+#include "platform/pools.h"
 
 // ---------------------------------------------------------------------------
 // Sample database state
@@ -57,6 +58,20 @@ TSampleWaitHook g_waitHook = nullptr;
 
 const int32_t kNoSerial = -1;
 const uint8_t kNoIndex = 255;
+
+TPoolCount g_flicPool = {"animations", 0, false};
+TPoolCount g_eventPool = {"frame events", 0, false};
+
+template <typename T, size_t N> int32_t Taken(T* const (&table)[N])
+{
+    int32_t n = 0;
+    for (T* p : table) n += p != nullptr;
+    return n;
+}
+int32_t SoundDataInUse() { return Taken(DBASE_SampleData); }
+int32_t ActiveSamplesInUse() { return Taken(DBASE_ActiveSamples); }
+// The samples the kit itself is playing.
+int32_t VoicesInUse() { return SOSUI_DriverLoaded ? SOS_ActiveSampleCount(SOSUI_DriverHandle) : 0; }
 
 // The active sample a handle names, or null when the handle is empty or
 // stale (its slot emptied or reused by another sample).
@@ -592,6 +607,10 @@ void InitMedia()
     DBASE_PlayCount = 0;
     DBASE_NextReapTime = SOSClock + uint32_t(DBASE_ReapInterval);
     SOSUI_StreamStepFlics = StepDueFlics;
+    RegisterPoolGauge("sound-data slots", SoundDataInUse);
+    RegisterPoolGauge("sample handles", ActiveSamplesInUse);
+    RegisterPoolGauge("play list", [] { return int32_t(DBASE_PlayCount); });
+    RegisterPoolGauge("voices", VoicesInUse);
 }
 
 void RebuildVideoRows() { BuildVideoRows(MW_ScreenBitmap()); }
@@ -968,6 +987,7 @@ TFlic* OpenFlic(const char* name, int mode, int32_t bufferSize, float preloadSec
         std::free(flic);
         return nullptr;
     }
+    PoolTake(g_flicPool);
     flic->CurFrame = 0;
     flic->OpeningDelay = flic->Header.Speed;
     flic->StartTick = 0;
@@ -1014,6 +1034,7 @@ void FreeEventList(TFrameEvent* e)
         TFrameEvent* next = e->Next;
         std::free(e->Name);
         std::free(e);
+        PoolGive(g_eventPool);
         e = next;
     }
 }
@@ -1039,6 +1060,7 @@ TFlic* CloseFlic(TFlic* flic)
     if (CurFlic == flic)
         CurFlic = nullptr;
     std::free(flic);
+    PoolGive(g_flicPool);
     return nullptr;
 }
 
@@ -1269,6 +1291,7 @@ TFrameEvent* AddFrameEvent(TFlic* flic, int frame, uint8_t opcode, const char* n
     e->Opcode = opcode;
     e->A = a;
     e->B = b;
+    PoolTake(g_eventPool);
     while (*list)
         list = &(*list)->Next;
     *list = e;

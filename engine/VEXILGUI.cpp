@@ -15,6 +15,7 @@
 #include "engine/sosui.h"
 #include "platform/plat.h"
 #include "engine/INTRFAC5.h"
+#include "engine/guiprivate.h"
 
 int32_t GUI_FrameColour = 255;
 int32_t GUI_MarkColour = 254;
@@ -304,6 +305,8 @@ void HighlightControl(TControl* c)
 }
 
 // ---- screens ------------------------------------------------------------------------------
+
+TPoolCount GUI_ControlPool = {"controls", 0, false};
 
 TScreen* NewScreen()
 {

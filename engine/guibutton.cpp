@@ -91,6 +91,7 @@ THotSpot* NewHotSpot(int state, int x, int y, int w, int h, TCallback callback)
     InitHead(&hs->Head, CTL_HOTSPOT, state, x, y, w, h);
     hs->HitSize = 1;
     hs->Callback = callback;
+    PoolTake(GUI_ControlPool);
     return hs;
 }
 
@@ -208,6 +209,7 @@ int FreeHotSpot(THotSpot* h)
     if (h->Head.Flags & CF_SAVEUNDER) FreeMemory(h->SavedUnder);
     FreeImage(h->Image);
     FreeTexts(&h->Text);
+    PoolGive(GUI_ControlPool);
     FreeMemory(h);
     return 0;
 }
@@ -225,6 +227,7 @@ TPushButton* NewPushButton(int state, int x, int y, int w, int h, TRleImage* nor
     b->HitSize = 1;
     b->ClickCallback = click;
     for (auto& v : b->Values) v = -1;
+    PoolTake(GUI_ControlPool);
     return b;
 }
 
@@ -423,6 +426,7 @@ int FreeButton(TPushButton* b)
         if (!seen) FreeImage(imgs[i]);
     }
     FreeTexts(&b->Text);
+    PoolGive(GUI_ControlPool);
     FreeMemory(b);
     return 0;
 }
@@ -450,6 +454,7 @@ TPolygonButton* NewPolygonButton(int state, int x, int y, int w, int h, int n, T
     p->HitSize = 1;
     p->ClickCallback = click;
     for (auto& v : p->Values) v = -1;
+    PoolTake(GUI_ControlPool);
     return p;
 }
 
@@ -556,6 +561,7 @@ int FreePolygonButton(TPolygonButton* p)
     }
     FreeTexts(&p->Text);
     FreeMemory(p->Vertices);
+    PoolGive(GUI_ControlPool);
     FreeMemory(p);
     return 0;
 }

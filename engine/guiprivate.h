@@ -1,6 +1,11 @@
 // Helpers shared by the toolkit's own files.
 #pragma once
 #include "engine/VEXILGUI.h"
+#include "platform/pools.h"
+
+// The controls made and not yet freed, every kind of them, and the windows.
+extern TPoolCount GUI_ControlPool;
+extern TPoolCount GUI_WindowPool;
 
 bool HitBox(const TControl* c, int size, int x, int y);
 // Fetches events into GUI_Event until one shows the mouse button released.

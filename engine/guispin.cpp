@@ -26,6 +26,7 @@ TSpinArrows* NewSpinArrows(int state, int x, int y, int w, int h, TRleImage* nor
     s->AutoRepeat = 1;
     s->AfterUpCallback = afterUp;
     s->AfterDownCallback = afterDown;
+    PoolTake(GUI_ControlPool);
     return s;
 }
 
@@ -208,6 +209,7 @@ int FreeSpinArrows(TSpinArrows* s)
     }
     FreeMemory(s->Text.Text);
     FreeMemory(s->Text.SelectedText);
+    PoolGive(GUI_ControlPool);
     FreeMemory(s);
     return 0;
 }
@@ -225,6 +227,7 @@ TTextEntry* NewTextEntry(int state, int x, int y, int w, int h, TRleImage* norma
     t->AcceptCallback = accept;
     t->Buffer = buffer;
     t->TextLength = buffer ? static_cast<int32_t>(std::strlen(buffer)) : 0;
+    PoolTake(GUI_ControlPool);
     return t;
 }
 
@@ -383,6 +386,7 @@ int FreeTextEntry(TTextEntry* t)
     FreeImage(t->NormalImage);
     FreeMemory(t->Text.Text);
     FreeMemory(t->Text.SelectedText);
+    PoolGive(GUI_ControlPool);
     FreeMemory(t);
     return 0;
 }
@@ -413,6 +417,7 @@ TScrollBar* NewScrollBar(int x, int y, int w, int h, int horizontal, TCallback l
     s->FourthColour = 255;
     s->LineRepeatDelay = 0;
     s->PageRepeatDelay = 250;
+    PoolTake(GUI_ControlPool);
     return s;
 }
 
@@ -592,6 +597,7 @@ int FreeScrollBar(TScrollBar* s)
     if (!s) return -1;
     FreeMemory(s->Text.Text);
     FreeMemory(s->Text.SelectedText);
+    PoolGive(GUI_ControlPool);
     FreeMemory(s);
     return 0;
 }

@@ -10,6 +10,8 @@
 const TBevel GUI_BevelColours[7] = {{6, 9, 11},   {23, 31, 23}, {18, 23, 13},   {23, 12, 9},
                                     {23, 21, 16}, {12, 8, 5},   {252, 245, 213}};
 
+TPoolCount GUI_WindowPool = {"windows", 0, false};
+
 TWindow* NewWindow(int x, int y, int w, int h, int modal, TCallback draw, TWindowCallback close)
 {
     auto* win = static_cast<TWindow*>(std::calloc(1, sizeof(TWindow)));
@@ -29,6 +31,7 @@ TWindow* NewWindow(int x, int y, int w, int h, int modal, TCallback draw, TWindo
     win->MiddleColour = 9;
     win->OuterColour = 11;
     win->WinFlags = WIN_BEVEL;
+    PoolTake(GUI_WindowPool);
     return win;
 }
 
@@ -334,6 +337,7 @@ void FreeWindow(TWindow* w)
     FreeControlList(w->Controls);
     FreeMemory(w->Controls);
     FreeMemory(w);
+    PoolGive(GUI_WindowPool);
 }
 
 void DropWindow(TWindow* w)

@@ -10,6 +10,7 @@
 #include "engine/lowlevel.h"
 #include "platform/framebuf.h"
 #include "platform/fatal.h"
+#include "platform/pools.h"
 #include "engine/INTRFAC5.h"
 
 // ---- screen access -----------------------------------------------------
@@ -49,6 +50,11 @@ struct StreamWriter {
 };
 } // namespace
 
+// Images made at run time or read from archives, and pixmaps (saved
+// window backgrounds and pictures), until freed.
+static TPoolCount g_imagePool = {"images", 0, false};
+static TPoolCount g_pixmapPool = {"pixmaps", 0, false};
+
 static TRleImage* PackImage(const std::vector<uint8_t>& stream, int32_t saveSize)
 {
     int32_t total = RLE_HEADER_BYTES + static_cast<int32_t>(stream.size());
@@ -57,6 +63,7 @@ static TRleImage* PackImage(const std::vector<uint8_t>& stream, int32_t saveSize
     img->TotalSize = total;
     img->SaveSize = saveSize;
     std::memcpy(img->Stream, stream.data(), stream.size());
+    PoolTake(g_imagePool);
     return img;
 }
 
@@ -261,6 +268,7 @@ void RestoreUnderImage(const TRleImage* image, int x, int y, const uint8_t* save
 
 void FreeImage(TRleImage* image)
 {
+    if (image) PoolGive(g_imagePool);
     FreeMemory(image);
 }
 
@@ -305,6 +313,7 @@ static TRleImage* ReadImageRecord(FILE* f)
         std::free(img);
         return nullptr;
     }
+    PoolTake(g_imagePool);
     return img;
 }
 
@@ -389,6 +398,7 @@ int LoadImageFile(const char* name, TRleImage** images, int32_t offset, int coun
                 break;
             }
             images[loaded] = img;
+            PoolTake(g_imagePool);
             at += static_cast<size_t>(total);
         }
         std::free(block);
@@ -408,6 +418,7 @@ TPixmap* NewPixmap(int w, int h)
     p->TotalSize = static_cast<int32_t>(bytes);
     p->Width = static_cast<int16_t>(w);
     p->Height = static_cast<int16_t>(h);
+    PoolTake(g_pixmapPool);
     return p;
 }
 
@@ -457,6 +468,7 @@ void PutPixmap(const TPixmap* pixmap, int x, int y)
 
 void FreePixmap(TPixmap* pixmap)
 {
+    if (pixmap) PoolGive(g_pixmapPool);
     FreeMemory(pixmap);
 }
 

@@ -222,18 +222,19 @@ static void StartDoorAnimation(int door)
         const std::string sound = MusicDir() + "iconadv.cmp";
         uint8_t slot = LoadSoundData(255, 1, sound.c_str(), 0);
         if (slot == 255)
-            OopsExit("ENTRANC1:JUMPTOENTRANCE(0)");
+            OopsExitPool("ENTRANC1:JUMPTOENTRANCE(0)", "sound-data slot");
         static const int frames[4] = {5, 15, 30, 40};
         for (int i = 0; i < 4; i++) {
             TSampleHandle h;
             ClearSampleHandle(&h);
-            if (LoadSample(&h, 2, nullptr, slot, 0, 0) != 0 ||
-                !AddFrameEvent(CurFlic, frames[i], FLCEV_STARTSAMPLE, nullptr, 255, h.Index) ||
+            if (LoadSample(&h, 2, nullptr, slot, 0, 0) != 0)
+                OopsExitPool("ENTRANC1:JUMPTOENTRANCE(0)", "sample handle");
+            if (!AddFrameEvent(CurFlic, frames[i], FLCEV_STARTSAMPLE, nullptr, 255, h.Index) ||
                 !AddFrameEvent(CurFlic, -2, FLCEV_FREESAMPLE, nullptr, 255, h.Index))
-                OopsExit("ENTRANC1:JUMPTOENTRANCE(0)");
+                OopsExitPool("ENTRANC1:JUMPTOENTRANCE(0)", "frame event");
         }
         if (!AddFrameEvent(CurFlic, -2, FLCEV_FREESOUND, nullptr, slot, 255))
-            OopsExit("ENTRANC1:JUMPTOENTRANCE(0)");
+            OopsExitPool("ENTRANC1:JUMPTOENTRANCE(0)", "frame event");
     }
 }
 

@@ -540,8 +540,9 @@ bool MainLoopPass()
         GameState.CrosshairActive = 0;
     }
 
-    // The Event Vortex host panel and the command box.
-    if (VORTEX_VirtualHostCorner && g_hoverZone == VORTEX_VirtualHostCorner) {
+    // The Event Vortex host panel and the command box. A control in the
+    // host's corner (the Chief of Staff's call button) wins over it.
+    if (VORTEX_VirtualHostCorner && g_hoverZone == VORTEX_VirtualHostCorner && !g_hoverControl) {
         if (!VirtualHostOpen) {
             acted = true;
             if (AIDBOX_AidWindowShown) CloseBoxAndRestoreClock();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "advisors/advcalls.h"
 #include "engine/READFLC.h"
@@ -59,6 +60,12 @@ char SYSTEM_Instructions[251];
 static const char* const SLOT_LIST_FAILED =
     "The world was saved, but the list of saved worlds could not be written to the hard drive.  It is written "
     "again when VexilVrell next starts; make sure the hard drive has free space.";
+static const char* const SAVE_PENDING_TEXT =
+    "The world was saved, but some of its files could not yet take their places on the hard drive.  The save "
+    "will be completed when VexilVrell next starts.";
+// A slot whose world is whole but whose own description is lost, where
+// savegame.txt has no name for it either.
+static const char* const SLOT_NAME_DAMAGED_TEXT = "damaged description";
 static const TRect16 kSavedRect = {100, 75, 527, 479};
 static const char* const kMenuLabels[5] = {"Load Most Recent Auto Save", "Load a Saved World", "Save this World",
                                            "Simulation Options", "Exit VexilVrell"};
@@ -307,14 +314,18 @@ static bool ReadSlotLines(const char* file, std::string lines[SLOT_COUNT])
 
 // The saved worlds' descriptions: a slot's own, committed with its files,
 // wherever it has one (so each names the world its slot holds, whatever
-// savegame.txt was left saying), else savegame.txt's line.
+// savegame.txt was left saying), else savegame.txt's line; a slot whose own
+// is lost and that savegame.txt calls free is still named.
 static void SavedSlotLines(std::string lines[SLOT_COUNT])
 {
     ReadSlotLines("savegame.txt", lines);
     for (int i = 0; i < SLOT_COUNT; i++) {
         std::string own;
-        if (SlotDescription(int16_t(i + 1), &own))
+        const TSlotName name = SlotDescription(int16_t(i + 1), &own);
+        if (name == SLOT_NAMED)
             lines[i] = own.substr(0, SLOT_TEXT_MAX);
+        else if (name == SLOT_NAME_DAMAGED && lines[i] == SLOT_EMPTY)
+            lines[i] = SLOT_NAME_DAMAGED_TEXT;
     }
 }
 
@@ -326,6 +337,35 @@ static bool WriteSlotLines(const std::string lines[SLOT_COUNT])
     for (int i = 0; i < SLOT_COUNT; i++)
         text += lines[i] + "\n";
     return Dos_ReplaceFile("savegame.txt", text.data(), text.size()) == 0;
+}
+
+// savegame.txt with one slot's line replaced and every other line kept as
+// it stands, also one the page shows as "< empty >" for want of its files.
+static bool WriteSlotLine(int index, const std::string& text)
+{
+    std::string old;
+    if (FILE* f = Dos_fopen("savegame.txt", "rb")) {
+        char buf[512];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            old.append(buf, n);
+        std::fclose(f);
+    }
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < old.size();) {
+        size_t end = old.find('\n', at);
+        if (end == std::string::npos)
+            end = old.size();
+        lines.push_back(old.substr(at, end - at));
+        at = end + 1;
+    }
+    while (lines.size() < size_t(SLOT_COUNT))
+        lines.push_back(SLOT_EMPTY);
+    lines[size_t(index)] = text;
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return Dos_ReplaceFile("savegame.txt", out.data(), out.size()) == 0;
 }
 
 bool MendSlotDescriptions()
@@ -471,6 +511,7 @@ void SlotCancel_CLICK(TControl*)
 
 static void ShowResult(const char* text, int colour)
 {
+    TranscriptLine(std::string("message: ") + text);
     TWindow* w = NewWindow(100, 200, 150, 78, 0, nullptr, nullptr);
     if (!w)
         return;
@@ -480,16 +521,6 @@ static void ShowResult(const char* text, int colour)
     WaitSeconds(3.0f);
     CloseWindow(w);
     FreeWindow(w);
-}
-
-static bool RewriteSlotDescriptions()
-{
-    std::string lines[SLOT_COUNT];
-    for (int i = 0; i < SLOT_COUNT; i++) {
-        const char* d = GetControlText(&SYSTEM_SlotButtons[i]->Head);
-        lines[i] = d ? d : "";
-    }
-    return WriteSlotLines(lines);
 }
 
 void SlotAction_CLICK(TControl*)
@@ -507,12 +538,20 @@ void SlotAction_CLICK(TControl*)
         SetCursorShape(0);
         HideWindowControls(SYSTEM_SlotWindow);
         CloseWindow(SYSTEM_SlotWindow);
-        bool ok = named && result == 0;
-        ShowResult(ok ? "SAVE SUCCESSFUL" : "SAVE FAILED", ok ? 255 : 24);
+        // Once its commit took place the save has happened, also when some
+        // of its files take their places only at the next start.
+        const bool pending = named && result == SAVE_PENDING;
+        const bool ok = named && (result == 0 || pending);
+        if (pending) {
+            TranscriptLine(std::string("message: ") + SAVE_PENDING_TEXT);
+            ShowMessageBox(SAVE_PENDING_TEXT, float(GameState.MessageSeconds), 20, 7);
+        } else {
+            ShowResult(ok ? "SAVE SUCCESSFUL" : "SAVE FAILED", ok ? 255 : 24);
+        }
         SetRadioSelection(SYSTEM_SlotGroup, nullptr);
         if (ok) {
             SetControlText(&SYSTEM_SlotButtons[index]->Head, SYSTEM_SlotText, 301, 40);
-            const bool listed = RewriteSlotDescriptions();
+            const bool listed = WriteSlotLine(index, SYSTEM_SlotText);
             DrawLabel(190, 85 + 40 * index, "                              ", 50);
             RestoreSavedArea();
             DrawControl(&SYSTEM_SlotList->Head, CS_NORMAL);

@@ -16,7 +16,8 @@ TEndHook g_endHook = nullptr;
 
 void SetEndHook(TEndHook hook) { g_endHook = hook; }
 
-void OopsExit(const char* marker)
+namespace {
+[[noreturn]] void OopsEnd(const char* marker, const char* pool)
 {
     if (g_endHook) g_endHook(OOPS_EXIT_STATUS, marker ? marker : "");
     // One line: a text file's line ends with its line end (a marker may
@@ -30,7 +31,13 @@ void OopsExit(const char* marker)
         std::fclose(f);
         // The window closes with the program: a player who started it from
         // a terminal sees there what ended it.
-        std::fputs(line.c_str(), stderr);
+        if (pool) {
+            std::string named = line;
+            named.pop_back();
+            std::fprintf(stderr, "%s: no free %s\n", named.c_str(), pool);
+        } else {
+            std::fputs(line.c_str(), stderr);
+        }
         std::fflush(stderr);
     } else {
         MW_SetDisplay(MW_DISPLAY_TEXT);
@@ -40,6 +47,10 @@ void OopsExit(const char* marker)
     // A failure: the status says so (nothing else is shut down).
     std::exit(OOPS_EXIT_STATUS);
 }
+} // namespace
+
+void OopsExit(const char* marker) { OopsEnd(marker, nullptr); }
+void OopsExitPool(const char* marker, const char* pool) { OopsEnd(marker, pool); }
 
 void SetExitHandler(TExitHandler handler) { g_exitHandler = handler; }
 

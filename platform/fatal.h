@@ -8,6 +8,9 @@
 // ends with OOPS_EXIT_STATUS and nothing else is shut down.
 constexpr int OOPS_EXIT_STATUS = 1;
 [[noreturn]] void OopsExit(const char* marker);
+// The same when one of the game's pools ran out (platform/pools.h): the
+// terminal line names the pool after the marker; OOPS.txt is the same.
+[[noreturn]] void OopsExitPool(const char* marker, const char* pool);
 
 constexpr int16_t EXIT_QUIET = 12345;
 // Runs the exit handler (once: an exit from inside it ends at once), then

@@ -4,6 +4,7 @@
 
 #include "platform/plat.h"
 #include "platform/plat_backend.h"
+#include "platform/pools.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +14,14 @@
 #include <vector>
 
 namespace {
-enum CmdKind { C_MOVE, C_PRESS, C_RELEASE, C_CLICK, C_KEY, C_TYPE, C_SHOT, C_QUIT };
+enum CmdKind { C_MOVE, C_PRESS, C_RELEASE, C_CLICK, C_KEY, C_TYPE, C_SHOT, C_POOLS, C_QUIT };
 
 struct Command {
     CmdKind kind;
     uint64_t due; // virtual microseconds
     int x = 0, y = 0, button = MW_BUTTON_LEFT;
     std::vector<uint16_t> keys;
-    std::string text; // TYPE text, SHOT file
+    std::string text; // TYPE text, SHOT and POOLS file
 };
 
 std::vector<Command> g_cmds;
@@ -144,6 +145,11 @@ int Parse(const std::string& text, std::vector<Command>& out)
                 return fail("shot needs one file name");
             c.kind = C_SHOT;
             c.text = args[0];
+        } else if (verb == "pools") {
+            if (args.size() != 1)
+                return fail("pools needs one file name");
+            c.kind = C_POOLS;
+            c.text = args[0];
         } else if (verb == "quit") {
             if (!args.empty())
                 return fail("quit takes nothing");
@@ -180,6 +186,10 @@ void Run(const Command& c)
         if (Headless_SaveScreenshot(ShotPath(c.text).c_str()) == 0)
             ++g_shots;
         else
+            std::fprintf(stderr, "script: cannot write %s\n", ShotPath(c.text).c_str());
+        break;
+    case C_POOLS:
+        if (WritePoolCounts(ShotPath(c.text).c_str()) != 0)
             std::fprintf(stderr, "script: cannot write %s\n", ShotPath(c.text).c_str());
         break;
     case C_QUIT:

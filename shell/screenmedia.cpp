@@ -141,8 +141,7 @@ void StartScreenMusic(const char* file) { StartMusicWithFade(file, 1.0f, 20); }
 void StartFlic(int x, int y, const char* name, uint8_t fromFlicsDir, int mode, int32_t bufferBytes,
                float preloadSeconds, const char* eventFile)
 {
-    if (CurFlic)
-        CurFlic = CloseFlic(CurFlic);
+    CloseBackgroundFlic();
     char path[200];
     std::snprintf(path, sizeof path, "%s%s", fromFlicsDir ? GameConfig.FlicsDir : "", name);
     CurFlic = OpenFlic(path, mode, bufferBytes, preloadSeconds);
@@ -164,8 +163,12 @@ void StartFlic(int x, int y, const char* name, uint8_t fromFlicsDir, int mode, i
 
 void CloseBackgroundFlic()
 {
-    if (CurFlic)
-        CurFlic = CloseFlic(CurFlic);
+    if (!CurFlic)
+        return;
+    // A looping animation never reaches its end: its after list (the
+    // sounds it took for its frames) is given back as it closes.
+    RunAfterEvents(CurFlic);
+    CurFlic = CloseFlic(CurFlic);
 }
 
 void FinishBackgroundFlic()
@@ -174,15 +177,14 @@ void FinishBackgroundFlic()
         return;
     SetFlicLoops(CurFlic, 0);
     PlayFlic(CurFlic, -1, 0);
-    CurFlic = CloseFlic(CurFlic);
+    CloseBackgroundFlic();
 }
 
 static bool OnMapView() { return GameState.ScreenCode >= 201 && GameState.ScreenCode <= 203; }
 
 void StartExitIcon(const char* name, int x, int y)
 {
-    if (CurFlic)
-        CurFlic = CloseFlic(CurFlic);
+    CloseBackgroundFlic();
     char path[200];
     std::snprintf(path, sizeof path, "%s%s", GameConfig.FlicsDir, name);
     CurFlic = OpenFlic(path, FLC_PRELOAD, 0, 0.0f);

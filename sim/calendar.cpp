@@ -227,8 +227,13 @@ void CalendarStep()
 bool AutoSaveWorld()
 {
     // The autosave checks the disk as a save of the player's does, and a
-    // failed one is told: the most recent autosave is then an older one.
-    if (SaveSpaceAvailable() && SaveAGame(AUTOSAVE_SLOT) == 0) return true;
+    // failed one is told: the most recent autosave is then an older one. One
+    // whose commit took place is the most recent, finished at the next load
+    // or start-up.
+    if (SaveSpaceAvailable()) {
+        const int16_t r = SaveAGame(AUTOSAVE_SLOT);
+        if (r == 0 || r == SAVE_PENDING) return true;
+    }
     TranscriptLine(std::string("message: ") + AUTOSAVE_FAILED);
     ShowMessageBox(AUTOSAVE_FAILED, (float)GameState.MessageSeconds, 20, 7);
     return false;

@@ -256,17 +256,32 @@ bool IsStateFile(const std::string& name, const char* ext)
 
 enum TSlotState { SLOT_SETTLED, SLOT_STUCK };
 
-// True when every file of the set is there as recorded, each under its
-// temporary name or, where that is gone, under its own.
+bool IsDescription(const std::string& name, const char* ext)
+{
+    return strcasecmp(name.c_str(), (std::string(DESCRIPTION_STEM) + ext).c_str()) == 0;
+}
+
+// True when the file holds what the record says: its size and checksum.
+bool AsRecorded(const std::string& name, const TSlotFile& f, std::vector<uint8_t>* read = nullptr)
+{
+    std::vector<uint8_t> own;
+    std::vector<uint8_t>& bytes = read ? *read : own;
+    return ReadAll(name.c_str(), &bytes) && (int64_t)bytes.size() == f.Bytes && Crc32(bytes.data(), bytes.size()) == f.Crc;
+}
+
+// Where a file of a commit under way is: under its temporary name or, where
+// that is gone, under its own.
+std::string PendingName(const TSlotFile& f)
+{
+    const std::string temp = TempName(f.Name);
+    return Exists(temp) ? temp : f.Name;
+}
+
+// True when every file of the set is there as recorded.
 bool SetProven(const std::vector<TSlotFile>& files)
 {
-    std::vector<uint8_t> bytes;
-    for (const TSlotFile& f : files) {
-        const std::string temp = TempName(f.Name);
-        if (!ReadAll(Exists(temp) ? temp.c_str() : f.Name.c_str(), &bytes) || (int64_t)bytes.size() != f.Bytes ||
-            Crc32(bytes.data(), bytes.size()) != f.Crc)
-            return false;
-    }
+    for (const TSlotFile& f : files)
+        if (!AsRecorded(PendingName(f), f)) return false;
     return true;
 }
 
@@ -349,8 +364,8 @@ bool WriteSynced(const std::string& name, const std::string& text)
 // set's manifest is written beside them, then the commit record (the same
 // text) is put in place in one step, and from then on the slot is the new
 // one, whatever stops the finishing. 0; 2 when the record could not be put
-// in place (the old slot stays, the new files go) or the finishing failed
-// (it is finished at the next start-up or load).
+// in place (the old slot stays, the new files go); SAVE_PENDING when the
+// finishing failed twice (it is finished at the next start-up or load).
 int16_t CommitSlot(const char* ext, const std::vector<TSlotFile>& files, std::vector<std::string>* temps)
 {
     const std::string commit = std::string(COMMIT_STEM) + ext;
@@ -366,11 +381,14 @@ int16_t CommitSlot(const char* ext, const std::vector<TSlotFile>& files, std::ve
     // need not be read back, and the save began with the slot settled, so
     // no temporary file is left but the new manifest's.
     const std::string manifest = std::string(MANIFEST_STEM) + ext;
-    if (!PlaceNewFiles(ext, files, true)) return 2;
-    if (Dos_Replace(commit.c_str(), manifest.c_str()) != 0 || Dos_SyncDir(manifest.c_str()) != 0)
-        return Exists(commit) ? 2 : 0;
-    Dos_remove(newManifest.c_str());
-    return 0;
+    if (PlaceNewFiles(ext, files, true) && Dos_Replace(commit.c_str(), manifest.c_str()) == 0 &&
+        Dos_SyncDir(manifest.c_str()) == 0) {
+        Dos_remove(newManifest.c_str());
+        return 0;
+    }
+    // The save has happened: what stopped the finishing is tried once more
+    // from the record, and otherwise left to the next start-up or load.
+    return SettleSlot(ext) == SLOT_SETTLED ? 0 : SAVE_PENDING;
 }
 
 // Copies a file under a new name, synced, recording its size and checksum,
@@ -643,14 +661,10 @@ bool ReadWholeSlot(const char* ext, const std::vector<TListLine>& lines, std::ve
             if (known && (int64_t)f.Bytes.size() != known) return false;
         }
     }
-    // Every other file the manifest names (the description) must match too.
-    std::vector<uint8_t> bytes;
-    for (const TSlotFile& e : manifest) {
-        if (FindLoaded(*out, e.Name)) continue;
-        if (!ReadAll(e.Name.c_str(), &bytes) || (int64_t)bytes.size() != e.Bytes ||
-            Crc32(bytes.data(), bytes.size()) != e.Crc)
-            return false;
-    }
+    // Every other file the manifest names must match too, but the
+    // description: it names the world and is no part of it.
+    for (const TSlotFile& e : manifest)
+        if (!FindLoaded(*out, e.Name) && !IsDescription(e.Name, ext) && !AsRecorded(e.Name, e)) return false;
     return true;
 }
 
@@ -733,26 +747,24 @@ uint8_t SaveSlotExists(const char* suffix)
     return 1;
 }
 
-bool SlotDescription(int16_t slot, std::string* out)
+TSlotName SlotDescription(int16_t slot, std::string* out)
 {
     char ext[8];
-    if (!SlotExtension(slot, ext)) return false;
-    // A commit that was stopped is finished first: its description is the slot's.
-    if (SettleSlot(ext) == SLOT_STUCK) return false;
-    std::vector<TSlotFile> manifest;
-    if (!ReadManifest(std::string(MANIFEST_STEM) + ext, ext, &manifest)) return false;
-    const std::string name = std::string(DESCRIPTION_STEM) + ext;
-    for (const TSlotFile& e : manifest) {
-        if (strcasecmp(e.Name.c_str(), name.c_str()) != 0) continue;
+    if (!SlotExtension(slot, ext)) return SLOT_UNNAMED;
+    // A commit that was stopped is finished first: its description is the
+    // slot's. One that cannot be finished yet is named by its own record.
+    const bool pending = SettleSlot(ext) == SLOT_STUCK;
+    std::vector<TSlotFile> files;
+    if (!ReadManifest(std::string(pending ? COMMIT_STEM : MANIFEST_STEM) + ext, ext, &files)) return SLOT_UNNAMED;
+    for (const TSlotFile& e : files) {
+        if (!IsDescription(e.Name, ext)) continue;
         std::vector<uint8_t> bytes;
-        if (!ReadAll(name.c_str(), &bytes) || (int64_t)bytes.size() != e.Bytes ||
-            Crc32(bytes.data(), bytes.size()) != e.Crc)
-            return false;
+        if (!AsRecorded(pending ? PendingName(e) : e.Name, e, &bytes)) return SLOT_NAME_DAMAGED;
         std::string text(bytes.begin(), bytes.end());
         *out = text.substr(0, text.find_first_of("\r\n"));
-        return true;
+        return SLOT_NAMED;
     }
-    return false;
+    return SLOT_UNNAMED;
 }
 
 int16_t SaveAGame(int16_t slot, const char* description)

@@ -37,9 +37,13 @@ struct TPresidencyStart {
 extern TPresidencyStart PresidencyStart;
 extern double QualityOfLifeScale;
 
+// A save whose commit took place but whose files could not all take their
+// places yet: the slot is the new world, finished at the next start-up or
+// load.
+constexpr int16_t SAVE_PENDING = 3;
+
 // 0 saved; -1 bad slot; 1 filelist.xfr missing; 2 the slot could not be
-// written whole (the previous save is kept) or its commit could not be
-// finished yet (the next start-up or load finishes it).
+// written whole (the previous save is kept); SAVE_PENDING.
 // The description (the player's name for the world; none for the autosave)
 // is committed with the slot's files.
 int16_t SaveAGame(int16_t slot, const char* description = "");
@@ -54,10 +58,14 @@ int16_t CopyGameFile(const char* source, const char* destination);
 int32_t SaveGameBytes();
 // 1 when every file of the saved world under the suffix exists.
 uint8_t SaveSlotExists(const char* suffix);
+enum TSlotName { SLOT_UNNAMED, SLOT_NAMED, SLOT_NAME_DAMAGED };
 // The description committed with the slot's files (a stopped commit is
-// finished first); false for a slot without one that its manifest proves
-// (empty, saved before descriptions were, or damaged).
-bool SlotDescription(int16_t slot, std::string* out);
+// finished first; one that cannot be finished yet names the world it
+// commits): SLOT_NAMED with it in out; SLOT_UNNAMED for a slot whose
+// manifest names none (empty, saved before descriptions were, or no
+// readable manifest); SLOT_NAME_DAMAGED when the description file is
+// missing or not as its manifest records it (the world still loads).
+TSlotName SlotDescription(int16_t slot, std::string* out);
 // Finishes the saves that were stopped after their commit and removes what
 // stopped saves and loads left behind (at start-up).
 void SettleSavedWorlds();

@@ -13,6 +13,7 @@
 #include "sectors/sectorbar.h"
 #include "shell/sectorscreens.h"
 #include "advisors/ADVISOR1.h"
+#include "platform/framebuf.h"
 #include "platform/mw.h"
 #include "sim/QSTUFF.h"
 
@@ -74,6 +75,39 @@ TEST_F(Cabinet, AnAdvisorLeavesOnceAndOnlyAScandalInPostsOneToFiveIsRevived)
     EXPECT_EQ(ADV_Cabinet[3]->Condition, ADVCOND_IN_OFFICE);
     EXPECT_EQ(ADV_Cabinet[0]->Condition, ADVCOND_SCANDAL) << "the Chief of Staff is not revived";
     EXPECT_EQ(ADV_Cabinet[5]->Condition, ADVCOND_RESIGNED);
+}
+
+// A departure on screen ends in the palette it began with; one that keeps its
+// hands off the palette, or leaves the screen to its caller, ends dark.
+TEST_F(Cabinet, ADepartureGivesBackThePaletteUnlessToldNotTo)
+{
+    struct Case {
+        int16_t flags;
+        bool restored;
+    };
+    const Case cases[] = {{0, true}, {REMOVE_NO_BUTTON, true}, {REMOVE_NO_PALETTE, false}, {REMOVE_NO_SCREEN, false}};
+    SeatCabinet(3);
+    int16_t slot = 1;
+    for (const Case& c : cases) {
+        // No channel dark, so that a black palette shows.
+        TMwPaletteEntry shown[256];
+        for (int i = 0; i < 256; i++)
+            shown[i] = {uint16_t(0x1000 + 200 * i), uint16_t(0xF000 - 200 * i), uint16_t(0x2000 + 100 * i * slot)};
+        MW_WritePalette(0, 256, shown);
+        RemoveAdvisor(slot, 3, c.flags);
+        EXPECT_EQ(ADV_Cabinet[slot]->Condition, ADVCOND_SCANDAL);
+        // Back within the palette's 8 bits a channel, or black.
+        auto near = [](uint16_t a, uint16_t b) { return std::abs(int(a) - int(b)) < 256; };
+        int same = 0, dark = 0;
+        for (int i = 0; i < 256; i++) {
+            const TMwPaletteEntry& p = MW_Palette[i];
+            same += near(p.red, shown[i].red) && near(p.green, shown[i].green) && near(p.blue, shown[i].blue);
+            dark += p.red == 0 && p.green == 0 && p.blue == 0;
+        }
+        EXPECT_EQ(same, c.restored ? 256 : 0) << "flags " << c.flags;
+        EXPECT_EQ(dark, c.restored ? 0 : 256) << "flags " << c.flags;
+        ++slot;
+    }
 }
 
 // The departure's message: a resignation or a death under the full name,

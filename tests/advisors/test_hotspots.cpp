@@ -8,7 +8,7 @@
 
 #include "advisors/ADVISOR1.h"
 #include "advisors/adv_fixture.h"
-#include "engine/window_sweep.h"
+#include "advisors/office_sweep.h"
 #include "engine/VEXILGUI.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
@@ -55,11 +55,7 @@ protected:
         ADV_CurrentAdvisor = nullptr;
         ADV_Cabinet[4] = nullptr;
         ADV_MenuMode = CONSULT_GENERAL;
-        ForgetSharedControls(GUI_ScreenStack);
-        FreeStackWindows(GUI_ScreenStack);
-        ForgetVortexScreen();
-        ADV_Screen = nullptr;
-        ADV_ScreenIndex = -1;
+        SweepOfficeScreen();
         AdvWorld::TearDown();
     }
 

@@ -12,6 +12,7 @@
 #include "shell/voicequeue.h"
 #include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
+#include "sim/RELATION.h"
 #include "tools/cmpfile.h"
 
 namespace {
@@ -726,6 +727,58 @@ TEST_F(Concerns, TheEconomicAdvisorsUrgencyAndWeights)
     EXPECT_EQ(list[20].Weight, 9);
     EXPECT_EQ(list[21].Weight, 9);
     EXPECT_EQ(list[22].Country, CONCERN_END);
+}
+
+// Each rule draws f from its own spread: the Director of CIA 0..10 per cent,
+// the Secretary of Defense 0..20. Content advisors of temperament 0
+// (Ambition and Ego 1 at rank 1) make the urgency x (1 - f) + 0.5. The CIA's
+// ruthless country 40 gets x = 3 (its military influence set so), the watch
+// list's country 50 x = 2; the Secretary of Defense's country 7, at three
+// times the U.S. Defense Rate, x = 3.
+TEST_F(Concerns, EachRuleDrawsTheUrgencyWithinItsOwnSpread)
+{
+    for (int slot : {POST_CIA, POST_DEFENSE}) {
+        TAdvisorProfile* a = ADV_Cabinet[slot];
+        a->Mood = a->MoodMax;
+        a->Ambition = a->Ego = 1.0f;
+        a->CabinetRank = 1;
+    }
+    TCountryNumbers n = Numbers(40);
+    n.Ethic = 0.5f, n.Ambition = 5.0f;
+    SetNumbers(40, n);
+    const double usMil = Country(US_COUNTRY).MilitaryInfluence;
+    TCountryRecord c = Country(40);
+    c.MilitaryInfluence = (3.0 - (7 - RelationLevel(US_COUNTRY, 40)) * 0.5) * usMil / 25.0;
+    SetCountry(40, c);
+    TWorldRecord w = WorldRec();
+    w.TerroristWatchList[0] = 50;
+    SetWorldRec(w);
+    TCountryRecord us = Country(US_COUNTRY);
+    us.DefenseShare = 0.25f;
+    SetCountry(US_COUNTRY, us);
+    c = Country(7);
+    c.DefenseShare = 0.75f;
+    c.MilitarySpending = 2.0e9;
+    SetCountry(7, c);
+    auto urgency = [](float x, int draw) { return int(x * (1 - draw / 100.0f) + 0.5f); };
+    TAdvisorConcern list[ADV_CONCERNS];
+    for (uint32_t seed = 1; seed <= 30; seed++) {
+        Crt_Srand(seed);
+        const int16_t first = RandomRange(0, 10), second = RandomRange(0, 10);
+        Crt_Srand(seed);
+        CIA_WatchForTerrorists(list);
+        ASSERT_EQ(list[0].Country, 40);
+        ASSERT_EQ(list[1].Country, 50);
+        EXPECT_EQ(list[0].Urgency, urgency(3, first)) << "seed " << seed;
+        EXPECT_EQ(list[1].Urgency, urgency(2, second)) << "seed " << seed;
+        Crt_Srand(seed);
+        const int16_t draw = RandomRange(0, 20);
+        Crt_Srand(seed);
+        DefenseConcerns(list);
+        ASSERT_EQ(list[0].Country, 7);
+        ASSERT_EQ(list[0].Kind, CONCERN_DEFENSE_SPENDING);
+        EXPECT_EQ(list[0].Urgency, urgency(3, draw)) << "seed " << seed;
+    }
 }
 
 // A world file that cannot be had ends the program with the marker of the

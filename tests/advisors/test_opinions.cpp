@@ -88,9 +88,11 @@ TEST_F(Opinions, TheSuccessRangeIsFivePointsEachWayWithinZeroAndAHundred)
         SuccessRangeText(p, text, sizeof text);
         EXPECT_STREQ(text, want) << p;
     }
-    EXPECT_EQ(AnalysisRangeText(3), "Probability of Success: 0 - 8%");
-    EXPECT_EQ(AnalysisRangeText(97), "Probability of Success: 92 - 100%");
-    EXPECT_EQ(AnalysisRangeText(0), "Probability of Success: unknown");
+    const std::pair<int, const char*> analysis[] = {
+        {3, "0 - 8%"},    {0, "unknown"},  {1, "0 - 6%"},      {5, "0 - 10%"},     {6, "1 - 11%"},
+        {94, "89 - 99%"}, {95, "90 - 100%"}, {97, "92 - 100%"}, {99, "94 - 100%"}, {100, "95 - 100%"},
+    };
+    for (auto [p, want] : analysis) EXPECT_EQ(AnalysisRangeText(p), std::string("Probability of Success: ") + want) << p;
 }
 
 TEST_F(Opinions, NobodyOnScreenHasAStanceOfThree)
@@ -277,6 +279,20 @@ TEST_F(Opinions, TheTimingSentenceCountsTheDaysToTheElection)
               "A friendly move is welcome at any time, but the sooner the better, before events overtake us. Remember "
               "the election is only 1 day away; the voters will judge us on this. Every decision now is also a "
               "campaign decision. ");
+    // Two days and more are "days"; a year and more away there is no word
+    // of the election.
+    for (int16_t days : {2, 364, 365}) {
+        guard = 0;
+        GameState.GameSeconds = 0;
+        while (DaysToElection() != days && guard++ < 2000) GameState.GameSeconds += 86400;
+        ASSERT_EQ(DaysToElection(), days);
+        text.clear();
+        BuildTimingSentence(text, SPEAKER_TEXT_AREAS[0], ACT_CULTURAL_EXCHANGE, 2);
+        EXPECT_EQ(text.find("the election is only " + std::to_string(days) + " days away") != std::string::npos,
+                  days < 365)
+            << text;
+        EXPECT_EQ(text.find("election") != std::string::npos, days < 365) << text;
+    }
     GameState.GameSeconds = 0;
     ASSERT_GE(DaysToElection(), 365);
     text.clear();
@@ -452,6 +468,53 @@ TEST_F(Opinions, TheWordedAdviceWeighsTheRegionsPeace)
     EXPECT_TRUE(text == "Tensions are already high. This would raise them further. " ||
                 text == "Given the present climate, this could easily escalate. ")
         << text;
+    RegionPeaceLevels[region] = keptRegion;
+    PutF32(WORLD_Record + 302, kept);
+}
+
+// A hostile act of class K (an attack: 6) by the world's peace P and the
+// region's Q: past K - 1 above P or Q below K - 1 the world is too unsettled;
+// else K above P says tensions are high; else an American ethic above 6 - K
+// speaks of conscience; else the selected country's standing in its team.
+TEST_F(Opinions, TheWordedAdviceOfAHostileActByItsBounds)
+{
+    ASSERT_NE(WORLD_Record, nullptr);
+    const float kept = GetF32(WORLD_Record + 302);
+    const int16_t region = GameState.CurrentRegion;
+    ASSERT_GE(region, 0);
+    const int16_t keptRegion = RegionPeaceLevels[region];
+    enum Kind { UNSETTLED, TENSE, CONSCIENCE, TEAM };
+    auto kindOf = [](const std::string& t) {
+        if (t.rfind("The world is too unsettled", 0) == 0) return UNSETTLED;
+        if (t.rfind("Tensions are already high.", 0) == 0 || t.rfind("Given the present climate,", 0) == 0) return TENSE;
+        if (t.empty() || t.rfind("Country20", 0) == 0) return TEAM;
+        return CONSCIENCE;
+    };
+    struct Case {
+        float world;
+        int16_t region;
+        float usEthic;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {4.9f, 6, 3, UNSETTLED}, {5, 4, 3, UNSETTLED}, {5, 5, 3, TENSE},  {5.9f, 6, 3, TENSE},
+        {6, 6, 3, CONSCIENCE},   {6, 6, 0.1f, CONSCIENCE}, {6, 6, 0, TEAM},
+    };
+    const TCountryNumbers us = Numbers(US_COUNTRY);
+    for (const Case& c : cases) {
+        PutF32(WORLD_Record + 302, c.world);
+        RegionPeaceLevels[region] = c.region;
+        TCountryNumbers n = us;
+        n.Ethic = c.usEthic;
+        SetNumbers(US_COUNTRY, n);
+        for (uint32_t seed = 1; seed <= 3; seed++) {
+            Crt_Srand(seed);
+            std::string text;
+            WordAdvisorAdvice(text, SPEAKER_TEXT_AREAS[2], ACT_ATTACK, -1);
+            EXPECT_EQ(kindOf(text), c.kind) << c.world << " " << c.region << " " << c.usEthic << ": " << text;
+        }
+    }
+    SetNumbers(US_COUNTRY, us);
     RegionPeaceLevels[region] = keptRegion;
     PutF32(WORLD_Record + 302, kept);
 }

@@ -803,25 +803,60 @@ TEST_F(Reports, EconomicConcernItsRankAndTheWordsForItsEnds)
         double Quality;
         std::string Concern;
         std::string Rank;
+        double Social = 15;
     } cases[] = {
         // (1 - 0.5) / 0.5 x 50 = 50: country 5's political (55) and military
         // (60) anxieties are above it, its social (15), economic (30),
         // nuclear (25) and outcry (10) below.
         {0.5, "come to 50.0%  on our scale.", "They rank number 3 of"},
+        // A social anxiety of exactly 50 is not above it.
+        {0.5, "come to 50.0%  on our scale.", "They rank number 3 of", 50},
+        {0.5, "come to 50.0%  on our scale.", "They rank number 4 of", 50.5},
         // 0 is 100: line 0's first five characters.
         {0.0, "come to " + Economic(0).substr(0, 5) + "  on our scale.", "They rank number 1 of"},
+        // (1 - 0.25) / 0.25 x 50 = 150 is held at 100.
+        {0.25, "come to " + Economic(0).substr(0, 5) + "  on our scale.", "They rank number 1 of"},
         // 1.0 is no concern: "few" in the field's 19 characters, and last.
         {1.0, "come to few.", "They rank last of"},
+        // Above 1.0 the concern would be below nothing: few as well.
+        {1.25, "come to few.", "They rank last of"},
     };
     for (const Case& c : cases) {
         TCountryRecord r = Country(5);
         r.QualityOfLife = c.Quality;
         SetCountry(5, r);
+        TCountryStrategy st = Strategy(5);
+        st.SocialThreatAnxiety = c.Social;
+        SetStrategy(5, st);
         Select(5);
         const std::string text = Report(REPORT_ECONOMIC, 0);
         EXPECT_TRUE(Has(text, c.Concern)) << c.Quality << text.substr(0, 400);
-        EXPECT_TRUE(Has(text, c.Rank)) << c.Quality << text.substr(0, 400);
+        EXPECT_TRUE(Has(text, c.Rank)) << c.Quality << " " << c.Social << text.substr(0, 400);
     }
+}
+
+// The words of a grade, a peace level and its note: ten characters of their
+// lines at the mark; a note below 1 leaves a blank.
+TEST_F(Reports, EconomicWordsForGradesAndPeaceLevelsByTheirBounds)
+{
+    auto put = [](auto fill, double v) {
+        RPT_Text = "[#         ]";
+        fill(v);
+        return RPT_Text;
+    };
+    auto word = [](int line) { return "[" + (Economic(line) + std::string(10, ' ')).substr(0, 10) + "]"; };
+    struct Case {
+        double v;
+        int line;
+    };
+    for (Case c : {Case{6, 18}, {5, 18}, {4.99, 19}, {4, 19}, {3.99, 20}, {3, 20}, {2.99, 21}, {2, 21}, {1.99, 22},
+                   {1, 22}, {0.99, 23}, {0.01, 23}, {0, 24}, {-1, 24}})
+        EXPECT_EQ(put(PutPeaceWord, c.v), word(c.line)) << "peace " << c.v;
+    for (Case c : {Case{4, 25}, {3, 25}, {2.99, 26}, {2, 26}, {1.99, 27}, {1, 27}})
+        EXPECT_EQ(put(PutPeaceNote, c.v), word(c.line)) << "note " << c.v;
+    EXPECT_EQ(put(PutPeaceNote, 0.99), "[          ]");
+    for (Case c : {Case{6, 8}, {5, 9}, {4, 10}, {3, 11}, {2, 12}, {1, 13}, {0, 14}, {7, 14}, {-1, 14}})
+        EXPECT_EQ(put([](double g) { PutGradeWord(int16_t(g)); }, c.v), word(c.line)) << "grade " << c.v;
 }
 
 // The comparison of two fractions at a mark (the text ends at the mark):
@@ -903,6 +938,40 @@ TEST_F(Reports, EconomicRegionOfOneMemberIsItsOwnLargestAndSmallest)
             EXPECT_EQ(l.substr(22, 44), " 2.5%      " " 2.5%      " " 2.5%      " " 2.5%      ") << l;
         }
     EXPECT_EQ(seen, 1);
+}
+
+// The tables rank by the largest: among equal figures the first region or
+// member comes first for income, the later one for quality of life. Regions
+// 3 and 7 have the same GNP, population and quality of life; countries 3 and
+// 7 of region 0 the same income and quality of life.
+TEST_F(Reports, EconomicTablesBreakTiesTheFirstForIncomeTheLaterForQuality)
+{
+    for (int g : {3, 7}) {
+        TRegionRecord r = Region(g);
+        r.GNPTotal = 12000.0;
+        r.PopulationTotal = 1.5e8;
+        r.RegionQualityOfLife = 0.5;
+        SetRegion(g, r);
+    }
+    for (int c : {3, 7}) {
+        TCountryRecord r = Country(c);
+        r.PerCapitaIncome = 5000.0;
+        r.QualityOfLife = 0.6;
+        SetCountry(c, r);
+    }
+    Select(5);
+    struct Case {
+        int16_t view;
+        std::string first, later;
+    } cases[] = {{0, "Region3 ", "Region7 "}, {1, "Country3 ", "Country7 "}};
+    for (const Case& c : cases) {
+        const std::string text = Report(REPORT_ECONOMIC, c.view);
+        // Each shows once in the income table and once in the quality table.
+        ASSERT_EQ(Count(text, c.first), 2) << c.view;
+        ASSERT_EQ(Count(text, c.later), 2) << c.view;
+        EXPECT_LT(text.find(c.first), text.find(c.later)) << "income, view " << c.view;
+        EXPECT_LT(text.rfind(c.later), text.rfind(c.first)) << "quality, view " << c.view;
+    }
 }
 
 // ---- News -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,12 +19,16 @@
 
 #include "advisors/ADVISOR1.h"
 #include "advisors/gestures.h"
+#include "advisors/interrupts.h"
 #include "engine/VEXILGUI.h"
+#include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
 #include "game/e2e_fixture.h"
 #include "game/opening.h"
 #include "platform/headless.h"
+#include "platform/framebuf.h"
 #include "platform/plat.h"
+#include "sectors/sectorbar.h"
 #include "shell/gamestate.h"
 #include "sim/simport.h"
 
@@ -85,6 +90,46 @@ void WatchOffice()
     }
 }
 
+// The virtual host's corner and the Chief of Staff's call button, which lies
+// inside it, and the office's menu beneath the host's panel.
+struct THostWatch {
+    int polls = 0;              // the pointer rested on the call button in the Vortex
+    int openOverButton = 0;     // ... with the host's panel open
+    int openInCorner = 0;       // the panel seen open off every control of the corner in the Vortex
+    int openInOffice = 0;       // the panel seen open over the office
+    std::vector<uint8_t> menu;  // the menu's pixels before the panel opened over the office
+    int menuChanged = -1;       // after it closed again: 1 when they differ
+} g_host;
+
+std::vector<uint8_t> MenuPixels()
+{
+    std::vector<uint8_t> v;
+    const TControl& m = ADV_MenuWindow->Head;
+    for (int y = m.Y; y <= m.Y + m.H; ++y)
+        v.insert(v.end(), MW_ScreenPixels + y * MW_SCREEN_W + m.X, MW_ScreenPixels + y * MW_SCREEN_W + m.X + m.W + 1);
+    return v;
+}
+
+void WatchHostCorner()
+{
+    const TPushButton* chief = AdvisorCallButton(POST_CHIEF_OF_STAFF);
+    const int x = GameState.PointerX, y = GameState.PointerY;
+    if (GameState.ScreenCode == SCREEN_VORTEX && chief && x >= chief->Head.X && x < chief->Head.X + chief->Head.W &&
+        y >= chief->Head.Y && y < chief->Head.Y + chief->Head.H) {
+        ++g_host.polls;
+        g_host.openOverButton += VirtualHostOpen != 0;
+    }
+    if (GameState.ScreenCode == SCREEN_VORTEX && x < 10 && y > 450) g_host.openInCorner |= VirtualHostOpen != 0;
+    if (GameState.ScreenCode != SCREEN_ADVISORS_OFFICE || !ADV_Greeted || !ADV_MenuWindow->OpenCount) return;
+    if (VirtualHostOpen) {
+        g_host.openInOffice = 1;
+    } else if (!g_host.openInOffice) {
+        g_host.menu = MenuPixels();
+    } else if (g_host.menuChanged < 0) {
+        g_host.menuChanged = MenuPixels() != g_host.menu;
+    }
+}
+
 class AdvisorsOffice : public ::testing::Test {
 protected:
     fs::path root_, dir_;
@@ -111,7 +156,7 @@ protected:
 
     // The game in a child with the script; the office's transcript lines and
     // the hook's notes come back.
-    std::string Run(const std::string& script, int* status)
+    std::string Run(const std::string& script, int* status, void (*watch)() = WatchOffice)
     {
         fs::path out = root_ / "report.txt";
         pid_t pid = ::fork();
@@ -126,7 +171,7 @@ protected:
             Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
             if (Plat_Init() != 0) std::_Exit(122);
             if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
-            Plat_AddPollHook(WatchOffice);
+            Plat_AddPollHook(watch);
             StartUp(2, argv);
             GameState.GameMode = 0;
             SIM_Transcript.clear();
@@ -141,6 +186,11 @@ protected:
             r << "suggestion " << g_watch.suggestion << "\n";
             r << "committed " << g_watch.committed << "\n";
             r << "screen " << GameState.ScreenCode << "\n";
+            r << "hostPolls " << g_host.polls << "\n";
+            r << "hostOverButton " << g_host.openOverButton << "\n";
+            r << "hostInCorner " << g_host.openInCorner << "\n";
+            r << "hostInOffice " << g_host.openInOffice << "\n";
+            r << "menuChanged " << g_host.menuChanged << "\n";
             r << "--\n";
             // The office's own lines of the transcript.
             size_t at = 0;
@@ -271,4 +321,40 @@ quit
     ASSERT_EQ(lines.size(), 5u) << report;
     EXPECT_EQ(lines[4], "office: \"We have already committed to this action.\"");
     EXPECT_NE(n["screen"], std::to_string(SCREEN_ADVISORS_OFFICE)) << "the exit left the office";
+}
+
+// In the Event Vortex the host's corner (0, 407, 90 x 120) covers the Chief
+// of Staff's call button: resting on the button leaves the panel shut (the
+// button wins), while the rest of the corner still opens it. The button then
+// opens the office; there the panel, opened from the corner over the menu and
+// closed again, gives back the menu's pixels exactly.
+TEST_F(AdvisorsOffice, TheChiefOfStaffsCallButtonWinsOverTheHostsCorner)
+{
+    const std::string script = std::string("wait 20000\n") + e2e::kLoginAndNewWorld + R"(
+# up to the Event Vortex
+click 320 40
+wait 8000
+# the corner off every control, then the Chief of Staff's call button in it
+move 8 460
+wait 1500
+move 42 452
+wait 3000
+click 42 452
+wait 20000
+# the panel over the office, and away again
+move 8 460
+wait 1500
+move 265 242
+wait 1500
+quit
+)";
+    int status = -1;
+    const std::string report = Run(script, &status, WatchHostCorner);
+    ASSERT_EQ(status, 0) << "the child ended early";
+    std::map<std::string, std::string> n = Notes(report);
+    EXPECT_EQ(n["hostInCorner"], "1");
+    EXPECT_GT(std::stoi(n["hostPolls"]), 10) << "the pointer rested on the call button";
+    EXPECT_EQ(n["hostOverButton"], "0");
+    EXPECT_EQ(n["hostInOffice"], "1");
+    EXPECT_EQ(n["menuChanged"], "0");
 }

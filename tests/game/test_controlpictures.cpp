@@ -292,7 +292,7 @@ click 130 300
 wait 1500
 click 100 305
 wait 1500
-move 40 450
+move 8 460
 wait 1500
 shot host
 move 320 200

@@ -71,7 +71,7 @@ click 358 91
 wait 1000
 shot after.png
 # the virtual host panel while the pointer rests on its corner
-move 40 450
+move 8 460
 wait 1500
 shot host.png
 move 320 200

@@ -4,6 +4,7 @@
 // whole, or is refused with the world in play kept. A save through the save
 // page with a fault on the way: at the next start the list of saved worlds
 // names the world the slot loads.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -232,7 +233,8 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
 
 // Every file of a saved slot (its manifest and description among them)
 // damaged in four ways, one at a time: each load is refused with the world
-// in play kept, and the slot loads again once mended.
+// in play kept, and the slot loads again once mended. The description names
+// the world and is no part of it: the world loads without it.
 [[noreturn]] void RunDamagedSlots(const fs::path& dir, const fs::path& reportFile)
 {
     worldrun::StartGame(dir);
@@ -240,10 +242,12 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
     std::ostringstream report;
     worldrun::RunDays(5);
     if (SaveAGame(2) != 0) report << "the save failed\n";
+    const int64_t savedSeconds = GameState.GameSeconds;
     const TSlotCopy whole = CopySlot("2");
     worldrun::RunDays(4);
-    int refused = 0, tried = 0, empty = 0;
+    int refused = 0, tried = 0, empty = 0, unnamed = 0;
     for (const auto& [name, bytes] : whole.Files) {
+        const bool description = name.rfind("descript.", 0) == 0;
         struct {
             const char* what;
             std::vector<uint8_t> damaged;
@@ -268,7 +272,8 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
             const int32_t seconds = GameState.GameSeconds;
             const uint64_t world = worldrun::HashWorld();
             int16_t r = LoadAGame(2);
-            if (r == 4) ++refused;
+            if (description && r == 0 && GameState.GameSeconds == savedSeconds) ++unnamed;
+            else if (!description && r == 4) ++refused;
             else report << name << " " << d.what << ": LoadAGame gave " << r << "\n";
             if (r != 0 && (GameState.GameSeconds != seconds || worldrun::HashWorld() != world))
                 report << name << " " << d.what << ": the world in play changed\n";
@@ -285,10 +290,11 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
     if (LoadAGame(2) != 0) report << "the mended slot does not load\n";
     // Four damages of each file, three fewer of an empty one, and the queue
     // less one entry; none loads (without its manifest, nothing proves the
-    // slot whole).
-    if (tried != (int)whole.Files.size() * 4 - 3 * empty + 1 || refused != tried)
+    // slot whole) but those of the description.
+    if (tried != (int)whole.Files.size() * 4 - 3 * empty + 1 || unnamed != 4 || refused + unnamed != tried)
         report << "tried " << tried << " loads of " << whole.Files.size() << " files (" << empty << " empty)\n";
-    std::ofstream(reportFile) << report.str() << "tried " << tried << " refused " << refused << "\n";
+    std::ofstream(reportFile) << report.str() << "tried " << tried << " refused " << refused << " loaded unnamed "
+                              << unnamed << "\n";
     std::fflush(nullptr);
     _exit(0);
 }
@@ -368,11 +374,22 @@ TEST(SavedSlots, FailedRenamesAndAFullDiskLeaveOneWorldWhole)
 namespace {
 // ---- the list of saved worlds ----------------------------------------------
 // Slot 3 holds the old world as "Old term"; the player saves the new one over
-// it as "New term" through the save page, with a fault on the way. At the
-// next start, the load page and savegame.txt name the world that slot 3
-// loads (or the slot reads "< empty >" and is refused).
+// it as "New term" through the save page, with a fault on the way. The save
+// tells the player what became of it, and the load page then names the world
+// slot 3 holds; at the next start, the load page and savegame.txt name the
+// world that slot 3 loads (or the slot reads "< empty >" and is refused).
+// Slot 6 is named in savegame.txt but has no files (the page shows it
+// "< empty >"): no save of slot 3 changes its line.
 
 enum TWorld { WORLD_REFUSED, WORLD_OLD, WORLD_NEW };
+
+const char* const kSaved = "SAVE SUCCESSFUL";
+const char* const kListNotWritten =
+    "The world was saved, but the list of saved worlds could not be written to the hard drive.  It is written "
+    "again when VexilVrell next starts; make sure the hard drive has free space.";
+const char* const kCompletedAtNextStart =
+    "The world was saved, but some of its files could not yet take their places on the hard drive.  The save "
+    "will be completed when VexilVrell next starts.";
 
 struct TListCase {
     const char* what;
@@ -381,8 +398,28 @@ struct TListCase {
     const char* listed;                        // slot 3 on the load page at the next start
     const char* line;                          // line 3 of savegame.txt then
     TWorld world;                              // what slot 3 then loads
-    bool told;                                 // the player was told the list was not written
+    std::vector<std::string> told;             // the save's messages (none when the game was killed)
+    const char* listedThen;                    // slot 3 on the load page right after, the fault still on
 };
+
+std::string LineOf(const fs::path& file, int n)
+{
+    std::ifstream in(file);
+    std::string l;
+    for (int i = 0; i < n && std::getline(in, l); ++i) {}
+    return l;
+}
+void SetLineOf(const fs::path& file, int n, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    in.close();
+    lines.resize(std::max<size_t>(lines.size(), (size_t)n), "< empty >");
+    lines[(size_t)n - 1] = text;
+    std::ofstream out(file);
+    for (const std::string& l : lines) out << l << "\n";
+}
 
 bool Is(int step, const char* path, int wantStep, const char* wantPath)
 {
@@ -399,45 +436,52 @@ void Flip(const fs::path& file)
 const TListCase kListCases[] = {
     {"killed before its commit record",
      [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "commit.3") ? (_exit(KILLED), 0) : 0; },
-     nullptr, "Old term", "Old term", WORLD_OLD, false},
+     nullptr, "Old term", "Old term", WORLD_OLD, {}, nullptr},
     {"killed while its files take their places",
      [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "misc.3") ? (_exit(KILLED), 0) : 0; },
-     nullptr, "New term", "New term", WORLD_NEW, false},
+     nullptr, "New term", "New term", WORLD_NEW, {}, nullptr},
     {"killed during the result box, before the list is written",
      [](int step, const char* path) {
          return Is(step, path, DOS_STEP_OPEN_WRITE, "savegame.txt~") ? (_exit(KILLED), 0) : 0;
      },
-     nullptr, "New term", "New term", WORLD_NEW, false},
+     nullptr, "New term", "New term", WORLD_NEW, {}, nullptr},
     {"a full disk at the list",
      [](int step, const char* path) { return Is(step, path, DOS_STEP_OPEN_WRITE, "savegame.txt~") ? 1 : 0; },
-     nullptr, "New term", "New term", WORLD_NEW, true},
+     nullptr, "New term", "New term", WORLD_NEW, {kSaved, kListNotWritten}, "New term"},
+    {"a rename after its commit record that keeps failing",
+     [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "misc.3") ? 1 : 0; }, nullptr,
+     "New term", "New term", WORLD_NEW, {kCompletedAtNextStart}, "New term"},
     {"its commit record damaged",
      [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "misc.3") ? (_exit(KILLED), 0) : 0; },
-     [](const fs::path& dir) { Flip(dir / "commit.3"); }, "New term", "New term", WORLD_NEW, false},
+     [](const fs::path& dir) { Flip(dir / "commit.3"); }, "New term", "New term", WORLD_NEW, {}, nullptr},
     {"its commit record and the new set's manifest damaged, nothing in place yet",
      [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "descript.3") ? (_exit(KILLED), 0) : 0; },
      [](const fs::path& dir) {
          Flip(dir / "commit.3");
          Flip(dir / "manifest.3~");
      },
-     "Old term", "Old term", WORLD_OLD, false},
+     "Old term", "Old term", WORLD_OLD, {}, nullptr},
     {"its manifest lost", nullptr, [](const fs::path& dir) { fs::remove(dir / "manifest.3"); }, "< empty >",
-     "New term", WORLD_REFUSED, false},
+     "New term", WORLD_REFUSED, {kSaved}, "New term"},
     {"as saved before manifests (no manifest, no description)", nullptr,
      [](const fs::path& dir) {
          fs::remove(dir / "manifest.3");
          fs::remove(dir / "descript.3");
      },
-     "New term", "New term", WORLD_NEW, false},
+     "New term", "New term", WORLD_NEW, {kSaved}, "New term"},
+    // A description names the world and is no part of it.
+    {"its description damaged", nullptr, [](const fs::path& dir) { Flip(dir / "descript.3"); }, "New term",
+     "New term", WORLD_NEW, {kSaved}, "New term"},
+    {"its description missing", nullptr, [](const fs::path& dir) { fs::remove(dir / "descript.3"); }, "New term",
+     "New term", WORLD_NEW, {kSaved}, "New term"},
+    {"its description missing and its line of the list lost", nullptr,
+     [](const fs::path& dir) {
+         fs::remove(dir / "descript.3");
+         SetLineOf(dir / "savegame.txt", 3, "< empty >");
+     },
+     "damaged description", "damaged description", WORLD_NEW, {kSaved}, "New term"},
 };
 
-std::string LineOf(const fs::path& file, int n)
-{
-    std::ifstream in(file);
-    std::string l;
-    for (int i = 0; i < n && std::getline(in, l); ++i) {}
-    return l;
-}
 
 // Runs body in a child on dir after the game's start-up there; gives its
 // exit status (KILLED when a step hook ended it).
@@ -488,6 +532,7 @@ TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
     std::ifstream(seconds) >> oldSeconds >> newSeconds;
     ASSERT_EQ(LineOf(base / "savegame.txt", 3), "Old term");
     ASSERT_NE(oldSeconds, newSeconds);
+    SetLineOf(base / "savegame.txt", 6, "Lost term");
 
     for (const TListCase& c : kListCases) {
         SCOPED_TRACE(c.what);
@@ -496,7 +541,8 @@ TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
         fs::copy(base, dir, fs::copy_options::recursive);
         const fs::path told = dir.string() + ".told";
         fs::remove(told);
-        // The new world in play, saved over slot 3 with the fault on the way.
+        // The new world in play, saved over slot 3 with the fault on the way:
+        // what the save told, then slot 3 on the load page, the fault still on.
         const int saved = AfterStartUp(dir, [&] {
             if (LoadWorldFromSlot(4) != 0) _exit(2);
             GameState.MessageSeconds = 5; // Auto-Pilot: boxes close by themselves
@@ -504,14 +550,27 @@ TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
             SIM_TranscriptOn = 1;
             Dos_SetStepHook(c.fault);
             SaveThroughThePage("New term");
+            std::ofstream out(told);
+            for (size_t at = 0; (at = SIM_Transcript.find("message: ", at)) != std::string::npos;) {
+                const size_t end = SIM_Transcript.find('\n', at);
+                out << SIM_Transcript.substr(at + 9, end - at - 9) << "\n";
+                at = end;
+            }
+            LoadWorldMenu_CLICK(nullptr);
+            out << "listed " << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
             Dos_SetStepHook(nullptr);
-            // The game goes on: the save stands, the list's failure is told.
-            if (SIM_Transcript.find("message: The world was saved, but the list of saved worlds could not be "
-                                    "written") != std::string::npos)
-                std::ofstream(told) << "told\n";
         });
-        EXPECT_EQ(saved, c.fault && !c.told ? KILLED : 0);
-        EXPECT_EQ(fs::exists(told), c.told);
+        EXPECT_EQ(saved, c.listedThen ? 0 : KILLED);
+        if (c.listedThen) {
+            std::ifstream in(told);
+            std::vector<std::string> messages;
+            std::string l, listedThen;
+            while (std::getline(in, l))
+                if (l.rfind("listed ", 0) == 0) listedThen = l.substr(7);
+                else messages.push_back(l);
+            EXPECT_EQ(messages, c.told);
+            EXPECT_EQ(listedThen, c.listedThen);
+        }
         if (c.damage) c.damage(dir);
 
         // The next start: the load page, savegame.txt and the load agree.
@@ -522,6 +581,8 @@ TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
                                    out << LineOf("savegame.txt", 3) << "\n";
                                    LoadWorldMenu_CLICK(nullptr);
                                    out << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
+                                   out << LineOf("savegame.txt", 6) << " / "
+                                       << GetControlText(&SYSTEM_SlotButtons[5]->Head) << "\n";
                                    GameState.GameSeconds = -1;
                                    out << LoadWorldFromSlot(3) << " " << GameState.GameSeconds << "\n";
                                    // Nothing of the save is left behind.
@@ -531,13 +592,15 @@ TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
                                }),
                   0);
         std::ifstream in(seen);
-        std::string line, listed, loaded, rest;
+        std::string line, listed, other, loaded, rest;
         std::getline(in, line);
         std::getline(in, listed);
+        std::getline(in, other);
         std::getline(in, loaded);
         std::getline(in, rest, '\0');
         EXPECT_EQ(line, c.line);
         EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(other, "Lost term / < empty >");
         const std::string want = c.world == WORLD_REFUSED ? "4 -1"
                                  : "0 " + std::to_string(c.world == WORLD_OLD ? oldSeconds : newSeconds);
         EXPECT_EQ(loaded, want);

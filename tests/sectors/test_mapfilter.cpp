@@ -24,6 +24,10 @@ TEST(FilterStatistics, BandsAndEqualities)
         // A negative target: the band -0.012 .. -0.008 holds the target itself.
         {7, -0.01, -0.01, true}, {7, -0.009, -0.01, true}, {7, -0.013, -0.01, false}, {7, 0.01, -0.01, false},
         {7, 0, 0, true},
+        // Only ideology and nuclear tech ask for equality; their neighbours
+        // and literacy take a value within the band that is not the target's.
+        {15, 4, 5, false},       {14, 4, 5, true},       {16, 4, 5, true},      {7, 66, 65, true},
+        {9, 66, 65, true},       {3, 1e9, 0, false},     {3, 9, 10, true},
     };
     for (const Case& c : cases) EXPECT_EQ(FilterStatisticPasses(c.k, c.v, c.t), c.passes) << c.k << " " << c.v << " " << c.t;
 }

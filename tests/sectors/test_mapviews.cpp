@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/READFLC.h"
 #include "engine/lowlevel.h"
 #include "platform/dos.h"
+#include "platform/mw_input.h"
 #include "sectors/CFILL.h"
 #include "sectors/LEGENDS1.h"
 #include "sectors/MAPVIEW1.h"
@@ -19,6 +21,7 @@
 #include "shell/clock.h"
 #include "shell/curcountry.h"
 #include "shell/gamestate.h"
+#include "shell/vrellstate.h"
 
 namespace {
 
@@ -93,6 +96,19 @@ protected:
     {
         SelectRadioButton(g, g->Members[i]);
     }
+    // The views' background and exit icons, as the game directory has them,
+    // for a full opening; no music or sounds.
+    struct FlicsDirOfTheGame {
+        char saved[sizeof GameConfig.FlicsDir];
+        FlicsDirOfTheGame()
+        {
+            EXPECT_EQ(Dos_MapDrive('F', (std::string(VV_GAMEDIR) + "/vexflics").c_str()), 0);
+            std::memcpy(saved, GameConfig.FlicsDir, sizeof saved);
+            std::snprintf(GameConfig.FlicsDir, sizeof GameConfig.FlicsDir, "F:\\");
+            GameState.MusicOn = GameState.SoundsOn = 0;
+        }
+        ~FlicsDirOfTheGame() { std::memcpy(GameConfig.FlicsDir, saved, sizeof saved); }
+    };
 };
 
 TEST_F(MapViews, RedrawingWithoutAMapDrawsNothing)
@@ -354,12 +370,7 @@ TEST_F(MapViews, TheFilterButtonsButNotTheTargetButtonsShowTheirHelpInTheHighlig
 
 TEST_F(MapViews, AFullOpeningSetsTheControlsOfItsView)
 {
-    // The views' background and exit icons, as the game directory has them.
-    ASSERT_EQ(Dos_MapDrive('F', (std::string(VV_GAMEDIR) + "/vexflics").c_str()), 0);
-    char flics[sizeof GameConfig.FlicsDir];
-    std::memcpy(flics, GameConfig.FlicsDir, sizeof flics);
-    std::snprintf(GameConfig.FlicsDir, sizeof GameConfig.FlicsDir, "F:\\");
-    GameState.MusicOn = GameState.SoundsOn = 0;
+    const FlicsDirOfTheGame flics;
     SelectCountry(US_COUNTRY);
     GameState.ScreenCode = 100;
     SetControlState(&VORTEX_VirtualHostCorner->Head, CS_HIDDEN);
@@ -400,7 +411,53 @@ TEST_F(MapViews, AFullOpeningSetsTheControlsOfItsView)
     EXPECT_EQ(GetControlState(&MAP_BeforeButton->Head), CS_HIDDEN);
     MapScreen_CLOSE();
     SetClockRunning(0);
-    std::memcpy(GameConfig.FlicsDir, flics, sizeof flics);
+}
+
+// The investigation folder is on both kinds of view once the traitor game's
+// alarm has gone off, and only then.
+TEST_F(MapViews, TheInvestigationFolderShowsOnceTheAlarmIsRaised)
+{
+    const FlicsDirOfTheGame flics;
+    SelectCountry(US_COUNTRY);
+    const TVrellState saved = VRELL_State;
+    struct Case {
+        uint8_t active, alarm;
+        int folder;
+    };
+    for (Case c : {Case{1, 1, CS_NORMAL}, Case{1, 0, CS_HIDDEN}, Case{0, 1, CS_HIDDEN}}) {
+        VRELL_State.Active = c.active;
+        VRELL_State.AlarmRaised = c.alarm;
+        GameState.ScreenCode = 100;
+        WorldViewScreenOpen();
+        EXPECT_EQ(GetControlState(&MAP_FolderButton->Head), c.folder) << int(c.active) << int(c.alarm);
+        CountryOverviewScreenOpen();
+        EXPECT_EQ(GetControlState(&MAP_FolderButton->Head), c.folder) << int(c.active) << int(c.alarm);
+        MapScreen_CLOSE();
+    }
+    VRELL_State = saved;
+    SetClockRunning(0);
+}
+
+// Closing the maps frees the two preloaded map sounds and marks their slots
+// empty, so that nothing frees them twice and a map sound plays nothing.
+TEST_F(MapViews, ClosingTheMapsEmptiesTheMapSoundSlots)
+{
+    std::vector<uint8_t> sound(400, 0x80);
+    WriteBytes("m_ctous.cmp", sound);
+    WriteBytes("m_ctoc.cmp", sound);
+    for (int i = 0; i < 2; ++i) {
+        GameState.MAP_SoundSlots[i] = LoadSoundData(255, 1, i == 0 ? "m_ctous.cmp" : "m_ctoc.cmp", 0);
+        ASSERT_NE(GameState.MAP_SoundSlots[i], 255);
+    }
+    MapScreen_CLOSE();
+    for (uint8_t slot : GameState.MAP_SoundSlots) EXPECT_EQ(slot, 255);
+    // A slot taken again by another sound stays its own after a second close.
+    const uint8_t other = LoadSoundData(255, 1, "m_ctoc.cmp", 0);
+    ASSERT_NE(other, 255);
+    MapScreen_CLOSE();
+    EXPECT_EQ(LoadSoundData(other, 1, "m_ctoc.cmp", 0), 255) << "still taken";
+    FreeSoundData(other, 1);
+    PlayMapSound(0);
 }
 
 // The date: centred on x 600, its top at y 465, in colour 255.
@@ -443,6 +500,35 @@ TEST_F(MapViews, TheFrameLiesOutsideTheMapAndTakesInTheLegendWhileThePanelIsOpen
 
     FilterToggle(nullptr);
     for (const Px& p : aroundMap) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+    SetClockRunning(0);
+}
+
+// While the panel is open the pointer stays over the map and the panel and
+// the clock stands; closing frees both again.
+TEST_F(MapViews, TheOpenFilterPanelConfinesThePointerAndStopsTheClock)
+{
+    OnShow(SCREEN_WORLD_VIEW, MAP_WORLD);
+    SetClockRunning(1);
+    struct Limits {
+        int left, top, right, bottom;
+        bool operator==(const Limits&) const = default;
+    };
+    auto limits = [] {
+        Limits l{};
+        MW_GetMouseLimits(&l.left, &l.top, &l.right, &l.bottom);
+        return l;
+    };
+    FilterToggle(nullptr);
+    EXPECT_EQ(limits(), (Limits{0, 61, 515, 479}));
+    EXPECT_EQ(GameState.ClockIsRunning, 0);
+    MW_MoveCursor(600, 20);
+    int x = 0, y = 0;
+    MW_ReadMouse(&x, &y, nullptr);
+    EXPECT_EQ(x, 515);
+    EXPECT_EQ(y, 61);
+    FilterToggle(nullptr);
+    EXPECT_EQ(limits(), (Limits{0, 0, 639, 479}));
+    EXPECT_EQ(GameState.ClockIsRunning, 1);
     SetClockRunning(0);
 }
 

@@ -45,6 +45,10 @@ TEST(ChangeMarks, TheMarkOfAFigureThatChanged)
         {4000, 5000, -1, "(+25.00%)"},        // against the figure before
         {100, 100.005, -1, "(Small Increase)"}, // 0.005 %
         {100, 99.995, -1, "(Small Decrease)"},
+        {10000, 10001, -1, "(+0.01%)"}, // a hundredth of a percent is no longer small
+        {10000, 9999, -1, "(-0.01%)"},
+        {10000, 10005, -1, "(+0.05%)"},
+        {10000, 9995, -1, "(-0.05%)"},
         {0.5, 0.52, 1.0, "(+2.00%)"},         // growth in points
         {40, 30, 100, "(-10.00%)"},           // a percentage figure
         {3.0, 3.6, 6, "(+10.00%)"},           // ethic and ambition against 6

@@ -18,7 +18,7 @@ protected:
     {
         VortexTest::SetUp();
         BuildVortexButtons();
-        WriteArchive();
+        sizes_ = WriteVortexArchive();
         MakeResident();
         SelectWriteBack = 1;
         GameState.MusicOn = 0; // no music files here
@@ -28,22 +28,6 @@ protected:
         FreeVortexButtons();
         FreeVortexIcons();
         VortexTest::TearDown();
-    }
-    // 13 button images of growing size, then 30 icons.
-    void WriteArchive()
-    {
-        ASSERT_EQ(OpenImageArchive("vortex.rle", "wb", -1), 0);
-        for (int i = 0; i < 43; ++i) {
-            int w = 4 + i % 13;
-            MW_PenColor(10 + i);
-            MW_PaintRect(0, 0, w, 6);
-            TRleImage* img = CaptureRleImage(0, 0, w, 6, -1);
-            ASSERT_NE(img, nullptr);
-            sizes_.push_back(img->TotalSize);
-            AppendArchiveImage(img);
-            FreeImage(img);
-        }
-        CloseImageArchive();
     }
     static double StoredGNP(int16_t country)
     {

@@ -84,6 +84,32 @@ TEST_F(TroopSpin, HoldingTheLowerHalfSlowsDownNearZero)
     EXPECT_EQ(WAR_TroopLevel, 0);
 }
 
+// After a step down, the level reached bounds the next step: below 100 one
+// at a time and slow, below 500 ten and faster, then 25, 50, 100, 500 and
+// 1000 up to the bands' ends at 1000, 5000, 10000, 50000 and 100000.
+TEST_F(TroopSpin, TheLowerHalfsStepIsBoundedByTheLevelReached)
+{
+    struct Case {
+        int32_t reached, step, delay;
+    };
+    const Case cases[] = {
+        {99, -1, 200},       {100, -10, 100},     {499, -10, 100},     {500, -25, 40},
+        {999, -25, 40},      {1000, -50, 40},     {4999, -50, 40},     {5000, -100, 40},
+        {9999, -100, 40},    {10000, -500, 40},   {49999, -500, 40},   {50000, -1000, 40},
+        {99999, -1000, 40},  {100000, -5000, 40},
+    };
+    for (const Case& c : cases) {
+        Press(false);
+        WAR_SpinDelay = 40; // kept from the bands of 500 on
+        WAR_SpinStep = -5000;
+        WAR_TroopLevel = c.reached + 5000;
+        StepTroopLevel(false, 1000000);
+        EXPECT_EQ(WAR_TroopLevel, c.reached);
+        EXPECT_EQ(WAR_SpinStep, c.step) << c.reached;
+        EXPECT_EQ(WAR_SpinDelay, c.delay) << c.reached;
+    }
+}
+
 TEST(AidSpinPace, StepsGrowOnTheirScheduleAndStayBounded)
 {
     int32_t step = 1;

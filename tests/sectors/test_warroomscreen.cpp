@@ -14,6 +14,7 @@
 #include "sectors/WARORDER.h"
 #include "sectors/WARROOM.h"
 #include "sim/COMBAT.h"
+#include "sim/simport.h"
 #include "sectors/mapfilter.h"
 #include "sectors/mapstats.h"
 #include "sectors/screen_fixture.h"
@@ -386,6 +387,33 @@ TEST_F(WarRoomScreen, TheFiltersAreTheTroopDisplayTheSelectionReads)
         EXPECT_EQ(refreshes, c.refreshes) << c.script;
     }
     SHELL_Port = saved;
+}
+
+// A filter turned off reads the war figures again when the Country Locator
+// chose another country while it was on, and only then.
+TEST_F(WarRoomScreen, AFilterGoingOffRefreshesTheFiguresOfACountryLocatedUnderIt)
+{
+    static std::vector<int16_t> asked;
+    const TSimPort saved = SIM_Port;
+    SIM_Port.GetUSWarState = [](int16_t c) {
+        asked.push_back(c);
+        return int16_t(0);
+    };
+    for (bool locate : {true, false})
+        for (const std::string& filter : {PeaceFilter(), TroopFilter()}) {
+            Play(filter + "wait 200\nkey Enter\n");
+            ASSERT_EQ(WAR_FilterOn, 1);
+            if (locate) {
+                Script("wait 50\nkey 0x5000\nwait 50\nkey 0x1C0D\n"); // one down, Enter
+                CountryLocator();
+            }
+            asked.clear();
+            Play(filter); // the same button again: the filter goes off
+            ASSERT_EQ(WAR_FilterOn, 0);
+            EXPECT_EQ(asked, locate ? std::vector<int16_t>{GameState.CurrentCountry} : std::vector<int16_t>{})
+                << filter;
+        }
+    SIM_Port = saved;
 }
 
 // On the war room's regional view the locator follows the chosen country to

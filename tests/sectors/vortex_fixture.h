@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sectors/VORTEX1.h"
+#include "sectors/vortex_archive.h"
 #include "sectors/screen_fixture.h"
 #include "shell/datastore.h"
 

@@ -261,9 +261,8 @@ TEST_F(SavedWorld, EveryFileIsRequired)
 {
     // A slot without its queue or misc2 would continue a mix of the saved
     // world and the one in play: it is refused, and the world stays. So is
-    // one without its manifest or its description, which nothing would
-    // then prove whole.
-    for (const char* gone : {"queue.5", "misc2.5", "advisors.5", "vrell.5", "manifest.5", "descript.5"}) {
+    // one without its manifest, which nothing would then prove whole.
+    for (const char* gone : {"queue.5", "misc2.5", "advisors.5", "vrell.5", "manifest.5"}) {
         SCOPED_TRACE(gone);
         GameState.NextEventId = 12;
         ASSERT_EQ(SaveAGame(5), 0);
@@ -273,6 +272,29 @@ TEST_F(SavedWorld, EveryFileIsRequired)
         EXPECT_EQ(GameState.NextEventId, 99);
     }
     EXPECT_FALSE(Exists("OOPS.txt"));
+}
+
+// The description names the world and is no part of it: without it, or
+// damaged, the world loads, the slot reads as unnamed by a damaged
+// description, and the slot's next save gives it its name again.
+TEST_F(SavedWorld, ADamagedOrMissingDescriptionLeavesTheWorldLoadable)
+{
+    for (bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "damaged");
+        GameState.NextEventId = 41;
+        ASSERT_EQ(SaveAGame(6, "Second term"), 0);
+        if (missing) std::remove("descript.6");
+        else WriteBytes("descript.6", {'S', 'e', 'c', 'o', 'n', 'd', ' ', 't', 'e', 'a', 'm', '\n'});
+        std::string name = "unchanged";
+        EXPECT_EQ(SlotDescription(6, &name), SLOT_NAME_DAMAGED);
+        EXPECT_EQ(name, "unchanged");
+        GameState.NextEventId = 2;
+        ASSERT_EQ(LoadAGame(6), 0);
+        EXPECT_EQ(GameState.NextEventId, 41);
+        ASSERT_EQ(SaveAGame(6, "Third term"), 0);
+        EXPECT_EQ(SlotDescription(6, &name), SLOT_NAMED);
+        EXPECT_EQ(name, "Third term");
+    }
 }
 
 TEST_F(SavedWorld, SlotSavedWithoutManifestLoadsCheckedBySize)
@@ -366,12 +388,12 @@ TEST_F(SavedWorld, StoppedSaveIsFinishedOrForgotten)
     EXPECT_FALSE(Exists("commit.4~"));
     EXPECT_EQ(ReadBytes("country.4"), oldCountry);
     // A save stopped after it, half of its files in their places (the
-    // rename of misc.4 fails): the rest take theirs.
+    // rename of misc.4 fails, also when tried again): the rest take theirs.
     ChangeWorld(200);
     Dos_SetStepHook([](int step, const char* path) {
         return step == DOS_STEP_RENAME && strcasecmp(path, "misc.4") == 0 ? 1 : 0;
     });
-    EXPECT_EQ(SaveAGame(4), 2);
+    EXPECT_EQ(SaveAGame(4), SAVE_PENDING);
     Dos_SetStepHook(nullptr);
     ASSERT_TRUE(Exists("commit.4"));
     const std::string commit = ReadText("commit.4");

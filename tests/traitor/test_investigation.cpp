@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/TEXTBOX.h"
+#include "sectors/VORTEX1.h"
+#include "sectors/vortex_archive.h"
 #include "sectors/sectorbar.h"
 #include "shell/sectorscreens.h"
 #include "traitor/accuse.h"
@@ -77,6 +79,30 @@ protected:
     static void Reveal(TVVEvent* c, int row, int clue) { c->Suspects[row].UsedClues[clue / 8] |= uint8_t(1 << (clue % 8)); }
     static std::string Text() { return INV_Text ? INV_Text : ""; }
     static bool Open(const TWindow* w) { return w && TestWindowFlags(w, WIN_RUNNING); }
+    // Whether the window shows the text at (x, y) of its own in the colour:
+    // the pixels of that colour there are those the text itself draws.
+    static bool Shows(const TWindow* w, int x, int y, const char* text, uint8_t colour)
+    {
+        const int left = w->Head.X + x + 1, top = w->Head.Y + y + 1;
+        const int right = left + MW_StringWidth(text) + 2, bottom = top + MW_FontHeight();
+        auto ink = [&] {
+            std::vector<bool> m;
+            for (int py = top - 1; py <= bottom; py++)
+                for (int px = left - 1; px <= right; px++) m.push_back(MW_ScreenPixels[size_t(py) * 640 + size_t(px)] == colour);
+            return m;
+        };
+        const std::vector<bool> shown = ink();
+        std::vector<uint8_t> saved(MW_ScreenPixels, MW_ScreenPixels + 640 * 480);
+        MW_BackColor(w->BackColour);
+        MW_EraseRect(left - 1, top - 1, right + 1, bottom + 1);
+        MW_MoveTo(left, top);
+        MW_PenColor(colour);
+        std::string line = text;
+        DrawString(line.data());
+        const bool same = ink() == shown;
+        std::copy(saved.begin(), saved.end(), MW_ScreenPixels);
+        return same;
+    }
     static int State(const void* c) { return GetControlState(static_cast<const TControl*>(c)); }
     // A dossier for the post's advisor: the header, then the lines given.
     static void Dossier(int post, const char* code, const std::vector<std::string>& lines,
@@ -429,6 +455,26 @@ TEST_F(Investigation, InvestigatingASuspectSchedulesItsClues)
     TracerMenu_CLOSE(nullptr);
 }
 
+// "Jump to Event" opens the Event Vortex one week before the event, on the
+// day that week earlier begins.
+TEST_F(Investigation, TheJumpToTheEventOpensTheVortexAWeekBefore)
+{
+    TVVEvent* c = NewCase(5, 4);
+    c->TargetFound = 1;
+    OpenInvestigationMode(c, 1);
+    ASSERT_TRUE(Open(VORTEX_InvestigationWindow));
+    WriteVortexArchive();
+    GameState.MusicOn = 0;
+    const uint32_t weekBefore = Now() + 5 * 86400u - 7 * 86400u;
+    JumpToEventInVortex(nullptr);
+    EXPECT_FALSE(Open(VORTEX_InvestigationWindow));
+    EXPECT_EQ(GameState.ScreenCode, 100);
+    EXPECT_EQ(GameState.CurrentCountry, TARGET);
+    EXPECT_EQ(VORTEX_OriginTime, weekBefore - weekBefore % 86400u);
+    FreeVortexButtons();
+    FreeVortexIcons();
+}
+
 // Leaving without a row under investigation queues no drop: one would find
 // no row, stay pending on the case and keep every later drop away.
 TEST_F(Investigation, NoDropWithoutASuspectUnderInvestigation)
@@ -591,11 +637,18 @@ TEST_F(Investigation, TheOfficePagesTheEvidenceOfItsAdvisor)
     EXPECT_EQ(INV_CurrentCase, b);
 
     GameState.ClockIsRunning = 1;
+    GameState.Popularity = 30;
     AccusationSummary(nullptr);
     EXPECT_FALSE(Open(VORTEX_EvidenceWindow));
     EXPECT_EQ(INV_Text, nullptr);
     EXPECT_TRUE(Open(ADV_HotSpotWindow));
     EXPECT_EQ(ADV_DoItAction, 6);
+    // The President's power, LER 0.5 x 100 x popularity 30 / 30 = 50, shown
+    // as a third of itself; no breach of the advisor's firewall.
+    EXPECT_TRUE(Shows(ADV_HotSpotWindow, 54, 46, "30%  President", 20));
+    EXPECT_TRUE(Shows(ADV_HotSpotWindow, 256, 46, "17%  President", 20));
+    EXPECT_TRUE(Shows(ADV_HotSpotWindow, 54, 106, "NO", 20));
+    EXPECT_FALSE(Shows(ADV_HotSpotWindow, 54, 106, "YES", 20));
     ADV_Port.BackToEvidence = BackToEvidence;
     AdvisorPanel_CANCEL(nullptr);
     ADV_Port = TAdvisorPort{};
@@ -605,6 +658,16 @@ TEST_F(Investigation, TheOfficePagesTheEvidenceOfItsAdvisor)
     EXPECT_EQ(INV_CurrentCase, a);
     CloseAccusationSummary(nullptr);
     EXPECT_FALSE(Open(VORTEX_EvidenceWindow));
+
+    // A breached firewall reads "YES".
+    ADV_Cabinet[4]->FirewallBreached = 1;
+    AccusationSummary(nullptr);
+    ASSERT_TRUE(Open(ADV_HotSpotWindow));
+    EXPECT_TRUE(Shows(ADV_HotSpotWindow, 54, 106, "YES", 20));
+    EXPECT_FALSE(Shows(ADV_HotSpotWindow, 54, 106, "NO", 20));
+    ADV_Cabinet[4]->FirewallBreached = 0;
+    AdvisorPanel_CANCEL(nullptr);
+    EXPECT_FALSE(Open(ADV_HotSpotWindow));
 
     // Without an advisor on screen nothing opens.
     ADV_CurrentAdvisor = nullptr;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/window_sweep.h"
+#include "advisors/office_sweep.h"
 #include "advisors/ADVISOR1.h"
 #include "advisors/ADVISOR2.h"
 #include "advisors/advport.h"
@@ -76,11 +76,7 @@ protected:
         ADV_Cabinet[1] = nullptr;
         ADV_Active = 0;
         ADV_MenuMode = CONSULT_GENERAL;
-        ForgetSharedControls(GUI_ScreenStack);
-        FreeStackWindows(GUI_ScreenStack);
-        ForgetVortexScreen();
-        ADV_Screen = nullptr;
-        ADV_ScreenIndex = -1;
+        SweepOfficeScreen();
         SimWorld::TearDown();
     }
 

@@ -1,0 +1,174 @@
+// A whole evening of play: each sector entered from its door, used and left
+// again twenty times in one run of the installed game, with a pan to a
+// neighbouring door and back in every round (past the advisors' door and its
+// sound wherever it is a neighbour); after every round each pool's count is
+// where it was after the first (game/pool_rounds.h).
+#include "game/pool_rounds.h"
+#include "game/queued_order.h"
+
+using namespace e2e;
+
+namespace {
+// From a sector's door: a pan left and one right, back at the door.
+const char* const kPanAndBack = "click 30 300\nwait 8000\nclick 610 300\nwait 8000\n";
+// From the maps door: n pans right.
+std::string PansRight(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "click 610 300\nwait 8000\n";
+    return s;
+}
+} // namespace
+
+// From the maps door: the view left last (the regional one after the first
+// round), the world view, the regional view, out to the door.
+TEST_F(LongSession, TheMapsSectorWithAViewChange)
+{
+    PlayRounds("", std::string(R"(click 320 290
+wait 8000
+click 594 165
+wait 4000
+click 605 212
+wait 4000
+click 590 440
+wait 8000
+)") + kPanAndBack,
+               600);
+}
+
+// Up from the maps door: the details of an event of the browsed week and
+// its OK; out by the jump bar's maps point and the maps' exit.
+TEST_F(LongSession, TheEventVortexWithADetailsWindow)
+{
+    QueueOurOrder(dir_);
+    PlayRounds("", std::string(R"(click 320 40
+wait 8000
+click 420 315
+wait 500
+click 310 280
+wait 1500
+click 100 305
+wait 1500
+click 573 22
+wait 8000
+click 590 440
+wait 8000
+)") + kPanAndBack,
+               600);
+}
+
+// The factbook: its next section, out.
+TEST_F(LongSession, TheFactbookWithItsNextSection)
+{
+    PlayRounds(PansRight(1), std::string(R"(click 320 290
+wait 12000
+click 617 330
+wait 1500
+click 610 454
+wait 8000
+)") + kPanAndBack,
+               600);
+}
+
+// The budget: defense a billion up, out with the change enacted.
+TEST_F(LongSession, TheBudgetWithALeverEnacted)
+{
+    PlayRounds(PansRight(2), std::string(R"(click 320 290
+wait 12000
+click 230 304
+wait 1500
+click 610 454
+wait 3000
+click 211 252
+wait 8000
+)") + kPanAndBack,
+               600);
+}
+
+// The system sector: a save into slot 1 under a description, the load of
+// it, back to the menu and out.
+TEST_F(LongSession, TheSystemSectorWithASaveAndALoad)
+{
+    PlayRounds(PansRight(3), std::string(R"(click 320 290
+wait 8000
+click 164 194
+wait 3000
+click 164 89
+wait 2000
+click 200 274
+wait 500
+key Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace
+type Evening
+key Enter
+wait 500
+click 142 306
+wait 6000
+click 611 454
+wait 2000
+click 164 154
+wait 3000
+click 164 89
+wait 2000
+click 209 306
+wait 8000
+click 611 454
+wait 2000
+click 611 454
+wait 8000
+)") + kPanAndBack,
+               600);
+}
+
+// The war room: Brazil chosen, two more U.S. troops ordered there, the
+// answers taken away (each neighbour's offer to host them is declined: the
+// clicks go where its Cancel stands, which is Brazil itself once the offers
+// are done; clicks on a blank spot of the room take the messages after
+// them), out; the pan passes the advisors' door.
+TEST_F(LongSession, TheWarRoomWithAnOrder)
+{
+    PlayRounds("click 30 300\nwait 8000\nclick 30 300\nwait 8000\n", std::string(R"(click 320 290
+wait 30000
+)") + kChooseBrazil + R"(click 219 394
+wait 3000
+click 374 238
+wait 300
+click 374 238
+wait 300
+click 230 286
+wait 5000
+click 162 269
+wait 1500
+click 162 269
+wait 1500
+click 162 269
+wait 1500
+click 162 269
+wait 1500
+click 100 420
+wait 1500
+click 100 420
+wait 1500
+click 600 440
+wait 8000
+)" + "click 610 300\nwait 8000\nclick 30 300\nwait 8000\n",
+               900);
+}
+
+// The advisors' office: the staff report opened and closed, the advisor's
+// opinion, out.
+TEST_F(LongSession, TheAdvisorsOfficeWithAnOpinionAndAStaffReport)
+{
+    PlayRounds("click 30 300\nwait 8000\n", std::string(R"(click 320 290
+wait 15000
+click 420 216
+wait 3000
+click 589 149
+wait 2000
+key F2
+wait 6000
+click 611 454
+wait 10000
+)") + kPanAndBack,
+               600);
+}
+
