@@ -73,7 +73,7 @@ using CloseupDeathTest = Closeup;
 TEST_F(CloseupDeathTest, OopsExitWritesTheMarkerAndReportsFailure)
 {
     EXPECT_EXIT(OopsExit("TEXTBOX:FormatTextBox(0)"), ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
-    EXPECT_EQ(ReadAll(dir_ / "OOPS.txt"), "TEXTBOX:FormatTextBox(0)") << "exactly the marker, no line end";
+    EXPECT_EQ(ReadAll(dir_ / "OOPS.txt"), "TEXTBOX:FormatTextBox(0)\n") << "the marker as one line";
     EXPECT_NE(OOPS_EXIT_STATUS, 0);
 }
 

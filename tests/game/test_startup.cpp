@@ -247,7 +247,7 @@ TEST(StartUp, DamagedStartUpFilesAreToldByFileAndLine)
             if (c.line == 0) fs::remove(dir / c.file);
             else SetLine(dir / c.file, c.line, c.text);
         });
-        EXPECT_EQ(FileText(dir / "OOPS.txt"), c.marker);
+        EXPECT_EQ(FileText(dir / "OOPS.txt"), std::string(c.marker) + "\n"); // one line
         EXPECT_NE(FileText(dir / "console.txt").find(c.console), std::string::npos) << FileText(dir / "console.txt");
     }
     // The other start-up files end through their error numbers, whose
