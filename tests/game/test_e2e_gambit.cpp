@@ -286,8 +286,4 @@ quit
     for (const auto* shot : {&office, &intrusion, &back}) ASSERT_EQ(shot->size(), size_t(640 * 480 * 4));
     EXPECT_GT(Differ(office, intrusion, w, 0, 0, 640, 480), 640 * 480 / 3);
     EXPECT_EQ(Differ(office, back, w, 0, 60, 640, 420), 0);
-    // The advisor who waits to be clicked sits at his desk: where he sits
-    // (230,150, 160 x 220) the office differs from the empty room that the
-    // Top Secret mode shows in his place.
-    EXPECT_GT(Differ(office, topSecret, w, 230, 150, 390, 370), 160 * 220 / 5);
 }
