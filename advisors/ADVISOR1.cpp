@@ -83,6 +83,8 @@ const uint8_t ADV_PostIntroVoice[CABINET_POSTS] = {8, 7, 3, 2, 4, 12};
 namespace {
 
 uint8_t g_greetVoiceAllowed = 1;
+// The advisor was drawn seated as the office opened, waiting to be clicked.
+uint8_t g_advisorSeated = 0;
 // The interrupt window: the clip's own window, the clock and pointer it
 // stopped, and whether it closed the virtual host panel.
 TWindow* g_clipWindow = nullptr;
@@ -429,6 +431,27 @@ void AdvisorsLocate()
     ShowStatusText(1, MAP_CountryTitle, 1);
 }
 
+// The advisor's fade clip at his place: played as he walks in, or stepped
+// through at once to leave him seated. Its size is the advisor picture's.
+// False when the clip is missing.
+static bool ShowFadeClip(TAdvisorProfile* p, bool walkIn)
+{
+    const std::string id = p->FileID;
+    TFlic* fade = OpenFlic(AdvisorMediaPath(p->FileID, (id + "_fade.flc").c_str()).c_str(), FLC_PRELOAD, 0, 0.0f);
+    if (!fade) return false;
+    SetFlicPosition(fade, p->FadeX, p->FadeY);
+    ADV_PictureWidth = int16_t(fade->Header.Width);
+    ADV_PictureHeight = int16_t(fade->Header.Height);
+    if (walkIn) {
+        SetFlicSpeed(fade, 33);
+        PlayFlicToEnd(fade);
+    } else {
+        for (int32_t f = 0; f <= fade->LastFrame; ++f) StepFlic(fade);
+    }
+    CloseFlic(fade);
+    return true;
+}
+
 void AdvisorScreenOpen()
 {
     SetSampleWaitHook(GUI_ScreenStack, GUI_HoverHook);
@@ -519,6 +542,10 @@ void AdvisorScreenOpen()
         StepFlic(room);
         CloseFlic(room);
     }
+    // An advisor who waits to be clicked sits at the desk from the start
+    // (the room is still dark): the status line asks for a click on him.
+    const bool waitsForClick = ADV_Active && !ADV_GreetOnOpen && !ReturnToActionBox && !ADV_Greeted;
+    g_advisorSeated = waitsForClick && ShowFadeClip(p, false);
     if (group)
         for (int i = 0; i < group->Head.X; i++)
             if (group->Members[i]) SaveUnderButton(group->Members[i]);
@@ -577,7 +604,7 @@ void AdvisorScreenOpen()
     }
 
     g_greetVoiceAllowed = GameState.ADV_ConsultMode != CONSULT_ACTION;
-    if (!ADV_Active || ADV_GreetOnOpen || ReturnToActionBox || ADV_Greeted) {
+    if (!waitsForClick) {
         GreetPresident();
         ADV_NervousGestures = 1;
         ADV_GreetOnOpen = 0;
@@ -611,15 +638,11 @@ void GreetPresident()
     ADV_Greeted = 1;
     SetAdvisorMenu(GameState.ADV_ConsultMode);
     const std::string id = p->FileID;
-    if (TFlic* fade = OpenFlic(AdvisorMediaPath(p->FileID, (id + "_fade.flc").c_str()).c_str(), FLC_PRELOAD, 0, 0.0f)) {
-        SetFlicPosition(fade, p->FadeX, p->FadeY);
-        SetFlicSpeed(fade, 33);
-        ADV_PictureWidth = int16_t(fade->Header.Width);
-        ADV_PictureHeight = int16_t(fade->Header.Height);
+    // Seated already: he greets from his chair.
+    if (!g_advisorSeated) {
         ShowCursor();
-        PlayFlicToEnd(fade);
+        ShowFadeClip(p, true);
         HideCursor();
-        CloseFlic(fade);
     }
     if (ADV_ComputerFlic) {
         SetFlicFrame(ADV_ComputerFlic, 0);
@@ -674,6 +697,7 @@ void AdvisorScreen_CLOSE(int16_t keep)
         CloseWindow(ADV_MenuWindow);
         ADV_Greeted = 0;
     }
+    g_advisorSeated = 0;
     if (ADV_StaffReportScroll) SetScrollPosition(ADV_StaffReportScroll, 1);
     if (keep == 0) {
         if (TRadioGroup* g = CallGroup()) SetRadioSelection(g, nullptr);

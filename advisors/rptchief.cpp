@@ -96,15 +96,16 @@ void FillRankings()
     auto ambition = [](double v) { PickAdvicePhrase(v, 1); };
     auto ethic = [](double v) { PickAdvicePhrase(v, 10); };
     auto peace = [](double v) { PickAdvicePhrase(v, 19); };
+    // Each name ends its line, as wide as the longest country name, so that
+    // no name is cut.
+    constexpr int kNameWidth = 30;
     for (int i = 0; i < 3; ++i) {
-        pair(poorest[i], 18, dollars);
-        pair(ambitious[i], 18, ambition);
+        pair(poorest[i], kNameWidth, dollars);
+        pair(ambitious[i], kNameWidth, ambition);
     }
-    pair(unethical[0], 18, ethic);
-    pair(unpeaceful[0], 18, peace);
-    for (int i = 1; i < 3; ++i) {
-        pair(unethical[i], 14, ethic);
-        pair(unpeaceful[i], 14, peace);
+    for (int i = 0; i < 3; ++i) {
+        pair(unethical[i], kNameWidth, ethic);
+        pair(unpeaceful[i], kNameWidth, peace);
     }
 }
 

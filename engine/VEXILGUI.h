@@ -158,6 +158,7 @@ struct TTextEntry {
     TCallback AcceptCallback;
     int32_t TextLength;
     char* Buffer; // the caller's, edited in place; at least 30 bytes
+    TCallback EditCallback; // runs as a click starts the edit; null: none
 };
 
 struct TScrollBar {
@@ -446,6 +447,7 @@ TTextEntry* NewTextEntry(int state, int x, int y, int w, int h, TRleImage* norma
 void DrawTextEntry(TTextEntry* t);
 TControl* HitTextEntry(TTextEntry* t, int mode, int x, int y);
 int EditTextEntry(TTextEntry* t);
+void SetTextEntryEditCallback(TTextEntry* t, TCallback edit);
 void EditLine(int x, int y, char* text, int cursorColour);
 int FreeTextEntry(TTextEntry* t);
 constexpr int EDIT_MAX_CHARS = 29;

@@ -254,8 +254,16 @@ void DrawTextEntry(TTextEntry* t)
 TControl* HitTextEntry(TTextEntry* t, int mode, int x, int y)
 {
     if (!t || GetControlState(&t->Head) == CS_HIDDEN || !HitBox(&t->Head, 1, x, y)) return nullptr;
-    if (mode == 1) EditTextEntry(t);
+    if (mode == 1) {
+        if (t->EditCallback) t->EditCallback();
+        EditTextEntry(t);
+    }
     return &t->Head;
+}
+
+void SetTextEntryEditCallback(TTextEntry* t, TCallback edit)
+{
+    if (t) t->EditCallback = edit;
 }
 
 int EditTextEntry(TTextEntry* t)

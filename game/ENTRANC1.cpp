@@ -446,6 +446,10 @@ void MapsJumpPoint_CLICK(TControl*)
     SetControlText(&HUB_SectorExit->Head, "Maps Sector Exit", 301, 40);
     if (MAP_CallButtonGroup)
         SetControlState(&MAP_CallButtonGroup->Head, MAP_FilterShown ? CS_HIDDEN : CS_NORMAL);
+    // The views draw the jump bar as they open: its maps member is chosen
+    // first, whoever called (a door, an accusation, a load), so that the
+    // sector left does not stay lit beside it.
+    SelectJumpBarButton(JUMP_MAPS);
     EnsureStackScreen(STACK_MAPS);
     SelectScreen(GUI_ScreenStack, STACK_MAPS);
     GameState.CrosshairActive = 0;
@@ -575,7 +579,6 @@ void SectorExit_CLICK(TControl*)
     case 701:
         FadePaletteOut(FadeSteps);
         if (ADV_EnteredFrom == ADV_FROM_MAPS) {
-            SelectJumpBarButton(JUMP_MAPS);
             MapsJumpPoint_CLICK(nullptr);
         } else if (ADV_EnteredFrom == ADV_FROM_VORTEX) {
             VortexJumpPoint_CLICK(nullptr);

@@ -147,7 +147,8 @@ void BuildSystemSectorButtons()
     AddScreenControl(s, &HubSectorExit()->Head);
 
     SYSTEM_SlotWindow = NewWindow(100, 200, 300, 134, 1, SlotWindow_DRAW, SlotWindow_CLOSE);
-    SYSTEM_SlotEntry = NewTextEntry(CS_NORMAL, 14, 64, 272, 20, nullptr, nullptr, nullptr, SYSTEM_SlotText);
+    SYSTEM_SlotEntry = NewTextEntry(CS_NORMAL, 14, 64, 272, 20, nullptr, nullptr, SlotEntry_ACCEPT, SYSTEM_SlotText);
+    SetTextEntryEditCallback(SYSTEM_SlotEntry, SlotEntry_EDIT);
     SYSTEM_SlotAction = NewPushButton(CS_NORMAL, 14, 94, 57, 25, nullptr, nullptr, SlotAction_CLICK);
     SYSTEM_SlotCancel = NewPushButton(CS_NORMAL, 81, 94, 58, 26, nullptr, nullptr, SlotCancel_CLICK);
     AddToWindow(SYSTEM_SlotWindow, &SYSTEM_SlotEntry->Head);
@@ -451,6 +452,27 @@ void SlotButton_CLICK(TControl* c)
     OpenWindow(w);
     GUI_FrameColour = frame;
     GUI_TextColour = 255;
+}
+
+// A free slot's "< empty >" is no description to edit: the box empties when
+// clicked, and an edit that leaves it empty gives the slot its mark back, so
+// that an unnamed save still fails.
+void SlotEntry_EDIT()
+{
+    if (std::strcmp(SYSTEM_SlotText, SLOT_EMPTY) == 0) SYSTEM_SlotText[0] = 0;
+}
+
+void SlotEntry_ACCEPT()
+{
+    if (SYSTEM_SlotText[0] != 0) return;
+    std::snprintf(SYSTEM_SlotText, sizeof SYSTEM_SlotText, "%s", SLOT_EMPTY);
+    // In the colours the slot window opened with.
+    const int32_t frame = GUI_FrameColour, text = GUI_TextColour;
+    GUI_FrameColour = 5;
+    GUI_TextColour = 20;
+    DrawControl(&SYSTEM_SlotEntry->Head, CS_NORMAL);
+    GUI_FrameColour = frame;
+    GUI_TextColour = text;
 }
 
 static void ConfineToWindow(TWindow* w)

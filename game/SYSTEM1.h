@@ -60,6 +60,8 @@ int16_t SaveWorldToSlot(int16_t slot);
 int16_t LoadWorldFromSlot(int16_t slot);
 
 void SlotButton_CLICK(TControl* c);
+void SlotEntry_EDIT();
+void SlotEntry_ACCEPT();
 void SlotWindow_DRAW();
 void SlotWindow_CLOSE(TWindow* w);
 void SlotCancel_CLICK(TControl* c);

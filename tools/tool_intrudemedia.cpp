@@ -165,7 +165,22 @@ void Monitor(Canvas& cv, const Hotspot& h, RGB hue)
     Rect(cv, h.x, h.y, h.w, h.h, {70, 72, 80});
     Rect(cv, h.x + 10, h.y + 10, h.w - 20, h.h - 20, {6, 10, 8});
     for (int y = h.y + 12; y < h.y + h.h - 12; y += 3) Rect(cv, h.x + 12, y, h.w - 24, 1, {10, 18, 12});
-    Text(cv, h.x + h.w / 2, h.y + 14, "SECURED", Scale(hue, 0.35));
+    // The screen's own light, as on the office computer: legible on black.
+    Text(cv, h.x + h.w / 2, h.y + 14, "SECURED", Mix(hue, {120, 255, 140}, 0.6));
+}
+
+// A window onto the sky over the city: a frame, panes and a skyline.
+void Window(Canvas& cv, int x, int y, int w, int h, RGB hue)
+{
+    const RGB frame = Mix({60, 44, 30}, hue, 0.2);
+    Rect(cv, x - 4, y - 4, w + 8, h + 8, frame);
+    for (int j = 0; j < h; ++j) Rect(cv, x, y + j, w, 1, Mix({70, 110, 170}, {225, 175, 125}, double(j) / h));
+    for (int k = 0; k < 9; ++k) {
+        const double bh = h * (0.3 + 0.12 * ((k * 5) % 4));
+        Rect(cv, x + 3 + k * (w / 9), y + h - bh, w / 12, bh, Mix({28, 30, 42}, hue, 0.15));
+    }
+    Rect(cv, x + w / 2 - 2, y, 4, h, frame);
+    Rect(cv, x, y + h / 2 - 1, w, 3, frame);
 }
 
 void Item(Canvas& cv, const Hotspot& h, RGB hue, int seed)
@@ -206,7 +221,7 @@ Bytes PaintRoom(const Screen& sc, int who, int number)
         for (int x = 0; x < 640; x += 80) Rect(cv, x, 0, 4, 380, {200, 210, 200});
         for (int k = 0; k < 14; ++k) Disc(cv, 30 + k * 45, 340 - (k % 3) * 30, 30, {40, 120 + k % 3 * 30.0, 50});
     } else { // a window and a rug
-        Rect(cv, 440, 40, 160, 40, Mix(look.hue, kWhite, 0.6), 0.4);
+        Window(cv, 440, 40, 160, 40, look.hue);
         Ellipse(cv, 320, 430, 220, 30, Scale(look.hue, 0.5));
     }
     int items = 0;

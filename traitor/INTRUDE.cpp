@@ -129,11 +129,14 @@ void PlayAndWait(const char* file, int skippable)
     PlaySampleAndWait(1, path.c_str(), 0, FREE_BOTH, skippable);
 }
 
-void TextAt(int x, int y, const char* text, int colour)
+// Text at a point; `clear`: over the picture, without a background of its own
+// (a solid one paints the font's whole cell black around the letters).
+void TextAt(int x, int y, const char* text, int colour, bool clear = false)
 {
     TMwPortState saved;
     MW_SavePortState(&saved);
     MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    if (clear) MW_FillPattern(MW_PATTERN_CLEAR);
     DrawText(int16_t(x), int16_t(y), text, int16_t(colour));
     MW_RestorePortState(&saved);
 }
@@ -317,7 +320,7 @@ void DrawDossierPage()
     for (int i = 0; i < INTRUDE_DOSSIER_PAGE; ++i) {
         const int n = INTRUDE_DossierTop + i;
         if (n >= INTRUDE_DossierCount || !INTRUDE_DossierLines[n]) break;
-        TextAt(INTRUDE_TerminalRect[0] + 40, INTRUDE_TerminalRect[1] + 28 + 10 * i, INTRUDE_DossierLines[n], 14);
+        TextAt(INTRUDE_TerminalRect[0] + 40, INTRUDE_TerminalRect[1] + 28 + 10 * i, INTRUDE_DossierLines[n], 14, true);
     }
     ShowCursor();
 }
@@ -729,10 +732,10 @@ void ClickRoomHotspot(TControl* c)
     char line[160];
     std::snprintf(line, sizeof line, "User ID: %s", name);
     const int left = h.X, top = h.Y;
-    TextAt(left + 40, top + 40, line, 14);
-    TextAt(left + 40, top + 50, "Security Clearance: Btiuk_8", 14);
-    TextAt(left + 40, top + 70, "Secured Data", 14);
-    TextAt(left + 40, top + 80, "Select Correct Password:", 14);
+    TextAt(left + 40, top + 40, line, 14, true);
+    TextAt(left + 40, top + 50, "Security Clearance: Btiuk_8", 14, true);
+    TextAt(left + 40, top + 70, "Secured Data", 14, true);
+    TextAt(left + 40, top + 80, "Select Correct Password:", 14, true);
     for (int i = 0; i < 5; ++i) {
         TPushButton* b = INTRUDE_PasswordButtons[i];
         if (!b) continue;
@@ -901,9 +904,9 @@ void MoveToClue(int32_t k)
         HideCursor();
         for (int i = 0; i < n; ++i) {
             if (i == 0)
-                TextAt(100, 100, lines[0].c_str(), 8);
+                TextAt(100, 100, lines[0].c_str(), 8, true);
             else if (lines[i].empty() || lines[i][0] != ' ')
-                TextAt(100, 100 + 10 * i, lines[i].c_str(), 0);
+                TextAt(100, 100 + 10 * i, lines[i].c_str(), 0, true);
         }
         ShowCursor();
         // The lines that begin with blanks are typed out, one character at a time.
@@ -912,12 +915,12 @@ void MoveToClue(int32_t k)
             for (size_t col = lines[i].find_first_not_of(' '); col != std::string::npos && col < lines[i].size();
                  ++col) {
                 const char ch[2] = {lines[i][col], 0};
-                TextAt(100 + 8 * int(col), 100 + 10 * i, ch, 23);
+                TextAt(100 + 8 * int(col), 100 + 10 * i, ch, 23, true);
                 WaitTicks(25, RunIdleTasks);
             }
         }
     } else {
-        TextAt(250, 240, "Clue Description", 255);
+        TextAt(250, 240, "Clue Description", 255, true);
     }
     FLC_PreloadPumpsStream = 0;
     SetCursorShape(INTRUDE_Cursors[0]);

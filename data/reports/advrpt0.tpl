@@ -10,15 +10,21 @@ S &
 S
 S These are the nations at the head of the four lists this office watches most closely.
 S
-Y    POOREST NATIONS             MOST AMBITIOUS NATIONS
-S 1. #        #                  #            #
-S 2. #        #                  #            #
-S 3. #        #                  #            #
+Y    POOREST AND MOST AMBITIOUS NATIONS
+S 1. Poorest:        #                   #                             
+S    Most ambitious: #                   #                             
+S 2. Poorest:        #                   #                             
+S    Most ambitious: #                   #                             
+S 3. Poorest:        #                   #                             
+S    Most ambitious: #                   #                             
 S
-Y    LEAST ETHICAL                   LEAST PEACEFUL
-S 1. #            #                  #            #
-S 2. #            #                  #            #
-S 3. #            #                  #            #
+Y    LEAST ETHICAL AND LEAST PEACEFUL NATIONS
+S 1. Least ethical:  #                   #                             
+S    Least peaceful: #                   #                             
+S 2. Least ethical:  #                   #                             
+S    Least peaceful: #                   #                             
+S 3. Least ethical:  #                   #                             
+S    Least peaceful: #                   #                             
 S
 S &&
 S
@@ -34,7 +40,7 @@ S &  Your approval rating stands at & percent. &
 S "&& &.&
 Y A CLOSER LOOK AT & (& Region)
 S &&&&
-S The people of & look to their leaders, and the leaders of & must answer to them.& How things go in && The & Region has its own worries. & will need friends there. The leaders of & know that & cannot stand alone.&
+S The people of & look to their leaders, and the leaders of & must answer to them.& Every capital keeps an eye on && The & Region has its own worries. & will need friends there. The leaders of & know that & cannot stand alone.&
 S
 Y NATURAL DISASTERS OF THE PAST YEAR&
 S

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "advisors/reportfillers.h"
 #include "report_fixture.h"
@@ -44,6 +45,20 @@ int Count(const std::string& text, const std::string& part)
     return n;
 }
 
+// The Chief of Staff's ranking entry of a list ("Poorest", "Most ambitious",
+// "Least ethical", "Least peaceful") at a place (1..3): the line's text after
+// the list's label.
+std::string Ranked(const std::vector<std::string>& lines, const std::string& list, int place)
+{
+    int seen = 0;
+    for (const std::string& l : lines) {
+        const size_t at = l.find(list + ":");
+        if (at != std::string::npos && ++seen == place) return l.substr(at + list.size() + 1);
+    }
+    return "(no " + list + " line " + std::to_string(place) + ")";
+}
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
 // ---- Chief of Staff ---------------------------------------------------------------------------
 
 TEST_F(Reports, ChiefGradesThePopularityAndCountsDownToTheElection)
@@ -81,17 +96,10 @@ TEST_F(Reports, ChiefRankingsLeaveThePlacesTheyCannotFillBlank)
     }
     Select(5);
     std::vector<std::string> lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
-    auto row = [&](const char* start, int k) {
-        int seen = 0;
-        for (const std::string& l : lines)
-            if (l.rfind(start, 0) == 0 && ++seen == k) return l;
-        return std::string();
-    };
     // Poorest: income 300 + 97 x ((37 i) mod 174): country 3 has 111, 4 has 148.
-    EXPECT_TRUE(Has(row("1. ", 1), "Country3")) << row("1. ", 1);
-    EXPECT_TRUE(Has(row("2. ", 1), "Country4")) << row("2. ", 1);
-    const std::string third = row("3. ", 1);
-    EXPECT_EQ(third.find_first_not_of(' ', 3), std::string::npos) << third;
+    EXPECT_TRUE(Has(Ranked(lines, "Poorest", 1), "Country3")) << Ranked(lines, "Poorest", 1);
+    EXPECT_TRUE(Has(Ranked(lines, "Poorest", 2), "Country4")) << Ranked(lines, "Poorest", 2);
+    EXPECT_TRUE(Blank(Ranked(lines, "Poorest", 3))) << Ranked(lines, "Poorest", 3);
     // No eligible country at all: every pair of every ranking is blank.
     TCountryNumbers n = Numbers(3);
     n.Owner = 0;
@@ -100,9 +108,9 @@ TEST_F(Reports, ChiefRankingsLeaveThePlacesTheyCannotFillBlank)
     n.Owner = 0;
     SetNumbers(4, n);
     lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
-    for (int k = 1; k <= 2; ++k)
-        for (const char* start : {"1. ", "2. ", "3. "})
-            EXPECT_EQ(row(start, k).find_first_not_of(' ', 3), std::string::npos) << row(start, k);
+    for (const char* list : {"Poorest", "Most ambitious", "Least ethical", "Least peaceful"})
+        for (int place = 1; place <= 3; ++place)
+            EXPECT_TRUE(Blank(Ranked(lines, list, place))) << list << " " << place << ": " << Ranked(lines, list, place);
 }
 
 TEST_F(Reports, ChiefDisastersOfThePastYearNewestFirst)
@@ -157,13 +165,50 @@ TEST_F(Reports, ChiefSpeaksOfTheUSInItsOwnWords)
     // and the country paragraph takes the U.S. lines.
     EXPECT_TRUE(Has(us, "from now.\"@mYA CLOSER LOOK AT Country162")) << us;
     EXPECT_TRUE(Has(us, Chief(105) + Chief(106) + Chief(108) + "@mS")) << us;
-    EXPECT_TRUE(Has(us, "How things go in Country162. The")) << us;
+    EXPECT_TRUE(Has(us, "Every capital keeps an eye on Country162. The")) << us;
     EXPECT_FALSE(Has(us, "You asked me about"));
     Select(5);
     const std::string other = Report(REPORT_CHIEF_OF_STAFF, 1);
     EXPECT_TRUE(Has(other, "You asked me about Country5."));
     EXPECT_TRUE(Has(other, "Country5" + Chief(107) + Chief(109) + Chief(110)));
     EXPECT_EQ(RPT_Audit.Missed + RPT_Audit.Leftover, 0);
+}
+
+// The printout of the Chief of Staff's report on the U.S. (its '@' codes
+// turned into line ends): the rankings give the longest country name whole,
+// one entry a line, and the U.S.'s country paragraph reads whole where the
+// U.S. takes a bare "." after its name.
+TEST_F(Reports, ChiefPrintoutGivesWholeNamesAndWholeSentences)
+{
+    const std::string longest = "Federal Republic of Yugoslavia";
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        if (i == US_COUNTRY) continue;
+        std::free(WORLD_CountryNames[i]);
+        WORLD_CountryNames[i] = strdup(longest.c_str());
+    }
+    setenv("ADVISOR_PRINTOUTS", "1", 1);
+    Select(US_COUNTRY);
+    Report(REPORT_CHIEF_OF_STAFF, 2);
+    std::vector<std::string> printed;
+    std::istringstream in(ReadAll(dir / "OutBuf0.prt"));
+    for (std::string l; std::getline(in, l);) printed.push_back(l);
+    int entries = 0, us = 0;
+    for (const char* list : {"Poorest", "Most ambitious", "Least ethical", "Least peaceful"})
+        for (int place = 1; place <= 3; ++place) {
+            std::string e = Ranked(printed, list, place);
+            e.erase(e.find_last_not_of(' ') + 1);
+            const bool whole = e.size() > longest.size() && e.compare(e.size() - longest.size(), longest.size(), longest) == 0;
+            EXPECT_TRUE(whole || Has(e, " Country162")) << list << " " << place << ": " << e;
+            entries += whole;
+            us += !whole && Has(e, " Country162");
+        }
+    // Every place filled: ten by the long name, two (peace, ambition) by the U.S.
+    EXPECT_EQ(entries + us, 12);
+    EXPECT_GE(entries, 10);
+    bool sentence = false;
+    for (const std::string& l : printed) sentence |= Has(l, "Every capital keeps an eye on Country162. The Region");
+    EXPECT_TRUE(sentence);
+    EXPECT_FALSE(Has(ReadAll(dir / "OutBuf0.prt"), "How things go in"));
 }
 
 TEST_F(Reports, ChiefListsTheConflictsAndAttacksTouchingOurBloc)
@@ -215,19 +260,14 @@ TEST_F(Reports, ChiefGreetsByTheHour)
 TEST_F(Reports, ChiefBreaksRankingTiesByInfluence)
 {
     const std::vector<std::string> lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
-    auto row = [&](const char* start, int k) {
-        int seen = 0;
-        for (const std::string& l : lines)
-            if (l.rfind(start, 0) == 0 && ++seen == k) return l;
-        return std::string();
-    };
-    const char* ambitious[3] = {"Country68 ", "Country137", "Country45 "};
-    const char* peaceful[3] = {"Country162", "Country18 ", "Country138"};
-    const char* starts[3] = {"1. ", "2. ", "3. "};
+    const char* ambitious[3] = {"Country68", "Country137", "Country45"};
+    const char* peaceful[3] = {"Country162", "Country18", "Country138"};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(Has(row(starts[k], 1), ambitious[k])) << row(starts[k], 1);
-        EXPECT_TRUE(Has(row(starts[k], 1), " boundless ")) << row(starts[k], 1);
-        EXPECT_TRUE(Has(row(starts[k], 2), peaceful[k])) << row(starts[k], 2);
+        const std::string a = Ranked(lines, "Most ambitious", k + 1);
+        EXPECT_TRUE(Has(a, std::string(" ") + ambitious[k] + " ")) << a;
+        EXPECT_TRUE(Has(a, " boundless ")) << a;
+        const std::string p = Ranked(lines, "Least peaceful", k + 1);
+        EXPECT_TRUE(Has(p, std::string(" ") + peaceful[k] + " ")) << p;
     }
     // Everyone at ambition 5 ("aggressive", phrase 8 - 5): the U.S. (18.5)
     // leads, then influence 2.05 for (11 i) mod 40 = 39: 29 and 69.
@@ -237,12 +277,11 @@ TEST_F(Reports, ChiefBreaksRankingTiesByInfluence)
         SetNumbers(i, n);
     }
     const std::vector<std::string> again = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
-    const char* five[3] = {" aggressive   Country162", " aggressive   Country29 ", " aggressive   Country69 "};
-    int found = 0;
-    for (int k = 0; k < 3; ++k)
-        for (const std::string& l : again)
-            if (l.rfind(starts[k], 0) == 0 && Has(l, five[k])) ++found;
-    EXPECT_EQ(found, 3);
+    const char* five[3] = {"Country162", "Country29", "Country69"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string a = Ranked(again, "Most ambitious", k + 1);
+        EXPECT_TRUE(Has(a, " aggressive ") && Has(a, std::string(" ") + five[k] + " ")) << a;
+    }
 }
 
 // Unrest: social actions of stage 4 to 9 in countries of the U.S.'s bloc

@@ -387,13 +387,12 @@ protected:
     }
 };
 
-// Login as "Ada" and the start menu's Presidential Simulator.
+// Login as "Ada" (Enter accepts it) and the start menu's Presidential
+// Simulator.
 inline const char* const kLoginAndNewWorld = R"(
 type Ada
 key Enter
-wait 500
-click 143 297
-wait 3000
+wait 3500
 shot start.png
 move 164 194
 wait 100

@@ -144,9 +144,7 @@ wait 220000
 shot login.png
 type Bea
 key Enter
-wait 500
-click 143 297
-wait 3000
+wait 3500
 shot start.png
 quit
 )";
@@ -155,4 +153,90 @@ quit
     ExpectCleanEnd(rc);
     EXPECT_EQ(fs::file_size(dir_ / "PREZLOG.FIL"), 51u);
     EXPECT_EQ(CompareShot(shots_ / "start.png", "e2e_start"), "");
+}
+
+namespace {
+// Pixels of a rectangle that differ between two shots of one size.
+int DifferIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += std::memcmp(&a[size_t(y * w + x) * 4], &b[size_t(y * w + x) * 4], 3) != 0;
+    return n;
+}
+} // namespace
+
+// Enter accepts the login as its line says; the save page's text box of a
+// free slot empties when clicked; "Load New World" from the game-over menu
+// and the hub's door into the maps light only the maps' jump point.
+TEST_F(EndToEnd, EnterLogsInTheSaveBoxEmptiesAndLoadNewWorldLightsOneJumpPoint)
+{
+    const char* script = R"(
+wait 20000
+type Ada
+key Enter
+wait 3000
+shot entered.png
+move 164 194
+wait 100
+press
+wait 100
+release
+wait 20000
+click 320 290
+wait 15000
+shot maps.png
+# the system sector by its jump point, its save page, slot 1's text box
+click 574 106
+wait 8000
+click 164 194
+wait 3000
+click 164 89
+wait 2000
+shot slot.png
+click 200 274
+wait 500
+shot box.png
+type Second term
+key Enter
+wait 500
+click 142 306
+wait 6000
+click 611 454
+wait 2000
+# out through the system menu's exit to the game-over menu, Load New World,
+# the Presidential Simulator, and the hub's door into the maps
+click 164 314
+wait 60000
+click 139 334
+wait 2000
+click 78 266
+wait 25000
+click 320 290
+wait 15000
+shot again.png
+quit
+)";
+    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+    // Enter alone made the player and brought the start menu.
+    EXPECT_EQ(fs::file_size(dir_ / "PREZLOG.FIL"), 51u);
+    EXPECT_EQ(CompareShot(shots_ / "entered.png", "e2e_login_enter"), "");
+    // The box read "< empty >" and, clicked, holds only the edit cursor; the
+    // typed description is the slot's.
+    EXPECT_EQ(FirstLine(dir_ / "savegame.txt"), "Second term");
+    EXPECT_EQ(CompareShot(shots_ / "box.png", "e2e_save_box"), "");
+    int w = 0, h = 0;
+    std::vector<uint8_t> slot = ReadPng(shots_ / "slot.png", &w, &h);
+    std::vector<uint8_t> box = ReadPng(shots_ / "box.png", &w, &h);
+    std::vector<uint8_t> maps = ReadPng(shots_ / "maps.png", &w, &h);
+    std::vector<uint8_t> again = ReadPng(shots_ / "again.png", &w, &h);
+    for (const auto* shot : {&slot, &box, &maps, &again}) ASSERT_EQ(shot->size(), size_t(640 * 480 * 4));
+    // The box's inside (114,264, 272 x 20) lost its "< empty >".
+    EXPECT_GT(DifferIn(slot, box, w, 116, 266, 384, 282), 20);
+    // The jump bar after the new world is the one of the first visit: the
+    // maps' point lit, the system's not.
+    EXPECT_EQ(DifferIn(maps, again, w, 520, 10, 625, 122), 0);
+    EXPECT_EQ(CompareShot(shots_ / "again.png", "e2e_newworld_maps"), "");
 }

@@ -175,6 +175,12 @@ quit
     EXPECT_EQ(Differ(away, greeted, w, 200, 335, 300, 400), 0);
     EXPECT_GT(Differ(waiting, over, w, 200, 335, 300, 400), 20);
     EXPECT_EQ(CompareShot(shots_ / "greeted.png", "e2e_adv_wars_greeted"), "");
+    // While he waits he sits at his desk, as the status line's "Click on the
+    // Advisor" says: his picture (his walk-in clip's place, 230,150, 160 x
+    // 220) is the one he greets from but for his mouth, where an empty
+    // chair would differ over most of it.
+    EXPECT_LT(Differ(away, greeted, w, 230, 150, 390, 370), 160 * 220 / 50);
+    EXPECT_EQ(CompareShot(shots_ / "away.png", "e2e_adv_wars_waiting"), "");
     // The status card (254 x 241, centred) opens over the office and,
     // closed, leaves no trace (checked left of the advisor, who may gesture
     // meanwhile).

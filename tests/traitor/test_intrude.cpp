@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,15 @@ protected:
         }
     }
 
+    // The colours in the cells of a line of n characters at (x, y).
+    static std::set<int> CellColours(int x, int y, int n)
+    {
+        std::set<int> seen;
+        for (int j = y; j < y + 10; ++j)
+            for (int i = x; i < x + 8 * n; ++i) seen.insert(MW_GetPixel(i, j));
+        return seen;
+    }
+
     std::vector<TQueueRec> Scandals() const
     {
         std::vector<TQueueRec> out;
@@ -244,9 +254,13 @@ TEST_F(IntrusionTest, RightPasswordOpensTheDossierAndTheExitReturns)
     EXPECT_EQ(INTRUDE_WarningsLeft, 5);
     EXPECT_EQ(INTRUDE_Count, 1);
 
-    // The computer, then the third password (the real one): buttons at
-    // (left + 40, top + 120 + 30 i).
-    RunScript("click 400 200\nwait 50\nclick 380 270\n");
+    // The computer: its texts lie on the picture (colour 40) without a
+    // background of their own, "Secured Data" at (left + 40, top + 70).
+    RunScript("click 400 200\n");
+    EXPECT_EQ(CellColours(370, 160, 12), (std::set<int>{14, 40}));
+    // Then the third password (the real one): buttons at (left + 40, top +
+    // 120 + 30 i).
+    RunScript("click 380 270\n");
     EXPECT_EQ(profile_.FirewallBreached, 1);
     EXPECT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_DOSSIER);
     EXPECT_EQ(INTRUDE_CountdownOn, 0);
@@ -363,6 +377,9 @@ TEST_F(IntrusionTest, ClueIsProbedShownAndEndsTheIntrusion)
     EXPECT_GE(typedAt, 132);
     EXPECT_LT(typedAt, 140);
     EXPECT_TRUE(calls_.back() != "office");
+    // The description lies on the paper (colour 40) without a background of
+    // its own: around the letters of "FILE ONE" (colour 8) the paper shows.
+    EXPECT_EQ(CellColours(100, 100, 8), (std::set<int>{8, 40}));
 
     RunScript("click 320 20\n");
     ASSERT_EQ(calls_.back(), "office");
