@@ -29,6 +29,8 @@ bool g_polling = false;
 bool g_displayOpen = false;
 bool g_quit = false;
 bool g_quitPending = false; // requested during a pump: handler runs after it
+// Under SDL: the last yield's sleep, not yet slept (see Plat_Yield).
+bool g_yieldOwed = false;
 PlatQuitHandler g_quitHandler = nullptr;
 
 void RunQuitHandler()
@@ -199,7 +201,13 @@ bool Plat_Rest(uint64_t untilUs, uint64_t leadUs)
 {
     if (!Plat_BackendOps.rest || !Plat_MayRest())
         return false;
-    return Plat_BackendOps.rest(untilUs, leadUs);
+    const uint64_t from = Plat_NowMicros();
+    if (!Plat_BackendOps.rest(untilUs, leadUs))
+        return false;
+    // A rest that input ended at once does not pay a yield's sleep.
+    if (Plat_NowMicros() - from >= PLAT_YIELD_STEP_US)
+        g_yieldOwed = false;
+    return true;
 }
 
 void Plat_Yield()
@@ -210,10 +218,15 @@ void Plat_Yield()
             Plat_Present();
         return;
     }
+    // The turn's sleep is paid at the next yield, and a rest pays it: a loop
+    // that rests after an empty poll (the main loop does) wakes once, not
+    // twice, and a loop that yields again still sleeps once a turn.
+    if (g_yieldOwed)
+        std::this_thread::sleep_for(std::chrono::microseconds(1000));
+    g_yieldOwed = true;
     Plat_Poll();
     if (g_displayOpen)
         Plat_Present();
-    std::this_thread::sleep_for(std::chrono::microseconds(1000));
 }
 
 int Plat_OpenDisplay()
