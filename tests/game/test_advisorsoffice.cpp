@@ -253,7 +253,7 @@ wait 20000
 type Ada
 key Enter
 wait 500
-click 143 297
+move 143 297
 wait 3000
 click 164 194
 wait 20000

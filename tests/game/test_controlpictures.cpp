@@ -158,14 +158,14 @@ TRleImage* Solid(int w, int h, uint8_t colour)
     return RleImageOfPixels(px.data(), w, h, w);
 }
 
-// Login, the start menu's Presidential Simulator, the hub.
+// Login (seen with the name typed, then accepted by Enter), the start
+// menu's Presidential Simulator, the hub.
 const char* const kLogin = R"(
 wait 20000
 type Ada
-key Enter
 wait 500
 shot login
-click 143 297
+key Enter
 wait 3000
 shot startmenu
 move 164 194
@@ -542,7 +542,7 @@ wait 20000
 type Ada
 key Enter
 wait 500
-click 143 297
+move 143 297
 wait 3000
 shot startmenu
 move 164 114

@@ -167,7 +167,7 @@ wait 240000
 type Ada
 key Enter
 wait 500
-click 143 297
+move 143 297
 wait 3000
 move 164 114
 wait 100

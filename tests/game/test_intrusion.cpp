@@ -23,6 +23,7 @@
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
 #include "game/opening.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
 #include "shell/gamestate.h"
@@ -193,6 +194,7 @@ protected:
             ::alarm(240);
             if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
             ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
+            Dos_ResetDrives(); // not as an earlier test of this process left them
             if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
             std::remove("PREZLOG.FIL");
             char a0[] = "vv", a1[] = "/s", a2[8] = "";
@@ -202,7 +204,7 @@ protected:
             Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
             if (Plat_Init() != 0) std::_Exit(122);
             // Login, a new world, the Gambit; the hook plays on from the hub.
-            if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nclick 143 297\nwait 3000\n"
+            if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n"
                                    "click 164 114\nwait 400000\nquit\n") != 0)
                 std::_Exit(123);
             g_play = TPlay{};

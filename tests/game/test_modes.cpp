@@ -18,6 +18,7 @@
 
 #include "advisors/advcalls.h"
 #include "shell/cabinet.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
 #include "game/ENTRANC1.h"
@@ -83,6 +84,9 @@ protected:
             ::alarm(120); // a run that hangs ends here
             if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
             ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
+            // The drives as this directory and the environment give them, not
+            // as an earlier test of this process left them.
+            Dos_ResetDrives();
             if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
             std::remove("PREZLOG.FIL"); // every run logs in a player of its own history
             if (playerFlags) {
@@ -142,7 +146,7 @@ protected:
 // script closes the game.
 std::string ModeScript(int x, int y, const std::string& after = "")
 {
-    return "wait 20000\ntype Ada\nkey Enter\nwait 500\nclick 143 297\nwait 3000\n"
+    return "wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n"
            "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1000\n" + after + "wait 30000\nquit\n";
 }
 
