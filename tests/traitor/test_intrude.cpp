@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -315,6 +316,39 @@ TEST_F(IntrusionTest, CountdownCatchesTheIntruderAfterThirtySeconds)
     std::sort(got.begin(), got.end());
     for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(got[i], days[s.size() - 1][i]);
     for (const TQueueRec& q : s) EXPECT_EQ(q.ActingCountry, profile_.ID);
+}
+
+// Getting caught queues one of four graded sets of the president's scandals,
+// each (kind, severity, days ahead) as listed, and every set comes up.
+TEST_F(IntrusionTest, GettingCaughtQueuesOneOfTheFourGradedScandalSets)
+{
+    using Scandal = std::array<uint32_t, 3>;
+    const std::vector<Scandal> sets[4] = {
+        {{1, 1, 3}},
+        {{1, 1, 3}, {2, 5, 7}},
+        {{3, 1, 3}, {4, 5, 7}, {2, 10, 14}},
+        {{3, 1, 3}, {5, 5, 7}, {6, 10, 14}, {7, 16, 20}},
+    };
+    bool seen[4] = {};
+    for (uint32_t seed = 1; seed <= 40 && !(seen[0] && seen[1] && seen[2] && seen[3]); ++seed) {
+        QSTUFF_QueueCount = 0;
+        profile_.LastIntrusion = 0;
+        calls_.clear();
+        JumpToIntrusion();
+        ASSERT_FALSE(calls_.empty());
+        Crt_Srand(seed);
+        IntrusionTimeUp();
+        ASSERT_EQ(calls_.back(), "office");
+        std::vector<Scandal> got;
+        for (const TQueueRec& q : Scandals())
+            got.push_back({uint32_t(q.VictimCountry), uint32_t(q.HoldAmount), (q.timevalue - Now()) / 86400u});
+        std::sort(got.begin(), got.end(), [](const Scandal& a, const Scandal& b) { return a[2] < b[2]; });
+        ASSERT_GE(got.size(), 1u);
+        ASSERT_LE(got.size(), 4u);
+        EXPECT_EQ(got, sets[got.size() - 1]) << seed;
+        seen[got.size() - 1] = true;
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(seen[i]) << i;
 }
 
 // A wrong password queues its scandals at once, and no second password is
