@@ -251,7 +251,8 @@ TEST_F(Overview, TheCityGroupOfAPageIsHeldToTheFalloutClass)
 }
 
 // With the data set's Quads.rle: every piece of the index reads back, and a
-// country without nuclear technology or fallout shows neither piece.
+// country without nuclear technology or fallout shows neither piece, and
+// draws no other piece in the nuclear one's stead.
 TEST_F(Overview, ThePictureDrawsThePiecesOfTheCountrysLevels)
 {
     const std::filesystem::path quads =
@@ -279,7 +280,11 @@ TEST_F(Overview, ThePictureDrawsThePiecesOfTheCountrysLevels)
     const auto falloutArea = [&] { return region(231, 206, 561, 366); };
     SelectCountry(11);
     BuildCity(0);
-    const auto plainNuclear = nuclearArea(), plainFallout = falloutArea();
+    // Left of the nuclear pieces, under the military level's piece.
+    const auto militaryArea = [&] { return region(272, 189, 450, 300); };
+    const auto nuclearColumn = [&] { return region(450, 137, 640, 400); }; // the nuclear pieces and below
+    const auto plainNuclear = nuclearArea(), plainFallout = falloutArea(), plainMilitary = militaryArea();
+    const auto plainNuclearColumn = nuclearColumn();
     WORLD_Fallout[11] = 25;
     BuildCity(0);
     EXPECT_EQ(nuclearArea(), plainNuclear);
@@ -291,6 +296,14 @@ TEST_F(Overview, ThePictureDrawsThePiecesOfTheCountrysLevels)
     EXPECT_NE(nuclearArea(), plainNuclear);
     EXPECT_EQ(CITY_Levels[CITY_GNP], 0); // 5000 is below the first bound
     EXPECT_EQ(CITY_Levels[CITY_MILITARY], 3);
+    // The lowest nuclear level draws its own piece and leaves the military
+    // piece alone, as no nuclear technology does.
+    EditCountries([](int c, TCountryRecord& r) { r.NuclearWeaponsLevel = int16_t(c == 11 ? 1 : 0); });
+    ResetDataStore();
+    SelectCountry(11);
+    BuildCity(0);
+    EXPECT_NE(nuclearColumn(), plainNuclearColumn);
+    EXPECT_EQ(militaryArea(), plainMilitary);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <set>
 #include <string>
@@ -176,6 +177,23 @@ protected:
             if (QSTUFF_Queue[i].EventType == ET_SCANDAL) out.push_back(QSTUFF_Queue[i]);
         return out;
     }
+    // The queued scandals as (kind, severity, days ahead), soonest first.
+    using Scandal = std::array<uint32_t, 3>;
+    std::vector<Scandal> ScandalRows() const
+    {
+        std::vector<Scandal> got;
+        for (const TQueueRec& q : Scandals())
+            got.push_back({uint32_t(q.VictimCountry), uint32_t(q.HoldAmount), (q.timevalue - Now()) / 86400u});
+        std::sort(got.begin(), got.end(), [](const Scandal& a, const Scandal& b) { return a[2] < b[2]; });
+        return got;
+    }
+    // The graded sets of getting caught; a wrong password queues one of the last two.
+    const std::vector<Scandal> kSets[4] = {
+        {{1, 1, 3}},
+        {{1, 1, 3}, {2, 5, 7}},
+        {{3, 1, 3}, {4, 5, 7}, {2, 10, 14}},
+        {{3, 1, 3}, {5, 5, 7}, {6, 10, 14}, {7, 16, 20}},
+    };
 };
 
 // ---- the room file --------------------------------------------------------------------
@@ -329,6 +347,51 @@ TEST_F(IntrusionTest, CountdownCatchesTheIntruderAfterThirtySeconds)
     std::sort(got.begin(), got.end());
     for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(got[i], days[s.size() - 1][i]);
     for (const TQueueRec& q : s) EXPECT_EQ(q.ActingCountry, profile_.ID);
+}
+
+// Getting caught queues one of four graded sets of the president's scandals,
+// each (kind, severity, days ahead) as listed, and every set comes up.
+TEST_F(IntrusionTest, GettingCaughtQueuesOneOfTheFourGradedScandalSets)
+{
+    bool seen[4] = {};
+    for (uint32_t seed = 1; seed <= 40 && !(seen[0] && seen[1] && seen[2] && seen[3]); ++seed) {
+        QSTUFF_QueueCount = 0;
+        profile_.LastIntrusion = 0;
+        calls_.clear();
+        JumpToIntrusion();
+        ASSERT_FALSE(calls_.empty());
+        Crt_Srand(seed);
+        IntrusionTimeUp();
+        ASSERT_EQ(calls_.back(), "office");
+        const std::vector<Scandal> got = ScandalRows();
+        ASSERT_GE(got.size(), 1u);
+        ASSERT_LE(got.size(), 4u);
+        EXPECT_EQ(got, kSets[got.size() - 1]) << seed;
+        seen[got.size() - 1] = true;
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(seen[i]) << i;
+}
+
+// A wrong password queues one of two sets, even odds, and both come up.
+TEST_F(IntrusionTest, AWrongPasswordQueuesOneOfTwoScandalSets)
+{
+    bool seen[2] = {};
+    for (uint32_t seed = 1; seed <= 20 && !(seen[0] && seen[1]); ++seed) {
+        QSTUFF_QueueCount = 0;
+        profile_.LastIntrusion = 0;
+        calls_.clear();
+        Crt_Srand(seed);
+        JumpToIntrusion();
+        RunScript("click 400 200\nwait 50\nclick 380 210\n");
+        ASSERT_EQ(INTRUDE_PasswordTried, 1);
+        const std::vector<Scandal> got = ScandalRows();
+        ASSERT_TRUE(got.size() == 3 || got.size() == 4) << got.size();
+        EXPECT_EQ(got, kSets[got.size() - 1]) << seed;
+        seen[got.size() - 3] = true;
+        RunScript("click 590 450\n");
+        ASSERT_EQ(calls_.back(), "office");
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
 }
 
 // A wrong password queues its scandals at once, and no second password is
