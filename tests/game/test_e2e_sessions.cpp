@@ -172,4 +172,33 @@ wait 10000
                600);
 }
 
+namespace {
+// The start menu's Gambit, begun at level two (the switch /p2): its alarm is
+// up from the start, so the maps carry the investigation folder. Level
+// one's end is played first, before the hub.
+std::string GambitAtLevelTwo()
+{
+    std::string login = kLoginAndNewWorld;
+    login.replace(login.find("move 164 194"), 12, "move 164 114");
+    return login + "wait 40000\n";
+}
+} // namespace
 
+// The Gambit's investigation folder on the maps, opened and left by its
+// tracer menu's exit (the folder puts the pointer on it), out; the pan
+// passes the advisors' door.
+TEST_F(LongSession, TheGambitsInvestigationFolder)
+{
+    PlayRounds("", std::string(R"(click 320 290
+wait 8000
+click 598 289
+wait 3000
+press
+wait 100
+release
+wait 2000
+click 590 440
+wait 8000
+)") + kPanAndBack,
+               600, GambitAtLevelTwo(), {"/s", "/p2"});
+}
