@@ -202,3 +202,71 @@ wait 8000
 )") + kPanAndBack,
                600, GambitAtLevelTwo(), {"/s", "/p2"});
 }
+
+// The Gambit's intrusion. An advisor's computer opens only once a game day,
+// and a run of the clock brings world events that take scripted clicks; so
+// the world is saved before the first intrusion and loaded again at the start
+// of every round, which gives the mark of the last intrusion back as well.
+// Each round: the load in the system sector, out and over to the advisors'
+// door, the office, a click beside the waiting advisor into his computer's
+// room and its exit at once, out of the office and back to the system door.
+TEST_F(LongSession, TheGambitsIntrusion)
+{
+    PlayRounds(PansRight(3) + R"(click 320 290
+wait 8000
+click 164 194
+wait 3000
+click 164 89
+wait 2000
+click 200 274
+wait 500
+key Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace
+type Gambit
+key Enter
+wait 500
+click 142 306
+wait 6000
+click 611 454
+wait 2000
+click 611 454
+wait 8000
+)",
+               R"(click 320 290
+wait 8000
+click 164 154
+wait 3000
+click 164 89
+wait 2000
+click 209 306
+wait 8000
+click 611 454
+wait 2000
+click 611 454
+wait 8000
+click 30 300
+wait 8000
+click 30 300
+wait 8000
+click 30 300
+wait 8000
+click 30 300
+wait 8000
+click 320 290
+wait 15000
+click 560 420
+wait 10000
+click 600 457
+wait 10000
+click 611 454
+wait 10000
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+)",
+               900, GambitAtLevelTwo(), {"/s", "/p2"});
+}
