@@ -86,12 +86,17 @@ inline int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std
 // there); the exit status, or -1 when it had to be killed after the time
 // limit. The drives come from the drive file in dir, as the installer wrote
 // it.
+inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& shots,
+                   const std::vector<const char*>& switches, int limitSeconds)
+{
+    return RunIn(BuildDir() / "bin" / "vv", dir, {{"VV_SCRIPT", script.string()}, {"VV_SHOT_DIR", shots.string()}},
+                 switches, dir / "game.log", limitSeconds);
+}
 inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& shots, const char* sw, int limitSeconds)
 {
     std::vector<const char*> args;
     if (sw) args.push_back(sw);
-    return RunIn(BuildDir() / "bin" / "vv", dir, {{"VV_SCRIPT", script.string()}, {"VV_SHOT_DIR", shots.string()}},
-                 args, dir / "game.log", limitSeconds);
+    return RunGame(dir, script, shots, args, limitSeconds);
 }
 
 inline std::string ReadText(const fs::path& p)

@@ -69,15 +69,17 @@ inline std::vector<std::string> PoolDrift(const fs::path& shots, int rounds)
     return drift;
 }
 
-// Plays the rounds on a fresh installed copy and expects a clean end with
-// every pool's count steady from the first round on.
+// Plays the rounds on a fresh installed copy (the game started with the
+// switches) and expects a clean end with every pool's count steady from the
+// first round on.
 class LongSession : public EndToEnd {
 protected:
     static constexpr int kRounds = 20;
     void PlayRounds(const std::string& setup, const std::string& round, int limitSeconds,
-                    const std::string& login = kLoginAndNewWorld)
+                    const std::string& login = kLoginAndNewWorld, const std::vector<const char*>& switches = {"/s"})
     {
-        const int rc = RunGame(dir_, Script(RoundsScript(login, setup, round, kRounds)), shots_, "/s", limitSeconds);
+        const int rc =
+            RunGame(dir_, Script(RoundsScript(login, setup, round, kRounds)), shots_, switches, limitSeconds);
         ASSERT_NE(rc, -1) << "the game did not end within its time";
         ExpectCleanEnd(rc);
         std::string list;

@@ -172,4 +172,101 @@ wait 10000
                600);
 }
 
+namespace {
+// The start menu's Gambit, begun at level two (the switch /p2): its alarm is
+// up from the start, so the maps carry the investigation folder. Level
+// one's end is played first, before the hub.
+std::string GambitAtLevelTwo()
+{
+    std::string login = kLoginAndNewWorld;
+    login.replace(login.find("move 164 194"), 12, "move 164 114");
+    return login + "wait 40000\n";
+}
+} // namespace
 
+// The Gambit's investigation folder on the maps, opened and left by its
+// tracer menu's exit (the folder puts the pointer on it), out; the pan
+// passes the advisors' door.
+TEST_F(LongSession, TheGambitsInvestigationFolder)
+{
+    PlayRounds("", std::string(R"(click 320 290
+wait 8000
+click 598 289
+wait 3000
+press
+wait 100
+release
+wait 2000
+click 590 440
+wait 8000
+)") + kPanAndBack,
+               600, GambitAtLevelTwo(), {"/s", "/p2"});
+}
+
+// The Gambit's intrusion. An advisor's computer opens only once a game day,
+// and a run of the clock brings world events that take scripted clicks; so
+// the world is saved before the first intrusion and loaded again at the start
+// of every round, which gives the mark of the last intrusion back as well.
+// Each round: the load in the system sector, out and over to the advisors'
+// door, the office, a click beside the waiting advisor into his computer's
+// room and its exit at once, out of the office and back to the system door.
+TEST_F(LongSession, TheGambitsIntrusion)
+{
+    PlayRounds(PansRight(3) + R"(click 320 290
+wait 8000
+click 164 194
+wait 3000
+click 164 89
+wait 2000
+click 200 274
+wait 500
+key Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace
+type Gambit
+key Enter
+wait 500
+click 142 306
+wait 6000
+click 611 454
+wait 2000
+click 611 454
+wait 8000
+)",
+               R"(click 320 290
+wait 8000
+click 164 154
+wait 3000
+click 164 89
+wait 2000
+click 209 306
+wait 8000
+click 611 454
+wait 2000
+click 611 454
+wait 8000
+click 30 300
+wait 8000
+click 30 300
+wait 8000
+click 30 300
+wait 8000
+click 30 300
+wait 8000
+click 320 290
+wait 15000
+click 560 420
+wait 10000
+click 600 457
+wait 10000
+click 611 454
+wait 10000
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+click 610 300
+wait 8000
+)",
+               900, GambitAtLevelTwo(), {"/s", "/p2"});
+}
