@@ -472,8 +472,9 @@ TEST_F(InTerminal, BytesAfterAnEscapeAreNeverTypedText)
         Send("X" + c.bytes + "Y\r");
         EXPECT_TRUE(WaitFor([&] { return term_.Shows(23, "Press [ENTER]") && term_.Shows(12, "Destination Path: X"); }))
             << c.how << "\n" << term_.Text();
-        Pump(100);
-        EXPECT_EQ(term_.Row(12).substr(12, 21), "Destination Path: XY ") << c.how;
+        // The menu is drawn again row by row after the path is taken.
+        EXPECT_TRUE(WaitFor([&] { return term_.Row(12).substr(12, 21) == "Destination Path: XY "; }))
+            << c.how << "\n" << term_.Text();
     }
 }
 
