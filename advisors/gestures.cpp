@@ -88,7 +88,9 @@ void GestureClipPath(const TAdvisorProfile* p, int clip, char* out, size_t size)
 void FreeGesturePool(TGesturePool* pool)
 {
     if (!pool) return;
-    const int n = std::min(GESTURE_POOL_SCRIPTS, pool->FirstCount + pool->SecondCount + pool->ThirdCount);
+    // Counts read from a damaged profile may be anything: added wide.
+    const int64_t total = int64_t(pool->FirstCount) + pool->SecondCount + pool->ThirdCount;
+    const int n = int(std::min<int64_t>(GESTURE_POOL_SCRIPTS, total));
     for (int i = 0; i < n; i++) std::free(pool->Scripts[i]);
     delete pool;
 }
