@@ -88,10 +88,9 @@ void GestureClipPath(const TAdvisorProfile* p, int clip, char* out, size_t size)
 void FreeGesturePool(TGesturePool* pool)
 {
     if (!pool) return;
-    // Counts read from a damaged profile may be anything: added wide.
-    const int64_t total = int64_t(pool->FirstCount) + pool->SecondCount + pool->ThirdCount;
-    const int n = int(std::min<int64_t>(GESTURE_POOL_SCRIPTS, total));
-    for (int i = 0; i < n; i++) std::free(pool->Scripts[i]);
+    // A pool starts empty and a damaged profile's counts may be anything:
+    // every script place is freed, not as many as the counts claim.
+    for (char* script : pool->Scripts) std::free(script);
     delete pool;
 }
 
