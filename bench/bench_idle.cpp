@@ -31,6 +31,7 @@
 #include "platform/sos.h"
 #include "bench/bench_child.h"
 #include "tests/game/world_run.h"
+#include "tests/platform/xvfb_server.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -75,57 +76,6 @@ struct TIdle {
 
 enum TScreenKind : int { IDLE_HUB = 0, IDLE_WORLD_MAP = 1 };
 enum TVideo : int { VIDEO_DUMMY = 0, VIDEO_XVFB = 1 };
-
-// An Xvfb server on a free display for the benchmark's run, stopped with it.
-class TXvfb {
-public:
-    bool Start()
-    {
-        if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return false;
-        for (int n = 90; n < 190 && pid_ <= 0; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            struct stat st;
-            if (::stat(lock.c_str(), &st) == 0 || ::stat(sock.c_str(), &st) == 0) continue;
-            const std::string display = ":" + std::to_string(n);
-            std::fflush(nullptr);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                if (!std::freopen("/dev/null", "w", stderr)) std::_Exit(2);
-                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                         (char*)nullptr);
-                std::_Exit(127);
-            }
-            // Up when its socket is there; another server may take the display first.
-            for (int i = 0; i < 100; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (::stat(sock.c_str(), &st) == 0) {
-                    pid_ = pid;
-                    display_ = display;
-                    break;
-                }
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid) break;
-            }
-            if (pid_ <= 0) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
-        return pid_ > 0;
-    }
-    ~TXvfb()
-    {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 void Watching() {}
 

@@ -1,6 +1,10 @@
 // The SDL2 backend: a resizable window showing the 640 x 480 frame at an
 // integer scale, letterboxed, with the mouse mapped back to the frame and the
-// keyboard turned into BIOS key codes.
+// keyboard turned into BIOS key codes. The frame goes to the window's own
+// surface, and a present sends the window system only the rows that changed:
+// at rest the screen's animations touch a small part of the frame, and a
+// whole-window upload (through a 3D renderer, on machines without a GPU a
+// software one) cost more than everything else the game does while waiting.
 #include "platform/framebuf.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
@@ -14,12 +18,11 @@
 #include <cstring>
 
 namespace {
-// Presenting more often than this gains nothing and costs a full upload.
+// Presenting more often than this gains nothing and costs an upload.
 constexpr auto MIN_PRESENT_INTERVAL = std::chrono::milliseconds(8);
 
 SDL_Window* g_window = nullptr;
-SDL_Renderer* g_renderer = nullptr;
-SDL_Texture* g_texture = nullptr;
+SDL_Surface* g_stage = nullptr; // the frame in window colours, 640 x 480
 uint32_t g_lut[256];
 uint32_t g_lutSerial = 0;
 bool g_lutValid = false;
@@ -36,12 +39,23 @@ bool g_driverWaits = false;
 // stretches of at most this, so that a quit request is still seen soon.
 constexpr uint64_t SLEEP_STRETCH_MS = 100;
 
-// Renderer output pixels per window coordinate (above 1 on high-DPI screens).
+// The window's size in output pixels.
+void OutputSize(int& ow, int& oh)
+{
+    ow = MW_SCREEN_W;
+    oh = MW_SCREEN_H;
+    if (SDL_Surface* out = SDL_GetWindowSurface(g_window)) {
+        ow = out->w;
+        oh = out->h;
+    }
+}
+
+// Output pixels per window coordinate (above 1 on high-DPI screens).
 void OutputRatio(float& rx, float& ry)
 {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(g_window, &ww, &wh);
-    SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
+    OutputSize(ow, oh);
     rx = ww > 0 ? float(ow) / float(ww) : 1.0f;
     ry = wh > 0 ? float(oh) / float(wh) : 1.0f;
 }
@@ -49,7 +63,7 @@ void OutputRatio(float& rx, float& ry)
 void Layout()
 {
     int ow = MW_SCREEN_W, oh = MW_SCREEN_H;
-    SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
+    OutputSize(ow, oh);
     int s = std::min(ow / MW_SCREEN_W, oh / MW_SCREEN_H);
     if (s >= 1) {
         g_dst = {(ow - MW_SCREEN_W * s) / 2, (oh - MW_SCREEN_H * s) / 2, MW_SCREEN_W * s, MW_SCREEN_H * s};
@@ -174,16 +188,13 @@ int SdlInit() { return 0; }
 
 void SdlCloseDisplay()
 {
-    if (g_texture)
-        SDL_DestroyTexture(g_texture);
-    if (g_renderer)
-        SDL_DestroyRenderer(g_renderer);
+    if (g_stage)
+        SDL_FreeSurface(g_stage);
     if (g_window) {
         SDL_DestroyWindow(g_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    g_texture = nullptr;
-    g_renderer = nullptr;
+    g_stage = nullptr;
     g_window = nullptr;
 }
 
@@ -199,6 +210,11 @@ int SdlOpenDisplay()
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     g_driverWaits = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    // X11 takes the changed rows straight from shared memory; SDL would
+    // otherwise put the window's surface behind a 3D renderer that sends the
+    // whole window every time. (The variable in the environment still wins.)
+    if (driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Start at the largest integer scale that leaves room on the desktop.
     int scale = 1;
     SDL_DisplayMode dm;
@@ -206,14 +222,9 @@ int SdlOpenDisplay()
         scale = std::max(1, std::min(dm.w * 9 / 10 / MW_SCREEN_W, dm.h * 9 / 10 / MW_SCREEN_H));
     g_window = SDL_CreateWindow("VexilVrell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, MW_SCREEN_W * scale,
                                 MW_SCREEN_H * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (g_window)
-        g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_ACCELERATED);
-    if (g_window && !g_renderer)
-        g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
-    if (g_renderer)
-        g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, MW_SCREEN_W,
-                                      MW_SCREEN_H);
-    if (!g_texture) {
+    if (g_window && SDL_GetWindowSurface(g_window))
+        g_stage = SDL_CreateRGBSurfaceWithFormat(0, MW_SCREEN_W, MW_SCREEN_H, 32, SDL_PIXELFORMAT_RGB888);
+    if (!g_stage) {
         std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
         SdlCloseDisplay();
         return -1;
@@ -336,12 +347,60 @@ bool SdlRest(uint64_t untilUs, uint64_t leadUs)
     }
 }
 
+// The parts of the frame that differ from what the window shows: bands of
+// changed rows (a few unchanged rows between two changes join them), each
+// as wide as its changes. Past MAX_BANDS the last band takes in the rest.
+constexpr int MAX_BANDS = 8;
+constexpr int BAND_GAP = 8;
+
+int ChangedBands(SDL_Rect* bands)
+{
+    int n = 0;
+    for (int y = 0; y < MW_SCREEN_H; ++y) {
+        if (std::memcmp(g_frame + y * MW_SCREEN_W, g_shown + y * MW_SCREEN_W, MW_SCREEN_W) == 0)
+            continue;
+        const int top = y;
+        int last = y, left = MW_SCREEN_W, right = -1;
+        for (; y < MW_SCREEN_H && y - last <= BAND_GAP; ++y) {
+            const uint8_t* now = g_frame + y * MW_SCREEN_W;
+            const uint8_t* was = g_shown + y * MW_SCREEN_W;
+            if (std::memcmp(now, was, MW_SCREEN_W) == 0)
+                continue;
+            int l = 0, r = MW_SCREEN_W - 1;
+            while (now[l] == was[l])
+                ++l;
+            while (now[r] == was[r])
+                --r;
+            left = std::min(left, l);
+            right = std::max(right, r);
+            last = y;
+        }
+        y = last;
+        SDL_Rect band{left, top, right - left + 1, last - top + 1};
+        if (n < MAX_BANDS) {
+            bands[n++] = band;
+        } else {
+            SDL_Rect& merged = bands[n - 1];
+            SDL_UnionRect(&merged, &band, &merged);
+        }
+    }
+    return n;
+}
+
 void PresentFrame(std::chrono::steady_clock::time_point now)
 {
     MW_ComposeFrame(g_frame);
-    bool paletteChanged = !g_lutValid || g_lutSerial != MW_PaletteSerial;
-    if (!g_force && !paletteChanged && std::memcmp(g_frame, g_shown, sizeof g_frame) == 0)
+    const bool paletteChanged = !g_lutValid || g_lutSerial != MW_PaletteSerial;
+    const bool whole = g_force || paletteChanged;
+    SDL_Rect bands[MAX_BANDS];
+    int n = 1;
+    if (whole)
+        bands[0] = {0, 0, MW_SCREEN_W, MW_SCREEN_H};
+    else if ((n = ChangedBands(bands)) == 0)
         return;
+    SDL_Surface* out = SDL_GetWindowSurface(g_window);
+    if (!out)
+        return; // what differs is still there to send next time
     if (paletteChanged) {
         uint8_t rgb[768];
         Plat_PaletteRgb8(MW_Palette, rgb);
@@ -350,21 +409,42 @@ void PresentFrame(std::chrono::steady_clock::time_point now)
         g_lutSerial = MW_PaletteSerial;
         g_lutValid = true;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(g_texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < MW_SCREEN_H; ++y) {
-            uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+    if (SDL_LockSurface(g_stage) != 0)
+        return;
+    for (int i = 0; i < n; ++i) {
+        const SDL_Rect& b = bands[i];
+        for (int y = b.y; y < b.y + b.h; ++y) {
+            uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(g_stage->pixels) + y * g_stage->pitch);
             const uint8_t* src = g_frame + y * MW_SCREEN_W;
-            for (int x = 0; x < MW_SCREEN_W; ++x)
+            for (int x = b.x; x < b.x + b.w; ++x)
                 dst[x] = g_lut[src[x]];
         }
-        SDL_UnlockTexture(g_texture);
     }
-    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, &g_dst);
-    SDL_RenderPresent(g_renderer);
+    SDL_UnlockSurface(g_stage);
+    // At a whole scale a band lands on whole output pixels; a window
+    // smaller than the frame takes the frame whole.
+    const int scale = g_dst.w / MW_SCREEN_W;
+    const bool exact = scale >= 1 && g_dst.w == MW_SCREEN_W * scale && g_dst.h == MW_SCREEN_H * scale;
+    if (!exact) {
+        n = 1;
+        bands[0] = {0, 0, MW_SCREEN_W, MW_SCREEN_H};
+    }
+    if (g_force)
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    SDL_Rect sent[MAX_BANDS];
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect src = bands[i];
+        SDL_Rect& dst = sent[i];
+        dst = exact ? SDL_Rect{g_dst.x + src.x * scale, g_dst.y + src.y * scale, src.w * scale, src.h * scale} : g_dst;
+        if (scale == 1 && exact)
+            SDL_BlitSurface(g_stage, &src, out, &dst);
+        else
+            SDL_BlitScaled(g_stage, &src, out, &dst);
+    }
+    if (g_force)
+        SDL_UpdateWindowSurface(g_window);
+    else
+        SDL_UpdateWindowSurfaceRects(g_window, sent, n);
     std::memcpy(g_shown, g_frame, sizeof g_frame);
     g_force = false;
     g_lastPresent = now;

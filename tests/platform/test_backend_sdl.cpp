@@ -1,5 +1,5 @@
-// A smoke test of the SDL backend under SDL's dummy video driver: open the
-// window, present, take input, close.
+// The SDL backend: under SDL's dummy video driver open the window, present,
+// take input, close; in a real X window, what the window shows.
 #include "platform/framebuf.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
@@ -7,8 +7,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/platform/xvfb_server.h"
+
+// Last: X's macros (None, Bool ...) would break the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 namespace {
 TEST(SdlBackend, OpensPresentsAndCloses)
@@ -121,5 +130,179 @@ TEST(SdlBackend, OpensPresentsAndCloses)
     EXPECT_FALSE(Plat_DisplayOpen());
     Plat_Shutdown();
     Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+}
+
+// What a real window system shows: the frame goes to an X server (Xvfb) as
+// only the bands of rows that changed, so after every kind of change the
+// window must still hold the whole frame, colour for colour.
+namespace xwin {
+// The colour each palette entry must show as, worked out by hand: a
+// component of the kit's 0..65535 shows as its top byte.
+uint32_t Want[256];
+void SetColour(int i, uint16_t r, uint16_t g, uint16_t b, uint32_t shown)
+{
+    MW_Palette[i] = {r, g, b};
+    ++MW_PaletteSerial;
+    Want[i] = shown;
+}
+void Put(int x, int y, uint8_t c) { MW_ScreenPixels[y * MW_SCREEN_W + x] = c; }
+
+// The window's pixels as the X server holds them, 0xRRGGBB.
+std::vector<uint32_t> Shown(SDL_Window* win, int& w, int& h)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11)
+        return {};
+    Display* d = info.info.x11.display;
+    XWindowAttributes a;
+    XSync(d, False);
+    XGetWindowAttributes(d, info.info.x11.window, &a);
+    w = a.width;
+    h = a.height;
+    // An X error fails the test rather than ending the process.
+    auto* was = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XImage* img = XGetImage(d, info.info.x11.window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    XSync(d, False);
+    XSetErrorHandler(was);
+    if (!img)
+        return {};
+    auto channel = [](unsigned long p, unsigned long mask) {
+        return uint32_t((p & mask) >> __builtin_ctzl(mask)) & 0xFF;
+    };
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            px[size_t(y) * size_t(w) + size_t(x)] = channel(p, img->red_mask) << 16 |
+                                                    channel(p, img->green_mask) << 8 | channel(p, img->blue_mask);
+        }
+    XDestroyImage(img);
+    return px;
+}
+
+// The first pixel where the window differs from the frame shown at `scale`
+// from (ox, oy), black around it; "" when none does.
+std::string Mismatch(const std::vector<uint32_t>& shown, int w, int h, int scale, int ox, int oy)
+{
+    if (shown.size() != size_t(w) * size_t(h))
+        return "the window's pixels could not be read";
+    std::vector<uint8_t> frame(MW_SCREEN_W * MW_SCREEN_H);
+    MW_ComposeFrame(frame.data());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int fx = (x - ox) / scale, fy = (y - oy) / scale;
+            const bool inside = x >= ox && y >= oy && fx < MW_SCREEN_W && fy < MW_SCREEN_H;
+            const uint32_t want = inside ? Want[frame[size_t(fy) * MW_SCREEN_W + size_t(fx)]] : 0;
+            const uint32_t got = shown[size_t(y) * size_t(w) + size_t(x)];
+            if (got != want) {
+                char s[96];
+                std::snprintf(s, sizeof s, "window (%d, %d): %06X, not %06X", x, y, unsigned(got), unsigned(want));
+                return s;
+            }
+        }
+    return "";
+}
+} // namespace xwin
+
+TEST(SdlBackend, AnXWindowHoldsTheWholeFrameAfterEachKindOfChange)
+{
+    TXvfb server;
+    // X reads back only what is on its screen: room for the doubled frame.
+    if (!server.Start("1400x1100x24"))
+        GTEST_SKIP() << "no Xvfb (apt-get install xvfb)";
+    const char* driverWas = std::getenv("SDL_VIDEODRIVER");
+    const std::string keepDriver = driverWas ? driverWas : "";
+    const char* displayWas = std::getenv("DISPLAY");
+    const std::string keepDisplay = displayWas ? displayWas : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_SDL);
+    ASSERT_EQ(Plat_Init(), 0);
+    ASSERT_EQ(Plat_OpenDisplay(), 0);
+    SDL_Window* win = SDL_GetWindowFromID(1);
+    ASSERT_NE(win, nullptr);
+
+    xwin::SetColour(0, 0, 0, 0, 0x000000);
+    xwin::SetColour(1, 0xFFFF, 0, 0, 0xFF0000);
+    xwin::SetColour(2, 0, 0x8000, 0, 0x008000);
+    xwin::SetColour(3, 0x1200, 0x3400, 0x5600, 0x123456);
+    std::memset(MW_ScreenPixels, 1, sizeof MW_ScreenPixels);
+    using xwin::Put;
+    struct TStep {
+        const char* What;
+        void (*Change)();
+    };
+    const TStep steps[] = {
+        {"the first present", [] {}},
+        {"a small block",
+         [] {
+             for (int y = 5; y < 8; ++y)
+                 for (int x = 10; x < 20; ++x) Put(x, y, 2);
+         }},
+        {"two corners far apart",
+         [] {
+             Put(0, 0, 3);
+             Put(639, 479, 3);
+         }},
+        {"rows close together at both ends of a row",
+         [] {
+             Put(0, 200, 2);
+             Put(639, 204, 2);
+             Put(320, 212, 3);
+         }},
+        {"more bands than are sent apart",
+         [] {
+             for (int y = 1; y < MW_SCREEN_H; y += 16) Put((y * 7) % MW_SCREEN_W, y, 3);
+         }},
+        {"a colour changed in the palette", [] { xwin::SetColour(1, 0, 0, 0xFFFF, 0x0000FF); }},
+        {"the whole frame",
+         [] {
+             for (int y = 0; y < MW_SCREEN_H; ++y)
+                 for (int x = 0; x < MW_SCREEN_W; ++x) Put(x, y, uint8_t((x / 8 + y / 8) % 4));
+         }},
+    };
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            Plat_Poll();
+            Plat_Present();
+            SDL_Delay(10);
+        }
+    };
+    for (const TStep& step : steps) {
+        step.Change();
+        settle();
+        int w = 0, h = 0;
+        const auto shown = xwin::Shown(win, w, h);
+        ASSERT_EQ(w, MW_SCREEN_W) << step.What;
+        ASSERT_EQ(h, MW_SCREEN_H) << step.What;
+        EXPECT_EQ(xwin::Mismatch(shown, w, h, 1, 0, 0), "") << step.What;
+    }
+
+    // A window of 1300 x 980 shows the frame at twice its size from (10, 10),
+    // black around it; a change then lands on its doubled pixels.
+    SDL_SetWindowPosition(win, 0, 0);
+    SDL_SetWindowSize(win, 1300, 980);
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    for (int i = 0; i < 100 && (w != 1300 || h != 980); ++i) {
+        settle();
+        shown = xwin::Shown(win, w, h);
+    }
+    ASSERT_EQ(w, 1300);
+    ASSERT_EQ(h, 980);
+    EXPECT_EQ(xwin::Mismatch(shown, w, h, 2, 10, 10), "") << "after the resize";
+    for (int x = 100; x < 140; ++x) Put(x, 300, 2);
+    Put(5, 470, 3);
+    settle();
+    shown = xwin::Shown(win, w, h);
+    EXPECT_EQ(xwin::Mismatch(shown, w, h, 2, 10, 10), "") << "a change at twice the size";
+
+    Plat_CloseDisplay();
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    if (keepDriver.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
+    if (keepDisplay.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", keepDisplay.c_str(), 1);
 }
 } // namespace
