@@ -14,16 +14,26 @@
 
 namespace e2e {
 
+// The round's marker for its number, in the names of the shots it takes.
+inline constexpr const char* kRoundMark = "{round}";
+
 // The run's script: the login and a new world (login), the clock stopped (so that no
 // world event's message takes a click meant for a screen), setup (from the
 // hub at the maps door), then the round `rounds` times, the counts written
-// to pools_N.txt after round N, and the end.
+// to pools_N.txt after round N, and the end. Round N's text has N in place
+// of each kRoundMark.
 inline std::string RoundsScript(const std::string& login, const std::string& setup, const std::string& round,
                                 int rounds)
 {
     std::ostringstream s;
     s << "wait 20000\n" << login << "key c\nwait 500\nkey 0\nwait 8000\n" << setup;
-    for (int n = 1; n <= rounds; ++n) s << "# round " << n << "\n" << round << "\npools pools_" << n << ".txt\n";
+    for (int n = 1; n <= rounds; ++n) {
+        std::string text = round;
+        const std::string mark = kRoundMark;
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text.replace(at, mark.size(), std::to_string(n));
+        s << "# round " << n << "\n" << text << "\npools pools_" << n << ".txt\n";
+    }
     s << "wait 500\nquit\n";
     return s.str();
 }

@@ -203,16 +203,9 @@ wait 8000
                600, GambitAtLevelTwo(), {"/s", "/p2"});
 }
 
-// The Gambit's intrusion. An advisor's computer opens only once a game day,
-// and a run of the clock brings world events that take scripted clicks; so
-// the world is saved before the first intrusion and loaded again at the start
-// of every round, which gives the mark of the last intrusion back as well.
-// Each round: the load in the system sector, out and over to the advisors'
-// door, the office, a click beside the waiting advisor into his computer's
-// room and its exit at once, out of the office and back to the system door.
-TEST_F(LongSession, TheGambitsIntrusion)
-{
-    PlayRounds(PansRight(3) + R"(click 320 290
+namespace {
+// From the system door: the world saved into slot 1 as "Gambit", out.
+const char* const kSaveAsGambit = R"(click 320 290
 wait 8000
 click 164 194
 wait 3000
@@ -230,8 +223,9 @@ click 611 454
 wait 2000
 click 611 454
 wait 8000
-)",
-               R"(click 320 290
+)";
+// From the system door: slot 1 loaded, out.
+const char* const kLoadSlotOne = R"(click 320 290
 wait 8000
 click 164 154
 wait 3000
@@ -243,7 +237,19 @@ click 611 454
 wait 2000
 click 611 454
 wait 8000
-click 30 300
+)";
+} // namespace
+
+// The Gambit's intrusion. An advisor's computer opens only once a game day,
+// and a run of the clock brings world events that take scripted clicks; so
+// the world is saved before the first intrusion and loaded again at the start
+// of every round, which gives the mark of the last intrusion back as well.
+// Each round: the load in the system sector, out and over to the advisors'
+// door, the office, a click beside the waiting advisor into his computer's
+// room and its exit at once, out of the office and back to the system door.
+TEST_F(LongSession, TheGambitsIntrusion)
+{
+    PlayRounds(PansRight(3) + kSaveAsGambit, std::string(kLoadSlotOne) + R"(click 30 300
 wait 8000
 click 30 300
 wait 8000
@@ -269,4 +275,132 @@ click 610 300
 wait 8000
 )",
                900, GambitAtLevelTwo(), {"/s", "/p2"});
+}
+
+namespace {
+// From the maps door, in a Gambit at level two: the maps, the clock at an
+// hour a second until the first clue drop of the traitor's case has come
+// (within the first game day), its T.R.A.C.E. alert answered with a click on
+// the empty spot below the map, the tracer's remark on the run's first alert
+// and the two windows of his first message closed the same way, the clock
+// stopped at once; out to the maps door.
+const char* const kPastTheFirstClue = R"(click 320 290
+wait 8000
+key c
+wait 500
+key 1
+wait 40000
+click 300 400
+wait 3000
+click 300 400
+wait 3000
+click 300 400
+wait 3000
+click 300 400
+wait 300
+key c
+wait 500
+key 0
+wait 6000
+click 590 440
+wait 8000
+)";
+
+// Round N's shot NAME_N.png of the run.
+std::vector<uint8_t> RoundShot(const fs::path& shots, const char* name, int round)
+{
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels = ReadPng(shots / (std::string(name) + "_" + std::to_string(round) + ".png"), &w, &h);
+    return w == 640 && h == 480 ? pixels : std::vector<uint8_t>{};
+}
+} // namespace
+
+// The Gambit's surveillance report, its first clue in: the investigation
+// folder's tracer menu (no target found yet: the report is its only item),
+// the report of the case, the report's next case (the only one again), its
+// exit back to the menu, and the menu's exit (the menu puts the pointer on
+// it), out; the pan passes the advisors' door. Each round the report stood
+// over the maps and its exits left them as they were.
+TEST_F(LongSession, TheGambitsSurveillanceReport)
+{
+    PlayRounds(kPastTheFirstClue, std::string(R"(click 320 290
+wait 8000
+move 598 289
+wait 500
+shot maps_{round}.png
+click 598 289
+wait 3000
+click 183 233
+wait 3000
+shot report_{round}.png
+click 343 355
+wait 2000
+click 162 353
+wait 2000
+press
+wait 100
+release
+wait 2000
+shot closed_{round}.png
+click 590 440
+wait 8000
+)") + kPanAndBack,
+               600, GambitAtLevelTwo(), {"/s", "/p2"});
+    for (int n = 1; n <= kRounds; ++n) {
+        const auto maps = RoundShot(shots_, "maps", n), report = RoundShot(shots_, "report", n),
+                   closed = RoundShot(shots_, "closed", n);
+        ASSERT_FALSE(maps.empty() || report.empty() || closed.empty()) << "round " << n;
+        // The report's window, 400 x 280 at (120, 100), and the menu under it.
+        EXPECT_GT(Differ(maps, report, 640, 120, 100, 520, 380), 400 * 280 / 3) << "round " << n;
+        EXPECT_EQ(Differ(maps, closed, 640, 100, 80, 540, 400), 0) << "round " << n;
+    }
+}
+
+// The Gambit's clue drops and their T.R.A.C.E. alerts, which come only as
+// the game clock runs. The world is saved once the first clue is in (so
+// that no round gets the first alert's remark or the tracer's first
+// message, both once a run or once a player) and loaded again every round:
+// each round the maps, the clock at an hour a second until the case's
+// second drop has come (about twenty game hours; the alert holds the clock
+// until it is answered), the alert answered and the clock stopped at once,
+// out, over to the system door. Each round the alert stood over the maps
+// and its answer left them as they were.
+TEST_F(LongSession, TheGambitsClueDropAlerts)
+{
+    PlayRounds(std::string(kPastTheFirstClue) + PansRight(3) + kSaveAsGambit,
+               std::string(kLoadSlotOne) + R"(click 30 300
+wait 8000
+click 30 300
+wait 8000
+click 30 300
+wait 8000
+click 320 290
+wait 8000
+move 300 400
+wait 500
+shot maps_{round}.png
+key c
+wait 500
+key 1
+wait 50000
+shot alert_{round}.png
+click 300 400
+wait 300
+key c
+wait 500
+key 0
+wait 6000
+shot answered_{round}.png
+click 590 440
+wait 8000
+)" + PansRight(3),
+               900, GambitAtLevelTwo(), {"/s", "/p2"});
+    for (int n = 1; n <= kRounds; ++n) {
+        const auto maps = RoundShot(shots_, "maps", n), alert = RoundShot(shots_, "alert", n),
+                   answered = RoundShot(shots_, "answered", n);
+        ASSERT_FALSE(maps.empty() || alert.empty() || answered.empty()) << "round " << n;
+        // The alert's window, 480 wide and centred, at least 120 high.
+        EXPECT_GT(Differ(maps, alert, 640, 80, 180, 560, 300), 480 * 120 / 3) << "round " << n;
+        EXPECT_EQ(Differ(maps, answered, 640, 60, 60, 580, 400), 0) << "round " << n;
+    }
 }
