@@ -317,8 +317,8 @@ std::vector<uint8_t> RoundShot(const fs::path& shots, const char* name, int roun
 
 // The Gambit's surveillance report, its first clue in: the investigation
 // folder's tracer menu (no target found yet: the report is its only item),
-// the report of the case, the report's next case (the only one again), its
-// exit back to the menu, and the menu's exit (the menu puts the pointer on
+// the report of the case, the report's next and previous case (the only one
+// again), its exit back to the menu, and the menu's exit (the menu puts the pointer on
 // it), out; the pan passes the advisors' door. Each round the report stood
 // over the maps and its exits left them as they were.
 TEST_F(LongSession, TheGambitsSurveillanceReport)
@@ -334,6 +334,8 @@ click 183 233
 wait 3000
 shot report_{round}.png
 click 343 355
+wait 2000
+click 304 355
 wait 2000
 click 162 353
 wait 2000
