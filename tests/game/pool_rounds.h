@@ -38,17 +38,23 @@ inline std::string RoundsScript(const std::string& login, const std::string& set
     return s.str();
 }
 
-// The counts written after round n; empty when the run never got there.
-inline std::map<std::string, long> PoolCountsAfter(const fs::path& shots, int round)
+// The counts a "pools" command wrote to the file; empty when it never ran.
+inline std::map<std::string, long> PoolCounts(const fs::path& file)
 {
     std::map<std::string, long> counts;
-    std::ifstream in(shots / ("pools_" + std::to_string(round) + ".txt"));
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         const size_t sp = line.rfind(' ');
         if (sp != std::string::npos) counts[line.substr(0, sp)] = std::stol(line.substr(sp + 1));
     }
     return counts;
+}
+
+// The counts written after round n; empty when the run never got there.
+inline std::map<std::string, long> PoolCountsAfter(const fs::path& shots, int round)
+{
+    return PoolCounts(shots / ("pools_" + std::to_string(round) + ".txt"));
 }
 
 // Every pool whose count after a later round differs from the first

@@ -361,7 +361,8 @@ wait 8000
 // The Gambit's clue drops and their T.R.A.C.E. alerts, which come only as
 // the game clock runs. The world is saved once the first clue is in (so
 // that no round gets the first alert's remark or the tracer's first
-// message, both once a run or once a player) and loaded again every round:
+// message, both once a run or once a player; what they take is counted
+// before and after them at the maps door) and loaded again every round:
 // each round the maps, the clock at an hour a second until the case's
 // second drop has come (about twenty game hours; the alert holds the clock
 // until it is answered), the alert answered and the clock stopped at once,
@@ -369,7 +370,8 @@ wait 8000
 // and its answer left them as they were.
 TEST_F(LongSession, TheGambitsClueDropAlerts)
 {
-    PlayRounds(std::string(kPastTheFirstClue) + PansRight(3) + kSaveAsGambit,
+    PlayRounds(std::string("pools before_clue.txt\n") + kPastTheFirstClue + "pools after_clue.txt\n" + PansRight(3) +
+                   kSaveAsGambit,
                std::string(kLoadSlotOne) + R"(click 30 300
 wait 8000
 click 30 300
@@ -397,6 +399,9 @@ click 590 440
 wait 8000
 )" + PansRight(3),
                900, GambitAtLevelTwo(), {"/s", "/p2"});
+    const auto before = PoolCounts(shots_ / "before_clue.txt");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(PoolCounts(shots_ / "after_clue.txt"), before);
     for (int n = 1; n <= kRounds; ++n) {
         const auto maps = RoundShot(shots_, "maps", n), alert = RoundShot(shots_, "alert", n),
                    answered = RoundShot(shots_, "answered", n);
