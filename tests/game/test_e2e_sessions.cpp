@@ -11,13 +11,16 @@ using namespace e2e;
 namespace {
 // From a sector's door: a pan left and one right, back at the door.
 const char* const kPanAndBack = "click 30 300\nwait 8000\nclick 610 300\nwait 8000\n";
-// From the maps door: n pans right.
-std::string PansRight(int n)
+// From a door: n pans by the screen's edge that the click is on.
+std::string Pans(const char* click, int n)
 {
     std::string s;
-    for (int i = 0; i < n; ++i) s += "click 610 300\nwait 8000\n";
+    for (int i = 0; i < n; ++i) s += std::string(click) + "\nwait 8000\n";
     return s;
 }
+// From the maps door: n pans right.
+std::string PansRight(int n) { return Pans("click 610 300", n); }
+std::string PansLeft(int n) { return Pans("click 30 300", n); }
 } // namespace
 
 // From the maps door: the view left last (the regional one after the first
@@ -278,13 +281,16 @@ wait 8000
 }
 
 namespace {
+// An alert or a window of the tracer's answered by a click on the empty spot
+// below the map, and the clock stopped at once.
+const char* const kAnswerAndStopTheClock = "click 300 400\nwait 300\nkey c\nwait 500\nkey 0\nwait 6000\n";
 // From the maps door, in a Gambit at level two: the maps, the clock at an
 // hour a second until the first clue drop of the traitor's case has come
 // (within the first game day), its T.R.A.C.E. alert answered with a click on
 // the empty spot below the map, the tracer's remark on the run's first alert
 // and the two windows of his first message closed the same way, the clock
 // stopped at once; out to the maps door.
-const char* const kPastTheFirstClue = R"(click 320 290
+const std::string kPastTheFirstClue = std::string(R"(click 320 290
 wait 8000
 key c
 wait 500
@@ -296,22 +302,34 @@ click 300 400
 wait 3000
 click 300 400
 wait 3000
-click 300 400
-wait 300
-key c
-wait 500
-key 0
-wait 6000
-click 590 440
-wait 8000
-)";
+)") + kAnswerAndStopTheClock + "click 590 440\nwait 8000\n";
+
+struct TRect {
+    int X0, Y0, X1, Y1;
+};
 
 // Round N's shot NAME_N.png of the run.
-std::vector<uint8_t> RoundShot(const fs::path& shots, const char* name, int round)
+std::vector<uint8_t> RoundShot(const fs::path& shots, const std::string& name, int round)
 {
     int w = 0, h = 0;
-    std::vector<uint8_t> pixels = ReadPng(shots / (std::string(name) + "_" + std::to_string(round) + ".png"), &w, &h);
+    std::vector<uint8_t> pixels = ReadPng(shots / (name + "_" + std::to_string(round) + ".png"), &w, &h);
     return w == 640 && h == 480 ? pixels : std::vector<uint8_t>{};
+}
+
+// In every round the window stood in the shot `over` (more than a third of
+// its rectangle differs from the shot `before`), and in the shot `after`
+// the rectangle `clear`, around it, is as it was before.
+void ExpectEachRoundsWindow(const fs::path& shots, int rounds, const std::string& before, const std::string& over,
+                            const std::string& after, TRect window, TRect clear)
+{
+    for (int n = 1; n <= rounds; ++n) {
+        const auto was = RoundShot(shots, before, n), shown = RoundShot(shots, over, n),
+                   left = RoundShot(shots, after, n);
+        ASSERT_FALSE(was.empty() || shown.empty() || left.empty()) << "round " << n;
+        const TRect& w = window;
+        EXPECT_GT(Differ(was, shown, 640, w.X0, w.Y0, w.X1, w.Y1), (w.X1 - w.X0) * (w.Y1 - w.Y0) / 3) << "round " << n;
+        EXPECT_EQ(Differ(was, left, 640, clear.X0, clear.Y0, clear.X1, clear.Y1), 0) << "round " << n;
+    }
 }
 } // namespace
 
@@ -348,14 +366,8 @@ click 590 440
 wait 8000
 )") + kPanAndBack,
                600, GambitAtLevelTwo(), {"/s", "/p2"});
-    for (int n = 1; n <= kRounds; ++n) {
-        const auto maps = RoundShot(shots_, "maps", n), report = RoundShot(shots_, "report", n),
-                   closed = RoundShot(shots_, "closed", n);
-        ASSERT_FALSE(maps.empty() || report.empty() || closed.empty()) << "round " << n;
-        // The report's window, 400 x 280 at (120, 100), and the menu under it.
-        EXPECT_GT(Differ(maps, report, 640, 120, 100, 520, 380), 400 * 280 / 3) << "round " << n;
-        EXPECT_EQ(Differ(maps, closed, 640, 100, 80, 540, 400), 0) << "round " << n;
-    }
+    // The report's window, 400 x 280 at (120, 100); the menu stood under it.
+    ExpectEachRoundsWindow(shots_, kRounds, "maps", "report", "closed", {120, 100, 520, 380}, {100, 80, 540, 400});
 }
 
 // The Gambit's clue drops and their T.R.A.C.E. alerts, which come only as
@@ -370,15 +382,8 @@ wait 8000
 // and its answer left them as they were.
 TEST_F(LongSession, TheGambitsClueDropAlerts)
 {
-    PlayRounds(std::string("pools before_clue.txt\n") + kPastTheFirstClue + "pools after_clue.txt\n" + PansRight(3) +
-                   kSaveAsGambit,
-               std::string(kLoadSlotOne) + R"(click 30 300
-wait 8000
-click 30 300
-wait 8000
-click 30 300
-wait 8000
-click 320 290
+    PlayRounds("pools before_clue.txt\n" + kPastTheFirstClue + "pools after_clue.txt\n" + PansRight(3) + kSaveAsGambit,
+               kLoadSlotOne + PansLeft(3) + R"(click 320 290
 wait 8000
 move 300 400
 wait 500
@@ -388,26 +393,11 @@ wait 500
 key 1
 wait 50000
 shot alert_{round}.png
-click 300 400
-wait 300
-key c
-wait 500
-key 0
-wait 6000
-shot answered_{round}.png
-click 590 440
-wait 8000
-)" + PansRight(3),
+)" + kAnswerAndStopTheClock + "shot answered_{round}.png\nclick 590 440\nwait 8000\n" + PansRight(3),
                900, GambitAtLevelTwo(), {"/s", "/p2"});
     const auto before = PoolCounts(shots_ / "before_clue.txt");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(PoolCounts(shots_ / "after_clue.txt"), before);
-    for (int n = 1; n <= kRounds; ++n) {
-        const auto maps = RoundShot(shots_, "maps", n), alert = RoundShot(shots_, "alert", n),
-                   answered = RoundShot(shots_, "answered", n);
-        ASSERT_FALSE(maps.empty() || alert.empty() || answered.empty()) << "round " << n;
-        // The alert's window, 480 wide and centred, at least 120 high.
-        EXPECT_GT(Differ(maps, alert, 640, 80, 180, 560, 300), 480 * 120 / 3) << "round " << n;
-        EXPECT_EQ(Differ(maps, answered, 640, 60, 60, 580, 400), 0) << "round " << n;
-    }
+    // The alert's window, 480 wide and centred, at least 120 high.
+    ExpectEachRoundsWindow(shots_, kRounds, "maps", "alert", "answered", {80, 180, 560, 300}, {60, 60, 580, 400});
 }
