@@ -127,6 +127,16 @@ inline std::vector<uint8_t> ReadPng(const fs::path& p, int* w, int* h)
     return pixels;
 }
 
+// Pixels of the rectangle (x0, y0)..(x1, y1), right and bottom edges left
+// out, that differ between two RGBA shots w pixels wide.
+inline int Differ(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += std::memcmp(&a[size_t(y * w + x) * 4], &b[size_t(y * w + x) * 4], 3) != 0;
+    return n;
+}
+
 // "" when the shot matches the golden picture of that name (VV_UPDATE_GOLDEN=1
 // makes the shot the golden picture).
 inline std::string CompareShot(const fs::path& shot, const std::string& name)

@@ -14,31 +14,47 @@
 
 namespace e2e {
 
+// The round's marker for its number, in the names of the shots it takes.
+inline constexpr const char* kRoundMark = "{round}";
+
 // The run's script: the login and a new world (login), the clock stopped (so that no
 // world event's message takes a click meant for a screen), setup (from the
 // hub at the maps door), then the round `rounds` times, the counts written
-// to pools_N.txt after round N, and the end.
+// to pools_N.txt after round N, and the end. Round N's text has N in place
+// of each kRoundMark.
 inline std::string RoundsScript(const std::string& login, const std::string& setup, const std::string& round,
                                 int rounds)
 {
     std::ostringstream s;
     s << "wait 20000\n" << login << "key c\nwait 500\nkey 0\nwait 8000\n" << setup;
-    for (int n = 1; n <= rounds; ++n) s << "# round " << n << "\n" << round << "\npools pools_" << n << ".txt\n";
+    for (int n = 1; n <= rounds; ++n) {
+        std::string text = round;
+        const std::string mark = kRoundMark;
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text.replace(at, mark.size(), std::to_string(n));
+        s << "# round " << n << "\n" << text << "\npools pools_" << n << ".txt\n";
+    }
     s << "wait 500\nquit\n";
     return s.str();
 }
 
-// The counts written after round n; empty when the run never got there.
-inline std::map<std::string, long> PoolCountsAfter(const fs::path& shots, int round)
+// The counts a "pools" command wrote to the file; empty when it never ran.
+inline std::map<std::string, long> PoolCounts(const fs::path& file)
 {
     std::map<std::string, long> counts;
-    std::ifstream in(shots / ("pools_" + std::to_string(round) + ".txt"));
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         const size_t sp = line.rfind(' ');
         if (sp != std::string::npos) counts[line.substr(0, sp)] = std::stol(line.substr(sp + 1));
     }
     return counts;
+}
+
+// The counts written after round n; empty when the run never got there.
+inline std::map<std::string, long> PoolCountsAfter(const fs::path& shots, int round)
+{
+    return PoolCounts(shots / ("pools_" + std::to_string(round) + ".txt"));
 }
 
 // Every pool whose count after a later round differs from the first

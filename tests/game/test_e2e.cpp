@@ -155,17 +155,6 @@ quit
     EXPECT_EQ(CompareShot(shots_ / "start.png", "e2e_start"), "");
 }
 
-namespace {
-// Pixels of a rectangle that differ between two shots of one size.
-int DifferIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += std::memcmp(&a[size_t(y * w + x) * 4], &b[size_t(y * w + x) * 4], 3) != 0;
-    return n;
-}
-} // namespace
-
 // Enter accepts the login as its line says; the save page's text box of a
 // free slot empties when clicked; "Load New World" from the game-over menu
 // and the hub's door into the maps light only the maps' jump point.
@@ -234,9 +223,9 @@ quit
     std::vector<uint8_t> again = ReadPng(shots_ / "again.png", &w, &h);
     for (const auto* shot : {&slot, &box, &maps, &again}) ASSERT_EQ(shot->size(), size_t(640 * 480 * 4));
     // The box's inside (114,264, 272 x 20) lost its "< empty >".
-    EXPECT_GT(DifferIn(slot, box, w, 116, 266, 384, 282), 20);
+    EXPECT_GT(Differ(slot, box, w, 116, 266, 384, 282), 20);
     // The jump bar after the new world is the one of the first visit: the
     // maps' point lit, the system's not.
-    EXPECT_EQ(DifferIn(maps, again, w, 520, 10, 625, 122), 0);
+    EXPECT_EQ(Differ(maps, again, w, 520, 10, 625, 122), 0);
     EXPECT_EQ(CompareShot(shots_ / "again.png", "e2e_newworld_maps"), "");
 }

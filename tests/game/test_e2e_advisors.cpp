@@ -97,18 +97,6 @@ quit
     EXPECT_GT(lit, w * h / 4);
 }
 
-namespace {
-// Pixels of a rectangle that differ between two shots of one size.
-int Differ(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += std::memcmp(&a[size_t(y * w + x) * 4], &b[size_t(y * w + x) * 4], 3) != 0;
-    return n;
-}
-} // namespace
-
 // In Cabinet Wars the advisor waits in his office to be clicked: no menu,
 // the pointer over him takes the office's own shape; a click greets him
 // and brings the menu with the status and Top Secret entries the

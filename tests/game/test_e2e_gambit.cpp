@@ -30,15 +30,6 @@ std::vector<TQueueRec> ReadQueue(const fs::path& p)
     return v;
 }
 
-// Pixels of a rectangle that differ between two shots of one size.
-int Differ(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += std::memcmp(&a[size_t(y * w + x) * 4], &b[size_t(y * w + x) * 4], 3) != 0;
-    return n;
-}
-
 // The save into slot 1 from the system door's screen, then out.
 const char* const kSaveAsGambit = R"(
 click 164 194

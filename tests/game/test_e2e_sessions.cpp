@@ -11,13 +11,16 @@ using namespace e2e;
 namespace {
 // From a sector's door: a pan left and one right, back at the door.
 const char* const kPanAndBack = "click 30 300\nwait 8000\nclick 610 300\nwait 8000\n";
-// From the maps door: n pans right.
-std::string PansRight(int n)
+// From a door: n pans by the screen's edge that the click is on.
+std::string Pans(const char* click, int n)
 {
     std::string s;
-    for (int i = 0; i < n; ++i) s += "click 610 300\nwait 8000\n";
+    for (int i = 0; i < n; ++i) s += std::string(click) + "\nwait 8000\n";
     return s;
 }
+// From the maps door: n pans right.
+std::string PansRight(int n) { return Pans("click 610 300", n); }
+std::string PansLeft(int n) { return Pans("click 30 300", n); }
 } // namespace
 
 // From the maps door: the view left last (the regional one after the first
@@ -203,16 +206,9 @@ wait 8000
                600, GambitAtLevelTwo(), {"/s", "/p2"});
 }
 
-// The Gambit's intrusion. An advisor's computer opens only once a game day,
-// and a run of the clock brings world events that take scripted clicks; so
-// the world is saved before the first intrusion and loaded again at the start
-// of every round, which gives the mark of the last intrusion back as well.
-// Each round: the load in the system sector, out and over to the advisors'
-// door, the office, a click beside the waiting advisor into his computer's
-// room and its exit at once, out of the office and back to the system door.
-TEST_F(LongSession, TheGambitsIntrusion)
-{
-    PlayRounds(PansRight(3) + R"(click 320 290
+namespace {
+// From the system door: the world saved into slot 1 as "Gambit", out.
+const char* const kSaveAsGambit = R"(click 320 290
 wait 8000
 click 164 194
 wait 3000
@@ -230,8 +226,9 @@ click 611 454
 wait 2000
 click 611 454
 wait 8000
-)",
-               R"(click 320 290
+)";
+// From the system door: slot 1 loaded, out.
+const char* const kLoadSlotOne = R"(click 320 290
 wait 8000
 click 164 154
 wait 3000
@@ -243,7 +240,19 @@ click 611 454
 wait 2000
 click 611 454
 wait 8000
-click 30 300
+)";
+} // namespace
+
+// The Gambit's intrusion. An advisor's computer opens only once a game day,
+// and a run of the clock brings world events that take scripted clicks; so
+// the world is saved before the first intrusion and loaded again at the start
+// of every round, which gives the mark of the last intrusion back as well.
+// Each round: the load in the system sector, out and over to the advisors'
+// door, the office, a click beside the waiting advisor into his computer's
+// room and its exit at once, out of the office and back to the system door.
+TEST_F(LongSession, TheGambitsIntrusion)
+{
+    PlayRounds(PansRight(3) + kSaveAsGambit, std::string(kLoadSlotOne) + R"(click 30 300
 wait 8000
 click 30 300
 wait 8000
@@ -269,4 +278,126 @@ click 610 300
 wait 8000
 )",
                900, GambitAtLevelTwo(), {"/s", "/p2"});
+}
+
+namespace {
+// An alert or a window of the tracer's answered by a click on the empty spot
+// below the map, and the clock stopped at once.
+const char* const kAnswerAndStopTheClock = "click 300 400\nwait 300\nkey c\nwait 500\nkey 0\nwait 6000\n";
+// From the maps door, in a Gambit at level two: the maps, the clock at an
+// hour a second until the first clue drop of the traitor's case has come
+// (within the first game day), its T.R.A.C.E. alert answered with a click on
+// the empty spot below the map, the tracer's remark on the run's first alert
+// and the two windows of his first message closed the same way, the clock
+// stopped at once; out to the maps door.
+const std::string kPastTheFirstClue = std::string(R"(click 320 290
+wait 8000
+key c
+wait 500
+key 1
+wait 40000
+click 300 400
+wait 3000
+click 300 400
+wait 3000
+click 300 400
+wait 3000
+)") + kAnswerAndStopTheClock + "click 590 440\nwait 8000\n";
+
+struct TRect {
+    int X0, Y0, X1, Y1;
+};
+
+// Round N's shot NAME_N.png of the run.
+std::vector<uint8_t> RoundShot(const fs::path& shots, const std::string& name, int round)
+{
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels = ReadPng(shots / (name + "_" + std::to_string(round) + ".png"), &w, &h);
+    return w == 640 && h == 480 ? pixels : std::vector<uint8_t>{};
+}
+
+// In every round the window stood in the shot `over` (more than a third of
+// its rectangle differs from the shot `before`), and in the shot `after`
+// the rectangle `clear`, around it, is as it was before.
+void ExpectEachRoundsWindow(const fs::path& shots, int rounds, const std::string& before, const std::string& over,
+                            const std::string& after, TRect window, TRect clear)
+{
+    for (int n = 1; n <= rounds; ++n) {
+        const auto was = RoundShot(shots, before, n), shown = RoundShot(shots, over, n),
+                   left = RoundShot(shots, after, n);
+        ASSERT_FALSE(was.empty() || shown.empty() || left.empty()) << "round " << n;
+        const TRect& w = window;
+        EXPECT_GT(Differ(was, shown, 640, w.X0, w.Y0, w.X1, w.Y1), (w.X1 - w.X0) * (w.Y1 - w.Y0) / 3) << "round " << n;
+        EXPECT_EQ(Differ(was, left, 640, clear.X0, clear.Y0, clear.X1, clear.Y1), 0) << "round " << n;
+    }
+}
+} // namespace
+
+// The Gambit's surveillance report, its first clue in: the investigation
+// folder's tracer menu (no target found yet: the report is its only item),
+// the report of the case, the report's next and previous case (the only one
+// again), its exit back to the menu, and the menu's exit (the menu puts the pointer on
+// it), out; the pan passes the advisors' door. Each round the report stood
+// over the maps and its exits left them as they were.
+TEST_F(LongSession, TheGambitsSurveillanceReport)
+{
+    PlayRounds(kPastTheFirstClue, std::string(R"(click 320 290
+wait 8000
+move 598 289
+wait 500
+shot maps_{round}.png
+click 598 289
+wait 3000
+click 183 233
+wait 3000
+shot report_{round}.png
+click 343 355
+wait 2000
+click 304 355
+wait 2000
+click 162 353
+wait 2000
+press
+wait 100
+release
+wait 2000
+shot closed_{round}.png
+click 590 440
+wait 8000
+)") + kPanAndBack,
+               600, GambitAtLevelTwo(), {"/s", "/p2"});
+    // The report's window, 400 x 280 at (120, 100); the menu stood under it.
+    ExpectEachRoundsWindow(shots_, kRounds, "maps", "report", "closed", {120, 100, 520, 380}, {100, 80, 540, 400});
+}
+
+// The Gambit's clue drops and their T.R.A.C.E. alerts, which come only as
+// the game clock runs. The world is saved once the first clue is in (so
+// that no round gets the first alert's remark or the tracer's first
+// message, both once a run or once a player; what they take is counted
+// before and after them at the maps door) and loaded again every round:
+// each round the maps, the clock at an hour a second until the case's
+// second drop has come (about twenty game hours; the alert holds the clock
+// until it is answered), the alert answered and the clock stopped at once,
+// out, over to the system door. Each round the alert stood over the maps
+// and its answer left them as they were.
+TEST_F(LongSession, TheGambitsClueDropAlerts)
+{
+    PlayRounds("pools before_clue.txt\n" + kPastTheFirstClue + "pools after_clue.txt\n" + PansRight(3) + kSaveAsGambit,
+               kLoadSlotOne + PansLeft(3) + R"(click 320 290
+wait 8000
+move 300 400
+wait 500
+shot maps_{round}.png
+key c
+wait 500
+key 1
+wait 50000
+shot alert_{round}.png
+)" + kAnswerAndStopTheClock + "shot answered_{round}.png\nclick 590 440\nwait 8000\n" + PansRight(3),
+               900, GambitAtLevelTwo(), {"/s", "/p2"});
+    const auto before = PoolCounts(shots_ / "before_clue.txt");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(PoolCounts(shots_ / "after_clue.txt"), before);
+    // The alert's window, 480 wide and centred, at least 120 high.
+    ExpectEachRoundsWindow(shots_, kRounds, "maps", "alert", "answered", {80, 180, 560, 300}, {60, 60, 580, 400});
 }
