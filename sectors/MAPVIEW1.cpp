@@ -157,8 +157,8 @@ void PaintFalloutShades()
 
 void ReleaseHighlightAreas()
 {
-    FreeMemory(MAP_SelectedArea);
-    FreeMemory(MAP_HoverArea);
+    FreeScreenArea(MAP_SelectedArea);
+    FreeScreenArea(MAP_HoverArea);
     MAP_SelectedArea = nullptr;
     MAP_HoverArea = nullptr;
 }

@@ -465,8 +465,8 @@ void LocateOnMap(int16_t country)
         if (overlay) PaintCountry(old, MAP_CountryColour[old]);
         else if (MAP_SelectedArea) RestoreCountryArea(old, MAP_SelectedArea);
     }
-    FreeMemory(MAP_SelectedArea);
-    FreeMemory(MAP_HoverArea);
+    FreeScreenArea(MAP_SelectedArea);
+    FreeScreenArea(MAP_HoverArea);
     MAP_SelectedArea = MAP_HoverArea = nullptr;
     GameState.HoverCountry = GameState.PointerCountry = -1;
     const int16_t oldRegion = GameState.CurrentRegion;

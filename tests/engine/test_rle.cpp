@@ -5,7 +5,9 @@
 #include <malloc.h>
 #include <vector>
 
+#include "engine/INTRFAC5.h"
 #include "gui_fixture.h"
+#include "platform/pools.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ TEST_F(Rle, CaptureDrawAndSaveUnderRoundTrip)
     RestoreUnderImage(img, 100, 100, under);
     for (int y = 100; y < 120; ++y)
         for (int x = 100; x < 130; ++x) ASSERT_EQ(Pixel(x, y), 200);
-    std::free(under);
+    FreeScreenArea(under);
 
     // Partly off the screen: what lies outside is dropped.
     uint8_t corner = Pixel(1, 1);
@@ -185,8 +187,39 @@ TEST_F(Rle, SaveUnderTakesNoMoreThanTheImageCovers)
     RestoreUnderImage(img[0], 2, 2, under);
     for (int y = 2; y < 4; ++y)
         for (int x = 2; x < 5; ++x) EXPECT_EQ(Pixel(x, y), 4) << x << "," << y;
-    std::free(under);
+    FreeScreenArea(under);
     FreeImage(img[0]);
+}
+
+// What the "saved screen areas" pool has out; 0 until it is listed.
+int32_t SavedScreenAreas()
+{
+    for (const auto& [name, n] : PoolCounts())
+        if (name == "saved screen areas") return n;
+    return 0;
+}
+
+TEST_F(Rle, SavedScreenAreasAreCountedUntilFreed)
+{
+    const int32_t before = SavedScreenAreas();
+    const TRect16 r{10, 10, 49, 29};
+    void* area = NewScreenArea(RectImageBytes(&r));
+    ASSERT_NE(area, nullptr);
+    Paint(0, 0, 8, 8, 5);
+    TRleImage* img = CaptureRleImage(0, 0, 8, 8, -1);
+    ASSERT_NE(img, nullptr);
+    uint8_t* under = SaveUnderImage(img, 100, 100);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(SavedScreenAreas(), before + 2);
+
+    FreeScreenArea(under);
+    FreeScreenArea(area);
+    EXPECT_EQ(SavedScreenAreas(), before);
+    FreeScreenArea(nullptr);
+    EXPECT_EQ(SavedScreenAreas(), before) << "freeing nothing gives nothing back";
+    EXPECT_EQ(NewScreenArea(-1), nullptr);
+    EXPECT_EQ(SavedScreenAreas(), before) << "a refused area is not counted";
+    FreeImage(img);
 }
 
 TEST_F(Rle, ScreenSaveFileRoundTrip)

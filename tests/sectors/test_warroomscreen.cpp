@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/TEXTBOX.h"
-#include "engine/lowlevel.h"
+#include "engine/INTRFAC5.h"
 #include "platform/dos.h"
 #include "sectors/CFILL.h"
 #include "sectors/LEGENDS1.h"
@@ -81,8 +81,8 @@ protected:
         g_watch = nullptr;
         WarRoomScreen_CLOSE();
         ReleaseLegendSaves();
-        FreeMemory(MAP_SelectedArea);
-        FreeMemory(MAP_HoverArea);
+        FreeScreenArea(MAP_SelectedArea);
+        FreeScreenArea(MAP_HoverArea);
         MAP_SelectedArea = MAP_HoverArea = nullptr;
         GameState.ScreenCode = 0;
         GameState.LegendMode = 0;
