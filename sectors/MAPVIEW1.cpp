@@ -155,6 +155,8 @@ void PaintFalloutShades()
         if (uint8_t shade = FalloutShade(WORLD_Fallout[c])) PaintCountry(c, shade);
 }
 
+} // namespace
+
 void ReleaseHighlightAreas()
 {
     FreeScreenArea(MAP_SelectedArea);
@@ -162,6 +164,8 @@ void ReleaseHighlightAreas()
     MAP_SelectedArea = nullptr;
     MAP_HoverArea = nullptr;
 }
+
+namespace {
 
 // The two highlight areas taken anew under the selected and the hovered
 // country (none while the overlay shows the mode's colours).

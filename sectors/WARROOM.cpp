@@ -671,9 +671,7 @@ void ShowWarMap(int16_t map)
 {
     LoadMap(map, 0);
     if (WAR_FilterOn) ShowChosenFilter();
-    FreeScreenArea(MAP_SelectedArea);
-    FreeScreenArea(MAP_HoverArea);
-    MAP_SelectedArea = MAP_HoverArea = nullptr;
+    ReleaseHighlightAreas();
     const int16_t c = GameState.CurrentCountry;
     if (c < 0 || c >= NUM_COUNTRIES) return;
     if (!WAR_FilterOn) MAP_SelectedArea = SaveCountryArea(c);
@@ -903,6 +901,7 @@ void WarRoomScreen_CLOSE()
             slot = 255;
         }
     FreeMap();
+    ReleaseHighlightAreas();
     FreeScreenArea(WAR_FilterSave);
     WAR_FilterSave = nullptr;
     SetWarFilter(0, 0);

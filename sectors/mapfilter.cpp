@@ -169,9 +169,7 @@ void FilterToggle(TControl*)
         SetGroupState(MAP_FilterModeGroup, CS_NORMAL);
         SetButtonState(MAP_TargetsButton, VRELL_State.Active ? CS_NORMAL : CS_HIDDEN);
         SetButtonState(MAP_OverlayButton, CS_HIDDEN);
-        FreeScreenArea(MAP_SelectedArea);
-        FreeScreenArea(MAP_HoverArea);
-        MAP_SelectedArea = MAP_HoverArea = nullptr;
+        ReleaseHighlightAreas();
         const TRect16 all = MapAndLegendArea();
         PutBackAndRelease(CurLegendSave[0], all);
         Release(CurLegendSave[1]);

@@ -191,17 +191,9 @@ TEST_F(Rle, SaveUnderTakesNoMoreThanTheImageCovers)
     FreeImage(img[0]);
 }
 
-// What the "saved screen areas" pool has out; 0 until it is listed.
-int32_t SavedScreenAreas()
-{
-    for (const auto& [name, n] : PoolCounts())
-        if (name == "saved screen areas") return n;
-    return 0;
-}
-
 TEST_F(Rle, SavedScreenAreasAreCountedUntilFreed)
 {
-    const int32_t before = SavedScreenAreas();
+    const int32_t before = PoolInUse("saved screen areas");
     const TRect16 r{10, 10, 49, 29};
     void* area = NewScreenArea(RectImageBytes(&r));
     ASSERT_NE(area, nullptr);
@@ -210,15 +202,15 @@ TEST_F(Rle, SavedScreenAreasAreCountedUntilFreed)
     ASSERT_NE(img, nullptr);
     uint8_t* under = SaveUnderImage(img, 100, 100);
     ASSERT_NE(under, nullptr);
-    EXPECT_EQ(SavedScreenAreas(), before + 2);
+    EXPECT_EQ(PoolInUse("saved screen areas"), before + 2);
 
     FreeScreenArea(under);
     FreeScreenArea(area);
-    EXPECT_EQ(SavedScreenAreas(), before);
+    EXPECT_EQ(PoolInUse("saved screen areas"), before);
     FreeScreenArea(nullptr);
-    EXPECT_EQ(SavedScreenAreas(), before) << "freeing nothing gives nothing back";
+    EXPECT_EQ(PoolInUse("saved screen areas"), before) << "freeing nothing gives nothing back";
     EXPECT_EQ(NewScreenArea(-1), nullptr);
-    EXPECT_EQ(SavedScreenAreas(), before) << "a refused area is not counted";
+    EXPECT_EQ(PoolInUse("saved screen areas"), before) << "a refused area is not counted";
     FreeImage(img);
 }
 

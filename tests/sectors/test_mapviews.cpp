@@ -48,9 +48,7 @@ protected:
     {
         FreeMap();
         ReleaseLegendSaves();
-        FreeScreenArea(MAP_SelectedArea);
-        FreeScreenArea(MAP_HoverArea);
-        MAP_SelectedArea = MAP_HoverArea = nullptr;
+        ReleaseHighlightAreas();
         FreeScreenArea(MAP_PanelSave);
         MAP_PanelSave = nullptr;
         MAP_FilterShown = MAP_FilterPanelOpen = 0;
