@@ -207,7 +207,7 @@ int FreeHotSpot(THotSpot* h)
 {
     if (!h) return -1;
     if (GUI_HoverControl == &h->Head) GUI_HoverControl = nullptr;
-    if (h->Head.Flags & CF_SAVEUNDER) FreeScreenArea(h->SavedUnder);
+    FreeScreenArea(h->SavedUnder);
     FreeImage(h->Image);
     FreeTexts(&h->Text);
     PoolGive(GUI_ControlPool);
@@ -418,7 +418,8 @@ int FreeButton(TPushButton* b)
     if (!b) return -1;
     if (GUI_HoverControl == &b->Head) GUI_HoverControl = nullptr;
     ForgetButtonLabel(b);
-    if (b->Head.Flags & CF_SAVEUNDER) FreeScreenArea(b->SavedUnder);
+    // Screens save under some controls without the flag, so it is not asked.
+    FreeScreenArea(b->SavedUnder);
     // One image may serve several states; free each only once.
     TRleImage* imgs[3] = {b->NormalImage, b->HoverImage, b->SelectedImage};
     for (int i = 0; i < 3; ++i) {

@@ -214,6 +214,26 @@ TEST_F(Rle, SavedScreenAreasAreCountedUntilFreed)
     FreeImage(img);
 }
 
+// A screen saves what lies under a button or spin without a save-under of
+// its own (pictures with see-through corners); freeing the control gives
+// that area back.
+TEST_F(Rle, AFreedControlGivesBackTheAreaSavedUnderIt)
+{
+    Paint(0, 0, 8, 8, 5);
+    const int32_t before = PoolInUse("saved screen areas");
+    TPushButton* b = NewPushButton(CS_NORMAL, 100, 100, 8, 8, CaptureRleImage(0, 0, 8, 8, -1), nullptr, nullptr);
+    TSpinArrows* sp = NewSpinArrows(CS_NORMAL, 200, 100, 8, 8, CaptureRleImage(0, 0, 8, 8, -1), nullptr, nullptr,
+                                    nullptr, 1.0, nullptr, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(sp, nullptr);
+    SaveUnderButton(b);
+    SaveUnderSpin(sp);
+    ASSERT_EQ(PoolInUse("saved screen areas"), before + 2);
+    FreeButton(b);
+    FreeSpinArrows(sp);
+    EXPECT_EQ(PoolInUse("saved screen areas"), before);
+}
+
 TEST_F(Rle, ScreenSaveFileRoundTrip)
 {
     Paint(10, 10, 60, 40, 33);
