@@ -728,7 +728,7 @@ static TRect16 g_labelRect = kReportButtonRect;
 
 static void* SaveArea(const TRect16& r, const char* marker)
 {
-    void* block = std::malloc(size_t(RectImageBytes(&r)));
+    void* block = NewScreenArea(RectImageBytes(&r));
     if (!block) OopsExit(marker);
     SaveRectImage(&r, block);
     return block;
@@ -772,8 +772,8 @@ void HardData()
         if (g_savedWindowArea) RestoreRectImage(&kReportWindowRect, g_savedWindowArea);
         if (g_savedButtonArea) RestoreRectImage(&g_labelRect, g_savedButtonArea);
         ShowCursor();
-        std::free(g_savedWindowArea);
-        std::free(g_savedButtonArea);
+        FreeScreenArea(g_savedWindowArea);
+        FreeScreenArea(g_savedButtonArea);
         g_savedWindowArea = g_savedButtonArea = nullptr;
         SetButtonState(ADV_StaffReportButton, CS_HIDDEN);
     }

@@ -8,7 +8,9 @@
 
 #include "platform/dos.h"
 #include "engine/VEXILGUI.h"
+#include "engine/lowlevel.h"
 #include "platform/mw.h"
+#include "platform/pools.h"
 
 // ---- number formats ----------------------------------------------------------------
 
@@ -209,6 +211,23 @@ void SaveRectImage(const TRect16* r, void* buffer)
 void RestoreRectImage(const TRect16* r, const void* buffer)
 {
     MW_PutImage(buffer, r->Left, r->Top);
+}
+
+// A screen that keeps what it saved after it has closed shows here.
+static TPoolCount g_screenAreaPool = {"saved screen areas", 0, false};
+
+void* NewScreenArea(int32_t bytes)
+{
+    if (bytes < 0) return nullptr;
+    void* area = std::malloc(size_t(bytes));
+    if (area) PoolTake(g_screenAreaPool);
+    return area;
+}
+
+void FreeScreenArea(void* area)
+{
+    if (area) PoolGive(g_screenAreaPool);
+    FreeMemory(area);
 }
 
 void SetPlaneLayout(int32_t layout, void* bitmap)

@@ -23,6 +23,12 @@ void ScrollRect(const TRect16* r, int16_t dx, int16_t dy);
 int32_t RectImageBytes(const TRect16* r);
 void SaveRectImage(const TRect16* r, void* buffer);
 void RestoreRectImage(const TRect16* r, const void* buffer);
+// A block for a saved screen area (RectImageBytes of its rectangle, or the
+// pixels under a shape), counted in the "saved screen areas" pool until it
+// is freed; null without memory.
+void* NewScreenArea(int32_t bytes);
+// Frees a block of NewScreenArea; null is harmless.
+void FreeScreenArea(void* area);
 void SetPlaneLayout(int32_t layout, void* bitmap);
 
 // Reads at most 4000 bytes of a font file and makes it the current font;

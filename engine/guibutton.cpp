@@ -4,6 +4,7 @@
 
 #include "engine/VEXILGUI.h"
 #include "engine/guiprivate.h"
+#include "engine/INTRFAC5.h"
 #include "engine/lowlevel.h"
 
 // ---- shared ----------------------------------------------------------------------
@@ -119,7 +120,7 @@ THotSpot* HitHotSpot(THotSpot* h, int mode, int x, int y)
 void SaveUnderHotSpot(THotSpot* h)
 {
     if (!h) return;
-    FreeMemory(h->SavedUnder);
+    FreeScreenArea(h->SavedUnder);
     h->SavedUnder = nullptr;
     h->SavedImage = nullptr;
     if (h->Head.State == CS_SELECTED && h->Image) {
@@ -197,7 +198,7 @@ void ReleaseSaveUnder(TControl* c)
         break;
     default: return;
     }
-    FreeMemory(*saved);
+    FreeScreenArea(*saved);
     *saved = nullptr;
     *image = nullptr;
 }
@@ -206,7 +207,7 @@ int FreeHotSpot(THotSpot* h)
 {
     if (!h) return -1;
     if (GUI_HoverControl == &h->Head) GUI_HoverControl = nullptr;
-    if (h->Head.Flags & CF_SAVEUNDER) FreeMemory(h->SavedUnder);
+    FreeScreenArea(h->SavedUnder);
     FreeImage(h->Image);
     FreeTexts(&h->Text);
     PoolGive(GUI_ControlPool);
@@ -270,7 +271,7 @@ static TRleImage* ButtonImageFor(const TPushButton* b, int state)
 void SaveUnderButton(TPushButton* b)
 {
     if (!b) return;
-    FreeMemory(b->SavedUnder);
+    FreeScreenArea(b->SavedUnder);
     b->SavedUnder = nullptr;
     b->SavedImage = nullptr;
     int s = b->Head.State;
@@ -417,7 +418,8 @@ int FreeButton(TPushButton* b)
     if (!b) return -1;
     if (GUI_HoverControl == &b->Head) GUI_HoverControl = nullptr;
     ForgetButtonLabel(b);
-    if (b->Head.Flags & CF_SAVEUNDER) FreeMemory(b->SavedUnder);
+    // Screens save under some controls without the flag, so it is not asked.
+    FreeScreenArea(b->SavedUnder);
     // One image may serve several states; free each only once.
     TRleImage* imgs[3] = {b->NormalImage, b->HoverImage, b->SelectedImage};
     for (int i = 0; i < 3; ++i) {

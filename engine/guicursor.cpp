@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/VEXILGUI.h"
+#include "engine/INTRFAC5.h"
 #include "engine/lowlevel.h"
 #include "engine/sosui.h"
 
@@ -176,7 +177,7 @@ void EraseCursorFrame(TCursorFrame* f)
 {
     if (!f) return;
     if (f->Drawn && f->SavedUnder) RestoreUnderImage(f->Image, f->X, f->Y, f->SavedUnder);
-    FreeMemory(f->SavedUnder);
+    FreeScreenArea(f->SavedUnder);
     f->SavedUnder = nullptr;
     f->Drawn = 0;
 }

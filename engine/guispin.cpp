@@ -68,7 +68,7 @@ static TRleImage* SpinImageFor(const TSpinArrows* s, int state)
 void SaveUnderSpin(TSpinArrows* s)
 {
     if (!s) return;
-    FreeMemory(s->SavedUnder);
+    FreeScreenArea(s->SavedUnder);
     s->SavedUnder = nullptr;
     s->SavedImage = nullptr;
     int st = s->Head.State;
@@ -199,7 +199,7 @@ int FreeSpinArrows(TSpinArrows* s)
 {
     if (!s) return -1;
     if (GUI_HoverControl == &s->Head) GUI_HoverControl = nullptr;
-    if (s->Head.Flags & CF_SAVEUNDER) FreeMemory(s->SavedUnder);
+    FreeScreenArea(s->SavedUnder);
     TRleImage* imgs[5] = {s->NormalImage, s->UpPressedImage, s->UpHoverImage, s->DownPressedImage,
                           s->DownHoverImage};
     for (int i = 0; i < 5; ++i) {

@@ -241,7 +241,7 @@ uint8_t* SaveUnderImage(const TRleImage* image, int x, int y)
 {
     if (!image) return nullptr;
     size_t size = SavedBytes(image);
-    auto* buf = static_cast<uint8_t*>(std::malloc(size + 1));
+    auto* buf = static_cast<uint8_t*>(NewScreenArea(int32_t(size + 1)));
     if (!buf) return nullptr;
     size_t at = 0;
     auto take = [&](int px, int py, int n) {

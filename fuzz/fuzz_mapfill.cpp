@@ -4,7 +4,7 @@
 // length; the fill file and the row file follow.
 #include "fuzz/fuzz_common.h"
 
-#include "engine/lowlevel.h"
+#include "engine/INTRFAC5.h"
 #include "sectors/CFILL.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             PaintCountry(c, int16_t(c & 0xFF));
             if (void* under = SaveCountryArea(c)) {
                 RestoreCountryArea(c, under);
-                FreeMemory(under);
+                FreeScreenArea(under);
             }
         }
         for (int16_t y = -8; y < 490; y += 7)

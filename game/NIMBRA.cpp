@@ -141,7 +141,7 @@ static void UnpaintHover()
         PaintCountry(h, MAP_CountryColour[h]);
     } else {
         RestoreCountryArea(h, MAP_HoverArea);
-        std::free(MAP_HoverArea);
+        FreeScreenArea(MAP_HoverArea);
         MAP_HoverArea = nullptr;
     }
 }
@@ -194,7 +194,7 @@ void SelectOnMap(int16_t country)
         } else {
             if (MAP_SelectedArea) {
                 RestoreCountryArea(GameState.CurrentCountry, MAP_SelectedArea);
-                std::free(MAP_SelectedArea);
+                FreeScreenArea(MAP_SelectedArea);
             }
             MAP_SelectedArea = MAP_HoverArea;
         }

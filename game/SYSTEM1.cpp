@@ -158,7 +158,7 @@ void BuildSystemSectorButtons()
 
 void FreeSystemSavedArea()
 {
-    std::free(SYSTEM_SavedArea);
+    FreeScreenArea(SYSTEM_SavedArea);
     SYSTEM_SavedArea = nullptr;
 }
 
@@ -233,7 +233,7 @@ void SystemScreenOpen()
         CloseFlic(f);
     }
     FreeSystemSavedArea();
-    SYSTEM_SavedArea = std::malloc(size_t(RectImageBytes(&kSavedRect)));
+    SYSTEM_SavedArea = NewScreenArea(RectImageBytes(&kSavedRect));
     if (!SYSTEM_SavedArea)
         OopsExit("SYSTEM1:SYSTEMSCREENOPEN(0)");
     SaveRectImage(&kSavedRect, SYSTEM_SavedArea);

@@ -61,6 +61,13 @@ std::vector<std::pair<std::string, int32_t>> PoolCounts()
     return out;
 }
 
+int32_t PoolInUse(const char* name)
+{
+    for (const auto& [n, count] : PoolCounts())
+        if (n == name) return count;
+    return 0;
+}
+
 int WritePoolCounts(const char* path)
 {
     // Counted before the file is opened, so that it is not one of them.

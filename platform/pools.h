@@ -21,6 +21,9 @@ void PoolGive(TPoolCount& pool);
 // A pool whose use its owner reads from its own table when asked.
 void RegisterPoolGauge(const char* name, int32_t (*inUse)());
 
+// What is out of the named pool; 0 until it is listed.
+int32_t PoolInUse(const char* name);
+
 // Every pool with its count: the registered ones in order, then the open
 // files of the process.
 std::vector<std::pair<std::string, int32_t>> PoolCounts();

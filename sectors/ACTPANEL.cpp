@@ -291,7 +291,7 @@ void ShowModalTextBox(const char* text)
     const bool crosshair = GameState.CrosshairDrawn && GameState.CrosshairActive;
     if (crosshair) RemoveCrosshair();
     const TRect16 box{14, 153, 541, 255};
-    void* saved = std::malloc(size_t(RectImageBytes(&box)));
+    void* saved = NewScreenArea(RectImageBytes(&box));
     if (!saved) ExitProgram(573);
     TMwPortState port;
     MW_SavePortState(&port);
@@ -313,7 +313,7 @@ void ShowModalTextBox(const char* text)
     HideCursor();
     RestoreRectImage(&box, saved);
     ShowCursor();
-    std::free(saved);
+    FreeScreenArea(saved);
     if (crosshair) DrawMapCrosshair(GameState.CrosshairX, GameState.CrosshairY, 2);
 }
 

@@ -70,8 +70,8 @@ void ShowAidBudgetWindow(uint8_t saveUnder)
 {
     const int kind = KindOf(SelectedAidKind);
     if (saveUnder) {
-        std::free(AIDWIN_SavedUnder);
-        AIDWIN_SavedUnder = std::malloc(size_t(RectImageBytes(&WINDOW_AREA)));
+        FreeScreenArea(AIDWIN_SavedUnder);
+        AIDWIN_SavedUnder = NewScreenArea(RectImageBytes(&WINDOW_AREA));
         if (!AIDWIN_SavedUnder) ExitProgram(54);
         SaveRectImage(&WINDOW_AREA, AIDWIN_SavedUnder);
     }
@@ -119,7 +119,7 @@ void CloseAidBudgetWindow()
         HideCursor();
         RestoreRectImage(&WINDOW_AREA, AIDWIN_SavedUnder);
         ShowCursor();
-        std::free(AIDWIN_SavedUnder);
+        FreeScreenArea(AIDWIN_SavedUnder);
         AIDWIN_SavedUnder = nullptr;
     }
     AidBudgetShown = 0;

@@ -328,8 +328,8 @@ void BudgetScreenOpen()
         CloseFlic(f);
     }
     for (int i = 0; i < 10; ++i) {
-        std::free(g_areas[i]);
-        g_areas[i] = std::malloc(size_t(RectImageBytes(&BUDGET_ChartAreas[i])));
+        FreeScreenArea(g_areas[i]);
+        g_areas[i] = NewScreenArea(RectImageBytes(&BUDGET_ChartAreas[i]));
         if (!g_areas[i]) OopsExit("BUDGET!!");
         SaveRectImage(&BUDGET_ChartAreas[i], g_areas[i]);
     }
@@ -384,7 +384,7 @@ void BudgetScreen_CLOSE()
         for (int i = 0; i < LEVER_COUNT; ++i) EnactedBudget[i] = BudgetLevers[i];
     CloseBackgroundFlic();
     for (void*& a : g_areas) {
-        std::free(a);
+        FreeScreenArea(a);
         a = nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/INTRFAC5.h"
 #include "engine/lowlevel.h"
 #include "platform/dos.h"
 #include "platform/fatal.h"
@@ -215,7 +216,7 @@ void* SaveCountryArea(int16_t country)
         return nullptr;
     const int32_t count = GetI32(MAP_CountryFillData + MAP_FillOffsets[country] + 4);
     if (count <= 0) return nullptr;
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(count)));
+    uint8_t* block = static_cast<uint8_t*>(NewScreenArea(count));
     if (!block) return nullptr;
     uint8_t* at = block;
     WalkFill(country, [&](int32_t x, int32_t y, int32_t n) {

@@ -155,13 +155,17 @@ void PaintFalloutShades()
         if (uint8_t shade = FalloutShade(WORLD_Fallout[c])) PaintCountry(c, shade);
 }
 
+} // namespace
+
 void ReleaseHighlightAreas()
 {
-    FreeMemory(MAP_SelectedArea);
-    FreeMemory(MAP_HoverArea);
+    FreeScreenArea(MAP_SelectedArea);
+    FreeScreenArea(MAP_HoverArea);
     MAP_SelectedArea = nullptr;
     MAP_HoverArea = nullptr;
 }
+
+namespace {
 
 // The two highlight areas taken anew under the selected and the hovered
 // country (none while the overlay shows the mode's colours).

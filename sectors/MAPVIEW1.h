@@ -69,6 +69,8 @@ void MapScreen_CLOSE();
 int16_t LoadMap(int16_t map, int16_t keepHighlights);
 void RedrawMap();
 void FreeMap();
+// Frees the areas saved under the selected and the hovered country.
+void ReleaseHighlightAreas();
 // Plays the preloaded sound of a map sound slot once, without waiting.
 void PlayMapSound(int16_t slot);
 // 1 on the world and regional views and the war room.

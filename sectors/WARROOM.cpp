@@ -671,9 +671,7 @@ void ShowWarMap(int16_t map)
 {
     LoadMap(map, 0);
     if (WAR_FilterOn) ShowChosenFilter();
-    FreeMemory(MAP_SelectedArea);
-    FreeMemory(MAP_HoverArea);
-    MAP_SelectedArea = MAP_HoverArea = nullptr;
+    ReleaseHighlightAreas();
     const int16_t c = GameState.CurrentCountry;
     if (c < 0 || c >= NUM_COUNTRIES) return;
     if (!WAR_FilterOn) MAP_SelectedArea = SaveCountryArea(c);
@@ -723,7 +721,7 @@ void ShowWarFilter(int16_t mode, bool fromButton)
     HideCursor();
     if (!WAR_FilterSave) {
         g_filterRect = {int16_t(MapRect.Left - 4), int16_t(MapRect.Bottom + 4), 528, 470};
-        WAR_FilterSave = static_cast<uint8_t*>(std::malloc(size_t(RectImageBytes(&g_filterRect))));
+        WAR_FilterSave = static_cast<uint8_t*>(NewScreenArea(RectImageBytes(&g_filterRect)));
         if (WAR_FilterSave) SaveRectImage(&g_filterRect, WAR_FilterSave);
     }
     MW_BackColor(0);
@@ -771,7 +769,7 @@ void WarRoomFilterOff()
         HideCursor();
         RestoreRectImage(&g_filterRect, WAR_FilterSave);
         ShowCursor();
-        std::free(WAR_FilterSave);
+        FreeScreenArea(WAR_FilterSave);
         WAR_FilterSave = nullptr;
     }
     if (GameState.CurrentCountry != WAR_ReportCountry) RefreshWarFigures();
@@ -903,7 +901,8 @@ void WarRoomScreen_CLOSE()
             slot = 255;
         }
     FreeMap();
-    std::free(WAR_FilterSave);
+    ReleaseHighlightAreas();
+    FreeScreenArea(WAR_FilterSave);
     WAR_FilterSave = nullptr;
     SetWarFilter(0, 0);
     GameState.InWarRoom = 0;

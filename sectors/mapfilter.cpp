@@ -90,7 +90,7 @@ void EraseFilterLegendArea()
 
 void* SaveArea(const TRect16& r)
 {
-    void* block = std::malloc(size_t(RectImageBytes(&r)));
+    void* block = NewScreenArea(RectImageBytes(&r));
     if (block) SaveRectImage(&r, block);
     return block;
 }
@@ -99,13 +99,13 @@ void PutBackAndRelease(void*& block, const TRect16& r)
 {
     if (!block) return;
     RestoreRectImage(&r, block);
-    FreeMemory(block);
+    FreeScreenArea(block);
     block = nullptr;
 }
 
 void Release(void*& block)
 {
-    FreeMemory(block);
+    FreeScreenArea(block);
     block = nullptr;
 }
 
@@ -169,9 +169,7 @@ void FilterToggle(TControl*)
         SetGroupState(MAP_FilterModeGroup, CS_NORMAL);
         SetButtonState(MAP_TargetsButton, VRELL_State.Active ? CS_NORMAL : CS_HIDDEN);
         SetButtonState(MAP_OverlayButton, CS_HIDDEN);
-        FreeMemory(MAP_SelectedArea);
-        FreeMemory(MAP_HoverArea);
-        MAP_SelectedArea = MAP_HoverArea = nullptr;
+        ReleaseHighlightAreas();
         const TRect16 all = MapAndLegendArea();
         PutBackAndRelease(CurLegendSave[0], all);
         Release(CurLegendSave[1]);

@@ -465,9 +465,7 @@ void LocateOnMap(int16_t country)
         if (overlay) PaintCountry(old, MAP_CountryColour[old]);
         else if (MAP_SelectedArea) RestoreCountryArea(old, MAP_SelectedArea);
     }
-    FreeMemory(MAP_SelectedArea);
-    FreeMemory(MAP_HoverArea);
-    MAP_SelectedArea = MAP_HoverArea = nullptr;
+    ReleaseHighlightAreas();
     GameState.HoverCountry = GameState.PointerCountry = -1;
     const int16_t oldRegion = GameState.CurrentRegion;
     SelectCountry(country);

@@ -200,8 +200,8 @@ void NuclearHitOnUS(int16_t striker)
         }
     }
     ShowNews(text);
-    std::free(areaS);
-    std::free(areaU);
+    FreeScreenArea(areaS);
+    FreeScreenArea(areaU);
 }
 
 bool ReadNuclearTexts(std::string (&lines)[NUCLEAR_TEXT_LINES])

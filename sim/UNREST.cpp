@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/VEXILGUI.h"
-#include "engine/lowlevel.h"
+#include "engine/INTRFAC5.h"
 #include "shell/msgbox.h"
 #include "sim/simport.h"
 #include "engine/timers.h"
@@ -313,7 +313,7 @@ void FlashTwoCountries(int16_t first, int16_t second, int16_t)
     WaitSeconds(1.0f);
     RestoreOne(first, saved1);
     RestoreOne(second, saved2);
-    if (saved1) FreeMemory(saved1);
-    if (saved2) FreeMemory(saved2);
+    FreeScreenArea(saved1);
+    FreeScreenArea(saved2);
     SetCursorShape(0);
 }

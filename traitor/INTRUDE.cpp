@@ -166,7 +166,7 @@ void HideRoomButtons()
 
 void FreeTerminalImage()
 {
-    std::free(INTRUDE_TerminalImage);
+    FreeScreenArea(INTRUDE_TerminalImage);
     INTRUDE_TerminalImage = nullptr;
 }
 
@@ -723,7 +723,7 @@ void ClickRoomHotspot(TControl* c)
     INTRUDE_TerminalRect[2] = int16_t(h.X + h.W);
     INTRUDE_TerminalRect[3] = int16_t(h.Y + h.H);
     const TRect16 r = TerminalRect();
-    INTRUDE_TerminalImage = static_cast<uint8_t*>(std::malloc(size_t(RectImageBytes(&r))));
+    INTRUDE_TerminalImage = static_cast<uint8_t*>(NewScreenArea(RectImageBytes(&r)));
     if (!INTRUDE_TerminalImage) OopsExit("INTRUDE:CLICKROOMHOTSPOT(0)");
     HideCursor();
     SaveRectImage(&r, INTRUDE_TerminalImage);

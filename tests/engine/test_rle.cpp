@@ -5,7 +5,9 @@
 #include <malloc.h>
 #include <vector>
 
+#include "engine/INTRFAC5.h"
 #include "gui_fixture.h"
+#include "platform/pools.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ TEST_F(Rle, CaptureDrawAndSaveUnderRoundTrip)
     RestoreUnderImage(img, 100, 100, under);
     for (int y = 100; y < 120; ++y)
         for (int x = 100; x < 130; ++x) ASSERT_EQ(Pixel(x, y), 200);
-    std::free(under);
+    FreeScreenArea(under);
 
     // Partly off the screen: what lies outside is dropped.
     uint8_t corner = Pixel(1, 1);
@@ -185,8 +187,51 @@ TEST_F(Rle, SaveUnderTakesNoMoreThanTheImageCovers)
     RestoreUnderImage(img[0], 2, 2, under);
     for (int y = 2; y < 4; ++y)
         for (int x = 2; x < 5; ++x) EXPECT_EQ(Pixel(x, y), 4) << x << "," << y;
-    std::free(under);
+    FreeScreenArea(under);
     FreeImage(img[0]);
+}
+
+TEST_F(Rle, SavedScreenAreasAreCountedUntilFreed)
+{
+    const int32_t before = PoolInUse("saved screen areas");
+    const TRect16 r{10, 10, 49, 29};
+    void* area = NewScreenArea(RectImageBytes(&r));
+    ASSERT_NE(area, nullptr);
+    Paint(0, 0, 8, 8, 5);
+    TRleImage* img = CaptureRleImage(0, 0, 8, 8, -1);
+    ASSERT_NE(img, nullptr);
+    uint8_t* under = SaveUnderImage(img, 100, 100);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(PoolInUse("saved screen areas"), before + 2);
+
+    FreeScreenArea(under);
+    FreeScreenArea(area);
+    EXPECT_EQ(PoolInUse("saved screen areas"), before);
+    FreeScreenArea(nullptr);
+    EXPECT_EQ(PoolInUse("saved screen areas"), before) << "freeing nothing gives nothing back";
+    EXPECT_EQ(NewScreenArea(-1), nullptr);
+    EXPECT_EQ(PoolInUse("saved screen areas"), before) << "a refused area is not counted";
+    FreeImage(img);
+}
+
+// A screen saves what lies under a button or spin without a save-under of
+// its own (pictures with see-through corners); freeing the control gives
+// that area back.
+TEST_F(Rle, AFreedControlGivesBackTheAreaSavedUnderIt)
+{
+    Paint(0, 0, 8, 8, 5);
+    const int32_t before = PoolInUse("saved screen areas");
+    TPushButton* b = NewPushButton(CS_NORMAL, 100, 100, 8, 8, CaptureRleImage(0, 0, 8, 8, -1), nullptr, nullptr);
+    TSpinArrows* sp = NewSpinArrows(CS_NORMAL, 200, 100, 8, 8, CaptureRleImage(0, 0, 8, 8, -1), nullptr, nullptr,
+                                    nullptr, 1.0, nullptr, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(sp, nullptr);
+    SaveUnderButton(b);
+    SaveUnderSpin(sp);
+    ASSERT_EQ(PoolInUse("saved screen areas"), before + 2);
+    FreeButton(b);
+    FreeSpinArrows(sp);
+    EXPECT_EQ(PoolInUse("saved screen areas"), before);
 }
 
 TEST_F(Rle, ScreenSaveFileRoundTrip)

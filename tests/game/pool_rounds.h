@@ -2,8 +2,8 @@
 // in one run, every pool's count (platform/pools.h) written after each round
 // by the script's "pools" command and held against the counts after the
 // first round. A screen that keeps a sound slot, a sample, an animation, a
-// window, a control or a file after it has closed shows as a count that
-// grows from round to round, long before the pool runs out.
+// window, a control, a saved screen area or a file after it has closed shows
+// as a count that grows from round to round, long before the pool runs out.
 #pragma once
 #include <map>
 #include <sstream>

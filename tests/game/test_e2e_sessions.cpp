@@ -39,6 +39,25 @@ wait 8000
                600);
 }
 
+// From the maps door: the filter panel opened on the world view (the map
+// and legend and the panel's place saved), a colouring mode, the panel
+// closed again, out.
+TEST_F(LongSession, TheMapsFilterPanelWithAMode)
+{
+    PlayRounds("", std::string(R"(click 320 290
+wait 8000
+click 158 438
+wait 2000
+click 238 459
+wait 1500
+click 158 438
+wait 2000
+click 590 440
+wait 8000
+)") + kPanAndBack,
+               600);
+}
+
 // Up from the maps door: the details of an event of the browsed week and
 // its OK; out by the jump bar's maps point and the maps' exit.
 TEST_F(LongSession, TheEventVortexWithADetailsWindow)
@@ -154,6 +173,33 @@ wait 1500
 click 600 440
 wait 8000
 )" + "click 610 300\nwait 8000\nclick 30 300\nwait 8000\n",
+               900);
+}
+
+// The war room: Brazil lit under the pointer, the Peace/War Filter put on
+// (the area under its legend saved, its prompt taken by Enter), the United
+// States chosen under the filter, the filter off, out.
+TEST_F(LongSession, TheWarRoomChoosingUnderAFilter)
+{
+    PlayRounds("click 30 300\nwait 8000\nclick 30 300\nwait 8000\n", R"(click 320 290
+wait 30000
+move 175 250
+wait 1000
+click 554 279
+wait 2000
+key Enter
+wait 2000
+move 110 150
+wait 1000
+press
+wait 100
+release
+wait 3000
+click 554 279
+wait 3000
+click 600 440
+wait 8000
+)",
                900);
 }
 

@@ -4,6 +4,7 @@
 // loaders with its fills and rows agreeing pixel for pixel.
 #include <functional>
 
+#include "engine/INTRFAC5.h"
 #include "sector_fixture.h"
 #include "sectors/CFILL.h"
 
@@ -84,7 +85,7 @@ TEST_F(CountryFills, PaintingFollowsTheStreamAndASavedAreaComesBackExactly)
     ASSERT_EQ(PaintCountry(5, 200), 1);
     EXPECT_EQ(RestoreCountryArea(5, saved), 1);
     EXPECT_EQ(std::memcmp(MW_ScreenPixels, before.data(), before.size()), 0);
-    std::free(saved);
+    FreeScreenArea(saved);
 }
 
 TEST_F(CountryFills, CountriesThatAreNotThereDrawNothing)

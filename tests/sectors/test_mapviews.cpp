@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/READFLC.h"
-#include "engine/lowlevel.h"
+#include "engine/INTRFAC5.h"
 #include "engine/rleimage.h"
 #include "platform/dos.h"
 #include "platform/mw_input.h"
@@ -48,10 +48,8 @@ protected:
     {
         FreeMap();
         ReleaseLegendSaves();
-        FreeMemory(MAP_SelectedArea);
-        FreeMemory(MAP_HoverArea);
-        MAP_SelectedArea = MAP_HoverArea = nullptr;
-        FreeMemory(MAP_PanelSave);
+        ReleaseHighlightAreas();
+        FreeScreenArea(MAP_PanelSave);
         MAP_PanelSave = nullptr;
         MAP_FilterShown = MAP_FilterPanelOpen = 0;
         GameState.ScreenCode = 0;

@@ -6,8 +6,9 @@
 #include <functional>
 
 #include "engine/TEXTBOX.h"
-#include "engine/lowlevel.h"
+#include "engine/INTRFAC5.h"
 #include "platform/dos.h"
+#include "platform/pools.h"
 #include "sectors/CFILL.h"
 #include "sectors/LEGENDS1.h"
 #include "sectors/MAPVIEW1.h"
@@ -81,9 +82,7 @@ protected:
         g_watch = nullptr;
         WarRoomScreen_CLOSE();
         ReleaseLegendSaves();
-        FreeMemory(MAP_SelectedArea);
-        FreeMemory(MAP_HoverArea);
-        MAP_SelectedArea = MAP_HoverArea = nullptr;
+        ReleaseHighlightAreas();
         GameState.ScreenCode = 0;
         GameState.LegendMode = 0;
         SectorScreenTest::TearDown();
@@ -169,6 +168,31 @@ TEST_F(WarRoomScreen, SwitchingViewsKeepsTheFilterWithoutItsPrompt)
     EXPECT_EQ(WAR_RegionalView, 1);
     EXPECT_NE(MAP_SelectedArea, nullptr);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(WAR_ActionButtons[i]->Head.State, CS_NORMAL) << i;
+}
+
+// Closed with a filter on and a country lit under the pointer, the room
+// gives back every area it saved: the one under the filter's panel and the
+// ones under the selected and the lit country.
+TEST_F(WarRoomScreen, ClosingGivesBackEverySavedArea)
+{
+    WarRoomScreen_CLOSE();
+    const int32_t before = PoolInUse("saved screen areas");
+    WarRoomScreenOpen();
+    ASSERT_NE(MAP_SelectedArea, nullptr);
+    int16_t other = -1;
+    for (int16_t c = 0; c < NUM_COUNTRIES && other == -1; ++c)
+        if (c != GameState.CurrentCountry && MAP_FillOffsets[c] != -1) other = c;
+    ASSERT_NE(other, -1);
+    MAP_HoverArea = SaveCountryArea(other);
+    GameState.HoverCountry = other;
+    ASSERT_NE(MAP_HoverArea, nullptr);
+    Play(PeaceFilter() + "wait 200\nkey Enter\n");
+    ASSERT_NE(WAR_FilterSave, nullptr);
+    WarRoomScreen_CLOSE();
+    EXPECT_EQ(PoolInUse("saved screen areas"), before);
+    EXPECT_EQ(MAP_HoverArea, nullptr);
+    EXPECT_EQ(MAP_SelectedArea, nullptr);
+    WarRoomScreenOpen();
 }
 
 // The view on show has its button lit and inert, as on the maps sector: a
