@@ -3,6 +3,8 @@
 // taken over at start.
 #include "install_fixture.h"
 
+#include <algorithm>
+
 using namespace install_test;
 
 namespace {
@@ -129,6 +131,49 @@ TEST_F(ConfigFile, MinimumPointsTheVoicesAtTheCdAndAFailedTestAtTheGamesOwnRate)
     EXPECT_EQ(lines[1], "307200 10240 33");
     EXPECT_EQ(lines[8], "D:\\sysvoice\\");
     EXPECT_EQ(lines[9], "D:\\tracer\\");
+    End();
+}
+
+TEST_F(ConfigFile, SavingShowsTheFreeMemoryAndTheRateFourSecondsEach)
+{
+    // The films longer than their reads: 3,072,000 bytes are read of the
+    // intro film's 2,000,000 (all of it), 1,024,000 of each 1,500,000 byte
+    // film. Each read counts a millisecond: 2,000,000,000, 1,024,000,000 and
+    // 1,024,000,000 bytes a second, twice; the mean is 1,349,333,333.
+    WriteText(D() / "intro/intro16.flc", std::string(2000000, 'i'));
+    WriteText(D() / "vexflics/adviro_e.flc", std::string(1500000, 'a'));
+    WriteText(D() / "vexflics/vv_enter.flc", std::string(1500000, 'v'));
+    Dpmi_SimulateLargestFreeBlock(30000000);
+    Start();
+    INSTALL_SoundCardId = 0xE017;
+    const uint64_t start = Plat_NowMicros();
+    {
+        MessageWatch watch;
+        Save();
+        const std::vector<std::string> want = {"System RAM: 30000000 bytes",
+                                               "CD-ROM Transfer Rate: 1349333333 bytes/sec"};
+        std::vector<std::string> seen;
+        for (const std::string& t : MessageWatch::Texts())
+            if (std::find(want.begin(), want.end(), t) != want.end())
+                seen.push_back(t);
+        EXPECT_EQ(seen, want);
+    }
+    EXPECT_GE(Plat_NowMicros() - start, 8000000u);
+    EXPECT_LT(Plat_NowMicros() - start, 8500000u);
+    ASSERT_EQ(INSTALL_ExitRequested, 1);
+    // 20,480 bytes a piece; 20,480,000 / 1,349,333,333 is 0 ms.
+    EXPECT_EQ(Lines(Written())[1], "1349333333 20480 0");
+    End();
+}
+
+TEST_F(ConfigFile, WithoutTheCdTheOldFilesSourceDriveStays)
+{
+    WriteText(D() / "vv.cfg", "1\n640000 20480 32\n0xe00f 4096 51200 101 7 1 0x240\nE:\\\nC:\\VV\\temp\\\n");
+    fs::remove(D() / INSTALL_CD_MARKER);
+    Start();
+    EXPECT_EQ(INSTALL_SourcePath, "E:\\");
+    EXPECT_EQ(FindMenuItem(INSTALL_InstallMenu, 2)->Text, "Source (CD-ROM) Drive: E:\\");
+    EXPECT_EQ(RowAt(18, 28, 24), "VEXILVRELL CD not found.");
     End();
 }
 

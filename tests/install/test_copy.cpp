@@ -243,6 +243,78 @@ TEST_F(CdInstall, ASecondInstallationAsksFirst)
     End();
 }
 
+TEST_F(CdInstall, ASecondInstallationTakesYesAndNoInEitherCase)
+{
+    // The answer is the first of Y, y, N, n; the key after it is only a key
+    // of the menu again.
+    InstallFromMenu();
+    ASSERT_TRUE(fs::exists(Vv() / "cnames.txt"));
+    struct Case {
+        const char* answer;
+        const char* after;
+        bool copies;
+    };
+    const Case cases[] = {{"y", "n", true}, {"Y", "n", true}, {"n", "y", false}, {"N", "Y", false}};
+    for (const Case& c : cases) {
+        fs::remove(Vv() / "cnames.txt");
+        MessageWatch watch;
+        Run({"Enter", c.answer, c.after});
+        EXPECT_TRUE(MessageWatch::Saw("Install VEXILVRELL again?")) << c.answer;
+        EXPECT_EQ(fs::exists(Vv() / "cnames.txt"), c.copies) << c.answer;
+        EXPECT_EQ(Selected(), "Install VexilVrell now.") << c.answer;
+    }
+    End();
+}
+
+TEST_F(CdInstall, EachAdvisorGetsItsEightTextsAndItsScripts)
+{
+    // Every advisor's eight texts (doss, prof, accu, room, clue, desc, gest,
+    // pass) and its guilt, innocence and post scripts, yzo's post script in
+    // two parts; its interruption film beside the folders. Files of other
+    // names in the CD's advisor folders stay there.
+    const char* const codes[] = {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"};
+    const char* const kinds[] = {"doss", "prof", "accu", "room", "clue", "desc", "gest", "pass"};
+    std::set<std::string> want;
+    for (const std::string x : codes) {
+        std::vector<std::string> files;
+        for (const std::string k : kinds)
+            files.push_back(x + "/" + k + "_" + x + ".txt");
+        files.push_back(x + "/" + x + "_glt.cin");
+        files.push_back(x + "/" + x + "_inn.cin");
+        if (x == "yzo") {
+            files.push_back("yzo/yzo_pst1.cin");
+            files.push_back("yzo/yzo_pst2.cin");
+            WriteText(D() / "advisors/yzo/yzo_pst.cin", "not yzo's");
+        } else {
+            files.push_back(x + "/" + x + "_pst.cin");
+            WriteText(D() / "advisors" / x / (x + "_pst1.cin"), "only yzo's");
+        }
+        files.push_back(x + "_rupt.flc");
+        for (const std::string& f : files) {
+            WriteText(D() / "advisors" / f, "content of advisors/" + f);
+            want.insert(f);
+        }
+        WriteText(D() / "advisors" / x / ("note_" + x + ".txt"), "not listed");
+    }
+    InstallFromMenu();
+    ASSERT_EQ(INSTALL_ExitStatus, 0) << INSTALL_FailureText;
+    EXPECT_EQ(FilesBelow(Vv() / "advisors"), want);
+    EXPECT_EQ(ReadText(Vv() / "advisors/hux/gest_hux.txt"), "content of advisors/hux/gest_hux.txt");
+    End();
+}
+
+TEST_F(CdInstall, EachCopyShowsItsSourceCentredOnTheMessageRow)
+{
+    WriteText(D() / "hotspots/h1.txt", "a hot spot");
+    const std::string source = "D:\\hotspots\\h1.txt";
+    EXPECT_EQ(CopyOneFile(source, "C:\\h1.txt"), 1);
+    EXPECT_EQ(ReadText(C() / "h1.txt"), "a hot spot");
+    // 18 characters at column (80 - 18) / 2 = 31, the rest of the row blank.
+    EXPECT_EQ(Row(18), std::string(30, ' ') + source + std::string(32, ' '));
+    EXPECT_EQ(Attr(18, 31), 0x03);
+    End();
+}
+
 TEST_F(CdInstall, ADestinationOnADriveThatIsNotThereEndsQuietly)
 {
     INSTALL_DestPath = "Q:\\VV";

@@ -296,6 +296,132 @@ TEST_F(MenuTree, EveryBoxOpensAndReturnsWhereTheTreeSays)
     EXPECT_EQ(End(), 0);
 }
 
+TEST_F(MenuTree, EveryBoxStandsWhereTheTreePutsItWithItsItemsInOrder)
+{
+    // Each box as the player reaches it: its blue frame from (row, column)
+    // over rows x width cells, and its items' texts one a line from the line
+    // below the top frame line, one column in from the left.
+    struct Box {
+        std::vector<const char*> keys; // from the box before
+        TMenuBox** box;
+        int row, column, rows, width;
+        std::vector<const char*> items; // ids 2, 3, ...
+    };
+    const char* const back = "Return to the previous menu.";
+    const Box boxes[] = {
+        {{}, &INSTALL_TitleBox, 1, 1, 5, 80, {}},
+        {{}, &INSTALL_HelpBox, 22, 1, 3, 80, {}},
+        {{},
+         &INSTALL_MainMenu,
+         10, 23, 6, 34,
+         {"Install & setup VexilVrell.", "Setup sound.", "Exit without saving changes.", "Exit and save changes."}},
+        {{"Enter"},
+         &INSTALL_InstallMenu,
+         10, 12, 7, 55,
+         {"Source (CD-ROM) Drive: D:\\", "Destination Path: C:\\VV", "Install Size: Recommended (25 Megabytes)",
+          "Install VexilVrell now.", back}},
+        {{"Enter"}, &INSTALL_DriveMenu, 10, 20, 9, 40, {"C:", "D:", "E:", "F:", "G:", "H:", back}},
+        {{"Up", "Enter", "Down", "Down", "Enter"},
+         &INSTALL_SizeMenu,
+         10, 20, 5, 40,
+         {"Minimum (20 Megabytes)", "Recommended (25 Megabytes)", back}},
+        {{"Up", "Enter", "Down", "Down", "Enter", "Down", "Enter"},
+         &INSTALL_SoundMenu,
+         10, 20, 6, 40,
+         {"Auto detect sound card & settings.", "Manually select sound card & settings.", "Sound test.", back}},
+        {{"Down", "Enter"},
+         &INSTALL_CardList,
+         10, 15, 9, 50,
+         {"Sound Blaster 8-bit", "Sound Blaster Pro 8-bit", "Sound Master II 8-bit", "MV PAS 8-bit", "MV PAS 16-bit",
+          "More sound cards.", back}},
+        {{"Up", "Enter"},
+         &INSTALL_DetectMenu,
+         10, 18, 4, 44,
+         {"Attempt to detect the selected card.", "Use the selected card, no questions asked."}},
+        {{"Down", "Enter", "Down", "Enter", "Enter"},
+         &INSTALL_SettingsMenu,
+         10, 20, 6, 40,
+         {"Set IO", "Set IRQ", "Set DMA", "Return to the main menu."}},
+        {{"Enter"},
+         &INSTALL_IoList,
+         10, 20, 11, 40,
+         {"IO: 200h", "IO: 210h", "IO: 220h", "IO: 230h", "IO: 240h", "IO: 250h", "IO: 260h", "More IO Ports.", back}},
+        {{"Up", "Enter", "Down", "Enter"},
+         &INSTALL_IrqList,
+         10, 20, 11, 40,
+         {"IRQ:  2", "IRQ:  3", "IRQ:  4", "IRQ:  5", "IRQ:  6", "IRQ:  7", "IRQ:  8", "More IRQs.", back}},
+        {{"Up", "Enter", "Down", "Down", "Enter"},
+         &INSTALL_DmaList,
+         10, 20, 11, 40,
+         {"DMA:  0", "DMA:  1", "DMA:  2", "DMA:  3", "DMA:  4", "DMA:  5", "DMA:  6", "More DMAs.", back}},
+    };
+    for (const Box& b : boxes) {
+        for (const char* k : b.keys)
+            Press({k});
+        SCOPED_TRACE(b.row * 1000 + b.column);
+        if (!b.items.empty()) {
+            EXPECT_EQ(INSTALL_CurrentBox, *b.box);
+        }
+        const int bottom = b.row + b.rows - 1, right = b.column + b.width - 1;
+        for (int r : {b.row, bottom})
+            for (int c : {b.column, right})
+                EXPECT_EQ(Attr(r, c) >> 4, 1) << "frame at " << r << "," << c;
+        EXPECT_EQ(Attr(b.row + 1, b.column + 1) >> 4 == 1, false) << "the inside is not frame";
+        if (right < 80) {
+            EXPECT_EQ(Attr(b.row, right + 1) >> 4, 0) << "no wider";
+        }
+        if (b.column > 1) {
+            EXPECT_EQ(Attr(b.row, b.column - 1) >> 4, 0) << "no further left";
+        }
+        if (bottom < 21) {
+            EXPECT_EQ(Attr(bottom + 1, b.column) >> 4, 0) << "no taller";
+        }
+        int line = b.row + 1;
+        for (const char* text : b.items) {
+            const std::string t = text;
+            EXPECT_EQ(RowAt(line, b.column + 1, int(t.size()) + 1), t + " ") << "line " << line;
+            ++line;
+        }
+        // Nothing more below the last item, up to the bottom frame line.
+        for (; !b.items.empty() && line < bottom; ++line)
+            EXPECT_EQ(RowAt(line, b.column + 1, b.width - 2), std::string(size_t(b.width - 2), ' ')) << line;
+    }
+    End();
+}
+namespace {
+// The screen while the path editor waits for a key.
+uint16_t g_typingShape = 0;
+std::string g_typingRow;
+int g_promptAttr = 0;
+void LookWhileTyping()
+{
+    if (INSTALL_CurrentBox != INSTALL_HelpBox)
+        return;
+    g_typingShape = GR_GetCursorShape();
+    g_typingRow = Row(23);
+    g_promptAttr = Attr(23, 2);
+}
+} // namespace
+
+TEST_F(MenuTree, TheDestinationIsTypedAfterItsPromptWithTheCursorShown)
+{
+    Press({"Enter", "Down"});
+    g_typingShape = 0;
+    g_typingRow.clear();
+    Plat_AddPollHook(LookWhileTyping);
+    Run({"Enter", "text:C:\\GAME", "Enter"});
+    Plat_RemovePollHook(LookWhileTyping);
+    // The prompt in the help box's first line from column 2, white on black,
+    // what is typed right after it, under an underline cursor.
+    const std::string prompt = "Enter new destination directory path: ";
+    EXPECT_EQ(g_typingRow.substr(1, prompt.size() + 8), prompt + "C:\\GAME ");
+    EXPECT_EQ(g_promptAttr, 0x0F);
+    EXPECT_EQ(g_typingShape, 0x0607);
+    EXPECT_EQ(GR_GetCursorShape(), 0x2000) << "hidden again afterwards";
+    EXPECT_EQ(INSTALL_DestPath, "C:\\GAME");
+    End();
+}
+
 TEST_F(MenuTree, ChoosingTheSourceDriveAndTheSize)
 {
     Press({"Enter", "Enter"});

@@ -146,6 +146,103 @@ TEST_F(SoundSetup, ChoosingCardAndValuesSetsTheStatusLine)
     End();
 }
 
+TEST_F(SoundSetup, AChoiceAfterTheListTurnedTakesTheEntryShown)
+{
+    // Item i of a list turned to start t shows entry (t + i - 2) modulo the
+    // list's length; choosing it takes that entry into the status line.
+    struct Pick {
+        TMenuBox** box;
+        int32_t* start;
+        int more; // the "More ..." item
+        int turned;
+        int item;
+        const char* shown;
+        int column; // of the status line's part it changes
+        const char* status;
+    };
+    const Pick picks[] = {
+        // Entry 24 of 32; then entry (30 + 3) mod 32 = 1, past the wrap.
+        // The name is padded to 41 characters before the port.
+        {&INSTALL_CardList, &INSTALL_CardListStart, 7, 20, 6, "Gravis Ultrasound Max 16-bit", 14,
+         "Gravis Ultrasound Max 16-bit             IO"},
+        {&INSTALL_CardList, &INSTALL_CardListStart, 7, 30, 5, "Sound Blaster Pro 8-bit", 14,
+         "Sound Blaster Pro 8-bit                  IO"},
+        // Entry 13: 260h + 16 x 13 = 330h; entry (14 + 6) mod 15 = 5: 250h.
+        {&INSTALL_IoList, &INSTALL_IoListStart, 9, 12, 3, "IO: 330h", 55, "IO:330h"},
+        {&INSTALL_IoList, &INSTALL_IoListStart, 9, 14, 8, "IO: 250h", 55, "IO:250h"},
+        // Entry 1: IRQ 3; entry 11: IRQ 13.
+        {&INSTALL_IrqList, &INSTALL_IrqListStart, 9, 13, 4, "IRQ:  3", 63, "IRQ:03"},
+        {&INSTALL_IrqList, &INSTALL_IrqListStart, 9, 5, 8, "IRQ: 13", 63, "IRQ:13"},
+        // Entry 2; entry 9.
+        {&INSTALL_DmaList, &INSTALL_DmaListStart, 9, 9, 5, "DMA:  2", 70, "DMA:02"},
+        {&INSTALL_DmaList, &INSTALL_DmaListStart, 9, 3, 8, "DMA:  9", 70, "DMA:09"},
+    };
+    for (const Pick& p : picks) {
+        TMenuBox* list = *p.box;
+        CloseMenuBox(INSTALL_CurrentBox);
+        DrawMenuBox(list);
+        SelectMenuItem(list, p.more);
+        for (int t = 0; t < 40 && *p.start != p.turned; ++t)
+            Press({"Enter"});
+        ASSERT_EQ(*p.start, p.turned) << p.shown;
+        for (int up = p.more; up > p.item; --up)
+            Press({"Up"});
+        EXPECT_EQ(RowAt(list->Row + p.item - 1, list->Column + 1, int(std::strlen(p.shown))), p.shown) << p.shown;
+        Press({"Enter"});
+        EXPECT_EQ(RowAt(4, p.column, int(std::strlen(p.status))), p.status) << p.shown;
+    }
+    End();
+}
+
+TEST_F(SoundSetup, EveryCardOfTheListIsChosenByItsFirstDriver)
+{
+    // The 32 cards in list order: the driver a choice takes, the card's other
+    // driver (none: 0xFFFF), and its name in the list and the status line.
+    struct Card {
+        int32_t first, second;
+        const char* name;
+    };
+    const Card cards[INSTALL_CARD_COUNT] = {
+        {0xE000, 0xE001, "Sound Blaster 8-bit"},        {0xE00F, 0xE001, "Sound Blaster Pro 8-bit"},
+        {0xE002, 0xFFFF, "Sound Master II 8-bit"},      {0xE003, 0xE005, "MV PAS 8-bit"},
+        {0xE004, 0xE006, "MV PAS 16-bit"},              {0xE009, 0xE007, "AdLib Gold 8-bit"},
+        {0xE00A, 0xE008, "AdLib Gold 16-bit"},          {0xE00B, 0xE00C, "Microsoft 8-bit"},
+        {0xE00D, 0xE00E, "Microsoft 16-bit"},           {0xE010, 0xFFFF, "Sound Source PC 8-bit"},
+        {0xE011, 0xFFFF, "Sound Source Tandy 8-bit"},   {0xE012, 0xFFFF, "General Port 8-bit"},
+        {0xE014, 0xFFFF, "Sierra 8-bit"},               {0xE015, 0xE016, "Sound Blaster 16 8-bit"},
+        {0xE017, 0xE018, "Sound Blaster 16 16-bit"},    {0xE019, 0xE01A, "ESS AudioDrive 8-bit"},
+        {0xE01B, 0xE01C, "ESS AudioDrive 16-bit"},      {0xE01D, 0xE01E, "SoundScape 8-bit"},
+        {0xE01F, 0xE020, "SoundScape 16-bit"},          {0xE021, 0xFFFF, "RAP10 8-bit"},
+        {0xE022, 0xFFFF, "RAP10 16-bit"},               {0xE023, 0xE024, "Gravis Ultrasound 8-bit"},
+        {0xE025, 0xE026, "Gravis Ultrasound 16-bit"},   {0xE027, 0xE028, "Gravis Ultrasound Max 8-bit"},
+        {0xE029, 0xE02A, "Gravis Ultrasound Max 16-bit"}, {0xE02B, 0xE02C, "WaveJammer 8-bit"},
+        {0xE02D, 0xE02E, "WaveJammer 16-bit"},          {0xE02F, 0xE030, "Tempocs 8-bit"},
+        {0xE031, 0xE032, "Tempocs 16-bit"},             {0xE090, 0xFFFF, "Speech Thing 8-bit"},
+        {0xE106, 0xFFFF, "Yamaha 8-bit"},               {0xE107, 0xFFFF, "Internal Speaker 8-bit"},
+    };
+    OpenList(INSTALL_CardList);
+    for (int k = 0; k < INSTALL_CARD_COUNT; ++k) {
+        const Card& c = cards[k];
+        const int len = int(std::strlen(c.name));
+        // Turned k times, the list's first line is card k.
+        EXPECT_EQ(RowAt(11, 16, len + 1), std::string(c.name) + " ") << k;
+        SelectMenuItem(INSTALL_CardList, 2);
+        MenuEnter();
+        EXPECT_EQ(INSTALL_SoundCardId, c.first) << k;
+        EXPECT_EQ(INSTALL_SoundTimerValue, 100 + k) << k;
+        EXPECT_EQ(RowAt(4, 14, len + 1), std::string(c.name) + " ") << k;
+        // The other driver is the same card (the first card holding it).
+        if (c.second != 0xFFFF) {
+            EXPECT_EQ(FindCardRow(c.second), c.second == 0xE001 ? 0 : k) << k;
+        }
+        CloseMenuBox(INSTALL_SettingsMenu);
+        DrawMenuBox(INSTALL_CardList);
+        SelectMenuItem(INSTALL_CardList, 7);
+        MenuEnter();
+    }
+    End();
+}
+
 TEST(SoundCardRows, ARowIsFoundByEitherOfItsIdsTheFirstRowWinning)
 {
     struct Case {
@@ -257,7 +354,87 @@ TEST_F(SoundSetup, TheErrorOfAFailedDetectionWaitsForAKey)
     End();
 }
 
+namespace {
+// Every text row 18 held while the installer waited, untrimmed, each once.
+std::vector<std::string> g_row18;
+void LookAtRow18()
+{
+    const std::string r = Row(18);
+    if (r != std::string(80, ' ') && (g_row18.empty() || g_row18.back() != r))
+        g_row18.push_back(r);
+}
+bool Row18Held(int column, const std::string& text)
+{
+    for (const std::string& r : g_row18)
+        if (r.compare(size_t(column - 1), text.size(), text) == 0 &&
+            (size_t(column - 1) + text.size() == r.size() || r[size_t(column - 1) + text.size()] == ' '))
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(SoundSetup, TheDetectMenuDetectsOnlyWhenAskedAndSaysWhenItFails)
+{
+    // "Use the selected card, no questions asked." detects nothing; a failed
+    // detection of the chosen card says so at column 8 until a key.
+    INSTALL_SoundCardId = 0xE00F;
+    INSTALL_SoundPort = 0x240;
+    OpenList(INSTALL_DetectMenu);
+    ClearMessageRows();
+    g_row18.clear();
+    Plat_AddPollHook(LookAtRow18);
+    Run({"Down", "Enter"});
+    EXPECT_TRUE(g_row18.empty()) << g_row18.front();
+    EXPECT_EQ(SOSUI_DetectionStarted, 0);
+    EXPECT_EQ(INSTALL_CurrentBox, INSTALL_SoundMenu);
+    EXPECT_EQ(Selected(), "Auto detect sound card & settings.");
+
+    INSTALL_SoundCardId = 0; // no card: both looks fail
+    CloseMenuBox(INSTALL_SoundMenu);
+    OpenList(INSTALL_DetectMenu);
+    Run({"Enter", "Enter"});
+    Plat_RemovePollHook(LookAtRow18);
+    EXPECT_TRUE(Row18Held(8, "An ERROR occurred during auto detection. Try a different card."));
+    EXPECT_EQ(Row(18), std::string(80, ' '));
+    EXPECT_EQ(INSTALL_CurrentBox, INSTALL_SoundMenu);
+    End();
+}
+
+TEST_F(SoundSetup, ADetectedDeviceIsAnnouncedAtColumnSeventeen)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Out_PreferSdl(true);
+    if (!SOS_AudioDevicePresent()) {
+        Out_PreferSdl(false);
+        GTEST_SKIP() << "no SDL audio device, not even the dummy one";
+    }
+    INSTALL_SoundCardId = 0xE00F;
+    ClearMessageRows();
+    g_row18.clear();
+    Plat_AddPollHook(LookAtRow18);
+    ASSERT_EQ(Headless_SetScript("wait 50\nkey Enter\nwait 3600000\nquit\n"), 0);
+    DetectSelectedCard(INSTALL_DetectMenu, 2);
+    Plat_RemovePollHook(LookAtRow18);
+    Out_PreferSdl(false);
+    EXPECT_TRUE(Row18Held(17, "A sound device has been SUCCESSFULLY detected."));
+    End();
+}
+
 class SoundTestItem : public SoundSetup {};
+
+TEST_F(SoundTestItem, WithoutACardItAsksForOneAtColumnTen)
+{
+    ClearMessageRows();
+    g_row18.clear();
+    Plat_AddPollHook(LookAtRow18);
+    // The key comes later: the words stand while the installer waits.
+    ASSERT_EQ(Headless_SetScript("wait 50\nkey Enter\nwait 3600000\nquit\n"), 0);
+    SoundTest(INSTALL_SoundMenu, 4);
+    Plat_RemovePollHook(LookAtRow18);
+    EXPECT_TRUE(Row18Held(10, "Cannot find Sound Card. Have you selected your Sound Card?"));
+    End();
+}
+
 
 TEST_F(SoundTestItem, WithoutACardItSaysSo)
 {
