@@ -3,6 +3,8 @@
 // and the public accusation's verdicts with what they queue.
 #include "traitor_fixture.h"
 
+#include <set>
+
 #include "advisors/ADVISOR2.h"
 #include "advisors/SCANDALS.h"
 #include "traitor/accuse.h"
@@ -264,5 +266,166 @@ TEST_F(Conviction, EachStepOfTheEvidenceTables)
         EXPECT_EQ(ConvictionChance(a, c.probes, c.implications, c.firewall, nullptr), c.chance)
             << "phase " << c.phase << ", probes " << c.probes << ", implications " << c.implications
             << ", breach " << c.firewall;
+    }
+}
+
+// The draw r = RandomRange(1, 100) is set against the chance k itself: r <= k
+// convicts. Against a draw of 66: a chance of 66 convicts with d = 0, so the
+// President's popularity moves by 15 x 0 / 66 - 10 = -10 and the accused's
+// leadership by 12 x 0 / 66 - 2 = -2; a chance of 65 fails by d = 1 and
+// costs -5 - 35 x 1 / (100 - 65) = -6.
+TEST_F(Conviction, ADrawEqualToTheChanceConvicts)
+{
+    const uint32_t seed = SeedDrawing(1, 100, 66);
+    ASSERT_NE(seed, 0u);
+    struct Case {
+        int16_t chance;
+        bool convicted;
+        int16_t popularity, leadership;
+    } cases[] = {{66, true, -10, -2}, {65, false, 0, -6}};
+    SetLER(US_COUNTRY, 0.8); // a LER the hits move by more than a hundredth
+    for (const Case& c : cases) {
+        ResetVrellState();
+        QSTUFF_QueueCount = 0;
+        SIM_Transcript.clear();
+        VRELL_State.Active = 1;
+        VRELL_State.Phase = 1;
+        VRELL_State.CabPos = 3;
+        TAdvisorProfile* t = ADV_Cabinet[3];
+        t->Condition = ADVCOND_IN_OFFICE;
+        t->CabinetRank = 2;
+        // One probe and one implication weigh nothing: the chance is
+        // 0.6 x (60 + (80 + 30) / 2 - power), set half a point above k.
+        t->CurrentPower = 115.0f - (float(c.chance) + 0.5f) / 0.6f;
+        ASSERT_EQ(ConvictionChance(t, 1, 1, 0, nullptr), c.chance);
+        Crt_Srand(seed);
+        AccuseAdvisor(t, 1, 1, 0);
+        EXPECT_EQ(Count("accusation: ogw convicted"), c.convicted ? 1 : 0) << c.chance;
+        EXPECT_EQ(VRELL_State.Phase, c.convicted ? 2 : 1) << c.chance;
+        const TQueueRec lead = Only(ET_LEADERSHIP_HIT);
+        EXPECT_EQ(lead.eventcode, c.leadership) << c.chance;
+        EXPECT_EQ(lead.VictimCountry, t->ID);
+        if (c.convicted) {
+            const TQueueRec pop = Only(ET_POPULARITY_HIT);
+            EXPECT_EQ(pop.eventcode, c.popularity);
+            EXPECT_EQ(pop.ActingCountry, REASON_CONVICTION);
+        }
+    }
+}
+
+// A failed accusation of the traitor costs every other advisor popularity
+// (p becomes p (1 - p / 1000)), not the accused, and brings a scandal of
+// the President's the next day: kind 0, severity 0, by the accused. With
+// nobody but the traitor in office no one assesses the damage.
+TEST_F(Conviction, AFailedAccusationBringsAScandalTheNextDay)
+{
+    VRELL_State.Active = 1;
+    VRELL_State.Phase = 1;
+    VRELL_State.CabPos = 3;
+    TAdvisorProfile* t = ADV_Cabinet[3];
+    t->CurrentPower = 200.0f; // never convicted
+    ADV_Active = 1; // the standings move
+    for (TAdvisorProfile* a : ADV_Cabinet) a->Popularity = 50.0f;
+    AccuseAdvisor(t, 1, 1, 0);
+    EXPECT_FLOAT_EQ(t->Popularity, 50.0f);
+    for (int s = 0; s < CABINET_POSTS; s++) {
+        if (s != 3) {
+            EXPECT_FLOAT_EQ(ADV_Cabinet[s]->Popularity, 47.5f) << s;
+        }
+    }
+    EXPECT_EQ(Count("accusation: impact on the presidency assessment"), 1);
+    SIM_Transcript.clear();
+    for (int s = 0; s < CABINET_POSTS; s++)
+        if (s != 3) ADV_Cabinet[s]->Condition = ADVCOND_KILLED;
+    // Seeds far apart: the first draws of neighbouring seeds run alike.
+    for (uint32_t k = 1; k <= 12; k++) {
+        const uint32_t seed = k * 2654435761u;
+        QSTUFF_QueueCount = 0;
+        Crt_Srand(seed);
+        AccuseAdvisor(t, 1, 1, 0);
+        const TQueueRec scandal = Only(ET_SCANDAL);
+        EXPECT_EQ(scandal.timevalue, Now() + 86400u) << seed;
+        EXPECT_EQ(scandal.ActingCountry, t->ID);
+        EXPECT_EQ(scandal.VictimCountry, 0);
+        EXPECT_EQ(scandal.HoldAmount, 0);
+    }
+    EXPECT_EQ(Count("accusation: impact on the presidency assessment"), 0);
+}
+
+// The advisor's cabinet rank adds to his standing against the President:
+// +25 in first place, nothing in second and third, -25 below. With power 40
+// against LER 0.5 and popularity 30 and no evidence either way (one probe,
+// one implication): chance = truncate(0.6 x (60 - bonus)).
+TEST_F(Conviction, TheRankWeighsOnTheChance)
+{
+    TAdvisorProfile* a = ADV_Cabinet[2];
+    a->CurrentPower = 40.0f;
+    VRELL_State.Phase = 1;
+    const int16_t chances[6] = {21, 36, 36, 51, 51, 51};
+    for (int8_t rank = 1; rank <= 6; rank++) {
+        a->CabinetRank = rank;
+        EXPECT_EQ(ConvictionChance(a, 1, 1, 0, nullptr), chances[rank - 1]) << "rank " << int(rank);
+    }
+}
+
+// One found case implicates the traitor whether his row is known, confirmed
+// or named right by the player (counted as a naming); unknown, or in a case
+// whose target was not found, it does not.
+TEST_F(Conviction, EachStateOfTheTraitorsRowImplicatesHimOrNot)
+{
+    struct Case {
+        uint8_t found, state;
+        int16_t implications, named;
+    } cases[] = {
+        {1, SUSPECT_KNOWN, 1, 0}, {1, SUSPECT_CONFIRMED, 1, 0}, {1, 2, 1, 1},
+        {1, SUSPECT_UNKNOWN, 0, 0}, {1, 4, 0, 0}, {0, SUSPECT_CONFIRMED, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ResetVrellState();
+        VRELL_State.CabPos = 2;
+        TVVEvent* e = static_cast<TVVEvent*>(std::calloc(1, sizeof(TVVEvent)));
+        e->TargetFound = c.found;
+        e->Suspects[0] = {5, SUSPECT_KNOWN, 0, {}, {}};
+        e->Suspects[1] = {2, c.state, 0, {}, {}};
+        e->Suspects[2] = {3, SUSPECT_UNKNOWN, 0, {}, {}};
+        AppendVVEvent(e);
+        VRELL_State.NextCaseId = 1;
+        int16_t named = -1;
+        EXPECT_EQ(CountImplications(&named), c.implications) << int(c.found) << " " << int(c.state);
+        EXPECT_EQ(named, c.named) << int(c.found) << " " << int(c.state);
+    }
+}
+
+// A conviction in phase 1 or 2 opens the next phase under a new traitor
+// drawn among all six posts (the convicted's own post is empty here, the
+// pool having nobody to fill it); the lists of the phases passed are
+// closed: the assassination list after phase 1, the coup list too after
+// phase 2.
+TEST_F(Conviction, AConvictionOpensTheNextPhaseUnderANewTraitor)
+{
+    struct Case {
+        int16_t phase;
+        uint8_t coupDone;
+    } cases[] = {{1, 0}, {2, 1}};
+    for (const Case& c : cases) {
+        std::set<int> posts;
+        for (uint32_t k = 1; k <= 40; k++) {
+            Crt_Srand(k * 2654435761u);
+            ResetVrellState();
+            QSTUFF_QueueCount = 0;
+            VRELL_State.Active = 1;
+            VRELL_State.Phase = c.phase;
+            VRELL_State.Number = c.phase;
+            VRELL_State.CabPos = 3;
+            for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = ADVCOND_IN_OFFICE;
+            ADV_Cabinet[3]->CurrentPower = -300.0f; // always convicted
+            AccuseAdvisor(ADV_Cabinet[3], 0, 6, 0);
+            ASSERT_EQ(VRELL_State.Phase, c.phase + 1);
+            EXPECT_EQ(VRELL_State.Number, c.phase + 1);
+            EXPECT_EQ(VRELL_State.AssassinationDone, 1);
+            EXPECT_EQ(VRELL_State.CoupDone, c.coupDone) << c.phase;
+            posts.insert(VRELL_State.CabPos);
+        }
+        EXPECT_EQ(posts, (std::set<int>{0, 1, 2, 4, 5})) << c.phase;
     }
 }

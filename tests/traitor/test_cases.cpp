@@ -5,7 +5,22 @@
 
 #include <set>
 
-using Cases = TraitorWorld;
+namespace {
+class Cases : public TraitorWorld {
+protected:
+    // Case 0: a traitor's espionage five hours on with four drops, one
+    // interval an hour.
+    static TVVEvent* HourlyCase()
+    {
+        VRELL_State.Active = 1;
+        VRELL_State.CabPos = 0;
+        TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, 20, 5 * 3600u);
+        q.VVCaseId = 4;
+        EXPECT_EQ(AddQueueEntry(&q), 0);
+        return FindVVEvent(0);
+    }
+};
+} // namespace
 
 namespace {
 // The j-th post, counting from 0, that is not in used.
@@ -183,12 +198,8 @@ TEST_F(Cases, ACaseNumberAbove65535WrapsInTheRecordAndTheLink)
 // jitter of up to 4 intervals / drops (a 16-bit figure, held at its top).
 TEST_F(Cases, CountryCluesFollowOneIntervalApart)
 {
-    VRELL_State.Active = 1;
-    VRELL_State.CabPos = 0;
-    TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, 20, 5 * 3600u);
-    q.VVCaseId = 4;
-    ASSERT_EQ(AddQueueEntry(&q), 0);
-    TVVEvent* e = FindVVEvent(0);
+    TVVEvent* e = HourlyCase();
+    ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->ClueInterval, 3600u);
     const uint32_t first = e->NextDropTime;
     ScheduleClueDrop(0, CLUE_COUNTRY);
@@ -225,12 +236,8 @@ TEST_F(Cases, CountryCluesFollowOneIntervalApart)
 
 TEST_F(Cases, ASuspectClueFallsHalfAnIntervalAheadOnceAtATime)
 {
-    VRELL_State.Active = 1;
-    VRELL_State.CabPos = 0;
-    TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, 20, 5 * 3600u);
-    q.VVCaseId = 4;
-    ASSERT_EQ(AddQueueEntry(&q), 0);
-    TVVEvent* e = FindVVEvent(0);
+    TVVEvent* e = HourlyCase();
+    ASSERT_NE(e, nullptr);
     e->CurSuspect = 1;
     e->NextDropTime = 0;
     ScheduleClueDrop(0, CLUE_SUSPECT);
@@ -243,4 +250,32 @@ TEST_F(Cases, ASuspectClueFallsHalfAnIntervalAheadOnceAtATime)
     CancelClueDrop(e);
     EXPECT_EQ(e->NextDropTime, 0u);
     EXPECT_TRUE(Pending(ET_CLUE_DROP, CLUE_SUSPECT).empty());
+}
+
+// A country clue's jitter comes from two draws: r = RandomRange(1, 100), then
+// j = RandomRange(0, 4 x interval / drops) (here 4 x 3600 / 4 = 3600); the
+// drop comes j late when r is at most 50, else j early. The seeds include
+// one whose r is exactly 50.
+TEST_F(Cases, ACountryClueIsJitteredByTwoDraws)
+{
+    TVVEvent* e = HourlyCase();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->ClueInterval, 3600u);
+    const uint32_t first = e->NextDropTime;
+    const std::vector<uint32_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8, SeedDrawing(1, 100, 50)};
+    int late = 0, early = 0;
+    for (uint32_t seed : seeds) {
+        Crt_Srand(seed);
+        const int16_t r = RandomRange(1, 100);
+        const int16_t j = RandomRange(0, 3600);
+        const int64_t want = r <= 50 ? j : -j;
+        (want > 0 ? late : early)++;
+        e->NextDropTime = first;
+        e->DropsLeft = 4;
+        Crt_Srand(seed);
+        ScheduleClueDrop(0, CLUE_COUNTRY);
+        EXPECT_EQ(int64_t(e->NextDropTime) - 3600 - first, want) << "seed " << seed << ", r " << r;
+    }
+    EXPECT_GT(late, 0);
+    EXPECT_GT(early, 0);
 }

@@ -3,6 +3,7 @@
 // counted down and rescheduled, and the tutorial messages of the first case.
 #include "traitor_fixture.h"
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,6 +14,7 @@
 #include "platform/plat.h"
 #include "sectors/FACTBOOK.h"
 #include "traitor/clues.h"
+#include "traitor/countrystats.h"
 
 namespace {
 // The frame as it stood at the first poll from a given time on: the alert
@@ -494,4 +496,67 @@ TEST_F(Clues, TheTracerRemarksOnTheFirstAlertsAndMostlyInLevelOne)
         }
     EXPECT_GT(remarks, 0);
     EXPECT_GT(silent, 0);
+}
+
+// A country alert's remark is "trafcl" 5 or 6 after the run's first alert,
+// 3 to 6 after the others (in level one, on a draw up to 80); every number
+// of its range comes up.
+TEST_F(Clues, ACountryAlertsRemarkTakesItsWholeRange)
+{
+    TVVEvent* c = MakeCase(20, 100, 2);
+    ASSERT_NE(c, nullptr);
+    GameState.MessageSeconds = 0;
+    struct Case {
+        bool first;
+        std::set<int16_t> range;
+    } cases[] = {{true, {5, 6}}, {false, {3, 4, 5, 6}}};
+    for (const Case& k : cases) {
+        VRELL_State.Phase = k.first ? 2 : 1;
+        std::set<int16_t> heard;
+        // Seeds far apart: the first draws of neighbouring seeds run alike.
+        for (uint32_t i = 1; i <= 24; i++) {
+            const uint32_t seed = i * 2654435761u;
+            VRELL_FirstCountryAlert = k.first ? 1 : 0;
+            Crt_Srand(seed);
+            RandomRange(1, 18); // the tracer's voice
+            if (!k.first && RandomRange(1, 100) > 80) continue;
+            const int16_t n = k.first ? RandomRange(5, 6) : RandomRange(3, 6);
+            Crt_Srand(seed);
+            SIM_Transcript.clear();
+            Script("wait 1000\nclick 320 240\n");
+            ShowCountryClueAlert(c, "LER =   0.50", nullptr);
+            EXPECT_NE(SIM_Transcript.find("tracer: trafcl" + std::to_string(n) + ".cmp\n"), std::string::npos)
+                << SIM_Transcript;
+            heard.insert(n);
+        }
+        EXPECT_EQ(heard, k.range) << k.first;
+    }
+}
+
+// Each factbook heading is sampled once per case, whether its section was
+// found or not: after all 31 the case has no fragment left to give.
+TEST_F(Clues, EachFactbookHeadingIsSampledOnce)
+{
+    TVVEvent* c = MakeCase(20, 100, 2);
+    ASSERT_NE(c, nullptr);
+    c->UsedFactbook = 0;
+    for (int k = 1; k <= 31; k++) {
+        std::free(PickFactbookLine(c, 20));
+        EXPECT_EQ(std::popcount(c->UsedFactbook), k);
+    }
+    EXPECT_EQ(c->UsedFactbook, 0x7FFFFFFFu);
+    EXPECT_EQ(PickFactbookLine(c, 20), nullptr);
+}
+
+// A country's CIA figures are its own 85-byte record of CIADATA.FIL: here
+// each country's literacy is its number (below 100).
+TEST_F(Clues, TheCiaFiguresAreTheCountrysOwnRecord)
+{
+    for (int16_t c : {0, 37, 99}) {
+        TClueRecords r;
+        ReadClueRecords(c, &r);
+        char line[STAT_LINE_BYTES];
+        FormatStatisticLine(3, r, line, sizeof line);
+        EXPECT_EQ(std::string(line), "Literacy = " + std::to_string(c) + ".00%");
+    }
 }

@@ -15,6 +15,7 @@
 #include "advisors/gestures.h"
 #include "engine/INIT.h"
 #include "platform/crand.h"
+#include "seed_drawing.h"
 #include "sectors/screen_fixture.h"
 #include "sim/QSTUFF.h"
 #include "sim/simservices.h"
@@ -532,3 +533,35 @@ TEST_F(IntrusionTest, NothingOnceTheAdvisorHasGreeted)
 }
 
 } // namespace
+
+// A dossier of exactly one page has no next page.
+TEST_F(IntrusionTest, ADossierOfOnePageHasNoNextPage)
+{
+    JumpToIntrusion();
+    RunScript("click 400 200\n");
+    RunScript("click 380 270\n");
+    ASSERT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_DOSSIER);
+    INTRUDE_DossierCount = INTRUDE_DOSSIER_PAGE; // the lines past it stay unread
+    const int x = INTRUDE_DossierNext->Head.X + 5, y = INTRUDE_DossierNext->Head.Y + 5;
+    RunScript("click " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    EXPECT_EQ(INTRUDE_DossierTop, 0);
+    INTRUDE_DossierCount = 30;
+}
+
+// The wrong password's draw of 1..100 takes the three-scandal set up to 50,
+// the four-scandal set from 51.
+TEST_F(IntrusionTest, AWrongPasswordsDrawOfFiftyTakesTheSmallerSet)
+{
+    for (int16_t draw : {50, 51}) {
+        QSTUFF_QueueCount = 0;
+        profile_.LastIntrusion = 0;
+        calls_.clear();
+        JumpToIntrusion();
+        RunScript("click 400 200\n");
+        Crt_Srand(SeedDrawing(1, 100, draw));
+        RunScript("wait 50\nclick 380 210\n");
+        ASSERT_EQ(INTRUDE_PasswordTried, 1);
+        EXPECT_EQ(ScandalRows().size(), draw <= 50 ? 3u : 4u) << draw;
+        RunScript("click 590 450\n");
+    }
+}

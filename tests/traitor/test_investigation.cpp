@@ -810,3 +810,72 @@ TEST_F(Investigation, TheExitButtonsStandOnTheirRows)
     EXPECT_EQ(VORTEX_InvestigationWindow->Head.H, 304);
     EXPECT_EQ(INV_ExitButton->Head.Y - VORTEX_InvestigationWindow->Head.Y, 266);
 }
+
+// The other statistics, and the tops of the named scales: money through the
+// game's scaled form with thousands commas (GNP counted in units of 100,000:
+// 123.45 is $12,345,000, shown in thousands), levels held at their last name.
+TEST_F(Investigation, TheOtherStatisticsShowTheirLines)
+{
+    TClueRecords r{};
+    r.Country.GNP = 123.45;
+    r.Country.PerCapitaIncome = 950.0;
+    r.Country.MilitarySpending = 2.5e9;
+    r.Country.NuclearSpending = 0.0;
+    r.Country.StrategicImportance = 1.25f;
+    r.Country.PeaceLevel = 0.2;
+    r.Numbers.PoliceLevel = 3.6;
+    r.Numbers.GNPGrowth = 2.5f;
+    r.Numbers.Ambition = 6.4f;
+    r.Numbers.Ethic = 6.2f;
+    r.Strategy.NuclearThreatAnxiety = 4.0;
+    r.Strategy.PoliticalThreatAnxiety = 0.75;
+    r.Strategy.EconomicThreatAnxiety = 2.25;
+    r.Strategy.SocialThreatAnxiety = 1.5;
+    struct Case {
+        int stat;
+        const char* line;
+    } cases[] = {
+        {1, "Police State = Closed       "},   {5, "GNP = $12,345K"},
+        {6, "PCGNP = $950"},                   {7, "GNP Growth Rate =   2.50"},
+        {9, "Ambition = Ruthless  "},          {10, "Ethic = Selfless"},
+        {12, "Peace/War Level = Non-Ranked   "}, {13, "Strategic Value =   1.25"},
+        {14, "Military Spending = $2,500M"},    {16, "Nuclear Spending = $0"},
+        {17, "Social Threat =   1.50"},        {18, "Economic Threat =   2.25"},
+        {19, "Political Threat =   0.75"},     {21, "Nuclear Threat =   4.00"},
+    };
+    for (const Case& c : cases) {
+        char line[STAT_LINE_BYTES];
+        FormatStatisticLine(c.stat, r, line, sizeof line);
+        EXPECT_STREQ(line, c.line) << c.stat;
+    }
+}
+
+// Tracer message 4 follows the first investigation of a suspect one to four
+// seconds later, as drawn.
+TEST_F(Investigation, MessageFourFollowsOneToFourSecondsLater)
+{
+    TVVEvent* c = NewCase(5, 4);
+    c->TargetFound = 1;
+    const uint8_t adv[3] = {1, 2, 3};
+    const uint8_t st[3] = {SUSPECT_KNOWN, SUSPECT_UNKNOWN, SUSPECT_UNKNOWN};
+    Rows(c, adv, st);
+    OpenInvestigationMode(c, 1);
+    std::set<uint32_t> delays;
+    for (uint32_t k = 1; k <= 40; k++) {
+        const uint32_t seed = k * 2654435761u;
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        Crt_Srand(seed);
+        const uint32_t want = uint32_t(RandomRange(1, 4));
+        Crt_Srand(seed);
+        INV_SelectedRow = 1;
+        InvestigateSuspect(nullptr);
+        std::vector<TQueueRec> message = Pending(ET_VV_TIMER, VVT_TRACER_MESSAGE);
+        ASSERT_EQ(message.size(), 1u);
+        EXPECT_EQ(message[0].ActingCountry, 4);
+        EXPECT_EQ(message[0].timevalue, Now() + want) << seed;
+        delays.insert(want);
+    }
+    EXPECT_EQ(delays, (std::set<uint32_t>{1, 2, 3, 4}));
+    TracerMenu_CLOSE(nullptr);
+}

@@ -693,3 +693,323 @@ TEST_F(Nuclear, TheAidRaisesTheWeaponLevelUpToFour)
         EXPECT_EQ(Numbers(a).Warheads, 8) << level;
     }
 }
+
+// Levels two and three begin with the alarm already raised: no alarm timer,
+// no introduction, the panel of the level passed, and the level's opening
+// actions queued at once (the lists the level skips are closed).
+TEST_F(Plot, ALaterLevelStartsWithTheAlarmRaisedAndItsOpeningActions)
+{
+    struct Case {
+        int16_t level;
+        uint8_t coupDone;
+        const char* panel;
+        int32_t drops, limit, budget, seedLead[3]; // from the level's row
+    } cases[] = {{2, 0, "level one", 4, 6, 100, {0, 10, 0}}, {3, 1, "level two", 4, 4, 100, {0, 0, 4}}};
+    for (const Case& c : cases) {
+        ResetVrellState();
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        traitortest::g_cinematics.clear();
+        TCountryNumbers n = Numbers(40); // one recipient of nuclear aid
+        n.Ethic = 2.0f;
+        n.Ambition = 4.0f;
+        SetNumbers(40, n);
+        VRELL_State.Active = 1;
+        VRELL_State.CabPos = 2;
+        VRELL_State.Phase = c.level;
+        StartVrellGame();
+        const TVrellState& s = VRELL_State;
+        EXPECT_EQ(s.Phase, c.level);
+        EXPECT_EQ(s.AlarmRaised, 1) << c.level;
+        EXPECT_EQ(VRELL_IntroPending, 0) << c.level;
+        EXPECT_TRUE(Pending(ET_VV_TIMER, VVT_ALARM).empty()) << c.level;
+        EXPECT_EQ(s.AssassinationDone, 1) << c.level;
+        EXPECT_EQ(s.CoupDone, c.coupDone) << c.level;
+        EXPECT_EQ(traitortest::g_cinematics, std::vector<std::string>{c.panel}) << c.level;
+        EXPECT_EQ(s.EventsThisPhase, 1) << c.level;
+        EXPECT_EQ(s.DropsPerEvent, c.drops) << c.level;
+        EXPECT_EQ(s.EventLimit, c.limit) << c.level;
+        EXPECT_EQ(s.ClueBudget, c.budget) << c.level;
+        for (int i = 0; i < 3; i++) EXPECT_EQ(s.SeedLead[i], c.seedLead[i]) << c.level << " lead " << i;
+        if (c.level == 2) {
+            // Only the coup list opens, its target spied on 4 traitor days on.
+            std::vector<TQueueRec> esp = Pending(ET_PLAYER_ACTION, ACT_ESPIONAGE);
+            ASSERT_EQ(esp.size(), 1u);
+            EXPECT_EQ(esp[0].VictimCountry, s.CoupCountry);
+            EXPECT_EQ(esp[0].Parent, -2);
+            EXPECT_EQ(esp[0].timevalue, Now() + 4u * uint32_t(VrellClick()));
+        } else {
+            // The final sequence's first step: the aid a whole day on.
+            std::vector<TQueueRec> aid = Pending(ET_VV_ACTION, VVC_NUKE_AID);
+            ASSERT_EQ(aid.size(), 1u);
+            EXPECT_EQ(aid[0].VictimCountry, 40);
+            EXPECT_EQ(aid[0].timevalue, Now() + 86400u);
+            EXPECT_EQ(s.NukeStep, 1);
+        }
+    }
+}
+
+// A game begun without a preset post draws the traitor's among all six.
+TEST_F(Plot, TheTraitorsPostIsDrawnAmongAllSix)
+{
+    std::set<int> posts;
+    for (uint32_t k = 1; k <= 60; k++) {
+        const uint32_t seed = k * 2654435761u;
+        ResetVrellState();
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        VRELL_State.Active = 1;
+        Crt_Srand(seed);
+        const int16_t want = RandomRange(0, 5);
+        Crt_Srand(seed);
+        StartVrellGame();
+        EXPECT_EQ(VRELL_State.CabPos, want) << seed;
+        posts.insert(VRELL_State.CabPos);
+    }
+    EXPECT_EQ(posts.size(), 6u);
+}
+
+// Phase 1 draws among the ten least influential regions, redrawing region 0:
+// here regions 1..9, each of them sometimes.
+TEST_F(Plot, PhaseOneDrawsAmongTheTenWeakestRegions)
+{
+    std::set<int16_t> regions;
+    for (uint32_t k = 1; k <= 80; k++) {
+        Crt_Srand(k * 2654435761u);
+        InitPhase1();
+        regions.insert(VRELL_State.AssassinationRegion);
+    }
+    EXPECT_EQ(regions, (std::set<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// The espionage's amount is the U.S. intelligence aid budget in whole
+// millions, held at 200 against a country of the assassination list and at
+// 300 against one of the coup list; the target's asset record carries it
+// in the U.S.'s slot.
+TEST_F(Plot, TheEspionageAmountIsCappedByTheList)
+{
+    TVrellState& s = VRELL_State;
+    s.Phase = 2;
+    s.AssassinationRegion = 5;
+    InitPhase2();
+    const int16_t killing = s.AssassinationList[0], coup = s.CoupList[0];
+    struct Case {
+        double budget;
+        int16_t assassination, coup;
+    } cases[] = {{150.9e6, 150, 150}, {250.0e6, 200, 250}, {900.0e6, 200, 300}};
+    for (const Case& c : cases) {
+        TCountryStrategy us = Strategy(US_COUNTRY);
+        us.IntelligenceAidBudget = c.budget;
+        SetStrategy(US_COUNTRY, us);
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        ScheduleVrellEspionage(killing, LIST_ASSASSINATION, 1);
+        ScheduleVrellEspionage(coup, LIST_COUP, 1);
+        const TQueueRec* a = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, killing);
+        const TQueueRec* b = Find(ET_PLAYER_ACTION, ACT_ESPIONAGE, coup);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->HoldAmount, c.assassination) << c.budget;
+        EXPECT_EQ(b->HoldAmount, c.coup) << c.budget;
+        EXPECT_EQ(Assets(killing).EspionageSpent[MajorPowerSlot(US_COUNTRY)], c.assassination) << c.budget;
+        EXPECT_EQ(Assets(coup).EspionageSpent[MajorPowerSlot(US_COUNTRY)], c.coup) << c.budget;
+    }
+}
+
+// The nuclear region: when region 11 is among the three most influential,
+// the region at rank RandomRange(0, 2) from the largest; otherwise rank
+// RandomRange(0, 3), the draw 3 giving region 11 itself. Regions here weigh
+// r + 1 each, so the largest are 16, 15, 14.
+TEST_F(Plot, TheNuclearRegionIsDrawnAmongTheLargestOrRegionEleven)
+{
+    struct Case {
+        double eleven; // each country's Total Influence in region 11
+        int16_t bound;
+        int16_t regions[4];
+    } cases[] = {
+        {12.0, 3, {16, 15, 14, 11}}, // 11 not among the three largest
+        {15.5, 2, {16, 15, 11, -1}}, // 11 third
+        {100.0, 2, {11, 16, 15, -1}}, // 11 first
+    };
+    for (const Case& c : cases) {
+        SetRegionInfluence(11, c.eleven);
+        for (uint32_t k = 1; k <= 12; k++) {
+            const uint32_t seed = k * 2654435761u;
+            Crt_Srand(seed);
+            const int16_t want = c.regions[RandomRange(0, c.bound)];
+            Crt_Srand(seed);
+            InitPhase3();
+            EXPECT_EQ(VRELL_State.NuclearRegion, want) << "region 11 at " << c.eleven << ", seed " << seed;
+        }
+    }
+}
+
+// After a coup country's espionage, d = RandomRange(1, 100) up to row 1[4]
+// (60) brings arms to its rebels (row 1[5] days on), above it sabotage (row
+// 1[6]); a draw of exactly 60 still arms the rebels.
+TEST_F(Plot, TheCoupChainArmsTheRebelsUpToTheRowsChance)
+{
+    TVrellState& s = VRELL_State;
+    s.Phase = 2;
+    s.AssassinationDone = 1;
+    InitPhase2();
+    VRELL_Values[1][5] = 5;
+    VRELL_Values[1][6] = 6;
+    const int16_t c = s.CoupList[0];
+    const uint32_t click = uint32_t(VrellClick());
+    for (int16_t d : {60, 61}) {
+        uint32_t seed = 1;
+        for (;; seed++) {
+            Crt_Srand(seed);
+            if (RandomRange(1, 100) == d) break;
+        }
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        TQueueRec esp = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, c);
+        esp.Parent = -2;
+        Crt_Srand(seed);
+        AdvanceVrellPlot(&esp, 0);
+        TQueueRec* arms = Find(ET_PLAYER_ACTION, ACT_ARMS_TO_REBELS, c);
+        TQueueRec* sabotage = Find(ET_PLAYER_ACTION, ACT_SABOTAGE, c);
+        if (d <= 60) {
+            ASSERT_NE(arms, nullptr) << d;
+            EXPECT_EQ(sabotage, nullptr) << d;
+            EXPECT_EQ(arms->timevalue, Now() + 5 * click);
+        } else {
+            ASSERT_NE(sabotage, nullptr) << d;
+            EXPECT_EQ(arms, nullptr) << d;
+            EXPECT_EQ(sabotage->timevalue, Now() + 6 * click);
+        }
+    }
+}
+
+// A phase change of the game's own course cancels only what came of the
+// phase: reactions to the traitor actions recorded from the phase's first
+// second on go, those to earlier ones stay.
+TEST_F(Plot, APhaseChangeCancelsTheReactionsFromThePhasesStartOn)
+{
+    GameState.GameSeconds = 10 * 86400;
+    InitPhase1();
+    ASSERT_EQ(VRELL_CancelWholeGame, 0);
+    auto record = [](int32_t time) {
+        THistoryRec h{};
+        h.Time = uint32_t(time);
+        h.EventType = ET_PLAYER_ACTION;
+        h.EventCode = ACT_ESPIONAGE;
+        h.CausedBy = US_COUNTRY;
+        h.HappenedTo = 12;
+        h.EventId = -1;
+        std::memset(h.WhoKnew, 0xFF, 3);
+        h.Parent = -1;
+        h.Probability = 1.0;
+        h.VVCaseId = 0;
+        return AddHistory(&h);
+    };
+    const int32_t before = record(10 * 86400 - 1);
+    const int32_t first = record(10 * 86400);
+    GameState.GameSeconds += 3600;
+    for (int32_t parent : {before, first}) {
+        TQueueRec reaction = Entry(ET_COUNTRY_ACTION, ACT_CONDEMNATION, 12, US_COUNTRY, 86400u);
+        reaction.Parent = parent;
+        ASSERT_EQ(AddQueueEntry(&reaction), 0);
+    }
+    VRELL_State.Phase = 2;
+    InitPhase2();
+    std::vector<int32_t> left;
+    for (const TQueueRec& q : Pending(ET_COUNTRY_ACTION)) left.push_back(q.Parent);
+    EXPECT_EQ(left, std::vector<int32_t>{before});
+}
+
+// Recipients of nuclear aid: ethic at most 2, ambition at least 4 and a
+// weapon level of at most 5, taken in number order and then shuffled by
+// swapping entry i with entry RandomRange(i, n - 1).
+TEST_F(Nuclear, TheRecipientsAreTheRuthlessWithoutGlobalReachShuffled)
+{
+    struct Case {
+        int16_t country;
+        float ethic, ambition;
+        int16_t level;
+    } cases[] = {
+        {40, 2.0f, 4.0f, 5}, {41, 2.01f, 5.0f, 0}, {42, 1.0f, 3.99f, 0},
+        {43, 1.0f, 6.0f, 6}, {44, 0.5f, 6.0f, 0},  {45, 1.5f, 4.5f, 3},
+    };
+    for (const Case& c : cases) {
+        TCountryNumbers n = Numbers(c.country);
+        n.Ethic = c.ethic;
+        n.Ambition = c.ambition;
+        SetNumbers(c.country, n);
+        TCountryRecord r = Country(c.country);
+        r.NuclearWeaponsLevel = c.level;
+        SetCountry(c.country, r);
+    }
+    VRELL_State.Phase = 3;
+    for (uint32_t seed = 1; seed <= 8; seed++) {
+        // The region's draw (region 11 is not among the three largest
+        // here), then the shuffle's.
+        Crt_Srand(seed);
+        RandomRange(0, 3);
+        std::vector<int16_t> want = {40, 44, 45};
+        for (int i = 0; i < 3; i++) std::swap(want[size_t(i)], want[size_t(RandomRange(int16_t(i), 2))]);
+        Crt_Srand(seed);
+        InitPhase3();
+        const TVrellState& s = VRELL_State;
+        ASSERT_EQ(s.NumNukeRecipients, 3);
+        EXPECT_EQ(std::vector<int16_t>(s.NukeRecipients, s.NukeRecipients + 3), want) << "seed " << seed;
+    }
+}
+
+// The recipient strikes on a draw equal to k too: with k = 83 (as above) a
+// draw of 83 is the recipient's strike, 84 the U.S.'s.
+TEST_F(Nuclear, AStrikeDrawEqualToTheChanceIsTheRecipients)
+{
+    ADV_Cabinet[VRELL_State.CabPos]->CurrentPower = 124.0f;
+    for (int16_t r : {83, 84}) {
+        uint32_t seed = 1;
+        for (;; seed++) {
+            Crt_Srand(seed);
+            if (RandomRange(1, 100) == r) break;
+        }
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        Crt_Srand(seed);
+        QueueVrellNuclearStrike(a, 50, 1);
+        EXPECT_EQ(Find(ET_COUNTRY_ACTION, ACT_NUCLEAR_STRIKE, 50) != nullptr, r <= 83) << r;
+        EXPECT_EQ(Find(ET_PLAYER_ACTION, ACT_NUCLEAR_STRIKE, 50) != nullptr, r > 83) << r;
+    }
+}
+
+// The last step's striker is recipient RandomRange(0, 1), either of the two;
+// the aid itself is recorded as carried out.
+TEST_F(Nuclear, TheStrikeOnTheUSComesFromEitherRecipient)
+{
+    Recipients({a, b});
+    VRELL_State.Phase = 3;
+    InitPhase3();
+    const TVrellState& s = VRELL_State;
+    std::set<int16_t> strikers;
+    for (uint32_t seed = 1; seed <= 12; seed++) {
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        Crt_Srand(seed);
+        const int16_t want = s.NukeRecipients[RandomRange(0, 1)];
+        Crt_Srand(seed);
+        AdvanceNukeSequence(5);
+        std::vector<TQueueRec> us = Pending(ET_VV_ACTION, VVC_NUKE_US);
+        ASSERT_EQ(us.size(), 1u);
+        EXPECT_EQ(us[0].ActingCountry, want) << seed;
+        strikers.insert(us[0].ActingCountry);
+    }
+    EXPECT_EQ(strikers, (std::set<int16_t>{a, b}));
+
+    uint8_t who[3] = {1, 2, 3};
+    NukeAid(Now(), 7, 12, 1.0, who, 5, a);
+    THistoryRec h;
+    ASSERT_TRUE(ReadHistory(&h, HistoryRecordCount() - 1));
+    EXPECT_EQ(h.EventType, ET_VV_ACTION);
+    EXPECT_EQ(h.EventCode, VVC_NUKE_AID);
+    EXPECT_EQ(h.CausedBy, US_COUNTRY);
+    EXPECT_EQ(h.HappenedTo, a);
+    EXPECT_EQ(h.ResultCode, 1);
+    EXPECT_EQ(h.Parent, 7);
+    EXPECT_EQ(h.VVCaseId, 5);
+}

@@ -341,3 +341,21 @@ TEST_F(TopSecret, DoItOnARecommendationCommitsOnlyWhatMayBeOrderedHere)
         }
     }
 }
+
+// While the leak's or the discipline's panel is up the office offers
+// nothing else: menu buttons 0, 1, 2, 4 and 5 ("Back On-line" among them),
+// the picture button and the Virtual Host corner are hidden; "Cancel" gives
+// them back.
+TEST_F(TopSecret, APanelHidesTheRestOfTheOffice)
+{
+    EnterTopSecretMode();
+    for (int entry : {0, 1}) {
+        Click(ADV_MenuButtons[entry]);
+        ASSERT_TRUE(PanelOpen());
+        for (int i : {0, 1, 2, 4, 5}) EXPECT_FALSE(Shown(ADV_MenuButtons[i])) << entry << " button " << i;
+        EXPECT_FALSE(Shown(ADV_PictureButton)) << entry;
+        Click(ADV_HotSpotCancel);
+        EXPECT_FALSE(PanelOpen());
+        EXPECT_TRUE(Shown(ADV_MenuButtons[5])) << entry;
+    }
+}

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "engine/READFLC.h"
 #include "engine/TEXTBOX.h"
@@ -228,16 +229,6 @@ bool OpenedAny(const std::vector<std::string>& files, const std::string& part)
     return false;
 }
 
-// A seed whose first draw of lo..hi gives the value.
-uint32_t SeedDrawing(int16_t lo, int16_t hi, int16_t value)
-{
-    for (uint32_t seed = 1; seed < 100000; seed++) {
-        Crt_Srand(seed);
-        if (RandomRange(lo, hi) == value) return seed;
-    }
-    return 0;
-}
-
 // What the tracer's message window showed when the player clicked it away.
 struct TMessageShot {
     int X = 0, Y = 0, W = 0, H = 0; // where the window should stand
@@ -352,4 +343,62 @@ TEST_F(Tracer, ATauntAbove80IsAVoiceAloneElseAnAdvisorsPicture)
     VRELL_State.Active = 0;
     const std::vector<std::string> none = FilesOpenedBy([] { PlayVrellTaunt(2, 1); });
     EXPECT_TRUE(none.empty()) << "no taunt outside an active traitor game";
+}
+
+// Clearing the bar (a phase's actions cancelled) paints its whole rectangle
+// (15, 32)..(79, 44) black, half-open: the full bar's last column, 78, too.
+TEST_F(Tracer, ClearingTheBarBlacksOutItsWholeRectangle)
+{
+    TVrellState& s = VRELL_State;
+    s.AlarmMode = ALARM_FULL;
+    VRELL_AlarmShown = 1;
+    DrawVrellAlarm(1, 1, 249);
+    ASSERT_EQ(Pixel(78, 43), 249);
+    ClearVrellAlarmBar();
+    for (auto [x, y] : {std::pair{15, 32}, {78, 43}, {40, 38}}) EXPECT_EQ(Pixel(x, y), 0) << x << "," << y;
+    VRELL_AlarmShown = 0;
+    s.AlarmMode = ALARM_RUNNING;
+}
+
+// The advisor's full-screen taunt picture is vvadvis\ with his character's
+// prefix and a number drawn from 0..21 after the draws of the taunt, the
+// advisor and the clip; each of the 22 pictures comes up.
+TEST_F(Tracer, TheTauntPictureIsOneOfTwentyTwo)
+{
+    VRELL_State.Active = 1;
+    for (TAdvisorProfile* a : ADV_Cabinet) a->ID = 5;
+    std::set<int> numbers;
+    for (uint32_t seed = 1; seed <= 400 && numbers.size() < 22; seed++) {
+        Crt_Srand(seed);
+        if (RandomRange(1, 100) > 80) continue; // a voice alone
+        RandomRange(0, 5);
+        RandomRange(0, 0); // category 6 holds one clip
+        const int n = RandomRange(0, 21);
+        Crt_Srand(seed);
+        const std::vector<std::string> files = FilesOpenedBy([] { PlayVrellTaunt(6, 0); });
+        EXPECT_TRUE(OpenedAny(files, "vvadvis\\ew" + std::to_string(n) + ".flc")) << seed;
+        numbers.insert(n);
+    }
+    EXPECT_EQ(numbers.size(), 22u);
+    for (int i = 0; i < CABINET_POSTS; i++) ADV_Cabinet[i]->ID = int8_t(i);
+}
+
+namespace {
+int g_clicks = 0;
+} // namespace
+
+// Messages 1 and 4 go on in a second window, which waits for the player
+// too; messages 2 and 3 have one.
+TEST_F(Tracer, MessagesOneAndFourGoOnInASecondWindow)
+{
+    const TCallback hook = GUI_ClickHook;
+    GUI_ClickHook = [] { g_clicks++; };
+    const int windows[4] = {2, 1, 1, 2};
+    for (int16_t n = 1; n <= 4; n++) {
+        g_clicks = 0;
+        Script("wait 50\nclick 2 2\nwait 50\nclick 2 2\nwait 50\nclick 2 2\n");
+        EXPECT_EQ(ShowTracerMessage(n), 1);
+        EXPECT_EQ(g_clicks, windows[n - 1]) << "message " << n;
+    }
+    GUI_ClickHook = hook;
 }

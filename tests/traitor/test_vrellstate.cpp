@@ -279,3 +279,79 @@ TEST_F(VrellState, TheResetForgetsTheWholeTraitorGame)
     EXPECT_EQ(VRELL_AlarmShown, 0);
     EXPECT_EQ(VRELL_IntroPending, 0);
 }
+
+// The end of the traitor game (the last traitor unmasked or gone) takes
+// back everything of it: its queued actions and drops, every case, happened
+// or not, the alarm and the pending introduction; the next phase change
+// will cancel the whole history again.
+TEST_F(VrellState, TheEndOfTheTraitorGameForgetsItWhole)
+{
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 3;
+    VRELL_State.Phase = 2;
+    VRELL_State.Number = 2;
+    VRELL_State.CoupDone = VRELL_State.AssassinationDone = 1;
+    VRELL_State.DoubleClueWeight = 150;
+    VRELL_State.AlarmRaised = 1;
+    VRELL_State.AlarmMode = ALARM_FULL;
+    VRELL_AlarmShown = 1;
+    VRELL_IntroPending = 1;
+    InitPhase1();
+    ASSERT_EQ(VRELL_CancelWholeGame, 0);
+    TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, 12, 86400u);
+    q.VVCaseId = 2;
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    ScheduleClueDrop(0, CLUE_COUNTRY);
+    TQueueRec done = Entry(ET_PLAYER_ACTION, ACT_SABOTAGE, US_COUNTRY, 13, 86400u);
+    done.VVCaseId = 2;
+    ASSERT_EQ(AddQueueEntry(&done), 0);
+    UpdateVVEvent(1, 0, VVEVENT_HAPPENED); // a case already carried out
+    ASSERT_EQ(CaseCount(), 2);
+
+    EndVrellGame();
+    const TVrellState& s = VRELL_State;
+    EXPECT_EQ(s.Active, 0);
+    EXPECT_EQ(s.CabPos, -1);
+    EXPECT_EQ(s.Phase, 1);
+    EXPECT_EQ(s.PhaseStart, GAME_EPOCH);
+    EXPECT_EQ(s.Number, 1);
+    EXPECT_EQ(s.CoupDone, 0);
+    EXPECT_EQ(s.AssassinationDone, 0);
+    EXPECT_EQ(s.DoubleClueWeight, 180);
+    EXPECT_EQ(s.AlarmRaised, 0);
+    EXPECT_EQ(s.AlarmMode, ALARM_RUNNING);
+    EXPECT_EQ(s.AlarmDeadline, 0);
+    EXPECT_EQ(s.DropsPerEvent, 0);
+    EXPECT_EQ(VRELL_AlarmShown, 0);
+    EXPECT_EQ(VRELL_IntroPending, 0);
+    EXPECT_EQ(VRELL_CancelWholeGame, 1);
+    EXPECT_EQ(VRELL_CaseListHead, nullptr);
+    EXPECT_EQ(VRELL_CaseListTail, nullptr);
+    EXPECT_EQ(s.NextCaseId, 0);
+    EXPECT_EQ(s.ClosedCases, 0);
+    EXPECT_EQ(QSTUFF_QueueCount, 0) << "the actions and their drops are gone";
+}
+
+// The developer's traitor window reads the game: the traitor day in game
+// days, the phase's actions against its limit, or "NO LIMIT" for a
+// negative one.
+TEST_F(VrellState, TheDebugWindowShowsTheLimitOrNone)
+{
+    BuildVrellDebugDialog();
+    ASSERT_NE(VRELL_DebugDialog, nullptr);
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 2;
+    VRELL_State.EventsThisPhase = 3;
+    struct Case {
+        int32_t limit;
+        const char* line;
+    } cases[] = {{4, "# Events This Phase: 3/4"}, {0, "# Events This Phase: 3/0"}, {-1, "# Events This Phase: NO LIMIT"}};
+    for (const Case& c : cases) {
+        VRELL_State.EventLimit = c.limit;
+        VrellDebugDialog_OPEN(VRELL_DebugDialog);
+        VrellDebugDialog_CLOSE(VRELL_DebugDialog);
+        EXPECT_STREQ(VRELL_DebugLines[5], c.line);
+        // LER 0.5, popularity 30, phase 1, influence 50: one game day.
+        EXPECT_STREQ(VRELL_DebugLines[4], "VexilVrell Click: 1.00");
+    }
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "seed_drawing.h"
 #include "sim/sim_fixture.h"
 #include "shell/cabinet.h"
 #include "shell/playerhistory.h"
