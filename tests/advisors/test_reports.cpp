@@ -825,6 +825,19 @@ TEST_F(Reports, SecurityListsTheRegionsPowers)
     }
 }
 
+// In the regional view the U.S. among its region's powers takes line 49
+// (its own style) before its name.
+TEST_F(Reports, SecurityMarksTheUSAmongTheRegionsPowers)
+{
+    Select(US_COUNTRY);
+    TRegionRecord g = Region(GameState.CurrentRegion);
+    g.RegionalDominantGroup[0] = US_COUNTRY;
+    g.RegionalDominantGroup[1] = -1;
+    SetRegion(GameState.CurrentRegion, g);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 1);
+    EXPECT_TRUE(Has(r, Security(53) + Security(54) + Security(49) + "Country162")) << r;
+}
+
 // ---- State --------------------------------------------------------------------------------------
 
 TEST_F(Reports, StateOfTheUSLeavesTheAidFiguresOut)
@@ -1021,6 +1034,35 @@ TEST_F(Reports, StateTeamLeaderIgnoresTheBlocsHighBit)
     const std::string high = Report(REPORT_STATE, 2);
     EXPECT_TRUE(Has(plain, "Country101")) << plain;
     EXPECT_EQ(high, plain);
+}
+
+// The regional view ranks the members by strategic importance (0.5 + 0.1 x
+// (i mod 9) for countries 0..9), equal ones in member order: 0 before 9.
+// The world view ranks the regions by their members' sum: region 0's
+// members at 9.0 and every other country at 0.5 put region 0 first.
+TEST_F(Reports, StateRanksMembersAndRegionsByImportance)
+{
+    Select(5);
+    std::vector<std::string> lines = Lines(Report(REPORT_STATE, 1));
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "MEMBERS OF THE REGION") ++i;
+    ASSERT_LT(i + 10, lines.size());
+    const char* order[10] = {"Country8 ", "Country7 ", "Country6 ", "Country5 ", "Country4 ",
+                             "Country3 ", "Country2 ", "Country1 ", "Country0 ", "Country9 "};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(lines[i + 1 + k].rfind(order[k], 0), 0u) << lines[i + 1 + k];
+    for (int c = 0; c < NUM_COUNTRIES; ++c) {
+        TCountryRecord rec = Country(c);
+        rec.StrategicImportance = c < 10 ? 9.0f : 0.5f;
+        SetCountry(c, rec);
+    }
+    Select(5);
+    std::vector<std::string> regions;
+    for (const std::string& l : Lines(Report(REPORT_STATE, 0)))
+        if (l.rfind("Region", 0) == 0) regions.push_back(l);
+    // The selected country's region line, then the table.
+    ASSERT_EQ(regions.size(), 1u + NUM_REGIONS);
+    EXPECT_EQ(regions[1].rfind("Region0 ", 0), 0u) << regions[1];
+    EXPECT_TRUE(Has(regions[1], " 90.0 ")) << regions[1];
 }
 
 // ---- Defense ------------------------------------------------------------------------------------
@@ -1423,15 +1465,53 @@ TEST_F(Reports, IntelligenceSeesEachActionUpToExactlyItsWindow)
     }
 }
 
-// An attack's window is drawn from 3..30 days: one 3 days ahead is seen
-// whatever the draw.
-TEST_F(Reports, IntelligenceAlwaysSeesAnAttackThreeDaysAhead)
+// An attack's window is drawn from 3..30 days, a warning's from 45..90: an
+// attack 3 days ahead and a warning 45 days ahead are seen whatever the
+// draw.
+TEST_F(Reports, IntelligenceAlwaysSeesWhatIsWithinTheShortestWindow)
 {
     QSTUFF_QueueCount = 0;
     QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 30, 40, 3 * 86400);
+    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 2, 31, 31, 45 * 86400);
     for (uint32_t seed = 1; seed <= 100; ++seed) {
         Crt_Srand(seed);
-        EXPECT_TRUE(Has(Report(REPORT_CIA, 0), "suspicious activity in Country30")) << seed;
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_TRUE(Has(r, "suspicious activity in Country30")) << seed;
+        EXPECT_TRUE(Has(r, "suspicious activity in Country31")) << seed;
+    }
+    // A second later the warning is seen unless its draw is 45, the draw
+    // being the report's first.
+    QSTUFF_QueueCount = 0;
+    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 2, 31, 31, 45 * 86400 + 1);
+    bool drewShortest = false;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        Crt_Srand(seed);
+        const int16_t window = RandomRange(45, 90);
+        drewShortest |= window == 45;
+        Crt_Srand(seed);
+        EXPECT_EQ(Has(Report(REPORT_CIA, 0), "suspicious activity in Country31"), window > 45) << seed;
+    }
+    EXPECT_TRUE(drewShortest);
+}
+
+// The regional view reports the actions of the region's members (region 0:
+// countries 0..9), the country view those of the selected country, the
+// world view all.
+TEST_F(Reports, IntelligenceViewsTakeTheirOwnActors)
+{
+    QSTUFF_QueueCount = 0;
+    for (int16_t actor : {(int16_t)5, (int16_t)7, (int16_t)30})
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, actor, 40, 2 * 86400);
+    Select(5);
+    const struct {
+        int16_t View;
+        bool Seen[3];
+    } cases[] = {{0, {true, true, true}}, {1, {true, true, false}}, {2, {true, false, false}}};
+    for (const auto& c : cases) {
+        const std::string r = Report(REPORT_CIA, c.View);
+        EXPECT_EQ(Has(r, "suspicious activity in Country5 "), c.Seen[0]) << c.View;
+        EXPECT_EQ(Has(r, "suspicious activity in Country7 "), c.Seen[1]) << c.View;
+        EXPECT_EQ(Has(r, "suspicious activity in Country30 "), c.Seen[2]) << c.View;
     }
 }
 
