@@ -838,6 +838,24 @@ TEST_F(Reports, SecurityMarksTheUSAmongTheRegionsPowers)
     EXPECT_TRUE(Has(r, Security(53) + Security(54) + Security(49) + "Country162")) << r;
 }
 
+// In the world view's blocs the U.S. under another leader takes line 49
+// (its own style) before its name: country 4 leads team 1 here.
+TEST_F(Reports, SecurityMarksTheUSInAnotherLeadersBloc)
+{
+    uint8_t b[WORLD_REC_BYTES];
+    ReadDataRecord(WORLD_FILE, b, 0);
+    TWorldRecord w;
+    DecodeWorldRecord(b, &w);
+    w.TeamLeaders[0] = 4;
+    EncodeWorldRecord(&w, b);
+    WriteDataRecord(WORLD_FILE, b, 0);
+    ReadDataRecord(WORLD_FILE, WORLD_Record, 0);
+    Select(5);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 0);
+    EXPECT_TRUE(Has(r, Security(65) + "Country4" + Security(47) + Security(48))) << r;
+    EXPECT_TRUE(Has(r, Security(49) + "Country162")) << r;
+}
+
 // ---- State --------------------------------------------------------------------------------------
 
 TEST_F(Reports, StateOfTheUSLeavesTheAidFiguresOut)
