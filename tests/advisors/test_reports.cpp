@@ -1554,25 +1554,35 @@ TEST_F(Reports, IntelligenceRoundsTheEspionageThreshold)
 }
 
 // A detailed item shows the entry's ambition and ethic clamped: below 0
-// becomes -1.0, above 6 becomes 6.0; 0 and 3.25 stay.
-TEST_F(Reports, IntelligenceClampsTheFiguresItShows)
+// becomes -1.0, above 6 becomes 6.0; 0 and 3.25 stay. Peace talks end in
+// "raised ... decreases", an envoy with the victim's name alone.
+TEST_F(Reports, IntelligenceDetailsEachActionWithItsClampedFigures)
 {
     TCountryAssets a = Assets(20);
     a.EspionageSpent[0] = 500;
     SetAssets(20, a);
     const struct {
+        int16_t Code;
         float Ambition, Ethic;
-        const char* Text;
-    } cases[] = {{-0.5f, 6.5f, "ambition of -1.0 is lowered, and/or their ethic of 6.00 increases."},
-                 {6.5f, 3.25f, "ambition of 6.0 is lowered, and/or their ethic of 3.25 increases."},
-                 {0.0f, 0.0f, "ambition of 0.0 is lowered, and/or their ethic of 0.00 increases."}};
+        std::string Text;
+    } cases[] = {
+        {ACT_SABOTAGE, -0.5f, 6.5f, "ambition of -1.0 is lowered, and/or their ethic of 6.00 increases."},
+        {ACT_SABOTAGE, 6.5f, 3.25f, "ambition of 6.0 is lowered, and/or their ethic of 3.25 increases."},
+        {ACT_SABOTAGE, 0.0f, 0.0f, "ambition of 0.0 is lowered, and/or their ethic of 0.00 increases."},
+        {ACT_NEGOTIATE_PEACE, 2.0f, 3.0f,
+         " Country20 will " + Intel(19) +
+             " Country21 unless the original Country20 ambition of 2.0 is raised, and/or their ethic of 3.00 "
+             "decreases."},
+        {ACT_DIPLOMATIC_ENVOY, 2.0f, 3.0f, " Country20 will " + Intel(15) + " Country21."},
+    };
     for (const auto& c : cases) {
         QSTUFF_QueueCount = 0;
-        TQueueRec q = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, 20, 21, 2 * 86400);
+        TQueueRec q = Entry(ET_COUNTRY_ACTION, c.Code, 20, 21, 2 * 86400);
         q.oldambition = c.Ambition;
         q.oldethic = c.Ethic;
         QSTUFF_Queue[QSTUFF_QueueCount++] = q;
-        EXPECT_TRUE(Has(Report(REPORT_CIA, 0), c.Text)) << c.Ambition << " " << c.Ethic;
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_TRUE(Has(r, c.Text)) << c.Code << " " << c.Ambition << " " << c.Ethic << ": " << r.substr(0, 600);
     }
 }
 
