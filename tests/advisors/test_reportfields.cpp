@@ -97,6 +97,9 @@ TEST_F(FieldTest, RoundingUpToANewUnitTakesTheNewUnitsSuffix)
     EXPECT_EQ(MoneyColumnText(999960000.0, false), "$1.0 Bil");
     EXPECT_EQ(DefenseMoneyColumnText(999600000.0), "$1.0 Bil");
     EXPECT_EQ(AtField([] { PutMoneyShort(9999999.0, 10); }).substr(0, 9), "$10.0 Mil");
+    // Whole dollars round half up: 0.5 is $1, 0.4 is $0.
+    EXPECT_EQ(DollarsText(0.5), "$1");
+    EXPECT_EQ(DollarsText(0.4), "$0");
 }
 
 TEST_F(FieldTest, DollarFieldsOfTheEconomicReport)
@@ -127,6 +130,9 @@ TEST_F(FieldTest, MoneyAndShareFillsThreeFields)
     RPT_Text = "[#......|#..........|#.....]";
     PutMoneyAndShare(5.0, 123456.0, 0.123);
     EXPECT_EQ(RPT_Text, "[     $5|$123,456   |12.3%.]");
+    RPT_Text = "[#......|#..........|#.....]"; // a share of 0 starts at its mark
+    PutMoneyAndShare(5.0, 0.0, 0.0);
+    EXPECT_EQ(RPT_Text, "[     $5|      $0   | 0.0%.]");
 }
 
 // ---- numbers and percentages ----------------------------------------------------------------
@@ -157,6 +163,7 @@ TEST_F(FieldTest, DecimalsAreCutNotRounded)
 TEST_F(FieldTest, PercentagesAndTheirSign)
 {
     EXPECT_EQ(PercentText(0.123), "12.3%");
+    EXPECT_EQ(PercentText(0.1236), "12.4%"); // 12.36 + 0.05, cut at the tenth
     EXPECT_EQ(PercentText(0.05), " 5.0%");
     EXPECT_EQ(PercentText(-0.05), " -5.0%");
     EXPECT_EQ(PercentText(-0.25), "-25.0%");
@@ -171,6 +178,8 @@ TEST_F(FieldTest, CountsThousandsRanksAndLevels)
 {
     EXPECT_EQ(ThousandsText(500), "  .500");
     EXPECT_EQ(ThousandsText(7000), "     7");
+    EXPECT_EQ(ThousandsText(999), "  .999");
+    EXPECT_EQ(ThousandsText(1000), "     1");
     EXPECT_EQ(ThousandsText(1234567), " 1,235");
     EXPECT_EQ(ThousandsText(12345000), "12,345");
     EXPECT_EQ(ThousandsText(123456789), "      ");
@@ -188,6 +197,9 @@ TEST_F(FieldTest, CountsThousandsRanksAndLevels)
     RPT_Text = "[#..|#..|#..]";
     PutCountFields(3, 12, -1);
     EXPECT_EQ(RPT_Text, "[ 3.|12.| -1]");
+    RPT_Text = "[#..|#..|#..]";
+    PutCountFields(9, 10, 100); // the blank only below 10
+    EXPECT_EQ(RPT_Text, "[ 9.|10.|100]");
     for (auto [rank, line] : {std::pair{1, 67}, {2, 68}, {3, 69}, {4, 70}, {11, 70}, {12, 70}, {13, 70},
                               {21, 67}, {22, 68}, {23, 69}, {111, 70}, {112, 70}, {161, 67}, {163, 69}})
         EXPECT_EQ(OrdinalLine(rank), line) << rank;
@@ -200,6 +212,7 @@ TEST_F(FieldTest, InfluenceSharesShowFourSignificantDigits)
     EXPECT_EQ(InfluenceShareText(3.5, 20), "3.500%");
     EXPECT_EQ(InfluenceShareText(0.0, 20), " 0.0000%");
     EXPECT_EQ(InfluenceShareText(0.0, 9.5), "0.0000%");
+    EXPECT_EQ(InfluenceShareText(0.0, 10.0), " 0.0000%"); // a largest of 10 already takes the blank
 }
 
 // ---- names -------------------------------------------------------------------------------
@@ -217,6 +230,18 @@ TEST_F(FieldTest, CountryNamesInTheirFields)
     RPT_Text = "[#.........|#.........]";
     PutCountryNameTwoLines(1, 10);
     EXPECT_EQ(RPT_Text, "[          |Chad      ]");
+    // A country under a name of our own for one call.
+    auto named = [](int16_t country, const char* name, auto put) {
+        char* saved = WORLD_CountryNames[country];
+        WORLD_CountryNames[country] = strdup(name);
+        put();
+        std::free(WORLD_CountryNames[country]);
+        WORLD_CountryNames[country] = saved;
+    };
+    // As long as the width: still whole, blank and all.
+    RPT_Text = "[#.......|#.......]";
+    named(3, "New Chad", [] { PutCountryNameTwoLines(3, 8); });
+    EXPECT_EQ(RPT_Text, "[        |New Chad]");
     // A longer one splits at its first blank.
     RPT_Text = "[#.........|#.........]";
     PutCountryNameTwoLines(0, 10);
@@ -231,13 +256,9 @@ TEST_F(FieldTest, CountryNamesInTheirFields)
     EXPECT_EQ(RPT_Text, "[Federal" + std::string(16, ' ') + std::string(7, '.') + "|Republic of Yugoslavia " +
                             std::string(7, '.') + "]");
     // Country 64 splits at its first '-', which stays on the first line.
-    char* saved64 = WORLD_CountryNames[64];
-    WORLD_CountryNames[64] = strdup("Alpha-Beta Gamma");
     RPT_Text = "[#.........|#.........]";
-    PutCountryNameTwoLines(64, 10);
+    named(64, "Alpha-Beta Gamma", [] { PutCountryNameTwoLines(64, 10); });
     EXPECT_EQ(RPT_Text, "[Alpha-    |Beta Gamma]");
-    std::free(WORLD_CountryNames[64]);
-    WORLD_CountryNames[64] = saved64;
 }
 
 // ---- insertion marks --------------------------------------------------------------------------
@@ -265,6 +286,9 @@ TEST_F(FieldTest, TooLongARestKeepsTheTemplateWhole)
     RPT_Text = "A&" + std::string(10, 'z');
     InsertAtMarkAlways("one", 10, 375); // this form appends after the whole text
     EXPECT_EQ(RPT_Text, "A " + std::string(10, 'z') + "one");
+    RPT_Text = "A&" + std::string(9, 'z');
+    InsertAtMark("one", 10, 375); // from the mark on, the limit long: no split
+    EXPECT_EQ(RPT_Text, "A " + std::string(9, 'z'));
     RPT_Text = "A&" + std::string(8, 'z');
     InsertAtMark("one", 10, 375);
     EXPECT_EQ(RPT_Text, "Aone" + std::string(8, 'z'));

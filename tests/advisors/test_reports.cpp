@@ -59,6 +59,18 @@ std::string Ranked(const std::vector<std::string>& lines, const std::string& lis
 }
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// A sabotage of a victim by an attacker, seconds before now.
+void AddSabotage(int16_t attacker, int16_t victim, int64_t secondsAgo)
+{
+    THistoryRec h{};
+    h.EventType = ET_COUNTRY_ACTION;
+    h.EventCode = ACT_SABOTAGE;
+    h.CausedBy = attacker;
+    h.HappenedTo = victim;
+    h.Time = (int32_t)(GameState.GameSeconds - secondsAgo);
+    AddHistory(&h);
+}
+
 // ---- Chief of Staff ---------------------------------------------------------------------------
 
 TEST_F(Reports, ChiefGradesThePopularityAndCountsDownToTheElection)
@@ -74,6 +86,7 @@ TEST_F(Reports, ChiefGradesThePopularityAndCountsDownToTheElection)
     } cases[] = {{30, Chief(79) + "30 days from now."},
                  {31, Chief(79) + Chief(90) + "."},
                  {334, Chief(79) + Chief(80) + "."},
+                 {365, Chief(79) + "1 years from now."},
                  {400, Chief(79) + "1 years from now."},
                  {547, Chief(79) + "1 years from now."},
                  {548, Chief(79) + "2 years from now."},
@@ -285,23 +298,35 @@ TEST_F(Reports, ChiefBreaksRankingTiesByInfluence)
 }
 
 // Unrest: social actions of stage 4 to 9 in countries of the U.S.'s bloc
-// (i mod 3 = 1), each country once, in number order.
+// (i mod 3 = 1), each country once, in number order; in the second round
+// a friend at stage 4 alone is listed, friends at stages 3 and 10 are not.
 TEST_F(Reports, ChiefListsUnrestOfStagesFourToNineAmongOurFriends)
 {
     GameState.GameSeconds = 100 * 86400;
-    THistoryRec h{};
-    h.EventType = ET_SOCIAL_ACTION;
-    const struct {
+    struct Event {
         int16_t Country, Stage;
-    } events[] = {{7, 9}, {4, 4}, {10, 3}, {13, 10}, {5, 6}, {4, 5}};
-    for (const auto& e : events) {
-        h.HappenedTo = h.CausedBy = e.Country;
-        h.EventCode = e.Stage;
-        AddPast(h, 10);
+    };
+    const struct {
+        std::vector<Event> Events;
+        std::string Text;
+        int Listed;
+    } rounds[] = {{{{7, 9}, {4, 4}, {10, 3}, {13, 10}, {5, 6}, {4, 5}},
+                   "@mS    -  Country4 (Region0 region). @mS    -  Country7 (",
+                   2},
+                  {{{7, 4}, {10, 3}, {13, 10}}, "@mS    -  Country7 (Region0 region). ", 1}};
+    for (const auto& round : rounds) {
+        std::ofstream("event.run", std::ios::binary).flush();
+        THistoryRec h{};
+        h.EventType = ET_SOCIAL_ACTION;
+        for (const Event& e : round.Events) {
+            h.HappenedTo = h.CausedBy = e.Country;
+            h.EventCode = e.Stage;
+            AddPast(h, 10);
+        }
+        const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+        EXPECT_TRUE(Has(r, round.Text)) << r;
+        EXPECT_EQ(Count(r, " region). "), round.Listed) << r;
     }
-    const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
-    EXPECT_TRUE(Has(r, "@mS    -  Country4 (Region0 region). @mS    -  Country7 (")) << r;
-    EXPECT_EQ(Count(r, " region). "), 2) << r;
 }
 
 // The attack scan takes the first record older than a year and stops
@@ -310,20 +335,15 @@ TEST_F(Reports, ChiefListsUnrestOfStagesFourToNineAmongOurFriends)
 TEST_F(Reports, ChiefAttackScanEndsWithTheFirstOlderRecord)
 {
     GameState.GameSeconds = 800 * 86400;
-    THistoryRec h{};
-    h.EventType = ET_COUNTRY_ACTION;
-    h.EventCode = ACT_SABOTAGE;
     const struct {
         int16_t Attacker, Victim;
-        double DaysAgo;
+        int64_t DaysAgo;
     } attacks[] = {{6, 16, 500}, {5, 13, 400}, {8, 11, 30}, {3, 10, 20}};
     for (const auto& a : attacks) {
         TCountryRecord c = Country(a.Victim);
         c.Bloc = a.Victim == 11 ? 2 : 1;
         SetCountry(a.Victim, c);
-        h.CausedBy = a.Attacker;
-        h.HappenedTo = a.Victim;
-        AddPast(h, a.DaysAgo);
+        AddSabotage(a.Attacker, a.Victim, a.DaysAgo * 86400);
     }
     SaveConflictFile({TConflictRec{1, 0, 4, 2, 0, 0}, TConflictRec{1, 0, 4, 8, 0, 0}, TConflictRec{1, 1, 4, 4, 0, 0}});
     const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
@@ -360,6 +380,131 @@ TEST_F(Reports, ChiefOffersAidForTheNewestDisasterOfTheSelectedCountry)
     Select(6);
     r = Report(REPORT_CHIEF_OF_STAFF, 0);
     EXPECT_FALSE(Has(r, "could use our")) << r;
+}
+
+// Poorest: the lowest income first, an equal income behind the one already
+// listed whatever its influence, and only countries with people. Incomes
+// are 300 and more here; countries 7 and 40 get 50, country 9 gets 60.
+TEST_F(Reports, ChiefPoorestKeepsEqualIncomesInNumberOrderAndNeedsPeople)
+{
+    for (int i : {7, 40, 9}) {
+        TCountryRecord c = Country(i);
+        c.PerCapitaIncome = i == 9 ? 60.0 : 50.0;
+        if (i == 40) c.TotalInfluence = 50.0;
+        SetCountry(i, c);
+    }
+    Select(5);
+    std::vector<std::string> lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
+    const std::string first[3] = {"$50 ", "$50 ", "$60 "}, named[3] = {" Country7 ", " Country40 ", " Country9 "};
+    for (int k = 0; k < 3; ++k) {
+        const std::string p = Ranked(lines, "Poorest", k + 1);
+        EXPECT_TRUE(Has(p, first[k]) && Has(p, named[k])) << k + 1 << ": " << p;
+    }
+    // Without people country 7 is not ranked: 40, 9, then country 0 ($300).
+    TCountryNumbers n = Numbers(7);
+    n.Population = 0;
+    SetNumbers(7, n);
+    lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
+    const std::string again[3] = {" Country40 ", " Country9 ", " Country0 "};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(Has(Ranked(lines, "Poorest", k + 1), again[k])) << k + 1 << ": " << Ranked(lines, "Poorest", k + 1);
+}
+
+// The ranking words go by the figure rounded to the nearest whole number:
+// ethic 0.4 is 0, "ruthless"; 0.6 and 1.4 are 1, "unscrupulous"; everyone
+// else is at 3 or more.
+TEST_F(Reports, ChiefNamesEthicsByTheNearestWholeNumber)
+{
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryNumbers n = Numbers(i);
+        n.Ethic = i == 11 ? 0.4f : i == 8 ? 0.6f : i == 20 ? 1.4f : 3.0f + 0.01f * (float)(i % 50);
+        SetNumbers(i, n);
+    }
+    const std::vector<std::string> lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
+    const struct {
+        const char* Name;
+        const char* Word;
+    } places[3] = {{" Country11 ", " ruthless "}, {" Country8 ", " unscrupulous "}, {" Country20 ", " unscrupulous "}};
+    for (int k = 0; k < 3; ++k) {
+        const std::string e = Ranked(lines, "Least ethical", k + 1);
+        EXPECT_TRUE(Has(e, places[k].Name) && Has(e, places[k].Word)) << k + 1 << ": " << e;
+    }
+}
+
+// The grade of the approval rating is the first threshold it reaches (90,
+// 75, 60, 50, 40, 30, 20; below 20 the last line), for both grade lines.
+TEST_F(Reports, ChiefGradesPopularityAtEachThreshold)
+{
+    const struct {
+        float Popularity;
+        int Line;
+        const char* Shown;
+    } cases[] = {{90.0f, 64, "90"}, {89.9f, 65, "90"}, {75.0f, 65, "75"}, {74.9f, 66, "75"}, {60.0f, 66, "60"},
+                 {50.0f, 67, "50"}, {40.0f, 68, "40"}, {30.0f, 69, "30"}, {20.0f, 70, "20"}, {19.9f, 71, "20"}};
+    for (const auto& c : cases) {
+        GameState.Popularity = c.Popularity;
+        const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+        EXPECT_TRUE(Has(r, Chief(c.Line) + "  Your approval rating stands at " + c.Shown + " percent. " +
+                               Chief(c.Line + 50)))
+            << c.Popularity;
+    }
+}
+
+// A conflict that starts this very second is under way (its start is not
+// after now); one a second later is not yet. Both theatres, 4 and 7, are
+// of our bloc.
+TEST_F(Reports, ChiefConflictStartingNowIsListed)
+{
+    GameState.GameSeconds = 100 * 86400;
+    const uint32_t now = uint32_t(GAME_EPOCH + GameState.GameSeconds);
+    SaveConflictFile({TConflictRec{1, 0, 4, 2, now, 0}, TConflictRec{1, 0, 7, 5, now + 1, 0}});
+    const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_TRUE(Has(r, "@mS    -  Country2 attacked Country4 in the Region0 Region.")) << r;
+    EXPECT_EQ(Count(r, " attacked "), 1) << r;
+}
+
+// The attack scan goes back through the first record older than a year,
+// that one included: an attack exactly a year old is inside the year, so
+// the scan goes on to the one a second older and stops after it; the one
+// before that is never reached. Victims 10, 16 and 13 are of our bloc.
+TEST_F(Reports, ChiefAttackScanTakesAYearOldAttackAndTheFirstOlderOne)
+{
+    GameState.GameSeconds = 800 * 86400;
+    AddSabotage(5, 13, 400 * 86400);
+    AddSabotage(6, 16, 365 * 86400 + 1);
+    AddSabotage(3, 10, 365 * 86400);
+    const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_TRUE(Has(r, "Country10" + Chief(49) + Chief(50))) << r;
+    EXPECT_TRUE(Has(r, "Country16" + Chief(49) + Chief(50))) << r;
+    EXPECT_FALSE(Has(r, "Country13" + Chief(49))) << r;
+}
+
+// An earthquake's magnitude is its HowBad figure x 2 + 6: 0.75 gives 7.5,
+// 0 gives 6.0 (both leave the location at 0, line 9).
+TEST_F(Reports, ChiefEarthquakeMeasuresTwiceItsFigurePlusSix)
+{
+    GameState.GameSeconds = 400 * 86400;
+    const struct {
+        float HowBad;
+        const char* Magnitude;
+    } cases[] = {{0.75f, "7.5"}, {0.0f, "6.0"}};
+    for (const auto& c : cases) {
+        std::ofstream("event.run", std::ios::binary).flush();
+        THistoryRec h{};
+        h.EventType = ET_NATURAL_DISASTER;
+        h.EventCode = 1;
+        h.CausedBy = h.HappenedTo = 12;
+        h.Casualties = 300;
+        h.Damage = 80;
+        h.HowBad = c.HowBad;
+        AddPast(h, 10);
+        const std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+        EXPECT_TRUE(Has(r, std::string("@mSAn earthquake measuring ") + c.Magnitude +
+                               " on the Richter scale just occurred along the " + Chief(9) +
+                               " border of Country12.  There were 300 casualties.  Damage is estimated at 8.0 million "
+                               "dollars."))
+            << r;
+    }
 }
 
 // ---- National Security -----------------------------------------------------------------------
@@ -407,29 +552,38 @@ TEST_F(Reports, SecurityListsEveryThreatThatReachesTheLargest)
 }
 
 // The largest threat is held at 50: a friend's military 80 and social 60
-// anxieties both reach it, the others (10) do not.
+// anxieties both reach it, the others (10) do not; a social 49.5 falls
+// short of it.
 TEST_F(Reports, SecurityHoldsTheLargestThreatAtFifty)
 {
     const int16_t c = FirstCountryByRelation(true);
     ASSERT_GE(c, 0);
-    TCountryStrategy s = Strategy(c);
-    s.MilitaryThreatAnxiety = 80;
-    s.SocialThreatAnxiety = 60;
-    s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = s.NuclearThreatAnxiety = 10;
-    SetStrategy(c, s);
-    TCountryNumbers n = Numbers(c);
-    n.SocialOutcry = 10;
-    SetNumbers(c, n);
-    Select(c);
-    Crt_Srand(4242);
-    const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
-    EXPECT_TRUE(Has(r, Security(26) + Security(14) + ", " + Security(28) + Security(30))) << r.substr(0, 600);
+    const struct {
+        double Social;
+        std::string Threats;
+    } cases[] = {{60, Security(14) + ", " + Security(28)}, {49.5, Security(14)}};
+    for (const auto& k : cases) {
+        TCountryStrategy s = Strategy(c);
+        s.MilitaryThreatAnxiety = 80;
+        s.SocialThreatAnxiety = k.Social;
+        s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = s.NuclearThreatAnxiety = 10;
+        SetStrategy(c, s);
+        TCountryNumbers n = Numbers(c);
+        n.SocialOutcry = 10;
+        SetNumbers(c, n);
+        Select(c);
+        Crt_Srand(4242);
+        const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+        EXPECT_TRUE(Has(r, Security(26) + k.Threats + Security(30))) << k.Social << ": " << r.substr(0, 600);
+    }
 }
 
 // A rival is weak when each of its military, economic and nuclear figures
 // is at most a tenth of ours and its ambition at most 4.5 (ours: 25, 22
-// and 40). A military figure of 2.0 is weak; 3.0 is a strength; an
-// ambition of exactly 4.5 is still weak but named in the second list.
+// and 40). A military figure of 2.0 or exactly 2.5 is weak; 3.0 is a
+// strength; an ambition of exactly 4.5 is still weak and no strength but
+// named in the second list; 5.0 is a strength. A social outcry of 50 takes
+// line 23 in place of line 61.
 TEST_F(Reports, SecurityCallsARivalWeakBelowATenthOfUs)
 {
     const int16_t c = FirstCountryByRelation(false);
@@ -440,8 +594,17 @@ TEST_F(Reports, SecurityCallsARivalWeakBelowATenthOfUs)
         double military;
         float ambition;
         std::string want;
+        double outcry = 10;
     } cases[] = {
         {2.0, 3.0f, weak + Security(61) + Security(24)},
+        {2.5, 3.0f, weak + Security(61) + Security(24)},
+        {2.0, 3.0f, weak + Security(23) + Security(24), 50},
+        {2.5, 5.0f,
+         Security(7) + Security(8) + Security(12) + Security(13) + Security(16) + Security(18) + lines19to22 +
+             Security(16) + Security(24)},
+        {3.0, 4.5f,
+         Security(7) + Security(8) + Security(12) + Security(13) + Security(14) + Security(18) + lines19to22 +
+             Security(14) + ", " + Security(16) + Security(24)},
         {2.0, 4.5f, weak + Security(16) + Security(24)},
         {3.0, 3.0f,
          Security(7) + Security(8) + Security(12) + Security(13) + Security(14) + Security(18) + lines19to22 +
@@ -451,7 +614,7 @@ TEST_F(Reports, SecurityCallsARivalWeakBelowATenthOfUs)
         const double military = k.military;
         TCountryNumbers n = Numbers(c);
         n.Ambition = k.ambition;
-        n.SocialOutcry = 10;
+        n.SocialOutcry = k.outcry;
         SetNumbers(c, n);
         TCountryRecord r = Country(c);
         r.MilitaryInfluence = military;
@@ -502,6 +665,195 @@ TEST_F(Reports, SecurityRanksTheCountryWithItsOrdinal)
         EXPECT_TRUE(Has(r, "Country" + std::to_string(k - 1) + Security(57)));
         EXPECT_TRUE(Has(r, "Country" + std::to_string(k) + Security(60) + "0.5000%"));
     }
+}
+
+// The first country but the U.S. at a relation level with the U.S., drawn
+// under the reports' seed.
+int16_t FirstCountryAtLevel(int16_t level)
+{
+    for (int16_t i = 0; i < NUM_COUNTRIES; ++i) {
+        if (i == US_COUNTRY) continue;
+        Crt_Srand(4242);
+        if (RelationLevel(US_COUNTRY, i) == level) return i;
+    }
+    return -1;
+}
+
+// An entry of the leader lists: line 74 and the category's line, the name
+// written over their first '#'.
+std::string LeaderEntry(int category, const std::string& name)
+{
+    std::string s = Security(74) + Security(category);
+    const size_t p = s.find('#');
+    if (p + name.size() > s.size()) s.resize(p + name.size(), ' ');
+    return s.replace(p, name.size(), name);
+}
+
+// Relation level 4 is friendly: the assessment lists threats (lines 25,
+// 26), and the country is no hostile member of its region even with the
+// region's largest military figure (4.9; the others are at most 3.1).
+TEST_F(Reports, SecurityCountsRelationFourAmongFriends)
+{
+    const int16_t c = FirstCountryAtLevel(4);
+    ASSERT_GE(c, 0);
+    TCountryRecord rec = Country(c);
+    rec.MilitaryInfluence = 4.9;
+    SetCountry(c, rec);
+    Crt_Srand(4242);
+    ASSERT_EQ(RelationLevel(US_COUNTRY, c), 4);
+    Select(c);
+    Crt_Srand(4242);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+    EXPECT_TRUE(Has(r, Security(3) + Security(25) + Security(26))) << r.substr(0, 600);
+    EXPECT_FALSE(Has(r, LeaderEntry(14, WORLD_CountryNames[c]))) << r;
+}
+
+// Ambitious members of the region (region 0: countries 0..9): ambition
+// above 4.5, the larger total influence first, an equal one behind the
+// member listed before it. Country 3 at exactly 4.5 is left out.
+TEST_F(Reports, SecurityListsTheRegionsAmbitiousByInfluence)
+{
+    for (int i = 0; i < 10; ++i) {
+        TCountryNumbers n = Numbers(i);
+        n.Ambition = i == 3 ? 4.5f : i == 4 || i == 6 ? 5.0f : i == 8 ? 6.0f : 1.0f;
+        SetNumbers(i, n);
+        TCountryRecord c = Country(i);
+        c.TotalInfluence = i == 3 ? 4.0 : i == 8 ? 3.0 : i == 4 || i == 6 ? 2.0 : 0.5;
+        SetCountry(i, c);
+    }
+    Select(2);
+    Crt_Srand(4242);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+    EXPECT_TRUE(Has(r, LeaderEntry(16, "Country8") + LeaderEntry(16, "Country4") + LeaderEntry(16, "Country6")))
+        << r;
+    EXPECT_FALSE(Has(r, LeaderEntry(16, "Country3"))) << r;
+}
+
+// The bloc's leader: team 1 is led by the U.S., team 2 by country 101
+// (bloc = number mod 3); a country of team 0 has no bloc.
+TEST_F(Reports, SecurityNamesTheLeaderOfTheCountrysBloc)
+{
+    const struct {
+        int16_t Country;
+        std::string Text;
+    } cases[] = {{US_COUNTRY, Security(35) + Security(36)},
+                 {101, Security(35) + Security(36)},
+                 {5, Security(37) + "Country101"},
+                 {4, Security(37) + "Country162"},
+                 {3, Security(34)}};
+    for (const auto& c : cases) {
+        Select(c.Country);
+        Crt_Srand(4242);
+        const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+        EXPECT_TRUE(Has(r, c.Text)) << c.Country << ": " << r.substr(0, 900);
+    }
+}
+
+// The figure sheet's percentages from 99.95 on reach 100 with the added
+// 0.05 and show line 44's word; 99.94 shows 99.9%. Amounts of thirteen
+// digits take line 71 ("Tri").
+TEST_F(Reports, SecuritySheetTurnsToItsWordAtAHundredAndToTrillions)
+{
+    TCountryStrategy s = Strategy(5);
+    s.SocialThreatAnxiety = 99.95;
+    s.EconomicThreatAnxiety = 99.94;
+    SetStrategy(5, s);
+    TCountryRecord c = Country(5);
+    c.MilitarySpending = 2.5e12;
+    SetCountry(5, c);
+    Select(5);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+    bool found = false;
+    for (const std::string& l : Lines(r))
+        if (l.rfind("  Social anxiety", 0) == 0) {
+            found = true;
+            EXPECT_EQ(l.substr(28, 6), Security(44).substr(0, 6)) << l;
+            EXPECT_EQ(l.substr(63, 6), " 99.9%") << l;
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(Has(r, "$2.5" + Security(71))) << r;
+}
+
+// Equal largest influences: the first country leads. The smallest country
+// gets no rank sentence, only the closing line 60.
+TEST_F(Reports, SecurityInfluenceTiesGoToTheFirstAndTheSmallestHasNoRank)
+{
+    for (int i : {3, 9, 60}) {
+        TCountryRecord c = Country(i);
+        c.TotalInfluence = i == 60 ? 0.01 : 30.0;
+        SetCountry(i, c);
+    }
+    Select(60);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+    EXPECT_TRUE(Has(r, "Country3" + Security(57))) << r;
+    EXPECT_TRUE(Has(r, "Country60" + Security(60))) << r;
+    EXPECT_FALSE(Has(r, "Country60" + Security(58))) << r;
+}
+
+// The world view ranks the regions by military influence; on equal figures
+// the lower region number goes first (regions 3 and 12 at 50, above all).
+TEST_F(Reports, SecurityWorldViewKeepsEqualRegionsInNumberOrder)
+{
+    for (int g : {3, 12}) {
+        TRegionRecord rg = Region(g);
+        rg.MilitaryInfluenceTotal = 50.0;
+        SetRegion(g, rg);
+    }
+    const std::vector<std::string> lines = Lines(Report(REPORT_NATIONAL_SECURITY, 0));
+    auto at = [&](const std::string& name) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(name + " ", 0) == 0) return i;
+        return lines.size();
+    };
+    EXPECT_LT(at("Region3"), at("Region12"));
+    EXPECT_LT(at("Region12"), at("Region16"));
+    EXPECT_LT(at("Region16"), lines.size());
+}
+
+// The region's powers (region 0's is country 0): a member that is not one
+// of them gets line 38 and the list; the power itself gets neither line 38
+// nor the region's blank list (lines 39, 40).
+TEST_F(Reports, SecurityListsTheRegionsPowers)
+{
+    const std::string list = Security(41) + Security(42) + Security(43) + "         Country0";
+    for (int16_t c : {(int16_t)5, (int16_t)0}) {
+        Select(c);
+        Crt_Srand(4242);
+        const std::string r = Report(REPORT_NATIONAL_SECURITY, 2);
+        EXPECT_EQ(Has(r, Security(38)), c == 5) << c;
+        EXPECT_TRUE(Has(r, list)) << c << ": " << r;
+    }
+}
+
+// In the regional view the U.S. among its region's powers takes line 49
+// (its own style) before its name.
+TEST_F(Reports, SecurityMarksTheUSAmongTheRegionsPowers)
+{
+    Select(US_COUNTRY);
+    TRegionRecord g = Region(GameState.CurrentRegion);
+    g.RegionalDominantGroup[0] = US_COUNTRY;
+    g.RegionalDominantGroup[1] = -1;
+    SetRegion(GameState.CurrentRegion, g);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 1);
+    EXPECT_TRUE(Has(r, Security(53) + Security(54) + Security(49) + "Country162")) << r;
+}
+
+// In the world view's blocs the U.S. under another leader takes line 49
+// (its own style) before its name: country 4 leads team 1 here.
+TEST_F(Reports, SecurityMarksTheUSInAnotherLeadersBloc)
+{
+    uint8_t b[WORLD_REC_BYTES];
+    ReadDataRecord(WORLD_FILE, b, 0);
+    TWorldRecord w;
+    DecodeWorldRecord(b, &w);
+    w.TeamLeaders[0] = 4;
+    EncodeWorldRecord(&w, b);
+    WriteDataRecord(WORLD_FILE, b, 0);
+    ReadDataRecord(WORLD_FILE, WORLD_Record, 0);
+    Select(5);
+    const std::string r = Report(REPORT_NATIONAL_SECURITY, 0);
+    EXPECT_TRUE(Has(r, Security(65) + "Country4" + Security(47) + Security(48))) << r;
+    EXPECT_TRUE(Has(r, Security(49) + "Country162")) << r;
 }
 
 // ---- State --------------------------------------------------------------------------------------
@@ -568,6 +920,18 @@ TEST_F(Reports, StateAidOfAKindNotReceivedIsZero)
     EXPECT_EQ(rows, 2);
 }
 
+// The two lines of an aid kind's places in the State report's ranking of
+// our bloc's receivers.
+std::vector<std::string> AidPlaces(const std::vector<std::string>& lines, const std::string& kind)
+{
+    std::vector<std::string> places;
+    for (size_t i = 0; i + 2 < lines.size(); ++i)
+        if (lines[i].rfind(kind, 0) == 0 && lines[i].size() < kind.size() + 3)
+            for (size_t k = 1; k <= 2; ++k) places.push_back(lines[i + k]);
+    return places;
+}
+
+
 // The aid ranking of our bloc (team 1: the U.S. and the countries whose
 // number leaves 1 when divided by 3, 1 .. 172). A candidate whose key
 // passes the best's makes the best the second; one whose key equals the
@@ -581,9 +945,7 @@ TEST_F(Reports, StateRanksOurBlocsAidReceiversWithTiesToTheLast)
     const std::vector<std::string> lines = Lines(Report(REPORT_STATE, 0));
     auto places = [&](const std::string& kind) {
         std::vector<std::string> names;
-        for (size_t i = 0; i + 2 < lines.size(); ++i)
-            if (lines[i].rfind(kind, 0) == 0 && lines[i].size() < kind.size() + 3)
-                for (size_t k = 1; k <= 2; ++k) names.push_back(lines[i + k].substr(0, 22));
+        for (const std::string& l : AidPlaces(lines, kind)) names.push_back(l.substr(0, 22));
         return names;
     };
     const std::vector<std::string> military = places("Military"), intelligence = places("Intelligence"),
@@ -592,6 +954,133 @@ TEST_F(Reports, StateRanksOurBlocsAidReceiversWithTiesToTheLast)
     EXPECT_EQ(military, (std::vector<std::string>{"  Country162          ", first}));
     EXPECT_EQ(intelligence, (std::vector<std::string>{first, last}));
     EXPECT_EQ(nuclear, (std::vector<std::string>{first, last}));
+}
+
+// Anxieties and the social outcry of exactly 100 already show line 28 (the
+// mean of five 100s too); all equal, Social is the largest, Economic next.
+TEST_F(Reports, StateShowsItsWordFromExactlyAHundred)
+{
+    TCountryStrategy s = Strategy(5);
+    s.SocialThreatAnxiety = s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = 100.0;
+    s.MilitaryThreatAnxiety = s.NuclearThreatAnxiety = 100.0;
+    SetStrategy(5, s);
+    TCountryNumbers n = Numbers(5);
+    n.SocialOutcry = 100.0;
+    SetNumbers(5, n);
+    Select(5);
+    const std::string r = Report(REPORT_STATE, 0);
+    EXPECT_TRUE(Has(r, "is " + State(28) + ", against")) << r.substr(0, 400);
+    EXPECT_TRUE(Has(r, State(0) + " (" + State(28) + "), then by " + State(1) + " (" + State(28) + ")"))
+        << r.substr(0, 400);
+    EXPECT_EQ(Count(r, State(28)), 4) << r.substr(0, 600);
+    // A total influence of exactly 100 stands in its five columns as " 100%".
+    auto standing = [](const std::string& text) {
+        for (const std::string& l : Lines(text))
+            if (l.rfind("Country5 ", 0) == 0) return l;
+        return std::string();
+    };
+    const std::string before = standing(r);
+    const size_t col = before.find(" 0.8%");
+    ASSERT_NE(col, std::string::npos) << before;
+    TCountryRecord c = Country(5);
+    c.TotalInfluence = 100.0;
+    SetCountry(5, c);
+    Select(5);
+    EXPECT_EQ(standing(Report(REPORT_STATE, 0)).substr(col, 5), " 100%");
+}
+
+// Another country's mean anxiety is set against ours; the U.S.'s own
+// report gives its mean once. Country 5: (15 + 30 + 55 + 60 + 25) / 5 = 37;
+// the U.S.: (22 + 21 + 29 + 37 + 26) / 5 = 27, its largest military 37.0,
+// then political 29.0.
+TEST_F(Reports, StateSetsTheMeanAnxietyAgainstOurs)
+{
+    Select(5);
+    EXPECT_TRUE(Has(Report(REPORT_STATE, 0), "Their mean threat anxiety is 37.0%, against 27.0% among our own."));
+    Select(US_COUNTRY);
+    const std::string us = Report(REPORT_STATE, 0);
+    EXPECT_TRUE(Has(us, "Their mean threat anxiety is 27.0%")) << us.substr(0, 400);
+    EXPECT_TRUE(Has(us, State(3) + " (37.0%), then by " + State(2) + " (29.0%)")) << us.substr(0, 400);
+}
+
+// A member of our bloc with a total influence of exactly 0.01 is still a
+// candidate of the aid ranking: country 4 (bloc 1) with military aid of
+// $120 Mil on a GNP of $100,000 leads the U.S. (the only other receiver).
+// Nobody receives intelligence aid: Country1 leads it with $0 and is
+// suggested $0.
+TEST_F(Reports, StateAidRankingTakesInfluenceFromAHundredthAndSuggestsNothingForNoAid)
+{
+    TCountryRecord c = Country(4);
+    c.TotalInfluence = 0.01;
+    c.GNP = 1.0;
+    SetCountry(4, c);
+    TCountryStrategy s = Strategy(4);
+    s.MilitaryAidNeed = 1.2e8;
+    SetStrategy(4, s);
+    Select(5);
+    const std::vector<std::string> lines = Lines(Report(REPORT_STATE, 0));
+    const std::vector<std::string> military = AidPlaces(lines, "Military"), intelligence = AidPlaces(lines, "Intelligence");
+    ASSERT_EQ(military.size(), 2u);
+    EXPECT_EQ(military[0].substr(0, 22), "  Country4            ");
+    EXPECT_EQ(military[1].substr(0, 22), "  Country162          ");
+    ASSERT_EQ(intelligence.size(), 2u);
+    EXPECT_TRUE(Has(intelligence[0], "  Country1 ") && Has(intelligence[0], "$0          $0")) << intelligence[0];
+}
+
+// The country view names the relation level with its line: level 7 is line
+// 18.
+TEST_F(Reports, StateNamesTheHighestRelationLevel)
+{
+    const int16_t c = FirstCountryAtLevel(7);
+    ASSERT_GE(c, 0);
+    Select(c);
+    Crt_Srand(4242);
+    const std::string r = Report(REPORT_STATE, 2);
+    EXPECT_TRUE(Has(r, "7" + State(11) + State(18))) << r;
+}
+
+// A bloc byte with its high bit set names the same team: 0x82 is team 2,
+// led by country 101, as bloc 2 is.
+TEST_F(Reports, StateTeamLeaderIgnoresTheBlocsHighBit)
+{
+    Select(5);
+    const std::string plain = Report(REPORT_STATE, 2);
+    TCountryRecord c = Country(5);
+    c.Bloc = 0x82;
+    SetCountry(5, c);
+    Select(5);
+    const std::string high = Report(REPORT_STATE, 2);
+    EXPECT_TRUE(Has(plain, "Country101")) << plain;
+    EXPECT_EQ(high, plain);
+}
+
+// The regional view ranks the members by strategic importance (0.5 + 0.1 x
+// (i mod 9) for countries 0..9), equal ones in member order: 0 before 9.
+// The world view ranks the regions by their members' sum: region 0's
+// members at 9.0 and every other country at 0.5 put region 0 first.
+TEST_F(Reports, StateRanksMembersAndRegionsByImportance)
+{
+    Select(5);
+    std::vector<std::string> lines = Lines(Report(REPORT_STATE, 1));
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "MEMBERS OF THE REGION") ++i;
+    ASSERT_LT(i + 10, lines.size());
+    const char* order[10] = {"Country8 ", "Country7 ", "Country6 ", "Country5 ", "Country4 ",
+                             "Country3 ", "Country2 ", "Country1 ", "Country0 ", "Country9 "};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(lines[i + 1 + k].rfind(order[k], 0), 0u) << lines[i + 1 + k];
+    for (int c = 0; c < NUM_COUNTRIES; ++c) {
+        TCountryRecord rec = Country(c);
+        rec.StrategicImportance = c < 10 ? 9.0f : 0.5f;
+        SetCountry(c, rec);
+    }
+    Select(5);
+    std::vector<std::string> regions;
+    for (const std::string& l : Lines(Report(REPORT_STATE, 0)))
+        if (l.rfind("Region", 0) == 0) regions.push_back(l);
+    // The selected country's region line, then the table.
+    ASSERT_EQ(regions.size(), 1u + NUM_REGIONS);
+    EXPECT_EQ(regions[1].rfind("Region0 ", 0), 0u) << regions[1];
+    EXPECT_TRUE(Has(regions[1], " 90.0 ")) << regions[1];
 }
 
 // ---- Defense ------------------------------------------------------------------------------------
@@ -718,6 +1207,141 @@ TEST_F(Reports, DefenseListsConflictsAndTroopsAbroad)
     EXPECT_TRUE(Has(r, Defense(7) + Defense(7)));
 }
 
+// Ties in spending and manpower rank together below, as ratings do:
+// country 2 at country 9's spending ($64 Mil) has six members below it
+// (1, 18, 52, 13, 30, 47) and ranks 4; at its manpower (33,500) eight
+// below, rank 2.
+TEST_F(Reports, DefenseRanksSpendingAndManpowerTiesTogetherBelow)
+{
+    TCountryRecord c = Country(2);
+    c.MilitarySpending = Country(9).MilitarySpending;
+    SetCountry(2, c);
+    TCountryNumbers n = Numbers(2);
+    n.Manpower = Numbers(9).Manpower;
+    SetNumbers(2, n);
+    Select(2);
+    const std::string r = Report(REPORT_DEFENSE, 1);
+    EXPECT_TRUE(Has(r, "Country2 ranks  2 of 10 in its region in military rating,  4 in military spending and  2 in "
+                       "manpower."))
+        << r.substr(0, 600);
+}
+
+// Line 3 ("not") only for a country outside the ten of the highest rating:
+// country 5 at 20.0 is second to the U.S.; country 6 (2.0) is below the
+// six at 3.1 and the three first at 3.0.
+TEST_F(Reports, DefenseSaysNotOnlyOutsideTheTenStrongest)
+{
+    TCountryRecord c = Country(5);
+    c.MilitaryInfluence = 20.0;
+    SetCountry(5, c);
+    const std::string tenth = Defense(3) + " one of the world's ten strongest";
+    for (int16_t country : {(int16_t)5, (int16_t)6}) {
+        Select(country);
+        const std::string r = Report(REPORT_DEFENSE, 0);
+        EXPECT_EQ(Has(r, "Country" + std::to_string(country) + " is") && Has(r, tenth), country == 6)
+            << r.substr(0, 600);
+    }
+}
+
+// A conflict that starts this very second is listed; one a second later
+// is not yet. A target equal to the troops' strength leaves its field blank.
+TEST_F(Reports, DefenseListsAConflictStartingNowAndATargetOnlyAboveStrength)
+{
+    GameState.GameSeconds = 30 * 86400;
+    const uint32_t now = uint32_t(GAME_EPOCH + GameState.GameSeconds);
+    SaveConflictFile({TConflictRec{1, 0, 40, 41, now, 0}, TConflictRec{1, 0, 50, 51, now + 1, 0}});
+    SaveTroopFile({TTroopRec{0, 101, 30, 500, 500, 0, 0, 0}});
+    const std::string r = Report(REPORT_DEFENSE, 0);
+    EXPECT_EQ(Count(r, "Conflict started on"), 1) << r;
+    EXPECT_TRUE(Has(r, "@mY\"Country40\"  Conflict started on")) << r;
+    bool found = false;
+    for (const std::string& l : Lines(r))
+        if (Has(l, "Country30")) {
+            found = true;
+            EXPECT_EQ(l.substr(0, 62), "Country101          Country30             .500                ") << l;
+        }
+    EXPECT_TRUE(found);
+}
+
+// The nuclear weapons level's name (lines 23..29 for 6..0) and second word
+// (lines 30..35 for 6, 5, 3, 2, 1, 0; none for 4), in the selected
+// country's column.
+TEST_F(Reports, DefenseNamesEveryNuclearLevel)
+{
+    const struct {
+        int16_t Level;
+        int Name, Word;
+    } cases[] = {{6, 23, 30}, {5, 24, 31}, {4, 25, -1}, {3, 26, 32}, {2, 27, 33}, {1, 28, 34}, {0, 29, 35}};
+    for (const auto& c : cases) {
+        TCountryRecord rec = Country(5);
+        rec.NuclearWeaponsLevel = c.Level;
+        SetCountry(5, rec);
+        Select(5);
+        const std::vector<std::string> lines = Lines(Report(REPORT_DEFENSE, 2));
+        size_t i = 0;
+        while (i + 1 < lines.size() && lines[i].rfind("  Weapons ", 0) != 0) ++i;
+        ASSERT_LT(i + 1, lines.size());
+        const std::string word = c.Word < 0 ? std::string() : Defense(c.Word);
+        EXPECT_EQ(lines[i].substr(22, 9), FixedWidth(Defense(c.Name), 9)) << c.Level << ": " << lines[i];
+        EXPECT_EQ(lines[i + 1].substr(22, 9), FixedWidth(word, 9)) << c.Level << ": " << lines[i + 1];
+    }
+}
+
+// The region's members by military rating, largest first (ratings of 0..9:
+// 0.2 1.5 2.8 1.1 2.4 0.7 2.0 0.3 1.6 2.9, of 15.5 in all: country 9 has
+// 18.7%); the nuclear share is of the region's nuclear total, the 1.5 each
+// of countries 0 and 7: 50.0% each.
+TEST_F(Reports, DefenseRegionalViewRanksMembersByRating)
+{
+    Select(5);
+    const std::vector<std::string> lines = Lines(Report(REPORT_DEFENSE, 1));
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "MEMBERS OF THE REGION") ++i;
+    const char* order[10] = {"Country9", "Country2", "Country4", "Country6", "Country8",
+                             "Country1", "Country3", "Country5", "Country7", "Country0"};
+    ASSERT_LT(i + 10, lines.size());
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(lines[i + 1 + k].substr(0, lines[i + 1 + k].find(' ')), order[k]) << lines[i + 1 + k];
+    EXPECT_TRUE(Has(lines[i + 1], "18.7%")) << lines[i + 1];
+    EXPECT_TRUE(Has(lines[i + 9], " 50.0% ")) << lines[i + 9];
+    EXPECT_TRUE(Has(lines[i + 10], " 50.0% ")) << lines[i + 10];
+}
+
+// The region's spending per soldier is its spending over its manpower:
+// region 0 spends 1 + 18 + 35 + 52 + 69 + 86 + 13 + 30 + 47 + 64 = $415 Mil
+// on a manpower of 1,000,000: $415.
+TEST_F(Reports, DefenseRegionsSpendingPerSoldierIsItsSpendingOverItsManpower)
+{
+    Select(5);
+    int rows = 0;
+    for (const std::string& l : Lines(Report(REPORT_DEFENSE, 2)))
+        if (l.rfind("  Per soldier", 0) == 0) {
+            ++rows;
+            EXPECT_EQ(l.substr(33, 5), "$415 ") << l;
+        }
+    EXPECT_EQ(rows, 1);
+}
+
+// The world view ranks the regions by their members' summed rating: with
+// region 0's ten members at 9.0 (90.0 in all) and every other country but
+// the U.S. at 0.5, region 0 leads the table.
+TEST_F(Reports, DefenseWorldViewRanksRegionsByTheirRating)
+{
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        if (i == US_COUNTRY) continue;
+        TCountryRecord c = Country(i);
+        c.MilitaryInfluence = i < 10 ? 9.0 : 0.5;
+        SetCountry(i, c);
+    }
+    Select(5);
+    std::vector<std::string> regions;
+    for (const std::string& l : Lines(Report(REPORT_DEFENSE, 0)))
+        if (l.rfind("Region", 0) == 0) regions.push_back(l);
+    // The selected country's region line, then the table.
+    ASSERT_GE(regions.size(), 2u + NUM_REGIONS - 1);
+    EXPECT_EQ(regions[1].substr(0, 27), "Region0               90.0%") << regions[1];
+}
+
 // ---- Intelligence ------------------------------------------------------------------------------
 
 TEST_F(Reports, IntelligenceGradesTheAmbition)
@@ -733,9 +1357,11 @@ TEST_F(Reports, IntelligenceGradesTheAmbition)
         SetNumbers(5, n);
         Select(5);
         const std::string r = Report(REPORT_CIA, 2);
-        std::string remark = Intel(10);
+        std::string remark = Intel(10), closing = Intel(11);
         remark.replace(remark.find('&'), 1, c.Remark);
-        EXPECT_TRUE(Has(r, "on a scale of six." + Intel(c.Grade) + Intel(9) + remark)) << c.Ambition << r.substr(0, 300);
+        closing.replace(closing.find('&'), 1, "Country5");
+        EXPECT_TRUE(Has(r, "on a scale of six." + Intel(c.Grade) + Intel(9) + remark + closing))
+            << c.Ambition << r.substr(0, 300);
     }
 }
 
@@ -832,6 +1458,186 @@ TEST_F(Reports, IntelligenceShowsAnAnxietyOfExactlyAHundredAsSuch)
             EXPECT_EQ(l.substr(29, 4), "100%") << l;
             EXPECT_EQ(l.substr(36, 5), "99.9%") << l;
         }
+}
+
+// Each action with a fixed window of notice is seen up to exactly its
+// window ahead and not a second beyond; an entry due this very second is
+// not coming any more. Without espionage each shows as suspicious activity
+// of its acting country.
+TEST_F(Reports, IntelligenceSeesEachActionUpToExactlyItsWindow)
+{
+    const struct {
+        int16_t Code;
+        uint32_t Days;
+    } cases[] = {{ACT_DIPLOMATIC_ENVOY, 30}, {ACT_ARMS_TO_REBELS, 15}, {ACT_SABOTAGE, 30},
+                 {ACT_ASSASSINATE_LEADER, 30}, {ACT_NEGOTIATE_PEACE, 120}};
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, c.Code, 30, 40, c.Days * 86400);
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, c.Code, 31, 40, c.Days * 86400 + 1);
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, c.Code, 32, 40, 0);
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_TRUE(Has(r, "suspicious activity in Country30" + Intel(12))) << c.Code;
+        EXPECT_FALSE(Has(r, "Country31")) << c.Code;
+        EXPECT_FALSE(Has(r, "Country32")) << c.Code;
+    }
+}
+
+// An attack's window is drawn from 3..30 days, a warning's from 45..90: an
+// attack 3 days ahead and a warning 45 days ahead are seen whatever the
+// draw.
+TEST_F(Reports, IntelligenceAlwaysSeesWhatIsWithinTheShortestWindow)
+{
+    QSTUFF_QueueCount = 0;
+    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 30, 40, 3 * 86400);
+    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 2, 31, 31, 45 * 86400);
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        Crt_Srand(seed);
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_TRUE(Has(r, "suspicious activity in Country30")) << seed;
+        EXPECT_TRUE(Has(r, "suspicious activity in Country31")) << seed;
+    }
+    // A second later the warning is seen unless its draw is 45, the draw
+    // being the report's first.
+    QSTUFF_QueueCount = 0;
+    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 2, 31, 31, 45 * 86400 + 1);
+    bool drewShortest = false;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        Crt_Srand(seed);
+        const int16_t window = RandomRange(45, 90);
+        drewShortest |= window == 45;
+        Crt_Srand(seed);
+        EXPECT_EQ(Has(Report(REPORT_CIA, 0), "suspicious activity in Country31"), window > 45) << seed;
+    }
+    EXPECT_TRUE(drewShortest);
+}
+
+// The regional view reports the actions of the region's members (region 0:
+// countries 0..9), the country view those of the selected country, the
+// world view all.
+TEST_F(Reports, IntelligenceViewsTakeTheirOwnActors)
+{
+    QSTUFF_QueueCount = 0;
+    for (int16_t actor : {(int16_t)5, (int16_t)7, (int16_t)30})
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, actor, 40, 2 * 86400);
+    Select(5);
+    const struct {
+        int16_t View;
+        bool Seen[3];
+    } cases[] = {{0, {true, true, true}}, {1, {true, true, false}}, {2, {true, false, false}}};
+    for (const auto& c : cases) {
+        const std::string r = Report(REPORT_CIA, c.View);
+        EXPECT_EQ(Has(r, "suspicious activity in Country5 "), c.Seen[0]) << c.View;
+        EXPECT_EQ(Has(r, "suspicious activity in Country7 "), c.Seen[1]) << c.View;
+        EXPECT_EQ(Has(r, "suspicious activity in Country30 "), c.Seen[2]) << c.View;
+    }
+}
+
+// The espionage threshold of an action is (1 + the actor's total influence)
+// x 100 rounded: influence 0.125 gives 112.5, 113; spending 113 is not
+// above it (suspicious activity), 114 is (known in detail).
+TEST_F(Reports, IntelligenceRoundsTheEspionageThreshold)
+{
+    TCountryRecord c = Country(20);
+    c.TotalInfluence = 0.125;
+    SetCountry(20, c);
+    for (uint32_t spent : {113u, 114u}) {
+        TCountryAssets a = Assets(20);
+        a.EspionageSpent[0] = spent;
+        SetAssets(20, a);
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, 20, 21, 2 * 86400);
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_EQ(Has(r, "suspicious activity in Country20"), spent == 113) << spent;
+        EXPECT_EQ(Has(r, " Country20 will " + Intel(16) + " Country21"), spent == 114) << spent;
+    }
+}
+
+// A detailed item shows the entry's ambition and ethic clamped: below 0
+// becomes -1.0, above 6 becomes 6.0; 0 and 3.25 stay. Peace talks end in
+// "raised ... decreases", an envoy with the victim's name alone.
+TEST_F(Reports, IntelligenceDetailsEachActionWithItsClampedFigures)
+{
+    TCountryAssets a = Assets(20);
+    a.EspionageSpent[0] = 500;
+    SetAssets(20, a);
+    const struct {
+        int16_t Code;
+        float Ambition, Ethic;
+        std::string Text;
+    } cases[] = {
+        {ACT_SABOTAGE, -0.5f, 6.5f, "ambition of -1.0 is lowered, and/or their ethic of 6.00 increases."},
+        {ACT_SABOTAGE, 6.5f, 3.25f, "ambition of 6.0 is lowered, and/or their ethic of 3.25 increases."},
+        {ACT_SABOTAGE, 0.0f, 0.0f, "ambition of 0.0 is lowered, and/or their ethic of 0.00 increases."},
+        {ACT_NEGOTIATE_PEACE, 2.0f, 3.0f,
+         " Country20 will " + Intel(19) +
+             " Country21 unless the original Country20 ambition of 2.0 is raised, and/or their ethic of 3.00 "
+             "decreases."},
+        {ACT_DIPLOMATIC_ENVOY, 2.0f, 3.0f, " Country20 will " + Intel(15) + " Country21."},
+    };
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 0;
+        TQueueRec q = Entry(ET_COUNTRY_ACTION, c.Code, 20, 21, 2 * 86400);
+        q.oldambition = c.Ambition;
+        q.oldethic = c.Ethic;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = q;
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_TRUE(Has(r, c.Text)) << c.Code << " " << c.Ambition << " " << c.Ethic << ": " << r.substr(0, 600);
+    }
+}
+
+// The region's members by mean anxiety, largest first (region 0: countries
+// 0..9 with means 10 17 24 31 30 37 44 20 27 34), and the region's means.
+TEST_F(Reports, IntelligenceRanksTheRegionsMembersByMeanAnxiety)
+{
+    Select(5);
+    const std::vector<std::string> lines = Lines(Report(REPORT_CIA, 1));
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "MEMBERS OF THE REGION") ++i;
+    ASSERT_LT(i + 10, lines.size());
+    const char* order[10] = {"Country6 ", "Country5 ", "Country9 ", "Country3 ", "Country4 ",
+                             "Country8 ", "Country2 ", "Country7 ", "Country1 ", "Country0 "};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(lines[i + 1 + k].rfind(order[k], 0), 0u) << lines[i + 1 + k];
+    EXPECT_TRUE(Has(lines[i + 1], "44.0%")) << lines[i + 1];
+    // The region's line: each anxiety the mean over its ten members (social
+    // 10..19: 14.5), and the mean of those five.
+    bool region = false;
+    for (const std::string& l : lines)
+        if (l.rfind("Region0 ", 0) == 0) {
+            region = true;
+            EXPECT_TRUE(Has(l, "27.4%  14.5%  28.5%  38.0%  33.5%  22.5%")) << l;
+        }
+    EXPECT_TRUE(region);
+}
+
+// The world view ranks the regions by their mean anxiety, equal ones in
+// number order: region 0's members at 90 lead, the regions at 10 follow
+// from the lowest number.
+TEST_F(Reports, IntelligenceWorldViewRanksRegionsByMeanAnxiety)
+{
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryStrategy s = Strategy(i);
+        const double v = i < 10 ? 90.0 : 10.0;
+        s.SocialThreatAnxiety = s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = v;
+        s.MilitaryThreatAnxiety = s.NuclearThreatAnxiety = v;
+        SetStrategy(i, s);
+    }
+    Select(5);
+    std::vector<std::string> regions;
+    for (const std::string& l : Lines(Report(REPORT_CIA, 0)))
+        if (l.rfind("Region", 0) == 0) regions.push_back(l);
+    // The selected country's region line, then the table.
+    ASSERT_EQ(regions.size(), 1u + NUM_REGIONS);
+    EXPECT_EQ(regions[1].rfind("Region0 ", 0), 0u) << regions[1];
+    EXPECT_TRUE(Has(regions[1], "90.0%")) << regions[1];
+    int last = -1;
+    for (size_t k = 2; k < regions.size(); ++k)
+        if (Has(regions[k], " 10.0% ")) {
+            const int g = std::stoi(regions[k].substr(6));
+            EXPECT_GT(g, last) << regions[k];
+            last = g;
+        }
+    EXPECT_GE(last, 0);
 }
 
 // ---- Economic ---------------------------------------------------------------------------------
@@ -1095,6 +1901,145 @@ TEST_F(Reports, NewsSubjectsWithoutNewsSayLine19)
     EXPECT_EQ(Count(r, "TI = "), 10);
     EXPECT_EQ(Count(r, "WTA:  "), 10) << r;
     EXPECT_EQ(Count(r, News(19)), 10 + 1) << r;
+}
+
+// An event whose time less 6 minutes is exactly 730 days before now still
+// counts.
+TEST_F(Reports, NewsCountsAnEventExactlyTwoYearsOld)
+{
+    GameState.GameSeconds = 800 * 86400;
+    THistoryRec h{};
+    h.EventType = ET_COUNTRY_ACTION;
+    h.EventCode = ACT_SABOTAGE;
+    h.CausedBy = 6;
+    h.HappenedTo = 5;
+    h.ResultCode = 1;
+    h.Time = GameState.GameSeconds - 730 * 86400 + 360;
+    AddHistory(&h);
+    EXPECT_TRUE(Has(Report(REPORT_NEWS, 2), "Country6 has"));
+}
+
+// The endings of the unrest datelines by stage, result and the victim's
+// ideology (country i has "ABCDEFGHJKLM"[i mod 12]: 0 A, 4 E, 5 F, 6 G);
+// X is lines 26, 27, 28. The country view's report ends with the one
+// dateline and line 72.
+TEST_F(Reports, NewsEndsEachUnrestStageByItsRule)
+{
+    const std::string x = News(26) + News(27) + News(28);
+    std::string us50 = News(33);
+    us50.replace(us50.size() - 4, 2, "50");
+    const struct {
+        int16_t Country, Stage, Result;
+        std::string Ending;
+    } cases[] = {
+        {5, 4, 1, x + "10%." + News(26) + News(29) + News(30)},
+        {5, 4, 0, x + "10%." + News(26) + News(31) + News(32)},
+        {0, 6, 1, News(26) + News(34) + News(26) + News(36) + News(37)},
+        {5, 6, 1, News(26) + News(34) + News(26) + News(36) + News(40)},
+        {6, 6, 0, News(26) + News(34) + News(26) + News(38) + News(39)},
+        {5, 6, 0, News(26) + News(34) + News(26) + News(38) + News(41) + News(42)},
+        {4, 8, 0, x + "50%." + News(26) + News(43) + News(44)},
+        {6, 8, 0, x + "50%." + News(26) + News(29) + News(30)},
+        {0, 8, 1, x + "50%." + News(26) + News(29) + News(30)},
+        {US_COUNTRY, 8, 0, News(26) + us50},
+        {5, 9, 0, News(26) + News(45) + News(46)},
+        {5, 9, 1, ""},
+        {US_COUNTRY, 9, 0, ""},
+        {5, 10, 0, News(26) + News(48) + News(49)},
+        {US_COUNTRY, 10, 0, News(26) + News(47)},
+    };
+    GameState.GameSeconds = 100 * 86400;
+    for (const auto& c : cases) {
+        std::ofstream("event.run", std::ios::binary).flush();
+        THistoryRec h{};
+        h.EventType = ET_SOCIAL_ACTION;
+        h.EventCode = c.Stage;
+        h.HappenedTo = h.CausedBy = c.Country;
+        h.ResultCode = c.Result;
+        AddPast(h, 10);
+        Select(c.Country);
+        const std::string r = Report(REPORT_NEWS, 2);
+        const std::string want = Phrase("newsstag.fil", 11, 62, c.Stage - 1) + c.Ending + News(72);
+        EXPECT_TRUE(r.size() >= want.size() && r.compare(r.size() - want.size(), want.size(), want) == 0)
+            << c.Country << " stage " << c.Stage << " result " << c.Result << ": " << r;
+    }
+}
+
+// A subject's block that is shorter than 70 characters holds no news and
+// is followed by line 19. The regional view's heading is "@mY", the name,
+// "    TI = ", the influence in four columns, "%  WTA:  ", the leader and a
+// blank: for Country1, 4 and 7 (team 1) 34 characters and the leader's
+// name. A leader's name of 35 gives 69 (line 19 follows), of 36 gives 70.
+TEST_F(Reports, NewsBlockUnderSeventyCharactersSaysLine19)
+{
+    for (size_t length : {35u, 36u}) {
+        std::free(WORLD_CountryNames[US_COUNTRY]);
+        WORLD_CountryNames[US_COUNTRY] = strdup(std::string(length, 'U').c_str());
+        Select(5);
+        const std::string r = Report(REPORT_NEWS, 1);
+        EXPECT_EQ(Count(r, News(19)), length == 35 ? 10 + 1 : 7 + 1) << length << ": " << r;
+    }
+}
+
+// The news greeting goes by the local hour: 4..11 line 53, 12..16 line 54,
+// the rest line 52.
+TEST_F(Reports, NewsGreetsByTheHour)
+{
+    const struct {
+        int Hour, Line;
+    } cases[] = {{3, 52}, {4, 53}, {11, 53}, {12, 54}, {16, 54}, {17, 52}};
+    for (const auto& c : cases) {
+        for (GameState.GameSeconds = 0; LocalHour(ReportNow()) != c.Hour; GameState.GameSeconds += 3600)
+            ASSERT_LT(GameState.GameSeconds, 48 * 3600);
+        const std::string r = Report(REPORT_NEWS, 2);
+        EXPECT_TRUE(Has(r, News(51) + News(c.Line) + News(55))) << c.Hour;
+    }
+}
+
+// In the world view the selected country's datelines go in while each is
+// shorter than 4000 less the report's length: of a hundred alike, the
+// listing ends where one more would reach 4000.
+TEST_F(Reports, NewsWorldViewKeepsTheCountrysListingUnder4000)
+{
+    GameState.GameSeconds = 100 * 86400;
+    THistoryRec h{};
+    h.EventType = ET_COUNTRY_ACTION;
+    h.EventCode = ACT_SABOTAGE;
+    h.CausedBy = 6;
+    h.HappenedTo = 5;
+    h.ResultCode = 1;
+    for (int i = 0; i < 100; ++i) AddPast(h, 50 - 0.25 * i);
+    const std::string r = Report(REPORT_NEWS, 0);
+    std::vector<size_t> at;
+    for (size_t p = 0; (p = r.find("Country5   DATELINE", p)) != std::string::npos; ++p) at.push_back(p);
+    ASSERT_GE(at.size(), 2u);
+    ASSERT_LT(at.size(), 100u);
+    const size_t each = at[1] - at[0], end = at.back() + each;
+    EXPECT_LT(end, 4000u);
+    EXPECT_GE(end + each, 4000u);
+}
+
+// A disaster that another country caused names it; one of the country's
+// own making does not.
+TEST_F(Reports, NewsNamesWhoCausedADisaster)
+{
+    GameState.GameSeconds = 100 * 86400;
+    for (int16_t cause : {(int16_t)7, (int16_t)5}) {
+        std::ofstream("event.run", std::ios::binary).flush();
+        THistoryRec h{};
+        h.EventType = ET_NATURAL_DISASTER;
+        h.EventCode = 2;
+        h.HappenedTo = 5;
+        h.CausedBy = cause;
+        h.Casualties = 40;
+        AddPast(h, 10);
+        const std::string r = Report(REPORT_NEWS, 2);
+        EXPECT_EQ(Has(r, "  The CIA has determined that Country7 was responsible for this disaster.@mSThere were 40 "
+                         "casualties."),
+                  cause == 7)
+            << r;
+        EXPECT_EQ(Count(r, "The CIA has determined"), cause == 7 ? 1 : 0) << r;
+    }
 }
 
 } // namespace

@@ -38,6 +38,15 @@ TEST_F(StaffReport, EachKindAndViewReadsItsOwnTemplate)
     EXPECT_NE(Report(REPORT_DEFENSE, 0).find("world template"), std::string::npos);
 }
 
+// Posts 0..3 ask for the report of their own number, posts 4 and 5 for the
+// next one: kind 4, the news, is asked for by no post.
+TEST_F(StaffReport, EachPostAsksForItsKind)
+{
+    const int16_t kinds[6] = {REPORT_CHIEF_OF_STAFF, REPORT_NATIONAL_SECURITY, REPORT_STATE,
+                              REPORT_DEFENSE,        REPORT_CIA,               REPORT_ECONOMIC};
+    for (int16_t post = 0; post < 6; ++post) EXPECT_EQ(ReportKindOfPost(post), kinds[post]) << post;
+}
+
 TEST_F(StaffReport, AShorterTemplateLeavesNothingOfTheLastReportBehind)
 {
     WriteTemplate("advrpt3w.txt", "@mY" + std::string(3000, 'x'));
