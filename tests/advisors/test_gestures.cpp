@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "adv_fixture.h"
@@ -82,6 +83,39 @@ TEST_F(Gestures, ClipNamesCarryTheHandsAndTheLegs)
     p->Handedness = 'L';
     GestureClipPath(p, 42, path, sizeof path);
     EXPECT_STREQ(path, "advisors\\orv\\orv42_LC.flc");
+    // The twelve clips of both hands, and their neighbours of one.
+    for (int clip = 40; clip <= 75; clip++) {
+        static const std::set<int> twoHanded = {41, 47, 48, 49, 50, 52, 53, 55, 58, 60, 64, 65};
+        char want[40];
+        std::snprintf(want, sizeof want, "advisors\\orv\\orv%02d_%cC.flc", clip, twoHanded.count(clip) ? '_' : 'L');
+        GestureClipPath(p, clip, path, sizeof path);
+        EXPECT_STREQ(path, want);
+    }
+}
+
+// The codes at the edges of their ranges, as the stepped player meets them:
+// 1 and 25 wait 200 and 5000 ticks, 40 and 75 play their clips, 26, 39 and
+// 76 are passed over and the script ends.
+TEST_F(Gestures, EachCodeAtTheEdgeOfItsRange)
+{
+    WriteClip(40, 3);
+    WriteClip(75, 3);
+    struct Case {
+        int8_t code;
+        uint32_t wait;
+        int clip; // 0: nothing plays
+    } cases[] = {{1, 200, 0}, {25, 5000, 0}, {40, 0, 40}, {75, 0, 75}, {26, 0, 0}, {39, 0, 0}, {76, 0, 0}};
+    for (const Case& c : cases) {
+        const char script[] = {char(c.code), 0};
+        ADV_GestureResume = 0;
+        StartGesture(p, script, 0);
+        EXPECT_EQ(ADV_GestureResume, c.wait ? SOSClock + c.wait : 0u) << "code " << int(c.code);
+        EXPECT_EQ(ADV_GestureFlic != nullptr, c.clip != 0) << "code " << int(c.code);
+        EXPECT_EQ(ADV_GestureScript != nullptr, c.wait != 0 || c.clip != 0) << "code " << int(c.code);
+        ADV_GestureScript = nullptr;
+        ADV_GestureResume = 0;
+        CloseGestureFlic();
+    }
 }
 
 // Pools 1, 2 and 3 for the mood levels 0, 1 and 2: a ratio of exactly a
