@@ -93,6 +93,25 @@ TEST_F(Gestures, ClipNamesCarryTheHandsAndTheLegs)
     }
 }
 
+// Code 33 plays its clip once and then as many times more as it says: a
+// clip of four frames with two more loops shows as long as three plays.
+TEST_F(Gestures, ALoopedClipPlaysItsExtraLoops)
+{
+    WriteClip(40, 4);
+    auto played = [&](int8_t loops) {
+        const char script[] = {33, 40, char(loops), 0};
+        const uint32_t before = SOSClock;
+        DoGesture(p, script, 0);
+        EXPECT_EQ(ADV_GestureFlic, nullptr) << "closed once played";
+        return SOSClock - before;
+    };
+    const uint32_t once = played(0);
+    ASSERT_GT(once, 0u);
+    const uint32_t thrice = played(2);
+    EXPECT_GT(thrice, once * 5 / 2);
+    EXPECT_LT(thrice, once * 7 / 2);
+}
+
 // The codes at the edges of their ranges, as the stepped player meets them:
 // 1 and 25 wait 200 and 5000 ticks, 40 and 75 play their clips, 26, 39 and
 // 76 are passed over and the script ends.
