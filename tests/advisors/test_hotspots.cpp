@@ -320,6 +320,33 @@ TEST_F(HotSpotPanel, TheCurrentItemIsDiscussedInTimeOrLate)
     adv.CurrentItem = nullptr;
 }
 
+// A recommendation worked out afresh is recorded as advice of five days,
+// its limit the integer mean of the advisor's urgencies about the country:
+// (1 + 2 + 4) / 3 = 2; the visit's concern becomes the last of them.
+TEST_F(HotSpotPanel, AFreshRecommendationIsRecordedWithTheMeanUrgency)
+{
+    Concerns({{0, CONCERN_IN_WAR, 1, 10, 0}, {7, CONCERN_IN_WAR, 4, 10, 0}, {0, CONCERN_HIGH_ANXIETY, 2, 10, 0},
+              {0, CONCERN_IN_WAR, 4, 10, 0}});
+    GameState.CurrentCountry = 0;
+    Script("wait 10\nkey Enter");
+    CountrySuggestion();
+    ASSERT_NE(adv.Recommendations, nullptr) << "no action suggested";
+    const TRecommendation* r = adv.Recommendations;
+    EXPECT_EQ(r->Country, 0);
+    EXPECT_EQ(r->ActionCode, ADV_SuggestionCache[0]);
+    EXPECT_EQ(r->Limit, 2);
+    EXPECT_EQ(r->GivenTime, Now());
+    EXPECT_EQ(r->Deadline, Now() + 432000u);
+    EXPECT_EQ(ADV_ConcernIndex, 3);
+    EXPECT_NE(ADV_RecommendationIndex[0][adv.CabPos], nullptr);
+    ClearRecommendationIndex();
+    while (adv.Recommendations) {
+        TRecommendation* next = adv.Recommendations->Next;
+        delete adv.Recommendations;
+        adv.Recommendations = next;
+    }
+}
+
 // The United States gets no recommendation; nor does a panel open for "Do
 // Recommended Action" before one was heard or after it was carried out.
 TEST_F(HotSpotPanel, TheMenuRefusesWhatItCannotAnswer)
