@@ -112,6 +112,33 @@ TEST_F(Gestures, ALoopedClipPlaysItsExtraLoops)
     EXPECT_LT(thrice, once * 7 / 2);
 }
 
+// The interrupt clip of 20 x 10 stands 4 pixels right of the given point
+// (100, 200) in a window 4 pixels wider each way, 28 x 18: above the point
+// for placement 1, the clip's foot 4 above it (y 200 - 14); below it for
+// placement 2 (y 204); in the screen's corner for any other.
+TEST_F(Gestures, TheInterruptClipsWindowStandsByItsPoint)
+{
+    std::vector<assetio::Bytes> frames(2, assetio::Bytes(20 * 10, 3));
+    assetio::Palette pal(768, 0);
+    assetio::WriteWholeFile("advisors/orv_rupt.flc", flcfile::WriteFlc(20, 10, frames, &pal, 10));
+    struct Case {
+        int placement, clipX, clipY;
+    } cases[] = {{1, 104, 186}, {2, 104, 204}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        TWindow* w = ShowInterruptWindow(p, c.placement, 100, 200);
+        ASSERT_NE(w, nullptr) << "placement " << c.placement;
+        EXPECT_EQ(w->Head.X, c.clipX - 4) << "placement " << c.placement;
+        EXPECT_EQ(w->Head.Y, c.clipY - 4) << "placement " << c.placement;
+        EXPECT_EQ(w->Head.W, 28);
+        EXPECT_EQ(w->Head.H, 18);
+        ASSERT_NE(ADV_GestureFlic, nullptr);
+        EXPECT_TRUE(ADV_GestureFlic->IsPlaying);
+        CloseWindow(w);
+        FreeWindow(w);
+        CloseGestureFlic();
+    }
+}
+
 // The codes at the edges of their ranges, as the stepped player meets them:
 // 1 and 25 wait 200 and 5000 ticks, 40 and 75 play their clips, 26, 39 and
 // 76 are passed over and the script ends.
