@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "adv_fixture.h"
@@ -82,6 +83,85 @@ TEST_F(Gestures, ClipNamesCarryTheHandsAndTheLegs)
     p->Handedness = 'L';
     GestureClipPath(p, 42, path, sizeof path);
     EXPECT_STREQ(path, "advisors\\orv\\orv42_LC.flc");
+    // The twelve clips of both hands, and their neighbours of one.
+    for (int clip = 40; clip <= 75; clip++) {
+        static const std::set<int> twoHanded = {41, 47, 48, 49, 50, 52, 53, 55, 58, 60, 64, 65};
+        char want[40];
+        std::snprintf(want, sizeof want, "advisors\\orv\\orv%02d_%cC.flc", clip, twoHanded.count(clip) ? '_' : 'L');
+        GestureClipPath(p, clip, path, sizeof path);
+        EXPECT_STREQ(path, want);
+    }
+}
+
+// Code 33 plays its clip once and then as many times more as it says: a
+// clip of four frames with two more loops shows as long as three plays.
+TEST_F(Gestures, ALoopedClipPlaysItsExtraLoops)
+{
+    WriteClip(40, 4);
+    auto played = [&](int8_t loops) {
+        const char script[] = {33, 40, char(loops), 0};
+        const uint32_t before = SOSClock;
+        DoGesture(p, script, 0);
+        EXPECT_EQ(ADV_GestureFlic, nullptr) << "closed once played";
+        return SOSClock - before;
+    };
+    const uint32_t once = played(0);
+    ASSERT_GT(once, 0u);
+    const uint32_t thrice = played(2);
+    EXPECT_GT(thrice, once * 5 / 2);
+    EXPECT_LT(thrice, once * 7 / 2);
+}
+
+// The interrupt clip of 20 x 10 stands 4 pixels right of the given point
+// (100, 200) in a window 4 pixels wider each way, 28 x 18: above the point
+// for placement 1, the clip's foot 4 above it (y 200 - 14); below it for
+// placement 2 (y 204); in the screen's corner for any other.
+TEST_F(Gestures, TheInterruptClipsWindowStandsByItsPoint)
+{
+    std::vector<assetio::Bytes> frames(2, assetio::Bytes(20 * 10, 3));
+    assetio::Palette pal(768, 0);
+    assetio::WriteWholeFile("advisors/orv_rupt.flc", flcfile::WriteFlc(20, 10, frames, &pal, 10));
+    struct Case {
+        int placement, clipX, clipY;
+    } cases[] = {{1, 104, 186}, {2, 104, 204}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        TWindow* w = ShowInterruptWindow(p, c.placement, 100, 200);
+        ASSERT_NE(w, nullptr) << "placement " << c.placement;
+        EXPECT_EQ(w->Head.X, c.clipX - 4) << "placement " << c.placement;
+        EXPECT_EQ(w->Head.Y, c.clipY - 4) << "placement " << c.placement;
+        EXPECT_EQ(w->Head.W, 28);
+        EXPECT_EQ(w->Head.H, 18);
+        ASSERT_NE(ADV_GestureFlic, nullptr);
+        EXPECT_TRUE(ADV_GestureFlic->IsPlaying);
+        CloseWindow(w);
+        FreeWindow(w);
+        CloseGestureFlic();
+    }
+}
+
+// The codes at the edges of their ranges, as the stepped player meets them:
+// 1 and 25 wait 200 and 5000 ticks, 40 and 75 play their clips, 26, 39 and
+// 76 are passed over and the script ends.
+TEST_F(Gestures, EachCodeAtTheEdgeOfItsRange)
+{
+    WriteClip(40, 3);
+    WriteClip(75, 3);
+    struct Case {
+        int8_t code;
+        uint32_t wait;
+        int clip; // 0: nothing plays
+    } cases[] = {{1, 200, 0}, {25, 5000, 0}, {40, 0, 40}, {75, 0, 75}, {26, 0, 0}, {39, 0, 0}, {76, 0, 0}};
+    for (const Case& c : cases) {
+        const char script[] = {char(c.code), 0};
+        ADV_GestureResume = 0;
+        StartGesture(p, script, 0);
+        EXPECT_EQ(ADV_GestureResume, c.wait ? SOSClock + c.wait : 0u) << "code " << int(c.code);
+        EXPECT_EQ(ADV_GestureFlic != nullptr, c.clip != 0) << "code " << int(c.code);
+        EXPECT_EQ(ADV_GestureScript != nullptr, c.wait != 0 || c.clip != 0) << "code " << int(c.code);
+        ADV_GestureScript = nullptr;
+        ADV_GestureResume = 0;
+        CloseGestureFlic();
+    }
 }
 
 // Pools 1, 2 and 3 for the mood levels 0, 1 and 2: a ratio of exactly a

@@ -263,6 +263,90 @@ TEST_F(HotSpotPanel, TheRecommendationIsKeptForTheVisit)
     EXPECT_EQ(SIM_Transcript, "recommendation: Decrease U.S. Social Foreign Aid to Country51\n");
 }
 
+// Every kind of suggestion reads as its code says: 26..30 decrease and
+// 31..35 increase the aid of the kind (code - 26) or (code - 31); a code
+// past 35 is no suggestion, and is kept as none.
+TEST_F(HotSpotPanel, EachSuggestionCodeReadsAsItsKind)
+{
+    struct Case {
+        uint8_t code;
+        const char* text;
+        int32_t shown;
+        uint8_t cached;
+    } cases[] = {
+        {26, "Decrease U.S. Nuclear Foreign Aid to Country51", 26, 26},
+        {31, "Increase U.S. Nuclear Foreign Aid to Country51", 31, 31},
+        {35, "Increase U.S. Social Foreign Aid to Country51", 35, 35},
+        {36, "\"No viable recommendation at this time.\"", -1, 255},
+    };
+    GameState.CurrentCountry = 40;
+    for (const Case& c : cases) {
+        ResetVisitState();
+        SIM_Transcript.clear();
+        ADV_SuggestionCache[40] = c.code;
+        ADV_SuggestionRecipient[40] = 51;
+        Script("wait 10\nkey Enter");
+        CountrySuggestion();
+        EXPECT_EQ(SIM_Transcript, std::string("recommendation: ") + c.text + "\n") << int(c.code);
+        EXPECT_EQ(ADV_Suggestion, c.shown);
+        EXPECT_EQ(ADV_SuggestionCache[40], c.cached);
+    }
+}
+
+// The advisor's current item is the hot spot, and is marked discussed: in
+// time up to its due second itself, late after it.
+TEST_F(HotSpotPanel, TheCurrentItemIsDiscussedInTimeOrLate)
+{
+    GameState.GameSeconds = 86400;
+    TAgendaItem item{};
+    item.Kind = CONCERN_HIGH_ANXIETY;
+    item.Country = 13;
+    item.Urgency = 2;
+    struct Case {
+        int32_t dueAfter;
+        uint8_t want;
+    } cases[] = {{1, AGENDA_DISCUSSED}, {0, AGENDA_DISCUSSED}, {-1, AGENDA_DISCUSSED_LATE}};
+    for (const Case& c : cases) {
+        item.State = AGENDA_OPEN;
+        item.DueTime = uint32_t(int64_t(Now()) + c.dueAfter);
+        adv.CurrentItem = &item;
+        ResetVisitState();
+        AdvisorScreen_HOTSPOTS();
+        ASSERT_TRUE(PanelOpen());
+        EXPECT_EQ(ADV_HotSpot.Country, 13);
+        EXPECT_EQ(item.State, c.want) << "due after " << c.dueAfter;
+        AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+    }
+    adv.CurrentItem = nullptr;
+}
+
+// A recommendation worked out afresh is recorded as advice of five days,
+// its limit the integer mean of the advisor's urgencies about the country:
+// (1 + 2 + 4) / 3 = 2; the visit's concern becomes the last of them.
+TEST_F(HotSpotPanel, AFreshRecommendationIsRecordedWithTheMeanUrgency)
+{
+    Concerns({{0, CONCERN_IN_WAR, 1, 10, 0}, {7, CONCERN_IN_WAR, 4, 10, 0}, {0, CONCERN_HIGH_ANXIETY, 2, 10, 0},
+              {0, CONCERN_IN_WAR, 4, 10, 0}});
+    GameState.CurrentCountry = 0;
+    Script("wait 10\nkey Enter");
+    CountrySuggestion();
+    ASSERT_NE(adv.Recommendations, nullptr) << "no action suggested";
+    const TRecommendation* r = adv.Recommendations;
+    EXPECT_EQ(r->Country, 0);
+    EXPECT_EQ(r->ActionCode, ADV_SuggestionCache[0]);
+    EXPECT_EQ(r->Limit, 2);
+    EXPECT_EQ(r->GivenTime, Now());
+    EXPECT_EQ(r->Deadline, Now() + 432000u);
+    EXPECT_EQ(ADV_ConcernIndex, 3);
+    EXPECT_NE(ADV_RecommendationIndex[0][adv.CabPos], nullptr);
+    ClearRecommendationIndex();
+    while (adv.Recommendations) {
+        TRecommendation* next = adv.Recommendations->Next;
+        delete adv.Recommendations;
+        adv.Recommendations = next;
+    }
+}
+
 // The United States gets no recommendation; nor does a panel open for "Do
 // Recommended Action" before one was heard or after it was carried out.
 TEST_F(HotSpotPanel, TheMenuRefusesWhatItCannotAnswer)

@@ -299,6 +299,28 @@ TEST_F(Interrupts, TheReraiseChanceOfEachUrgencyAndRaising)
     }
 }
 
+// An item due this very second is not yet late: the check may raise it
+// again, and its 48 hours start anew from now.
+TEST_F(Interrupts, AnItemDueThisSecondIsStillRaisedAgain)
+{
+    Concerns({});
+    TAgendaItem* a = NewAgendaItem(p, 0, 48, 40, 0, 0, 4);
+    GameState.GameSeconds += 48 * 3600;
+    uint32_t seed = 1;
+    for (; seed < 1000000; seed++) {
+        Crt_Srand(seed);
+        RandomRange(1, 100);
+        if (RandomRange(0, 99) == 0) break;
+    }
+    Crt_Srand(seed);
+    EXPECT_EQ(CheckAdvisorInterrupt(p->ID), 1);
+    EXPECT_EQ(a->State, AGENDA_OPEN);
+    EXPECT_EQ(a->TimesRaised, 2);
+    EXPECT_EQ(a->RaisedTime, Now());
+    EXPECT_EQ(a->DueTime, Now() + 48u * 3600u);
+    EXPECT_EQ(p->CurrentItem, a);
+}
+
 // The advisor's voice asks for the President: <code>hs<urgency + 1><letter>
 // in his folder, the letter a, b or c by a draw of 0..2. Only the urgency-3
 // clip with the letter b is there.

@@ -161,6 +161,13 @@ TEST_F(Opinions, TheStanceFollowsTheClassAndTheEthic)
         {foe, ACT_SABOTAGE, -1, 4.0f, {2, 3}},
         {foe, ACT_COUP, -1, 4.0f, {2, 3}},
         {foe, ACT_ATTACK, -1, 4.0f, {1, 2}},
+        // Restricting trade 2, blocking it and arms to rebels 3, a surgical
+        // strike 4, the leader's assassination 5.
+        {foe, ACT_RESTRICT_TRADE, -1, 4.0f, {4, 5}},
+        {foe, ACT_BLOCK_TRADE, -1, 4.0f, {2, 3}},
+        {foe, ACT_ARMS_TO_REBELS, -1, 4.0f, {2, 3}},
+        {foe, ACT_SURGICAL_STRIKE, -1, 4.0f, {2, 3}},
+        {foe, ACT_ASSASSINATE_LEADER, -1, 4.0f, {1, 2}},
         {foe, ACT_COUP, -1, 3.9f, {4, 5}},
         {foe, ACT_ATTACK, -1, 3.9f, {1, 2}},
         {foe, ACT_ATTACK, -1, 2.6f, {1, 2}},
@@ -192,6 +199,17 @@ TEST_F(Opinions, TheStanceFollowsTheClassAndTheEthic)
         }
         EXPECT_EQ(seen, c.want) << c.action << " class " << c.stanceClass << " ethic " << c.ethic;
     }
+    // A strike on the foe at ethic 0.5: 5 - relation x 0.5 is 4 for relation
+    // 1 or 2, so four draws of 1..10 in ten are for it.
+    SelectCountry(foe);
+    p.Ethic = 0.5f;
+    ADV_CurrentAdvisor = &p;
+    int fors = 0;
+    for (uint32_t seed = 1; seed <= 4000; ++seed) {
+        Crt_Srand(seed);
+        fors += AdvisorStance(ACT_NUCLEAR_STRIKE) == 5;
+    }
+    EXPECT_NEAR(fors / 4000.0, 0.4, 0.03);
     ADV_CurrentAdvisor = nullptr;
     PutF32(WORLD_Record + 302, peace);
 }

@@ -60,6 +60,35 @@ TEST_F(Profiles, ATextProfileGivesTheRecordAndItsDerivedValues)
     FreeAdvisor(p);
 }
 
+// Traits and standings read outside their ranges are held to them, as their
+// setters would hold them, and the derived values follow: Ambition 7.5
+// becomes 6 and Ego -1 becomes 0, so the mood ceiling is 45; Influence 150
+// becomes 100 and Popularity 0.2 becomes 1, a power of (300 + 110 + 1) / 6.
+TEST_F(Profiles, TraitsAndStandingsReadOutOfRangeAreHeldToIt)
+{
+    const std::string path = "advisors/orv/prof_orv.txt";
+    std::string text = ReadText(path);
+    for (auto [from, to] : {std::pair<std::string, std::string>{"AMBITION: 3.2", "AMBITION: 7.5"},
+                            {"EGO: 3.0", "EGO: -1.0"},
+                            {"INFLUENCE: 62.0", "INFLUENCE: 150.0"},
+                            {"POPULARITY: 58.0", "POPULARITY: 0.2"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    WriteText(path, text);
+    TAdvisorProfile* p = Load("orv");
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->Ambition, 6.0f);
+    EXPECT_FLOAT_EQ(p->StartAmbition, 6.0f);
+    EXPECT_FLOAT_EQ(p->Ego, 0.0f);
+    EXPECT_FLOAT_EQ(p->Influence, 100.0f);
+    EXPECT_FLOAT_EQ(p->Popularity, 1.0f);
+    EXPECT_EQ(p->MoodMax, 45);
+    EXPECT_FLOAT_EQ(p->CurrentPower, 411.0f / 6.0f);
+    FreeAdvisor(p);
+}
+
 TEST_F(Profiles, AnAdvisorWithoutATitleIsNamedByHisNames)
 {
     TAdvisorProfile* p = Load("elk");

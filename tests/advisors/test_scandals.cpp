@@ -457,6 +457,32 @@ TEST_F(Scandals, AScandalWithoutASeverityDrawsItsOwnHit)
     EXPECT_NEAR(CUR_USSummary->LER, 0.4, 1e-9);
 }
 
+// A President's scandal of the common kind with a severity of 8 hits him
+// by 4..8, drawn: 4 takes 50 down to 46 and an LER of 0.5 to 0.46; 8 takes
+// a popularity of 3 to 0, not below, and an LER of 0.05 to 0, written so
+// to the U.S. record.
+TEST_F(Scandals, APresidentsScandalOfASeverityKeepsHisFiguresInRange)
+{
+    struct Case {
+        int16_t draw;
+        float popularity;
+        double ler;
+        float wantPopularity;
+        double wantLer;
+    } cases[] = {{4, 50.0f, 0.5, 46.0f, 0.46}, {8, 50.0f, 0.5, 42.0f, 0.42}, {8, 3.0f, 0.05, 0.0f, 0.0}};
+    for (const Case& c : cases) {
+        GameState.Popularity = c.popularity;
+        CUR_USSummary->LER = c.ler;
+        Crt_Srand(SeedDrawing({{4, 8, c.draw}}));
+        PresidentScandal("scan_pre.txt", 99, 0, 8);
+        EXPECT_FLOAT_EQ(GameState.Popularity, c.wantPopularity) << "draw " << c.draw;
+        EXPECT_NEAR(CUR_USSummary->LER, c.wantLer, 1e-9) << "draw " << c.draw;
+        uint8_t us[COUNTRY_REC_BYTES];
+        ASSERT_TRUE(ReadDataRecord(COUNTRY_FILE, us, US_COUNTRY));
+        EXPECT_NEAR(GetF64(us + 169), c.wantLer, 1e-9);
+    }
+}
+
 // An attempt at one chance in two kills on a draw of 0..49 and fails on 50.
 TEST_F(Scandals, AnEvenChanceAttemptFailsOnFifty)
 {

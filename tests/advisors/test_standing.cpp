@@ -190,6 +190,50 @@ TEST_F(Standing, RecommendationsAreRaisedAgainByTheirLimit)
     EXPECT_NEAR(raisedSecond / double(tries), 0.90, 0.05);
 }
 
+// Limit-4 advice at each step of its re-raise row, at the edge: raised
+// when the draw of 0..99 is below 15, 90, 75, then 60 by the raisings it
+// had, not when it equals it, and never a fifth time; another key never
+// matches. A raising starts the advice anew from now with the same five
+// days to its deadline.
+TEST_F(Standing, EachReraiseOfLimitFourAdviceAtItsEdge)
+{
+    struct Case {
+        uint8_t times, key;
+        int16_t draw;
+        bool raised;
+    } cases[] = {
+        {0, 7, 14, true},  {0, 7, 15, false}, {1, 7, 89, true}, {1, 7, 90, false}, {2, 7, 74, true},
+        {2, 7, 75, false}, {3, 7, 59, true},  {3, 7, 60, false}, {4, 7, 0, false}, {0, 8, 0, false},
+    };
+    for (const Case& c : cases) {
+        ClearRecommendationIndex();
+        TRecommendation* r = NewRecommendation(p, 40, 3, 4, 7, 432000);
+        IndexRecommendation(p, r);
+        r->TimesReraised = c.times;
+        GameState.GameSeconds += 3600;
+        Crt_Srand(SeedDrawing(0, 99, {c.draw}));
+        const bool raised = ReraiseRecommendation(p, 40, c.key) == r;
+        EXPECT_EQ(raised, c.raised) << "raised " << int(c.times) << " times, draw " << c.draw;
+        EXPECT_EQ(r->TimesReraised, c.times + (c.raised ? 1 : 0));
+        EXPECT_EQ(r->GivenTime, c.raised ? Now() : Now() - 3600);
+        EXPECT_EQ(r->Deadline, r->GivenTime + 432000u);
+        EXPECT_EQ(r->State, REC_OPEN);
+    }
+}
+
+// An item given no hours of its own is due after its urgency's default:
+// two weeks, one, four days, two, one.
+TEST_F(Standing, AnItemWithoutHoursIsDueByItsUrgency)
+{
+    const uint32_t hours[5] = {336, 168, 96, 48, 24};
+    for (uint8_t u = 0; u < 5; u++) {
+        const TAgendaItem* a = NewAgendaItem(p, CONCERN_TERRORISM, -1, 20, 0, 0, u);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->RaisedTime, Now());
+        EXPECT_EQ(a->DueTime, Now() + hours[u] * 3600u) << "urgency " << int(u);
+    }
+}
+
 TEST_F(Standing, AnExpiredRecommendationIsNotRaised)
 {
     TRecommendation* r = NewRecommendation(p, 30, 3, 4, 7, 3600);

@@ -25,6 +25,7 @@
 #include "game/ENTRANC1.h"
 #include "game/world_run.h"
 #include "sectors/hubcalls.h"
+#include "platform/crand.h"
 #include "platform/plat.h"
 #include "shell/curcountry.h"
 
@@ -132,6 +133,55 @@ std::string LastLine(const std::string& prefix)
     std::_Exit(0);
 }
 
+// The draws of the answers to an interrupt and of the visit that follows,
+// each at its edge. A decline raises Ambition 3 by a tenth of what it lacks
+// to 6 (3.15) on a draw of 1..100 at most Ego / 6 x 100: 50 for Ego 3. An
+// accept raises Leadership 40 by a hundredth of what it lacks (40.24) on a
+// draw above 40; the office it opens, the advisor at the top of the
+// cabinet, raises Ego 3 to 3.15 on a draw of at most (Ambition - 2.5)^2 x 1,
+// 4 for Ambition 4.5, and never draws for an Ambition of 3.5.
+struct AnswerCase {
+    bool accept;
+    float ambition;
+    int16_t first, second;
+    float wantAmbition, wantLeadership, wantEgo;
+};
+const AnswerCase kAnswers[] = {
+    {false, 3.0f, 50, 0, 3.15f, 40.0f, 3.0f}, {false, 3.0f, 51, 0, 3.0f, 40.0f, 3.0f},
+    {true, 4.5f, 41, 4, 4.5f, 40.24f, 3.15f}, {true, 4.5f, 40, 5, 4.5f, 40.0f, 3.0f},
+    {true, 3.5f, 41, 1, 3.5f, 40.24f, 3.0f},
+};
+size_t g_answer = 0;
+
+[[noreturn]] void AnswerChild(const fs::path& dir, const fs::path& result)
+{
+    const AnswerCase& c = kAnswers[g_answer];
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(7, 2);
+    std::ofstream r(result);
+    TAdvisorProfile* p = ADV_Cabinet[kSlot];
+    for (TAdvisorProfile* q : ADV_Cabinet) q->CurrentPower = 0.0f;
+    p->Influence = 40.0f;
+    p->Leadership = 40.0f;
+    p->Ambition = c.ambition;
+    p->Ego = 3.0f;
+    RecomputeAdvisor(p);
+    p->CurrentItem = NewAgendaItem(p, 1, 48, kCountry, 0, 0, 3);
+    ClickBlinkingCallButton();
+    uint32_t seed = 1;
+    for (; seed < 1000000; seed++) {
+        Crt_Srand(seed);
+        if (RandomRange(1, 100) == c.first && (!c.accept || RandomRange(1, 100) == c.second)) break;
+    }
+    Crt_Srand(seed);
+    if (c.accept) Interrupt_ACCEPT(nullptr);
+    else Interrupt_DECLINE(nullptr);
+    r << "ambition " << p->Ambition << " leadership " << p->Leadership << " ego " << p->Ego << " rank "
+      << int(p->CabinetRank) << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
 using worldrun::Fields;
 
 } // namespace
@@ -205,5 +255,25 @@ TEST(AdvisorInterrupt, DeclinedOrAcceptedThenTheOfficeGreetsByHourAndMoodAndRefu
         EXPECT_EQ(same, 1);
         EXPECT_EQ(slot, kSlot);
         EXPECT_EQ(rest, " office refused: " + refusals[k]);
+    }
+}
+
+TEST(AdvisorInterrupt, TheAnswersAndTheVisitDrawAtTheirEdges)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    for (g_answer = 0; g_answer < std::size(kAnswers); g_answer++) {
+        const AnswerCase& c = kAnswers[g_answer];
+        SCOPED_TRACE(std::string(c.accept ? "accept" : "decline") + " draws " + std::to_string(c.first) + ", " +
+                     std::to_string(c.second));
+        int status = -1;
+        const std::vector<std::string> lines =
+            worldrun::LinesOfChild(VV_GAMEDIR, "answer" + std::to_string(g_answer), AnswerChild, &status);
+        ASSERT_EQ(status, 0) << "the child ended early";
+        ASSERT_EQ(lines.size(), 1u);
+        auto f = Fields(lines[0]);
+        EXPECT_NEAR(std::stof(f["ambition"]), c.wantAmbition, 1e-4f);
+        EXPECT_NEAR(std::stof(f["leadership"]), c.wantLeadership, 1e-4f);
+        EXPECT_NEAR(std::stof(f["ego"]), c.wantEgo, 1e-4f);
+        EXPECT_EQ(f["rank"], "1");
     }
 }
