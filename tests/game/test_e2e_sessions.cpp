@@ -428,7 +428,10 @@ wait 8000
 // and its answer left them as they were.
 TEST_F(LongSession, TheGambitsClueDropAlerts)
 {
-    PlayRounds("pools before_clue.txt\n" + kPastTheFirstClue + "pools after_clue.txt\n" + PansRight(3) + kSaveAsGambit,
+    // The maps once in and out before the first count: the call buttons
+    // keep what they saved under themselves from their first screen on.
+    PlayRounds("click 320 290\nwait 8000\nclick 590 440\nwait 8000\npools before_clue.txt\n" + kPastTheFirstClue +
+                   "pools after_clue.txt\n" + PansRight(3) + kSaveAsGambit,
                kLoadSlotOne + PansLeft(3) + R"(click 320 290
 wait 8000
 move 300 400

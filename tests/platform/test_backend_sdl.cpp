@@ -19,6 +19,12 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// D-Bus, which SDL's X11 driver starts, keeps its tables for the process's
+// life: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace {
 TEST(SdlBackend, OpensPresentsAndCloses)
 {
