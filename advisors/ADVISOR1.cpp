@@ -728,9 +728,8 @@ static TRect16 g_labelRect = kReportButtonRect;
 
 static void* SaveArea(const TRect16& r, const char* marker)
 {
-    void* block = NewScreenArea(RectImageBytes(&r));
+    void* block = SaveScreenArea(&r);
     if (!block) OopsExit(marker);
-    SaveRectImage(&r, block);
     return block;
 }
 

@@ -230,6 +230,13 @@ void FreeScreenArea(void* area)
     FreeMemory(area);
 }
 
+void* SaveScreenArea(const TRect16* r)
+{
+    void* area = NewScreenArea(RectImageBytes(r));
+    if (area) SaveRectImage(r, area);
+    return area;
+}
+
 void SetPlaneLayout(int32_t layout, void* bitmap)
 {
     // The kit rebuilds the layout only when it changes.

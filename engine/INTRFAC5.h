@@ -29,6 +29,8 @@ void RestoreRectImage(const TRect16* r, const void* buffer);
 void* NewScreenArea(int32_t bytes);
 // Frees a block of NewScreenArea; null is harmless.
 void FreeScreenArea(void* area);
+// A NewScreenArea block holding the rectangle's pixels; null without memory.
+void* SaveScreenArea(const TRect16* r);
 void SetPlaneLayout(int32_t layout, void* bitmap);
 
 // Reads at most 4000 bytes of a font file and makes it the current font;

@@ -233,10 +233,9 @@ void SystemScreenOpen()
         CloseFlic(f);
     }
     FreeSystemSavedArea();
-    SYSTEM_SavedArea = NewScreenArea(RectImageBytes(&kSavedRect));
+    SYSTEM_SavedArea = SaveScreenArea(&kSavedRect);
     if (!SYSTEM_SavedArea)
         OopsExit("SYSTEM1:SYSTEMSCREENOPEN(0)");
-    SaveRectImage(&kSavedRect, SYSTEM_SavedArea);
     MW_PenColor(20);
     SelectJumpBarButton(JUMP_SYSTEM);
     DrawScreen(GetStackScreen(GUI_ScreenStack, STACK_SYSTEM));

@@ -71,9 +71,8 @@ void ShowAidBudgetWindow(uint8_t saveUnder)
     const int kind = KindOf(SelectedAidKind);
     if (saveUnder) {
         FreeScreenArea(AIDWIN_SavedUnder);
-        AIDWIN_SavedUnder = NewScreenArea(RectImageBytes(&WINDOW_AREA));
+        AIDWIN_SavedUnder = SaveScreenArea(&WINDOW_AREA);
         if (!AIDWIN_SavedUnder) ExitProgram(54);
-        SaveRectImage(&WINDOW_AREA, AIDWIN_SavedUnder);
     }
     TMwPortState saved;
     MW_SavePortState(&saved);

@@ -329,9 +329,8 @@ void BudgetScreenOpen()
     }
     for (int i = 0; i < 10; ++i) {
         FreeScreenArea(g_areas[i]);
-        g_areas[i] = NewScreenArea(RectImageBytes(&BUDGET_ChartAreas[i]));
+        g_areas[i] = SaveScreenArea(&BUDGET_ChartAreas[i]);
         if (!g_areas[i]) OopsExit("BUDGET!!");
-        SaveRectImage(&BUDGET_ChartAreas[i], g_areas[i]);
     }
     DrawScreen(BUDGET_Screen);
     if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_BUDGET)

@@ -721,8 +721,7 @@ void ShowWarFilter(int16_t mode, bool fromButton)
     HideCursor();
     if (!WAR_FilterSave) {
         g_filterRect = {int16_t(MapRect.Left - 4), int16_t(MapRect.Bottom + 4), 528, 470};
-        WAR_FilterSave = static_cast<uint8_t*>(NewScreenArea(RectImageBytes(&g_filterRect)));
-        if (WAR_FilterSave) SaveRectImage(&g_filterRect, WAR_FilterSave);
+        WAR_FilterSave = static_cast<uint8_t*>(SaveScreenArea(&g_filterRect));
     }
     MW_BackColor(0);
     MW_EraseRect(MapRect.Left, MapRect.Bottom + 4, MapRect.Right + 1, MapRect.Bottom + 67);

@@ -88,13 +88,6 @@ void EraseFilterLegendArea()
     ShowCursor();
 }
 
-void* SaveArea(const TRect16& r)
-{
-    void* block = NewScreenArea(RectImageBytes(&r));
-    if (block) SaveRectImage(&r, block);
-    return block;
-}
-
 void PutBackAndRelease(void*& block, const TRect16& r)
 {
     if (!block) return;
@@ -176,7 +169,7 @@ void FilterToggle(TControl*)
         HideCursor();
         const TRect16 panel = PanelArea();
         Release(MAP_PanelSave);
-        MAP_PanelSave = SaveArea(panel);
+        MAP_PanelSave = SaveScreenArea(&panel);
         if (!MAP_PanelSave) OopsExit("MAPVIEW1:FILTERTOGGLE(0)");
         MW_BackColor(0);
         EraseRect(&panel);
@@ -209,7 +202,8 @@ void FilterToggle(TControl*)
     SetGroupState(MAP_CallButtonGroup, CS_NORMAL);
     if (caseButtons) EraseCaseButtons();
     Release(CurLegendSave[1]);
-    CurLegendSave[1] = SaveArea(MapAndLegendArea());
+    const TRect16 legend = MapAndLegendArea();
+    CurLegendSave[1] = SaveScreenArea(&legend);
     PutBackAndRelease(MAP_PanelSave, PanelArea());
     DrawButton(MAP_FilterToggleButton);
     if (MAP_CallButtonGroup) DrawRadioGroup(MAP_CallButtonGroup);
@@ -229,14 +223,14 @@ void FilterOverlay_CLICK(TControl*)
     const char* help;
     if (MAP_FilterShown) {
         Release(CurLegendSave[1]);
-        CurLegendSave[1] = SaveArea(all);
+        CurLegendSave[1] = SaveScreenArea(&all);
         PutBackAndRelease(CurLegendSave[0], all);
         MAP_FilterShown = 0;
         help = "Display Filter Overlay";
     } else {
         if (!CurLegendSave[1]) return;
         Release(CurLegendSave[0]);
-        CurLegendSave[0] = SaveArea(all);
+        CurLegendSave[0] = SaveScreenArea(&all);
         PutBackAndRelease(CurLegendSave[1], all);
         MAP_FilterShown = 1;
         help = "Remove Filter Overlay";
@@ -250,7 +244,8 @@ void FilterLegend_DRAW()
 {
     ReleaseLegendSaves();
     HideCursor();
-    CurLegendSave[0] = SaveArea(MapAndLegendArea());
+    const TRect16 legend = MapAndLegendArea();
+    CurLegendSave[0] = SaveScreenArea(&legend);
     EraseFilterLegendArea();
     DrawMapFrame(63);
     if (MAP_FilterMode == MODE_TRAITOR_TARGETS) FilterTargets(0);
