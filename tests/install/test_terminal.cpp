@@ -757,3 +757,31 @@ TEST_F(InTerminal, CtrlCDuringTheCopySaysWhatWasLeftAndWhere)
     EXPECT_FALSE(fs::exists(Hd() / "GAME/big.dat"));
     EXPECT_EQ(Slurp(Hd() / "GAME" / INSTALL_RECORD_NAME), "C:\\GAME\n");
 }
+
+TEST_F(InTerminal, ASecondCtrlCEndsAStuckCopyAtOnce)
+{
+    // The copy blocks on its destination (a pipe nobody reads any more): the
+    // first Ctrl-C waits for the piece under way, the second ends the
+    // installer at once with the terminal as it was.
+    Put(Cd() / "big.dat", std::string(4 << 20, 'b'));
+    fs::create_directories(Hd() / "GAME");
+    const fs::path pipePath = Hd() / "GAME" / "big.dat~";
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0644), 0);
+    const int copy = ::open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(copy, 0);
+    Launch(25, 80);
+    Send("\r\x1b[B\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    Send("C:\\GAME\r\x1b[B\x1b[B\r");
+    char buf[4096];
+    ASSERT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) > 0; })) << term_.Text();
+    Send("\x03");
+    Pump(200);
+    EXPECT_EQ(JobState(), 'S') << "still in the copy";
+    Send("\x03");
+    EXPECT_EQ(Ended(), 128 + SIGINT) << term_.Text();
+    ::close(copy);
+    EXPECT_TRUE(term_.Blank()) << term_.Text();
+    EXPECT_TRUE(term_.CursorVisible());
+    EXPECT_EQ(Modes().c_lflag, start_.c_lflag);
+}
