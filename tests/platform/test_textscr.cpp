@@ -202,13 +202,14 @@ TEST_F(TextScreen, APasteLongerThanTheKeyBufferArrivesWhole)
 TEST_F(TextScreen, ASequenceSplitAcrossReadsIsPutTogether)
 {
     // A read that ends inside a key's sequence keeps its start for the next
-    // one; only when nothing follows for ESCDELAY milliseconds (here 250, on
-    // the stepped clock) is a lone Escape the Escape key, and a longer start
-    // dropped. Each split used to type the sequence's last letter.
+    // one; only when nothing follows for ESCDELAY milliseconds (250 when the
+    // environment does not say, on the stepped clock) is a lone Escape the
+    // Escape key, and a longer start dropped. Each split used to type the
+    // sequence's last letter.
     Plat_Shutdown();
     Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
     ASSERT_EQ(Plat_Init(), 0);
-    ASSERT_EQ(setenv("ESCDELAY", "250", 1), 0);
+    ASSERT_EQ(unsetenv("ESCDELAY"), 0);
     BIOS_FlushKeys();
     auto keys = [] {
         std::vector<uint16_t> got;
@@ -251,6 +252,13 @@ TEST_F(TextScreen, ASequenceSplitAcrossReadsIsPutTogether)
     for (uint16_t k : keys())
         got.push_back(k);
     EXPECT_EQ(got, std::vector<uint16_t>(90, 0x4BE0));
+
+    // ESCDELAY=1000: Up's rest 999 ms after its Escape still completes it.
+    ASSERT_EQ(setenv("ESCDELAY", "1000", 1), 0);
+    GR_TerminalInput("\x1b", 1);
+    Plat_AdvanceMicros(999000);
+    GR_TerminalInput("[A", 2);
+    EXPECT_EQ(keys(), std::vector<uint16_t>{0x48E0});
     unsetenv("ESCDELAY");
     GR_Reset();
     Plat_Shutdown();
