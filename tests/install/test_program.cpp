@@ -108,10 +108,23 @@ TEST_F(ProgramTest, StartedInItsOwnDestinationItNeitherInstallsNorSaves)
          "ERROR - the Source and the Destination are the same folder."},
         // Installed, never saved: the CD's root files it holds, the marker
         // among them, used to make it the CD, installed from into C:\VV.
+        // The installer's record tells, even when c:\vv.inf names another
+        // installation since.
         {"no drive file nor settings, the default destination",
          [](ProgramTest* t) {
              fs::remove(t->Hd() / "GAME" / DOS_DRIVE_FILE_NAME);
              fs::remove(t->Hd() / "GAME/vv.cfg");
+             Put(t->Hd() / "vv.inf", "C:\\ELSE\n");
+         },
+         {{"VV_DRIVE_C", Hd().string()}}, Keys({"Enter", "Down", "Down", "Down", "Enter"}),
+         "VEXILVRELL CD not found in Drive D: it holds no vv.cd.", save + Keys({"y"}),
+         "ERROR - SOURCE not set to CD-ROM Drive."},
+        // Made before the installer wrote its record: c:\vv.inf names it.
+        {"no record, drive file nor settings",
+         [](ProgramTest* t) {
+             fs::remove(t->Hd() / "GAME" / DOS_DRIVE_FILE_NAME);
+             fs::remove(t->Hd() / "GAME/vv.cfg");
+             fs::remove(t->Hd() / "GAME" / INSTALL_RECORD_NAME);
          },
          {{"VV_DRIVE_C", Hd().string()}}, Keys({"Enter", "Down", "Down", "Down", "Enter"}),
          "VEXILVRELL CD not found in Drive D: it holds no vv.cd.", save + Keys({"y"}),
