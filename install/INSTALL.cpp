@@ -1311,7 +1311,7 @@ void InstallNow(TMenuBox*, int)
         return;
 
     // From the first folder made to the last file copied, Ctrl-C ends the
-    // installation only between two pieces of a copy, saying what is left.
+    // installation only between two blocks of a copy, saying what is left.
     GR_HoldEndSignals(true);
     MakeAndCopy(src, dst);
     GR_HoldEndSignals(false);

@@ -730,7 +730,7 @@ TEST_F(InTerminal, CtrlCDuringTheCopySaysWhatWasLeftAndWhere)
         return got > 0;
     })) << term_.Text();
     Send("\x03");
-    // The rest of the piece under way, then the end of the pipe.
+    // The rest of the block under way, then the end of the pipe.
     EXPECT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) == 0; }));
     ::close(copy);
     EXPECT_EQ(Ended(), 128 + SIGINT) << term_.Text();
@@ -761,7 +761,7 @@ TEST_F(InTerminal, CtrlCDuringTheCopySaysWhatWasLeftAndWhere)
 TEST_F(InTerminal, ASecondCtrlCEndsAStuckCopyAtOnce)
 {
     // The copy blocks on its destination (a pipe nobody reads any more): the
-    // first Ctrl-C waits for the piece under way, the second ends the
+    // first Ctrl-C waits for the block under way, the second ends the
     // installer at once with the terminal as it was.
     Put(Cd() / "big.dat", std::string(4 << 20, 'b'));
     fs::create_directories(Hd() / "GAME");
