@@ -366,7 +366,7 @@ void BuildMapSectorButtons()
     AddSectorBar(s);
     AddSectorWindows(s);
 
-    MAP_ExitButton = Button(CS_INVISIBLE, 570, 405, 70, 75, "Exit Screen Button", Exit_CLICK);
+    MAP_ExitButton = Button(CS_INVISIBLE, 570, 405, 70, 75, MAP_EXIT_HELP, Exit_CLICK);
     Add(&MAP_ExitButton->Head);
     MAP_EdgeZone = NewHotSpot(CS_INVISIBLE, 0, 0, 5, 400, nullptr);
     if (MAP_EdgeZone) AddScreenZone(s, MAP_EdgeZone);
