@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
@@ -612,9 +613,12 @@ int16_t LoadMap(int16_t map, int16_t keepHighlights)
     std::snprintf(path, sizeof path, "%s%s.flc", GameConfig.MapsDir, MAP_MapFileNames[map]);
     MAP_PictureFlic = OpenFlic(path, FLC_PRELOAD, 0, 0.0f);
     if (!MAP_PictureFlic) {
+        // Any failure to open it, not only memory: the end names the file and
+        // what kept it shut.
+        const std::string cause = std::string(path) + ": " + FlicOpenError();
         std::printf("No RAM for FLIC: %s\n", path);
         std::fflush(stdout);
-        ExitProgram(1);
+        ExitProgramBecause(1, cause.c_str());
     }
     MAP_PictureFlic->IsPlaying = 1;
     SetFlicPosition(MAP_PictureFlic, MapRect.Left, MapRect.Top);
