@@ -272,6 +272,14 @@ TEST_F(WarDay, LeadershipBreakthroughsByTheLERGap)
         {"defender, odds up to 1, draw 31", 0.8, 0.25, 50000, 100000, false, 1, ANY, ANY, 31, 698, 1015},
         {"defender, odds up to 1, draw 32", 0.8, 0.25, 50000, 100000, false, 1, ANY, ANY, 32, 698, 313},
         {"defender, odds up to 1, swing 2", 0.8, 0.25, 50000, 100000, false, 2, ANY, ANY, 31, 698, 313}, // d' .43: 28.7
+        // An LER of 0.44 is still below 0.5. Q = 0.7 x (0.45 / 0.9) x 5 = 1.75,
+        // row 1; swing 2: 0.44 and 0.91, d = 0.47, bound 9.4; W = 195.625 +
+        // 5.7 x 19,562.5 x .125 x .1 = 195.625 + 1,393.83.
+        {"attacker at 0.44, draw 9", 0.45, 0.8, 100000, 20000, true, 2, 2, 9, ANY, 1589, 438},
+        // Q = 0.7 x (0.8 / 0.45) x 100,000 / 60,000 = 2.07, row 1; swing 1: 0.81
+        // and 0.44, d' = 0.37, bound 12.33; U = 437.5 + 4.7 x 99,404.375 x .125 x .1
+        // = 437.5 + 5,840.01; W = 59,562.5 x .05 x .2 = 595.6.
+        {"defender at 0.44, draw 12", 0.8, 0.35, 100000, 60000, true, 1, ANY, ANY, 12, 596, 6278},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,6 +317,14 @@ TEST_F(WarDay, LossesBelowFiftyAreDrawn)
     Day(SeedFor({{1, 3, 1}, {0, 2, 1}, {1, 4, ANY}, {30, 50, 35}}));
     EXPECT_EQ(TroopsOf(THEATRE, THEATRE).Dead, 50u);
     EXPECT_EQ(TroopsOf(ATT, ATT).Dead, 89u); // 5,550 x .08 x .2 = 88.8
+
+    // Q = 0.7 x 9,000 / 5,000 = 1.26, row 0: U = 9,000 x .04 x .125 = 45, drawn 35.
+    SetArmy(ATT, Attacker());
+    SetArmy(THEATRE, Defender());
+    Fight(ATT, {Troops(ATT, ATT, 9000), Troops(THEATRE, THEATRE, 5000)});
+    Day(SeedFor({{1, 3, 1}, {0, 2, 1}, {1, 4, ANY}, {30, 50, 35}}));
+    EXPECT_EQ(TroopsOf(THEATRE, THEATRE).Dead, 35u);
+    EXPECT_EQ(TroopsOf(ATT, ATT).Dead, 79u); // 4,965 x .08 x .2 = 79.4
 }
 
 // Before the battle an owner's manpower is cut to half its population and
@@ -436,11 +452,11 @@ TEST_F(WarDay, ALosingNuclearPowerStrikes)
     // Attacker of ambition 2 and peace level 3, the day as in the give-up
     // case: morale 100 - 300 x (dead + 698.69) / 99,301.31 + 4.
     const Case cases[] = {
-        {"level 4, morale 41.5", 4, 20000, 1, 4, 3, true},
-        {"level 3", 3, 20000, 1, 4, 3, false},
-        {"first draw not below the ambition", 4, 20000, 2, 4, 3, false},
-        {"second draw not above the peace level", 4, 20000, 1, 3, 3, false},
-        {"morale 50.5", 4, 17000, 1, 4, 3, false},
+        {"level 4, morale 41.5", 4, 20000, 1, 4, 5, true},
+        {"level 3", 3, 20000, 1, 4, 5, false},
+        {"first draw not below the ambition", 4, 20000, 2, 4, 5, false},
+        {"second draw not above the peace level", 4, 20000, 1, 3, 5, false},
+        {"morale 50.5", 4, 17000, 1, 4, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,17 +469,16 @@ TEST_F(WarDay, ALosingNuclearPowerStrikes)
         SetArmy(THEATRE, d);
         Fight(ATT, {Troops(ATT, ATT, 100000, c.dead), Troops(THEATRE, THEATRE, 100000)});
         QSTUFF_QueueCount = 0;
-        // The attacker then holds with a give-up draw of 1.
-        if (c.r1 >= 2)
-            Day(SeedFor({{1, 3, ANY}, {0, 2, 1}, {1, 100, ANY}, {1, 100, ANY}, {1, 6, c.r1}, {1, 100, 1}}));
-        else
-            Day(SeedFor({{1, 3, ANY}, {0, 2, 1}, {1, 100, ANY}, {1, 100, ANY}, {1, 6, c.r1}, {1, 6, c.r2},
-                         {1, 5, c.hours}, {1, 100, 1}}));
+        // The draws as a strike would take them, then the attacker's give-up
+        // draw of 1 (it holds); where no strike comes the later ones fall
+        // elsewhere.
+        Day(SeedFor({{1, 3, ANY}, {0, 2, 1}, {1, 100, ANY}, {1, 100, ANY}, {1, 6, c.r1}, {1, 6, c.r2},
+                     {1, 5, c.hours}, {1, 100, 1}}));
         auto strikes = Queued(ET_COUNTRY_ACTION);
         ASSERT_EQ(strikes.size(), c.strikes ? 1u : 0u);
         if (!c.strikes) continue;
         const TQueueRec& q = strikes[0];
-        EXPECT_EQ(q.timevalue, GAME_EPOCH + DAY + 3 * 3600u);
+        EXPECT_EQ(q.timevalue, GAME_EPOCH + DAY + 5 * 3600u);
         EXPECT_EQ(q.eventcode, ACT_NUCLEAR_STRIKE);
         EXPECT_EQ(q.ActingCountry, ATT);
         EXPECT_EQ(q.VictimCountry, THEATRE);
@@ -481,8 +496,8 @@ TEST_F(WarDay, TheUSPopularityEventOfADay)
     // 100,000: Q = 0.7 x 4.4 x 4.4 x 4.5 / 4 = 15.25, row 14, the U.S.
     // stronger: column D, -0.175. As an observer it stands beside 1,000
     // attackers of country 10.
-    auto fight = [&](uint8_t side) {
-        Army us = Attacker(100000, 440000);
+    auto fight = [&](uint8_t side, double spending = 440000) {
+        Army us = Attacker(100000, spending);
         us.ambition = 4.5f;
         SetArmy(US_COUNTRY, us);
         TCountryNumbers n = Numbers(US_COUNTRY);
@@ -520,6 +535,14 @@ TEST_F(WarDay, TheUSPopularityEventOfADay)
     pop = Queued(ET_POPULARITY_HIT);
     ASSERT_EQ(pop.size(), 1u);
     EXPECT_EQ(pop[0].eventcode, -2); // -0.175 / 6 x 100 = -2.92
+
+    // Quality 1.1: Q = 0.7 x 1.1 x 1.1 x 4.5 / 4 = 0.953, row 0, the U.S.
+    // weaker: column C, -0.25, a sixth in the war room.
+    fight(SIDE_ATTACKING, 110000);
+    WarRoomDay();
+    pop = Queued(ET_POPULARITY_HIT);
+    ASSERT_EQ(pop.size(), 1u);
+    EXPECT_EQ(pop[0].eventcode, -4); // -0.25 / 6 x 100 = -4.17
 
     fight(SIDE_OBSERVING);
     GameState.InWarRoom = 0;
@@ -607,6 +630,7 @@ TEST_F(WarOdds, TheOddsThresholdsSetTheDefendersRow)
         EXPECT_EQ(Odds(th[k] * 1.02, seed), -k);      // below thresholds 0..k-1 only
         EXPECT_EQ(Odds(th[k] * 0.98, seed), -(k + 1)); // below threshold k too
     }
+    EXPECT_EQ(Odds(0.30, seed), -4); // at a threshold is not below it
 }
 
 // The day's modifier: +-0.001 up to odds 0.002, +-0.14 up to 1, +-0.2 up
@@ -623,9 +647,10 @@ TEST_F(WarOdds, TheDaysModifierAndTheAttackersRow)
         {0.0018, 0, -11}, // 0.0008: below 0.86 .. 0.0012
         {0.0018, 1, -10}, // 0.0018: below 0.86 .. 0.0025
         {0.0018, 2, -9},  // 0.0028: below 0.86 .. 0.005
-        {0.5, 0, -4},     // 0.36: below 0.86 .. 0.44
-        {0.5, 1, -3},     // 0.5
-        {0.5, 2, -2},     // 0.64
+        {0.008, 2, -6},   // 0.148: below 0.86 .. 0.16
+        {0.55, 0, -4},    // 0.41: below 0.86 .. 0.44
+        {0.55, 1, -3},    // 0.55
+        {0.55, 2, -2},    // 0.69
         {0.95, 2, 0},     // 1.09: the attacker's row 0
         {1.45, 0, 0},     // 1.25 -> 1 - 1
         {1.45, 2, 1},     // 1.65 -> 2 - 1
@@ -667,4 +692,88 @@ TEST_F(WarOdds, ABetterLedDefenderMayHoldTheOddsAtOne)
         SCOPED_TRACE(testing::Message() << c.attLer << " " << c.defLer << " swing " << c.swing);
         EXPECT_EQ(Odds(3.1, SeedFor({{1, 3, c.swing}, {0, 2, 1}, {1, 4, c.reset}}), c.attLer, c.defLer), c.row);
     }
+}
+
+// A side loses at most what it has: the day's losses are cut to its
+// strength before they are shared among its records and taken from the
+// owners' manpower.
+TEST_F(WarDay, ASideLosesAtMostWhatItHas)
+{
+    // Defenders 11 and 12, 500 each at home, against 100,000: Q = 0.7 x 100
+    // = 70, row 20: U = 100,000 x .21 x .125 = 2,625, cut to 1,000: 500 each.
+    SetArmy(ATT, Attacker());
+    SetArmy(THEATRE, Defender());
+    SetArmy(OTHER, Defender());
+    SaveConflictFile({Conflict(THEATRE, ATT, SIDE_ATTACKING), Conflict(THEATRE, THEATRE, SIDE_DEFENDING),
+                      Conflict(THEATRE, OTHER, SIDE_DEFENDING)});
+    SaveTroopFile({Troops(ATT, ATT, 100000), Troops(THEATRE, THEATRE, 500), Troops(OTHER, OTHER, 500)});
+    Day(PlainDay());
+    EXPECT_EQ(Numbers(OTHER).Manpower, 99500u);
+
+    // 100 attackers against 100,000: Q = 0.0007, row 11, the defender
+    // stronger: W = about 99,960 x .08 x .2 = 15,994, cut to 100.
+    SetArmy(ATT, Attacker());
+    SetArmy(THEATRE, Defender());
+    Fight(ATT, {Troops(ATT, ATT, 100), Troops(THEATRE, THEATRE, 100000)});
+    Day(SeedFor({{1, 3, ANY}, {0, 2, 1}}));
+    EXPECT_EQ(Numbers(ATT).Manpower, 99900u);
+}
+
+// The war damage of a theatre is at most its GNP x 100,000.
+TEST_F(WarDay, ATheatresDamageIsAtMostItsGNP)
+{
+    SetArmy(ATT, Attacker());
+    SetArmy(THEATRE, Defender());
+    Fight(ATT, {Troops(ATT, ATT, 100000), Troops(THEATRE, THEATRE, 40000)});
+    TWarDamage d{};
+    d[THEATRE] = 9.9e7;
+    SaveDamageFile(d);
+    Day(PlainDay());
+    // 9.9e7 + 2e6 is above 980 x 100,000.
+    EXPECT_NEAR(Damage(THEATRE), 9.8e7, 1e-6);
+}
+
+// A breakthrough can kill more than a record holds: the record keeps 0 and
+// counts its former strength as dead, while its owner's manpower loses the
+// whole share.
+TEST_F(WarDay, ARecordLosesNoMoreThanItsStrength)
+{
+    // Defenders 11 at home and 12 in 11, 2,500 each, LER 0.25 (+ 0.1);
+    // Q = 0.7 x (0.8 / 0.35) x 20 = 32, row 20: U = 2,625; W = 2,375 x .0001 x
+    // .2, drawn 40; swing 1: 0.81 and 0.34, d' = 0.47, bound 15.67, draw 15:
+    // U + 5.7 x 99,960 x .125 x .1 = 2,625 + 7,122.15 = 9,747.15, half each:
+    // 4,873.6 -> 4,874.
+    SetArmy(ATT, Attacker());
+    Army d = Defender();
+    d.ler = 0.25;
+    SetArmy(THEATRE, d);
+    SetArmy(OTHER, d);
+    SaveConflictFile({Conflict(THEATRE, ATT, SIDE_ATTACKING), Conflict(THEATRE, THEATRE, SIDE_DEFENDING),
+                      Conflict(THEATRE, OTHER, SIDE_DEFENDING)});
+    SaveTroopFile({Troops(ATT, ATT, 100000), Troops(THEATRE, THEATRE, 2500), Troops(OTHER, THEATRE, 2500)});
+    Day(SeedFor({{1, 3, 1}, {0, 2, 1}, {1, 4, ANY}, {30, 50, 40}, {1, 100, ANY}, {1, 100, 15}}));
+    TTroopRec r = TroopsOf(OTHER, THEATRE); // a loser's record abroad outlives the surrender
+    EXPECT_EQ(r.Strength, 0u);
+    EXPECT_EQ(r.Dead, 2500u);
+    EXPECT_EQ(Numbers(OTHER).Manpower, 95126u); // 100,000 - 4,874
+    EXPECT_EQ(TroopsOf(ATT, THEATRE).Dead, 40u);  // the victor's army moved into the theatre
+}
+
+// When the attackers give up the defenders are not asked: the theatre
+// stays its own although its defenders were beaten too.
+TEST_F(WarDay, OnlyTheAttackersGiveUpWhenBothWould)
+{
+    SIM_TranscriptOn = 1;
+    // As in the give-up case (the attacker's morale 41.47, draw 44), the
+    // defenders with 50,000 dead: morale 100 - 300 x 50,187.5 / 99,812.5 + 36 < 0.
+    Army a = Attacker(), d = Defender();
+    a.ambition = 2;
+    d.ambition = 4;
+    SetArmy(ATT, a);
+    SetArmy(THEATRE, d);
+    Fight(ATT, {Troops(ATT, ATT, 100000, 20000), Troops(THEATRE, THEATRE, 100000, 50000)});
+    Day(SeedFor({{1, 3, ANY}, {0, 2, 1}, {1, 100, ANY}, {1, 100, ANY}, {1, 100, 44}}));
+    EXPECT_EQ(Numbers(THEATRE).Owner, THEATRE);
+    EXPECT_NE(SIM_Transcript.find("Country10 has surrendered!"), std::string::npos) << SIM_Transcript;
+    EXPECT_EQ(SIM_Transcript.find("has lost!"), std::string::npos) << SIM_Transcript;
 }

@@ -11,6 +11,7 @@
 
 #include "sim/COMBAT.h"
 #include "sim/simport.h"
+#include "sim/simwork.h"
 
 // One draw of RandomRange(lo, hi) a case needs; ANY takes whatever comes.
 struct TDraw {
@@ -19,7 +20,7 @@ struct TDraw {
 constexpr int16_t ANY = INT16_MIN;
 
 // A seed after which the next draws of RandomRange give the values listed.
-inline uint32_t SeedFor(std::initializer_list<TDraw> draws)
+inline uint32_t SeedFor(const std::vector<TDraw>& draws)
 {
     for (uint32_t seed = 1; seed < 20000000; ++seed) {
         Crt_Srand(seed);
@@ -36,6 +37,7 @@ inline uint32_t SeedFor(std::initializer_list<TDraw> draws)
     ADD_FAILURE() << "no seed draws the wanted values";
     return 1;
 }
+inline uint32_t SeedFor(std::initializer_list<TDraw> draws) { return SeedFor(std::vector<TDraw>(draws)); }
 
 class War : public SimWorld {
 protected:
@@ -44,6 +46,8 @@ protected:
     void SetUp() override
     {
         SimWorld::SetUp();
+        // The world's tables stay in memory as in a game.
+        for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id) ASSERT_EQ(MakeDataFileResident(id), DATA_OK);
         // Countries 10, 11 and 12 border one another.
         SetNeighbours(10, {11, 12});
         SetNeighbours(11, {10, 12});
