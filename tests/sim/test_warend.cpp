@@ -122,6 +122,26 @@ TEST_F(WarEnd, AnAttackerSurrendersInTheWarRoom)
     EXPECT_EQ(GameState.Popularity, 50.0f);
 }
 
+// The world's peace level the surrender leaves below 1 is raised to 1.
+TEST_F(WarEnd, ASurrenderLeavesTheWorldsPeaceAtLeastOne)
+{
+    SaveConflictFile({Conflict(THEATRE, ATT, SIDE_ATTACKING), Conflict(THEATRE, THEATRE, SIDE_DEFENDING)});
+    SaveTroopFile({Troops(ATT, ATT, 500000), Troops(THEATRE, THEATRE, 400000)});
+    TCountryRecord t = Country(THEATRE);
+    t.TotalInfluence = 100;
+    t.PeaceLevel = 5.0;
+    SetCountry(THEATRE, t);
+    SetPeace(ATT, 3.0);
+    TWorldRecord w = GetWorld();
+    w.WorldPeaceLevel = 1.05f;
+    PutWorldRecord(&w);
+    Surrender(SIDE_ATTACKING, THEATRE);
+    // The theatre: 1.05 - 100 / 100 x 5 + 100 / 100 x 2.5 = -1.45; the
+    // attacker's home army keeps 3.0. Raised to 1.
+    EXPECT_NEAR(Country(THEATRE).PeaceLevel, 2.5, 1e-12);
+    EXPECT_EQ(GetWorld().WorldPeaceLevel, 1.0f);
+}
+
 // A winning U.S. gains 10 popularity points for each of its records in the
 // area (at most 100) and sets no garrison; outside the war room the
 // surrender is a message.
@@ -210,6 +230,10 @@ TEST_F(WarEnd, TheVictorsGarrison)
         // 0.3 x 335,000 = 100,500 < 102,000: manpower 100,500, the rise of 500
         // is below 29,900: 100 + 500.
         {"population bound", 100000, 100, 335000, 0, 1000000, true, 600, 600, 100500},
+        // 0.3 x 350,000 = 105,000 is not below 102,000: the 2% stands, 100 + 2,040.
+        {"within the population bound", 100000, 100, 350000, 0, 1000000, true, 2140, 2140, 102000},
+        // 0.3 x 340,000 = 102,000 exactly: not above it, so the 2% stands too.
+        {"the population bound just met", 100000, 100, 340000, 0, 1000000, true, 2140, 2140, 102000},
         // The garrison 1,000 above the level, within 2,040: G itself.
         {"a small rise", 100000, 29000, 1.0e9, 0, 1000000, true, 30000, 30000, 102000},
         {"a theatre without manpower", 100000, 100, 1.0e9, 0, 0, true, 0, 0, 100000},
