@@ -381,6 +381,8 @@ TEST_F(WarEnd, AnInstalledGovernmentIsDrawn)
         {"the reference is G", 'G', 5, 0, {{2, 4, 3}}, 'G', 3},
         // 4 is E, 6 is G: refused; 1 is B (range 1..2).
         {"region 0", 'A', 5, 0, {{0, 11, 4}, {0, 11, 6}, {0, 11, 1}, {1, 2, 2}}, 'B', 2},
+        // 11 is M and 5 is F: refused; 2 is C (range 3..5).
+        {"region 0 refuses M and F", 'A', 5, 0, {{0, 11, 11}, {0, 11, 5}, {0, 11, 2}, {3, 5, 3}}, 'C', 3},
         // In region 11, E stands (range 3..6): 6 and 5 are above 4.
         {"region 11", 'A', 115, 0, {{0, 11, 4}, {3, 6, 6}, {3, 6, 5}, {3, 6, 3}}, 'E', 3},
         // Friendly to A: A, G or J; B (1) is not, J (8) is (range 1..3).
