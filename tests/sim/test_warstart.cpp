@@ -215,7 +215,8 @@ TEST_F(WarStart, AThirdArmyTakesItsSide)
         {"one team led by the attacker", 1, 1, 1, ATT, -1, 5000, 2, {{1, 3, 2}}, SIDE_DEFENDING, 0},
         // The victim's team against another: a draw of 1..6 at least the peace
         // level 3, else ambition 1 against a draw of 1..2, or leading the team.
-        {"the victim's team, peace", 1, 2, 1, -1, -1, 5000, 1, {{1, 6, 3}}, SIDE_DEFENDING, 1},
+        // The draw equal to the peace level is enough: the ambition's draw of 2 would refuse.
+        {"the victim's team, peace", 1, 2, 1, -1, -1, 5000, 1, {{1, 6, 3}, {1, 2, 2}}, SIDE_DEFENDING, 1},
         {"the victim's team, ambition", 1, 2, 1, -1, -1, 5000, 1, {{1, 6, 2}, {1, 2, 1}}, SIDE_DEFENDING, 1},
         {"the victim's team, out", 1, 2, 1, -1, -1, 5000, 1, {{1, 6, 2}, {1, 2, 2}}, -1, 1},
         {"the victim's team, its leader", 1, 2, 1, THIRD, -1, 5000, 1, {{1, 6, 2}, {1, 2, 2}}, SIDE_DEFENDING, 1},
