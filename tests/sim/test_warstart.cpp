@@ -144,6 +144,18 @@ TEST_F(WarStart, AnAttackOnACountryAtWarJoinsIt)
         EXPECT_EQ(SideOf(c.attacker, VICTIM), c.side);
         EXPECT_EQ(report.find("A WAR HAS STARTED"), std::string::npos);
     }
+    // With the attacker's record last it decides: its teammate (team 1)
+    // attacks, a country of team 3 defends.
+    for (const auto& [team, side] : {std::pair<uint8_t, int>{1, SIDE_ATTACKING}, {3, SIDE_DEFENDING}}) {
+        SCOPED_TRACE(team);
+        SaveConflictFile({Conflict(VICTIM, VICTIM, SIDE_DEFENDING), Conflict(VICTIM, NEXT, SIDE_ATTACKING)});
+        SetTeam(ATT, team);
+        TCountryNumbers n = Numbers(ATT);
+        n.Manpower = 100000;
+        SetNumbers(ATT, n);
+        EXPECT_EQ(StartWar(-1, 1.0, nullptr, ATT, VICTIM), 1);
+        EXPECT_EQ(SideOf(ATT, VICTIM), side);
+    }
     // A country already in the war keeps its side.
     SaveConflictFile({Conflict(VICTIM, ATT, SIDE_DEFENDING), Conflict(VICTIM, VICTIM, SIDE_DEFENDING)});
     EXPECT_EQ(StartWar(-1, 1.0, nullptr, ATT, VICTIM), 1);
