@@ -276,20 +276,29 @@ TEST_F(WarStart, AThirdArmyTakesItsSide)
 // strategic importance + 20, and joins with all its men not deployed.
 TEST_F(WarStart, AHomeArmyOfTheAreaTakesItsSide)
 {
-    for (int16_t draw : {25, 26}) {
-        SCOPED_TRACE(draw);
+    struct Case {
+        uint32_t manpower;
+        int16_t draw;
+        bool joins;
+    };
+    // 25 is 5 + 20: joins; 26 is short; a home army of 1,000 men stays out.
+    for (const Case& c : {Case{100000, 25, true}, Case{100000, 26, false}, Case{1000, 25, false}}) {
+        SCOPED_TRACE(testing::Message() << c.manpower << " draw " << c.draw);
         std::remove("CONFLICT.FIL");
         report.clear();
         SaveTroopFile({Troops(NEXT, 40, 30000)});
+        TCountryNumbers n = Numbers(NEXT);
+        n.Manpower = c.manpower;
+        SetNumbers(NEXT, n);
         SetTeam(NEXT, 3);
         SetLeader(3, NEXT);
         SetTeam(ATT, 2);
         TCountryRecord v = Country(VICTIM);
         v.StrategicImportance = 5;
         SetCountry(VICTIM, v);
-        Crt_Srand(SeedFor({{1, 30, draw}}));
+        Crt_Srand(SeedFor({{1, 30, c.draw}}));
         StartWar(-1, 1.0, nullptr, ATT, VICTIM);
-        if (draw == 25) {
+        if (c.joins) {
             EXPECT_EQ(SideOf(NEXT, VICTIM), SIDE_DEFENDING);
             EXPECT_EQ(TroopsOf(NEXT, NEXT).BuildTo, 70000u); // 100,000 - 30,000
             EXPECT_NE(report.find("@mSCountry12 is now defending Country11 with 70000 troops!\n"), std::string::npos)
