@@ -125,6 +125,7 @@ TEST_F(WarReport, ACountryAtPeaceAgainstTheUS)
     EXPECT_EQ(at.Morale, 100);
     EXPECT_EQ(df.Reserves, 50000);    // 100,000 - 50,000
     EXPECT_EQ(df.Strength, 70000);    // 20,000 + 50,000
+    EXPECT_EQ(df.Mobilisable, 300000); // 10,000,000 x 0.03
     EXPECT_EQ(df.Morale, 100);
     EXPECT_EQ(usDead, 12);
     TCountryNumbers u = Numbers(US_COUNTRY);
