@@ -410,7 +410,8 @@ static int16_t ThirdCountryDecision(int16_t n, int16_t a, int16_t v, int16_t loc
         if (teamA == teamV) {
             int16_t r = RandomRange(1, 3);
             if (ambition >= r) {
-                if (LeaderOf(ca) == n) {
+                // Defending a teammate against the team's own leader breaks with it.
+                if (LeaderOf(ca) == a) {
                     cn.Bloc = 0;
                     nn.Ethic = (float)std::min(6.0, nn.Ethic + 1.0);
                     PutCountryAt(countries, n, cn);

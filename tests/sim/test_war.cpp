@@ -1,45 +1,8 @@
 // Wars on the fixture world: the neighbour file, the start of a war, a week
 // of daily battles, surrender with occupation, and the return to autonomy.
-#include "sim_fixture.h"
+#include "war_fixture.h"
 
-#include "sim/COMBAT.h"
 #include "sim/GENACTON.h"
-
-namespace {
-class War : public SimWorld {
-protected:
-    void SetUp() override
-    {
-        SimWorld::SetUp();
-        // Countries 10, 11 and 12 border one another.
-        SetNeighbours(10, {11, 12});
-        SetNeighbours(11, {10, 12});
-        SetNeighbours(12, {10, 11});
-        std::remove("CONFLICT.FIL");
-        std::remove("TROOPS.FIL");
-        std::remove("DAMAGE.FIL");
-    }
-    static void SetNeighbours(int c, std::vector<int16_t> list)
-    {
-        FILE* f = std::fopen("contig.fil", "r+b");
-        ASSERT_NE(f, nullptr);
-        TNeighbourList n{};
-        n.Count = (int16_t)list.size();
-        for (size_t i = 0; i < list.size(); ++i) n.Countries[i] = list[i];
-        uint8_t b[NEIGHBOUR_LIST_BYTES];
-        EncodeNeighbourList(&n, b);
-        std::fseek(f, c * NEIGHBOUR_LIST_BYTES, SEEK_SET);
-        std::fwrite(b, 1, sizeof b, f);
-        std::fclose(f);
-    }
-    static int Active(const std::vector<TConflictRec>& v)
-    {
-        int n = 0;
-        for (const auto& r : v) n += r.Status == CONFLICT_ACTIVE;
-        return n;
-    }
-};
-} // namespace
 
 TEST_F(War, NeighbourListEndsWithTheCountryItself)
 {
