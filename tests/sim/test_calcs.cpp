@@ -172,6 +172,92 @@ TEST_F(YearEnd, TheBudgetOfTheNewYearTakesEffectAndRescalesTheUSAid)
     EXPECT_EQ(Assets(7).Aid[AID_MILITARY][slot], 50) << "a ratio of 100 scales nothing";
 }
 
+TEST_F(YearEnd, TheYearEndCountsDownFalloutAndTheNuclearYearsAndRefreshesTheUSSummary)
+{
+    std::string lines;
+    for (int i = 1; i <= 17; ++i) lines += "line " + std::to_string(i) + "\n";
+    WriteFile("eoycalc.txt", std::vector<uint8_t>(lines.begin(), lines.end()));
+    int16_t* keptFallout = WORLD_Fallout;
+    WORLD_Fallout = (int16_t*)std::calloc(NUM_COUNTRIES, sizeof(int16_t));
+    WORLD_Fallout[5] = 3;
+    WORLD_Fallout[6] = 1;
+    WORLD_Fallout[7] = -2; // only positive levels fall
+    NuclearAftermathYears = 3;
+    for (int k = 0; k < 5; ++k) CUR_USBudget[k] = 7.0;
+    EndOfYearCalcs();
+    EXPECT_EQ(NuclearAftermathYears, 2); // 3 - 1
+    EXPECT_EQ(WORLD_Fallout[5], 2);      // 3 - 1
+    EXPECT_EQ(WORLD_Fallout[6], 0);      // 1 - 1
+    EXPECT_EQ(WORLD_Fallout[7], -2);
+    EXPECT_EQ(WORLD_Fallout[8], 0);
+    // The summary takes the U.S. record's influences and Quality of Life as
+    // the passes left them; the second block's four doubles after the first
+    // are cleared.
+    TCountryRecord us = Country(US_COUNTRY);
+    EXPECT_EQ(CUR_USSummary->TotalInfluence, us.TotalInfluence);
+    EXPECT_EQ(CUR_USSummary->MilitaryInfluence, us.MilitaryInfluence);
+    EXPECT_EQ(CUR_USSummary->EconomicInfluence, us.EconomicInfluence);
+    EXPECT_EQ(CUR_USSummary->QualityOfLife, us.QualityOfLife);
+    EXPECT_NE(us.QualityOfLife, us.PrevQualityOfLife);
+    const double budget[5] = {7.0, 0, 0, 0, 0};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(CUR_USBudget[k], budget[k]) << k;
+    // No years below zero.
+    NuclearAftermathYears = 0;
+    EndOfYearCalcs();
+    EXPECT_EQ(NuclearAftermathYears, 0);
+    EXPECT_EQ(WORLD_Fallout[5], 1);
+    std::free(WORLD_Fallout);
+    WORLD_Fallout = keptFallout;
+}
+
+TEST_F(YearEnd, ACutInForeignAidAloneScalesTheUSHumanitarianAndEconomicAid)
+{
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    std::fill(std::begin(EnactedBudget), std::end(EnactedBudget), 0.0);
+    std::fill(std::begin(BUDGET_OpeningCopy), std::end(BUDGET_OpeningCopy), 0.0);
+    EnactedBudget[LEVER_DEFENSE] = BUDGET_OpeningCopy[LEVER_DEFENSE] = 1000.0;
+    EnactedBudget[LEVER_FOREIGN] = 400.0; // from 500: ratio 0.8
+    BUDGET_OpeningCopy[LEVER_FOREIGN] = 500.0;
+    TCountryAssets a{};
+    a.Aid[AID_HUMANITARIAN][slot] = 10;
+    a.Aid[AID_ECONOMIC][slot] = 11;
+    a.Aid[AID_MILITARY][slot] = 13;
+    SetAssets(7, a);
+    TCountryStrategy st = Strategy(US_COUNTRY);
+    st.HumanitarianAidBudget = 170.0;
+    st.EconomicAidBudget = 330.0;
+    st.MilitaryAidBudget = 600.0;
+    SetStrategy(US_COUNTRY, st);
+    ShiftBudgetHistory();
+    a = Assets(7);
+    EXPECT_EQ(a.Aid[AID_HUMANITARIAN][slot], 8); // trunc(10 x 0.8)
+    EXPECT_EQ(a.Aid[AID_ECONOMIC][slot], 8);     // trunc(11 x 0.8) = trunc(8.8)
+    EXPECT_EQ(a.Aid[AID_MILITARY][slot], 13);    // defense ratio 1
+    st = Strategy(US_COUNTRY);
+    EXPECT_DOUBLE_EQ(st.HumanitarianAidBudget, 136.0); // 170 / 500 x 400
+    EXPECT_DOUBLE_EQ(st.EconomicAidBudget, 264.0);     // 330 / 500 x 400
+    EXPECT_DOUBLE_EQ(st.MilitaryAidBudget, 600.0);     // 600 / 1000 x 1000
+}
+
+TEST_F(YearEnd, EspionageEntriesMoveWithTheirMajorPower)
+{
+    // 103 (old slot 3) rises to the top; 104 (old slot 4) drops out.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.TotalInfluence = i == 103 ? 50 : i == 104 ? 0.5 : i >= 100 && i < 115 ? 20 : 2;
+        if (i == 150) c.TotalInfluence = 10;
+    });
+    TCountryAssets a = Assets(5);
+    a.EspionageSpent[3] = 9;
+    a.EspionageSpent[4] = 4;
+    SetAssets(5, a);
+    RankMajorPowers();
+    TWorldRecord w = GetWorld();
+    ASSERT_EQ(w.MajorPowers[0], 103);
+    a = Assets(5);
+    EXPECT_EQ(a.EspionageSpent[0], 9);
+    for (int s = 1; s < NUM_MAJOR_POWERS; ++s) EXPECT_EQ(a.EspionageSpent[s], 0) << "slot " << s;
+}
+
 // Countries 20..24 hold 350, 250, 200, 120 and 80 times the manpower and GNP
 // of the others, so every country has the same efficiency and the military
 // shares of the five are 35, 25, 20, 12 and 8 percent of the collected powers.
@@ -374,6 +460,55 @@ TEST_F(YearEnd, IdeologyRankingStandingsAndQualityOfLife)
     EXPECT_NEAR(Country(8).QualityOfLife, s3 / 23134.4, 1e-12);
 }
 
+TEST_F(YearEnd, IdeologyStandingsByRankAndAffinityToTheLeader)
+{
+    // Influence by letter (2 a country unless said): A 176 (88 countries), C
+    // 81 (40, country 80 at 3), G 40, J 20, D 12, H 8, K 6, B 4; E, F, L and
+    // M none, kept in their order.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        n.Ideology = i >= 80 && i < 120 ? 'C' : i >= 120 && i < 140 ? 'G' : i >= 140 && i < 150 ? 'J'
+                   : i >= 150 && i < 156 ? 'D' : i >= 156 && i < 160 ? 'H' : i >= 160 && i < 162 ? 'B'
+                   : i >= 163 && i < 166 ? 'K' : 'A';
+        if (i == 80) c.TotalInfluence = 3, n.Ethic = 4.5f;
+        if (i == 5) c.TotalInfluence = 2.5, n.Ethic = 5.5f;
+        if (i == 0) n.Ethic = 2.0f, n.Ambition = 5.0f, n.Population = 0;
+        if (i == 1) n.Ethic = 1.9f, n.Ambition = 5.0f, n.Population = 0;
+        if (i == 2) n.Ambition = 0.0f, n.Population = 0;
+    });
+    TWorldRecord w = GetWorld();
+    w.WorldPopulation = 171 * 1e7;
+    PutWorldRecord(&w);
+    ClampAndTotalIdeologies();
+    w = GetWorld();
+    EXPECT_EQ(std::string(w.IdeologyRanking, 12), "ACGJDHKBEFLM");
+    EXPECT_EQ(w.LeadIdeologyEthic, 5.5);   // country 5, the strongest A
+    EXPECT_EQ(w.SecondIdeologyEthic, 4.5); // country 80, the strongest C
+    const struct {
+        int16_t country;
+        int16_t standing;
+        const char* why;
+    } cases[] = {
+        {10, 1, "A leads: 1"},
+        {0, 1, "ethic exactly 2 with ambition 5: no addition"},
+        {1, 2, "ethic 1.9 with ambition 5: 1 + 1"},
+        {81, 5, "C second, neutral to A: 5"},
+        {121, 2, "G third, friendly to A: 2"},
+        {141, 1, "J fourth, friendly: 1"},
+        {151, 8, "D fifth, hostile: 8"},
+        {157, 2, "H sixth, neutral: 4 - 2"},
+        {164, 4, "K, neutral: 4"},
+        {160, 8, "B, hostile: 8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Country(c.country).IdeologyStanding, c.standing) << c.why;
+    EXPECT_EQ(Numbers(2).Ambition, 0.0f) << "an ambition of 0 is within 0..6";
+    // Quality of Life at ambition 3, police 2 and no income, by ethic; the
+    // world's is the mean over the 171 countries with people (10 millions
+    // each): 169 of ethic 3, one of 5.5 and one of 4.5.
+    auto q = [](double ethic) { return (3737.0 / (7 - ethic) + 3737.0 / 3 + 3737.0 / 2) / 3 / 23134.4; };
+    EXPECT_NEAR(Country(10).QualityOfLife, q(3), 1e-12);
+    EXPECT_NEAR(w.WorldQualityOfLife, (169 * q(3) + q(5.5) + q(4.5)) / 171, 1e-12);
+}
+
 TEST_F(YearEnd, DefenseTargetsAreSmoothed)
 {
     EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
@@ -495,6 +630,151 @@ TEST_F(YearEnd, TwentyOneLeaderGroupsKeepTwentyEntriesAndFifteenLeaders)
     EXPECT_EQ(TeamLeaderOfTeam(20), -1);
 }
 
+// The first seed after which the generator's next draws satisfy the test.
+template <typename F>
+uint32_t SeedWhere(F draws)
+{
+    for (uint32_t seed = 1; seed < 1000000; ++seed) {
+        Crt_Srand(seed);
+        if (draws()) return seed;
+    }
+    ADD_FAILURE() << "no seed";
+    return 1;
+}
+
+// Team formation on a world where nobody is near anybody (standing 50),
+// with the countries of one case placed in it.
+struct TeamSide {
+    int16_t country;
+    double ti, mi;
+    char ideo;
+    int16_t standing;
+    bool dominant;
+};
+
+void PlaceTeams(YearEnd* t, std::initializer_list<TeamSide> sides)
+{
+    t->EachCountry([&](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.TotalInfluence = c.MilitaryInfluence = 2.0;
+        c.IdeologyStanding = 50;
+        c.Bloc = 0;
+        n.Ideology = 'C';
+        for (const TeamSide& s : sides)
+            if (s.country == i) {
+                c.TotalInfluence = s.ti, c.MilitaryInfluence = s.mi, n.Ideology = s.ideo,
+                c.IdeologyStanding = s.standing;
+            }
+    });
+    TWorldRecord w = GetWorld();
+    for (int16_t& d : w.DominantMilitaryGroup) d = -1;
+    int k = 0;
+    for (const TeamSide& s : sides)
+        if (s.dominant) w.DominantMilitaryGroup[k++] = s.country;
+    PutWorldRecord(&w);
+}
+
+TEST_F(YearEnd, TeamRulesWorkedOutByHand)
+{
+    const struct {
+        std::initializer_list<TeamSide> sides;
+        int16_t country;
+        uint8_t bloc;
+        const char* why;
+    } cases[] = {
+        {{{20, 5, 5, 'A', 1, false}}, 20, 1, "both influences 5: a leader"},
+        {{{20, 6, 4.5, 'A', 1, false}}, 20, 0, "military 4.5, total 6: leads none and joins none"},
+        {{{20, 10, 10, 'A', 1, false}, {21, 20, 20, 'A', 1, false}}, 20, 0,
+         "a stronger country of the same letter and standing takes the entry over"},
+        {{{20, 10, 10, 'A', 1, false}, {21, 20, 20, 'A', 2, false}}, 20, 2, "another standing: an entry of its own"},
+        {{{20, 10, 10, 'A', 1, false}, {21, 20, 20, 'A', 1, true}}, 21, 1 | 128,
+         "the country taking an entry over brings its own dominance"},
+        {{{20, 10, 10, 'L', 1, false}, {21, 2, 2, 'L', 1, false}}, 21, 0, "a small L stays out, even of an L's team"},
+        {{{20, 10, 10, 'A', 1, false}, {21, 2, 2, 'A', 3, false}}, 21, 0, "standings 2 apart: no candidate"},
+        {{{20, 10, 10, 'B', 1, false}, {21, 2, 2, 'B', 2, false}}, 21, 1,
+         "a B joins a B leader a standing away, though B befriends nothing"},
+        {{{20, 10, 10, 'A', 1, true}, {21, 2, 2, 'G', 0, false}}, 21, 1 | 128,
+         "a G befriends A; the dominant leader's mark comes with the team"},
+    };
+    for (const auto& c : cases) {
+        PlaceTeams(this, c.sides);
+        BuildTeamTables();
+        EXPECT_EQ(Country(c.country).Bloc, c.bloc) << c.why;
+    }
+}
+
+TEST_F(YearEnd, ASmallCountryDrawsBetweenTwoCandidateTeams)
+{
+    // Leaders A (30) and J (10), both a standing from the small A: team 1 when
+    // the draw is below 30 x 100 / 40 = 75, team 2 below 100, none at 100.
+    const struct {
+        int16_t draw;
+        uint8_t bloc;
+    } cases[] = {{74, 1}, {75, 2}, {99, 2}, {100, 0}};
+    for (const auto& c : cases) {
+        PlaceTeams(this, {{20, 30, 30, 'A', 1, false}, {21, 10, 10, 'J', 2, false}, {22, 2, 2, 'A', 1, false}});
+        Crt_Srand(SeedWhere([&] { return RandomRange(1, 100) == c.draw; }));
+        BuildTeamTables();
+        EXPECT_EQ(Country(20).Bloc, 1);
+        EXPECT_EQ(Country(21).Bloc, 2);
+        EXPECT_EQ(Country(22).Bloc, c.bloc) << "draw " << c.draw;
+    }
+}
+
+TEST_F(YearEnd, TheFifteenthLargestInfluenceBoundsTheMajorPowers)
+{
+    // Countries 100..114 hold 30 down to 16; the rest 2.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.TotalInfluence = i >= 100 && i < 115 ? 130 - i : 2.0;
+        c.IdeologyStanding = 50;
+    });
+    BuildTeamTables();
+    EXPECT_EQ(GetWorld().LastMajorPowerInfluence, 16.0);
+}
+
+TEST_F(YearEnd, EachAidKindFromItsPoolIntoItsEntryUnderItsConditions)
+{
+    // Pools 10, 12, 14, 16, 18 millions (military, economic, humanitarian,
+    // nuclear, intelligence) at a share of one half give 5, 6, 7, 8 and 9
+    // millions against needs of 20 millions each.
+    struct Case {
+        int16_t recipientStanding, giverStanding;
+        double ambition;
+        int16_t giverLevel, recipientLevel;
+        float peace;
+        bool military, nuclear;
+        const char* why;
+    } cases[] = {
+        {5, 5, 4.0, 5, 4, 3.0f, true, true, "every condition met"},
+        {1, 3, 4.0, 5, 4, 3.0f, false, false, "standing 3 against 1: a difference of 2 gives no arms"},
+        {4, 4, 4.0, 5, 4, 3.0f, true, false, "the giver's standing 4, below 5: no nuclear aid"},
+        {5, 5, 4.0, 4, 3, 3.0f, true, false, "a giver at nuclear level 4: none"},
+        {5, 5, 4.0, 5, 5, 3.0f, true, false, "the recipient as armed as the giver: none"},
+        {5, 5, 3.9, 5, 4, 3.0f, true, false, "ambition 3.9 at peace 3: none"},
+        {5, 5, 3.9, 5, 4, 2.0f, true, true, "ambition 3.9 at peace 2: given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TWorldRecord w;
+        GetWorldRecord(&w);
+        w.WorldPeaceLevel = c.peace;
+        PutWorldRecord(&w);
+        double pools[5] = {10e6, 12e6, 14e6, 16e6, 18e6};
+        TCountryStrategy r{};
+        r.MilitaryAidNeed = r.EconomicAidNeed = r.HumanitarianAidNeed = r.NuclearAidNeed = r.IntelligenceAidNeed = 20e6;
+        TCountryAssets a{};
+        GiveAid(pools, 0.5, &r, &a, 3, c.recipientStanding, c.giverStanding, c.ambition, c.giverLevel, c.recipientLevel);
+        EXPECT_EQ(a.Aid[AID_MILITARY][3], c.military ? 5 : 0);
+        EXPECT_EQ(a.Aid[AID_ECONOMIC][3], 6);
+        EXPECT_EQ(a.Aid[AID_HUMANITARIAN][3], 7);
+        EXPECT_EQ(a.Aid[AID_NUCLEAR][3], c.nuclear ? 8 : 0);
+        EXPECT_EQ(a.Aid[AID_INTELLIGENCE][3], 9);
+        EXPECT_EQ(pools[0], c.military ? 5e6 : 10e6);
+        EXPECT_EQ(pools[4], 9e6);
+        EXPECT_EQ(r.IntelligenceAidNeed, 11e6);
+        EXPECT_EQ(r.NuclearAidNeed, c.nuclear ? 12e6 : 20e6);
+    }
+}
+
 TEST(Aid, AmountTable)
 {
     struct {
@@ -502,6 +782,7 @@ TEST(Aid, AmountTable)
     } cases[] = {
         {20e6, 10e6, 0.75, 5e6}, {20e6, 10e6, 0.25, 5e6}, {1.5e6, 3e6, 0.5, 1e6},
         {1e6, 5e6, 1.0, 0},      {1.5e6, 1e6, 0.5, 0},
+        {2e6, 0.4e6, 0.5, 0}, // 1,000,000 exactly is not above it: the need is not above it either
     };
     for (auto& k : cases) EXPECT_EQ(AidAmount(k.pool, k.need, k.share), k.amount) << k.pool << " " << k.share;
 }
