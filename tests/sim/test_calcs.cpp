@@ -42,6 +42,18 @@ public:
     }
 };
 
+// The first seed after which the generator's next draws satisfy the test.
+template <typename F>
+uint32_t SeedWhere(F draws)
+{
+    for (uint32_t seed = 1; seed < 1000000; ++seed) {
+        Crt_Srand(seed);
+        if (draws()) return seed;
+    }
+    ADD_FAILURE() << "no seed";
+    return 1;
+}
+
 TEST_F(YearEnd, GrowthDampsAndGrows)
 {
     struct Case {
@@ -312,6 +324,145 @@ TEST_F(YearEnd, EconomyTotalsInfluencesAndTheDominantGroup)
     EXPECT_EQ(w.DominantMilitaryGroup[1], 22);
     EXPECT_EQ(w.DominantMilitaryGroup[2], -1);
     EXPECT_NEAR(w.DominantMilitaryTotal, 1000.0 / 1169 * 100, 1e-9);
+}
+
+TEST_F(YearEnd, WorldTotalsTakeTheUSBudgetOnceAndTheRulesOfEachFigure)
+{
+    // Every country: GNP 1000, defense share 0.05 %, manpower 100,000: MSF
+    // dollars of military spending. The U.S. budget's defense line is
+    // 150,000; country 8 spends 1.2 % at nuclear level 1, country 9 has no
+    // army; 88 countries stand at nuclear level 1; police 0 in countries 0..9
+    // and 4 in 10..19.
+    const double MSF = MilitarySpendingFromGNP(1000.0, 0.05f);
+    EnactedBudget[LEVER_DEFENSE] = 150000.0;
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i >= 87 || i == 8) c.NuclearWeaponsLevel = 1;
+        if (i == 8) c.DefenseShare = 1.2f;
+        if (i == 9) n.Manpower = 0;
+        if (i < 10) n.PoliceLevel = 0;
+        else if (i < 20) n.PoliceLevel = 4;
+    });
+    WorldEconomyTotals();
+    TWorldRecord w = GetWorld();
+    const double ms8 = MilitarySpendingFromGNP(1000.0, 1.2f);
+    // The first pass: the budget's line for the U.S., the formula for the rest.
+    EXPECT_NEAR(w.WorldMilitarySpending, 172 * MSF + ms8 + 150000.0, 1e-6);
+    // The second: the formula for every country, the U.S. too.
+    EXPECT_NEAR(Country(US_COUNTRY).MilitarySpending, MSF, 1e-9);
+    EXPECT_EQ(w.MeanNuclearWeaponsLevel, 1);              // trunc(88 / 174 + 0.5)
+    EXPECT_EQ(Country(9).MilitaryStrength, 1.0);          // no army: at least 1
+    EXPECT_EQ(Country(8).NuclearSpending, 0.0);           // 1.2 % at level 1: none
+    EXPECT_FLOAT_EQ(w.MeanPoliceLevel, 348.0f / 164);     // (154 x 2 + 10 x 4) over the 164 with police
+}
+
+TEST_F(YearEnd, InfluencesPeaceAndImportanceOfTheCountryPass)
+{
+    // An even world (every share 100 / 174), half of it at peace level 5.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.PeaceLevel = i < 87 ? 5 : 3;
+        if (i == 5) c.StrategicBase = 1.5, c.StrategicBonus = 4;
+    });
+    WorldEconomyTotals();
+    CountryEconomyPass();
+    const double share = 100.0 / 174;
+    TCountryRecord c5 = Country(5);
+    EXPECT_NEAR(c5.MilitaryInfluence, share, 1e-9);
+    EXPECT_NEAR(c5.TotalInfluence, share, 1e-9);
+    // Last year's military influence 2: growth (100 / 174 - 2) / 2.
+    EXPECT_NEAR(c5.MilitaryInfluenceGrowth, (share - 2) / 2, 1e-6);
+    // (TI / 10 + 1) x base x 100 - 100 + bonus x 5.
+    EXPECT_NEAR(c5.StrategicImportance, (share / 10 + 1) * 1.5 * 100 - 100 + 4 * 5, 1e-4);
+    // The sum of TI / 100 x peace level: (87 x 5 + 87 x 3) / 174.
+    EXPECT_NEAR(GetWorld().WorldPeaceLevel, 4.0f, 1e-5);
+}
+
+TEST_F(YearEnd, TheWorldsPeaceRoundsToItsWeightsAndTheBudgetArmsTheUS)
+{
+    // Country 9 has no army, so its total influence is its economic weight
+    // times 100 / 174 (its military share is a few millionths); peace 3.5 rounds
+    // to weights {0.5, 0.5}, 3.4 to {0.6, 0.4}.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 9) n.Manpower = 0;
+        if (i == 7) c.DefenseShare = 5.0f, c.PrevDefenseTarget = 4.0f;
+        if (i == 8) c.DefenseShare = 1.2f, c.NuclearWeaponsLevel = 1;
+    });
+    EnactedBudget[LEVER_DEFENSE] = 150000.0;
+    for (float peace : {3.5f, 3.4f}) {
+        SCOPED_TRACE(peace);
+        TCountryNumbers n7 = Numbers(7);
+        n7.Manpower = 100000;
+        SetNumbers(7, n7);
+        WorldEconomyTotals();
+        TWorldRecord w = GetWorld();
+        w.WorldPeaceLevel = peace;
+        PutWorldRecord(&w);
+        CountryEconomyPass();
+        EXPECT_NEAR(Country(9).TotalInfluence, (peace == 3.5f ? 0.5 : 0.4) * 100.0 / 174, 1e-5);
+        EXPECT_EQ(Country(US_COUNTRY).MilitarySpending, 150000.0);
+        // Manpower x (1 + (5 - 4) / 4).
+        EXPECT_EQ(Numbers(7).Manpower, 125000u);
+        // The year's nuclear spending: none at 1.2 % with weapons.
+        EXPECT_EQ(Country(8).NuclearSpending, 0.0);
+    }
+}
+
+TEST_F(YearEnd, NuclearArmsGrowAndShrinkByTheDraws)
+{
+    // Country 0 draws first; every other country has no nuclear anxiety and
+    // ambition 3, so each draws once and changes nothing.
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryStrategy st = Strategy(i);
+        st.NuclearThreatAnxiety = 0;
+        SetStrategy(i, st);
+    }
+    const struct {
+        float peace;
+        double anxiety;
+        float ambition;
+        int16_t level, warheads;
+        double spending;
+        int16_t first, second; // the draws of 1..100; 0: not drawn
+        int16_t levelAfter, warheadsAfter;
+        const char* why;
+    } cases[] = {
+        {3, 60, 3, 2, 0, 5e9, 59, 50, 3, 0, "at peace 3, 59 below 60, then 50 at most 5e9 / 1e8: a level up"},
+        {3, 60, 3, 2, 0, 5e9, 60, 0, 2, 0, "60 is not below 60"},
+        {3, 60, 3, 2, 0, 5e9, 59, 51, 2, 0, "51 above 50"},
+        {3, 60, 1, 2, 0, 5e9, 1, 0, 2, 0, "ambition exactly 1 builds no level"},
+        {3, 60, 3, 6, 0, 5e9, 1, 1, 6, 250, "6 at most; then 5e9 >= 1e9 and 400 > 0: 0 + 5e9 / 2e7"},
+        {4, 60, 3, 2, 0, 5e9, 10, 10, 3, 0, "peace 4 is below 4.5"},
+        {5, 20, 1.5f, 6, 1000, 5e8, 61, 51, 6, 700, "at peace 5, 61 above 60, 51 above 50: 1000 x (20 + 50) / 100"},
+        {5, 20, 1.5f, 6, 1000, 5e8, 60, 0, 6, 1000, "60 is not above 20 x 3"},
+        {5, 20, 1.5f, 6, 1000, 5e8, 61, 50, 6, 1000, "50 is not above 5e8 / 1e7"},
+        {5, 20, 2.5f, 6, 1000, 5e8, 61, 0, 6, 1000, "ambition 2.5 is not below 2"},
+        {5, 20, 1.5f, 6, 120, 5e8, 61, 51, 5, 109, "84 below 100 at level 6: 5; then below 100: 84 + 5e8 / 2e7"},
+        {5, 20, 1.5f, 5, 0, 5e8, 61, 51, 4, 25, "none above level 4: 4; then 0 + 25"},
+        {5, 20, 1.5f, 0, 0, 5e8, 61, 51, 1, 0, "the level is at least 1"},
+        {3, 0, 3, 4, 100, 2e10, 50, 0, 4, 1300, "2e10: 100 + 200; (7 - 3) x 100 = 400 above 300: + 1000"},
+        {3, 0, 3, 4, 600, 2e10, 50, 0, 4, 800, "600 + 200 = 800, not below 400"},
+        {3, 0, 3, 3, 100, 2e10, 50, 0, 3, 100, "level 3 builds no warheads"},
+        {3, 0, 3, 4, 50, 1e8, 50, 0, 4, 55, "below 100: 50 + 1e8 / 2e7"},
+    };
+    for (const auto& c : cases) {
+        TWorldRecord w = GetWorld();
+        w.WorldPeaceLevel = c.peace;
+        PutWorldRecord(&w);
+        TCountryRecord r = Country(0);
+        r.NuclearWeaponsLevel = c.level;
+        r.NuclearSpending = c.spending;
+        SetCountry(0, r);
+        TCountryNumbers n = Numbers(0);
+        n.Ambition = c.ambition;
+        n.Warheads = c.warheads;
+        SetNumbers(0, n);
+        TCountryStrategy st = Strategy(0);
+        st.NuclearThreatAnxiety = c.anxiety;
+        SetStrategy(0, st);
+        Crt_Srand(SeedWhere([&] { return RandomRange(1, 100) == c.first && (!c.second || RandomRange(1, 100) == c.second); }));
+        CountryEconomyPass();
+        EXPECT_EQ(Country(0).NuclearWeaponsLevel, c.levelAfter) << c.why;
+        EXPECT_EQ(Numbers(0).Warheads, c.warheadsAfter) << c.why;
+    }
 }
 
 TEST_F(YearEnd, TheArmyIsAtMostThirtyPercentOfThePopulation)
@@ -628,18 +779,6 @@ TEST_F(YearEnd, TwentyOneLeaderGroupsKeepTwentyEntriesAndFifteenLeaders)
     EXPECT_EQ(Country(119).Bloc, 20);
     EXPECT_EQ(Country(120).Bloc, 0); // the twenty-first cannot be recorded
     EXPECT_EQ(TeamLeaderOfTeam(20), -1);
-}
-
-// The first seed after which the generator's next draws satisfy the test.
-template <typename F>
-uint32_t SeedWhere(F draws)
-{
-    for (uint32_t seed = 1; seed < 1000000; ++seed) {
-        Crt_Srand(seed);
-        if (draws()) return seed;
-    }
-    ADD_FAILURE() << "no seed";
-    return 1;
 }
 
 // Team formation on a world where nobody is near anybody (standing 50),
