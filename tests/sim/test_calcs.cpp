@@ -471,12 +471,61 @@ TEST_F(YearEnd, TheArmyIsAtMostThirtyPercentOfThePopulation)
         if (i == 8) n.Population = 2e9, n.Manpower = 4000000000u;       // cap 600,000,000
         if (i == 9) n.Population = 1e20, n.Manpower = 4294967295u;      // cap 3e19: stays
         if (i == 10) n.Population = 1e7, n.Manpower = 2999999u;         // under 3,000,000: stays
+        if (i == 11) n.Population = 1e7, n.Manpower = 3500000u;         // 35 %: cut to 3,000,000
     });
     WorldEconomyTotals();
     CountryEconomyPass();
     EXPECT_EQ(Numbers(8).Manpower, 600000000u);
     EXPECT_EQ(Numbers(9).Manpower, 4294967295u);
     EXPECT_EQ(Numbers(10).Manpower, 2999999u);
+    EXPECT_EQ(Numbers(11).Manpower, 3000000u);
+}
+
+TEST_F(YearEnd, TheDominantGroupBySharesOfTheCollectedPowers)
+{
+    // Countries 20.. hold k times every figure of the others (one each), so
+    // their military influences are k x 100 / (the sum of all k); only those
+    // of 5 or more are collected, and their shares of the collected sum are
+    // compared with 50 and 65.
+    const struct {
+        std::vector<int> k;
+        std::vector<int16_t> group;
+        const char* why;
+    } cases[] = {
+        {{550, 250, 200}, {20}, "55 % of the collected: alone"},
+        {{340, 330, 330}, {}, "34, 33, 33: the pairs make 66 and 67, above 65: none"},
+        {{340, 330, 330, 60}, {}, "a fourth power of 60 / 1230 = 4.9 is not collected: still none"},
+        {{350, 250, 200, 120, 80}, {20, 22}, "35, 25, 20, 12, 8: the search finds 35 + 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EachCountry([&](int i, TCountryRecord& r, TCountryNumbers& n) {
+            const int k = i >= 20 && i < 20 + (int)c.k.size() ? c.k[(size_t)(i - 20)] : 1;
+            r.GNP = 1000.0 * k;
+            r.MilitaryInfluence = 0;
+            n.Manpower = 100000u * (uint32_t)k;
+            n.Population = 1.5e8 * k;
+        });
+        WorldEconomyTotals();
+        CountryEconomyPass();
+        TWorldRecord w = GetWorld();
+        for (size_t g = 0; g < NUM_MAJOR_POWERS; ++g)
+            EXPECT_EQ(w.DominantMilitaryGroup[g], g < c.group.size() ? c.group[g] : -1) << g;
+    }
+}
+
+TEST_F(YearEnd, TheLargestIncomeOfTheEconomiesCountsEconomicInfluenceFromOne)
+{
+    // World GNP 172 x 1000 + 2000 + 4000 = 178,000: country 30 holds 1.12 %
+    // at 2000 x 100,000 / 5,000,000 = 40 a head, country 31 2.25 % at 20; the
+    // rest 0.56 % at 10.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 30) c.GNP = 2000, n.Population = 5e6;
+        if (i == 31) c.GNP = 4000, n.Population = 2e7;
+    });
+    WorldEconomyTotals();
+    CountryEconomyPass();
+    EXPECT_DOUBLE_EQ(GetWorld().MaxIncomeOfEconomies, 40.0);
 }
 
 TEST_F(YearEnd, PeaceLevelsStayInADataPreparationRun)
