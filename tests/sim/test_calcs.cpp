@@ -496,6 +496,7 @@ TEST_F(YearEnd, TheDominantGroupBySharesOfTheCollectedPowers)
         {{340, 330, 330}, {}, "34, 33, 33: the pairs make 66 and 67, above 65: none"},
         {{340, 330, 330, 60}, {}, "a fourth power of 60 / 1230 = 4.9 is not collected: still none"},
         {{350, 250, 200, 120, 80}, {20, 22}, "35, 25, 20, 12, 8: the search finds 35 + 20"},
+        {{450, 300, 250}, {21, 22}, "45 is below 50, 45 + 30 reaches it: pairs; from the weakest, 30 + 25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -585,6 +586,99 @@ TEST_F(YearEnd, RegionTotalsSharesAndTheRegionalGroup)
             EXPECT_EQ(g.RegionalDominantGroup[0], -1);
         }
     }
+}
+
+// Region 1 as REGIONS.DAT gives it: countries 10..29 as core members and 5
+// (a core member of region 0) as a member only; every other region as the
+// fixture has it (region 2 left empty).
+void RegionOneOfTwenty(YearEnd* t)
+{
+    std::vector<TRegionBlock> blocks(NUM_REGIONS);
+    for (int c = 0; c < NUM_COUNTRIES; ++c) {
+        const int r = c >= 10 && c < 30 ? 1 : c / 10 < NUM_REGIONS ? c / 10 : NUM_REGIONS - 1;
+        blocks[(size_t)r].Members.push_back({(int16_t)c, 'C'});
+    }
+    blocks[1].Members.push_back({5, 'M'});
+    for (auto& b : blocks) b.Head[0] = 0x40, b.Head[1] = b.Head[2] = 0;
+    std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
+    FILE* f = std::fopen("REGIONS.DAT", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    (void)t;
+}
+
+TEST_F(YearEnd, RegionFiguresWorkedOutByHand)
+{
+    RegionOneOfTwenty(this);
+    // Region 1's 21 members: military strength 100, 300 for 15 (a sum of
+    // 2300); GNP 1000, 2000 for 15 (a sum of 22,000).
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.MilitaryStrength = i == 15 ? 300 : 100;
+        c.GNP = i == 15 ? 2000 : 1000;
+        c.PeaceLevel = i >= 10 && i < 20 ? 4 : 3;
+        c.QualityOfLife = i == 10 ? 0.5 : i == 11 ? 0.2 : 0;
+        c.RegionalInfluence = 0;
+        if (i == 11) n.Population = 3e7;
+        n.PoliceLevel = i == 10 ? 4 : i == 11 ? 1 : i == 12 ? 0 : 2;
+        if (i == 16) c.NuclearInfluence = 9, c.NuclearSpending = 1;
+        if (i == 17) c.NuclearInfluence = 1, c.NuclearSpending = 8;
+        if (i == 18) c.MilitaryInfluence = 7, c.MilitarySpending = 1;
+        if (i == 19) c.MilitaryInfluence = 1, c.MilitarySpending = 6, c.PerCapitaIncome = 50;
+    });
+    TRegionRecord g = Region(1);
+    g.RegionPeaceLevel = 3.5f; // weights {0.9, 0.1}
+    SetRegion(1, g);
+    RegionCalcs();
+    g = Region(1);
+    // Police over the 20 members above 0 (12 has none): (4 + 1 + 18 x 2) / 20.
+    EXPECT_NEAR(g.MeanPoliceLevel, 41.0 / 20, 1e-12);
+    // Quality over the members that have one, by population: (0.5 x 1e7 +
+    // 0.2 x 3e7) / 4e7.
+    EXPECT_NEAR(g.RegionQualityOfLife, 0.275, 1e-12);
+    // 15: 0.9 x 300 / 2300 x 100 + 0.1 x 2000 / 22,000 x 100.
+    const double ri15 = 0.9 * 300.0 / 2300 * 100 + 0.1 * 2000.0 / 22000 * 100;
+    EXPECT_NEAR(Country(15).RegionalInfluence, ri15, 1e-9);
+    // 5 is only a member here; region 0 (peace 0: weights {0, 0}) set it.
+    EXPECT_EQ(Country(5).RegionalInfluence, 0.0);
+    // Peace: the core members' influence / 100 x their peace level, 4 for
+    // 10..19 and 3 for 20..29.
+    const double ri = 0.9 * 100.0 / 2300 * 100 + 0.1 * 1000.0 / 22000 * 100;
+    double peace = 0;
+    for (int c = 10; c < 30; ++c) peace += (c == 15 ? ri15 : ri) / 100 * (c < 20 ? 4 : 3);
+    EXPECT_NEAR(g.RegionPeaceLevel, peace, 1e-5);
+    EXPECT_EQ(RegionPeaceLevels[1], (int16_t)std::trunc(peace + 0.5));
+    // The four maxima and their countries.
+    EXPECT_EQ(g.MaxNuclearInfluence, 9.0);
+    EXPECT_EQ(g.MaxNuclearSpending, 8.0);
+    EXPECT_EQ(g.MaxMilitaryInfluence, 7.0);
+    EXPECT_EQ(g.MaxMilitarySpending, 6.0);
+    const int16_t holders[4] = {16, 17, 18, 19};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(g.MaxCountries[k], holders[k]) << k;
+    EXPECT_EQ(g.MaxPerCapitaIncome, 50.0);
+    // Region 3 at peace 0 (weights {0, 0}): no influence, peace 0, rounded
+    // 0, kept at 1 at least.
+    EXPECT_EQ(Region(3).RegionPeaceLevel, 1.0f);
+    EXPECT_EQ(RegionPeaceLevels[3], 0);
+}
+
+TEST_F(YearEnd, ASmallRegionalPowerAtFivePercentCompletesTheRegionalGroup)
+{
+    // Region 1's military shares (peace 3: the military share alone): 45 %,
+    // 8 %, 5.5 % and 18 of 2.31 % (13..29 and 5); 45 + 5.5 = 50.5 is the group.
+    RegionOneOfTwenty(this);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.MilitaryStrength = i == 10 ? 450 : i == 11 ? 80 : i == 12 ? 55 : 415.0 / 18;
+        c.RegionalInfluence = 0;
+    });
+    TRegionRecord g = Region(1);
+    g.RegionPeaceLevel = 3.0f;
+    SetRegion(1, g);
+    RegionCalcs();
+    g = Region(1);
+    EXPECT_EQ(g.RegionalDominantGroup[0], 10);
+    EXPECT_EQ(g.RegionalDominantGroup[1], 12);
+    EXPECT_EQ(g.RegionalDominantGroup[2], -1);
 }
 
 TEST_F(YearEnd, MajorPowersRankedWithTheirAssetsAndTrade)
