@@ -537,6 +537,76 @@ TEST_F(Popularity, WarningsAndTheirSilence)
     EXPECT_EQ(SIM_Transcript.find("warning:"), std::string::npos);
 }
 
+TEST_F(Popularity, AWarningIsSilencedOnlyByClearlyBetterWays)
+{
+    // Silent when the ambition fell or the ethic rose, and one of the two
+    // moved by more than 5 % of its old value (an old value of 0 counts as
+    // 100 % only for a fall).
+    const struct {
+        float oldAmbition, oldEthic, ambition, ethic;
+        bool shown;
+        const char* why;
+    } cases[] = {
+        {3.0f, 3.0f, 2.8f, 3.0f, false, "ambition 3 to 2.8: 6.7 % less"},
+        {3.0f, 3.0f, 3.0f, 3.2f, false, "ethic 3 to 3.2: 6.7 % more"},
+        {3.0f, 3.0f, 2.9f, 3.1f, true, "3.3 % less ambition, 3.3 % more ethic: not clearly"},
+        {3.0f, 3.0f, 4.0f, 2.0f, true, "more ambitious and less ethical"},
+        {0.0f, 3.0f, 3.0f, 3.1f, true, "from an ambition of 0 a rise counts nothing; ethic 3.3 % more"},
+    };
+    for (const auto& c : cases) {
+        TCountryNumbers n = Numbers(30);
+        n.Ambition = c.ambition;
+        n.Ethic = c.ethic;
+        SetNumbers(30, n);
+        SIM_Transcript.clear();
+        ShowThresholdWarning(1, 30, 40, c.oldAmbition, c.oldEthic);
+        EXPECT_EQ(SIM_Transcript.find("warning: \"") != std::string::npos, c.shown) << c.why;
+    }
+}
+
+TEST_F(Popularity, AWarningsLinesByItsLevel)
+{
+    std::vector<std::string> W;
+    {
+        std::ifstream in("wrndsc01.txt");
+        std::string line;
+        while (W.size() < 24 && std::getline(in, line)) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+            W.push_back(line.substr(0, 116));
+        }
+    }
+    ASSERT_EQ(W.size(), 24u);
+    TCountryNumbers n = Numbers(30);
+    n.Ambition = 3.0f, n.Ethic = 3.0f;
+    SetNumbers(30, n);
+    const struct {
+        int16_t level;
+        int16_t lo[3], hi[3]; // the three draws' ranges
+        int16_t line[3];      // the lines drawn
+    } cases[] = {
+        {1, {0, 4, 8}, {1, 5, 9}, {1, 5, 9}},
+        {2, {2, 6, 10}, {3, 7, 11}, {3, 7, 11}},
+        {3, {12, 16, 20}, {13, 17, 21}, {13, 16, 21}},
+        {4, {14, 18, 22}, {15, 19, 23}, {14, 19, 23}},
+        {0, {0, 0, 0}, {0, 0, 0}, {0, 4, 8}}, // no draws
+    };
+    for (const auto& c : cases) {
+        SIM_Transcript.clear();
+        Crt_Srand(SeedWhere([&] {
+            for (int k = 0; k < 3; ++k)
+                if (c.hi[k] > 0 && RandomRange(c.lo[k], c.hi[k]) != c.line[k]) return false;
+            return true;
+        }));
+        ShowThresholdWarning(c.level, 30, 40, 3.0f, 3.0f);
+        const std::string text = "\"" + W[(size_t)c.line[0]] + " Country30.  " + W[(size_t)c.line[1]] + "  " +
+                                 W[(size_t)c.line[2]] + " Country40.\"";
+        EXPECT_NE(SIM_Transcript.find("warning: " + text + "\n"), std::string::npos) << "level " << c.level;
+    }
+    SIM_Transcript.clear();
+    ShowThresholdWarning(5, 30, 40, 3.0f, 3.0f);
+    EXPECT_EQ(SIM_Transcript.find("warning:"), std::string::npos) << "no level 5";
+}
+
 TEST_F(Popularity, AtTwentyOrMoreTheWatchDoesNothing)
 {
     for (float p : {20.0f, 25.0f, 90.0f}) {
