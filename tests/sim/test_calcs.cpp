@@ -89,6 +89,31 @@ TEST_F(YearEnd, GrowthDampsAndGrows)
     EXPECT_DOUBLE_EQ(Numbers(5).Population, std::floor((0.05f + 1.0) * 1.0e7 + 0.5));
 }
 
+TEST_F(YearEnd, GrowthDampedAsWorkedOutByHand)
+{
+    // Above 5 %: above 20 % it becomes 0.2 - RandomRange(1, 10) / 100, else
+    // x 0.44, then at least 5 %; above 2.5 %: x 0.97.
+    const struct {
+        float growth;
+        int16_t draw; // 0: none
+        float damped;
+    } cases[] = {
+        {0.3f, 1, 0.19f}, {0.3f, 10, 0.10f}, {0.15f, 0, 0.066f}, {0.2f, 0, 0.088f},
+        {0.11f, 0, 0.05f}, {0.05f, 0, 0.0485f}, {0.025f, 0, 0.025f},
+    };
+    for (const auto& c : cases) {
+        TCountryNumbers n = Numbers(1);
+        n.GNPGrowth = c.growth;
+        n.PopulationGrowth = 0.0005f;
+        n.Population = 1001;
+        SetNumbers(1, n);
+        Crt_Srand(SeedWhere([&] { return !c.draw || RandomRange(1, 10) == c.draw; }));
+        GrowthCalcs();
+        EXPECT_NEAR(Numbers(1).GNPGrowth, c.damped, 1e-6) << c.growth << " draw " << c.draw;
+        EXPECT_EQ(Numbers(1).Population, 1002.0) << "floor(1001 x 1.0005 + 0.5)";
+    }
+}
+
 TEST_F(YearEnd, AidOfTheYearTakesEffect)
 {
     TCountryAssets a{};
@@ -329,7 +354,8 @@ TEST_F(YearEnd, EconomyTotalsInfluencesAndTheDominantGroup)
 TEST_F(YearEnd, WorldTotalsTakeTheUSBudgetOnceAndTheRulesOfEachFigure)
 {
     // Every country: GNP 1000, defense share 0.05 %, manpower 100,000: MSF
-    // dollars of military spending. The U.S. budget's defense line is
+    // dollars of military spending (country 3: GNP 1500, growth 7 %). The
+    // U.S. budget's defense line is
     // 150,000; country 8 spends 1.2 % at nuclear level 1, country 9 has no
     // army; 88 countries stand at nuclear level 1; police 0 in countries 0..9
     // and 4 in 10..19.
@@ -341,12 +367,16 @@ TEST_F(YearEnd, WorldTotalsTakeTheUSBudgetOnceAndTheRulesOfEachFigure)
         if (i == 9) n.Manpower = 0;
         if (i < 10) n.PoliceLevel = 0;
         else if (i < 20) n.PoliceLevel = 4;
+        if (i == 3) n.GNPGrowth = 0.07f, c.GNP = 1500;
     });
     WorldEconomyTotals();
     TWorldRecord w = GetWorld();
     const double ms8 = MilitarySpendingFromGNP(1000.0, 1.2f);
     // The first pass: the budget's line for the U.S., the formula for the rest.
-    EXPECT_NEAR(w.WorldMilitarySpending, 172 * MSF + ms8 + 150000.0, 1e-6);
+    const double ms3 = MilitarySpendingFromGNP(1500.0, 0.05f);
+    EXPECT_NEAR(w.WorldMilitarySpending, 171 * MSF + ms3 + ms8 + 150000.0, 1e-6);
+    EXPECT_EQ(w.MaxGNPGrowth, (double)0.07f);
+    EXPECT_EQ(w.MaxGNP, 1500.0);
     // The second: the formula for every country, the U.S. too.
     EXPECT_NEAR(Country(US_COUNTRY).MilitarySpending, MSF, 1e-9);
     EXPECT_EQ(w.MeanNuclearWeaponsLevel, 1);              // trunc(88 / 174 + 0.5)
@@ -1103,6 +1133,113 @@ TEST_F(YearEnd, MajorPowersHandOutAid)
     EXPECT_NEAR(Strategy(5).EconomicAidNeed, 50e6 - 25e6 - 6.25e6, 1e-3);
     EXPECT_NEAR(Strategy(6).EconomicAidNeed, 10e6 - 4.0625e6, 1e-3);
     EXPECT_NEAR(Strategy(101).EconomicAidBudget, 50e6 + 14.6875e6, 1e-3);
+}
+
+TEST_F(YearEnd, TheUSAidAllocationsAreRescaledToTheNewBudgets)
+{
+    // The U.S. (slot 0) keeps 10 % of each budget and rescales the player's
+    // allocations to the other 90 %: an entry e becomes trunc(e x 1e6 /
+    // total x budget / 1e6), total being the summary's figure the allocations
+    // refer to. Military: 100e6 budget against a total of 50e6.
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    ASSERT_EQ(slot, 0);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        if (i == US_COUNTRY) c.TotalInfluence = 20, c.Bloc = 2;
+        if (i == 7) c.Bloc = 3;  // another team: left alone
+        if (i == 8) c.Bloc = 2;  // the U.S. team
+    });
+    TCountryStrategy us = Strategy(US_COUNTRY);
+    us.MilitaryAidBudget = 100e6;
+    us.EconomicAidBudget = 40e6;
+    SetStrategy(US_COUNTRY, us);
+    CUR_USSummary->MilitaryAidTotal = 50e6;
+    CUR_USSummary->EconomicAidTotal = 0; // no total: left as it is
+    for (int i : {6, 7, 8}) {
+        TCountryAssets a = Assets(i);
+        a.Aid[AID_MILITARY][slot] = 10;
+        a.Aid[AID_ECONOMIC][slot] = 5;
+        SetAssets(i, a);
+    }
+    TeamCalcs();
+    EXPECT_EQ(Assets(6).Aid[AID_MILITARY][slot], 18); // 10e6 / 50e6 x 90e6
+    EXPECT_EQ(Assets(8).Aid[AID_MILITARY][slot], 18);
+    EXPECT_EQ(Assets(7).Aid[AID_MILITARY][slot], 10);
+    EXPECT_EQ(Assets(6).Aid[AID_ECONOMIC][slot], 5);
+    us = Strategy(US_COUNTRY);
+    EXPECT_DOUBLE_EQ(us.MilitaryAidBudget, 10e6);    // the 10 % kept
+    EXPECT_DOUBLE_EQ(us.EconomicAidBudget, 4e6);
+    EXPECT_DOUBLE_EQ(CUR_USSummary->MilitaryAidTotal, 100e6); // the kept 10 % x 10
+    EXPECT_DOUBLE_EQ(CUR_USSummary->EconomicAidTotal, 40e6);
+    EXPECT_DOUBLE_EQ(CUR_USSummary->MilitaryAidBudget, 10e6);
+}
+
+TEST_F(YearEnd, InADataPreparationRunTheUSHandsOutAidOnce)
+{
+    // The U.S. keeps 10 % of its 100e6 economic budget and spreads the 90e6
+    // like any power: pool A 67.5e6 to 6 (its only poor team-mate, both in
+    // no team): x = 67.5e6 reaches the need of 50e6, so 17.5e6; pool B
+    // 22.5e6 below the need left (32.5e6): all of it. The budget is what is
+    // left (50e6 + 0) plus the 10e6 kept.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.PerCapitaIncome = 15000;
+        if (i == US_COUNTRY) c.TotalInfluence = 20, c.PerCapitaIncome = 40000;
+        if (i == 6) c.PerCapitaIncome = 1000, c.StrategicImportance = 100;
+    });
+    TCountryStrategy us = Strategy(US_COUNTRY);
+    us.EconomicAidBudget = 100e6;
+    SetStrategy(US_COUNTRY, us);
+    TCountryStrategy r = Strategy(6);
+    r.EconomicAidNeed = 50e6;
+    SetStrategy(6, r);
+    ::setenv("FIRSTCALCS", "1", 1);
+    TeamCalcs();
+    ::unsetenv("FIRSTCALCS");
+    EXPECT_EQ(Assets(6).Aid[AID_ECONOMIC][0], 39); // trunc(17.5 + 22.5)
+    EXPECT_DOUBLE_EQ(Strategy(US_COUNTRY).EconomicAidBudget, 60e6);
+    EXPECT_DOUBLE_EQ(CUR_USSummary->EconomicAidTotal, 100e6);
+    EXPECT_DOUBLE_EQ(CUR_USSummary->EconomicAidBudget, 60e6);
+    EXPECT_EQ(USAidFirstRun, 0);
+}
+
+TEST_F(YearEnd, WhoReceivesAPowersAid)
+{
+    // Power 101 (slot 1, income 20,000, standing 1) hands its 100e6 of
+    // military aid to the countries poorer than half its income that are
+    // not hostile to it; a need of 10e6 each.
+    const struct {
+        double powerInfluence;
+        double income;
+        int16_t standing;
+        bool receives;
+        const char* why;
+    } cases[] = {
+        {20, 9999, 1, true, "below 10,000"},
+        {20, 11000, 1, false, "11,000 is above half of 20,000"},
+        {20, 1000, 5, true, "the giver's standing 1 is below the recipient's 5 + 2"},
+        {2.2, 1000, 1, false, "a power below 2.5 withdraws"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EachCountry([&](int i, TCountryRecord& r, TCountryNumbers&) {
+            r.PerCapitaIncome = 15000;
+            r.IdeologyStanding = 1;
+            if (i == 101) r.TotalInfluence = c.powerInfluence, r.PerCapitaIncome = 20000;
+            if (i == 6) r.PerCapitaIncome = c.income, r.StrategicImportance = 100, r.IdeologyStanding = c.standing;
+        });
+        TCountryStrategy p = Strategy(101);
+        p.MilitaryAidBudget = 100e6;
+        SetStrategy(101, p);
+        TCountryStrategy r = Strategy(6);
+        r.MilitaryAidNeed = 10e6;
+        SetStrategy(6, r);
+        TCountryAssets a = Assets(6);
+        a.Aid[AID_MILITARY][1] = 0;
+        SetAssets(6, a);
+        TeamCalcs();
+        // Pool A of 75e6 to 6 alone: 75e6 reaches 10e6, so 65e6; the need is
+        // then below 0, and pool B gives nothing.
+        EXPECT_EQ(Assets(6).Aid[AID_MILITARY][1], c.receives ? 65 : 0);
+    }
 }
 
 TEST_F(YearEnd, EspionageIsSpreadByStrategicImportance)
