@@ -355,10 +355,9 @@ TEST_F(YearEnd, WorldTotalsTakeTheUSBudgetOnceAndTheRulesOfEachFigure)
 {
     // Every country: GNP 1000, defense share 0.05 %, manpower 100,000: MSF
     // dollars of military spending (country 3: GNP 1500, growth 7 %). The
-    // U.S. budget's defense line is
-    // 150,000; country 8 spends 1.2 % at nuclear level 1, country 9 has no
-    // army; 88 countries stand at nuclear level 1; police 0 in countries 0..9
-    // and 4 in 10..19.
+    // U.S. budget's defense line is 150,000; country 8 spends 1.2 % at
+    // nuclear level 1, country 9 has no army; 88 countries stand at nuclear
+    // level 1; police 0 in countries 0..9 and 4 in 10..19.
     const double MSF = MilitarySpendingFromGNP(1000.0, 0.05f);
     EnactedBudget[LEVER_DEFENSE] = 150000.0;
     EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
