@@ -112,6 +112,16 @@ TEST_F(YearEnd, GrowthDampedAsWorkedOutByHand)
         EXPECT_NEAR(Numbers(1).GNPGrowth, c.damped, 1e-6) << c.growth << " draw " << c.draw;
         EXPECT_EQ(Numbers(1).Population, 1002.0) << "floor(1001 x 1.0005 + 0.5)";
     }
+    // Economic aid of 2 millions against a GNP of 1 million: the whole GNP is
+    // the base, (1 + 0.02) x 1e6 / 1e5.
+    TCountryRecord c = Country(2);
+    c.GNP = 10;
+    SetCountry(2, c);
+    TCountryAssets a = Assets(2);
+    a.Aid[AID_ECONOMIC][4] = 2;
+    SetAssets(2, a);
+    GrowthCalcs();
+    EXPECT_NEAR(Country(2).GNP, 10.2, 1e-6);
 }
 
 TEST_F(YearEnd, AidOfTheYearTakesEffect)
@@ -1333,6 +1343,206 @@ TEST_F(YearEnd, ThreatAnxieties)
     // Nobody is richer than 0 per head: no economic aid need, no economic anxiety.
     EXPECT_EQ(Strategy(4).EconomicThreatAnxiety, 0.0);
     EXPECT_EQ(Strategy(5).NuclearAidNeed, 0.0); // Ambition exactly 1
+}
+
+void PutRegion(int r, const TRegionRecord& g)
+{
+    uint8_t b[REGION_REC_BYTES];
+    ASSERT_NE(ReadDataRecord(REGION_FILE, b, r), nullptr);
+    EncodeRegionRecord(&g, b);
+    ASSERT_EQ(WriteDataRecord(REGION_FILE, b, r), DATA_OK);
+}
+
+// A world for the anxieties: peace 3 (F = (4 / 3 + 3) x 0.25), the world's
+// maxima round, every country a J (ranked first) of influence 2, region 0
+// (0..9) and region 1 (10..29 and 5 as a member) with maxima of their own.
+void AnxietyWorld(YearEnd* t)
+{
+    RegionOneOfTwenty(t);
+    TWorldRecord w = GetWorld();
+    w.WorldPeaceLevel = 3;
+    w.MaxPerCapitaIncome = 20000;
+    w.MaxGNPGrowth = 0.1;
+    w.MaxNuclearSpending = 1e6;
+    w.MaxMilitarySpending = 2e6;
+    w.MaxGovernmentBudget = 3e6;
+    w.WorldGNP = 174000;
+    std::memcpy(w.IdeologyRanking, "JABCDEFGHKLM", 12);
+    PutWorldRecord(&w);
+    TRegionRecord g{};
+    g.MaxPerCapitaIncome = 10000, g.MaxGNPGrowth = 0.05, g.MaxNuclearSpending = 2e5, g.MaxMilitarySpending = 4e5;
+    g.MaxGovernmentBudget = 6e5;
+    PutRegion(0, g);
+    TRegionRecord g1{};
+    g1.MaxPerCapitaIncome = 12000;
+    PutRegion(1, g1);
+    t->EachCountry([](int, TCountryRecord&, TCountryNumbers& n) { n.Ideology = 'J'; });
+}
+
+TEST_F(YearEnd, AnxietiesAndAidNeedsWorkedOutByHand)
+{
+    AnxietyWorld(this);
+    const double F = (4.0 / 3 + 3.0) * 0.25;
+    // The model country: ambition 0.5, peace 6, nuclear level 5, LER 0.5,
+    // police 2, income 5000 a head, growth 2 %, population growth 0.23 %,
+    // nuclear influence 3, military spending 1e5, government budget 1e5.
+    auto model = [](TCountryRecord& c, TCountryNumbers& n) {
+        n.Ambition = 0.5f, c.PeaceLevel = 6, c.NuclearWeaponsLevel = 5, c.LER = 0.5, n.PoliceLevel = 2;
+        c.PerCapitaIncome = 5000, n.GNPGrowth = 0.02f, n.PopulationGrowth = 0.0023f, c.NuclearInfluence = 3;
+        c.MilitarySpending = 1e5;
+    };
+    EachCountry([&](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if ((i >= 5 && i <= 8) || (i >= 11 && i <= 16)) model(c, n);
+        if (i == 6) n.Ambition = 1.0f;
+        if (i == 8) c.EconomicInfluence = 4.5;
+        if (i == 11) c.PerCapitaIncome = 20000, n.GNPGrowth = 0;
+        if (i == 12) c.PerCapitaIncome = 0, n.GNPGrowth = 0.1f;
+        if (i == 13) n.GNPGrowth = 0.006f;
+        if (i == 14) n.GNPGrowth = 0.005f;
+        if (i == 15) c.PerCapitaIncome = 10200;
+        if (i == 16) c.PerCapitaIncome = 11000;
+        if (i == 60) c.NuclearWeaponsLevel = 2;
+        if (i == 129) c.MilitaryInfluence = 9;
+    });
+    for (int i = 5; i <= 16; ++i) {
+        TCountryStrategy st = Strategy(i);
+        st.GovernmentBudget = 1e5;
+        SetStrategy(i, st);
+    }
+    std::vector<uint8_t> contig(NUM_COUNTRIES * NEIGHBOUR_LIST_BYTES);
+    TNeighbourList nl{};
+    nl.Count = 1;
+    nl.Countries[0] = 60;
+    EncodeNeighbourList(&nl, &contig[7 * NEIGHBOUR_LIST_BYTES]);
+    WriteFile("contig.fil", contig);
+    Threat_Anxiety_Calcs();
+    TCountryStrategy s = Strategy(5);
+    // No team: (7 - 6) x (7 - 3) x 2 x 0.5 x (7 - 5) / 7 x F.
+    const double nta = 1 * 4 * 2.0 * 0.5 * 2 / 7.0 * F;
+    EXPECT_NEAR(s.NuclearThreatAnxiety, nta, 1e-9);
+    // Region 0 (its core region) holds 10 x 2: (100 - 2 / 20 x 100) / 6 x 10.5 / 10 x F.
+    const double mta = (100 - 10.0) / 6 * 10.5 / 10 * F;
+    EXPECT_NEAR(s.MilitaryThreatAnxiety, mta, 1e-9);
+    // 0.5 x (0.5 / 0.5) x (0.5 x 3) x (7 - 6) x 2.25 x F.
+    const double pta = 0.5 * 1 * 1.5 * 1 * 2.25 * F;
+    EXPECT_NEAR(s.PoliticalThreatAnxiety, pta, 1e-9);
+    // Economic influence 2: region weight 1 - 0.35 = 0.65, world 0.35; the
+    // regional maxima are the larger of regions 0 and 1: 12,000 and 0.05.
+    // Income reference 0.35 x 20,000 + 0.65 x 12,000 = 14,800; growth 0.35 x
+    // 0.1 + 0.65 x 0.05 = 0.0675.
+    const double eta = ((1 - 5000 / 14800.0) + (1 - 0.02f / 0.0675)) * 0.5 * 100;
+    EXPECT_NEAR(s.EconomicThreatAnxiety, eta, 1e-4);
+    // 0.0023 / 0.023 x 2 x 10 x 0.5 x (0.03 / 0.02).
+    EXPECT_NEAR(s.SocialThreatAnxiety, 1.5, 1e-4);
+    // Nuclear influence 3: weights 0.475 and 0.525; reference 0.525 x 1e6 +
+    // 0.475 x 2e5 = 620,000; no nuclear spending.
+    EXPECT_NEAR(s.NuclearAidNeed, 620000.0 * 100 / 6.5 * nta / 100, 1e-3);
+    // Military 2: 0.35 x 2e6 + 0.65 x 4e5 = 960,000 against 1e5 spent.
+    EXPECT_NEAR(s.MilitaryAidNeed, ((960000.0 - 1e5) / 6 / 6.5 + 0.5 * 100 * 1) * mta / 100, 1e-6);
+    // Total 2: 0.35 x 3e6 + 0.65 x 6e5 = 1.44e6 against a budget of 1e5.
+    EXPECT_NEAR(s.IntelligenceAidNeed, (1.44e6 - 1e5) / 6.5 * pta / 100, 1e-6);
+    // Half of 21,000 is above 5000: (14,800 - 5000) x 1e7 x eta / 100 =
+    // 6.7e10, at most the world's GNP in dollars, 1.74e10.
+    EXPECT_DOUBLE_EQ(s.EconomicAidNeed, 174000.0 * 100000);
+    // Every country a J of 2 (ranked first): s = 2 x 100 / 348; weights
+    // 1 - 0.175 s and 0.175 s; reference (1 - 0.175 s) x 12,000 + 0.175 s x 3000.
+    const double sh = 2 * 100 / 348.0, wr = 1 - 0.175 * sh;
+    EXPECT_NEAR(s.HumanitarianAidNeed, (wr * 12000 + (1 - wr) * 3000 - 5000) * 1e7 * 1.5 / 100, 1e3);
+
+    EXPECT_EQ(Strategy(6).NuclearAidNeed, 0.0) << "ambition exactly 1";
+    EXPECT_NEAR(Strategy(7).NuclearThreatAnxiety, nta * 3, 1e-9) << "a neighbour at nuclear level 2";
+    // Economic influence 4.5: 1 - 0.175 x 4.5 = 0.2125 (above 0.2); region
+    // 0 alone: 0.7875 x 20,000 + 0.2125 x 10,000 = 17,875; 0.7875 x 0.1 +
+    // 0.2125 x 0.05 = 0.089375.
+    EXPECT_NEAR(Strategy(8).EconomicThreatAnxiety, ((1 - 5000 / 17875.0) + (1 - 0.02f / 0.089375)) * 50, 1e-4);
+    // Region 1 alone (no growth there): income reference 14,800, growth 0.035.
+    EXPECT_NEAR(Strategy(11).EconomicThreatAnxiety, 50, 1e-9) << "richer than the reference: 0 + 1";
+    EXPECT_NEAR(Strategy(12).EconomicThreatAnxiety, 50, 1e-9) << "faster than the reference: 1 + 0";
+    EXPECT_NEAR(Strategy(13).SocialThreatAnxiety, 0.1 * 2 * 10 * 0.5 * (0.03 / 0.006), 1e-4);
+    EXPECT_NEAR(Strategy(14).SocialThreatAnxiety, 0.1 * 2 * 0.5 * 6, 1e-4) << "growth 0.5 % is not above it";
+    EXPECT_GT(Strategy(15).EconomicAidNeed, 0.0) << "10,200 below 10,500";
+    EXPECT_EQ(Strategy(16).EconomicAidNeed, 0.0) << "11,000 above 10,500";
+    // Russia counts a third of its military influence 9, in its region's
+    // total too: 9 x 2 + 3 = 21; ambition 3, peace 3.
+    EXPECT_NEAR(Strategy(129).MilitaryThreatAnxiety, (100 - 3 / 21.0 * 100) / 3 * 13 / 10 * F, 1e-9);
+
+    // At world peace 0: the military anxiety takes 1.75 for F, the nuclear
+    // one is 100.
+    TWorldRecord w = GetWorld();
+    w.WorldPeaceLevel = 0;
+    PutWorldRecord(&w);
+    Threat_Anxiety_Calcs();
+    EXPECT_NEAR(Strategy(5).MilitaryThreatAnxiety, (100 - 10.0) / 6 * 10.5 / 10 * 1.75, 1e-9);
+    EXPECT_EQ(Strategy(5).NuclearThreatAnxiety, 100.0);
+}
+
+TEST_F(YearEnd, TeamLeadersHostileLeadersAndTheWatchList)
+{
+    AnxietyWorld(this);
+    TWorldRecord w = GetWorld();
+    w.TeamLeaders[0] = 30;
+    w.TeamLeaders[1] = 31;
+    PutWorldRecord(&w);
+    const double F = (4.0 / 3 + 3.0) * 0.25;
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        // Team 1: 10 (first met) and its leader 30, a warhead each; team 2: 31
+        // alone with 3.
+        if (i == 10) c.Bloc = 1, n.Warheads = 1, n.Ambition = 0.5f, c.PeaceLevel = 6, c.NuclearWeaponsLevel = 5;
+        if (i == 30) c.Bloc = 1, n.Warheads = 1, c.MilitaryInfluence = 10;
+        if (i == 31) c.Bloc = 2, n.Warheads = 3;
+        // Hostile to the U.S. (an A): B and D.
+        if (i == 40) n.Ideology = 'B', c.MilitaryInfluence = 30, c.NuclearInfluence = 5, c.NuclearWeaponsLevel = 1;
+        if (i == 41) n.Ideology = 'B', c.MilitaryInfluence = 20, c.NuclearInfluence = 4, c.NuclearWeaponsLevel = 2,
+                     c.EconomicInfluence = 3;
+        if (i == 42) n.Ideology = 'D', c.MilitaryInfluence = 10, c.NuclearInfluence = 3, c.NuclearWeaponsLevel = 3;
+        if (i == 43) c.MilitaryInfluence = 50; // a J, friendly to the U.S.
+        if (i == US_COUNTRY) n.Ideology = 'A';
+        // Candidates for the watch list: ambition above 4.5, ethic below 2,
+        // influence below 3.
+        const double ti[] = {2.5, 2.0, 1.5, 1.0, 0.5, 2.0};
+        if (i >= 50 && i <= 55) n.Ambition = 4.6f, n.Ethic = 1.5f, c.TotalInfluence = ti[i - 50];
+        if (i == 56) n.Ambition = 4.5f, n.Ethic = 1.5f, c.TotalInfluence = 2.8;
+        if (i == 57) n.Ambition = 5.0f, n.Ethic = 2.0f, c.TotalInfluence = 2.9;
+        if (i == 58) n.Ambition = 5.0f, n.Ethic = 1.5f, c.TotalInfluence = 3.0;
+    });
+    for (int i : {40, 41}) {
+        TCountryStrategy st = Strategy(i);
+        st.IntelligenceBudget = 1e6;
+        SetStrategy(i, st);
+    }
+    Threat_Anxiety_Calcs();
+    // Year end: a leader's others over its own plus one: 30: 3 / (2 + 1) x
+    // 75; 31: 2 / (3 + 1) x 75.
+    EXPECT_NEAR(Strategy(30).NuclearThreatAnxiety, 75, 1e-9);
+    EXPECT_NEAR(Strategy(31).NuclearThreatAnxiety, 37.5, 1e-9);
+    // A leader's military: (100 - 10) / (7 - 3) x (7 - 3) + 10 / 5.
+    EXPECT_NEAR(Strategy(30).MilitaryThreatAnxiety, 92, 1e-9);
+    // A member: 0.5 x (7 - 3) x (7 - 5) x (7 - 6) x F.
+    EXPECT_NEAR(Strategy(10).NuclearThreatAnxiety, 0.5 * 4 * 2 * 1 * F, 1e-9);
+    // One country after an action: its own over the others plus one.
+    Calc_Threat_Anxieties(30, 3);
+    EXPECT_NEAR(Strategy(30).NuclearThreatAnxiety, 2 / 4.0 * 75, 1e-9);
+    w = GetWorld();
+    EXPECT_EQ(w.HostileMilitaryLeader, 40);
+    EXPECT_EQ(w.HostileNuclearLeader, 41) << "40 has more, but is below level 2";
+    EXPECT_EQ(w.HostileEconomicLeader, 41);
+    EXPECT_EQ(w.HostileIntelligenceLeader, 40) << "41's equal budget does not pass it";
+    // 55 (2.0) passes 52 (1.5) but not 51 (2.0); 54 drops out.
+    const int16_t watch[5] = {50, 51, 55, 52, 53};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(w.TerroristWatchList[k], watch[k]) << k;
+}
+
+TEST_F(YearEnd, OneCountrysEconomicAnxietyIsNotCappedAtAHundred)
+{
+    // After an action the economic terms are not floored and only a negative
+    // sum becomes 0: a shrinking economy of no income in region 1 (growth
+    // reference 0.35 x 0.1 + 0.65 x 0 = 0.035) gives (1 + (1 + 0.1 / 0.035)) x 50.
+    AnxietyWorld(this);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 17) c.PerCapitaIncome = 0, n.GNPGrowth = -0.1f;
+    });
+    Calc_Threat_Anxieties(17, 1);
+    EXPECT_NEAR(Strategy(17).EconomicThreatAnxiety, (1 + (1 + 0.1f / 0.035)) * 50, 1e-4);
 }
 
 TEST_F(YearEnd, WholeYearEndOnTheFixtureKeepsFiguresInRange)
