@@ -137,6 +137,9 @@ TEST_F(YearEnd, AidOfTheYearTakesEffect)
     TCountryStrategy s = Strategy(7);
     s.MilitaryThreatAnxiety = 150;
     s.SocialThreatAnxiety = -5;
+    s.EconomicThreatAnxiety = 120;
+    s.NuclearThreatAnxiety = -3;
+    s.PoliticalThreatAnxiety = 101;
     SetStrategy(7, s);
     AidCalcs();
     TCountryRecord c = Country(7);
@@ -149,6 +152,9 @@ TEST_F(YearEnd, AidOfTheYearTakesEffect)
     EXPECT_DOUBLE_EQ(c.NuclearSpending, 1e6);
     EXPECT_EQ(s.MilitaryThreatAnxiety, 100.0);
     EXPECT_EQ(s.SocialThreatAnxiety, 0.0);
+    EXPECT_EQ(s.EconomicThreatAnxiety, 100.0);
+    EXPECT_EQ(s.NuclearThreatAnxiety, 0.0);
+    EXPECT_EQ(s.PoliticalThreatAnxiety, 100.0);
     EXPECT_DOUBLE_EQ(Country(8).GNP, 1000.0); // no aid, no change
 }
 
@@ -870,6 +876,131 @@ TEST_F(YearEnd, DefenseTargetsAreSmoothed)
         EXPECT_NEAR(Country(k.country).DefenseShare, k.share, 1e-5);
     }
     EXPECT_EQ(Numbers(64).Ambition, 1.0f);
+}
+
+TEST_F(YearEnd, TheDefenseTargetTableOnANewHistory)
+{
+    // With no targets yet, all three become (0 + t) x 0.5, t the table's
+    // value for the rounded peace level (row) and ethic (column), when the
+    // country spends more than 3.5 % of its GNP on its forces.
+    const float table[6][6] = {
+        {41, 25, 17, 12.7f, 9.3f, 8},        // peace 1, ethic 1..6
+        {20, 15, 11, 8.5f, 6.5f, 5.5f},      // peace 2
+        {13, 10, 7.7f, 6, 4.5f, 3.7f},       // peace 3
+        {9.5f, 8, 5.7f, 4.3f, 3, 2.4f},      // peace 4
+        {7.3f, 6, 4.3f, 3.1f, 2, 1.4f},      // peace 5
+        {6, 4.6f, 3.3f, 2.5f, 1.3f, 0.6f},   // peace 6
+    };
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.DefenseTarget = c.PrevDefenseTarget = c.OlderDefenseTarget = 0;
+        c.MilitarySpending = 0.04 * c.GNP * 100000;
+        if (i < 36) c.PeaceLevel = 1 + i / 6, n.Ethic = (float)(1 + i % 6);
+        if (i == 36) c.PeaceLevel = 2.6, n.Ethic = 3.5f; // rounded: row 3, column 4
+    });
+    SmoothCountryValues();
+    for (int i = 0; i < 36; ++i) {
+        EXPECT_FLOAT_EQ(Country(i).DefenseTarget, table[i / 6][i % 6] * 0.5f) << "peace " << 1 + i / 6 << " ethic " << 1 + i % 6;
+        EXPECT_NEAR(Country(i).DefenseShare, table[i / 6][i % 6] * 0.5f, 1e-5);
+    }
+    EXPECT_FLOAT_EQ(Country(36).DefenseTarget, 3.0f);
+}
+
+TEST_F(YearEnd, TheTableOrLastYearsTargetBySpending)
+{
+    // Last year's target 5 (and 4, 3 before it) is kept unless the country
+    // spends more than 3.5 % of its GNP or the table gives more than 8.
+    const struct {
+        double peace;
+        float ethic;
+        double spent; // share of GNP
+        float target;
+        const char* why;
+    } cases[] = {
+        {3, 4, 0.038, 5.5f, "3.8 % spent: the table's 6, (5 + 6) / 2"},
+        {3, 4, 0.035, 5.0f, "3.5 % is not more: last year's 5"},
+        {1, 6, 0.01, 5.0f, "the table's 8 is not more than 8"},
+        {1, 5, 0.01, 7.15f, "9.3 is more: (5 + 9.3) / 2"},
+    };
+    for (const auto& c : cases) {
+        EachCountry([&](int i, TCountryRecord& r, TCountryNumbers& n) {
+            if (i != 60) return;
+            r.DefenseTarget = 5, r.PrevDefenseTarget = 4, r.OlderDefenseTarget = 3;
+            r.PeaceLevel = c.peace, n.Ethic = c.ethic;
+            r.MilitarySpending = c.spent * r.GNP * 100000;
+        });
+        SmoothCountryValues();
+        EXPECT_FLOAT_EQ(Country(60).DefenseTarget, c.target) << c.why;
+    }
+}
+
+TEST_F(YearEnd, TheUSStrategyBudgetsComeFromItsBudget)
+{
+    // The U.S. summary's aid totals lose last year's budgets; the enacted
+    // defense line is the military spending and 7.8 % of it the intelligence
+    // aid; the foreign line is the economic and humanitarian aid (2/3, 1/3);
+    // the new budgets go to the summary.
+    EnactedBudget[LEVER_DEFENSE] = 3e6;
+    EnactedBudget[LEVER_FOREIGN] = 9e5;
+    TCountryRecord us = Country(US_COUNTRY);
+    us.PerCapitaIncome = 20000, us.DefenseShare = 2.0f, us.NuclearWeaponsLevel = 3, us.MilitaryStrength = 100;
+    SetCountry(US_COUNTRY, us);
+    TCountryStrategy st = Strategy(US_COUNTRY);
+    st.MilitaryAidBudget = 1, st.EconomicAidBudget = 2, st.HumanitarianAidBudget = 3, st.NuclearAidBudget = 4;
+    st.IntelligenceAidBudget = 5;
+    SetStrategy(US_COUNTRY, st);
+    CUR_USSummary->MilitaryAidTotal = 10, CUR_USSummary->EconomicAidTotal = 20, CUR_USSummary->HumanitarianAidTotal = 30;
+    CUR_USSummary->NuclearAidTotal = 40, CUR_USSummary->IntelligenceAidTotal = 50;
+    YearEndStrategyPass();
+    EXPECT_EQ(CUR_USSummary->MilitaryAidTotal, 9.0);
+    EXPECT_EQ(CUR_USSummary->EconomicAidTotal, 18.0);
+    EXPECT_EQ(CUR_USSummary->HumanitarianAidTotal, 27.0);
+    EXPECT_EQ(CUR_USSummary->NuclearAidTotal, 36.0);
+    EXPECT_EQ(CUR_USSummary->IntelligenceAidTotal, 45.0);
+    us = Country(US_COUNTRY);
+    st = Strategy(US_COUNTRY);
+    EXPECT_EQ(us.MilitarySpending, 3e6);
+    EXPECT_DOUBLE_EQ(st.IntelligenceAidBudget, 3e6 * 0.078);
+    EXPECT_DOUBLE_EQ(st.EconomicAidBudget, 6e5);
+    EXPECT_DOUBLE_EQ(st.HumanitarianAidBudget, 3e5);
+    // 3 x 3e6 x 0.0027 x 4 of nuclear spending; nuclear aid 3e6 x 0.01 x
+    // (30 / 100 + 1) x ((7 - 3) / 100 + 1); military aid 24 / 3.01 / 100 x 3e6.
+    EXPECT_NEAR(us.NuclearSpending, 3 * 3e6 * 0.0027 * 4, 1e-6);
+    EXPECT_NEAR(st.NuclearAidBudget, 3e6 * 0.01 * 1.3 * 1.04, 1e-6);
+    EXPECT_NEAR(st.MilitaryAidBudget, 24.0 / 3.01 / 100 * 3e6, 1e-6);
+    EXPECT_EQ(CUR_USSummary->MilitaryAidBudget, st.MilitaryAidBudget);
+    EXPECT_EQ(CUR_USSummary->EconomicAidBudget, 6e5);
+    EXPECT_EQ(CUR_USSummary->HumanitarianAidBudget, 3e5);
+    EXPECT_EQ(CUR_USSummary->NuclearAidBudget, st.NuclearAidBudget);
+    EXPECT_EQ(CUR_USSummary->IntelligenceAidBudget, 3e6 * 0.078);
+}
+
+TEST_F(YearEnd, WhoQualifiesForTheStrategyBudgetsAndTheNuclearOnes)
+{
+    // Qualified: an income of 4000 or the influence of the country in major
+    // power slot 14 (114: 5; slot 13 holds 3). Nuclear spending from a
+    // defense share of 1.5 or no weapons; nuclear aid from level 3.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.PerCapitaIncome = 100;
+        c.MilitarySpending = 50000;
+        if (i == 114) c.TotalInfluence = 5;
+        if (i == 113) c.TotalInfluence = 3;
+        if (i == 70) c.TotalInfluence = 5;
+        if (i == 71) c.TotalInfluence = 4;
+        if (i == 72) c.PerCapitaIncome = 4000;
+        if (i == 73) c.DefenseShare = 1.5f, c.NuclearWeaponsLevel = 2;
+        if (i == 74) c.DefenseShare = 1.0f, c.NuclearWeaponsLevel = 1;
+        if (i == 75) c.DefenseShare = 2.0f, c.NuclearWeaponsLevel = 2;
+    });
+    YearEndStrategyPass();
+    EXPECT_GT(Strategy(70).StabilityBudget, 0.0) << "as influential as slot 14";
+    EXPECT_EQ(Strategy(71).StabilityBudget, 0.0) << "below slot 14";
+    EXPECT_GT(Strategy(72).StabilityBudget, 0.0) << "an income of 4000";
+    EXPECT_NEAR(Country(73).NuclearSpending, 3 * 50000 * 0.0027 * 3, 1e-9) << "a share of 1.5";
+    EXPECT_NEAR(Strategy(73).MilitaryAidBudget, 24.0 / 3.01 / 100 * 50000, 1e-9);
+    EXPECT_EQ(Country(74).NuclearSpending, 0.0) << "1 % with weapons";
+    EXPECT_EQ(Strategy(74).MilitaryAidBudget, 0.0);
+    EXPECT_GT(Country(75).NuclearSpending, 0.0);
+    EXPECT_EQ(Strategy(75).NuclearAidBudget, 0.0) << "level 2 gets no nuclear aid budget";
 }
 
 TEST_F(YearEnd, StrategyBudgets)
