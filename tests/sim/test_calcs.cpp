@@ -1413,6 +1413,41 @@ TEST_F(YearEnd, EspionageIsSpreadByStrategicImportance)
     EXPECT_EQ(Region(0).MaxIntelligence, 1.0); // 100 dollars against millions of spying
 }
 
+TEST_F(YearEnd, TheStrongestIntelligenceNetOfSpying)
+{
+    // No power has an espionage budget: each net is the country's own
+    // intelligence budget (at least 1). Region 0 (0..9) and the world keep
+    // the largest.
+    for (int i : {4, 33}) {
+        TCountryStrategy st = Strategy(i);
+        st.IntelligenceBudget = i == 4 ? 7e6 : 9e6;
+        SetStrategy(i, st);
+    }
+    TCountryAssets a = Assets(33);
+    a.EspionageSpent[5] = 3; // 9e6 - 3e6
+    SetAssets(33, a);
+    EspionageCalcs();
+    EXPECT_EQ(Region(0).MaxIntelligence, 7e6);
+    EXPECT_EQ(Region(3).MaxIntelligence, 6e6);
+    EXPECT_EQ(GetWorld().MaxIntelligence, 7e6);
+}
+
+TEST_F(YearEnd, TradeStatusFromTeamsInADataPreparationRun)
+{
+    // Major power 101 (slot 1) in team 2: most favoured for its team (129
+    // masks to 1, 130 to 2), restricted between teams, regulated otherwise.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.Bloc = i == 101 ? 2 : i == 5 ? 2 : i == 6 ? 3 : i == 8 ? 130 : 0;
+    });
+    ResetTradeStatus();
+    const struct {
+        int16_t country;
+        uint8_t status;
+    } cases[] = {{5, 4}, {6, 2}, {7, 3}, {8, 4}};
+    for (const auto& c : cases) EXPECT_EQ(More(c.country).TradeStatus[1], c.status) << c.country;
+    EXPECT_EQ(More(7).TradeStatus[2], 4) << "102 and 7 both in no team";
+}
+
 TEST_F(YearEnd, USEspionageOrdersAreScaledUnlessPreparingData)
 {
     for (int first = 0; first < 2; ++first) {

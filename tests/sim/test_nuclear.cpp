@@ -430,3 +430,38 @@ TEST_F(NuclearDamage, WhoAnswersAtAll)
         EXPECT_EQ(QSTUFF_QueueCount, c.answers ? 1 : 0) << c.power << " draw " << c.draw;
     }
 }
+
+TEST_F(NuclearDamage, AStrikerOfNoMilitaryWeightIsAnsweredWithNoWarheads)
+{
+    // V falls with the square of the striker's military influence: at 0 the
+    // range 4..0 is empty and answers 0, below the cap of 660.
+    TCountryRecord sc = Country(50);
+    sc.MilitaryInfluence = 0;
+    SetCountry(50, sc);
+    TWorldRecord w;
+    GetWorldRecord(&w);
+    w.WorldPeaceLevel = 4;
+    PutWorldRecord(&w);
+    for (int16_t p : w.MajorPowers) {
+        TCountryRecord r = Country(p);
+        r.TotalInfluence = p == 101 ? 7 : 0;
+        r.NuclearWeaponsLevel = p == 101 ? 5 : 0;
+        SetCountry(p, r);
+    }
+    TCountryNumbers pn = Numbers(101);
+    pn.Ambition = 4, pn.Ethic = 3, pn.Warheads = 1000;
+    SetNumbers(101, pn);
+    Crt_Srand(SeedWhere([] {
+        RandomRange(1, 100);
+        RandomRange(1, 100);
+        return RandomRange(1, 5) == 1 && RandomRange(1, 86) == 80; // a strike, then the block of trade
+    }));
+    WtaNukeRetal(77, 50, 60);
+    bool struck = false;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i)
+        if (QSTUFF_Queue[i].eventcode == ACT_NUCLEAR_STRIKE) {
+            struck = true;
+            EXPECT_EQ(QSTUFF_Queue[i].HoldAmount, 0);
+        }
+    EXPECT_TRUE(struck);
+}
