@@ -157,6 +157,45 @@ TEST_F(Popularity, BetweenFortyAndFiftyTheDrawDecides)
     SIM_Port = kept;
 }
 
+TEST_F(Popularity, OnlyFortyUpToFiftyTakesADraw)
+{
+    // At 50 and more the presidency goes on and below 40 it ends, both without
+    // a draw; from 40 on the draw of 1..100 is taken, and at exactly 40 it
+    // must be at most (40 - 40) x 10 = 0, so it is lost all the same. The
+    // draw shows in the generator's next figures.
+    GameState.GameSeconds = 1404 * 86400;
+    GameState.ElectionsOn = 1;
+    const struct {
+        float popularity;
+        bool draws;
+        bool won;
+    } cases[] = {
+        {50.0f, false, true},  // p >= 50
+        {40.0f, true, false},  // draw 1..100 <= 0 never
+        {39.9f, false, false}, // p < 40
+    };
+    static std::string shown;
+    const TSimPort kept = SIM_Port;
+    SIM_Port.ReElectedCinematic = [](uint8_t) { shown = "re-elected"; };
+    SIM_Port.LostElectionCinematic = [](uint8_t) { shown = "lost"; };
+    const uint32_t seed = 4321;
+    Crt_Srand(seed);
+    const int16_t untouched = RandomRange(1, 30000);
+    Crt_Srand(seed);
+    (void)RandomRange(1, 100);
+    const int16_t afterDraw = RandomRange(1, 30000);
+    ASSERT_NE(untouched, afterDraw);
+    for (const auto& c : cases) {
+        shown.clear();
+        GameState.Popularity = c.popularity;
+        Crt_Srand(seed);
+        CheckElectionDay(1);
+        EXPECT_EQ(shown, c.won ? "re-elected" : "lost") << c.popularity;
+        EXPECT_EQ(RandomRange(1, 30000), c.draws ? afterDraw : untouched) << c.popularity;
+    }
+    SIM_Port = kept;
+}
+
 TEST_F(Popularity, TheElectionOf2092EndsTheProgram)
 {
     GameState.ElectionsOn = 1;
@@ -385,6 +424,25 @@ TEST_F(Popularity, PresentationsWorkedOutByHand)
                 << "clip " << k << ": cos" << clips[k];
         EXPECT_EQ(Message(), c.message);
     }
+}
+
+TEST_F(Popularity, AFallOfFourToSixPlaysClipFourOrFiveUnderEveryDraw)
+{
+    // Action 3 against 50 with LER 0.5: 50 - 12 x 0.5 = 44, delta -5; the
+    // second clip is drawn from 4..5 and both come up over the seeds.
+    std::set<int> seen;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SIM_Transcript.clear();
+        GameState.Popularity = 50.0f;
+        SetLER(0.5);
+        Crt_Srand(seed);
+        ShowPopularityChange(GAME_EPOCH + 3600, 7, -1, 0.5, 3, -12, 3, 50);
+        const std::vector<int> clips = Clips();
+        ASSERT_EQ(clips.size(), 3u) << SIM_Transcript;
+        EXPECT_TRUE(clips[1] == 4 || clips[1] == 5) << "seed " << seed << ": cos" << clips[1];
+        seen.insert(clips[1]);
+    }
+    EXPECT_EQ(seen, (std::set<int>{4, 5}));
 }
 
 TEST_F(Popularity, AChangeIsRecordedAndShownOnTheStatusLine)
