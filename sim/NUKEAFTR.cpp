@@ -253,7 +253,8 @@ void WtaNukeRetal(int32_t parent, int16_t striker, int16_t struck)
                 if (r < PA) {
                     double v = (7 - SE) * (7 - WP) * PA * (SA + 3.0) * 0.25 * SMI / 25.0 * SMI * (7 - PE) * 0.5 * PA *
                                0.5 * (7 - PE);
-                    // A striker without military weight gives an empty range: its low end.
+                    // A striker without military weight gives an empty range, which answers
+                    // its top: trunc(v) warheads.
                     int16_t draw = RandomRange(TruncI16(7 - PE), TruncI16(v));
                     int16_t cap = TruncI16(pn.Warheads * 0.66);
                     QueueResponse(parent, P, striker, pn, ACT_NUCLEAR_STRIKE, 3600, draw < cap ? draw : cap);

@@ -493,4 +493,25 @@ TEST_F(Monthly, TheUntouchedBudgetYearByYear)
         EXPECT_NEAR(us.GNP, y.gnp, 2.0);
     }
 }
+// Each monthly step the year end sets is a twelfth of the year's projected
+// change: growth and the two tax bases as rates, popularity in points (the
+// projection gives it as a fraction).
+TEST_F(Monthly, TheYearEndsStepsAreATwelfthOfEachProjectedChange)
+{
+    GameState.Popularity = 40.0f;
+    CorporateTaxBase = 0.09;
+    TariffTaxBase = 0.1;
+    // The year's personal tax a point above last year's moves every figure.
+    BUDGET_OpeningCopy[LEVER_PERSONAL] = EnactedBudget[LEVER_PERSONAL];
+    EnactedBudget[LEVER_PERSONAL] += 0.01;
+    SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
+    ShiftBudgetHistory();
+    const double popularity = BUDGET_ProjPopularity, growth = BUDGET_ProjGrowth;
+    ASSERT_GT(std::fabs(popularity - 0.40), 1e-3) << "the projection moves popularity";
+    ASSERT_GT(std::fabs(BUDGET_TariffFactor - 0.1), 1e-4) << "and the tariff base";
+    EXPECT_NEAR(MonthlyPopularityDrift, (popularity - 0.40) / 12 * 100, 1e-9);
+    EXPECT_NEAR(TariffBaseDrift, (BUDGET_TariffFactor - 0.1) / 12, 1e-12);
+    EXPECT_NEAR(CorporateBaseDrift, (BUDGET_CorporateFactor - 0.09) / 12, 1e-12);
+    EXPECT_NEAR(MonthlyGrowthDrift, (growth - 0.05f) / 12, 1e-12);
+}
 } // namespace

@@ -42,6 +42,18 @@ public:
     }
 };
 
+// The first seed after which the generator's next draws satisfy the test.
+template <typename F>
+uint32_t SeedWhere(F draws)
+{
+    for (uint32_t seed = 1; seed < 1000000; ++seed) {
+        Crt_Srand(seed);
+        if (draws()) return seed;
+    }
+    ADD_FAILURE() << "no seed";
+    return 1;
+}
+
 TEST_F(YearEnd, GrowthDampsAndGrows)
 {
     struct Case {
@@ -77,6 +89,41 @@ TEST_F(YearEnd, GrowthDampsAndGrows)
     EXPECT_DOUBLE_EQ(Numbers(5).Population, std::floor((0.05f + 1.0) * 1.0e7 + 0.5));
 }
 
+TEST_F(YearEnd, GrowthDampedAsWorkedOutByHand)
+{
+    // Above 5 %: above 20 % it becomes 0.2 - RandomRange(1, 10) / 100, else
+    // x 0.44, then at least 5 %; above 2.5 %: x 0.97.
+    const struct {
+        float growth;
+        int16_t draw; // 0: none
+        float damped;
+    } cases[] = {
+        {0.3f, 1, 0.19f}, {0.3f, 10, 0.10f}, {0.15f, 0, 0.066f}, {0.2f, 0, 0.088f},
+        {0.11f, 0, 0.05f}, {0.05f, 0, 0.0485f}, {0.025f, 0, 0.025f},
+    };
+    for (const auto& c : cases) {
+        TCountryNumbers n = Numbers(1);
+        n.GNPGrowth = c.growth;
+        n.PopulationGrowth = 0.0005f;
+        n.Population = 1001;
+        SetNumbers(1, n);
+        Crt_Srand(SeedWhere([&] { return !c.draw || RandomRange(1, 10) == c.draw; }));
+        GrowthCalcs();
+        EXPECT_NEAR(Numbers(1).GNPGrowth, c.damped, 1e-6) << c.growth << " draw " << c.draw;
+        EXPECT_EQ(Numbers(1).Population, 1002.0) << "floor(1001 x 1.0005 + 0.5)";
+    }
+    // Economic aid of 2 millions against a GNP of 1 million: the whole GNP is
+    // the base, (1 + 0.02) x 1e6 / 1e5.
+    TCountryRecord c = Country(2);
+    c.GNP = 10;
+    SetCountry(2, c);
+    TCountryAssets a = Assets(2);
+    a.Aid[AID_ECONOMIC][4] = 2;
+    SetAssets(2, a);
+    GrowthCalcs();
+    EXPECT_NEAR(Country(2).GNP, 10.2, 1e-6);
+}
+
 TEST_F(YearEnd, AidOfTheYearTakesEffect)
 {
     TCountryAssets a{};
@@ -90,6 +137,9 @@ TEST_F(YearEnd, AidOfTheYearTakesEffect)
     TCountryStrategy s = Strategy(7);
     s.MilitaryThreatAnxiety = 150;
     s.SocialThreatAnxiety = -5;
+    s.EconomicThreatAnxiety = 120;
+    s.NuclearThreatAnxiety = -3;
+    s.PoliticalThreatAnxiety = 101;
     SetStrategy(7, s);
     AidCalcs();
     TCountryRecord c = Country(7);
@@ -102,6 +152,9 @@ TEST_F(YearEnd, AidOfTheYearTakesEffect)
     EXPECT_DOUBLE_EQ(c.NuclearSpending, 1e6);
     EXPECT_EQ(s.MilitaryThreatAnxiety, 100.0);
     EXPECT_EQ(s.SocialThreatAnxiety, 0.0);
+    EXPECT_EQ(s.EconomicThreatAnxiety, 100.0);
+    EXPECT_EQ(s.NuclearThreatAnxiety, 0.0);
+    EXPECT_EQ(s.PoliticalThreatAnxiety, 100.0);
     EXPECT_DOUBLE_EQ(Country(8).GNP, 1000.0); // no aid, no change
 }
 
@@ -172,6 +225,92 @@ TEST_F(YearEnd, TheBudgetOfTheNewYearTakesEffectAndRescalesTheUSAid)
     EXPECT_EQ(Assets(7).Aid[AID_MILITARY][slot], 50) << "a ratio of 100 scales nothing";
 }
 
+TEST_F(YearEnd, TheYearEndCountsDownFalloutAndTheNuclearYearsAndRefreshesTheUSSummary)
+{
+    std::string lines;
+    for (int i = 1; i <= 17; ++i) lines += "line " + std::to_string(i) + "\n";
+    WriteFile("eoycalc.txt", std::vector<uint8_t>(lines.begin(), lines.end()));
+    int16_t* keptFallout = WORLD_Fallout;
+    WORLD_Fallout = (int16_t*)std::calloc(NUM_COUNTRIES, sizeof(int16_t));
+    WORLD_Fallout[5] = 3;
+    WORLD_Fallout[6] = 1;
+    WORLD_Fallout[7] = -2; // only positive levels fall
+    NuclearAftermathYears = 3;
+    for (int k = 0; k < 5; ++k) CUR_USBudget[k] = 7.0;
+    EndOfYearCalcs();
+    EXPECT_EQ(NuclearAftermathYears, 2); // 3 - 1
+    EXPECT_EQ(WORLD_Fallout[5], 2);      // 3 - 1
+    EXPECT_EQ(WORLD_Fallout[6], 0);      // 1 - 1
+    EXPECT_EQ(WORLD_Fallout[7], -2);
+    EXPECT_EQ(WORLD_Fallout[8], 0);
+    // The summary takes the U.S. record's influences and Quality of Life as
+    // the passes left them; the second block's four doubles after the first
+    // are cleared.
+    TCountryRecord us = Country(US_COUNTRY);
+    EXPECT_EQ(CUR_USSummary->TotalInfluence, us.TotalInfluence);
+    EXPECT_EQ(CUR_USSummary->MilitaryInfluence, us.MilitaryInfluence);
+    EXPECT_EQ(CUR_USSummary->EconomicInfluence, us.EconomicInfluence);
+    EXPECT_EQ(CUR_USSummary->QualityOfLife, us.QualityOfLife);
+    EXPECT_NE(us.QualityOfLife, us.PrevQualityOfLife);
+    const double budget[5] = {7.0, 0, 0, 0, 0};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(CUR_USBudget[k], budget[k]) << k;
+    // No years below zero.
+    NuclearAftermathYears = 0;
+    EndOfYearCalcs();
+    EXPECT_EQ(NuclearAftermathYears, 0);
+    EXPECT_EQ(WORLD_Fallout[5], 1);
+    std::free(WORLD_Fallout);
+    WORLD_Fallout = keptFallout;
+}
+
+TEST_F(YearEnd, ACutInForeignAidAloneScalesTheUSHumanitarianAndEconomicAid)
+{
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    std::fill(std::begin(EnactedBudget), std::end(EnactedBudget), 0.0);
+    std::fill(std::begin(BUDGET_OpeningCopy), std::end(BUDGET_OpeningCopy), 0.0);
+    EnactedBudget[LEVER_DEFENSE] = BUDGET_OpeningCopy[LEVER_DEFENSE] = 1000.0;
+    EnactedBudget[LEVER_FOREIGN] = 400.0; // from 500: ratio 0.8
+    BUDGET_OpeningCopy[LEVER_FOREIGN] = 500.0;
+    TCountryAssets a{};
+    a.Aid[AID_HUMANITARIAN][slot] = 10;
+    a.Aid[AID_ECONOMIC][slot] = 11;
+    a.Aid[AID_MILITARY][slot] = 13;
+    SetAssets(7, a);
+    TCountryStrategy st = Strategy(US_COUNTRY);
+    st.HumanitarianAidBudget = 170.0;
+    st.EconomicAidBudget = 330.0;
+    st.MilitaryAidBudget = 600.0;
+    SetStrategy(US_COUNTRY, st);
+    ShiftBudgetHistory();
+    a = Assets(7);
+    EXPECT_EQ(a.Aid[AID_HUMANITARIAN][slot], 8); // trunc(10 x 0.8)
+    EXPECT_EQ(a.Aid[AID_ECONOMIC][slot], 8);     // trunc(11 x 0.8) = trunc(8.8)
+    EXPECT_EQ(a.Aid[AID_MILITARY][slot], 13);    // defense ratio 1
+    st = Strategy(US_COUNTRY);
+    EXPECT_DOUBLE_EQ(st.HumanitarianAidBudget, 136.0); // 170 / 500 x 400
+    EXPECT_DOUBLE_EQ(st.EconomicAidBudget, 264.0);     // 330 / 500 x 400
+    EXPECT_DOUBLE_EQ(st.MilitaryAidBudget, 600.0);     // 600 / 1000 x 1000
+}
+
+TEST_F(YearEnd, EspionageEntriesMoveWithTheirMajorPower)
+{
+    // 103 (old slot 3) rises to the top; 104 (old slot 4) drops out.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.TotalInfluence = i == 103 ? 50 : i == 104 ? 0.5 : i >= 100 && i < 115 ? 20 : 2;
+        if (i == 150) c.TotalInfluence = 10;
+    });
+    TCountryAssets a = Assets(5);
+    a.EspionageSpent[3] = 9;
+    a.EspionageSpent[4] = 4;
+    SetAssets(5, a);
+    RankMajorPowers();
+    TWorldRecord w = GetWorld();
+    ASSERT_EQ(w.MajorPowers[0], 103);
+    a = Assets(5);
+    EXPECT_EQ(a.EspionageSpent[0], 9);
+    for (int s = 1; s < NUM_MAJOR_POWERS; ++s) EXPECT_EQ(a.EspionageSpent[s], 0) << "slot " << s;
+}
+
 // Countries 20..24 hold 350, 250, 200, 120 and 80 times the manpower and GNP
 // of the others, so every country has the same efficiency and the military
 // shares of the five are 35, 25, 20, 12 and 8 percent of the collected powers.
@@ -228,18 +367,211 @@ TEST_F(YearEnd, EconomyTotalsInfluencesAndTheDominantGroup)
     EXPECT_NEAR(w.DominantMilitaryTotal, 1000.0 / 1169 * 100, 1e-9);
 }
 
+TEST_F(YearEnd, WorldTotalsTakeTheUSBudgetOnceAndTheRulesOfEachFigure)
+{
+    // Every country: GNP 1000, defense share 0.05 %, manpower 100,000: MSF
+    // dollars of military spending (country 3: GNP 1500, growth 7 %). The
+    // U.S. budget's defense line is 150,000; country 8 spends 1.2 % at
+    // nuclear level 1, country 9 has no army; 88 countries stand at nuclear
+    // level 1; police 0 in countries 0..9 and 4 in 10..19.
+    const double MSF = MilitarySpendingFromGNP(1000.0, 0.05f);
+    EnactedBudget[LEVER_DEFENSE] = 150000.0;
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i >= 87 || i == 8) c.NuclearWeaponsLevel = 1;
+        if (i == 8) c.DefenseShare = 1.2f;
+        if (i == 9) n.Manpower = 0;
+        if (i < 10) n.PoliceLevel = 0;
+        else if (i < 20) n.PoliceLevel = 4;
+        if (i == 3) n.GNPGrowth = 0.07f, c.GNP = 1500;
+    });
+    WorldEconomyTotals();
+    TWorldRecord w = GetWorld();
+    const double ms8 = MilitarySpendingFromGNP(1000.0, 1.2f);
+    // The first pass: the budget's line for the U.S., the formula for the rest.
+    const double ms3 = MilitarySpendingFromGNP(1500.0, 0.05f);
+    EXPECT_NEAR(w.WorldMilitarySpending, 171 * MSF + ms3 + ms8 + 150000.0, 1e-6);
+    EXPECT_EQ(w.MaxGNPGrowth, (double)0.07f);
+    EXPECT_EQ(w.MaxGNP, 1500.0);
+    // The second: the formula for every country, the U.S. too.
+    EXPECT_NEAR(Country(US_COUNTRY).MilitarySpending, MSF, 1e-9);
+    EXPECT_EQ(w.MeanNuclearWeaponsLevel, 1);              // trunc(88 / 174 + 0.5)
+    EXPECT_EQ(Country(9).MilitaryStrength, 1.0);          // no army: at least 1
+    EXPECT_EQ(Country(8).NuclearSpending, 0.0);           // 1.2 % at level 1: none
+    EXPECT_FLOAT_EQ(w.MeanPoliceLevel, 348.0f / 164);     // (154 x 2 + 10 x 4) over the 164 with police
+}
+
+TEST_F(YearEnd, InfluencesPeaceAndImportanceOfTheCountryPass)
+{
+    // An even world (every share 100 / 174), half of it at peace level 5.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.PeaceLevel = i < 87 ? 5 : 3;
+        if (i == 5) c.StrategicBase = 1.5, c.StrategicBonus = 4;
+    });
+    WorldEconomyTotals();
+    CountryEconomyPass();
+    const double share = 100.0 / 174;
+    TCountryRecord c5 = Country(5);
+    EXPECT_NEAR(c5.MilitaryInfluence, share, 1e-9);
+    EXPECT_NEAR(c5.TotalInfluence, share, 1e-9);
+    // Last year's military influence 2: growth (100 / 174 - 2) / 2.
+    EXPECT_NEAR(c5.MilitaryInfluenceGrowth, (share - 2) / 2, 1e-6);
+    // (TI / 10 + 1) x base x 100 - 100 + bonus x 5.
+    EXPECT_NEAR(c5.StrategicImportance, (share / 10 + 1) * 1.5 * 100 - 100 + 4 * 5, 1e-4);
+    // The sum of TI / 100 x peace level: (87 x 5 + 87 x 3) / 174.
+    EXPECT_NEAR(GetWorld().WorldPeaceLevel, 4.0f, 1e-5);
+}
+
+TEST_F(YearEnd, TheWorldsPeaceRoundsToItsWeightsAndTheBudgetArmsTheUS)
+{
+    // Country 9 has no army, so its total influence is its economic weight
+    // times 100 / 174 (its military share is a few millionths); peace 3.5 rounds
+    // to weights {0.5, 0.5}, 3.4 to {0.6, 0.4}.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 9) n.Manpower = 0;
+        if (i == 7) c.DefenseShare = 5.0f, c.PrevDefenseTarget = 4.0f;
+        if (i == 8) c.DefenseShare = 1.2f, c.NuclearWeaponsLevel = 1;
+    });
+    EnactedBudget[LEVER_DEFENSE] = 150000.0;
+    for (float peace : {3.5f, 3.4f}) {
+        SCOPED_TRACE(peace);
+        TCountryNumbers n7 = Numbers(7);
+        n7.Manpower = 100000;
+        SetNumbers(7, n7);
+        WorldEconomyTotals();
+        TWorldRecord w = GetWorld();
+        w.WorldPeaceLevel = peace;
+        PutWorldRecord(&w);
+        CountryEconomyPass();
+        EXPECT_NEAR(Country(9).TotalInfluence, (peace == 3.5f ? 0.5 : 0.4) * 100.0 / 174, 1e-5);
+        EXPECT_EQ(Country(US_COUNTRY).MilitarySpending, 150000.0);
+        // Manpower x (1 + (5 - 4) / 4).
+        EXPECT_EQ(Numbers(7).Manpower, 125000u);
+        // The year's nuclear spending: none at 1.2 % with weapons.
+        EXPECT_EQ(Country(8).NuclearSpending, 0.0);
+    }
+}
+
+TEST_F(YearEnd, NuclearArmsGrowAndShrinkByTheDraws)
+{
+    // Country 0 draws first; every other country has no nuclear anxiety and
+    // ambition 3, so each draws once and changes nothing.
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryStrategy st = Strategy(i);
+        st.NuclearThreatAnxiety = 0;
+        SetStrategy(i, st);
+    }
+    const struct {
+        float peace;
+        double anxiety;
+        float ambition;
+        int16_t level, warheads;
+        double spending;
+        int16_t first, second; // the draws of 1..100; 0: not drawn
+        int16_t levelAfter, warheadsAfter;
+        const char* why;
+    } cases[] = {
+        {3, 60, 3, 2, 0, 5e9, 59, 50, 3, 0, "at peace 3, 59 below 60, then 50 at most 5e9 / 1e8: a level up"},
+        {3, 60, 3, 2, 0, 5e9, 60, 0, 2, 0, "60 is not below 60"},
+        {3, 60, 3, 2, 0, 5e9, 59, 51, 2, 0, "51 above 50"},
+        {3, 60, 1, 2, 0, 5e9, 1, 0, 2, 0, "ambition exactly 1 builds no level"},
+        {3, 60, 3, 6, 0, 5e9, 1, 1, 6, 250, "6 at most; then 5e9 >= 1e9 and 400 > 0: 0 + 5e9 / 2e7"},
+        {4, 60, 3, 2, 0, 5e9, 10, 10, 3, 0, "peace 4 is below 4.5"},
+        {5, 20, 1.5f, 6, 1000, 5e8, 61, 51, 6, 700, "at peace 5, 61 above 60, 51 above 50: 1000 x (20 + 50) / 100"},
+        {5, 20, 1.5f, 6, 1000, 5e8, 60, 0, 6, 1000, "60 is not above 20 x 3"},
+        {5, 20, 1.5f, 6, 1000, 5e8, 61, 50, 6, 1000, "50 is not above 5e8 / 1e7"},
+        {5, 20, 2.5f, 6, 1000, 5e8, 61, 0, 6, 1000, "ambition 2.5 is not below 2"},
+        {5, 20, 1.5f, 6, 120, 5e8, 61, 51, 5, 109, "84 below 100 at level 6: 5; then below 100: 84 + 5e8 / 2e7"},
+        {5, 20, 1.5f, 5, 0, 5e8, 61, 51, 4, 25, "none above level 4: 4; then 0 + 25"},
+        {5, 20, 1.5f, 0, 0, 5e8, 61, 51, 1, 0, "the level is at least 1"},
+        {3, 0, 3, 4, 100, 2e10, 50, 0, 4, 1300, "2e10: 100 + 200; (7 - 3) x 100 = 400 above 300: + 1000"},
+        {3, 0, 3, 4, 600, 2e10, 50, 0, 4, 800, "600 + 200 = 800, not below 400"},
+        {3, 0, 3, 3, 100, 2e10, 50, 0, 3, 100, "level 3 builds no warheads"},
+        {3, 0, 3, 4, 50, 1e8, 50, 0, 4, 55, "below 100: 50 + 1e8 / 2e7"},
+    };
+    for (const auto& c : cases) {
+        TWorldRecord w = GetWorld();
+        w.WorldPeaceLevel = c.peace;
+        PutWorldRecord(&w);
+        TCountryRecord r = Country(0);
+        r.NuclearWeaponsLevel = c.level;
+        r.NuclearSpending = c.spending;
+        SetCountry(0, r);
+        TCountryNumbers n = Numbers(0);
+        n.Ambition = c.ambition;
+        n.Warheads = c.warheads;
+        SetNumbers(0, n);
+        TCountryStrategy st = Strategy(0);
+        st.NuclearThreatAnxiety = c.anxiety;
+        SetStrategy(0, st);
+        Crt_Srand(SeedWhere([&] { return RandomRange(1, 100) == c.first && (!c.second || RandomRange(1, 100) == c.second); }));
+        CountryEconomyPass();
+        EXPECT_EQ(Country(0).NuclearWeaponsLevel, c.levelAfter) << c.why;
+        EXPECT_EQ(Numbers(0).Warheads, c.warheadsAfter) << c.why;
+    }
+}
+
 TEST_F(YearEnd, TheArmyIsAtMostThirtyPercentOfThePopulation)
 {
     EachCountry([](int i, TCountryRecord&, TCountryNumbers& n) {
         if (i == 8) n.Population = 2e9, n.Manpower = 4000000000u;       // cap 600,000,000
         if (i == 9) n.Population = 1e20, n.Manpower = 4294967295u;      // cap 3e19: stays
         if (i == 10) n.Population = 1e7, n.Manpower = 2999999u;         // under 3,000,000: stays
+        if (i == 11) n.Population = 1e7, n.Manpower = 3500000u;         // 35 %: cut to 3,000,000
     });
     WorldEconomyTotals();
     CountryEconomyPass();
     EXPECT_EQ(Numbers(8).Manpower, 600000000u);
     EXPECT_EQ(Numbers(9).Manpower, 4294967295u);
     EXPECT_EQ(Numbers(10).Manpower, 2999999u);
+    EXPECT_EQ(Numbers(11).Manpower, 3000000u);
+}
+
+TEST_F(YearEnd, TheDominantGroupBySharesOfTheCollectedPowers)
+{
+    // Countries 20.. hold k times every figure of the others (one each), so
+    // their military influences are k x 100 / (the sum of all k); only those
+    // of 5 or more are collected, and their shares of the collected sum are
+    // compared with 50 and 65.
+    const struct {
+        std::vector<int> k;
+        std::vector<int16_t> group;
+        const char* why;
+    } cases[] = {
+        {{550, 250, 200}, {20}, "55 % of the collected: alone"},
+        {{340, 330, 330}, {}, "34, 33, 33: the pairs make 66 and 67, above 65: none"},
+        {{340, 330, 330, 60}, {}, "a fourth power of 60 / 1230 = 4.9 is not collected: still none"},
+        {{350, 250, 200, 120, 80}, {20, 22}, "35, 25, 20, 12, 8: the search finds 35 + 20"},
+        {{450, 300, 250}, {21, 22}, "45 is below 50, 45 + 30 reaches it: pairs; from the weakest, 30 + 25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EachCountry([&](int i, TCountryRecord& r, TCountryNumbers& n) {
+            const int k = i >= 20 && i < 20 + (int)c.k.size() ? c.k[(size_t)(i - 20)] : 1;
+            r.GNP = 1000.0 * k;
+            r.MilitaryInfluence = 0;
+            n.Manpower = 100000u * (uint32_t)k;
+            n.Population = 1.5e8 * k;
+        });
+        WorldEconomyTotals();
+        CountryEconomyPass();
+        TWorldRecord w = GetWorld();
+        for (size_t g = 0; g < NUM_MAJOR_POWERS; ++g)
+            EXPECT_EQ(w.DominantMilitaryGroup[g], g < c.group.size() ? c.group[g] : -1) << g;
+    }
+}
+
+TEST_F(YearEnd, TheLargestIncomeOfTheEconomiesCountsEconomicInfluenceFromOne)
+{
+    // World GNP 172 x 1000 + 2000 + 4000 = 178,000: country 30 holds 1.12 %
+    // at 2000 x 100,000 / 5,000,000 = 40 a head, country 31 2.25 % at 20; the
+    // rest 0.56 % at 10.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 30) c.GNP = 2000, n.Population = 5e6;
+        if (i == 31) c.GNP = 4000, n.Population = 2e7;
+    });
+    WorldEconomyTotals();
+    CountryEconomyPass();
+    EXPECT_DOUBLE_EQ(GetWorld().MaxIncomeOfEconomies, 40.0);
 }
 
 TEST_F(YearEnd, PeaceLevelsStayInADataPreparationRun)
@@ -299,6 +631,99 @@ TEST_F(YearEnd, RegionTotalsSharesAndTheRegionalGroup)
             EXPECT_EQ(g.RegionalDominantGroup[0], -1);
         }
     }
+}
+
+// Region 1 as REGIONS.DAT gives it: countries 10..29 as core members and 5
+// (a core member of region 0) as a member only; every other region as the
+// fixture has it (region 2 left empty).
+void RegionOneOfTwenty(YearEnd* t)
+{
+    std::vector<TRegionBlock> blocks(NUM_REGIONS);
+    for (int c = 0; c < NUM_COUNTRIES; ++c) {
+        const int r = c >= 10 && c < 30 ? 1 : c / 10 < NUM_REGIONS ? c / 10 : NUM_REGIONS - 1;
+        blocks[(size_t)r].Members.push_back({(int16_t)c, 'C'});
+    }
+    blocks[1].Members.push_back({5, 'M'});
+    for (auto& b : blocks) b.Head[0] = 0x40, b.Head[1] = b.Head[2] = 0;
+    std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
+    FILE* f = std::fopen("REGIONS.DAT", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    (void)t;
+}
+
+TEST_F(YearEnd, RegionFiguresWorkedOutByHand)
+{
+    RegionOneOfTwenty(this);
+    // Region 1's 21 members: military strength 100, 300 for 15 (a sum of
+    // 2300); GNP 1000, 2000 for 15 (a sum of 22,000).
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.MilitaryStrength = i == 15 ? 300 : 100;
+        c.GNP = i == 15 ? 2000 : 1000;
+        c.PeaceLevel = i >= 10 && i < 20 ? 4 : 3;
+        c.QualityOfLife = i == 10 ? 0.5 : i == 11 ? 0.2 : 0;
+        c.RegionalInfluence = 0;
+        if (i == 11) n.Population = 3e7;
+        n.PoliceLevel = i == 10 ? 4 : i == 11 ? 1 : i == 12 ? 0 : 2;
+        if (i == 16) c.NuclearInfluence = 9, c.NuclearSpending = 1;
+        if (i == 17) c.NuclearInfluence = 1, c.NuclearSpending = 8;
+        if (i == 18) c.MilitaryInfluence = 7, c.MilitarySpending = 1;
+        if (i == 19) c.MilitaryInfluence = 1, c.MilitarySpending = 6, c.PerCapitaIncome = 50;
+    });
+    TRegionRecord g = Region(1);
+    g.RegionPeaceLevel = 3.5f; // weights {0.9, 0.1}
+    SetRegion(1, g);
+    RegionCalcs();
+    g = Region(1);
+    // Police over the 20 members above 0 (12 has none): (4 + 1 + 18 x 2) / 20.
+    EXPECT_NEAR(g.MeanPoliceLevel, 41.0 / 20, 1e-12);
+    // Quality over the members that have one, by population: (0.5 x 1e7 +
+    // 0.2 x 3e7) / 4e7.
+    EXPECT_NEAR(g.RegionQualityOfLife, 0.275, 1e-12);
+    // 15: 0.9 x 300 / 2300 x 100 + 0.1 x 2000 / 22,000 x 100.
+    const double ri15 = 0.9 * 300.0 / 2300 * 100 + 0.1 * 2000.0 / 22000 * 100;
+    EXPECT_NEAR(Country(15).RegionalInfluence, ri15, 1e-9);
+    // 5 is only a member here; region 0 (peace 0: weights {0, 0}) set it.
+    EXPECT_EQ(Country(5).RegionalInfluence, 0.0);
+    // Peace: the core members' influence / 100 x their peace level, 4 for
+    // 10..19 and 3 for 20..29.
+    const double ri = 0.9 * 100.0 / 2300 * 100 + 0.1 * 1000.0 / 22000 * 100;
+    double peace = 0;
+    for (int c = 10; c < 30; ++c) peace += (c == 15 ? ri15 : ri) / 100 * (c < 20 ? 4 : 3);
+    EXPECT_NEAR(g.RegionPeaceLevel, peace, 1e-5);
+    EXPECT_EQ(RegionPeaceLevels[1], (int16_t)std::trunc(peace + 0.5));
+    // The four maxima and their countries.
+    EXPECT_EQ(g.MaxNuclearInfluence, 9.0);
+    EXPECT_EQ(g.MaxNuclearSpending, 8.0);
+    EXPECT_EQ(g.MaxMilitaryInfluence, 7.0);
+    EXPECT_EQ(g.MaxMilitarySpending, 6.0);
+    const int16_t holders[4] = {16, 17, 18, 19};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(g.MaxCountries[k], holders[k]) << k;
+    EXPECT_EQ(g.MaxPerCapitaIncome, 50.0);
+    // Region 3 at peace 0 (weights {0, 0}): no influence, peace 0, rounded
+    // 0, kept at 1 at least.
+    EXPECT_EQ(Region(3).RegionPeaceLevel, 1.0f);
+    EXPECT_EQ(RegionPeaceLevels[3], 0);
+}
+
+TEST_F(YearEnd, ASmallRegionalPowerAtFivePercentCompletesTheRegionalGroup)
+{
+    // Region 1's military shares (peace 3: the military share alone): 45 %,
+    // 8 %, 5.5 % and 18 of 2.31 % (13..29 and 5); 45 + 5.5 = 50.5 is the group.
+    RegionOneOfTwenty(this);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.MilitaryStrength = i == 10 ? 450 : i == 11 ? 80 : i == 12 ? 55 : 415.0 / 18;
+        c.RegionalInfluence = 0;
+    });
+    TRegionRecord g = Region(1);
+    g.RegionPeaceLevel = 3.0f;
+    SetRegion(1, g);
+    RegionCalcs();
+    g = Region(1);
+    EXPECT_EQ(g.RegionalDominantGroup[0], 10);
+    EXPECT_EQ(g.RegionalDominantGroup[1], 12);
+    EXPECT_EQ(g.RegionalDominantGroup[2], -1);
 }
 
 TEST_F(YearEnd, MajorPowersRankedWithTheirAssetsAndTrade)
@@ -374,6 +799,55 @@ TEST_F(YearEnd, IdeologyRankingStandingsAndQualityOfLife)
     EXPECT_NEAR(Country(8).QualityOfLife, s3 / 23134.4, 1e-12);
 }
 
+TEST_F(YearEnd, IdeologyStandingsByRankAndAffinityToTheLeader)
+{
+    // Influence by letter (2 a country unless said): A 176 (88 countries), C
+    // 81 (40, country 80 at 3), G 40, J 20, D 12, H 8, K 6, B 4; E, F, L and
+    // M none, kept in their order.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        n.Ideology = i >= 80 && i < 120 ? 'C' : i >= 120 && i < 140 ? 'G' : i >= 140 && i < 150 ? 'J'
+                   : i >= 150 && i < 156 ? 'D' : i >= 156 && i < 160 ? 'H' : i >= 160 && i < 162 ? 'B'
+                   : i >= 163 && i < 166 ? 'K' : 'A';
+        if (i == 80) c.TotalInfluence = 3, n.Ethic = 4.5f;
+        if (i == 5) c.TotalInfluence = 2.5, n.Ethic = 5.5f;
+        if (i == 0) n.Ethic = 2.0f, n.Ambition = 5.0f, n.Population = 0;
+        if (i == 1) n.Ethic = 1.9f, n.Ambition = 5.0f, n.Population = 0;
+        if (i == 2) n.Ambition = 0.0f, n.Population = 0;
+    });
+    TWorldRecord w = GetWorld();
+    w.WorldPopulation = 171 * 1e7;
+    PutWorldRecord(&w);
+    ClampAndTotalIdeologies();
+    w = GetWorld();
+    EXPECT_EQ(std::string(w.IdeologyRanking, 12), "ACGJDHKBEFLM");
+    EXPECT_EQ(w.LeadIdeologyEthic, 5.5);   // country 5, the strongest A
+    EXPECT_EQ(w.SecondIdeologyEthic, 4.5); // country 80, the strongest C
+    const struct {
+        int16_t country;
+        int16_t standing;
+        const char* why;
+    } cases[] = {
+        {10, 1, "A leads: 1"},
+        {0, 1, "ethic exactly 2 with ambition 5: no addition"},
+        {1, 2, "ethic 1.9 with ambition 5: 1 + 1"},
+        {81, 5, "C second, neutral to A: 5"},
+        {121, 2, "G third, friendly to A: 2"},
+        {141, 1, "J fourth, friendly: 1"},
+        {151, 8, "D fifth, hostile: 8"},
+        {157, 2, "H sixth, neutral: 4 - 2"},
+        {164, 4, "K, neutral: 4"},
+        {160, 8, "B, hostile: 8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Country(c.country).IdeologyStanding, c.standing) << c.why;
+    EXPECT_EQ(Numbers(2).Ambition, 0.0f) << "an ambition of 0 is within 0..6";
+    // Quality of Life at ambition 3, police 2 and no income, by ethic; the
+    // world's is the mean over the 171 countries with people (10 millions
+    // each): 169 of ethic 3, one of 5.5 and one of 4.5.
+    auto q = [](double ethic) { return (3737.0 / (7 - ethic) + 3737.0 / 3 + 3737.0 / 2) / 3 / 23134.4; };
+    EXPECT_NEAR(Country(10).QualityOfLife, q(3), 1e-12);
+    EXPECT_NEAR(w.WorldQualityOfLife, (169 * q(3) + q(5.5) + q(4.5)) / 171, 1e-12);
+}
+
 TEST_F(YearEnd, DefenseTargetsAreSmoothed)
 {
     EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
@@ -402,6 +876,131 @@ TEST_F(YearEnd, DefenseTargetsAreSmoothed)
         EXPECT_NEAR(Country(k.country).DefenseShare, k.share, 1e-5);
     }
     EXPECT_EQ(Numbers(64).Ambition, 1.0f);
+}
+
+TEST_F(YearEnd, TheDefenseTargetTableOnANewHistory)
+{
+    // With no targets yet, all three become (0 + t) x 0.5, t the table's
+    // value for the rounded peace level (row) and ethic (column), when the
+    // country spends more than 3.5 % of its GNP on its forces.
+    const float table[6][6] = {
+        {41, 25, 17, 12.7f, 9.3f, 8},        // peace 1, ethic 1..6
+        {20, 15, 11, 8.5f, 6.5f, 5.5f},      // peace 2
+        {13, 10, 7.7f, 6, 4.5f, 3.7f},       // peace 3
+        {9.5f, 8, 5.7f, 4.3f, 3, 2.4f},      // peace 4
+        {7.3f, 6, 4.3f, 3.1f, 2, 1.4f},      // peace 5
+        {6, 4.6f, 3.3f, 2.5f, 1.3f, 0.6f},   // peace 6
+    };
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.DefenseTarget = c.PrevDefenseTarget = c.OlderDefenseTarget = 0;
+        c.MilitarySpending = 0.04 * c.GNP * 100000;
+        if (i < 36) c.PeaceLevel = 1 + i / 6, n.Ethic = (float)(1 + i % 6);
+        if (i == 36) c.PeaceLevel = 2.6, n.Ethic = 3.5f; // rounded: row 3, column 4
+    });
+    SmoothCountryValues();
+    for (int i = 0; i < 36; ++i) {
+        EXPECT_FLOAT_EQ(Country(i).DefenseTarget, table[i / 6][i % 6] * 0.5f) << "peace " << 1 + i / 6 << " ethic " << 1 + i % 6;
+        EXPECT_NEAR(Country(i).DefenseShare, table[i / 6][i % 6] * 0.5f, 1e-5);
+    }
+    EXPECT_FLOAT_EQ(Country(36).DefenseTarget, 3.0f);
+}
+
+TEST_F(YearEnd, TheTableOrLastYearsTargetBySpending)
+{
+    // Last year's target 5 (and 4, 3 before it) is kept unless the country
+    // spends more than 3.5 % of its GNP or the table gives more than 8.
+    const struct {
+        double peace;
+        float ethic;
+        double spent; // share of GNP
+        float target;
+        const char* why;
+    } cases[] = {
+        {3, 4, 0.038, 5.5f, "3.8 % spent: the table's 6, (5 + 6) / 2"},
+        {3, 4, 0.035, 5.0f, "3.5 % is not more: last year's 5"},
+        {1, 6, 0.01, 5.0f, "the table's 8 is not more than 8"},
+        {1, 5, 0.01, 7.15f, "9.3 is more: (5 + 9.3) / 2"},
+    };
+    for (const auto& c : cases) {
+        EachCountry([&](int i, TCountryRecord& r, TCountryNumbers& n) {
+            if (i != 60) return;
+            r.DefenseTarget = 5, r.PrevDefenseTarget = 4, r.OlderDefenseTarget = 3;
+            r.PeaceLevel = c.peace, n.Ethic = c.ethic;
+            r.MilitarySpending = c.spent * r.GNP * 100000;
+        });
+        SmoothCountryValues();
+        EXPECT_FLOAT_EQ(Country(60).DefenseTarget, c.target) << c.why;
+    }
+}
+
+TEST_F(YearEnd, TheUSStrategyBudgetsComeFromItsBudget)
+{
+    // The U.S. summary's aid totals lose last year's budgets; the enacted
+    // defense line is the military spending and 7.8 % of it the intelligence
+    // aid; the foreign line is the economic and humanitarian aid (2/3, 1/3);
+    // the new budgets go to the summary.
+    EnactedBudget[LEVER_DEFENSE] = 3e6;
+    EnactedBudget[LEVER_FOREIGN] = 9e5;
+    TCountryRecord us = Country(US_COUNTRY);
+    us.PerCapitaIncome = 20000, us.DefenseShare = 2.0f, us.NuclearWeaponsLevel = 3, us.MilitaryStrength = 100;
+    SetCountry(US_COUNTRY, us);
+    TCountryStrategy st = Strategy(US_COUNTRY);
+    st.MilitaryAidBudget = 1, st.EconomicAidBudget = 2, st.HumanitarianAidBudget = 3, st.NuclearAidBudget = 4;
+    st.IntelligenceAidBudget = 5;
+    SetStrategy(US_COUNTRY, st);
+    CUR_USSummary->MilitaryAidTotal = 10, CUR_USSummary->EconomicAidTotal = 20, CUR_USSummary->HumanitarianAidTotal = 30;
+    CUR_USSummary->NuclearAidTotal = 40, CUR_USSummary->IntelligenceAidTotal = 50;
+    YearEndStrategyPass();
+    EXPECT_EQ(CUR_USSummary->MilitaryAidTotal, 9.0);
+    EXPECT_EQ(CUR_USSummary->EconomicAidTotal, 18.0);
+    EXPECT_EQ(CUR_USSummary->HumanitarianAidTotal, 27.0);
+    EXPECT_EQ(CUR_USSummary->NuclearAidTotal, 36.0);
+    EXPECT_EQ(CUR_USSummary->IntelligenceAidTotal, 45.0);
+    us = Country(US_COUNTRY);
+    st = Strategy(US_COUNTRY);
+    EXPECT_EQ(us.MilitarySpending, 3e6);
+    EXPECT_DOUBLE_EQ(st.IntelligenceAidBudget, 3e6 * 0.078);
+    EXPECT_DOUBLE_EQ(st.EconomicAidBudget, 6e5);
+    EXPECT_DOUBLE_EQ(st.HumanitarianAidBudget, 3e5);
+    // 3 x 3e6 x 0.0027 x 4 of nuclear spending; nuclear aid 3e6 x 0.01 x
+    // (30 / 100 + 1) x ((7 - 3) / 100 + 1); military aid 24 / 3.01 / 100 x 3e6.
+    EXPECT_NEAR(us.NuclearSpending, 3 * 3e6 * 0.0027 * 4, 1e-6);
+    EXPECT_NEAR(st.NuclearAidBudget, 3e6 * 0.01 * 1.3 * 1.04, 1e-6);
+    EXPECT_NEAR(st.MilitaryAidBudget, 24.0 / 3.01 / 100 * 3e6, 1e-6);
+    EXPECT_EQ(CUR_USSummary->MilitaryAidBudget, st.MilitaryAidBudget);
+    EXPECT_EQ(CUR_USSummary->EconomicAidBudget, 6e5);
+    EXPECT_EQ(CUR_USSummary->HumanitarianAidBudget, 3e5);
+    EXPECT_EQ(CUR_USSummary->NuclearAidBudget, st.NuclearAidBudget);
+    EXPECT_EQ(CUR_USSummary->IntelligenceAidBudget, 3e6 * 0.078);
+}
+
+TEST_F(YearEnd, WhoQualifiesForTheStrategyBudgetsAndTheNuclearOnes)
+{
+    // Qualified: an income of 4000 or the influence of the country in major
+    // power slot 14 (114: 5; slot 13 holds 3). Nuclear spending from a
+    // defense share of 1.5 or no weapons; nuclear aid from level 3.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.PerCapitaIncome = 100;
+        c.MilitarySpending = 50000;
+        if (i == 114) c.TotalInfluence = 5;
+        if (i == 113) c.TotalInfluence = 3;
+        if (i == 70) c.TotalInfluence = 5;
+        if (i == 71) c.TotalInfluence = 4;
+        if (i == 72) c.PerCapitaIncome = 4000;
+        if (i == 73) c.DefenseShare = 1.5f, c.NuclearWeaponsLevel = 2;
+        if (i == 74) c.DefenseShare = 1.0f, c.NuclearWeaponsLevel = 1;
+        if (i == 75) c.DefenseShare = 2.0f, c.NuclearWeaponsLevel = 2;
+    });
+    YearEndStrategyPass();
+    EXPECT_GT(Strategy(70).StabilityBudget, 0.0) << "as influential as slot 14";
+    EXPECT_EQ(Strategy(71).StabilityBudget, 0.0) << "below slot 14";
+    EXPECT_GT(Strategy(72).StabilityBudget, 0.0) << "an income of 4000";
+    EXPECT_NEAR(Country(73).NuclearSpending, 3 * 50000 * 0.0027 * 3, 1e-9) << "a share of 1.5";
+    EXPECT_NEAR(Strategy(73).MilitaryAidBudget, 24.0 / 3.01 / 100 * 50000, 1e-9);
+    EXPECT_EQ(Country(74).NuclearSpending, 0.0) << "1 % with weapons";
+    EXPECT_EQ(Strategy(74).MilitaryAidBudget, 0.0);
+    EXPECT_GT(Country(75).NuclearSpending, 0.0);
+    EXPECT_EQ(Strategy(75).NuclearAidBudget, 0.0) << "level 2 gets no nuclear aid budget";
 }
 
 TEST_F(YearEnd, StrategyBudgets)
@@ -495,6 +1094,139 @@ TEST_F(YearEnd, TwentyOneLeaderGroupsKeepTwentyEntriesAndFifteenLeaders)
     EXPECT_EQ(TeamLeaderOfTeam(20), -1);
 }
 
+// Team formation on a world where nobody is near anybody (standing 50),
+// with the countries of one case placed in it.
+struct TeamSide {
+    int16_t country;
+    double ti, mi;
+    char ideo;
+    int16_t standing;
+    bool dominant;
+};
+
+void PlaceTeams(YearEnd* t, std::initializer_list<TeamSide> sides)
+{
+    t->EachCountry([&](int i, TCountryRecord& c, TCountryNumbers& n) {
+        c.TotalInfluence = c.MilitaryInfluence = 2.0;
+        c.IdeologyStanding = 50;
+        c.Bloc = 0;
+        n.Ideology = 'C';
+        for (const TeamSide& s : sides)
+            if (s.country == i) {
+                c.TotalInfluence = s.ti, c.MilitaryInfluence = s.mi, n.Ideology = s.ideo,
+                c.IdeologyStanding = s.standing;
+            }
+    });
+    TWorldRecord w = GetWorld();
+    for (int16_t& d : w.DominantMilitaryGroup) d = -1;
+    int k = 0;
+    for (const TeamSide& s : sides)
+        if (s.dominant) w.DominantMilitaryGroup[k++] = s.country;
+    PutWorldRecord(&w);
+}
+
+TEST_F(YearEnd, TeamRulesWorkedOutByHand)
+{
+    const struct {
+        std::initializer_list<TeamSide> sides;
+        int16_t country;
+        uint8_t bloc;
+        const char* why;
+    } cases[] = {
+        {{{20, 5, 5, 'A', 1, false}}, 20, 1, "both influences 5: a leader"},
+        {{{20, 6, 4.5, 'A', 1, false}}, 20, 0, "military 4.5, total 6: leads none and joins none"},
+        {{{20, 10, 10, 'A', 1, false}, {21, 20, 20, 'A', 1, false}}, 20, 0,
+         "a stronger country of the same letter and standing takes the entry over"},
+        {{{20, 10, 10, 'A', 1, false}, {21, 20, 20, 'A', 2, false}}, 20, 2, "another standing: an entry of its own"},
+        {{{20, 10, 10, 'A', 1, false}, {21, 20, 20, 'A', 1, true}}, 21, 1 | 128,
+         "the country taking an entry over brings its own dominance"},
+        {{{20, 10, 10, 'L', 1, false}, {21, 2, 2, 'L', 1, false}}, 21, 0, "a small L stays out, even of an L's team"},
+        {{{20, 10, 10, 'A', 1, false}, {21, 2, 2, 'A', 3, false}}, 21, 0, "standings 2 apart: no candidate"},
+        {{{20, 10, 10, 'B', 1, false}, {21, 2, 2, 'B', 2, false}}, 21, 1,
+         "a B joins a B leader a standing away, though B befriends nothing"},
+        {{{20, 10, 10, 'A', 1, true}, {21, 2, 2, 'G', 0, false}}, 21, 1 | 128,
+         "a G befriends A; the dominant leader's mark comes with the team"},
+    };
+    for (const auto& c : cases) {
+        PlaceTeams(this, c.sides);
+        BuildTeamTables();
+        EXPECT_EQ(Country(c.country).Bloc, c.bloc) << c.why;
+    }
+}
+
+TEST_F(YearEnd, ASmallCountryDrawsBetweenTwoCandidateTeams)
+{
+    // Leaders A (30) and J (10), both a standing from the small A: team 1 when
+    // the draw is below 30 x 100 / 40 = 75, team 2 below 100, none at 100.
+    const struct {
+        int16_t draw;
+        uint8_t bloc;
+    } cases[] = {{74, 1}, {75, 2}, {99, 2}, {100, 0}};
+    for (const auto& c : cases) {
+        PlaceTeams(this, {{20, 30, 30, 'A', 1, false}, {21, 10, 10, 'J', 2, false}, {22, 2, 2, 'A', 1, false}});
+        Crt_Srand(SeedWhere([&] { return RandomRange(1, 100) == c.draw; }));
+        BuildTeamTables();
+        EXPECT_EQ(Country(20).Bloc, 1);
+        EXPECT_EQ(Country(21).Bloc, 2);
+        EXPECT_EQ(Country(22).Bloc, c.bloc) << "draw " << c.draw;
+    }
+}
+
+TEST_F(YearEnd, TheFifteenthLargestInfluenceBoundsTheMajorPowers)
+{
+    // Countries 100..114 hold 30 down to 16; the rest 2.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.TotalInfluence = i >= 100 && i < 115 ? 130 - i : 2.0;
+        c.IdeologyStanding = 50;
+    });
+    BuildTeamTables();
+    EXPECT_EQ(GetWorld().LastMajorPowerInfluence, 16.0);
+}
+
+TEST_F(YearEnd, EachAidKindFromItsPoolIntoItsEntryUnderItsConditions)
+{
+    // Pools 10, 12, 14, 16, 18 millions (military, economic, humanitarian,
+    // nuclear, intelligence) at a share of one half give 5, 6, 7, 8 and 9
+    // millions against needs of 20 millions each.
+    struct Case {
+        int16_t recipientStanding, giverStanding;
+        double ambition;
+        int16_t giverLevel, recipientLevel;
+        float peace;
+        bool military, nuclear;
+        const char* why;
+    } cases[] = {
+        {5, 5, 4.0, 5, 4, 3.0f, true, true, "every condition met"},
+        {1, 3, 4.0, 5, 4, 3.0f, false, false, "standing 3 against 1: a difference of 2 gives no arms"},
+        {4, 4, 4.0, 5, 4, 3.0f, true, false, "the giver's standing 4, below 5: no nuclear aid"},
+        {5, 5, 4.0, 4, 3, 3.0f, true, false, "a giver at nuclear level 4: none"},
+        {5, 5, 4.0, 5, 5, 3.0f, true, false, "the recipient as armed as the giver: none"},
+        {5, 5, 3.9, 5, 4, 3.0f, true, false, "ambition 3.9 at peace 3: none"},
+        {5, 5, 3.9, 5, 4, 2.0f, true, true, "ambition 3.9 at peace 2: given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TWorldRecord w;
+        GetWorldRecord(&w);
+        w.WorldPeaceLevel = c.peace;
+        PutWorldRecord(&w);
+        double pools[5] = {10e6, 12e6, 14e6, 16e6, 18e6};
+        TCountryStrategy r{};
+        r.MilitaryAidNeed = r.EconomicAidNeed = r.HumanitarianAidNeed = r.NuclearAidNeed = r.IntelligenceAidNeed = 20e6;
+        TCountryAssets a{};
+        GiveAid(pools, 0.5, &r, &a, 3, c.recipientStanding, c.giverStanding, c.ambition, c.giverLevel, c.recipientLevel);
+        EXPECT_EQ(a.Aid[AID_MILITARY][3], c.military ? 5 : 0);
+        EXPECT_EQ(a.Aid[AID_ECONOMIC][3], 6);
+        EXPECT_EQ(a.Aid[AID_HUMANITARIAN][3], 7);
+        EXPECT_EQ(a.Aid[AID_NUCLEAR][3], c.nuclear ? 8 : 0);
+        EXPECT_EQ(a.Aid[AID_INTELLIGENCE][3], 9);
+        EXPECT_EQ(pools[0], c.military ? 5e6 : 10e6);
+        EXPECT_EQ(pools[4], 9e6);
+        EXPECT_EQ(r.IntelligenceAidNeed, 11e6);
+        EXPECT_EQ(r.NuclearAidNeed, c.nuclear ? 12e6 : 20e6);
+    }
+}
+
 TEST(Aid, AmountTable)
 {
     struct {
@@ -502,6 +1234,7 @@ TEST(Aid, AmountTable)
     } cases[] = {
         {20e6, 10e6, 0.75, 5e6}, {20e6, 10e6, 0.25, 5e6}, {1.5e6, 3e6, 0.5, 1e6},
         {1e6, 5e6, 1.0, 0},      {1.5e6, 1e6, 0.5, 0},
+        {2e6, 0.4e6, 0.5, 0}, // 1,000,000 exactly is not above it: the need is not above it either
     };
     for (auto& k : cases) EXPECT_EQ(AidAmount(k.pool, k.need, k.share), k.amount) << k.pool << " " << k.share;
 }
@@ -542,6 +1275,113 @@ TEST_F(YearEnd, MajorPowersHandOutAid)
     EXPECT_NEAR(Strategy(101).EconomicAidBudget, 50e6 + 14.6875e6, 1e-3);
 }
 
+TEST_F(YearEnd, TheUSAidAllocationsAreRescaledToTheNewBudgets)
+{
+    // The U.S. (slot 0) keeps 10 % of each budget and rescales the player's
+    // allocations to the other 90 %: an entry e becomes trunc(e x 1e6 /
+    // total x budget / 1e6), total being the summary's figure the allocations
+    // refer to. Military: 100e6 budget against a total of 50e6.
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    ASSERT_EQ(slot, 0);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        if (i == US_COUNTRY) c.TotalInfluence = 20, c.Bloc = 2;
+        if (i == 7) c.Bloc = 3;  // another team: left alone
+        if (i == 8) c.Bloc = 2;  // the U.S. team
+    });
+    TCountryStrategy us = Strategy(US_COUNTRY);
+    us.MilitaryAidBudget = 100e6;
+    us.EconomicAidBudget = 40e6;
+    SetStrategy(US_COUNTRY, us);
+    CUR_USSummary->MilitaryAidTotal = 50e6;
+    CUR_USSummary->EconomicAidTotal = 0; // no total: left as it is
+    for (int i : {6, 7, 8}) {
+        TCountryAssets a = Assets(i);
+        a.Aid[AID_MILITARY][slot] = 10;
+        a.Aid[AID_ECONOMIC][slot] = 5;
+        SetAssets(i, a);
+    }
+    TeamCalcs();
+    EXPECT_EQ(Assets(6).Aid[AID_MILITARY][slot], 18); // 10e6 / 50e6 x 90e6
+    EXPECT_EQ(Assets(8).Aid[AID_MILITARY][slot], 18);
+    EXPECT_EQ(Assets(7).Aid[AID_MILITARY][slot], 10);
+    EXPECT_EQ(Assets(6).Aid[AID_ECONOMIC][slot], 5);
+    us = Strategy(US_COUNTRY);
+    EXPECT_DOUBLE_EQ(us.MilitaryAidBudget, 10e6);    // the 10 % kept
+    EXPECT_DOUBLE_EQ(us.EconomicAidBudget, 4e6);
+    EXPECT_DOUBLE_EQ(CUR_USSummary->MilitaryAidTotal, 100e6); // the kept 10 % x 10
+    EXPECT_DOUBLE_EQ(CUR_USSummary->EconomicAidTotal, 40e6);
+    EXPECT_DOUBLE_EQ(CUR_USSummary->MilitaryAidBudget, 10e6);
+}
+
+TEST_F(YearEnd, InADataPreparationRunTheUSHandsOutAidOnce)
+{
+    // The U.S. keeps 10 % of its 100e6 economic budget and spreads the 90e6
+    // like any power: pool A 67.5e6 to 6 (its only poor team-mate, both in
+    // no team): x = 67.5e6 reaches the need of 50e6, so 17.5e6; pool B
+    // 22.5e6 below the need left (32.5e6): all of it. The budget is what is
+    // left (50e6 + 0) plus the 10e6 kept.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.PerCapitaIncome = 15000;
+        if (i == US_COUNTRY) c.TotalInfluence = 20, c.PerCapitaIncome = 40000;
+        if (i == 6) c.PerCapitaIncome = 1000, c.StrategicImportance = 100;
+    });
+    TCountryStrategy us = Strategy(US_COUNTRY);
+    us.EconomicAidBudget = 100e6;
+    SetStrategy(US_COUNTRY, us);
+    TCountryStrategy r = Strategy(6);
+    r.EconomicAidNeed = 50e6;
+    SetStrategy(6, r);
+    ::setenv("FIRSTCALCS", "1", 1);
+    TeamCalcs();
+    ::unsetenv("FIRSTCALCS");
+    EXPECT_EQ(Assets(6).Aid[AID_ECONOMIC][0], 39); // trunc(17.5 + 22.5)
+    EXPECT_DOUBLE_EQ(Strategy(US_COUNTRY).EconomicAidBudget, 60e6);
+    EXPECT_DOUBLE_EQ(CUR_USSummary->EconomicAidTotal, 100e6);
+    EXPECT_DOUBLE_EQ(CUR_USSummary->EconomicAidBudget, 60e6);
+    EXPECT_EQ(USAidFirstRun, 0);
+}
+
+TEST_F(YearEnd, WhoReceivesAPowersAid)
+{
+    // Power 101 (slot 1, income 20,000, standing 1) hands its 100e6 of
+    // military aid to the countries poorer than half its income that are
+    // not hostile to it; a need of 10e6 each.
+    const struct {
+        double powerInfluence;
+        double income;
+        int16_t standing;
+        bool receives;
+        const char* why;
+    } cases[] = {
+        {20, 9999, 1, true, "below 10,000"},
+        {20, 11000, 1, false, "11,000 is above half of 20,000"},
+        {20, 1000, 5, true, "the giver's standing 1 is below the recipient's 5 + 2"},
+        {2.2, 1000, 1, false, "a power below 2.5 withdraws"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EachCountry([&](int i, TCountryRecord& r, TCountryNumbers&) {
+            r.PerCapitaIncome = 15000;
+            r.IdeologyStanding = 1;
+            if (i == 101) r.TotalInfluence = c.powerInfluence, r.PerCapitaIncome = 20000;
+            if (i == 6) r.PerCapitaIncome = c.income, r.StrategicImportance = 100, r.IdeologyStanding = c.standing;
+        });
+        TCountryStrategy p = Strategy(101);
+        p.MilitaryAidBudget = 100e6;
+        SetStrategy(101, p);
+        TCountryStrategy r = Strategy(6);
+        r.MilitaryAidNeed = 10e6;
+        SetStrategy(6, r);
+        TCountryAssets a = Assets(6);
+        a.Aid[AID_MILITARY][1] = 0;
+        SetAssets(6, a);
+        TeamCalcs();
+        // Pool A of 75e6 to 6 alone: 75e6 reaches 10e6, so 65e6; the need is
+        // then below 0, and pool B gives nothing.
+        EXPECT_EQ(Assets(6).Aid[AID_MILITARY][1], c.receives ? 65 : 0);
+    }
+}
+
 TEST_F(YearEnd, EspionageIsSpreadByStrategicImportance)
 {
     EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
@@ -571,6 +1411,41 @@ TEST_F(YearEnd, EspionageIsSpreadByStrategicImportance)
     EXPECT_EQ(Assets(8).EspionageSpent[2], 5);
     EXPECT_EQ(Region(0).MaxGovernmentBudget, 7e6);
     EXPECT_EQ(Region(0).MaxIntelligence, 1.0); // 100 dollars against millions of spying
+}
+
+TEST_F(YearEnd, TheStrongestIntelligenceNetOfSpying)
+{
+    // No power has an espionage budget: each net is the country's own
+    // intelligence budget (at least 1). Region 0 (0..9) and the world keep
+    // the largest.
+    for (int i : {4, 33}) {
+        TCountryStrategy st = Strategy(i);
+        st.IntelligenceBudget = i == 4 ? 7e6 : 9e6;
+        SetStrategy(i, st);
+    }
+    TCountryAssets a = Assets(33);
+    a.EspionageSpent[5] = 3; // 9e6 - 3e6
+    SetAssets(33, a);
+    EspionageCalcs();
+    EXPECT_EQ(Region(0).MaxIntelligence, 7e6);
+    EXPECT_EQ(Region(3).MaxIntelligence, 6e6);
+    EXPECT_EQ(GetWorld().MaxIntelligence, 7e6);
+}
+
+TEST_F(YearEnd, TradeStatusFromTeamsInADataPreparationRun)
+{
+    // Major power 101 (slot 1) in team 2: most favoured for its team (129
+    // masks to 1, 130 to 2), restricted between teams, regulated otherwise.
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.Bloc = i == 101 ? 2 : i == 5 ? 2 : i == 6 ? 3 : i == 8 ? 130 : 0;
+    });
+    ResetTradeStatus();
+    const struct {
+        int16_t country;
+        uint8_t status;
+    } cases[] = {{5, 4}, {6, 2}, {7, 3}, {8, 4}};
+    for (const auto& c : cases) EXPECT_EQ(More(c.country).TradeStatus[1], c.status) << c.country;
+    EXPECT_EQ(More(7).TradeStatus[2], 4) << "102 and 7 both in no team";
 }
 
 TEST_F(YearEnd, USEspionageOrdersAreScaledUnlessPreparingData)
@@ -634,6 +1509,206 @@ TEST_F(YearEnd, ThreatAnxieties)
     // Nobody is richer than 0 per head: no economic aid need, no economic anxiety.
     EXPECT_EQ(Strategy(4).EconomicThreatAnxiety, 0.0);
     EXPECT_EQ(Strategy(5).NuclearAidNeed, 0.0); // Ambition exactly 1
+}
+
+void PutRegion(int r, const TRegionRecord& g)
+{
+    uint8_t b[REGION_REC_BYTES];
+    ASSERT_NE(ReadDataRecord(REGION_FILE, b, r), nullptr);
+    EncodeRegionRecord(&g, b);
+    ASSERT_EQ(WriteDataRecord(REGION_FILE, b, r), DATA_OK);
+}
+
+// A world for the anxieties: peace 3 (F = (4 / 3 + 3) x 0.25), the world's
+// maxima round, every country a J (ranked first) of influence 2, region 0
+// (0..9) and region 1 (10..29 and 5 as a member) with maxima of their own.
+void AnxietyWorld(YearEnd* t)
+{
+    RegionOneOfTwenty(t);
+    TWorldRecord w = GetWorld();
+    w.WorldPeaceLevel = 3;
+    w.MaxPerCapitaIncome = 20000;
+    w.MaxGNPGrowth = 0.1;
+    w.MaxNuclearSpending = 1e6;
+    w.MaxMilitarySpending = 2e6;
+    w.MaxGovernmentBudget = 3e6;
+    w.WorldGNP = 174000;
+    std::memcpy(w.IdeologyRanking, "JABCDEFGHKLM", 12);
+    PutWorldRecord(&w);
+    TRegionRecord g{};
+    g.MaxPerCapitaIncome = 10000, g.MaxGNPGrowth = 0.05, g.MaxNuclearSpending = 2e5, g.MaxMilitarySpending = 4e5;
+    g.MaxGovernmentBudget = 6e5;
+    PutRegion(0, g);
+    TRegionRecord g1{};
+    g1.MaxPerCapitaIncome = 12000;
+    PutRegion(1, g1);
+    t->EachCountry([](int, TCountryRecord&, TCountryNumbers& n) { n.Ideology = 'J'; });
+}
+
+TEST_F(YearEnd, AnxietiesAndAidNeedsWorkedOutByHand)
+{
+    AnxietyWorld(this);
+    const double F = (4.0 / 3 + 3.0) * 0.25;
+    // The model country: ambition 0.5, peace 6, nuclear level 5, LER 0.5,
+    // police 2, income 5000 a head, growth 2 %, population growth 0.23 %,
+    // nuclear influence 3, military spending 1e5, government budget 1e5.
+    auto model = [](TCountryRecord& c, TCountryNumbers& n) {
+        n.Ambition = 0.5f, c.PeaceLevel = 6, c.NuclearWeaponsLevel = 5, c.LER = 0.5, n.PoliceLevel = 2;
+        c.PerCapitaIncome = 5000, n.GNPGrowth = 0.02f, n.PopulationGrowth = 0.0023f, c.NuclearInfluence = 3;
+        c.MilitarySpending = 1e5;
+    };
+    EachCountry([&](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if ((i >= 5 && i <= 8) || (i >= 11 && i <= 16)) model(c, n);
+        if (i == 6) n.Ambition = 1.0f;
+        if (i == 8) c.EconomicInfluence = 4.5;
+        if (i == 11) c.PerCapitaIncome = 20000, n.GNPGrowth = 0;
+        if (i == 12) c.PerCapitaIncome = 0, n.GNPGrowth = 0.1f;
+        if (i == 13) n.GNPGrowth = 0.006f;
+        if (i == 14) n.GNPGrowth = 0.005f;
+        if (i == 15) c.PerCapitaIncome = 10200;
+        if (i == 16) c.PerCapitaIncome = 11000;
+        if (i == 60) c.NuclearWeaponsLevel = 2;
+        if (i == 129) c.MilitaryInfluence = 9;
+    });
+    for (int i = 5; i <= 16; ++i) {
+        TCountryStrategy st = Strategy(i);
+        st.GovernmentBudget = 1e5;
+        SetStrategy(i, st);
+    }
+    std::vector<uint8_t> contig(NUM_COUNTRIES * NEIGHBOUR_LIST_BYTES);
+    TNeighbourList nl{};
+    nl.Count = 1;
+    nl.Countries[0] = 60;
+    EncodeNeighbourList(&nl, &contig[7 * NEIGHBOUR_LIST_BYTES]);
+    WriteFile("contig.fil", contig);
+    Threat_Anxiety_Calcs();
+    TCountryStrategy s = Strategy(5);
+    // No team: (7 - 6) x (7 - 3) x 2 x 0.5 x (7 - 5) / 7 x F.
+    const double nta = 1 * 4 * 2.0 * 0.5 * 2 / 7.0 * F;
+    EXPECT_NEAR(s.NuclearThreatAnxiety, nta, 1e-9);
+    // Region 0 (its core region) holds 10 x 2: (100 - 2 / 20 x 100) / 6 x 10.5 / 10 x F.
+    const double mta = (100 - 10.0) / 6 * 10.5 / 10 * F;
+    EXPECT_NEAR(s.MilitaryThreatAnxiety, mta, 1e-9);
+    // 0.5 x (0.5 / 0.5) x (0.5 x 3) x (7 - 6) x 2.25 x F.
+    const double pta = 0.5 * 1 * 1.5 * 1 * 2.25 * F;
+    EXPECT_NEAR(s.PoliticalThreatAnxiety, pta, 1e-9);
+    // Economic influence 2: region weight 1 - 0.35 = 0.65, world 0.35; the
+    // regional maxima are the larger of regions 0 and 1: 12,000 and 0.05.
+    // Income reference 0.35 x 20,000 + 0.65 x 12,000 = 14,800; growth 0.35 x
+    // 0.1 + 0.65 x 0.05 = 0.0675.
+    const double eta = ((1 - 5000 / 14800.0) + (1 - 0.02f / 0.0675)) * 0.5 * 100;
+    EXPECT_NEAR(s.EconomicThreatAnxiety, eta, 1e-4);
+    // 0.0023 / 0.023 x 2 x 10 x 0.5 x (0.03 / 0.02).
+    EXPECT_NEAR(s.SocialThreatAnxiety, 1.5, 1e-4);
+    // Nuclear influence 3: weights 0.475 and 0.525; reference 0.525 x 1e6 +
+    // 0.475 x 2e5 = 620,000; no nuclear spending.
+    EXPECT_NEAR(s.NuclearAidNeed, 620000.0 * 100 / 6.5 * nta / 100, 1e-3);
+    // Military 2: 0.35 x 2e6 + 0.65 x 4e5 = 960,000 against 1e5 spent.
+    EXPECT_NEAR(s.MilitaryAidNeed, ((960000.0 - 1e5) / 6 / 6.5 + 0.5 * 100 * 1) * mta / 100, 1e-6);
+    // Total 2: 0.35 x 3e6 + 0.65 x 6e5 = 1.44e6 against a budget of 1e5.
+    EXPECT_NEAR(s.IntelligenceAidNeed, (1.44e6 - 1e5) / 6.5 * pta / 100, 1e-6);
+    // Half of 21,000 is above 5000: (14,800 - 5000) x 1e7 x eta / 100 =
+    // 6.7e10, at most the world's GNP in dollars, 1.74e10.
+    EXPECT_DOUBLE_EQ(s.EconomicAidNeed, 174000.0 * 100000);
+    // Every country a J of 2 (ranked first): s = 2 x 100 / 348; weights
+    // 1 - 0.175 s and 0.175 s; reference (1 - 0.175 s) x 12,000 + 0.175 s x 3000.
+    const double sh = 2 * 100 / 348.0, wr = 1 - 0.175 * sh;
+    EXPECT_NEAR(s.HumanitarianAidNeed, (wr * 12000 + (1 - wr) * 3000 - 5000) * 1e7 * 1.5 / 100, 1e3);
+
+    EXPECT_EQ(Strategy(6).NuclearAidNeed, 0.0) << "ambition exactly 1";
+    EXPECT_NEAR(Strategy(7).NuclearThreatAnxiety, nta * 3, 1e-9) << "a neighbour at nuclear level 2";
+    // Economic influence 4.5: 1 - 0.175 x 4.5 = 0.2125 (above 0.2); region
+    // 0 alone: 0.7875 x 20,000 + 0.2125 x 10,000 = 17,875; 0.7875 x 0.1 +
+    // 0.2125 x 0.05 = 0.089375.
+    EXPECT_NEAR(Strategy(8).EconomicThreatAnxiety, ((1 - 5000 / 17875.0) + (1 - 0.02f / 0.089375)) * 50, 1e-4);
+    // Region 1 alone (no growth there): income reference 14,800, growth 0.035.
+    EXPECT_NEAR(Strategy(11).EconomicThreatAnxiety, 50, 1e-9) << "richer than the reference: 0 + 1";
+    EXPECT_NEAR(Strategy(12).EconomicThreatAnxiety, 50, 1e-9) << "faster than the reference: 1 + 0";
+    EXPECT_NEAR(Strategy(13).SocialThreatAnxiety, 0.1 * 2 * 10 * 0.5 * (0.03 / 0.006), 1e-4);
+    EXPECT_NEAR(Strategy(14).SocialThreatAnxiety, 0.1 * 2 * 0.5 * 6, 1e-4) << "growth 0.5 % is not above it";
+    EXPECT_GT(Strategy(15).EconomicAidNeed, 0.0) << "10,200 below 10,500";
+    EXPECT_EQ(Strategy(16).EconomicAidNeed, 0.0) << "11,000 above 10,500";
+    // Russia counts a third of its military influence 9, in its region's
+    // total too: 9 x 2 + 3 = 21; ambition 3, peace 3.
+    EXPECT_NEAR(Strategy(129).MilitaryThreatAnxiety, (100 - 3 / 21.0 * 100) / 3 * 13 / 10 * F, 1e-9);
+
+    // At world peace 0: the military anxiety takes 1.75 for F, the nuclear
+    // one is 100.
+    TWorldRecord w = GetWorld();
+    w.WorldPeaceLevel = 0;
+    PutWorldRecord(&w);
+    Threat_Anxiety_Calcs();
+    EXPECT_NEAR(Strategy(5).MilitaryThreatAnxiety, (100 - 10.0) / 6 * 10.5 / 10 * 1.75, 1e-9);
+    EXPECT_EQ(Strategy(5).NuclearThreatAnxiety, 100.0);
+}
+
+TEST_F(YearEnd, TeamLeadersHostileLeadersAndTheWatchList)
+{
+    AnxietyWorld(this);
+    TWorldRecord w = GetWorld();
+    w.TeamLeaders[0] = 30;
+    w.TeamLeaders[1] = 31;
+    PutWorldRecord(&w);
+    const double F = (4.0 / 3 + 3.0) * 0.25;
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        // Team 1: 10 (first met) and its leader 30, a warhead each; team 2: 31
+        // alone with 3.
+        if (i == 10) c.Bloc = 1, n.Warheads = 1, n.Ambition = 0.5f, c.PeaceLevel = 6, c.NuclearWeaponsLevel = 5;
+        if (i == 30) c.Bloc = 1, n.Warheads = 1, c.MilitaryInfluence = 10;
+        if (i == 31) c.Bloc = 2, n.Warheads = 3;
+        // Hostile to the U.S. (an A): B and D.
+        if (i == 40) n.Ideology = 'B', c.MilitaryInfluence = 30, c.NuclearInfluence = 5, c.NuclearWeaponsLevel = 1;
+        if (i == 41) n.Ideology = 'B', c.MilitaryInfluence = 20, c.NuclearInfluence = 4, c.NuclearWeaponsLevel = 2,
+                     c.EconomicInfluence = 3;
+        if (i == 42) n.Ideology = 'D', c.MilitaryInfluence = 10, c.NuclearInfluence = 3, c.NuclearWeaponsLevel = 3;
+        if (i == 43) c.MilitaryInfluence = 50; // a J, friendly to the U.S.
+        if (i == US_COUNTRY) n.Ideology = 'A';
+        // Candidates for the watch list: ambition above 4.5, ethic below 2,
+        // influence below 3.
+        const double ti[] = {2.5, 2.0, 1.5, 1.0, 0.5, 2.0};
+        if (i >= 50 && i <= 55) n.Ambition = 4.6f, n.Ethic = 1.5f, c.TotalInfluence = ti[i - 50];
+        if (i == 56) n.Ambition = 4.5f, n.Ethic = 1.5f, c.TotalInfluence = 2.8;
+        if (i == 57) n.Ambition = 5.0f, n.Ethic = 2.0f, c.TotalInfluence = 2.9;
+        if (i == 58) n.Ambition = 5.0f, n.Ethic = 1.5f, c.TotalInfluence = 3.0;
+    });
+    for (int i : {40, 41}) {
+        TCountryStrategy st = Strategy(i);
+        st.IntelligenceBudget = 1e6;
+        SetStrategy(i, st);
+    }
+    Threat_Anxiety_Calcs();
+    // Year end: a leader's others over its own plus one: 30: 3 / (2 + 1) x
+    // 75; 31: 2 / (3 + 1) x 75.
+    EXPECT_NEAR(Strategy(30).NuclearThreatAnxiety, 75, 1e-9);
+    EXPECT_NEAR(Strategy(31).NuclearThreatAnxiety, 37.5, 1e-9);
+    // A leader's military: (100 - 10) / (7 - 3) x (7 - 3) + 10 / 5.
+    EXPECT_NEAR(Strategy(30).MilitaryThreatAnxiety, 92, 1e-9);
+    // A member: 0.5 x (7 - 3) x (7 - 5) x (7 - 6) x F.
+    EXPECT_NEAR(Strategy(10).NuclearThreatAnxiety, 0.5 * 4 * 2 * 1 * F, 1e-9);
+    // One country after an action: its own over the others plus one.
+    Calc_Threat_Anxieties(30, 3);
+    EXPECT_NEAR(Strategy(30).NuclearThreatAnxiety, 2 / 4.0 * 75, 1e-9);
+    w = GetWorld();
+    EXPECT_EQ(w.HostileMilitaryLeader, 40);
+    EXPECT_EQ(w.HostileNuclearLeader, 41) << "40 has more, but is below level 2";
+    EXPECT_EQ(w.HostileEconomicLeader, 41);
+    EXPECT_EQ(w.HostileIntelligenceLeader, 40) << "41's equal budget does not pass it";
+    // 55 (2.0) passes 52 (1.5) but not 51 (2.0); 54 drops out.
+    const int16_t watch[5] = {50, 51, 55, 52, 53};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(w.TerroristWatchList[k], watch[k]) << k;
+}
+
+TEST_F(YearEnd, OneCountrysEconomicAnxietyIsNotCappedAtAHundred)
+{
+    // After an action the economic terms are not floored and only a negative
+    // sum becomes 0: a shrinking economy of no income in region 1 (growth
+    // reference 0.35 x 0.1 + 0.65 x 0 = 0.035) gives (1 + (1 + 0.1 / 0.035)) x 50.
+    AnxietyWorld(this);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 17) c.PerCapitaIncome = 0, n.GNPGrowth = -0.1f;
+    });
+    Calc_Threat_Anxieties(17, 1);
+    EXPECT_NEAR(Strategy(17).EconomicThreatAnxiety, (1 + (1 + 0.1f / 0.035)) * 50, 1e-4);
 }
 
 TEST_F(YearEnd, WholeYearEndOnTheFixtureKeepsFiguresInRange)
