@@ -3,201 +3,23 @@
 // and refusal change, the texts, the popularity hits and goodwill of U.S.
 // actions, the bloc offer, and the statements of condemnation.
 //
-// The world: actor 20 (or the U.S.) and victim 21 of the same ideology 'C'
-// (weight 80, class 5, relation 5); the world's military strength 1,000,000
-// and GNP 10,000 give the victim, whose army is 100,000 strong and whose GNP
-// is 1000, military and economic influence 10 and so total influence 10 at
-// world peace 3 (weights 0.6 and 0.4). The actor's influences are 30 and
-// every LER 0.5 unless a row says otherwise. The victim's ambition and ethic
-// are 3, police 2, outcry 20, peace level 3, growth 0.02; its social and
-// military anxieties are 0 and its political anxiety 43.875 as the anxiety
-// pass gives them. Each roll is the first draw of the seeded generator and
-// meets the chance cut to a whole number.
-#include "sim_fixture.h"
-
-#include <functional>
+// The small action world of action_world.h; each roll is the first draw of
+// the seeded generator and meets the chance cut to a whole number.
+#include "action_world.h"
 
 #include "shell/budget.h"
-#include "shell/cabinet.h"
-#include "sim/ACTIONS.h"
 #include "sim/CALCS.h"
-#include "sim/RELATION.h"
-#include "sim/simport.h"
 
 namespace {
-constexpr int16_t A = 20, V = 21;
-const std::string NOTE = "  I have prepared an executive summary.  All changes as a result of this action will be "
-                         "highlighted.\"";
+constexpr int16_t A = ActionWorld::A, V = ActionWorld::V;
+const std::string& NOTE = ActionWorld::NOTE;
+using Diplomacy = ActionWorld;
+using Row = TActionCase;
 
-class Diplomacy : public SimWorld {
-protected:
-    void SetUp() override
-    {
-        SimWorld::SetUp();
-        SIM_Port = TSimPort{};
-        SIM_Transcript.clear();
-        SIM_TranscriptOn = 1;
-        TWorldRecord w;
-        GetWorldRecord(&w);
-        w.WorldMilitaryStrength = 1e6;
-        w.WorldGNP = 10000;
-        PutWorldRecord(&w);
-        for (int c : {(int)A, (int)V, (int)US_COUNTRY}) {
-            TCountryRecord r = Country(c);
-            r.MilitaryStrength = 1e5;
-            r.TotalInfluence = r.MilitaryInfluence = r.EconomicInfluence = c == V ? 10 : 30;
-            SetCountry(c, r);
-        }
-        TCountryMoreNums m = More(V);
-        m.SocialProgramShare = 0.05f;
-        m.HumanitarianAidReceived = 1000.0;
-        SetMore(V, m);
-        Keep();
-    }
-    void TearDown() override
-    {
-        SIM_Port = TSimPort{};
-        SIM_TranscriptOn = 0;
-        SIM_Transcript.clear();
-        HoldCabinetPosts();
-        SimWorld::TearDown();
-    }
-
-    // The world as SetUp leaves it, put back before each row.
-    std::vector<std::vector<uint8_t>> kept;
-    std::vector<uint8_t> keptWorld;
-    static constexpr int FILES[] = {COUNTRY_FILE, NUMBERS_FILE, STRATEGY_FILE, ASSET_FILE, MORENUMS_FILE, REGION_FILE};
-    static int Records(int file) { return file == REGION_FILE ? NUM_REGIONS : NUM_COUNTRIES; }
-    void Keep()
-    {
-        keptWorld.assign(WORLD_Record, WORLD_Record + WORLD_REC_BYTES);
-        kept.clear();
-        for (int file : FILES)
-            for (int i = 0; i < Records(file); ++i) {
-                std::vector<uint8_t> b(DataRecordBytes(file));
-                ReadDataRecord(file, b.data(), i);
-                kept.push_back(b);
-            }
-    }
-
-public:
-    void PutBack()
-    {
-        size_t k = 0;
-        for (int file : FILES)
-            for (int i = 0; i < Records(file); ++i) WriteDataRecord(file, kept[k++].data(), i);
-        std::copy(keptWorld.begin(), keptWorld.end(), WORLD_Record);
-        GameState.Popularity = 50.0f;
-        GameState.USGoodwill = 0;
-        VORTEX_ConfirmAnswer = 1;
-    }
-
-    using SimWorld::Assets;
-    using SimWorld::Country;
-    using SimWorld::More;
-    using SimWorld::Numbers;
-    using SimWorld::SetAssets;
-    using SimWorld::SetCountry;
-    using SimWorld::SetNumbers;
-    using SimWorld::Strategy;
-
-    // The smallest seed whose first draws of 1..100 are these.
-    static uint32_t SeedFor(std::vector<int16_t> draws)
-    {
-        for (uint32_t s = 1;; ++s) {
-            Crt_Srand(s);
-            bool all = true;
-            for (int16_t d : draws) {
-                const int16_t r = RandomRange(1, 100);
-                if (r != d) {
-                    all = false;
-                    break;
-                }
-            }
-            if (all) return s;
-        }
-    }
-
-    int16_t Execute(int16_t code, int16_t actor, int16_t victim, std::vector<int16_t> draws, uint8_t report = 1)
-    {
-        Crt_Srand(SeedFor(draws));
-        uint8_t who[3] = {255, 255, 255};
-        const int32_t id = GameState.NextEventId++;
-        return ExecuteDiplomaticEvent((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, id, 1.0, who, -1, actor,
-                                      victim, code, 0, 0, report);
-    }
-
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> out;
-        size_t at = 0;
-        while ((at = SIM_Transcript.find("message: ", at)) != std::string::npos) {
-            const size_t end = SIM_Transcript.find('\n', at);
-            out.push_back(SIM_Transcript.substr(at + 9, end - at - 9));
-            at = end;
-        }
-        return out;
-    }
-
-    // The popularity hits queued, as (percent, reason).
-    static std::vector<std::pair<int16_t, int16_t>> Hits()
-    {
-        std::vector<std::pair<int16_t, int16_t>> out;
-        for (int i = 0; i < QSTUFF_QueueCount; ++i)
-            if (QSTUFF_Queue[i].EventType == ET_POPULARITY_HIT)
-                out.push_back({QSTUFF_Queue[i].eventcode, QSTUFF_Queue[i].ActingCountry});
-        return out;
-    }
-
-    void Ideology(int c, char letter)
-    {
-        TCountryNumbers n = Numbers(c);
-        n.Ideology = letter;
-        SetNumbers(c, n);
-    }
-    template <typename F> void WithNumbers(int c, F f)
-    {
-        TCountryNumbers n = Numbers(c);
-        f(n);
-        SetNumbers(c, n);
-    }
-    template <typename F> void WithCountry(int c, F f)
-    {
-        TCountryRecord r = Country(c);
-        f(r);
-        SetCountry(c, r);
-    }
-};
-
-struct Row {
-    const char* what;
-    int16_t code, actor;
-    std::vector<int16_t> draws;
-    std::function<void(Diplomacy&)> setup;
-    int16_t result;
-    std::function<void(Diplomacy&)> check;
-    int16_t victim = V;
-    uint8_t report = 1;
-    int16_t relation = 5;
-};
-
-void RunRows(Diplomacy& t, const std::vector<Row>& rows)
-{
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        QSTUFF_QueueCount = 0;
-        SortQueue();
-        SIM_Transcript.clear();
-        t.PutBack();
-        if (r.setup) r.setup(t);
-        ASSERT_EQ(RelationLevel(r.actor, r.victim), r.relation);
-        EXPECT_EQ(t.Execute(r.code, r.actor, r.victim, r.draws, r.report), r.result);
-        if (r.check) r.check(t);
-    }
-}
+void RunRows(ActionWorld& t, const std::vector<Row>& rows) { RunActionCases(t, rows); }
 } // namespace
 
-using DiplomacyRules = Diplomacy;
+using DiplomacyRules = ActionWorld;
 
 // Social reform: chance max(class x leverage / 20 + 5, TIa + 5), at most
 // LERa x 100, met by a roll below it. Leverage = A x 1e6 x social anxiety /
