@@ -683,3 +683,70 @@ TEST_F(ExecutorRules, TheQueueLogDatesEachEntryInLocalTime)
                    "Wed Jan  6 10:00:00 1993 EventType=7, EventCode=4, Acting=10, Victim=11, Ambition=2.5000, "
                    "Ethic=4.0000, Status=0\n\r");
 }
+
+// A warning flashes the warned country (50, 0, 50) and then its victim
+// (2, 0, 2), and is told when the warned country's figures have not moved
+// against it since: the entry's old ambition and ethic are weighed as such.
+// Country 20 now has ambition 3 and ethic 4.
+TEST_F(ExecutorRules, AWarningFlashesBothCountriesAndWeighsTheOldFigures)
+{
+    std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "wrndsc01.txt", "wrndsc01.txt");
+    SIM_Port.IsMapScreen = []() -> int16_t { return 1; };
+    SIM_Port.PaintCountry = [](int16_t c, int16_t colour) -> int16_t {
+        g_paints.push_back({c, colour});
+        return 0;
+    };
+    TCountryNumbers n = Numbers(20);
+    n.Ambition = 3.0f;
+    n.Ethic = 4.0f;
+    SetNumbers(20, n);
+    struct Case {
+        float oldAmbition, oldEthic;
+        bool told;
+    } cases[] = {
+        {3.0f, 4.0f, true},  // unchanged
+        {3.0f, 3.0f, false}, // ethic up by 1/3 since: no warning
+        {4.0f, 4.0f, false}, // ambition down by 1/4 since: no warning
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.oldAmbition << " " << c.oldEthic);
+        g_paints.clear();
+        SIM_Transcript.clear();
+        TQueueRec q = Entry(ET_WARNING, 2, 20, 21, 0);
+        q.oldambition = c.oldAmbition;
+        q.oldethic = c.oldEthic;
+        Run(q);
+        const std::vector<std::pair<int16_t, int16_t>> flashes = {{20, 50}, {20, 0}, {20, 50},
+                                                                  {21, 2},  {21, 0}, {21, 2}};
+        ASSERT_GE(g_paints.size(), 6u);
+        const std::vector<std::pair<int16_t, int16_t>> first(g_paints.begin(), g_paints.begin() + 6);
+        EXPECT_EQ(first, flashes);
+        const std::vector<std::string> told = TranscriptLines("warning: ");
+        ASSERT_EQ(told.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(told[0].find("Country20"), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("Country21"), std::string::npos) << told[0];
+        }
+    }
+}
+
+// A computer country's action on the U.S. is reported to the player; one
+// between two other countries is not, and ends with the quote of its outcome
+// instead.
+TEST_F(ExecutorRules, ActionsOnTheUSAreReportedAndOthersQuoted)
+{
+    static std::vector<std::vector<int16_t>> quotes;
+    quotes.clear();
+    SIM_Port.ShowActionQuote = [](int16_t a, int16_t v, int16_t code, int16_t result) {
+        quotes.push_back({a, v, code, result});
+    };
+    Run(Action(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 10, US_COUNTRY));
+    EXPECT_FALSE(TranscriptLines("message: ").empty());
+    EXPECT_TRUE(quotes.empty());
+    SIM_Transcript.clear();
+    Run(Action(ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 10, 11));
+    EXPECT_TRUE(TranscriptLines("message: ").empty());
+    ASSERT_EQ(quotes.size(), 1u);
+    EXPECT_EQ(std::vector<int16_t>(quotes[0].begin(), quotes[0].begin() + 3),
+              (std::vector<int16_t>{10, 11, ACT_DIPLOMATIC_ENVOY}));
+}
