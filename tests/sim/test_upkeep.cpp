@@ -153,6 +153,9 @@ TEST_F(Upkeep, PoliceIncomeGapAndOutcryFollowTheEconomy)
         // q 0.2 from EI 4 on: 2000 + 16000 - 2000; police 5 - 0.9 x 4 = 1.4;
         // a 1, b 6: 1.4 x 25 x 36 = 1260 -> 100
         {"EI 4.5", 4.5, 2000, 4, -0.05f, 3, 16000, 1.4, 100},
+        // q 1: 10000 - 37040; police 5 - 4.5 = 0.5; a 0.1, growth 0 ->
+        // 0.003, b 6: 0.5 x 25 x 0.1 x 36 = 45
+        {"rich and stagnant", 0, 37040, 5, 0.0f, 3, -27040, 0.5, 45},
     };
     TRegionRecord g = Region(2);
     g.MaxPerCapitaIncome = 10000;
