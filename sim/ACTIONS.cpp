@@ -115,6 +115,7 @@ void IssueCondemnation(int16_t speaker, int16_t target, int16_t relation, int16_
 void ShowCondemnation(int16_t speaker, int16_t target, const std::string& text)
 {
     if (text.empty()) return;
+    TranscriptLine("statement: " + text);
     char* lines[25];
     int32_t n = FormatTextBox(text.c_str(), lines, 25, 512);
     TWindow* w = NewWindow(0, 0, 540, (int16_t)(n * 10 + 70), 0, nullptr, nullptr);

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "shell/cabinet.h"
+#include "shell/clock.h"
 #include "sim/simport.h"
 #include "sim/assess.h"
 #include "engine/READFLC.h"
@@ -167,6 +167,7 @@ int16_t PrepareInvasion(int32_t parent, int16_t attacker, int16_t target)
 
 static void ShowNews(const std::string& text)
 {
+    TranscriptLine("message: " + text);
     ShowMessageBox(text.c_str(), (float)GameState.MessageSeconds, 20, 7);
 }
 
@@ -277,11 +278,9 @@ static void WriteQueueLog(int16_t index, const TQueueRec& q)
 {
     FILE* f = Dos_fopen("QUEUELOG.OUT", "at");
     if (!f) return;
-    time_t t = (time_t)q.timevalue;
-    struct tm tmv;
-    gmtime_r(&t, &tmv);
-    char when[32];
-    std::strftime(when, sizeof when, "%a %b %d %H:%M:%S %Y", &tmv);
+    // The run-time's date text of the time, in the game's local time.
+    char when[25];
+    GameDateText((int64_t)q.timevalue, when);
     std::fprintf(f, "WhichQueueEntry=%d, QI.when=%-s, QI.rec=%d\n\r", index, when, index);
     std::fprintf(f, "%-s EventType=%d, EventCode=%d, Acting=%d, Victim=%d, Ambition=%.4f, Ethic=%.4f, Status=%d\n\r",
                  when, q.EventType, q.eventcode, q.ActingCountry, q.VictimCountry, q.oldambition, q.oldethic,
@@ -379,6 +378,8 @@ bool ExecuteQueueEntry(int16_t index)
         }
     }
     if (q.EventType == ET_PLAYER_ACTION && !aborted) {
+        // A voice message still sounding would play under the question.
+        FadeOutVoiceMessage();
         bool drop = false;
         std::string question;
         int16_t slot = MajorPowerSlot(US_COUNTRY);
@@ -416,6 +417,7 @@ bool ExecuteQueueEntry(int16_t index)
                     ClearSampleHandle(&VORTEX_ConfirmSound);
                 }
                 yes = AskYesNo(question.c_str()) != 0;
+                TranscriptLine("question: " + question + (yes ? " -> yes" : " -> no"));
             } else {
                 ClearSampleHandle(&VORTEX_ConfirmSound);
             }

@@ -211,6 +211,7 @@ void FrameHistory(TActFrame* f, int16_t result, int32_t damage, int16_t openErr)
 
 void FrameReport(TActFrame*, const std::string& text, int16_t colour)
 {
+    TranscriptLine("message: " + text);
     SetCursorShape(0);
     ShowMessageBox(text.c_str(), (float)GameState.MessageSeconds, (uint8_t)colour, 7);
     SetCursorShape(CURSOR_BUSY);

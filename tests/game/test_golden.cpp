@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr uint32_t GOLDEN_SEED = 19930101;
 constexpr int GOLDEN_DAYS = 370;
 // The hash of the run above; VV_UPDATE_GOLDEN=1 rewrites it.
-constexpr uint64_t GOLDEN_HASH = 0x4b1d2ebf414f42f2ull;
+constexpr uint64_t GOLDEN_HASH = 0x933cdc50bfd5218eull;
 
 // The child: start-up, then the same run twice; the two hashes and the days
 // run go to the result file.

@@ -1,5 +1,7 @@
 // The world event queue, the history file and the queue entry executor.
 #include "sim_fixture.h"
+
+#include <tuple>
 #include "sim/calendar.h"
 #include "shell/cabinet.h"
 #include "sim/COMBAT.h"
@@ -198,6 +200,34 @@ TEST_F(History, RecordsKeepTheirIdsAndPositions)
     h.EventId = -1;
     EXPECT_EQ(AddHistory(&h), 0);
     EXPECT_EQ(std::filesystem::file_size("event.run"), 1u * HISTORY_REC_BYTES);
+}
+
+// A record that comes with its id keeps it and leaves the counter alone; a
+// record of a traitor case tells the case that its event happened.
+namespace {
+std::vector<std::tuple<int16_t, int32_t, int16_t>> toldCases;
+void TellCase(int16_t caseId, int32_t reference, int16_t status) { toldCases.push_back({caseId, reference, status}); }
+} // namespace
+
+TEST_F(History, AnIdGivenIsKeptAndATraitorCaseIsTold)
+{
+    toldCases.clear();
+    SIM_Port = TSimPort{};
+    SIM_Port.UpdateVVEvent = TellCase;
+    GameState.NextEventId = 0;
+    THistoryRec h = ActionHistoryRec(GAME_EPOCH + 100, 5, 1, 2, 1, -1, nullptr, -1, 1.0, -1);
+    h.EventId = -1;
+    EXPECT_EQ(AddHistory(&h), 0);
+    h.EventId = 42;
+    h.VVCaseId = 3;
+    EXPECT_EQ(AddHistory(&h), 42);
+    EXPECT_EQ(GameState.NextEventId, 1);
+    THistoryRec r;
+    ASSERT_TRUE(ReadHistory(&r, 1));
+    EXPECT_EQ(r.EventId, 42);
+    EXPECT_EQ(r.VVCaseId, 3);
+    SIM_Port = TSimPort{};
+    EXPECT_EQ(toldCases, (std::vector<std::tuple<int16_t, int32_t, int16_t>>{{3, 42, 1}}));
 }
 
 TEST_F(Executor, InvalidEntriesAreDroppedWithoutEffect)
