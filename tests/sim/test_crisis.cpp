@@ -203,6 +203,45 @@ TEST_F(CrisisOption, AThreatMovesThePresidentsFigures)
     }
 }
 
+// The military weight W behind a failed military threat (world peace - 0.5
+// W, the acting country's peace - 1.5 W; both start at 3): the acting
+// country's own military influence 2 / 20 outside a team; in a team, its
+// leader's / 15, its own when it leads or the team has none.
+TEST_F(CrisisOption, TheMilitaryWeightIsTheTeamLeaders)
+{
+    struct {
+        const char* what;
+        uint8_t team;
+        int16_t leader;
+        double world, peace;
+    } cases[] = {
+        {"no team: W = 2 / 20 = 0.1", 0, -1, 2.95, 2.85},
+        {"led by 40 of influence 6: W = 6 / 15 = 0.4", 4, 40, 2.8, 2.4},
+        {"leads its team: W = 2 / 15", 4, 20, 3 - 1.0 / 15, 2.8},
+        {"a team without a leader: W = 2 / 15", 4, -1, 3 - 1.0 / 15, 2.8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        ASSERT_NEAR(Country(20).MilitaryInfluence, 2, 1e-9);
+        TCountryRecord l = Country(40);
+        l.MilitaryInfluence = 6;
+        SetCountry(40, l);
+        SetTeam(20, c.team);
+        if (c.team) {
+            SetTeam(40, c.team);
+            SetLeader(c.team, c.leader);
+        }
+        Pending();
+        Crt_Srand(72); // a draw of 100: the threat fails
+        uint8_t cancelled;
+        Resolve(CO_MILITARY_THREAT, &cancelled);
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_NEAR(World().WorldPeaceLevel, c.world, 1e-6);
+        EXPECT_NEAR(Country(20).PeaceLevel, c.peace, 1e-9);
+    }
+}
+
 // The U.N. veto: the acting country itself or another veto power in its
 // team vetoes, each costing the U.S. LER 2 percent (the U.S. among them
 // does not count); a vetoed protest does nothing else.

@@ -836,6 +836,42 @@ TEST_F(CountryChoice, AScenarioQueuesItsStepsAsItHoldsThem)
     FreeScenario(s);
 }
 
+// A scenario drawn for an advisor carries his own ethic and ambition, not the
+// blended ethic its choice used nor the actor's ambition; one drawn for the
+// country alone carries the actor's. Influence 0 makes the blend the actor's
+// ethic scaled by start ethic / the president's (here 1 / 1).
+TEST_F(CountryChoice, AnAdvisorsScenarioCarriesHisOwnFigures)
+{
+    TCountryNumbers n = Numbers(20);
+    n.Ethic = 2.0f;
+    n.Ambition = 3.0f;
+    SetNumbers(20, n);
+    TScenarioAdvisor adv{};
+    adv.CabPos = 0;
+    adv.StartEthic = 1.0f;
+    adv.Ethic = 5.5f;
+    adv.Ambition = 1.5f;
+    adv.Hawkishness = 3.5f;
+    adv.Influence = 0.0f;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Crt_Srand(seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(&adv, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->OldEthic, 5.5f);
+        EXPECT_EQ(s->OldAmbition, 1.5f);
+        FreeScenario(s);
+        Crt_Srand(seed);
+        victim = 21;
+        s = BuildScenario(nullptr, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->OldEthic, 2.0f);
+        EXPECT_EQ(s->OldAmbition, 3.0f);
+        FreeScenario(s);
+    }
+}
+
 // The aid advice by category: open when the U.S. relation is below 4 (here
 // a hostile pair, relation 3) or the call is forced. Military categories
 // advise 29 with U.S. military aid already given (4 without, none when
