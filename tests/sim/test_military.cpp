@@ -74,6 +74,10 @@ TEST_F(MilitaryAction, AnAttackCostsThePresidentByIdeologyAndAlliance)
         // friendly: -(10 + 4) x 3 x 0.5 = -21, at least -20, halved -10
         {"exercises, friendly", false, 'G', 'A', 3, 0, -1, 3, -10,
          "Our forces conducted military exercises near Country11."},
+        // friendly at peace 5: -(10 + 4) x 5 x 0.5 = -35, at least -20,
+        // halved -10
+        {"exercises, friendly, peace 5", false, 'G', 'A', 3, 0, -1, 5, -10,
+         "Our forces conducted military exercises near Country11."},
         // same: -(10 + 4) x 3 = -42, at least -40, halved -20
         {"exercises, same", false, 'C', 'C', 3, 0, -1, 3, -20, "Our forces conducted military exercises near Country11."},
         // neutral at peace 5: -5, halved -2
@@ -182,6 +186,9 @@ TEST_F(MilitaryAction, ARequestToLowerNuclearSpendingMeetsItsThreshold)
     } cases[] = {
         {"a smaller share refuses", 70, {97, 10}, 20, 21, 0.01, 0.02, 3, 3, 7, 1, {0, 0}, 0,
          "Country21 is unwilling to cut their nuclear spending, despite the efforts of Country20."},
+        // equal shares: V >= A, and D 10 <= T 10
+        {"equal shares go on", 70, {97, 10}, 20, 21, 0.01, 0.01, 3, 3, 7, 1, {0, 0}, 1,
+         "Thanks to Country20, Country21 has decreased its nuclear spending."},
         {"a level below the ambition refuses", 70, {97, 10}, 20, 21, 0.02, 0.01, 3, 2, 7, 1, {0, 0}, 0,
          "Country21 is unwilling to cut their nuclear spending, despite the efforts of Country20."},
         {"a first draw of 3 refuses", 2, {3, 70}, 20, 21, 0.02, 0.01, 3, 3, 7, 1, {0, 0}, 0,
