@@ -203,6 +203,32 @@ TEST_F(CrisisOption, AThreatMovesThePresidentsFigures)
     }
 }
 
+// An option works on a draw equal to its threshold: a protest by a U.S. of no
+// total influence (relation 6 then) has T = (0 + 0) / 2 + 2 x 6 = 12 exactly.
+TEST_F(CrisisOption, AnOptionWorksOnADrawOfItsThreshold)
+{
+    struct {
+        uint32_t seed;
+        int draw;
+        uint8_t cancelled;
+    } cases[] = {{8, 12, 1}, {45, 13, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        FreshWorld();
+        TCountryRecord us = Country(US_COUNTRY);
+        us.TotalInfluence = 0;
+        SetCountry(US_COUNTRY, us);
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 20), 6);
+        Pending();
+        Crt_Srand(c.seed);
+        ASSERT_EQ(RandomRange(1, 100), c.draw);
+        Crt_Srand(c.seed);
+        uint8_t cancelled = 9;
+        Resolve(CO_US_PROTEST, &cancelled);
+        EXPECT_EQ(cancelled, c.cancelled);
+    }
+}
+
 // The military weight W behind a failed military threat (world peace - 0.5
 // W, the acting country's peace - 1.5 W; both start at 3): the acting
 // country's own military influence 2 / 20 outside a team; in a team, its
