@@ -82,6 +82,8 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         {"social reform, hostile", 0, OK, 'A', 'B', none, 3.03, -1, 0.505, -1, -1, -1, -1, 4, 4},
         {"social reform, LER 0.6", 0, OK, 'C', 'C', usLER(0.6), 3.03, -1, -1, -1, -1, -1, -1, 0, 3},
         {"social reform fails", 0, FAIL, 'C', 'C', none, -1, -1, -1, -1, -1, -1, -1, -2, 2},
+        // neutral: row 27 gives -1
+        {"social reform fails, neutral", 0, FAIL, 'C', 'A', none, -1, -1, -1, -1, -1, -1, -1, -1, 3},
         // equal ethics: estimate 0, rated 3 whatever the score (row 28: -2)
         {"human rights, no chance", 1, OK, 'C', 'C', none, -1, -1, 0.495, -1, -1, -1, -1, -2, 3},
         // ethic 4: 4 + 2 x 0.02; LER x 1.02
