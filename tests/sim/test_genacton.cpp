@@ -230,7 +230,34 @@ TEST_F(GenAction, TheActionOfAnUnprincipledActorFollowsTheTables)
         {2, {1, 70, 32}, ACT_DIPLOMATIC_PRESENCE, "class 2; 32 - 20 - 0 - 40 < 1 on row 16"},
         {90, {2, 51, 65}, ACT_CONDEMNATION, "class 2; 65 - 20 - 0 - 40 = 5, row 17 (25) takes it"},
         {16, {2, 99, 37}, ACT_ECONOMIC_TIES, "99 > 95: class 4; 37 - 10 (trade up) - 50 < 1 on row 24"},
+        {186, {5, 49, 2}, ACT_CONDEMNATION, "49 <= 50: class 1; 2 - 50 < 1 on row 12"},
     };
+    // Ethic 5 (row 5: 0, 15, 35, 70, 100): principled only on a draw below 5.
+    const struct {
+        uint32_t seed;
+        int draws[3];
+        int16_t code;
+        const char* working;
+    } ethic5[] = {
+        {445, {5, 32, 2}, ACT_INVESTMENT, "32 <= 35: class 2; 2 - 20 < 1 on row 14"},
+        {186, {5, 49, 2}, ACT_DISCOURAGE_NUCLEAR, "49 <= 70: class 3; 2 - 10 < 1 on row 19"},
+        {173, {7, 72, 97}, ACT_SOCIAL_REFORM, "72 > 70: class 4; 97 - 10 - 50 - 30 = 7, row 26 (10) takes it"},
+    };
+    for (const auto& c : ethic5) {
+        SCOPED_TRACE(c.working);
+        TScenarioAdvisor a5 = adv;
+        a5.StartEthic = a5.Ethic = 5.0f;
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.draws[0]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[1]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[2]);
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(&a5, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, c.code);
+        FreeScenario(s);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.working);
         Crt_Srand(c.seed);
