@@ -48,6 +48,9 @@ TEST_F(CovertAction, TheChanceOfAnOperationHasItsFloorCapsAndMultipliers)
         // 100 / 2 - 1 + 8.33 - 2 = 55.3, capped at 52 for sabotage
         {"sabotage cap, draw 52", 14, 20, 100, 100, 0, -1, 1, 0, 100, 1, 52, 1},
         {"sabotage cap, draw 53", 14, 20, 100, 100, 0, -1, 1, 0, 100, 38, 53, 0},
+        // 90 / 2 - 1 + 8.33 - 2 = 50.33, under the cap: 50
+        {"under the cap, draw 50", 14, 20, 90, 100, 0, -1, 1, 0, 100, 36, 50, 1},
+        {"under the cap, draw 51", 14, 20, 90, 100, 0, -1, 1, 0, 100, 145, 51, 0},
         {"coup cap, draw 29", 15, 20, 100, 100, 0, -1, 1, 0, 100, 57, 29, 1},
         {"coup cap, draw 30", 15, 20, 100, 100, 0, -1, 1, 0, 100, 238, 30, 0},
         // 100 / 8 + 8 = 20.5 -> 20
