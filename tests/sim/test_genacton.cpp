@@ -795,6 +795,27 @@ TEST_F(CountryChoice, ANewWorldsDecoysAreMainActions)
     for (int c = 0; c < NUM_COUNTRIES; ++c) EXPECT_EQ(DECOY_Count[c], counted[c]) << c;
 }
 
+// In a world of hostile hawks (ethic 1, peace 1) the covert decoys come too, and they
+// fall at an hour of the day (0..23 drawn), not only at whole days.
+TEST_F(CountryChoice, ANewWorldsCovertDecoysFallAtAnHour)
+{
+    // Two hostile camps nine standings apart: relations of 1.
+    for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
+        if (c != US_COUNTRY) Hawk(c, 1.0, c % 2 ? 'B' : 'A', c % 2 ? 9 : 0);
+    Crt_Srand(5);
+    SetupInitialDecoys(4, 6);
+    const uint32_t now = (uint32_t)(GAME_EPOCH + GameState.GameSeconds), D = 86400;
+    int covert = 0, hours = 0;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+        const TQueueRec& q = QSTUFF_Queue[i];
+        if (q.eventcode != ACT_SABOTAGE && q.eventcode != ACT_COUP && q.eventcode != ACT_ASSASSINATE_LEADER) continue;
+        ++covert;
+        if ((q.timevalue - now) % D != 0) ++hours;
+    }
+    ASSERT_GT(covert, 0);
+    EXPECT_GT(hours, 0);
+}
+
 namespace {
 std::vector<int16_t> g_drops;
 }
