@@ -96,6 +96,8 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         {"envoy, popularity 60", 2, OK, 'C', 'C', none, 3.03, 2.97, 0.505, -1, 3.06, -1, -1, 0, 3},
         // failed: 20 < 3 x 8: 1
         {"envoy fails, popularity 20", 2, FAIL, 'C', 'C', pop(20), 3.03, 2.97, 0.4975, -1, -1, -1, -1, 1, 3},
+        // 25 is not below 3 x 8 = 24: 0
+        {"envoy fails, popularity 25", 2, FAIL, 'C', 'C', pop(25), 3.03, 2.97, 0.4975, -1, -1, -1, -1, 0, 3},
         {"envoy fails, popularity 30", 2, FAIL, 'C', 'C', pop(30), 3.03, 2.97, 0.4975, -1, -1, -1, -1, 0, 3},
         {"cultural exchange, popularity 40", 3, OK, 'C', 'C', pop(40), 3.03, 2.985, -1, -1, -1, -1, -1, 1, 3},
         // 3.03 below the target's 4: x 1.02
