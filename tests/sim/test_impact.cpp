@@ -122,6 +122,13 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         // d = |trunc(52 - 2)| = 50: x (1 - 50 / 1000)
         {"condemnation fails", 6, FAIL, 'C', 'C', [&] { Set(21, [](TCountryRecord& r) { r.TotalInfluence = 52; }); }, -1,
          -1, 0.475, -1, -1, -1, -1, 0, 3},
+        // LER 0.35 above 0.3: x (1 - 50 / 1000) = 0.3325
+        {"condemnation fails, LER 0.35", 6, FAIL, 'C', 'C',
+         [&] {
+             Set(21, [](TCountryRecord& r) { r.TotalInfluence = 52; });
+             Set(US_COUNTRY, [](TCountryRecord& r) { r.LER = 0.35; });
+         },
+         -1, -1, 0.3325, -1, -1, -1, -1, 0, 3},
         {"condemnation fails, LER 0.3", 6, FAIL, 'C', 'C',
          [&] {
              Set(21, [](TCountryRecord& r) { r.TotalInfluence = 52; });
