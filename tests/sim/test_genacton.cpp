@@ -816,6 +816,28 @@ TEST_F(CountryChoice, ANewWorldsCovertDecoysFallAtAnHour)
     EXPECT_GT(hours, 0);
 }
 
+// With a limit of one, a country acts at most once, and not at all once it
+// has been a victim before its turn.
+TEST_F(CountryChoice, ANewWorldsDecoysKeepToTheLimit)
+{
+    for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
+        if (c != US_COUNTRY) Hawk(c, 1.0, c % 2 ? 'B' : 'A', c % 2 ? 9 : 0);
+    Crt_Srand(5);
+    SetupInitialDecoys(4, 1);
+    ASSERT_GT(QSTUFF_QueueCount, 0);
+    int acts[NUM_COUNTRIES] = {};
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+        const TQueueRec& q = QSTUFF_Queue[i];
+        const int16_t owner = Numbers(q.ActingCountry).Owner; // no one acts for another here
+        ASSERT_TRUE(owner == -1 || owner == q.ActingCountry);
+        EXPECT_LE(++acts[q.ActingCountry], 1) << q.ActingCountry;
+        // The victims come later in the round of countries unless the
+        // victim acted first: no one acts once it is a victim.
+        for (int k = 0; k < QSTUFF_QueueCount; ++k)
+            if (QSTUFF_Queue[k].ActingCountry == q.VictimCountry) EXPECT_LT(q.VictimCountry, q.ActingCountry);
+    }
+}
+
 namespace {
 std::vector<int16_t> g_drops;
 }
