@@ -834,7 +834,9 @@ TEST_F(CountryChoice, ANewWorldsDecoysKeepToTheLimit)
         // The victims come later in the round of countries unless the
         // victim acted first: no one acts once it is a victim.
         for (int k = 0; k < QSTUFF_QueueCount; ++k)
-            if (QSTUFF_Queue[k].ActingCountry == q.VictimCountry) EXPECT_LT(q.VictimCountry, q.ActingCountry);
+            if (QSTUFF_Queue[k].ActingCountry == q.VictimCountry) {
+                EXPECT_LT(q.VictimCountry, q.ActingCountry);
+            }
     }
 }
 
