@@ -2,11 +2,13 @@
 // scenarios with their step limit, decoy limits and the QRec list order.
 #include "sim_fixture.h"
 
+#include <map>
 #include <set>
 
 #include "platform/crand.h"
 #include "sim/GENACTON.h"
 #include "sim/RELATION.h"
+#include "sim/simport.h"
 
 namespace {
 class GenAction : public SimWorld {
@@ -228,7 +230,34 @@ TEST_F(GenAction, TheActionOfAnUnprincipledActorFollowsTheTables)
         {2, {1, 70, 32}, ACT_DIPLOMATIC_PRESENCE, "class 2; 32 - 20 - 0 - 40 < 1 on row 16"},
         {90, {2, 51, 65}, ACT_CONDEMNATION, "class 2; 65 - 20 - 0 - 40 = 5, row 17 (25) takes it"},
         {16, {2, 99, 37}, ACT_ECONOMIC_TIES, "99 > 95: class 4; 37 - 10 (trade up) - 50 < 1 on row 24"},
+        {186, {5, 49, 2}, ACT_CONDEMNATION, "49 <= 50: class 1; 2 - 50 < 1 on row 12"},
     };
+    // Ethic 5 (row 5: 0, 15, 35, 70, 100): principled only on a draw below 5.
+    const struct {
+        uint32_t seed;
+        int draws[3];
+        int16_t code;
+        const char* working;
+    } ethic5[] = {
+        {445, {5, 32, 2}, ACT_INVESTMENT, "32 <= 35: class 2; 2 - 20 < 1 on row 14"},
+        {186, {5, 49, 2}, ACT_DISCOURAGE_NUCLEAR, "49 <= 70: class 3; 2 - 10 < 1 on row 19"},
+        {173, {7, 72, 97}, ACT_SOCIAL_REFORM, "72 > 70: class 4; 97 - 10 - 50 - 30 = 7, row 26 (10) takes it"},
+    };
+    for (const auto& c : ethic5) {
+        SCOPED_TRACE(c.working);
+        TScenarioAdvisor a5 = adv;
+        a5.StartEthic = a5.Ethic = 5.0f;
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.draws[0]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[1]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[2]);
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(&a5, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, c.code);
+        FreeScenario(s);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.working);
         Crt_Srand(c.seed);
@@ -306,4 +335,723 @@ TEST_F(GenAction, TheTraceFollowsEachStepOfTheChoice)
     EXPECT_LT(skipped, 2 * weeks);
     EXPECT_GT(principled, 0);
     EXPECT_GT(others, 0);
+}
+
+namespace {
+// Country 20 (or 101, which holds major-power slot 1) of ethic 1 never draws
+// itself principled (1..7 is never below 1); at peace 1, hostile to 21 and
+// nine ideology standings away, its relation to 21 is 1, so its weight
+// column is 1. The seeds give the draws (principled, class, row).
+class CountryChoice : public GenAction {
+protected:
+    void Hawk(int16_t actor, double peace, char letter, int16_t standing)
+    {
+        TCountryNumbers n = Numbers(actor);
+        n.Ethic = 1;
+        n.Ideology = letter;
+        SetNumbers(actor, n);
+        TCountryRecord r = Country(actor);
+        r.PeaceLevel = peace;
+        r.IdeologyStanding = standing;
+        SetCountry(actor, r);
+    }
+    void Target(char letter)
+    {
+        TCountryNumbers n = Numbers(21);
+        n.Ideology = letter;
+        SetNumbers(21, n);
+    }
+    void Fresh()
+    {
+        ResetDataStore();
+        WriteWorld();
+        ReadDataRecord(WORLD_FILE, WORLD_Record, 0);
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+    }
+};
+} // namespace
+
+// The row's action as the actor can carry it out: a nuclear strike without
+// weapons level 4 becomes an assassination; an attack, a surgical strike or
+// a troop deployment by a country of less military influence than its
+// victim arms rebels instead, and by a team member below 2.3 that is no
+// neighbour of its victim becomes sabotage; a trade row takes the victim's
+// trade status at the actor's slot (none without one). Class 0, column 1:
+// rows 0..6 weigh 3, 7, 10, 10, 55, 15, 0.
+TEST_F(CountryChoice, TheRowsActionAsTheActorCanCarryItOut)
+{
+    struct {
+        const char* what;
+        uint32_t seed;
+        int draws[3];
+        int16_t actor;
+        int16_t level;
+        double military;
+        uint8_t team;
+        bool neighbours;
+        uint8_t status;
+        int code; // -1: nothing planned
+    } cases[] = {
+        {"row 0 below level 4", 187, {1, 1, 3}, 20, 3, 2, 0, false, 3, ACT_ASSASSINATE_LEADER},
+        {"row 0 at level 4", 187, {1, 1, 3}, 20, 4, 2, 0, false, 3, ACT_NUCLEAR_STRIKE},
+        // 4 - 3 = 1: row 1
+        {"row 1, as strong", 189, {1, 5, 4}, 20, 0, 2, 0, false, 3, ACT_ATTACK},
+        {"row 1, weaker", 189, {1, 5, 4}, 20, 0, 1.9, 0, false, 3, ACT_ARMS_TO_REBELS},
+        {"row 1, a weak team member", 189, {1, 5, 4}, 20, 0, 2.2, 5, false, 3, ACT_SABOTAGE},
+        {"row 1, a weak team member next door", 189, {1, 5, 4}, 20, 0, 2.2, 5, true, 3, ACT_ATTACK},
+        {"row 1, a team member of 2.3", 189, {1, 5, 4}, 20, 0, 2.3, 5, false, 3, ACT_ATTACK},
+        // 12 - 3 - 7 = 2: row 2
+        {"row 2, weaker", 212, {7, 2, 12}, 20, 0, 1.9, 0, false, 3, ACT_ARMS_TO_REBELS},
+        {"row 2", 212, {7, 2, 12}, 20, 0, 2, 0, false, 3, ACT_DEPLOY_TROOPS},
+        // 22 - 20 = 2: row 3
+        {"row 3", 237, {6, 4, 22}, 20, 0, 2, 0, false, 3, ACT_ATTACK},
+        // 38 - 30 = 8: row 4
+        {"row 4", 18, {2, 3, 38}, 20, 0, 2, 0, false, 3, ACT_SURGICAL_STRIKE},
+        // 86 - 85 = 1: row 5, trade down
+        {"trade down without a slot", 143, {4, 10, 86}, 20, 0, 2, 0, false, 3, -1},
+        {"trade down from 4", 143, {4, 10, 86}, 101, 0, 2, 0, false, 4, ACT_REGULATE_TRADE},
+        {"trade down from 3", 143, {4, 10, 86}, 101, 0, 2, 0, false, 3, ACT_RESTRICT_TRADE},
+        {"trade down from 2", 143, {4, 10, 86}, 101, 0, 2, 0, false, 2, ACT_BLOCK_TRADE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.draws[0]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[1]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[2]);
+        Hawk(c.actor, 1, 'A', 9);
+        Target('B');
+        TCountryRecord a = Country(c.actor);
+        a.NuclearWeaponsLevel = c.level;
+        a.MilitaryInfluence = c.military;
+        a.Bloc = c.team;
+        SetCountry(c.actor, a);
+        TCountryMoreNums m = More(21);
+        m.TradeStatus[1] = c.status;
+        SetMore(21, m);
+        if (c.neighbours) {
+            FILE* f = std::fopen("contig.fil", "r+b");
+            TNeighbourList n{};
+            n.Count = 1;
+            n.Countries[0] = 21;
+            uint8_t b[NEIGHBOUR_LIST_BYTES];
+            EncodeNeighbourList(&n, b);
+            std::fseek(f, c.actor * NEIGHBOUR_LIST_BYTES, SEEK_SET);
+            std::fwrite(b, 1, sizeof b, f);
+            std::fclose(f);
+        }
+        ASSERT_EQ(RelationLevel(c.actor, 21), 1);
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(nullptr, c.actor, &victim);
+        if (c.code < 0) {
+            EXPECT_EQ(s, nullptr);
+        } else {
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->Kind, c.code);
+            EXPECT_EQ(s->Steps[s->StepCount - 1].EventCode, c.code);
+        }
+        FreeScenario(s);
+    }
+}
+
+// Trade up (class 4, row 23) raises the victim's status: blocked 1 to
+// restricted (10), restricted 2 to regulated (9), else most favoured (8).
+// Country 101 at peace 4 and relation 7 weighs by column 6: 15, 60, 20, 5,
+// 0; a draw above 95 is class 4.
+TEST_F(CountryChoice, TradeUpRaisesTheVictimsStatus)
+{
+    struct {
+        uint8_t status;
+        int code;
+    } cases[] = {{1, ACT_RESTRICT_TRADE}, {2, ACT_REGULATE_TRADE}, {3, ACT_MOST_FAVORED_NATION}, {4, ACT_MOST_FAVORED_NATION}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((int)c.status);
+        Fresh();
+        Hawk(101, 4, 'C', 0);
+        TCountryMoreNums m = More(21);
+        m.TradeStatus[1] = c.status;
+        SetMore(21, m);
+        ASSERT_EQ(RelationLevel(101, 21), 7);
+        Crt_Srand(185); // draws 1, 97, 2
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(nullptr, 101, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, c.code);
+        EXPECT_EQ(s->StepCount, 1);
+        FreeScenario(s);
+    }
+}
+
+// The plan of each action, over many draws: every preparatory step is one
+// of its action's table (in its order, with its kind, code and days plus up
+// to 23 hours) and each of them is seen; the main action comes last in its
+// own window (0..6 whole days for the actions without a table). Country 101
+// holds slot 1 and the victim's espionage figure there is 10, so the entries
+// hold trunc(10 x 1.2) = 12, but a nuclear strike's main action holds
+// 10..its warheads (40) and the main action of the actions without a table
+// (espionage excepted) holds 0.
+TEST_F(CountryChoice, EachActionIsPreparedByItsTable)
+{
+    struct Step {
+        int16_t type, code, lo, hi;
+    };
+    const int16_t W = ET_WARNING, A = ET_COUNTRY_ACTION;
+    const std::map<int, std::vector<Step>> plans = {
+        {ACT_SABOTAGE, {{A, 13, 0, 2}, {A, 12, 0, 4}, {A, 6, 3, 6}, {W, 1, 7, 14}}},
+        {ACT_COUP, {{A, 12, 0, 4}, {A, 13, 0, 2}, {A, 6, 0, 6}, {W, 1, 7, 9}, {A, 12, 10, 14}}},
+        {ACT_ASSASSINATE_LEADER, {{A, 12, 0, 4}, {A, 13, 0, 2}, {A, 6, 0, 6}, {W, 1, 7, 9}, {A, 4, 10, 14}}},
+        {ACT_SURGICAL_STRIKE, {{A, 13, 0, 2}, {W, 1, 7, 14}, {A, 6, 15, 25}, {W, 2, 26, 30}, {A, 6, 35, 42}}},
+        {ACT_ATTACK, {{W, 1, 0, 6}, {A, 13, 0, 2}, {A, 13, 5, 15}, {A, 6, 5, 15}, {A, 13, 0, 2}, {W, 2, 26, 30}}},
+        {ACT_NUCLEAR_STRIKE, {{A, 13, 0, 2}, {W, 3, 0, 6}, {W, 4, 14, 20}, {A, 13, 10, 25}, {A, 22, 35, 42}}},
+    };
+    const std::map<int, std::pair<int16_t, int16_t>> mains = {
+        {ACT_SABOTAGE, {15, 25}},         {ACT_COUP, {15, 25}},   {ACT_ASSASSINATE_LEADER, {15, 25}},
+        {ACT_SURGICAL_STRIKE, {55, 62}}, {ACT_ATTACK, {68, 77}}, {ACT_NUCLEAR_STRIKE, {52, 66}}};
+    std::map<int, std::vector<int>> seen;
+    std::map<int, int> count;
+    const int32_t D = 86400;
+    Hawk(101, 1, 'A', 9);
+    Target('B');
+    TCountryRecord a = Country(101);
+    a.NuclearWeaponsLevel = 4;
+    SetCountry(101, a);
+    TCountryNumbers an = Numbers(101);
+    an.Warheads = 40;
+    SetNumbers(101, an);
+    TCountryAssets as = Assets(21);
+    as.EspionageSpent[1] = 10;
+    SetAssets(21, as);
+    // Seeds whose first draws choose each planned action (class 0 or 1 of
+    // column 1) and whose later draws between them take every step.
+    const uint32_t seeds[] = {1,      63353,  166300, 269247,  388032, 47515,  150462, 253409, 332599, 435546,
+                              538493, 1092823, 15839, 300923,  403870, 855253, 1346231, 87110, 102948, 356356,
+                              372194, 490979, 506817, 609764,  879010, 894848, 187,     189,   18,     51};
+    for (uint32_t seed : seeds) {
+        Crt_Srand(seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(nullptr, 101, &victim);
+        if (!s) continue;
+        SCOPED_TRACE(seed);
+        ++count[s->Kind];
+        const TScenarioStep& main = s->Steps[s->StepCount - 1];
+        EXPECT_EQ(main.EventType, ET_COUNTRY_ACTION);
+        EXPECT_EQ(main.EventCode, s->Kind);
+        auto m = mains.find(s->Kind);
+        if (m != mains.end()) {
+            EXPECT_GE(main.Offset, m->second.first * D);
+            EXPECT_LE(main.Offset, m->second.second * D + 23 * 3600);
+        } else {
+            EXPECT_LE(main.Offset, 6 * D);
+            EXPECT_EQ(main.Offset % D, 0);
+        }
+        if (s->Kind == ACT_NUCLEAR_STRIKE) {
+            EXPECT_GE(main.HoldAmount, 10);
+            EXPECT_LE(main.HoldAmount, 40);
+        } else {
+            EXPECT_EQ(main.HoldAmount, m != mains.end() || s->Kind == ACT_ESPIONAGE ? 12 : 0) << (int)s->Kind;
+        }
+        auto p = plans.find(s->Kind);
+        const std::vector<Step> none;
+        const std::vector<Step>& table = p == plans.end() ? none : p->second;
+        std::vector<int>& used = seen[s->Kind];
+        used.resize(table.size());
+        size_t next = 0;
+        for (int i = 0; i + 1 < s->StepCount; ++i) {
+            const TScenarioStep& st = s->Steps[i];
+            EXPECT_EQ(st.HoldAmount, 12);
+            bool found = false;
+            for (; next < table.size() && !found; ++next)
+                if (table[next].type == st.EventType && table[next].code == st.EventCode &&
+                    st.Offset >= table[next].lo * D && st.Offset <= table[next].hi * D + 23 * 3600) {
+                    found = true;
+                    ++used[next];
+                }
+            EXPECT_TRUE(found) << "kind " << (int)s->Kind << " step " << i << ": " << st.EventType << "/"
+                               << st.EventCode << " at " << st.Offset;
+        }
+        FreeScenario(s);
+    }
+    for (const auto& p : plans) {
+        SCOPED_TRACE(p.first);
+        ASSERT_GT(count[p.first], 0);
+        for (size_t i = 0; i < p.second.size(); ++i) EXPECT_GT(seen[p.first][i], 0) << "step " << i;
+    }
+}
+
+// Pass 0 takes the first major power (in the world's order, the U.S.
+// skipped) whose draw of 1..100 is at most its ambition x 2 + 10: with
+// ambition 3, 16 takes power 101 and 17 passes it by.
+TEST_F(CountryChoice, TheFirstPassTakesTheFirstAmbitiousPower)
+{
+    g_traces.clear();
+    GENACTON_TraceHook = RecordChoice;
+    struct {
+        uint32_t seed;
+        bool first;
+    } cases[] = {{47, true}, {300, true}, {12, false}, {84, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        g_traces.clear();
+        Crt_Srand(c.seed);
+        GenerateCountryAction(101);
+        ASSERT_EQ(g_traces.size(), 3u);
+        EXPECT_EQ(g_traces[0].Actor == 101, c.first);
+    }
+    GENACTON_TraceHook = nullptr;
+}
+
+// Passes 1 and 2 run when a draw of 1..6 is at least the world's peace
+// level: never above 6, always at 1, on a draw of 6 at 6. Pass 2 takes a
+// team leader, never the U.S.; a lone U.S. leader leaves it without one.
+TEST_F(CountryChoice, TheLaterPassesFollowThePeaceAndTheLeaders)
+{
+    struct {
+        const char* what;
+        float peace;
+        std::vector<int16_t> leaders;
+        int minRuns, maxRuns; // of pass 2 in 20 weeks
+        int16_t leader;       // pass 2's only actor, -1 any
+    } cases[] = {
+        {"peace 6.5", 6.5f, {40}, 0, 0, -1},
+        {"peace 1", 1.0f, {40}, 20, 20, 40},
+        {"peace 6", 6.0f, {40}, 1, 19, 40},
+        {"the U.S. alone", 1.0f, {US_COUNTRY}, 0, 0, -1},
+        {"the U.S. and 40", 1.0f, {US_COUNTRY, 40}, 20, 20, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        TWorldRecord w;
+        GetWorldRecord(&w);
+        w.WorldPeaceLevel = c.peace;
+        for (size_t i = 0; i < c.leaders.size(); ++i) w.TeamLeaders[i] = c.leaders[i];
+        PutWorldRecord(&w);
+        g_traces.clear();
+        GENACTON_TraceHook = RecordChoice;
+        Crt_Srand(5);
+        for (int week = 0; week < 20; ++week) GenerateCountryAction(101);
+        GENACTON_TraceHook = nullptr;
+        ASSERT_EQ(g_traces.size(), 60u);
+        int runs1 = 0, runs2 = 0;
+        for (size_t i = 0; i < g_traces.size(); ++i) {
+            const TChoiceTrace& t = g_traces[i];
+            if (t.Pass == 1 && t.Actor >= 0) ++runs1;
+            if (t.Pass == 2 && t.Actor >= 0) {
+                ++runs2;
+                EXPECT_NE(t.Actor, US_COUNTRY);
+                if (c.leader >= 0) {
+                    EXPECT_EQ(t.Actor, c.leader);
+                }
+            }
+        }
+        EXPECT_GE(runs2, c.minRuns);
+        EXPECT_LE(runs2, c.maxRuns);
+        if (c.peace > 6) {
+            EXPECT_EQ(runs1, 0);
+        } else if (c.peace == 1.0f) {
+            EXPECT_EQ(runs1, 20);
+        }
+    }
+}
+
+// Pass 1 picks a region among the calmest four when none is drawn (all at
+// peace 6 here: regions 0..3) and there the first member by influence that
+// passes a draw of 1..50 against its influence + 10: one of 45 always does.
+TEST_F(CountryChoice, TheSecondPassTakesAnInfluentialMemberOfACalmRegion)
+{
+    int16_t old[NUM_REGIONS];
+    std::copy(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, old);
+    std::fill(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, int16_t(6));
+    for (int16_t c : {5, 15, 25, 35, 45}) {
+        TCountryRecord r = Country(c);
+        r.TotalInfluence = 45;
+        SetCountry(c, r);
+    }
+    TWorldRecord w;
+    GetWorldRecord(&w);
+    w.WorldPeaceLevel = 1.0f;
+    PutWorldRecord(&w);
+    g_traces.clear();
+    GENACTON_TraceHook = RecordChoice;
+    Crt_Srand(9);
+    for (int week = 0; week < 20; ++week) GenerateCountryAction(101);
+    GENACTON_TraceHook = nullptr;
+    std::set<int16_t> actors;
+    for (const TChoiceTrace& t : g_traces)
+        if (t.Pass == 1) actors.insert(t.Actor);
+    for (int16_t a : actors) EXPECT_TRUE(a == 5 || a == 15 || a == 25 || a == 35) << a;
+    EXPECT_GT(actors.size(), 1u);
+    std::copy(old, old + NUM_REGIONS, RegionPeaceLevels);
+}
+
+// A week's decoys: the one country of some ambition plans a scenario, and
+// each of its steps goes to the queue as a decoy, shifted by 35 days and a
+// further 0..6 days and 0..23 hours drawn once; both countries count it. A
+// country at the limit plans none; a scenario against a victim at the limit
+// is dropped.
+TEST_F(CountryChoice, AWeeksDecoysShiftAWholeScenario)
+{
+    for (int c = 0; c < NUM_COUNTRIES; ++c) {
+        TCountryNumbers n = Numbers(c);
+        n.Ambition = c == 20 ? 3.0f : 0.0f;
+        SetNumbers(c, n);
+    }
+    DECOY_Limit = 2;
+    // The first seeds whose draws make a plan.
+    int planned = 0;
+    for (uint32_t seed = 1; planned < 3; ++seed) {
+        ASSERT_LT(seed, 100u);
+        SCOPED_TRACE(seed);
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        std::memset(DECOY_Count, 0, sizeof DECOY_Count);
+        // The same draws without the queue: the scenario, then the shift.
+        Crt_Srand(seed);
+        int16_t victim = -1;
+        TActionScenario* s = BuildScenario(nullptr, 20, &victim);
+        if (!s) continue;
+        ++planned;
+        const int16_t days = RandomRange(0, 6), hours = RandomRange(0, 23);
+        Crt_Srand(seed);
+        SetupDecoyEvents(1, 35 * 86400, 0, 6, 0, 23);
+        ASSERT_EQ(QSTUFF_QueueCount, s->StepCount);
+        const uint32_t now = (uint32_t)(GAME_EPOCH + GameState.GameSeconds);
+        std::multiset<uint32_t> want, got;
+        for (int i = 0; i < s->StepCount; ++i)
+            want.insert(now + (uint32_t)s->Steps[i].Offset + 35u * 86400 + days * 86400u + hours * 3600u);
+        for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+            got.insert(QSTUFF_Queue[i].timevalue);
+            EXPECT_EQ(QSTUFF_Queue[i].RecordStatus, RS_DECOY);
+            EXPECT_EQ(QSTUFF_Queue[i].ActingCountry, 20);
+            EXPECT_EQ(QSTUFF_Queue[i].VictimCountry, victim);
+        }
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(DECOY_Count[20], 1);
+        EXPECT_EQ(DECOY_Count[victim], 1);
+        FreeScenario(s);
+        // The actor at the limit: nothing.
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        DECOY_Count[20] = 2;
+        Crt_Srand(seed);
+        SetupDecoyEvents(1, 35 * 86400, 0, 6, 0, 23);
+        EXPECT_EQ(QSTUFF_QueueCount, 0);
+        // The victim at the limit: dropped, nobody counts it.
+        DECOY_Count[20] = 1;
+        DECOY_Count[victim] = 2;
+        Crt_Srand(seed);
+        SetupDecoyEvents(1, 35 * 86400, 0, 6, 0, 23);
+        EXPECT_EQ(QSTUFF_QueueCount, 0);
+        EXPECT_EQ(DECOY_Count[20], 1);
+    }
+    DECOY_Limit = 6;
+    std::memset(DECOY_Count, 0, sizeof DECOY_Count);
+}
+
+// A new world's decoys are main actions only, each due after its action's
+// main delay (15..25, 55..62, 68..77 or 52..66 days and 0..23 hours, 0..6
+// whole days for the rest), and each counts its actor and its victim.
+TEST_F(CountryChoice, ANewWorldsDecoysAreMainActions)
+{
+    SetupInitialDecoys(4, 6);
+    ASSERT_GT(QSTUFF_QueueCount, 0);
+    uint8_t counted[NUM_COUNTRIES] = {};
+    const uint32_t now = (uint32_t)(GAME_EPOCH + GameState.GameSeconds), D = 86400;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+        const TQueueRec& q = QSTUFF_Queue[i];
+        SCOPED_TRACE(q.eventcode);
+        EXPECT_EQ(q.EventType, ET_COUNTRY_ACTION);
+        EXPECT_EQ(q.RecordStatus, RS_DECOY);
+        ++counted[q.ActingCountry];
+        ++counted[q.VictimCountry];
+        const uint32_t d = q.timevalue - now;
+        switch (q.eventcode) {
+        case ACT_SABOTAGE: case ACT_COUP: case ACT_ASSASSINATE_LEADER:
+            EXPECT_GE(d, 15 * D);
+            EXPECT_LE(d, 25 * D + 23 * 3600);
+            break;
+        case ACT_SURGICAL_STRIKE:
+            EXPECT_GE(d, 55 * D);
+            EXPECT_LE(d, 62 * D + 23 * 3600);
+            break;
+        case ACT_ATTACK:
+            EXPECT_GE(d, 68 * D);
+            EXPECT_LE(d, 77 * D + 23 * 3600);
+            break;
+        case ACT_NUCLEAR_STRIKE:
+            EXPECT_GE(d, 52 * D);
+            EXPECT_LE(d, 66 * D + 23 * 3600);
+            break;
+        default:
+            EXPECT_LE(d, 6 * D);
+            EXPECT_EQ(d % D, 0u);
+            EXPECT_EQ(q.HoldAmount, 0);
+            break;
+        }
+    }
+    for (int c = 0; c < NUM_COUNTRIES; ++c) EXPECT_EQ(DECOY_Count[c], counted[c]) << c;
+}
+
+// In a world of hostile hawks (ethic 1, peace 1) the covert decoys come too, and they
+// fall at an hour of the day (0..23 drawn), not only at whole days.
+TEST_F(CountryChoice, ANewWorldsCovertDecoysFallAtAnHour)
+{
+    // Two hostile camps nine standings apart: relations of 1.
+    for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
+        if (c != US_COUNTRY) Hawk(c, 1.0, c % 2 ? 'B' : 'A', c % 2 ? 9 : 0);
+    Crt_Srand(5);
+    SetupInitialDecoys(4, 6);
+    const uint32_t now = (uint32_t)(GAME_EPOCH + GameState.GameSeconds), D = 86400;
+    int covert = 0, hours = 0;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+        const TQueueRec& q = QSTUFF_Queue[i];
+        if (q.eventcode != ACT_SABOTAGE && q.eventcode != ACT_COUP && q.eventcode != ACT_ASSASSINATE_LEADER) continue;
+        ++covert;
+        if ((q.timevalue - now) % D != 0) ++hours;
+    }
+    ASSERT_GT(covert, 0);
+    EXPECT_GT(hours, 0);
+}
+
+// With a limit of one, a country acts at most once, and not at all once it
+// has been a victim before its turn.
+TEST_F(CountryChoice, ANewWorldsDecoysKeepToTheLimit)
+{
+    for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
+        if (c != US_COUNTRY) Hawk(c, 1.0, c % 2 ? 'B' : 'A', c % 2 ? 9 : 0);
+    Crt_Srand(5);
+    SetupInitialDecoys(4, 1);
+    ASSERT_GT(QSTUFF_QueueCount, 0);
+    int acts[NUM_COUNTRIES] = {};
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+        const TQueueRec& q = QSTUFF_Queue[i];
+        const int16_t owner = Numbers(q.ActingCountry).Owner; // no one acts for another here
+        ASSERT_TRUE(owner == -1 || owner == q.ActingCountry);
+        EXPECT_LE(++acts[q.ActingCountry], 1) << q.ActingCountry;
+        // The victims come later in the round of countries unless the
+        // victim acted first: no one acts once it is a victim.
+        for (int k = 0; k < QSTUFF_QueueCount; ++k)
+            if (QSTUFF_Queue[k].ActingCountry == q.VictimCountry) {
+                EXPECT_LT(q.VictimCountry, q.ActingCountry);
+            }
+    }
+}
+
+namespace {
+std::vector<int16_t> g_drops;
+}
+
+// Flushing the held records asks for the next country clue of the newest
+// case after each record of a case that is a player's action 12..16 or 24,
+// a country's nuclear strike or the traitor's action 0 or 1.
+TEST_F(CountryChoice, HeldRecordsOfACaseScheduleItsClues)
+{
+    SIM_Port.ScheduleClueDrop = [](int16_t caseId, int16_t subtype) { g_drops.push_back(caseId * 10 + subtype); };
+    SIM_Port.NewestVrellCase = []() -> int16_t { return 7; };
+    struct {
+        int16_t type, code, caseId;
+        bool drop;
+    } cases[] = {
+        {ET_PLAYER_ACTION, 12, 3, true},       {ET_PLAYER_ACTION, 16, 3, true},  {ET_PLAYER_ACTION, 11, 3, false},
+        {ET_PLAYER_ACTION, 17, 3, false},      {ET_PLAYER_ACTION, 24, 3, true},  {ET_COUNTRY_ACTION, 24, 3, true},
+        {ET_COUNTRY_ACTION, 16, 3, false},     {ET_VV_ACTION, 0, 3, true},       {ET_VV_ACTION, 1, 3, true},
+        {ET_VV_ACTION, 2, 3, false},           {ET_PLAYER_ACTION, 14, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.code));
+        FreeQRecList();
+        g_drops.clear();
+        TQueueRec q = Entry(c.type, c.code, US_COUNTRY, 21, 7200);
+        q.VVCaseId = c.caseId;
+        AddToQRecList(&q);
+        FlushQRecList();
+        EXPECT_EQ(g_drops, c.drop ? std::vector<int16_t>{71} : std::vector<int16_t>{});
+    }
+    FreeQRecList();
+    SIM_Port.ScheduleClueDrop = nullptr;
+    SIM_Port.NewestVrellCase = nullptr;
+}
+
+// A scenario queues its steps with its own ethic and ambition, its base time
+// plus each step's offset, each step's status, and no parent or case.
+TEST_F(CountryChoice, AScenarioQueuesItsStepsAsItHoldsThem)
+{
+    TActionScenario* s = NewScenario(GAME_EPOCH + 100, 2.5f, 4.5f, ACT_ATTACK);
+    TQueueRec a = Entry(ET_WARNING, 1, 20, 21, 0);
+    a.timevalue = GAME_EPOCH + 100 + 3600;
+    a.RecordStatus = RS_DECOY;
+    a.HoldAmount = 9;
+    AddScenarioStep(s, &a);
+    TQueueRec b = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 20, 21, 0);
+    b.timevalue = GAME_EPOCH + 100 + 86400;
+    AddScenarioStep(s, &b);
+    EXPECT_EQ(s->Steps[0].Offset, 3600);
+    EXPECT_EQ(s->Steps[1].Offset, 86400);
+    QueueScenario(s);
+    ASSERT_EQ(QSTUFF_QueueCount, 2);
+    const TQueueRec& w = QSTUFF_Queue[0];
+    EXPECT_EQ(w.timevalue, GAME_EPOCH + 100 + 3600u);
+    EXPECT_EQ(w.EventType, ET_WARNING);
+    EXPECT_EQ(w.RecordStatus, RS_DECOY);
+    EXPECT_EQ(w.HoldAmount, 9);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(QSTUFF_Queue[i].oldethic, 2.5f);
+        EXPECT_EQ(QSTUFF_Queue[i].oldambition, 4.5f);
+        EXPECT_EQ(QSTUFF_Queue[i].Parent, -1);
+        EXPECT_EQ(QSTUFF_Queue[i].VVCaseId, -1);
+        EXPECT_EQ(QSTUFF_Queue[i].Probability, 1.0);
+    }
+    EXPECT_EQ(QSTUFF_Queue[1].RecordStatus, RS_PENDING);
+    FreeScenario(s);
+}
+
+// A scenario drawn for an advisor carries his own ethic and ambition, not the
+// blended ethic its choice used nor the actor's ambition; one drawn for the
+// country alone carries the actor's. Influence 0 makes the blend the actor's
+// ethic scaled by start ethic / the president's (here 1 / 1).
+TEST_F(CountryChoice, AnAdvisorsScenarioCarriesHisOwnFigures)
+{
+    TCountryNumbers n = Numbers(20);
+    n.Ethic = 2.0f;
+    n.Ambition = 3.0f;
+    SetNumbers(20, n);
+    TScenarioAdvisor adv{};
+    adv.CabPos = 0;
+    adv.StartEthic = 1.0f;
+    adv.Ethic = 5.5f;
+    adv.Ambition = 1.5f;
+    adv.Hawkishness = 3.5f;
+    adv.Influence = 0.0f;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Crt_Srand(seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(&adv, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->OldEthic, 5.5f);
+        EXPECT_EQ(s->OldAmbition, 1.5f);
+        FreeScenario(s);
+        Crt_Srand(seed);
+        victim = 21;
+        s = BuildScenario(nullptr, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->OldEthic, 2.0f);
+        EXPECT_EQ(s->OldAmbition, 3.0f);
+        FreeScenario(s);
+    }
+}
+
+// The aid advice by category: open when the U.S. relation is below 4 (here
+// a hostile pair, relation 3) or the call is forced. Military categories
+// advise 29 with U.S. military aid already given (4 without, none when
+// forced), nuclear 30 likewise; economic 27 with economic aid, 32 closed
+// when the U.S. economy weighs more, else 4; the threat category advises by
+// the largest anxiety and, open, names the region's member most anxious of
+// that threat after the country itself.
+TEST_F(CountryChoice, TheAidAdviceByCategory)
+{
+    struct {
+        const char* what;
+        int16_t category, force;
+        bool hostile;
+        int kind; // aid kind given by the U.S., -1 none
+        double usEconomy;
+        int16_t advice, country;
+    } cases[] = {
+        {"military, open, aid given", 0, 0, true, AID_MILITARY, 2, 29, 40},
+        {"military, open, none given", 4, 0, true, -1, 2, 4, 40},
+        {"military, forced, none given", 5, 1, true, -1, 2, -1, 40},
+        {"military, closed", 6, 0, false, AID_MILITARY, 2, 4, 40},
+        {"nuclear, open, aid given", 1, 0, true, AID_NUCLEAR, 2, 30, 40},
+        {"nuclear, open, military aid only", 1, 0, true, AID_MILITARY, 2, 4, 40},
+        {"economic, open, aid given", 2, 0, true, AID_ECONOMIC, 2, 27, 40},
+        {"economic, closed, a larger U.S. economy", 2, 0, false, -1, 3, 32, 40},
+        {"economic, closed, an equal one", 2, 0, false, -1, 2, 4, 40},
+        // military anxiety 80 the largest: 34; open: 47 (70) after 40 itself
+        {"threats, open", 3, 0, true, -1, 2, 34, 47},
+        {"threats, closed", 3, 0, false, -1, 2, 34, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        GameState.CurrentRegion = 4; // countries 40..49
+        if (c.hostile) {
+            TCountryNumbers us = Numbers(US_COUNTRY), n = Numbers(40);
+            us.Ideology = 'A';
+            n.Ideology = 'B';
+            SetNumbers(US_COUNTRY, us);
+            SetNumbers(40, n);
+        }
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 40) < 4, c.hostile);
+        if (c.kind >= 0) {
+            TCountryAssets a = Assets(40);
+            a.Aid[c.kind][0] = 5;
+            SetAssets(40, a);
+        }
+        TCountryRecord us = Country(US_COUNTRY);
+        us.EconomicInfluence = c.usEconomy;
+        SetCountry(US_COUNTRY, us);
+        for (auto [country, anxiety] : {std::pair<int, double>{40, 80}, {43, 60}, {47, 70}}) {
+            TCountryStrategy s = Strategy(country);
+            s.MilitaryThreatAnxiety = anxiety;
+            s.NuclearThreatAnxiety = s.SocialThreatAnxiety = s.EconomicThreatAnxiety = s.PoliticalThreatAnxiety = 10;
+            SetStrategy(country, s);
+        }
+        int16_t advice = 0, country = 0;
+        ForAidAdvice(40, c.category, c.force, &advice, &country);
+        EXPECT_EQ(advice, c.advice);
+        EXPECT_EQ(country, c.country);
+    }
+    // The largest anxiety names the advice: nuclear 35, social 32, economic
+    // 32, political 26.
+    const struct {
+        int which;
+        int16_t advice;
+    } largest[] = {{0, 35}, {2, 32}, {3, 32}, {4, 26}};
+    for (const auto& l : largest) {
+        SCOPED_TRACE(l.which);
+        TCountryStrategy s = Strategy(40);
+        double* v[5] = {&s.NuclearThreatAnxiety, &s.MilitaryThreatAnxiety, &s.SocialThreatAnxiety,
+                        &s.EconomicThreatAnxiety, &s.PoliticalThreatAnxiety};
+        for (double* p : v) *p = 10;
+        *v[l.which] = 90;
+        SetStrategy(40, s);
+        int16_t advice = 0, country = 0;
+        ForAidAdvice(40, 3, 0, &advice, &country);
+        EXPECT_EQ(advice, l.advice);
+    }
+}
+
+// The advisor's suggested action never has a weight of 0: none of the
+// post's zeros, no condemnation, no surgical or nuclear strike outside a war,
+// no discouraged nuclear spending at relation above 4 or without weapons,
+// no cultural exchange above level 1.
+TEST_F(CountryChoice, AnAdvisorSuggestsOnlyWhatHisPostWeighs)
+{
+    for (int16_t post : {POST_CHIEF_OF_STAFF, POST_CIA, POST_ECONOMIC}) {
+        TScenarioAdvisor adv{};
+        adv.CabPos = post;
+        adv.StartEthic = adv.Ethic = 2.0f;
+        adv.Ambition = 3.0f;
+        adv.Hawkishness = 4.5f;
+        adv.Influence = 50.0f;
+        std::set<int> kinds;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            Crt_Srand(seed);
+            TActionScenario* s = SuggestUSAction(&adv, 40, 2, nullptr);
+            if (!s) continue;
+            kinds.insert(s->Kind);
+            ASSERT_LT(s->Kind, 26);
+            EXPECT_GT(ACTION_AdvisorWeights[post][s->Kind], 0) << post << " " << (int)s->Kind;
+            FreeScenario(s);
+        }
+        SCOPED_TRACE(post);
+        EXPECT_FALSE(kinds.empty());
+        for (int k : {ACT_CONDEMNATION, ACT_SURGICAL_STRIKE, ACT_NUCLEAR_STRIKE, ACT_DISCOURAGE_NUCLEAR,
+                      ACT_CULTURAL_EXCHANGE})
+            EXPECT_EQ(kinds.count(k), 0u) << k;
+    }
 }
