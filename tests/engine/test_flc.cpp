@@ -704,7 +704,10 @@ TEST_F(Flc, PlayFlicToEndIsCutShortByAKey)
     Plat_RemovePollHook(PressLater);
     EXPECT_TRUE(g_pressed);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(f->IsPlaying, 0);
+    // The skip stops the wait, not the animation, and takes the key it stopped on.
+    EXPECT_EQ(f->IsPlaying, 1);
+    TMwEvent ev;
+    EXPECT_EQ(GetEvent(0, &ev), 0);
     CloseFlic(f);
 }
 
