@@ -1293,10 +1293,10 @@ int PlayFlicToEnd(TFlic* flic)
             FillBuffer(flic);
             Plat_Yield();
         }
-        if (result) {
-            flic->IsPlaying = 0;
+        // A skip only ends the wait: the animation is left as it was, still
+        // playing, for its caller to close or go on with.
+        if (result)
             break;
-        }
     }
     MW_SetEventMask(15);
     return result;

@@ -54,6 +54,24 @@ TEST(Adpcm, GoldenVectors)
         EXPECT_EQ(Decode16(c.codes), c.samples) << c.what;
 }
 
+// Eleven codes of 7 raise the step index by 8 each, 0 -> 88, the top of the
+// table; the twelfth stays there. The predictor climbs by 11, 30, 63, 136,
+// 293, 631, 1357, 2910, 6236, 13372 (to 25039) and 28666, saturating at 32767.
+// A code of 15 then takes the largest step, 32767: 4095 + 32767 + 16383 + 8191
+// = 61436 down, to -28669; a code of 0 after it 32767 >> 3 = 4095 up.
+TEST(Adpcm, StepIndexTopsOutAtTheLastStep)
+{
+    std::vector<uint8_t> codes(6, 0x77);
+    codes.push_back(0x0F);
+    std::vector<int16_t> s = Decode16(codes);
+    ASSERT_EQ(s.size(), 14u);
+    EXPECT_EQ(s[9], 25039);
+    EXPECT_EQ(s[10], 32767);
+    EXPECT_EQ(s[11], 32767);
+    EXPECT_EQ(s[12], -28669);
+    EXPECT_EQ(s[13], -24574);
+}
+
 TEST(Adpcm, EightBitOutputIsTheHighByteWithTopBitFlipped)
 {
     EXPECT_EQ(Decode8({0x07}), (std::vector<uint8_t>{0x80, 0x80}));

@@ -704,7 +704,10 @@ TEST_F(Flc, PlayFlicToEndIsCutShortByAKey)
     Plat_RemovePollHook(PressLater);
     EXPECT_TRUE(g_pressed);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(f->IsPlaying, 0);
+    // The skip stops the wait, not the animation, and takes the key it stopped on.
+    EXPECT_EQ(f->IsPlaying, 1);
+    TMwEvent ev;
+    EXPECT_EQ(GetEvent(0, &ev), 0);
     CloseFlic(f);
 }
 
@@ -739,5 +742,188 @@ TEST_F(Flc, AnimationWithSoundAndMusicPlaysToItsEndThroughTheIdleService)
     TSampleHandle h{DBASE_ActiveSamples[4]->Serial, 4};
     EXPECT_EQ(IsSampleDone(&h), 1);
     CurFlic = nullptr;
+    CloseFlic(f);
+}
+
+TEST_F(Flc, OpeningSetsOneRoundAndCentringHalvesEachSide)
+{
+    Bytes file = flcfile::WriteFlc(5, 3, PatternFrames(5, 3, 10), nullptr, 25);
+    WriteFile(Path("odd.flc"), file);
+    TFlic* f = OpenFlic("odd.flc", FLC_PRELOAD, 0, 0.25f);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->LoopCount, 0);
+    EXPECT_EQ(f->LastFrame, 9);     // ten frames 0..9: one round ends on the last picture
+    EXPECT_EQ(f->PreloadTime, 250); // trunc(0.25 x 1000)
+    struct Case {
+        int w, h, x0, y0, x, y;
+    };
+    const Case cases[] = {
+        {100, 10, 0, 0, 48, 4}, // 100/2 - 5/2 = 50 - 2; 10/2 - 3/2 = 5 - 1
+        {9, 9, 0, 0, 2, 3},     // 9/2 - 5/2 = 4 - 2; 9/2 - 3/2 = 4 - 1
+        {5, 3, 7, 9, 7, 9},     // exactly as wide and as high: left where it was
+        {4, 40, 7, 9, 7, 19},   // narrower room: x left; 40/2 - 3/2 = 20 - 1
+    };
+    for (const Case& c : cases) {
+        SetFlicPosition(f, c.x0, c.y0);
+        CentreFlic(f, c.w, c.h);
+        EXPECT_EQ(f->X, c.x) << c.w << "x" << c.h;
+        EXPECT_EQ(f->Y, c.y) << c.w << "x" << c.h;
+    }
+    // The last frame of a round follows the loop setting: the ring frame (10)
+    // whenever the animation goes round again, frame 9 when it plays once.
+    struct LastCase {
+        int32_t loops, last;
+    };
+    for (const LastCase& c : {LastCase{-1, 10}, LastCase{2, 10}, LastCase{0, 9}}) {
+        SetFlicLoops(f, c.loops);
+        SetFlicLastFrame(f, 3);
+        SetFlicLastFrame(f, -1);
+        EXPECT_EQ(f->LastFrame, c.last) << "loops " << c.loops;
+    }
+    CloseFlic(f);
+    // A ring as large as the file holds all of it; one byte less does not.
+    const int32_t size = int32_t(file.size());
+    for (int32_t ring : {size, size - 1}) {
+        TFlic* s = OpenFlic("odd.flc", FLC_STREAM, ring, 1.5f);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->WholeFile, ring == size ? 1 : 0) << ring;
+        EXPECT_EQ(s->PreloadTime, 1500); // trunc(1.5 x 1000)
+        CloseFlic(s);
+    }
+}
+
+TEST_F(Flc, FrameEventsReachTheSoundsWithTheirArgumentsAndTimeTheNextFrame)
+{
+    WriteFile(Path("boom.cmp"), EncodeCmp(Tone(4000)));
+    WriteFile(Path("talk.cmp"), EncodeCmp(Tone(200000)));
+    WriteFile(Path("f.flc"), flcfile::WriteFlc(4, 4, PatternFrames(4, 4, 3), nullptr, 40));
+    TFlic* f = OpenFlic("f.flc", FLC_PRELOAD, 0, 0.0f);
+    ASSERT_NE(f, nullptr);
+    AddFrameEvent(f, -1, FLCEV_LOADSOUND, "boom.cmp", 6, 255);
+    AddFrameEvent(f, -1, FLCEV_NEWSAMPLE, nullptr, 6, 2);
+    AddFrameEvent(f, -1, FLCEV_MASTERVOLUME, nullptr, 0x40, 0x7F);
+    AddFrameEvent(f, -1, FLCEV_OPENSTREAM, "talk.cmp", 255, 255);
+    RunBeforeEvents(f);
+    ASSERT_NE(DBASE_ActiveSamples[2], nullptr);
+    EXPECT_EQ(DBASE_ActiveSamples[2]->DataSlot, 6);
+    EXPECT_EQ(DBASE_ActiveSamples[2]->FreeFlags, 0) << "the events free it themselves";
+    // The driver got argument a; the game's own master volume is left.
+    EXPECT_EQ(SOS_SetMasterVolume(SOSUI_DriverHandle, 0x7FFF), 0x40);
+    EXPECT_EQ(DBASE_MasterVolume, 0x7FFF);
+    // Opened speech plays with its own volume, like every other sample.
+    EXPECT_EQ(SOSUI_Stream.Half[0].flags & 0x180, 0x180u);
+    EXPECT_EQ(SOSUI_Stream.Half[1].flags & 0x180, 0x180u);
+
+    // Frame 0 fades the speech in and frame 1 out, each over 1.0 s in 20
+    // steps: 19 waits of trunc(1.0 / 20 x 1000) = 50 ticks, 950 in all. The
+    // next frame is due one delay (40) after the events, not before them.
+    AddFrameEvent(f, 0, FLCEV_FADEINSTREAM, nullptr, 255, 255);
+    AddFrameEvent(f, 1, FLCEV_FADEOUTSTREAM, nullptr, 255, 255);
+    AddFrameEvent(f, 2, FLCEV_FREESAMPLE, nullptr, 255, 2);
+    AddFrameEvent(f, 2, FLCEV_FREESOUND, nullptr, 6, 255);
+    AddFrameEvent(f, 2, FLCEV_CLOSESTREAM, nullptr, 255, 255);
+    SetFlicLoops(f, 0);
+    f->IsPlaying = 1;
+    uint32_t t = SOSClock;
+    StepFlic(f);
+    EXPECT_GE(SOSClock - t, 950u);
+    EXPECT_LT(SOSClock - t, 950u + 160u);
+    EXPECT_EQ(f->NextStepTime, SOSClock + 40);
+    EXPECT_EQ(SOSUI_Stream.Playing, 1);
+    EXPECT_EQ(SOSUI_Stream.Half[0].volume, 0x7FFF);
+    t = SOSClock;
+    StepFlic(f);
+    EXPECT_GE(SOSClock - t, 950u);
+    EXPECT_LT(SOSClock - t, 950u + 160u);
+    EXPECT_EQ(f->NextStepTime, SOSClock + 40);
+    EXPECT_EQ(SOSUI_Stream.Playing, 0);
+    EXPECT_EQ(SOSUI_Stream.Half[0].volume, 0);
+    StepFlic(f);
+    EXPECT_EQ(DBASE_ActiveSamples[2], nullptr);
+    EXPECT_EQ(DBASE_SampleData[6], nullptr);
+    EXPECT_EQ(SOSUI_Stream.Half[0].data, nullptr);
+    EXPECT_EQ(f->IsPlaying, 0);
+    CloseFlic(f);
+}
+
+TEST_F(Flc, PlayFlicToEndWithSkippingOffPlaysThroughKeysAndLeavesEveryEvent)
+{
+    WriteFile(Path("n.flc"), flcfile::WriteFlc(8, 8, PatternFrames(8, 8, 5), nullptr, 100));
+    TFlic* f = OpenFlic("n.flc", FLC_PRELOAD, 0, 0.0f);
+    ASSERT_NE(f, nullptr);
+    SetFlicLoops(f, 0);
+    FLC_AllowSkip = 0;
+    g_keyAt = SOSClock + 150;
+    g_pressed = false;
+    Plat_AddPollHook(PressLater);
+    uint32_t t = SOSClock;
+    int result = PlayFlicToEnd(f);
+    Plat_RemovePollHook(PressLater);
+    FLC_AllowSkip = 1;
+    EXPECT_TRUE(g_pressed);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(f->CurFrame, 4);
+    EXPECT_EQ(f->IsPlaying, 0);
+    // Frames 0..4, four delays of 100 between them.
+    EXPECT_GE(SOSClock - t, 400u);
+    EXPECT_EQ(MW_GetEventMask(), 15);
+    CloseFlic(f);
+}
+
+// Each packet of a line starts where the one before it ended: a repeated
+// word covers two pixels per repeat, a copied word two pixels per word.
+TEST_F(Flc, DeltaFlcPacketsFollowOneAnotherAlongTheLine)
+{
+    Bytes d;
+    Put16(d, 2);          // two lines with packets
+    Put16(d, 3);          // line 0: three packets
+    d.insert(d.end(), {1, uint8_t(-2), 0x0C, 0x0D}); // x 1: 0C 0D twice -> x 1..4
+    d.insert(d.end(), {1, 1, 0x0A, 0x0B});           // x 4 + 1 = 6: 0A 0B -> x 6, 7
+    d.insert(d.end(), {0, uint8_t(-1), 0x05, 0x06}); // x 8: 05 06 -> x 8, 9
+    Put16(d, 0xFFFE);     // skip two lines: the next is line 3
+    Put16(d, 1);
+    d.insert(d.end(), {2, 2, 1, 2, 3, 4}); // x 2: two words -> x 2..5
+    TFlic* f = ShowFirst(BuildFlc(10, 4, {{{7, d}}, {}}), 30, 40);
+    EXPECT_EQ(Grab(30, 40, 10, 1), (Bytes{0, 0x0C, 0x0D, 0x0C, 0x0D, 0, 0x0A, 0x0B, 0x05, 0x06}));
+    EXPECT_EQ(Grab(30, 41, 10, 2), Bytes(20, 0)) << "skipped";
+    EXPECT_EQ(Grab(30, 43, 10, 1), (Bytes{0, 0, 1, 2, 3, 4, 0, 0, 0, 0}));
+    CloseFlic(f);
+}
+
+// The colour index runs on past the colours a packet set: a following
+// packet's skip counts from there.
+TEST_F(Flc, PalettePacketsContinueAfterTheColoursBeforeThem)
+{
+    Bytes pal;
+    Put16(pal, 3);
+    pal.insert(pal.end(), {0, 2, 10, 11, 12, 20, 21, 22}); // colours 0, 1
+    pal.insert(pal.end(), {0, 1, 30, 31, 32});             // 0 + 2 + 0: colour 2
+    pal.insert(pal.end(), {3, 1, 40, 41, 42});             // 2 + 1 + 3: colour 6
+    FLC_KeepPalette = 1;
+    std::memset(FLC_PaletteCopy, 0xEE, sizeof FLC_PaletteCopy);
+    TFlic* f = ShowFirst(BuildFlc(1, 1, {{{4, pal}}, {}}), 0, 0);
+    EXPECT_EQ(Bytes(FLC_PaletteCopy, FLC_PaletteCopy + 9), (Bytes{10, 11, 12, 20, 21, 22, 30, 31, 32}));
+    EXPECT_EQ(Bytes(FLC_PaletteCopy + 9, FLC_PaletteCopy + 18), Bytes(9, 0xEE)) << "colours 3..5 untouched";
+    EXPECT_EQ(Bytes(FLC_PaletteCopy + 18, FLC_PaletteCopy + 21), (Bytes{40, 41, 42}));
+    EXPECT_EQ(MW_Palette[2].red, 30 * 256);
+    EXPECT_EQ(MW_Palette[6].blue, 42 * 256);
+    CloseFlic(f);
+}
+
+// PlayFlic with last frame -1 goes on to the ring frame, so an animation set
+// to go round twice more plays all its rounds: 0..10, 1..10, 1..10.
+TEST_F(Flc, PlayFlicToTheFrameCountPlaysEveryRound)
+{
+    WriteFile(Path("r.flc"), flcfile::WriteFlc(4, 4, PatternFrames(4, 4, 10), nullptr, 10));
+    TFlic* f = OpenFlic("r.flc", FLC_PRELOAD, 0, 0.0f);
+    ASSERT_NE(f, nullptr);
+    SetFlicLoops(f, 2);
+    uint32_t t = SOSClock;
+    EXPECT_EQ(PlayFlic(f, -1, 0), 0);
+    EXPECT_EQ(f->LoopCount, 0);
+    EXPECT_EQ(f->CurFrame, 10);
+    EXPECT_EQ(f->IsPlaying, 0);
+    // 31 frames shown, 30 delays of 10 between them.
+    EXPECT_GE(SOSClock - t, 300u);
     CloseFlic(f);
 }

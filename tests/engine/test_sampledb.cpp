@@ -299,3 +299,84 @@ TEST_F(SampleDb, ASlotFreedUnderItsSoundingSamplesGivesBackTheSelfFreeingOnes)
     EXPECT_EQ(FreeActiveSlots(), before + 1);
     EXPECT_EQ(FreeActiveSample(kept.Index), 0);
 }
+
+namespace {
+std::vector<int32_t> g_levels;
+HSOS g_fadingVoice = -1;
+void NoteLevels()
+{
+    int32_t v = g_fadingVoice != -1 ? SOS_GetSampleVolume(SOSUI_DriverHandle, g_fadingVoice) : DBASE_MasterVolume;
+    if (g_levels.empty() || g_levels.back() != v)
+        g_levels.push_back(v);
+}
+} // namespace
+
+// Both blocking fades step down by 1/steps of where they began, one delay of
+// seconds / steps apart, and end at 0.
+TEST_F(SampleDb, FadesStepDownByEqualPartsOneDelayApart)
+{
+    // Master: from 1000 over 1 s in 4 steps: 750, 500, 250, then 0; 3 waits of 250.
+    SetMasterVolume(1000);
+    g_fadingVoice = -1;
+    g_levels = {1000};
+    Plat_AddPollHook(NoteLevels);
+    uint32_t t = SOSClock;
+    FadeMasterVolume(1, 4);
+    Plat_RemovePollHook(NoteLevels);
+    NoteLevels();
+    EXPECT_EQ(g_levels, (std::vector<int32_t>{1000, 750, 500, 250, 0}));
+    EXPECT_GE(SOSClock - t, 750u);
+    EXPECT_LT(SOSClock - t, 750u + 48u);
+    SetMasterVolume(0x7FFF);
+
+    // A sample: from 20000 over 200 ms in 4 steps: 15000, 10000, 5000, then 0;
+    // 3 waits of 0.2 / 4 s = 50.
+    TSampleHandle h;
+    ASSERT_EQ(LoadSample(&h, 1, "long.cmp", 0, 1, 3), 0);
+    g_fadingVoice = DBASE_ActiveSamples[h.Index]->SampleHandle;
+    SetPlayingSampleVolume(&h, 20000);
+    g_levels = {20000};
+    Plat_AddPollHook(NoteLevels);
+    t = SOSClock;
+    FadeSample(&h, 200, 4);
+    Plat_RemovePollHook(NoteLevels);
+    NoteLevels();
+    g_fadingVoice = -1;
+    EXPECT_EQ(g_levels, (std::vector<int32_t>{20000, 15000, 10000, 5000, 0}));
+    EXPECT_GE(SOSClock - t, 150u);
+    EXPECT_LT(SOSClock - t, 150u + 48u);
+    EXPECT_EQ(IsSampleDone(&h), 0) << "it goes on playing, silent";
+    StopSample(&h, 0);
+}
+
+// Only a sound loaded from its file starts at the game's default volume;
+// one from a loaded slot or from memory starts at full volume.
+TEST_F(SampleDb, StartVolumeFollowsTheKindOfSound)
+{
+    const int32_t saved = DBASE_DefaultVolume;
+    DBASE_DefaultVolume = 1234;
+    std::vector<int16_t> pcm = Tone(2205);
+    uint8_t slot = LoadSoundData(255, 1, "short.cmp", 0);
+    ASSERT_NE(slot, 255);
+    struct Case {
+        int type;
+        const void* source;
+        int32_t lengthOrSlot;
+        int32_t volume;
+    };
+    const Case cases[] = {
+        {1, "short.cmp", 0, 1234},
+        {2, nullptr, slot, 0x7FFF},
+        {0, pcm.data(), int32_t(pcm.size() * 2), 0x7FFF},
+    };
+    for (const Case& c : cases) {
+        TSampleHandle h;
+        ASSERT_EQ(LoadSample(&h, c.type, c.source, c.lengthOrSlot, 0, 0), 0) << c.type;
+        EXPECT_EQ(DBASE_ActiveSamples[h.Index]->Start->volume, c.volume) << c.type;
+        const uint8_t data = DBASE_ActiveSamples[h.Index]->DataSlot;
+        StopSample(&h, 1);
+        if (c.type == 0)
+            FreeSoundData(data, 0); // the sound in memory stays the test's
+    }
+    DBASE_DefaultVolume = saved;
+}

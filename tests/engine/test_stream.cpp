@@ -255,3 +255,56 @@ TEST_F(Stream, MusicPlaysToItsEndThroughTheIdleService)
     StopStream();
     CloseStream();
 }
+
+namespace {
+std::vector<int32_t> g_volumes;
+// Notes every change of the stream's volume as the clock moves on.
+void NoteStreamVolume()
+{
+    int32_t v = SOS_GetSampleVolume(SOSUI_DriverHandle, SOSUI_Stream.KitHandle);
+    if (g_volumes.empty() || g_volumes.back() != v)
+        g_volumes.push_back(v);
+}
+} // namespace
+
+TEST_F(Stream, BlockingFadesSetEachIntermediateVolume)
+{
+    MakeCmp("music.cmp", 200000);
+    ASSERT_EQ(OpenStreamFile("music.cmp", 16), 0);
+    ToggleStreamFlags(0x180);
+    ASSERT_NE(StartStream(), -1);
+    struct Case {
+        bool in;
+        float seconds;
+        int32_t steps, from, target;
+        std::vector<int32_t> volumes;
+        uint32_t ticks;
+    };
+    const Case cases[] = {
+        // Out: (steps - i) x V / steps for i = 1..3, then 0; 3 waits of 0.2/4 s.
+        {false, 0.2f, 4, 400, 0, {400, 300, 200, 100, 0}, 150},
+        // In: target x i / (steps - 1) for i = 0..2, then the target.
+        {true, 0.2f, 4, 0, 300, {0, 100, 200, 300}, 150},
+        // 1000 x i / 6 for i = 0..5: 0, 166, 333, 500, 666, 833; 6 waits of 1.2/7 s = 171.
+        {true, 1.2f, 7, 0, 1000, {0, 166, 333, 500, 666, 833, 1000}, 6 * 171},
+        // 1000 x (5 - i) / 5 for i = 1..4, then 0; 4 waits of 0.5/5 s.
+        {false, 0.5f, 5, 1000, 0, {1000, 800, 600, 400, 200, 0}, 400},
+    };
+    for (const Case& c : cases) {
+        SetStreamVolume(c.from);
+        g_volumes = {c.from};
+        Plat_AddPollHook(NoteStreamVolume);
+        uint32_t t = SOSClock;
+        if (c.in)
+            FadeStreamIn(c.seconds, c.steps, c.target);
+        else
+            FadeStreamOut(c.seconds, c.steps);
+        Plat_RemovePollHook(NoteStreamVolume);
+        NoteStreamVolume();
+        EXPECT_EQ(g_volumes, c.volumes) << (c.in ? "in " : "out ") << c.steps;
+        EXPECT_GE(SOSClock - t, c.ticks) << c.steps;
+        EXPECT_LT(SOSClock - t, c.ticks + 16u * uint32_t(c.steps)) << c.steps;
+    }
+    StopStream();
+    CloseStream();
+}

@@ -53,20 +53,24 @@ TEST_F(Timers, WaitSecondsRunsOutOrIsCut)
         const char* input;
         int result;
         uint32_t minTicks, maxTicks;
+        int clicks = 0; // the click sound: only when a press ended the wait
     };
     const Case cases[] = {
         {1, "", 0, 1990, 2030},
         {1, "wait 500\nkey a", 1, 470, 520},
-        {1, "wait 500\nclick 10 10", 1, 470, 520},
+        {1, "wait 500\nclick 10 10", 1, 470, 520, 1},
         {0, "wait 500\nkey a\nwait 10\nkey p", 0, 1990, 2030}, // nothing cuts it short
         // 'p' asks for the capture dialog and the wait goes on; another key cuts it
         {1, "wait 500\nkey p", 0, 1990, 2030},
         {1, "wait 500\nkey p\nwait 100\nkey a", 1, 570, 620},
     };
-    static int captures;
+    static int captures, clicks;
     GUI_CaptureHook = [] { ++captures; };
+    auto savedClick = GUI_ClickHook;
+    GUI_ClickHook = [] { ++clicks; };
     for (const Case& c : cases) {
         captures = 0;
+        clicks = 0;
         FLC_AllowSkip = c.allowSkip;
         Script(c.input);
         uint32_t start = SOSClock;
@@ -77,10 +81,12 @@ TEST_F(Timers, WaitSecondsRunsOutOrIsCut)
         EXPECT_EQ(captures, c.allowSkip && std::string(c.input).find("key p") != std::string::npos ? 1 : 0) << c.input;
         EXPECT_EQ(GUI_FlicStepping, 1);
         EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
+        EXPECT_EQ(clicks, c.clicks) << c.input;
         TMwEvent ev;
         while (MW_NextEvent(0, &ev)) {
         }
     }
+    GUI_ClickHook = savedClick;
 }
 
 TEST_F(Timers, WaitSecondsOrEscTellsEscFromOtherEnds)
