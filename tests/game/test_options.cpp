@@ -10,9 +10,12 @@
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
 #include "engine/READFLC.h"
+#include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
 #include "game/gameover.h"
 #include "sim/savedworld.h"
+#include "platform/headless.h"
+#include "shell/status.h"
 
 namespace {
 
@@ -116,6 +119,43 @@ void Options::Toggles()
     GameState.MessageSeconds = 12;
     AutoPilotOption_CLICK(nullptr);
     EXPECT_EQ(GameState.MessageSeconds, 5);
+}
+
+// The pointer resting on an option's button shows its line on the status
+// line; a click turns the option and the status line shows the line just
+// rebuilt at once, without waiting for the pointer to move.
+TEST_F(Options, TheStatusLineShowsAToggledOptionsNewLine)
+{
+    InChild([] {
+        SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
+        GameState.StatusHelpOn = 1;
+        GameState.ElectionsOn = 1;
+        GameState.MusicOn = 0;
+        BuildOptionTexts();
+        SimOptions_CLICK(nullptr);
+        const struct {
+            const char* what;
+            void (*click)(TControl*);
+            int y;               // the button's top: 140 + 40 x its place in the list
+            const char* before;  // "Turn %s %-s (currently %-s)": on -> off/ON, off -> on/OFF
+            const char* after;
+        } cases[] = {
+            {"Elections on, turned off", ElectionsOption_CLICK, 140, "Turn Elections off    (currently ON)",
+             "Turn Elections on    (currently OFF)"},
+            {"Music off, turned on", MusicOption_CLICK, 380, "Turn Music on        (currently OFF)",
+             "Turn Music off        (currently ON)"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            Headless_MoveMouse(164, c.y + 14);
+            TControl* control = nullptr;
+            HitTestMouse(GUI_ScreenStack, nullptr, nullptr, &control, nullptr);
+            ShowObjectHelp(nullptr, control);
+            EXPECT_STREQ(StatusText, c.before);
+            c.click(control);
+            EXPECT_STREQ(StatusText, c.after);
+        }
+    });
 }
 
 TEST_F(Options, ProfileFiguresOfAKnownWorld)

@@ -23,6 +23,8 @@
 #include "game/SYSTEM1.h"
 #include "game/world_run.h"
 #include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/plat.h"
 #include "shell/cabinet.h"
 #include "shell/vrellstate.h"
 #include "sim/calendar.h"
@@ -342,9 +344,10 @@ std::string WorldInPlay()
 
 // A Gambit world saved into slot 2; the world in play then moves on. The
 // slot's cabinet file and its traitor file, each in turn changed so that
-// it does not decode and the slot sealed again over it: the load page's
-// load refuses the slot and the world in play stays, working files and
-// state; the slot loads again once its file is put back.
+// it does not decode and the slot sealed again over it, and a slot whose
+// cabinet holds a time after its clock: the load page's load refuses the
+// slot and the world in play stays, working files and state; the slot
+// loads again once its file is put back.
 [[noreturn]] void RunUndecodableSlots(const fs::path& dir, const fs::path& reportFile)
 {
     worldrun::StartGame(dir);
@@ -381,6 +384,19 @@ std::string WorldInPlay()
         const int16_t r = LoadWorldFromSlot(2);
         if (r != 4) report << c.what << ": the load gave " << r << "\n";
         if (WorldInPlay() != before) report << c.what << ": the world in play changed\n";
+    }
+    // A cabinet that decodes but whose advisor intruded a day after the
+    // world's clock (its times read against the slot's own clock): refused.
+    {
+        TAdvisorProfile* p = ADV_Cabinet[1];
+        const uint32_t kept = p->LastIntrusion;
+        p->LastIntrusion = uint32_t(GAME_EPOCH + GameState.GameSeconds + 86400);
+        if (SaveAGame(5) != 0) report << "the save with a later intrusion failed\n";
+        p->LastIntrusion = kept;
+        GameState.GameSeconds += 3 * 86400;
+        const std::string before = WorldInPlay();
+        if (LoadWorldFromSlot(5) != 4) report << "a cabinet's time after the clock was loaded\n";
+        if (WorldInPlay() != before) report << "a cabinet's time after the clock changed the world in play\n";
     }
     RestoreSlot(whole);
     if (LoadWorldFromSlot(2) != 0) report << "the slot put back does not load\n";
@@ -717,4 +733,61 @@ TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
     }
     fs::remove(seconds);
     fs::remove_all(base);
+}
+
+// The save page's two messages that wait for the player (a save whose files
+// wait for the next start, a list of saved worlds that could not be
+// written), each closed by the player's first click: the save's action
+// returns at that click, not at a later one.
+TEST(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    const struct {
+        const char* what;
+        int (*fault)(int step, const char* path);
+        int firstClickMs; // after the three seconds of "SAVE SUCCESSFUL" where it is shown
+    } cases[] = {
+        {"the files wait for the next start",
+         [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "misc.3") ? 1 : 0; }, 1000},
+        {"the list could not be written",
+         [](int step, const char* path) { return Is(step, path, DOS_STEP_OPEN_WRITE, "savegame.txt~") ? 1 : 0; },
+         5000},
+    };
+    const fs::path dir = worldrun::CopyGameDir(GameDir(), "firstclick");
+    const fs::path out = dir.string() + ".ms";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(out);
+        static int (*s_fault)(int, const char*);
+        static int s_first;
+        s_fault = c.fault;
+        s_first = c.firstClickMs;
+        ASSERT_EQ(AfterStartUp(dir,
+                               [&] {
+                                   worldrun::NewWorld(2024);
+                                   GameState.MessageSeconds = 32767; // boxes wait for the player
+                                   // Slot 3 of the save page under a name, its window open; the
+                                   // action button clicked at once, then the player's first
+                                   // click, then two more 20 seconds apart.
+                                   SaveWorldMenu_CLICK(nullptr);
+                                   SetControlText(&SYSTEM_SlotButtons[2]->Head, "New term", 301, 40);
+                                   std::string script = "wait 300\nmove 142 306\nwait 200\npress\nwait 100\nrelease\n";
+                                   const std::string click = "move 320 240\nwait 300\npress\nwait 100\nrelease\n";
+                                   script += "wait " + std::to_string(s_first - 400) + "\n" + click;
+                                   script += "wait 19600\n" + click + "wait 19600\n" + click;
+                                   if (Headless_SetScript(script.c_str()) != 0) _exit(3);
+                                   Dos_SetStepHook(s_fault);
+                                   const uint64_t start = Plat_NowMicros();
+                                   SlotButton_CLICK(&SYSTEM_SlotButtons[2]->Head);
+                                   Dos_SetStepHook(nullptr);
+                                   std::ofstream(out) << (Plat_NowMicros() - start) / 1000 - 500 << "\n";
+                               }),
+                  0);
+        int64_t ms = -1;
+        std::ifstream(out) >> ms;
+        EXPECT_GE(ms, c.firstClickMs);
+        EXPECT_LT(ms, c.firstClickMs + 20000) << "the first click was not taken";
+    }
+    fs::remove(out);
+    fs::remove_all(dir);
 }
