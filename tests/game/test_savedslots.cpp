@@ -791,3 +791,69 @@ TEST(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
     fs::remove(out);
     fs::remove_all(dir);
 }
+
+// The system sector's load page and the autosave button, on a real game:
+// a load on the system's load page loads and stays on the page, with each
+// region's peace level rounded from its record (trunc(value + 0.5)); a slot
+// described "< empty >" is not loaded, whatever files it has; the autosave
+// button loads slot 99 and tells it as loaded.
+TEST(SavedSlots, TheSystemLoadPageAndTheAutosaveButtonLoadAsTheirPagesSay)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    const fs::path dir = worldrun::CopyGameDir(GameDir(), "systemload");
+    const fs::path out = dir.string() + ".report";
+    static std::string s_out;
+    s_out = out.string();
+    ASSERT_EQ(AfterStartUp(dir,
+                           [] {
+                               std::ostringstream report;
+                               worldrun::NewWorld(2024);
+                               // Regions 0 and 1 at peace levels 2.5 and 3.49: rounded 3 and 3.
+                               const float levels[2] = {2.5f, 3.49f};
+                               for (int16_t r = 0; r < 2; ++r) {
+                                   uint8_t rec[REGION_REC_BYTES];
+                                   TRegionRecord rr;
+                                   ReadDataRecord(REGION_FILE, rec, r);
+                                   DecodeRegionRecord(rec, &rr);
+                                   rr.RegionPeaceLevel = levels[r];
+                                   EncodeRegionRecord(&rr, rec);
+                                   WriteDataRecord(REGION_FILE, rec, r);
+                               }
+                               const int32_t saved = GameState.GameSeconds;
+                               if (SaveAGame(4, "Fourth") != 0) report << "slot 4 not saved\n";
+                               if (SaveAGame(AUTOSAVE_SLOT) != 0) report << "autosave not saved\n";
+                               auto loadOnPage = [&](const char* description) {
+                                   LoadWorldMenu_CLICK(nullptr);
+                                   SelectedGame = 4;
+                                   std::snprintf(SYSTEM_SlotText, sizeof SYSTEM_SlotText, "%s", description);
+                                   RegionPeaceLevels[0] = RegionPeaceLevels[1] = 0;
+                                   GameState.GameSeconds = saved + 3 * 86400;
+                                   SlotAction_CLICK(nullptr);
+                               };
+                               loadOnPage("Fourth");
+                               if (GameState.GameSeconds != saved) report << "the load page did not load\n";
+                               if (GameState.ScreenCode != SCREEN_LOAD_WORLD)
+                                   report << "the load page was left for " << GameState.ScreenCode << "\n";
+                               if (RegionPeaceLevels[0] != 3 || RegionPeaceLevels[1] != 3)
+                                   report << "peace levels " << RegionPeaceLevels[0] << " " << RegionPeaceLevels[1]
+                                          << ", not 3 3\n";
+                               loadOnPage("< empty >");
+                               if (GameState.GameSeconds != saved + 3 * 86400)
+                                   report << "a slot described \"< empty >\" was loaded\n";
+                               SYSTEM_LastLoadOK = 0;
+                               GameState.ScreenCode = SCREEN_SYSTEM_MENU;
+                               GameState.GameSeconds = saved + 5 * 86400;
+                               AutoSave_CLICK(nullptr);
+                               if (GameState.GameSeconds != saved) report << "the autosave did not load\n";
+                               if (SYSTEM_LastLoadOK != 1) report << "the autosave's load is not told as loaded\n";
+                               std::ofstream(s_out) << report.str();
+                           }),
+              0);
+    std::ifstream in(out);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "");
+    EXPECT_TRUE(fs::exists(out)) << "the child did not finish";
+    fs::remove(out);
+    fs::remove_all(dir);
+}

@@ -93,6 +93,9 @@ TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
         BUDGET_OpeningCopy[i] = 400 + i;
     }
     EnactedBudget[ENACTED_DEBT] = 399;
+    BUDGET_Income.Deficit = 501;   // figure 23, the third of three projection figures
+    BUDGET_Income.Total = 502;     // figure 25, the projected total income
+    BUDGET_ProjGrowth = 503;       // figure 42, the projected GNP growth
     ASSERT_EQ(SaveAGame(4), 0);
     const std::vector<uint8_t> m = ReadBytes("misc.4");
     ASSERT_EQ(m.size(), 409u);
@@ -124,6 +127,8 @@ TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
         {241, 303, "enacted tariff"},         {265, 400, "reference: personal tax"},
         {265 + 8, 401, "reference: corporate"}, {265 + 32, 404, "reference: defense"},
         {265 + 48, 407, "reference: investment"}, {265 + 56, 406, "reference: foreign"},
+        {49 + 23 * 8, 501, "projected deficit"},  {49 + 25 * 8, 502, "projected total income"},
+        {49 + 42 * 8, 503, "projected GNP growth"},
     };
     for (const auto& f : figures) EXPECT_EQ(f64(f.at), f.value) << f.what << " at " << f.at;
 }
@@ -871,4 +876,162 @@ TEST_F(SavedWorld, QueueTimesFarBehindTheClockAreRefused)
         EXPECT_EQ(LoadAGame(5), c.loads ? 0 : 4);
         EXPECT_EQ(GameState.GameSeconds, c.loads ? int64_t(now - (uint32_t)GAME_EPOCH) : 17);
     }
+}
+
+// misc2.x field by field, then back in: NextEventId at 0 (int32), the
+// presidency's starting figures at 4..39 (four float32, two float64, one
+// float32), DecoyCheckLimit at 40 (int16). Each value is its own, so a
+// field written or read at another's place shows.
+TEST_F(SavedWorld, Misc2FileHoldsEachFieldAtItsOffsetAndLoadsBack)
+{
+    GameState.NextEventId = 0x00010203; // 66051
+    const TPresidencyStart saved{4.5f, 1.25f, 62.5f, 0.75f, 0.375, 0.625, 2.5f};
+    PresidencyStart = saved;
+    DecoyCheckLimit = 17;
+    ASSERT_EQ(SaveAGame(4), 0);
+    const std::vector<uint8_t> m = ReadBytes("misc2.4");
+    ASSERT_GE(m.size(), 70u);
+    auto i32 = [&](size_t at) { int32_t v; std::memcpy(&v, &m[at], 4); return v; };
+    auto i16 = [&](size_t at) { int16_t v; std::memcpy(&v, &m[at], 2); return v; };
+    auto f32 = [&](size_t at) { float v; std::memcpy(&v, &m[at], 4); return v; };
+    auto f64 = [&](size_t at) { double v; std::memcpy(&v, &m[at], 8); return v; };
+    EXPECT_EQ(i32(0), 66051);
+    EXPECT_EQ(f32(4), 4.5f);    // Ethic
+    EXPECT_EQ(f32(8), 1.25f);   // Ambition
+    EXPECT_EQ(f32(12), 62.5f);  // Popularity
+    EXPECT_EQ(f32(16), 0.75f);  // LER
+    EXPECT_EQ(f64(20), 0.375);  // QualityOfLife
+    EXPECT_EQ(f64(28), 0.625);  // WorldQualityOfLife
+    EXPECT_EQ(f32(36), 2.5f);   // WorldPeaceLevel
+    EXPECT_EQ(i16(40), 17);     // DecoyCheckLimit
+
+    // The world moves on; the load gives every figure back.
+    GameState.NextEventId = 5;
+    PresidencyStart = TPresidencyStart{2.0f, 3.0f, 40.0f, 0.5f, 0.5, 0.5, 5.0f};
+    DecoyCheckLimit = 3;
+    ASSERT_EQ(LoadAGame(4), 0);
+    EXPECT_EQ(GameState.NextEventId, 66051);
+    EXPECT_EQ(PresidencyStart.Ethic, 4.5f);
+    EXPECT_EQ(PresidencyStart.Ambition, 1.25f);
+    EXPECT_EQ(PresidencyStart.Popularity, 62.5f);
+    EXPECT_EQ(PresidencyStart.LER, 0.75f);
+    EXPECT_EQ(PresidencyStart.QualityOfLife, 0.375);
+    EXPECT_EQ(PresidencyStart.WorldQualityOfLife, 0.625);
+    EXPECT_EQ(PresidencyStart.WorldPeaceLevel, 2.5f);
+    EXPECT_EQ(DecoyCheckLimit, 17);
+}
+
+// Slots are the digits 0-9 and the autosave (99); a scenario is 0-9. Slot
+// 9 is saved as misc.9 and country.9 and loads; its neighbours are refused.
+TEST_F(SavedWorld, SlotsZeroToNineAndTheAutosaveOnly)
+{
+    const struct {
+        int16_t slot;
+        int16_t save; // SaveAGame: 0 saved, -1 bad slot
+        const char* misc;
+    } cases[] = {
+        {0, 0, "misc.0"}, {9, 0, "misc.9"}, {99, 0, "misc.sav"},
+        {-1, -1, nullptr}, {10, -1, nullptr}, {98, -1, nullptr}, {100, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        GameState.NextEventId = 100 + c.slot;
+        EXPECT_EQ(SaveAGame(c.slot), c.save);
+        GameState.NextEventId = 1;
+        if (c.save == 0) {
+            EXPECT_TRUE(Exists(c.misc));
+            EXPECT_EQ(LoadAGame(c.slot), 0);
+            EXPECT_EQ(GameState.NextEventId, 100 + c.slot);
+        } else {
+            EXPECT_EQ(LoadAGame(c.slot), -1);
+            EXPECT_EQ(GameState.NextEventId, 1);
+        }
+    }
+    EXPECT_TRUE(Exists("country.9"));
+    // No scenario 9 is there (4), but 9 is a scenario number; 10 is not (-1).
+    EXPECT_EQ(LoadAScenario(9), 4);
+    EXPECT_EQ(LoadAScenario(10), -1);
+    EXPECT_EQ(LoadAScenario(-1), -1);
+}
+
+// A slot is there only when every listed file, misc and fallflag open.
+TEST_F(SavedWorld, ASlotMissingAListedFileMiscOrFalloutIsNotThere)
+{
+    for (const char* gone : {"", "country.3", "misc.3", "fallflag.3"}) {
+        SCOPED_TRACE(gone);
+        ASSERT_EQ(SaveAGame(3), 0);
+        if (*gone) std::remove(gone);
+        EXPECT_EQ(SaveSlotExists("3"), *gone ? 0 : 1);
+    }
+    // A listed name without a '.' has no saved copy: it is looked for as it
+    // stands.
+    WriteText("filelist.xfr", "country.run\nNOTES\n");
+    ASSERT_EQ(SaveAGame(3), 0);
+    EXPECT_EQ(SaveSlotExists("3"), 0);
+    WriteText("NOTES", "kept beside the working files\n");
+    EXPECT_EQ(SaveSlotExists("3"), 1);
+}
+
+// The load makes the U.S. current without writing the country current in
+// the old world back: that record is the old world's, and written back it
+// would overwrite the loaded world's copy of that country.
+TEST_F(SavedWorld, TheOldWorldsCurrentCountryIsNotWrittenIntoTheLoadedOne)
+{
+    ChangeWorld(4242); // country 5's GNP in the resident copy
+    ASSERT_EQ(SaveAGame(3), 0);
+    SelectCountry(5);
+    TCountryRecord c;
+    DecodeCountryRecord(CUR_CountryRec, &c);
+    ASSERT_EQ(c.GNP, 4242);
+    c.GNP = 777; // the old world's current record, changed in memory only
+    EncodeCountryRecord(&c, CUR_CountryRec);
+    ASSERT_EQ(LoadAGame(3), 0);
+    EXPECT_EQ(GameState.CurrentCountry, US_COUNTRY);
+    DecodeCountryRecord(DATA_Buffers[COUNTRY_FILE] + 5 * COUNTRY_REC_BYTES, &c);
+    EXPECT_EQ(c.GNP, 4242);
+}
+
+// A save needs the saved world's size free on the current drive: a size
+// equal to the free space fits, one byte more does not; a drive that cannot
+// be asked (0 free) and a size that cannot be told (-1, read unsigned as
+// 4294967295) refuse.
+TEST_F(SavedWorld, ASaveFitsWhenItsSizeIsNoMoreThanTheFreeSpace)
+{
+    const char drive = Dos_CurrentDrive();
+    struct Unsimulate {
+        char d;
+        ~Unsimulate() { Dos_SimulateDiskFree(d, -1); }
+    } unsimulate{drive};
+    ASSERT_EQ(SaveAGame(0), 0);
+    const int64_t need = SaveGameBytes();
+    ASSERT_GT(need, 0);
+    const struct {
+        int64_t free;
+        bool fits;
+    } cases[] = {{need, true}, {need + 1, true}, {need - 1, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.free - need);
+        Dos_SimulateDiskFree(drive, c.free);
+        EXPECT_EQ(SaveSpaceAvailable(), c.fits);
+    }
+    std::remove("misc.0");
+    Dos_SimulateDiskFree(drive, 0xFFFFFFFFll);
+    EXPECT_EQ(SaveGameBytes(), -1);
+    EXPECT_FALSE(SaveSpaceAvailable());
+}
+
+// A load resets the traitor game before it reads vrell.x: a slot without
+// one (saved before it was required) starts no traitor game of the world
+// that was in play.
+TEST_F(SavedWorld, ASlotWithoutItsTraitorFileLeavesNoTraitorGameOfTheWorldInPlay)
+{
+    ASSERT_EQ(SaveAGame(7), 0);
+    // Saved before manifests: no manifest, no description, no vrell.x.
+    for (const char* gone : {"manifest.7", "descript.7", "vrell.7"}) std::remove(gone);
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 2;
+    VRELL_State.Phase = 3;
+    ASSERT_EQ(LoadAGame(7), 0);
+    EXPECT_EQ(VRELL_State.Active, 0);
+    EXPECT_EQ(VRELL_State.CabPos, -1);
 }
