@@ -1133,12 +1133,32 @@ bool ParseCabinet(TStoredReader& in, TStoredCabinet& c)
 }
 } // namespace
 
-bool SavedCabinetReads(FILE* f)
+// The stored times of a profile: each on the game's scale (a held post's
+// review and intrusion times may be unset, 0), none of a moment past after
+// the saved clock, and no due time before its raising (the re-raise carries
+// the difference over as a span of time).
+static bool StoredTimesHold(const TAdvisorProfile* p, uint32_t now)
+{
+    auto past = [now](uint32_t t) { return t >= uint32_t(GAME_EPOCH) && t <= now; };
+    if ((p->LastReviewTime && !past(p->LastReviewTime)) || (p->LastIntrusion && !past(p->LastIntrusion)) ||
+        (p->NextReviewTime && p->NextReviewTime < uint32_t(GAME_EPOCH)))
+        return false;
+    for (const TAgendaItem* a = p->Agenda; a; a = a->Next)
+        if (!past(a->RaisedTime) || a->DueTime < a->RaisedTime) return false;
+    for (const TRecommendation* r = p->Recommendations; r; r = r->Next)
+        if (!past(r->GivenTime) || r->Deadline < r->GivenTime) return false;
+    return true;
+}
+
+bool SavedCabinetReads(FILE* f, uint32_t now)
 {
     TStoredReader in{f};
     in.Fatal = false;
     TStoredCabinet c;
-    return ParseCabinet(in, c);
+    if (!ParseCabinet(in, c)) return false;
+    for (const TAdvisorProfile* p : c.Posts)
+        if (!StoredTimesHold(p, now)) return false;
+    return true;
 }
 
 void LoadCabinet(FILE* f)

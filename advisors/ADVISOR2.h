@@ -79,8 +79,10 @@ void ReviveAdvisor(int16_t slot);
 void RankCabinet();
 void SaveCabinet(FILE* f);
 void LoadCabinet(FILE* f);
-// Whether advisors.x decodes whole; reads the file and changes nothing.
-bool SavedCabinetReads(FILE* f);
+// Whether advisors.x decodes whole, with every stored time on the game's
+// scale and none of a moment past later than now (the saved world's clock,
+// on the queue's scale); reads the file and changes nothing.
+bool SavedCabinetReads(FILE* f, uint32_t now);
 // The look of a slot's call button for a condition (size and images).
 void SetCallButtonLook(int16_t slot, int8_t condition);
 

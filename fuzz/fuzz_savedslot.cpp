@@ -8,7 +8,10 @@
 // checked by their sizes only and reach their readers). A refused load must
 // leave the world in play as it was; a loaded world's traitor game then
 // cancels the events of its phase, as a phase change does, reading the
-// times the block gave. With VV_FUZZ_SEED_OUT set to a
+// times the block gave, and the weekly popularity change and the budget's
+// projection run on the figures it gave (a popularity or a tariff out of its
+// range overflowed their conversions); no entry it queued waits far behind
+// its clock. With VV_FUZZ_SEED_OUT set to a
 // directory, the saved slot's files are written there as seeds.
 #include "fuzz/fuzz_common.h"
 #include "fuzz/fuzz_world.h"
@@ -18,6 +21,8 @@
 
 #include "advisors/ADVISOR2.h"
 #include "advisors/standing.h"
+#include "sectors/BUDGET1.h"
+#include "shell/budget.h"
 #include "game/wiring.h"
 #include "shell/cabinet.h"
 #include "shell/curcountry.h"
@@ -25,6 +30,7 @@
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
+#include "sim/POPWARN.h"
 #include "sim/QSTUFF.h"
 #include "sim/savedworld.h"
 #include "traitor/vrellplot.h"
@@ -120,6 +126,23 @@ void MakeWorld()
     for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id)
         if (MakeDataFileResident(id) != DATA_OK) std::abort();
     for (TQueueRec& q : QSTUFF_Queue) q.timevalue = 0xFFFFFFFFu;
+    // A new world's figures, a month in, with one threat queued a day ahead.
+    GameState.GameSeconds = 30 * 86400;
+    QualityOfLifeScale = 23134.4;
+    for (double* lines : {BudgetLevers, EnactedBudget, BUDGET_OpeningCopy})
+        for (int i = 0; i < LEVER_COUNT; ++i) lines[i] = i <= LEVER_TARIFF ? 0.04 : 1.0e11;
+    EnactedBudget[ENACTED_DEBT] = -1.5e12;
+    CorporateTaxBase = 0.107;
+    TariffTaxBase = 0.084;
+    PresidencyStart = TPresidencyStart{3.0f, 2.0f, 50.0f, 0.5f, 0.5, 0.5, 3.0f};
+    TQueueRec threat{};
+    threat.timevalue = uint32_t(GAME_EPOCH + GameState.GameSeconds + 86400);
+    threat.EventType = ET_THREAT;
+    threat.Parent = -1;
+    threat.VVCaseId = -1;
+    threat.Probability = 1.0;
+    QSTUFF_Queue[0] = threat;
+    QSTUFF_QueueCount = 1;
     SelectCountry(US_COUNTRY);
     if (SaveAGame(3) != 0) std::abort();
     for (int i = 0; i < SLOT_FILE_COUNT; ++i) g_slot[i] = ReadFile(SLOT_FILES[i]);
@@ -172,9 +195,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::fprintf(stderr, "a refused load (%d) changed the traitor game\n", r);
                 std::abort();
             }
-        } else if (VRELL_State.Active) {
-            VRELL_CancelWholeGame = 0;
-            CancelVrellEvents();
+        } else {
+            const int64_t now = int64_t(GAME_EPOCH) + GameState.GameSeconds;
+            for (int i = 0; i < QSTUFF_QueueCount; ++i)
+                if (QSTUFF_Queue[i].RecordStatus == RS_PENDING && int64_t(QSTUFF_Queue[i].timevalue) + 366 * 86400 < now) {
+                    std::fprintf(stderr, "a loaded queue holds an entry a year behind its clock\n");
+                    std::abort();
+                }
+            UpdatePopularity(-1);
+            ProjectBudgetEconomy();
+            if (VRELL_State.Active) {
+                VRELL_CancelWholeGame = 0;
+                CancelVrellEvents();
+            }
         }
         PurgeQueue();
         QSTUFF_QueueCount = 0;

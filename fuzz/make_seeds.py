@@ -126,6 +126,22 @@ def main():
     struct.pack_into("<i", vrell, 6, -0x80000000)
     vrell[0] |= 0x80
     put("savedslot", "vrell_phasestart.bin", bytes(vrell))
+    # The harness's new world's misc file (a month in, a threat queued for the
+    # next day) with one figure out of its range, in a slot read as one saved
+    # before manifests (top bit): a popularity that overflowed the weekly
+    # change's 16 bits, a tariff that overflowed the budget's whole
+    # thousandths, a clock ten years past the queue.
+    with open(os.path.join(ROOT, "savedslot", "misc_newworld.bin"), "rb") as f:
+        misc = f.read()
+    def misc_with(fmt, offset, value):
+        b = bytearray(misc)
+        b[0] |= 0x80
+        struct.pack_into(fmt, b, 1 + offset, value)
+        return bytes(b)
+    put("savedslot", "misc_popularity.bin", misc_with("<f", 4, 33000.0))
+    put("savedslot", "misc_tariff.bin", misc_with("<d", 49 + 8 * 6, 32.768))
+    clock = struct.unpack_from("<I", misc, 1)[0]
+    put("savedslot", "misc_clockpast.bin", misc_with("<I", 0, clock + 3653 * 86400))
 
 
 if __name__ == "__main__":

@@ -728,6 +728,14 @@ static void Toggle(int i)
     }
     SetOptionText(i);
     DrawOptionStates();
+    // The pointer still rests on the button: its help, the line just
+    // rebuilt, is shown at once rather than at the next move.
+    if (GameState.StatusHelpOn) {
+        TControl* control = nullptr;
+        THotSpot* zone = nullptr;
+        HitTestMouse(GUI_ScreenStack, nullptr, nullptr, &control, &zone);
+        if (control == &SYSTEM_OptionButtons[i]->Head) ShowObjectHelp(zone, control);
+    }
 }
 
 void ElectionsOption_CLICK(TControl*) { Toggle(0); }

@@ -2,6 +2,7 @@
 #include "sim/savedworld.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "shell/voicequeue.h"
 #include "sim/simservices.h"
 #include "shell/vrellstate.h"
+#include "sim/QSTUFF.h"
 #include "sim/simport.h"
 #include "shell/budget.h"
 
@@ -327,6 +329,25 @@ TSlotState RecoverCommit(const char* ext)
     return SLOT_SETTLED;
 }
 
+// The temporary files of a slot without a commit record: a save stopped
+// before its record leaves the old set whole, and its files go. Where the
+// old set is no longer whole (the record was lost after some new files took
+// their places) but the new set's own manifest proves it whole, the new set
+// is finished instead. False when that finishing could not be done.
+bool FinishUnrecordedSet(const char* ext)
+{
+    const std::string manifest = std::string(MANIFEST_STEM) + ext, newManifest = TempName(manifest);
+    std::vector<TSlotFile> files, old;
+    if (!Exists(newManifest) || !ReadManifest(newManifest, ext, &files) || !SetProven(files)) return true;
+    if (ReadManifest(manifest, ext, &old)) {
+        bool whole = true;
+        for (const TSlotFile& f : old) whole = whole && AsRecorded(f.Name, f);
+        if (whole) return true;
+    }
+    return PlaceNewFiles(ext, files) && Dos_Replace(newManifest.c_str(), manifest.c_str()) == 0 &&
+           Dos_SyncDir(manifest.c_str()) == 0;
+}
+
 // Finishes a commit of the slot when its record is there: every new file
 // takes its place, the slot's files the record does not name go, and the
 // record becomes the slot's manifest. Then no temporary file of the slot is
@@ -336,6 +357,7 @@ TSlotState SettleSlot(const char* ext)
 {
     const std::string commit = std::string(COMMIT_STEM) + ext;
     if (!Exists(commit)) {
+        if (!FinishUnrecordedSet(ext)) return SLOT_STUCK;
         RemoveSlotTemps(ext);
         return SLOT_SETTLED;
     }
@@ -372,9 +394,11 @@ int16_t CommitSlot(const char* ext, const std::vector<TSlotFile>& files, std::ve
     const std::string text = ManifestText(files);
     const std::string newManifest = TempName(std::string(MANIFEST_STEM) + ext);
     temps->push_back(newManifest);
+    // Once the record has taken its place the save has happened, also when
+    // the directory's sync after its rename failed.
     if (!WriteSynced(newManifest, text) || Dos_SyncDir(commit.c_str()) != 0 ||
-        Dos_ReplaceFile(commit.c_str(), text.data(), text.size()) != 0) {
-        if (!Exists(commit)) RemoveAll(*temps);
+        (Dos_ReplaceFile(commit.c_str(), text.data(), text.size()) != 0 && !Exists(commit))) {
+        RemoveAll(*temps);
         return 2;
     }
     // Finished as SettleSlot would, but from the list in hand: the record
@@ -545,6 +569,86 @@ void DecodeMisc2(const uint8_t* b)
 // A queue file holds whole 43-byte entries, no more than the queue takes.
 bool QueueBytesValid(int64_t n) { return n >= 0 && n % QUEUE_REC_BYTES == 0 && n / QUEUE_REC_BYTES <= QUEUE_MAX; }
 
+// ---- the saved figures against the ranges the game keeps them in --------------------
+// A figure out of its range is no world the game made: taken in, it would
+// overflow a conversion (a popularity into 16 bits, a tariff into whole
+// thousandths) or run what the queue holds all at once.
+
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; } // false for NaN
+
+constexpr double UNBOUNDED = 1.0e300;
+constexpr double TAX_TOP = 0.999;
+// A pending entry falls due on the pump's next run at the latest; one due
+// more than a year before the clock was never left so by the game.
+constexpr int64_t OVERDUE_MAX_SECONDS = 366 * 86400;
+// The game's time on the queue's scale (unsigned 32 bits, good until 2106).
+constexpr int64_t GAME_SECONDS_MAX = int64_t(UINT32_MAX) - GAME_EPOCH;
+
+// The range of one of the 45 budget figures, known by the variable it fills.
+void BudgetFigureRange(const double* f, double* lo, double* hi)
+{
+    *lo = -UNBOUNDED;
+    *hi = UNBOUNDED;
+    for (const double* lines : {(const double*)BudgetLevers, (const double*)EnactedBudget, (const double*)BUDGET_OpeningCopy})
+        if (f >= lines && f < lines + LEVER_COUNT) {
+            const int lever = int(f - lines);
+            *lo = 0.0;
+            *hi = lever <= LEVER_TARIFF ? TAX_TOP : UNBOUNDED; // rates, else dollars
+            return;
+        }
+    if (f == &EnactedBudget[ENACTED_DEBT]) *hi = 0.0; // a surplus never makes the debt positive
+    else if (f == &CorporateTaxBase || f == &TariffTaxBase) *lo = 0.05, *hi = 0.15;
+    else if (f == &BUDGET_Inputs[BUDGET_BASE_GNP]) *lo = 0.0;
+    else if (f == &BUDGET_Inputs[BUDGET_BASE_GROWTH]) *lo = -100.0, *hi = 100.0;
+    else if (f == &BUDGET_Inputs[BUDGET_BASE_POPULARITY]) *lo = 0.0, *hi = 1.0;
+}
+
+bool MiscInRange(const uint8_t* b)
+{
+    if (GetU32(b + 0) > (uint64_t)GAME_SECONDS_MAX) return false;
+    if (!Within(GetF32(b + 4), 0.0, 100.0)) return false;
+    const double scale = GetF64(b + 8);
+    if (!Within(scale, 0.0, UNBOUNDED) || scale == 0.0) return false; // a divisor
+    double* fig[MISC_BUDGET_FIGURES];
+    BudgetFigures(fig);
+    for (int i = 0; i < MISC_BUDGET_FIGURES; ++i) {
+        double lo, hi;
+        BudgetFigureRange(fig[i], &lo, &hi);
+        if (!Within(GetF64(b + 49 + 8 * i), lo, hi)) return false;
+    }
+    return true;
+}
+
+bool Misc2InRange(const uint8_t* b)
+{
+    if (GetI32(b + 0) < 0) return false;
+    const struct {
+        double value, lo, hi;
+    } start[] = {
+        {GetF32(b + 4), 1.0, 6.0},  {GetF32(b + 8), 0.0, 6.0},  {GetF32(b + 12), 0.0, 100.0},
+        {GetF32(b + 16), 0.0, 1.0}, {GetF64(b + 20), 0.0, 1.0}, {GetF64(b + 28), 0.0, 1.0},
+        {GetF32(b + 36), 1.0, 6.0},
+    };
+    for (const auto& s : start)
+        if (!Within(s.value, s.lo, s.hi)) return false;
+    const int16_t decoys = GetI16(b + 40);
+    return decoys >= 0 && decoys <= 30000;
+}
+
+// Every entry's time on the queue's scale (the removed mark is no entry a
+// saved queue holds), and no pending one far behind the clock.
+bool QueueInRange(const std::vector<uint8_t>& bytes, int64_t now)
+{
+    for (size_t at = 0; at + QUEUE_REC_BYTES <= bytes.size(); at += QUEUE_REC_BYTES) {
+        TQueueRec q;
+        DecodeQueueRec(&bytes[at], &q);
+        if (q.timevalue < (uint32_t)GAME_EPOCH || q.timevalue == QUEUE_REMOVED) return false;
+        const bool waits = q.RecordStatus == RS_PENDING || q.RecordStatus == RS_DECOY;
+        if (waits && (int64_t)q.timevalue < now - OVERDUE_MAX_SECONDS) return false;
+    }
+    return true;
+}
+
 // The fixed size of a world data file, 0 when the name has none.
 int32_t KnownFileBytes(const std::string& workingName)
 {
@@ -668,6 +772,28 @@ bool ReadWholeSlot(const char* ext, const std::vector<TListLine>& lines, std::ve
     return true;
 }
 
+// Puts back the first count working files as they were before a load
+// replaced them (a file that was not there goes again). False when that
+// could not be done: the working files are then a mix of two worlds.
+bool PutBackWorkingFiles(const std::vector<std::string>& finals, const std::vector<std::vector<uint8_t>>& kept,
+                         const std::vector<bool>& had, size_t count)
+{
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (!had[i]) {
+            if (Dos_remove(finals[i].c_str()) != 0) ok = false;
+            continue;
+        }
+        const std::string temp = TempName(finals[i]);
+        const std::string text(kept[i].begin(), kept[i].end());
+        if (!WriteSynced(temp, text) || Dos_Replace(temp.c_str(), finals[i].c_str()) != 0) {
+            if (Exists(temp)) Dos_remove(temp.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 // A read-only stream over the bytes from the offset on.
 FILE* OpenBytes(const std::vector<uint8_t>& bytes, size_t offset)
 {
@@ -677,9 +803,9 @@ FILE* OpenBytes(const std::vector<uint8_t>& bytes, size_t offset)
 }
 
 // Whether a state file of the slot (when it has one) decodes whole.
-bool Decodes(const TLoadedFile* f, bool (*check)(FILE*))
+template <class Check> bool Decodes(const TLoadedFile* f, Check check)
 {
-    if (!f || !f->Present || !check) return true;
+    if (!f || !f->Present) return true;
     FILE* m = OpenBytes(f->Bytes, 0);
     if (!m) return false;
     const bool reads = check(m);
@@ -799,13 +925,9 @@ int16_t SaveAGame(int16_t slot, const char* description)
     if (!ReadList("filelist.xfr", FILELIST_LINE_MAX, &lines)) return 1;
     if (!flushed) return 2;
 
-    // A commit left unfinished is finished first; one that cannot be is
-    // dropped, and this save replaces the whole slot.
-    if (SettleSlot(ext) == SLOT_STUCK) {
-        const std::string commit = std::string(COMMIT_STEM) + ext;
-        if (Dos_remove(commit.c_str()) != 0) return 2;
-        RemoveSlotTemps(ext);
-    }
+    // A commit left unfinished is finished first: the slot already is its
+    // world. One that cannot be finished yet refuses this save, and stays.
+    if (SettleSlot(ext) == SLOT_STUCK) return 2;
 
     // The description goes first: once it has taken its place, the slot
     // reads as one saved with manifests, which loads only as its manifest
@@ -892,32 +1014,51 @@ int16_t LoadAGame(int16_t slot)
     // The cabinet and the traitor game are decoded too: a file that matches
     // its manifest but does not decode (a save of another build) would end
     // the game once the world in play was already replaced.
+    // Every figure within the range the game keeps it in: the clock, the
+    // popularity, the budget and the presidency's figures, the queue's times
+    // against the clock, the cabinet's against it too.
+    const int64_t now = (int64_t)GAME_EPOCH + GetU32(misc->Bytes.data());
+    if (!MiscInRange(misc->Bytes.data()) || !Misc2InRange(misc2->Bytes.data()) || !QueueInRange(queue->Bytes, now))
+        return 4;
     const TLoadedFile* advisors = FindLoaded(files, std::string("advisors.") + ext);
     const TLoadedFile* vrell = FindLoaded(files, std::string("vrell.") + ext);
-    if (!Decodes(advisors, SIM_Port.SavedCabinetReads) || !Decodes(vrell, SIM_Port.SavedVrellReads)) return 4;
+    if (!Decodes(advisors, [now](FILE* f) {
+            return !SIM_Port.SavedCabinetReads || SIM_Port.SavedCabinetReads(f, (uint32_t)now);
+        }) ||
+        !Decodes(vrell, [](FILE* f) { return !SIM_Port.SavedVrellReads || SIM_Port.SavedVrellReads(f); }))
+        return 4;
 
-    // The checked bytes are put beside the working files.
+    // The checked bytes are put beside the working files, and the working
+    // files' own bytes are kept: a rename that fails puts back what the
+    // renames before it replaced.
     std::vector<std::string> temps, finals;
+    std::vector<std::vector<uint8_t>> kept;
+    std::vector<bool> had;
     for (const TLoadedFile& f : files) {
         if (f.Working.empty()) continue;
         temps.push_back(TempName(f.Working));
         finals.push_back(f.Working);
+        had.push_back(Exists(f.Working));
+        kept.emplace_back();
         FILE* out = Dos_fopen(temps.back().c_str(), "wb");
         bool ok = out && (f.Bytes.empty() || std::fwrite(f.Bytes.data(), 1, f.Bytes.size(), out) == f.Bytes.size());
         if (out) ok = std::fclose(out) == 0 && ok;
+        if (ok && had.back()) ok = ReadAll(f.Working.c_str(), &kept.back());
         if (!ok) {
             RemoveAll(temps);
             return 2;
         }
     }
 
-    // From here on the world in play is replaced.
+    // The working files are replaced one by one; the world in play (the
+    // resident copies among it) stays until all of them are.
+    for (size_t i = 0; i < temps.size(); ++i) {
+        if (Dos_Replace(temps[i].c_str(), finals[i].c_str()) == 0) continue;
+        RemoveAll(temps);
+        if (!PutBackWorkingFiles(finals, kept, had, i)) OopsExit("CLOSEUP:LOADAGAME(0)");
+        return 2;
+    }
     for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id) DropDataFile(id, 0);
-    for (size_t i = 0; i < temps.size(); ++i)
-        if (Dos_Replace(temps[i].c_str(), finals[i].c_str()) != 0) {
-            RemoveAll(temps);
-            OopsExit("CLOSEUP:LOADAGAME(0)");
-        }
     for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id)
         if (MakeDataFileResident(id) != DATA_OK) OopsExit("CLOSEUP:LOADAGAME(0)");
 
@@ -976,10 +1117,7 @@ int16_t LoadAScenario(int16_t n)
     if (!QueueBytesValid(FileBytes(queueName))) return 4;
 
     // Slot 0 becomes the scenario as one commit, as a save does.
-    if (SettleSlot(slotExt) == SLOT_STUCK) {
-        if (Dos_remove((std::string(COMMIT_STEM) + slotExt).c_str()) != 0) return 2;
-        RemoveSlotTemps(slotExt);
-    }
+    if (SettleSlot(slotExt) == SLOT_STUCK) return 2;
     std::vector<std::string> temps;
     std::vector<TSlotFile> files;
     if (!WriteDescription(slotExt, "", &temps, &files)) {

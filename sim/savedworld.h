@@ -11,11 +11,15 @@
 // the new world: the files take their places and the record becomes the
 // slot's manifest (manifest.x). A save stopped before the record leaves the
 // old slot; one stopped after it is finished at the next start-up or load
-// (by the new set's own manifest when the record is damaged). Loading checks
+// (by the new set's own manifest when the record is damaged, or lost once
+// files of the new set took their places), and before another save into
+// the slot: a save finds its slot's last commit finished, or is refused.
+// Loading checks
 // every file of the slot against its manifest (a slot saved before manifests
 // by its sizes; one with a description file needs its manifest) and copies
 // it beside the working files before the world in play is touched, so a
-// refused or failed load leaves that world as it was.
+// refused or failed load leaves that world as it was; so does every figure
+// read back, each within the range the game keeps it in.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -43,12 +47,15 @@ extern double QualityOfLifeScale;
 constexpr int16_t SAVE_PENDING = 3;
 
 // 0 saved; -1 bad slot; 1 filelist.xfr missing; 2 the slot could not be
-// written whole (the previous save is kept); SAVE_PENDING.
+// written whole, or its last commit cannot be finished yet (the previous
+// save is kept); SAVE_PENDING.
 // The description (the player's name for the world; none for the autosave)
 // is committed with the slot's files.
 int16_t SaveAGame(int16_t slot, const char* description = "");
-// 0 loaded; -1 bad slot; 4 the slot is incomplete or broken; 1 filelist.xfr
-// missing; 2 a saved file could not be copied back (the world in play is kept).
+// 0 loaded; -1 bad slot; 4 the slot is incomplete or broken, or holds a
+// figure out of its range; 1 filelist.xfr missing; 2 a saved file could not
+// be copied back, a rename among them (the world in play is kept, its
+// working files as they were).
 int16_t LoadAGame(int16_t slot);
 // 0 installed into slot 0; -1 n not 0..9; 4 scenario incomplete; 1
 // scenlist.xfr missing; 2 a file was not copied (slot 0 is kept).

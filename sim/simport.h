@@ -74,10 +74,11 @@ struct TSimPort {
     void (*RemoveAdvisor)(int16_t post, int16_t other, int16_t reason, int16_t flags);
     void (*ReviveAdvisors)();
     // Saved worlds: advisors.x. Empty: nothing written, nothing read. The
-    // check reads the file whole and changes nothing; empty: it reads.
+    // check reads the file whole and changes nothing, its times against the
+    // saved world's clock (now, on the queue's scale); empty: it reads.
     void (*SaveCabinet)(FILE* f);
     void (*LoadCabinet)(FILE* f);
-    bool (*SavedCabinetReads)(FILE* f);
+    bool (*SavedCabinetReads)(FILE* f, uint32_t now);
 
     // ---- traitor game ---------------------------------------------------------
     // Suspects of an entry (empty: the action's own post first, no others)

@@ -223,6 +223,72 @@ TEST_F(Cabinet, ASavedCabinetThatNamesOtherCharactersEndsTheProgram)
     EXPECT_NE(ReadText("OOPS.txt").find("ADVISOR2:READADVISOR(-1)"), std::string::npos);
 }
 
+// The stored times of a saved cabinet against the saved world's clock: a
+// moment passed (an item raised, advice given, the last review and
+// intrusion) lies between the game's first second and the clock; a due
+// time, a deadline, lies at or after its raising (the re-raise carries the
+// difference over as a span); unset review and intrusion times are 0.
+TEST_F(Cabinet, ASavedCabinetsTimesAreCheckedAgainstTheClock)
+{
+    GameState.GameSeconds = 40 * 86400;
+    const uint32_t now = Now();
+    SeatCabinet(7);
+    TAdvisorProfile* p = ADV_Cabinet[1];
+    TAgendaItem* item = NewAgendaItem(p, 1, 48, 12, 0, 0, 2);
+    TRecommendation* rec = NewRecommendation(p, 40, 5, 2, 0, 432000);
+    const struct {
+        const char* what;
+        void (*set)(TAdvisorProfile*, TAgendaItem*, TRecommendation*, uint32_t now);
+        bool reads;
+    } cases[] = {
+        {"as the game left them", [](TAdvisorProfile*, TAgendaItem*, TRecommendation*, uint32_t) {}, true},
+        {"an item raised at the clock's second, due at once",
+         [](TAdvisorProfile*, TAgendaItem* a, TRecommendation*, uint32_t t) { a->RaisedTime = a->DueTime = t; }, true},
+        {"an item raised a second after the clock",
+         [](TAdvisorProfile*, TAgendaItem* a, TRecommendation*, uint32_t t) { a->RaisedTime = t + 1; a->DueTime = t + 9; },
+         false},
+        {"an item due a second before it was raised",
+         [](TAdvisorProfile*, TAgendaItem* a, TRecommendation*, uint32_t t) { a->DueTime = a->RaisedTime = t - 5; --a->DueTime; },
+         false},
+        {"an item raised before the game's first second",
+         [](TAdvisorProfile*, TAgendaItem* a, TRecommendation*, uint32_t) { a->RaisedTime = uint32_t(GAME_EPOCH) - 1; },
+         false},
+        {"advice given a day after the clock",
+         [](TAdvisorProfile*, TAgendaItem*, TRecommendation* r, uint32_t t) { r->GivenTime = t + 86400; r->Deadline = t + 2 * 86400; },
+         false},
+        {"advice whose deadline lies before it was given",
+         [](TAdvisorProfile*, TAgendaItem*, TRecommendation* r, uint32_t) { r->Deadline = r->GivenTime - 1; }, false},
+        {"no intrusion yet", [](TAdvisorProfile* q, TAgendaItem*, TRecommendation*, uint32_t) { q->LastIntrusion = 0; }, true},
+        {"an intrusion a second after the clock",
+         [](TAdvisorProfile* q, TAgendaItem*, TRecommendation*, uint32_t t) { q->LastIntrusion = t + 1; }, false},
+        {"a review a second after the clock",
+         [](TAdvisorProfile* q, TAgendaItem*, TRecommendation*, uint32_t t) { q->LastReviewTime = t + 1; }, false},
+        {"the next review before the game's first second",
+         [](TAdvisorProfile* q, TAgendaItem*, TRecommendation*, uint32_t) { q->NextReviewTime = 5; }, false},
+    };
+    const TAgendaItem keptItem = *item;
+    const TRecommendation keptRec = *rec;
+    const uint32_t review = p->LastReviewTime, next = p->NextReviewTime, intrusion = p->LastIntrusion;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAgendaItem* link = item->Next;
+        *item = keptItem;
+        item->Next = link;
+        TRecommendation* recLink = rec->Next;
+        *rec = keptRec;
+        rec->Next = recLink;
+        p->LastReviewTime = review;
+        p->NextReviewTime = next;
+        p->LastIntrusion = intrusion;
+        c.set(p, item, rec, now);
+        FILE* f = std::tmpfile();
+        SaveCabinet(f);
+        std::rewind(f);
+        EXPECT_EQ(SavedCabinetReads(f, now), c.reads);
+        std::fclose(f);
+    }
+}
+
 // The six call buttons of the sector screens with the pictures of the
 // game's button table.
 class CallButtons : public AdvWorld {

@@ -10,9 +10,12 @@
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
 #include "engine/READFLC.h"
+#include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
 #include "game/gameover.h"
 #include "sim/savedworld.h"
+#include "platform/headless.h"
+#include "shell/status.h"
 
 namespace {
 
@@ -118,6 +121,43 @@ void Options::Toggles()
     EXPECT_EQ(GameState.MessageSeconds, 5);
 }
 
+// The pointer resting on an option's button shows its line on the status
+// line; a click turns the option and the status line shows the line just
+// rebuilt at once, without waiting for the pointer to move.
+TEST_F(Options, TheStatusLineShowsAToggledOptionsNewLine)
+{
+    InChild([] {
+        SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
+        GameState.StatusHelpOn = 1;
+        GameState.ElectionsOn = 1;
+        GameState.MusicOn = 0;
+        BuildOptionTexts();
+        SimOptions_CLICK(nullptr);
+        const struct {
+            const char* what;
+            void (*click)(TControl*);
+            int y;               // the button's top: 140 + 40 x its place in the list
+            const char* before;  // "Turn %s %-s (currently %-s)": on -> off/ON, off -> on/OFF
+            const char* after;
+        } cases[] = {
+            {"Elections on, turned off", ElectionsOption_CLICK, 140, "Turn Elections off    (currently ON)",
+             "Turn Elections on    (currently OFF)"},
+            {"Music off, turned on", MusicOption_CLICK, 380, "Turn Music on        (currently OFF)",
+             "Turn Music off        (currently ON)"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            Headless_MoveMouse(164, c.y + 14);
+            TControl* control = nullptr;
+            HitTestMouse(GUI_ScreenStack, nullptr, nullptr, &control, nullptr);
+            ShowObjectHelp(nullptr, control);
+            EXPECT_STREQ(StatusText, c.before);
+            c.click(control);
+            EXPECT_STREQ(StatusText, c.after);
+        }
+    });
+}
+
 TEST_F(Options, ProfileFiguresOfAKnownWorld)
 {
     MakeResident();
@@ -170,4 +210,60 @@ TEST_F(Options, ProfileFiguresOfAKnownWorld)
     GameState.GameSeconds = 4 * 31449600 + 86400;
     ProfileFigures(rows);
     EXPECT_STREQ(rows[4].Start, "2");
+}
+
+// Each option's line is drawn at x 190 beside its button, its bottom at
+// y 150 + 40 x its place, in colour 4 while the option is on and 50 while
+// it is off.
+TEST_F(Options, EachLineIsDrawnInTheColourOfItsState)
+{
+    InChild([] {
+        SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
+        GameState.ElectionsOn = 1;           // place 0: on
+        GameState.ClockOn = 0;               // place 1: off
+        GameState.MessageSeconds = 5;        // place 4, Auto-Pilot: on
+        GameState.MusicOn = 0;               // place 6: off
+        BuildOptionTexts();
+        MW_BackColor(0);
+        MW_EraseRect(0, 0, 640, 480);
+        SimOptions_CLICK(nullptr);
+        auto count = [](int place, int colour) {
+            int n = 0;
+            const int bottom = 150 + 40 * place;
+            for (int y = bottom - 30; y <= bottom; ++y)
+                for (int x = 190; x < 640; ++x) n += MW_GetPixel(x, y) == colour;
+            return n;
+        };
+        for (int place : {0, 1, 4, 6}) {
+            SCOPED_TRACE(place);
+            const bool on = place == 0 || place == 4;
+            EXPECT_GT(count(place, on ? 4 : 50), 0);
+            EXPECT_EQ(count(place, on ? 50 : 4), 0);
+        }
+    });
+}
+
+// Back from a page to the menu, the pointer rests on the menu button that
+// led there: its centre, (150 + 29 / 2, y + 28 / 2) with y 140 for the load
+// page, 180 for the save page and 260 for the options.
+TEST_F(Options, BackFromAPageThePointerRestsOnItsMenuButton)
+{
+    InChild([] {
+        SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
+        const struct {
+            int32_t page;
+            int y;
+        } cases[] = {{SCREEN_LOAD_WORLD, 154}, {SCREEN_SAVE_WORLD, 194}, {SCREEN_SIM_OPTIONS, 274}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.page);
+            GameState.ScreenCode = c.page;
+            Headless_MoveMouse(600, 20);
+            SystemPage_BACK();
+            EXPECT_EQ(GameState.ScreenCode, SCREEN_SYSTEM_MENU);
+            int x = -1, y = -1;
+            MW_ReadMouse(&x, &y, nullptr);
+            EXPECT_EQ(x, 164);
+            EXPECT_EQ(y, c.y);
+        }
+    });
 }

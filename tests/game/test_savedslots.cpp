@@ -23,6 +23,8 @@
 #include "game/SYSTEM1.h"
 #include "game/world_run.h"
 #include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/plat.h"
 #include "shell/cabinet.h"
 #include "shell/vrellstate.h"
 #include "sim/calendar.h"
@@ -342,9 +344,10 @@ std::string WorldInPlay()
 
 // A Gambit world saved into slot 2; the world in play then moves on. The
 // slot's cabinet file and its traitor file, each in turn changed so that
-// it does not decode and the slot sealed again over it: the load page's
-// load refuses the slot and the world in play stays, working files and
-// state; the slot loads again once its file is put back.
+// it does not decode and the slot sealed again over it, and a slot whose
+// cabinet holds a time after its clock: the load page's load refuses the
+// slot and the world in play stays, working files and state; the slot
+// loads again once its file is put back.
 [[noreturn]] void RunUndecodableSlots(const fs::path& dir, const fs::path& reportFile)
 {
     worldrun::StartGame(dir);
@@ -381,6 +384,19 @@ std::string WorldInPlay()
         const int16_t r = LoadWorldFromSlot(2);
         if (r != 4) report << c.what << ": the load gave " << r << "\n";
         if (WorldInPlay() != before) report << c.what << ": the world in play changed\n";
+    }
+    // A cabinet that decodes but whose advisor intruded a day after the
+    // world's clock (its times read against the slot's own clock): refused.
+    {
+        TAdvisorProfile* p = ADV_Cabinet[1];
+        const uint32_t kept = p->LastIntrusion;
+        p->LastIntrusion = uint32_t(GAME_EPOCH + GameState.GameSeconds + 86400);
+        if (SaveAGame(5) != 0) report << "the save with a later intrusion failed\n";
+        p->LastIntrusion = kept;
+        GameState.GameSeconds += 3 * 86400;
+        const std::string before = WorldInPlay();
+        if (LoadWorldFromSlot(5) != 4) report << "a cabinet's time after the clock was loaded\n";
+        if (WorldInPlay() != before) report << "a cabinet's time after the clock changed the world in play\n";
     }
     RestoreSlot(whole);
     if (LoadWorldFromSlot(2) != 0) report << "the slot put back does not load\n";
@@ -717,4 +733,127 @@ TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
     }
     fs::remove(seconds);
     fs::remove_all(base);
+}
+
+// The save page's two messages that wait for the player (a save whose files
+// wait for the next start, a list of saved worlds that could not be
+// written), each closed by the player's first click: the save's action
+// returns at that click, not at a later one.
+TEST(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    const struct {
+        const char* what;
+        int (*fault)(int step, const char* path);
+        int firstClickMs; // after the three seconds of "SAVE SUCCESSFUL" where it is shown
+    } cases[] = {
+        {"the files wait for the next start",
+         [](int step, const char* path) { return Is(step, path, DOS_STEP_RENAME, "misc.3") ? 1 : 0; }, 1000},
+        {"the list could not be written",
+         [](int step, const char* path) { return Is(step, path, DOS_STEP_OPEN_WRITE, "savegame.txt~") ? 1 : 0; },
+         5000},
+    };
+    const fs::path dir = worldrun::CopyGameDir(GameDir(), "firstclick");
+    const fs::path out = dir.string() + ".ms";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(out);
+        static int (*s_fault)(int, const char*);
+        static int s_first;
+        s_fault = c.fault;
+        s_first = c.firstClickMs;
+        ASSERT_EQ(AfterStartUp(dir,
+                               [&] {
+                                   worldrun::NewWorld(2024);
+                                   GameState.MessageSeconds = 32767; // boxes wait for the player
+                                   // Slot 3 of the save page under a name, its window open; the
+                                   // action button clicked at once, then the player's first
+                                   // click, then two more 20 seconds apart.
+                                   SaveWorldMenu_CLICK(nullptr);
+                                   SetControlText(&SYSTEM_SlotButtons[2]->Head, "New term", 301, 40);
+                                   std::string script = "wait 300\nmove 142 306\nwait 200\npress\nwait 100\nrelease\n";
+                                   const std::string click = "move 320 240\nwait 300\npress\nwait 100\nrelease\n";
+                                   script += "wait " + std::to_string(s_first - 400) + "\n" + click;
+                                   script += "wait 19600\n" + click + "wait 19600\n" + click;
+                                   if (Headless_SetScript(script.c_str()) != 0) _exit(3);
+                                   Dos_SetStepHook(s_fault);
+                                   const uint64_t start = Plat_NowMicros();
+                                   SlotButton_CLICK(&SYSTEM_SlotButtons[2]->Head);
+                                   Dos_SetStepHook(nullptr);
+                                   std::ofstream(out) << (Plat_NowMicros() - start) / 1000 - 500 << "\n";
+                               }),
+                  0);
+        int64_t ms = -1;
+        std::ifstream(out) >> ms;
+        EXPECT_GE(ms, c.firstClickMs);
+        EXPECT_LT(ms, c.firstClickMs + 20000) << "the first click was not taken";
+    }
+    fs::remove(out);
+    fs::remove_all(dir);
+}
+
+// The system sector's load page and the autosave button, on a real game:
+// a load on the system's load page loads and stays on the page, with each
+// region's peace level rounded from its record (trunc(value + 0.5)); a slot
+// described "< empty >" is not loaded, whatever files it has; the autosave
+// button loads slot 99 and tells it as loaded.
+TEST(SavedSlots, TheSystemLoadPageAndTheAutosaveButtonLoadAsTheirPagesSay)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    const fs::path dir = worldrun::CopyGameDir(GameDir(), "systemload");
+    const fs::path out = dir.string() + ".report";
+    static std::string s_out;
+    s_out = out.string();
+    ASSERT_EQ(AfterStartUp(dir,
+                           [] {
+                               std::ostringstream report;
+                               worldrun::NewWorld(2024);
+                               // Regions 0 and 1 at peace levels 2.5 and 3.49: rounded 3 and 3.
+                               const float levels[2] = {2.5f, 3.49f};
+                               for (int16_t r = 0; r < 2; ++r) {
+                                   uint8_t rec[REGION_REC_BYTES];
+                                   TRegionRecord rr;
+                                   ReadDataRecord(REGION_FILE, rec, r);
+                                   DecodeRegionRecord(rec, &rr);
+                                   rr.RegionPeaceLevel = levels[r];
+                                   EncodeRegionRecord(&rr, rec);
+                                   WriteDataRecord(REGION_FILE, rec, r);
+                               }
+                               const int32_t saved = GameState.GameSeconds;
+                               if (SaveAGame(4, "Fourth") != 0) report << "slot 4 not saved\n";
+                               if (SaveAGame(AUTOSAVE_SLOT) != 0) report << "autosave not saved\n";
+                               auto loadOnPage = [&](const char* description) {
+                                   LoadWorldMenu_CLICK(nullptr);
+                                   SelectedGame = 4;
+                                   std::snprintf(SYSTEM_SlotText, sizeof SYSTEM_SlotText, "%s", description);
+                                   RegionPeaceLevels[0] = RegionPeaceLevels[1] = 0;
+                                   GameState.GameSeconds = saved + 3 * 86400;
+                                   SlotAction_CLICK(nullptr);
+                               };
+                               loadOnPage("Fourth");
+                               if (GameState.GameSeconds != saved) report << "the load page did not load\n";
+                               if (GameState.ScreenCode != SCREEN_LOAD_WORLD)
+                                   report << "the load page was left for " << GameState.ScreenCode << "\n";
+                               if (RegionPeaceLevels[0] != 3 || RegionPeaceLevels[1] != 3)
+                                   report << "peace levels " << RegionPeaceLevels[0] << " " << RegionPeaceLevels[1]
+                                          << ", not 3 3\n";
+                               loadOnPage("< empty >");
+                               if (GameState.GameSeconds != saved + 3 * 86400)
+                                   report << "a slot described \"< empty >\" was loaded\n";
+                               SYSTEM_LastLoadOK = 0;
+                               GameState.ScreenCode = SCREEN_SYSTEM_MENU;
+                               GameState.GameSeconds = saved + 5 * 86400;
+                               AutoSave_CLICK(nullptr);
+                               if (GameState.GameSeconds != saved) report << "the autosave did not load\n";
+                               if (SYSTEM_LastLoadOK != 1) report << "the autosave's load is not told as loaded\n";
+                               std::ofstream(s_out) << report.str();
+                           }),
+              0);
+    std::ifstream in(out);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "");
+    EXPECT_TRUE(fs::exists(out)) << "the child did not finish";
+    fs::remove(out);
+    fs::remove_all(dir);
 }

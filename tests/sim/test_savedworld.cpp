@@ -8,6 +8,7 @@
 #include "sim/simwork.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -21,6 +22,18 @@ protected:
         SimShellTest::SetUp();
         MakeResident();
         SelectCountry(US_COUNTRY);
+        // A new world's figures, each within the range a load holds it to.
+        GameState.Popularity = 50.0f;
+        QualityOfLifeScale = 23134.4;
+        for (double& v : BUDGET_Inputs) v = 0.0;
+        for (double* lines : {BudgetLevers, EnactedBudget, BUDGET_OpeningCopy})
+            for (int i = 0; i < LEVER_COUNT; ++i) lines[i] = i <= LEVER_TARIFF ? 0.04 : 1.0e11;
+        EnactedBudget[ENACTED_DEBT] = -1.5e12;
+        CorporateTaxBase = 0.107;
+        TariffTaxBase = 0.084;
+        PresidencyStart = TPresidencyStart{3.0f, 2.0f, 50.0f, 0.5f, 0.5, 0.5, 3.0f};
+        DecoyCheckLimit = 0;
+        GameState.NextEventId = 0;
     }
     std::vector<std::string> SlotFiles(const char* ext)
     {
@@ -43,7 +56,7 @@ protected:
         GameState.GameSeconds += 86400;
         GameState.Popularity = (float)(gnp / 100);
         WORLD_Fallout[7] = (int16_t)gnp;
-        BudgetLevers[LEVER_TARIFF] = gnp;
+        BudgetLevers[LEVER_DEFENSE] = gnp;
         EnactedBudget[ENACTED_DEBT] = -gnp;
         BUDGET_OpeningCopy[LEVER_FOREIGN] = gnp / 3;
     }
@@ -80,6 +93,9 @@ TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
         BUDGET_OpeningCopy[i] = 400 + i;
     }
     EnactedBudget[ENACTED_DEBT] = 399;
+    BUDGET_Income.Deficit = 501;   // figure 23, the third of three projection figures
+    BUDGET_Income.Total = 502;     // figure 25, the projected total income
+    BUDGET_ProjGrowth = 503;       // figure 42, the projected GNP growth
     ASSERT_EQ(SaveAGame(4), 0);
     const std::vector<uint8_t> m = ReadBytes("misc.4");
     ASSERT_EQ(m.size(), 409u);
@@ -111,6 +127,8 @@ TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
         {241, 303, "enacted tariff"},         {265, 400, "reference: personal tax"},
         {265 + 8, 401, "reference: corporate"}, {265 + 32, 404, "reference: defense"},
         {265 + 48, 407, "reference: investment"}, {265 + 56, 406, "reference: foreign"},
+        {49 + 23 * 8, 501, "projected deficit"},  {49 + 25 * 8, 502, "projected total income"},
+        {49 + 42 * 8, 503, "projected GNP growth"},
     };
     for (const auto& f : figures) EXPECT_EQ(f64(f.at), f.value) << f.what << " at " << f.at;
 }
@@ -147,7 +165,7 @@ TEST_F(SavedWorld, SaveThenLoadGivesBackEveryFile)
     EXPECT_STREQ(GameState.MonthText, "Mar");
     EXPECT_EQ(GameState.NextEventId, 77);
     EXPECT_EQ(WORLD_Fallout[7], 4242);
-    EXPECT_EQ(BudgetLevers[LEVER_TARIFF], 4242);
+    EXPECT_EQ(BudgetLevers[LEVER_DEFENSE], 4242);
     EXPECT_EQ(GameState.CurrentCountry, US_COUNTRY);
     TCountryRecord c;
     DecodeCountryRecord(DATA_Buffers[COUNTRY_FILE] + 5 * COUNTRY_REC_BYTES, &c);
@@ -535,4 +553,485 @@ TEST_F(SavedWorld, SaveGameBytesCountsTheListAndSlotZero)
     ASSERT_EQ(SaveAGame(0), 0);
     int32_t list = 35148 + 10614 + 5394 + 27840 + 31320 + 3570 + 306 + 3;
     EXPECT_EQ(SaveGameBytes(), list + MISC_FILE_BYTES + FALLFLAG_FILE_BYTES);
+}
+
+namespace {
+int g_renames = 0, g_failRename = 0;
+int FailOneRename(int step, const char*)
+{
+    return step == DOS_STEP_RENAME && ++g_renames == g_failRename ? 1 : 0;
+}
+} // namespace
+
+// A load whose k-th rename of a working file fails, for every k: the load
+// says it failed (2), every working file holds its bytes of before, the
+// resident copies and the clock are the world in play's, and nothing
+// temporary is left; the slot then loads whole.
+TEST_F(SavedWorld, AFailedRenameInALoadPutsBackTheWorkingFilesAndKeepsTheWorld)
+{
+    ChangeWorld(700);
+    ASSERT_EQ(SaveAGame(3), 0);
+    ChangeWorld(800);
+    // Every working file differs from the slot's copy of it.
+    for (int id = COUNTRY_FILE; id <= REGION_FILE; ++id) {
+        DATA_Buffers[id][DataFileBytes(id) - 1] ^= 0x5A;
+        ASSERT_EQ(FlushDataFile(id), DATA_OK);
+    }
+    std::vector<uint8_t> world = ReadBytes("world.run");
+    world.back() ^= 0x5A;
+    WriteBytes("world.run", world);
+    WriteBytes("event.run", {9, 8, 7});
+    const int64_t seconds = GameState.GameSeconds;
+    const std::vector<uint8_t> resident(DATA_Buffers[COUNTRY_FILE],
+                                        DATA_Buffers[COUNTRY_FILE] + DataFileBytes(COUNTRY_FILE));
+    std::vector<std::vector<uint8_t>> working;
+    for (const char* w : WORKING) {
+        working.push_back(ReadBytes(w));
+        ASSERT_NE(working.back(), ReadBytes(std::string(w).substr(0, std::string(w).find('.') + 1) + "3")) << w;
+    }
+    for (g_failRename = 1;; ++g_failRename) {
+        g_renames = 0;
+        Dos_SetStepHook(FailOneRename);
+        const int16_t r = LoadAGame(3);
+        Dos_SetStepHook(nullptr);
+        if (g_renames < g_failRename) { // every rename passed
+            ASSERT_EQ(r, 0);
+            break;
+        }
+        SCOPED_TRACE(g_failRename);
+        EXPECT_EQ(r, 2);
+        for (size_t i = 0; i < working.size(); ++i) EXPECT_EQ(ReadBytes(WORKING[i]), working[i]) << WORKING[i];
+        EXPECT_EQ(GameState.GameSeconds, seconds);
+        ASSERT_EQ(DATA_Resident[COUNTRY_FILE], 1);
+        EXPECT_EQ(std::vector<uint8_t>(DATA_Buffers[COUNTRY_FILE], DATA_Buffers[COUNTRY_FILE] + resident.size()),
+                  resident);
+        for (auto& e : std::filesystem::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
+        EXPECT_FALSE(Exists("OOPS.txt"));
+    }
+    // One rename per working file, each failed in turn.
+    EXPECT_EQ(g_failRename, (int)(sizeof WORKING / sizeof WORKING[0]) + 1);
+    EXPECT_EQ(WORLD_Fallout[7], 700);
+    EXPECT_EQ(ReadBytes("event.run"), ReadBytes("event.3"));
+}
+
+namespace {
+bool g_commitRenamed = false;
+// The directory's sync right after the commit record's rename fails.
+int FailSyncAfterCommit(int step, const char* path)
+{
+    if (step == DOS_STEP_RENAME) {
+        g_commitRenamed = strcasecmp(path, "commit.3") == 0;
+        return 0;
+    }
+    if (step == DOS_STEP_SYNC && g_commitRenamed) {
+        g_commitRenamed = false;
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+// Once the commit record has taken its place the save has happened: a sync
+// of the directory that fails after the rename does not make it a failure.
+TEST_F(SavedWorld, ASyncFailingAfterTheCommitRecordsRenameIsASave)
+{
+    ChangeWorld(100);
+    ASSERT_EQ(SaveAGame(3), 0);
+    ChangeWorld(200);
+    g_commitRenamed = false;
+    Dos_SetStepHook(FailSyncAfterCommit);
+    EXPECT_EQ(SaveAGame(3), 0);
+    Dos_SetStepHook(nullptr);
+    EXPECT_FALSE(Exists("commit.3"));
+    ChangeWorld(300);
+    SettleSavedWorlds();
+    ASSERT_EQ(LoadAGame(3), 0);
+    EXPECT_EQ(WORLD_Fallout[7], 200);
+}
+
+// A commit still waiting (the rename of misc.3 keeps failing) and a second
+// save into the slot that cannot finish it: the second save is refused and
+// the waiting commit kept, so that once the renames pass the slot is the
+// world of the first save, whole. (Dropping it left the new files already in
+// place beside the old misc, advisors, manifest and queue.)
+TEST_F(SavedWorld, ASaveIntoASlotWhoseCommitWaitsFinishesItOrIsRefused)
+{
+    ChangeWorld(100);
+    ASSERT_EQ(SaveAGame(3), 0);
+    ChangeWorld(200);
+    Dos_SetStepHook([](int step, const char* path) {
+        return step == DOS_STEP_RENAME && strcasecmp(path, "misc.3") == 0 ? 1 : 0;
+    });
+    ASSERT_EQ(SaveAGame(3), SAVE_PENDING);
+    ChangeWorld(300);
+    // The second save's own files cannot be written either.
+    Dos_SetStepHook([](int step, const char* path) {
+        return (step == DOS_STEP_RENAME && strcasecmp(path, "misc.3") == 0) ||
+                       (step == DOS_STEP_OPEN_WRITE && strcasecmp(path, "queue.3~") == 0)
+                   ? 1
+                   : 0;
+    });
+    EXPECT_EQ(SaveAGame(3), 2);
+    Dos_SetStepHook(nullptr);
+    EXPECT_TRUE(Exists("commit.3"));
+    std::string name;
+    SettleSavedWorlds();
+    ChangeWorld(400);
+    ASSERT_EQ(LoadAGame(3), 0);
+    EXPECT_EQ(WORLD_Fallout[7], 200);
+    // Once the renames pass again, a save finishes nothing left and saves.
+    ChangeWorld(500);
+    ASSERT_EQ(SaveAGame(3), 0);
+    ASSERT_EQ(LoadAGame(3), 0);
+    EXPECT_EQ(WORLD_Fallout[7], 500);
+}
+
+// A save stopped while its files take their places, its commit record then
+// lost: the new set's own manifest proves it whole, the old set is no
+// longer whole, and the slot is finished as the new world rather than left
+// a mix of the two.
+TEST_F(SavedWorld, ANewSetProvenByItsManifestIsFinishedWithoutItsCommitRecord)
+{
+    ChangeWorld(100);
+    ASSERT_EQ(SaveAGame(3), 0);
+    ChangeWorld(200);
+    Dos_SetStepHook([](int step, const char* path) {
+        return step == DOS_STEP_RENAME && strcasecmp(path, "misc.3") == 0 ? 1 : 0;
+    });
+    ASSERT_EQ(SaveAGame(3), SAVE_PENDING);
+    Dos_SetStepHook(nullptr);
+    ASSERT_TRUE(Exists("manifest.3~"));
+    ASSERT_EQ(std::remove("commit.3"), 0);
+    SettleSavedWorlds();
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
+    ChangeWorld(300);
+    ASSERT_EQ(LoadAGame(3), 0);
+    EXPECT_EQ(WORLD_Fallout[7], 200);
+    // A save stopped just before its record took its place (another world
+    // whole under the temporary names, with its manifest; nothing of the old
+    // set replaced) still leaves the old world: its temporary files go.
+    ChangeWorld(600);
+    ASSERT_EQ(SaveAGame(4), 0);
+    std::string text;
+    for (char c : ReadText("manifest.4")) text += c;
+    text = text.substr(0, text.rfind("END "));
+    for (size_t at; (at = text.find(".4 ")) != std::string::npos;) text.replace(at, 3, ".3 ");
+    char end[16];
+    std::snprintf(end, sizeof end, "END %08X\n", BitwiseCrc32(std::vector<uint8_t>(text.begin(), text.end())));
+    WriteText("manifest.3~", text + end);
+    for (const std::string& f : SlotFiles("4")) WriteBytes(f.substr(0, f.size() - 1) + "3~", ReadBytes(f));
+    WriteBytes("descript.3~", ReadBytes("descript.4"));
+    SettleSavedWorlds();
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
+    ASSERT_EQ(LoadAGame(3), 0);
+    EXPECT_EQ(WORLD_Fallout[7], 200);
+}
+
+namespace {
+template <class T> void PutAt(std::vector<uint8_t>& b, size_t at, T v) { std::memcpy(&b[at], &v, sizeof v); }
+} // namespace
+
+// Figures of misc.x and misc2.x at and past the edges of the ranges the
+// game keeps them in, each written into a saved slot (one saved before
+// manifests, checked by its sizes alone): a figure within its range loads,
+// one past it is refused (4) with the world in play kept. A popularity
+// beyond 32,767 overflowed the weekly update's 16-bit change, a tariff
+// beyond 32.767 the whole thousandths of the budget's projection.
+TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
+{
+    const float nanF = std::numeric_limits<float>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // misc.x: the budget figures from offset 49, eight bytes each, in their
+    // stored order: 0-2 the projection's inputs, 3-10 the levers (personal,
+    // corporate, sales, tariff, defense, social, foreign, investment), 11
+    // the enacted corporate tax, 13 the national debt, 14 enacted defense,
+    // 24 the enacted tariff, 27-34 the opening copy (personal first), 37 and
+    // 38 the corporate and tariff tax bases.
+    auto fig = [](int i) { return size_t(49 + 8 * i); };
+    const struct {
+        const char* what;
+        bool misc2;
+        size_t at;
+        char type; // 'u' uint32, 'f' float32, 'd' float64, 'i' int32, 's' int16
+        double value;
+        bool loads;
+    } cases[] = {
+        {"popularity at 100", false, 4, 'f', 100.0, true},
+        {"popularity above 100", false, 4, 'f', 100.5, false},
+        {"popularity that overflowed the weekly change", false, 4, 'f', 33000.0, false},
+        {"popularity below 0", false, 4, 'f', -0.5, false},
+        {"popularity not a number", false, 4, 'f', nanF, false},
+        {"clock at the last second of the 32-bit times", false, 0, 'u', 4294967295.0 - 725896800.0, true},
+        {"clock past it", false, 0, 'u', 4294967295.0 - 725896800.0 + 1, false},
+        {"quality-of-life scale of 0 (a divisor)", false, 8, 'd', 0.0, false},
+        {"tariff lever at 0.999", false, fig(6), 'd', 0.999, true},
+        {"tariff lever at 1", false, fig(6), 'd', 1.0, false},
+        {"tariff lever that overflowed the whole thousandths", false, fig(6), 'd', 32.768, false},
+        {"enacted tariff above 0.999", false, fig(24), 'd', 1.5, false},
+        {"personal tax below 0", false, fig(3), 'd', -0.001, false},
+        {"opening personal tax above 0.999", false, fig(27), 'd', 1.0, false},
+        {"defense spending of 0", false, fig(7), 'd', 0.0, true},
+        {"defense spending below 0", false, fig(7), 'd', -1.0, false},
+        {"enacted defense infinite", false, fig(14), 'd', inf, false},
+        {"national debt of 0", false, fig(13), 'd', 0.0, true},
+        {"a national debt above 0", false, fig(13), 'd', 1.0, false},
+        {"corporate tax base at 0.05", false, fig(37), 'd', 0.05, true},
+        {"corporate tax base below 0.05", false, fig(37), 'd', 0.049, false},
+        {"tariff tax base above 0.15", false, fig(38), 'd', 0.151, false},
+        {"projected popularity input above 1", false, fig(2), 'd', 1.01, false},
+        {"a monthly figure not a number", false, fig(35), 'd', double(nanF), false},
+        {"next event id below 0", true, 0, 'i', -1, false},
+        {"starting ethic of 1", true, 4, 'f', 1.0, true},
+        {"starting ethic below 1", true, 4, 'f', 0.5, false},
+        {"starting ambition above 6", true, 8, 'f', 6.5, false},
+        {"starting popularity above 100", true, 12, 'f', 101.0, false},
+        {"starting LER above 1", true, 16, 'f', 1.5, false},
+        {"starting world quality of life below 0", true, 28, 'd', -0.1, false},
+        {"starting world peace level above 6", true, 36, 'f', 7.0, false},
+        {"decoy check limit at 30000", true, 40, 's', 30000, true},
+        {"decoy check limit above 30000", true, 40, 's', 30001, false},
+        {"decoy check limit below 0", true, 40, 's', -1, false},
+    };
+    ChangeWorld(300);
+    ASSERT_EQ(SaveAGame(6), 0);
+    std::remove("manifest.6");
+    std::remove("descript.6");
+    const std::vector<uint8_t> misc = ReadBytes("misc.6"), misc2 = ReadBytes("misc2.6");
+    ChangeWorld(900);
+    FlushDataFile(COUNTRY_FILE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> b = c.misc2 ? misc2 : misc;
+        switch (c.type) {
+        case 'u': PutAt(b, c.at, uint32_t(c.value)); break;
+        case 'f': PutAt(b, c.at, float(c.value)); break;
+        case 'd': PutAt(b, c.at, c.value); break;
+        case 'i': PutAt(b, c.at, int32_t(c.value)); break;
+        default: PutAt(b, c.at, int16_t(c.value)); break;
+        }
+        WriteBytes("misc.6", c.misc2 ? misc : b);
+        WriteBytes("misc2.6", c.misc2 ? b : misc2);
+        // A clock at its last second leaves every queued entry behind it.
+        WriteBytes("queue.6", {});
+        const std::vector<uint8_t> working = ReadBytes("country.run");
+        ChangeWorld(900);
+        const int64_t seconds = GameState.GameSeconds;
+        const int16_t r = LoadAGame(6);
+        EXPECT_EQ(r, c.loads ? 0 : 4);
+        if (!c.loads) {
+            EXPECT_EQ(GameState.GameSeconds, seconds);
+            EXPECT_EQ(WORLD_Fallout[7], 900);
+            EXPECT_EQ(ReadBytes("country.run"), working);
+        }
+    }
+}
+
+// The queue's times against the saved clock: every entry on the queue's
+// scale; a pending (or decoy) entry a year overdue at most, while an entry
+// already carried out may be as old as the world. A clock far past the
+// queue would run every entry at once on the first day.
+TEST_F(SavedWorld, QueueTimesFarBehindTheClockAreRefused)
+{
+    const uint32_t day = 86400;
+    const uint32_t now = (uint32_t)GAME_EPOCH + 3000u * day;
+    const struct {
+        const char* what;
+        uint32_t time;
+        int16_t status;
+        bool loads;
+    } cases[] = {
+        {"a pending entry due tomorrow", now + day, RS_PENDING, true},
+        {"a pending entry 366 days overdue", now - 366 * day, RS_PENDING, true},
+        {"a pending entry 367 days overdue", now - 367 * day, RS_PENDING, false},
+        {"a decoy 367 days overdue", now - 367 * day, RS_DECOY, false},
+        {"an entry carried out 2000 days ago", now - 2000 * day, RS_OCCURRED, true},
+        {"an entry before the game's first second", (uint32_t)GAME_EPOCH - 1, RS_OCCURRED, false},
+        {"the removed mark", 0xFFFFFFFFu, RS_PENDING, false},
+    };
+    GameState.GameSeconds = now - (uint32_t)GAME_EPOCH;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSTUFF_QueueCount = 0;
+        for (TQueueRec& q : QSTUFF_Queue) q.timevalue = QUEUE_REMOVED;
+        TQueueRec q{};
+        q.timevalue = c.time;
+        q.EventType = ET_THREAT;
+        q.RecordStatus = c.status;
+        q.Parent = -1;
+        q.VVCaseId = -1;
+        QSTUFF_Queue[0] = q;
+        QSTUFF_QueueCount = 1;
+        uint8_t b[QUEUE_REC_BYTES];
+        EncodeQueueRec(&q, b);
+        GameState.GameSeconds = now - (uint32_t)GAME_EPOCH;
+        ASSERT_EQ(SaveAGame(5), 0);
+        std::remove("manifest.5");
+        std::remove("descript.5");
+        // Written as it stands (a save sorts the removed mark away).
+        WriteBytes("queue.5", std::vector<uint8_t>(b, b + QUEUE_REC_BYTES));
+        GameState.GameSeconds = 17;
+        EXPECT_EQ(LoadAGame(5), c.loads ? 0 : 4);
+        EXPECT_EQ(GameState.GameSeconds, c.loads ? int64_t(now - (uint32_t)GAME_EPOCH) : 17);
+    }
+}
+
+// misc2.x field by field, then back in: NextEventId at 0 (int32), the
+// presidency's starting figures at 4..39 (four float32, two float64, one
+// float32), DecoyCheckLimit at 40 (int16). Each value is its own, so a
+// field written or read at another's place shows.
+TEST_F(SavedWorld, Misc2FileHoldsEachFieldAtItsOffsetAndLoadsBack)
+{
+    GameState.NextEventId = 0x00010203; // 66051
+    const TPresidencyStart saved{4.5f, 1.25f, 62.5f, 0.75f, 0.375, 0.625, 2.5f};
+    PresidencyStart = saved;
+    DecoyCheckLimit = 17;
+    ASSERT_EQ(SaveAGame(4), 0);
+    const std::vector<uint8_t> m = ReadBytes("misc2.4");
+    ASSERT_GE(m.size(), 70u);
+    auto i32 = [&](size_t at) { int32_t v; std::memcpy(&v, &m[at], 4); return v; };
+    auto i16 = [&](size_t at) { int16_t v; std::memcpy(&v, &m[at], 2); return v; };
+    auto f32 = [&](size_t at) { float v; std::memcpy(&v, &m[at], 4); return v; };
+    auto f64 = [&](size_t at) { double v; std::memcpy(&v, &m[at], 8); return v; };
+    EXPECT_EQ(i32(0), 66051);
+    EXPECT_EQ(f32(4), 4.5f);    // Ethic
+    EXPECT_EQ(f32(8), 1.25f);   // Ambition
+    EXPECT_EQ(f32(12), 62.5f);  // Popularity
+    EXPECT_EQ(f32(16), 0.75f);  // LER
+    EXPECT_EQ(f64(20), 0.375);  // QualityOfLife
+    EXPECT_EQ(f64(28), 0.625);  // WorldQualityOfLife
+    EXPECT_EQ(f32(36), 2.5f);   // WorldPeaceLevel
+    EXPECT_EQ(i16(40), 17);     // DecoyCheckLimit
+
+    // The world moves on; the load gives every figure back.
+    GameState.NextEventId = 5;
+    PresidencyStart = TPresidencyStart{2.0f, 3.0f, 40.0f, 0.5f, 0.5, 0.5, 5.0f};
+    DecoyCheckLimit = 3;
+    ASSERT_EQ(LoadAGame(4), 0);
+    EXPECT_EQ(GameState.NextEventId, 66051);
+    EXPECT_EQ(PresidencyStart.Ethic, 4.5f);
+    EXPECT_EQ(PresidencyStart.Ambition, 1.25f);
+    EXPECT_EQ(PresidencyStart.Popularity, 62.5f);
+    EXPECT_EQ(PresidencyStart.LER, 0.75f);
+    EXPECT_EQ(PresidencyStart.QualityOfLife, 0.375);
+    EXPECT_EQ(PresidencyStart.WorldQualityOfLife, 0.625);
+    EXPECT_EQ(PresidencyStart.WorldPeaceLevel, 2.5f);
+    EXPECT_EQ(DecoyCheckLimit, 17);
+}
+
+// Slots are the digits 0-9 and the autosave (99); a scenario is 0-9. Slot
+// 9 is saved as misc.9 and country.9 and loads; its neighbours are refused.
+TEST_F(SavedWorld, SlotsZeroToNineAndTheAutosaveOnly)
+{
+    const struct {
+        int16_t slot;
+        int16_t save; // SaveAGame: 0 saved, -1 bad slot
+        const char* misc;
+    } cases[] = {
+        {0, 0, "misc.0"}, {9, 0, "misc.9"}, {99, 0, "misc.sav"},
+        {-1, -1, nullptr}, {10, -1, nullptr}, {98, -1, nullptr}, {100, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        GameState.NextEventId = 100 + c.slot;
+        EXPECT_EQ(SaveAGame(c.slot), c.save);
+        GameState.NextEventId = 1;
+        if (c.save == 0) {
+            EXPECT_TRUE(Exists(c.misc));
+            EXPECT_EQ(LoadAGame(c.slot), 0);
+            EXPECT_EQ(GameState.NextEventId, 100 + c.slot);
+        } else {
+            EXPECT_EQ(LoadAGame(c.slot), -1);
+            EXPECT_EQ(GameState.NextEventId, 1);
+        }
+    }
+    EXPECT_TRUE(Exists("country.9"));
+    // No scenario 9 is there (4), but 9 is a scenario number; 10 is not (-1).
+    EXPECT_EQ(LoadAScenario(9), 4);
+    EXPECT_EQ(LoadAScenario(10), -1);
+    EXPECT_EQ(LoadAScenario(-1), -1);
+}
+
+// A slot is there only when every listed file, misc and fallflag open.
+TEST_F(SavedWorld, ASlotMissingAListedFileMiscOrFalloutIsNotThere)
+{
+    for (const char* gone : {"", "country.3", "misc.3", "fallflag.3"}) {
+        SCOPED_TRACE(gone);
+        ASSERT_EQ(SaveAGame(3), 0);
+        if (*gone) std::remove(gone);
+        EXPECT_EQ(SaveSlotExists("3"), *gone ? 0 : 1);
+    }
+    // A listed name without a '.' has no saved copy: it is looked for as it
+    // stands.
+    WriteText("filelist.xfr", "country.run\nNOTES\n");
+    ASSERT_EQ(SaveAGame(3), 0);
+    EXPECT_EQ(SaveSlotExists("3"), 0);
+    WriteText("NOTES", "kept beside the working files\n");
+    EXPECT_EQ(SaveSlotExists("3"), 1);
+}
+
+// The load makes the U.S. current without writing the country current in
+// the old world back: that record is the old world's, and written back it
+// would overwrite the loaded world's copy of that country.
+TEST_F(SavedWorld, TheOldWorldsCurrentCountryIsNotWrittenIntoTheLoadedOne)
+{
+    ChangeWorld(4242); // country 5's GNP in the resident copy
+    ASSERT_EQ(SaveAGame(3), 0);
+    SelectCountry(5);
+    TCountryRecord c;
+    DecodeCountryRecord(CUR_CountryRec, &c);
+    ASSERT_EQ(c.GNP, 4242);
+    c.GNP = 777; // the old world's current record, changed in memory only
+    EncodeCountryRecord(&c, CUR_CountryRec);
+    ASSERT_EQ(LoadAGame(3), 0);
+    EXPECT_EQ(GameState.CurrentCountry, US_COUNTRY);
+    DecodeCountryRecord(DATA_Buffers[COUNTRY_FILE] + 5 * COUNTRY_REC_BYTES, &c);
+    EXPECT_EQ(c.GNP, 4242);
+}
+
+// A save needs the saved world's size free on the current drive: a size
+// equal to the free space fits, one byte more does not; a drive that cannot
+// be asked (0 free) and a size that cannot be told (-1, read unsigned as
+// 4294967295) refuse.
+TEST_F(SavedWorld, ASaveFitsWhenItsSizeIsNoMoreThanTheFreeSpace)
+{
+    const char drive = Dos_CurrentDrive();
+    struct Unsimulate {
+        char d;
+        ~Unsimulate() { Dos_SimulateDiskFree(d, -1); }
+    } unsimulate{drive};
+    ASSERT_EQ(SaveAGame(0), 0);
+    const int64_t need = SaveGameBytes();
+    ASSERT_GT(need, 0);
+    const struct {
+        int64_t free;
+        bool fits;
+    } cases[] = {{need, true}, {need + 1, true}, {need - 1, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.free - need);
+        Dos_SimulateDiskFree(drive, c.free);
+        EXPECT_EQ(SaveSpaceAvailable(), c.fits);
+    }
+    std::remove("misc.0");
+    Dos_SimulateDiskFree(drive, 0xFFFFFFFFll);
+    EXPECT_EQ(SaveGameBytes(), -1);
+    EXPECT_FALSE(SaveSpaceAvailable());
+}
+
+// A load resets the traitor game before it reads vrell.x: a slot without
+// one (saved before it was required) starts no traitor game of the world
+// that was in play.
+TEST_F(SavedWorld, ASlotWithoutItsTraitorFileLeavesNoTraitorGameOfTheWorldInPlay)
+{
+    ASSERT_EQ(SaveAGame(7), 0);
+    // Saved before manifests: no manifest, no description, no vrell.x.
+    for (const char* gone : {"manifest.7", "descript.7", "vrell.7"}) std::remove(gone);
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 2;
+    VRELL_State.Phase = 3;
+    ASSERT_EQ(LoadAGame(7), 0);
+    EXPECT_EQ(VRELL_State.Active, 0);
+    EXPECT_EQ(VRELL_State.CabPos, -1);
 }
