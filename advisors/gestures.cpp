@@ -176,6 +176,12 @@ int LoadAdvisorGestures(TAdvisorProfile* p)
 
 namespace {
 
+// The stop markers of a cue that cannot be bound: a plain clip, codes 30
+// to 32, code 33.
+constexpr const char* kOopsPlain = "ADVISOR2:DOGESTURE(0)";
+constexpr const char* kOopsToFrame = "ADVISOR2:DOGESTURE(1)";
+constexpr const char* kOopsLoop = "ADVISOR2:DOGESTURE(2)";
+
 // The next operand of a script; the terminator is not consumed.
 int Operand(const char*& c)
 {
@@ -184,8 +190,9 @@ int Operand(const char*& c)
 }
 
 // Opens gesture clip n as ADV_GestureFlic with the pending speed and sound
-// cue; a clip that does not open is skipped (the script goes on).
-TFlic* OpenGestureClip(const TAdvisorProfile* p, int clip, int* speed, int* cue)
+// cue; a clip that does not open is skipped (the script goes on). oops names
+// the command whose cue cannot be bound to its clip.
+TFlic* OpenGestureClip(const TAdvisorProfile* p, int clip, int* speed, int* cue, const char* oops)
 {
     CloseGestureFlic();
     char path[160];
@@ -205,8 +212,7 @@ TFlic* OpenGestureClip(const TAdvisorProfile* p, int clip, int* speed, int* cue)
         *speed = -1;
     }
     if (*cue != -1) {
-        if (!AddFrameEvent(f, *cue, FLCEV_STARTSAMPLE, nullptr, 255, SampleHandleSlot(&ADV_Voice)))
-            OopsExit("ADVISOR2:DOGESTURE(0)");
+        if (!AddFrameEvent(f, *cue, FLCEV_STARTSAMPLE, nullptr, 255, SampleHandleSlot(&ADV_Voice))) OopsExit(oops);
         *cue = -1;
     }
     SetFlicPosition(f, p->GestureX, p->GestureY);
@@ -222,7 +228,7 @@ void ApplyToOpenClip(int* speed, int* cue)
     }
     if (*cue != -1) {
         if (!AddFrameEvent(ADV_GestureFlic, *cue, FLCEV_STARTSAMPLE, nullptr, 255, SampleHandleSlot(&ADV_Voice)))
-            OopsExit("ADVISOR2:DOGESTURE(1)");
+            OopsExit(kOopsToFrame);
         *cue = -1;
     }
 }
@@ -239,7 +245,7 @@ void DoGesture(TAdvisorProfile* p, const char* script, uint8_t sound)
         if (code >= 1 && code <= 25) {
             WaitTicks(uint32_t(code) * 200u, nullptr);
         } else if (code >= 40 && code <= 75) {
-            if (TFlic* f = OpenGestureClip(p, code, &S, &Q)) {
+            if (TFlic* f = OpenGestureClip(p, code, &S, &Q, kOopsPlain)) {
                 if (F == -1) {
                     PlayFlicToEnd(f);
                     CloseGestureFlic();
@@ -250,7 +256,7 @@ void DoGesture(TAdvisorProfile* p, const char* script, uint8_t sound)
             }
         } else if (code == GS_CLIP_TO_FRAME) {
             const int n = std::abs(Operand(c)), s = Operand(c);
-            if (TFlic* f = OpenGestureClip(p, n, &S, &Q)) PlayFlic(f, s, 0);
+            if (TFlic* f = OpenGestureClip(p, n, &S, &Q, kOopsToFrame)) PlayFlic(f, s, 0);
         } else if (code == GS_CONTINUE_TO_FRAME) {
             const int s = Operand(c);
             if (ADV_GestureFlic) {
@@ -265,7 +271,7 @@ void DoGesture(TAdvisorProfile* p, const char* script, uint8_t sound)
             }
         } else if (code == GS_LOOP_CLIP) {
             const int n = std::abs(Operand(c)), k = Operand(c);
-            if (TFlic* f = OpenGestureClip(p, n, &S, &Q)) {
+            if (TFlic* f = OpenGestureClip(p, n, &S, &Q, kOopsLoop)) {
                 PlayFlicRange(f, -1, -1, std::max(0, k));
                 CloseGestureFlic();
             }
@@ -298,8 +304,8 @@ void StepGesture()
     int S = -1, F = -1, Q = ADV_GestureSoundCue;
     auto keepCue = [&] { ADV_GestureSoundCue = Q; };
     // Opens clip n, lets prepare set where it stops, and starts it.
-    auto play = [&](int n, auto&& prepare) {
-        if (TFlic* f = OpenGestureClip(p, n, &S, &Q)) {
+    auto play = [&](int n, const char* oops, auto&& prepare) {
+        if (TFlic* f = OpenGestureClip(p, n, &S, &Q, oops)) {
             prepare(f);
             f->IsPlaying = 1;
         }
@@ -318,14 +324,14 @@ void StepGesture()
             break;
         }
         if (code >= 40 && code <= 75) {
-            play(code, [&](TFlic* f) {
+            play(code, kOopsPlain, [&](TFlic* f) {
                 if (F != -1) SetFlicLastFrame(f, F);
             });
             break;
         }
         if (code == GS_CLIP_TO_FRAME) {
             const int n = std::abs(Operand(c)), s = Operand(c);
-            play(n, [&](TFlic* f) { SetFlicLastFrame(f, s); });
+            play(n, kOopsToFrame, [&](TFlic* f) { SetFlicLastFrame(f, s); });
             break;
         }
         if (code == GS_CONTINUE_TO_FRAME || code == GS_END_CLIP) {
@@ -339,7 +345,7 @@ void StepGesture()
         }
         if (code == GS_LOOP_CLIP) {
             const int n = std::abs(Operand(c)), k = Operand(c);
-            play(n, [&](TFlic* f) { SetFlicLoops(f, k); });
+            play(n, kOopsLoop, [&](TFlic* f) { SetFlicLoops(f, k); });
             break;
         }
         if (code == GS_SOUND_CUE) {
@@ -588,8 +594,8 @@ void TestAdvisor()
                 std::string script;
                 std::istringstream in(g_testText[3]);
                 long v;
-                while (script.size() < 99 && in >> v)
-                    if (v != 0) script += char(int8_t(v));
+                // A 0 ends the script here, as it ends every script.
+                while (script.size() < 99 && in >> v && int8_t(v) != 0) script += char(int8_t(v));
                 PlayTestScript(p, haveVoice ? voice : nullptr, script.c_str());
             } else if (g_testText[0][0]) {
                 const long n = std::strtol(g_testText[0], nullptr, 10);

@@ -359,8 +359,9 @@ void PickAdvicePhrase(double value, int16_t cls)
     uint8_t offsets[27 * 4] = {};
     size_t got = std::fread(offsets, 1, sizeof offsets, f);
     std::fclose(f);
-    // A value outside its scale takes the nearest phrase of the scale.
-    const int lo = cls == 1 ? cls + 1 : cls, hi = cls + 6;
+    // A value outside its scale takes the nearest phrase of the scale; the
+    // ambition scale (0..6) lies one offset further on than the others.
+    const int lo = cls == 1 ? cls + 1 : cls, hi = cls == 1 ? cls + 7 : cls + 6;
     if (index < lo) index = lo;
     if (index > hi) index = hi;
     if ((size_t)(index + 1) * 4 > got) ExitProgram(407);

@@ -9,6 +9,7 @@
 
 #include "adv_fixture.h"
 #include "engine/sosui.h"
+#include "engine/timers.h"
 #include "tools/cmpfile.h"
 #include "tools/flcfile.h"
 
@@ -401,6 +402,81 @@ TEST_F(Gestures, APressPutsTheIdleGestureOffAndAWaitCountsTwoHundredTicksAStep)
     DoGesture(p, wait, 0);
     EXPECT_GE(SOSClock - before, 600u);
     EXPECT_LT(SOSClock - before, 800u);
+}
+
+// A sound cue for frame 50 of a clip of 12 frames cannot be bound: the stop
+// names the command that opened or continued the clip, a plain clip (0),
+// codes 30 to 32 (1), code 33 (2), in both players.
+TEST_F(Gestures, ACueThatCannotBeBoundNamesItsCommand)
+{
+    WriteClip(41, 12);
+    struct Case {
+        std::vector<char> script;
+        const char* marker;
+    } cases[] = {{{34, 50, 41, 0}, "DOGESTURE\\(0\\)"},
+                 {{34, 50, 30, 41, -1, 0}, "DOGESTURE\\(1\\)"},
+                 {{30, 41, 3, 34, 50, 31, 6, 0}, "DOGESTURE\\(1\\)"},
+                 {{30, 41, 3, 34, 50, 32, 0}, "DOGESTURE\\(1\\)"},
+                 {{34, 50, 33, 41, 1, 0}, "DOGESTURE\\(2\\)"}};
+    for (const Case& c : cases) {
+        const char* script = c.script.data();
+        EXPECT_EXIT(DoGesture(p, script, 1), ::testing::ExitedWithCode(OOPS_EXIT_STATUS), c.marker) << c.marker;
+        // The stepped player meets the cue at the command it ends its step on.
+        EXPECT_EXIT(
+            {
+                StartGesture(p, script, 1);
+                for (int i = 0; i < 4 && ADV_GestureScript; i++) {
+                    if (ADV_GestureFlic) ADV_GestureFlic->IsPlaying = 0;
+                    ServiceAdvisorGestures(0);
+                }
+            },
+            ::testing::ExitedWithCode(OOPS_EXIT_STATUS), c.marker)
+            << c.marker;
+    }
+}
+
+// An idle gesture due on an advisor whose rest pool has an empty first list
+// plays nothing; the next try waits out the whole delay (7000 ticks), so
+// the main loop may rest until then.
+TEST_F(Gestures, AnEmptyRestListTriesAgainAfterTheWholeDelay)
+{
+    TGesturePool* pools[ADV_GESTURE_POOLS] = {Pool(1, 0, 0, 0), Pool(1, 0, 0, 5), Pool(1, 0, 0, 10), Pool(0, 2, 0, 15),
+                                             Pool(1, 0, 0, 20)};
+    Pools(pools);
+    ADV_NervousGestures = 1;
+    SOSClock = ADV_IdleGestureDue + 1;
+    ServiceAdvisorGestures(0);
+    EXPECT_EQ(ADV_GestureScript, nullptr);
+    EXPECT_EQ(ADV_GestureFlic, nullptr);
+    EXPECT_EQ(ADV_IdleGestureDue, SOSClock + 7000u);
+    TWake wake;
+    AdvisorGesturesWake(wake);
+    EXPECT_FALSE(wake.Busy);
+    EXPECT_TRUE(wake.Any);
+    EXPECT_GE(int32_t(wake.Tick - SOSClock), 7000);
+    ADV_NervousGestures = 0;
+}
+
+// The test dialog's improvised script ends at its first 0 as every script
+// does: "3 0 25" waits 3 x 200 = 600 ticks and no more, where "3 25" waits
+// 600 + 25 x 200 = 5600.
+TEST_F(Gestures, AnImprovisedScriptEndsAtItsFirstZero)
+{
+    struct Case {
+        const char* codes;
+        uint32_t ticks;
+    } cases[] = {{"3 0 25", 600}, {"3 25", 5600}, {"0 25", 0}};
+    for (const Case& c : cases) {
+        // The Improv Script entry at (305, 175), then OK at (110, 230).
+        Script(std::string("wait 50\nclick 320 185\nwait 50\ntype ") + c.codes + "\nkey Enter\nwait 50\nclick 114 234\n");
+        const uint32_t before = SOSClock;
+        TestAdvisor();
+        const uint32_t took = SOSClock - before;
+        // The dialog itself takes about 150 ms, some 150 ticks.
+        EXPECT_GE(took, c.ticks) << c.codes;
+        EXPECT_LT(took, c.ticks + 600) << c.codes;
+        EXPECT_TRUE(Headless_ScriptFinished());
+    }
 }
 
 } // namespace

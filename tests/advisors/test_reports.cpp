@@ -297,6 +297,36 @@ TEST_F(Reports, ChiefBreaksRankingTiesByInfluence)
     }
 }
 
+// The ambition word is phrase 8 - n for the ambition n rounded (6 is
+// "boundless" at 2, 0 is "content" at 8); a value past either end of 0..6
+// takes the word of that end.
+TEST_F(Reports, ChiefNamesEveryAmbitionFromBoundlessToContent)
+{
+    struct Case {
+        float Ambition;
+        const char* Word;
+    } cases[] = {{0.0f, " content "},   // 8 - 0
+                 {0.4f, " content "},   // rounds to 0
+                 {0.6f, " timid "},     // rounds to 1: 8 - 1 = 7
+                 {1.0f, " timid "},     // 8 - 1
+                 {3.0f, " steady "},    // 8 - 3 = 5
+                 {6.0f, " boundless "}, // 8 - 6 = 2
+                 {-1.0f, " content "},  // below the scale: its lower end
+                 {7.0f, " boundless "}}; // above it: its upper end
+    for (const Case& c : cases) {
+        for (int i = 0; i < NUM_COUNTRIES; ++i) {
+            TCountryNumbers n = Numbers(i);
+            n.Ambition = c.Ambition;
+            SetNumbers(i, n);
+        }
+        const std::vector<std::string> lines = Lines(Report(REPORT_CHIEF_OF_STAFF, 0));
+        for (int place = 1; place <= 3; ++place) {
+            const std::string a = Ranked(lines, "Most ambitious", place);
+            EXPECT_TRUE(Has(a, c.Word)) << c.Ambition << " place " << place << ": " << a;
+        }
+    }
+}
+
 // Unrest: social actions of stage 4 to 9 in countries of the U.S.'s bloc
 // (i mod 3 = 1), each country once, in number order; in the second round
 // a friend at stage 4 alone is listed, friends at stages 3 and 10 are not.
