@@ -25,6 +25,7 @@
 
 #include "install/INSTALL.h"
 #include "platform/dos.h"
+#include "tests/hang_guard.h"
 
 namespace program_test {
 
@@ -196,8 +197,8 @@ protected:
         Result r;
         if (pid < 0)
             return r;
-        // Only a hung program is killed.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        // Only a hung program is killed, and never before ctest's own timeout.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(hangguard::kTestTimeoutSeconds);
         int st = 0;
         while (::waitpid(pid, &st, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > end) {

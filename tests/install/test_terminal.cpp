@@ -266,11 +266,11 @@ protected:
     void Send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
 
     // Reads what the program writes until the condition holds; false after
-    // a minute (a program that hangs, not a measure of speed).
+    // ctest's own timeout (a program that hangs, not a measure of speed).
     template <class Cond>
     bool WaitFor(Cond cond)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(hangguard::kTestTimeoutSeconds);
         for (;;) {
             Pump(20);
             if (cond())
@@ -309,7 +309,7 @@ protected:
     int Ended()
     {
         int st = -1;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(hangguard::kTestTimeoutSeconds);
         while (::waitpid(shell_, &st, WNOHANG) == 0) {
             Pump(20);
             if (std::chrono::steady_clock::now() > end) {
