@@ -317,11 +317,12 @@ namespace wake {
 int g_ends = 0;
 void NoteEnd(HSOS, uint32_t, HSOS) { ++g_ends; }
 
-// With the window open, a sample of 0.3 s plays on SDL's audio device (its
-// dummy driver: a thread that takes the mix at the sound's pace). A rest of
-// two minutes ends when the audio thread leaves the sample's end notice, its
-// callback run on this thread; without the wake-up it would sleep the whole
-// time in the window system's wait.
+// With the window open and settled, a sample of 2 s plays on SDL's audio
+// device (its dummy driver: a thread that takes the mix at the sound's pace).
+// Rests of two minutes end when the audio thread leaves the sample's end
+// notice (about 1.8 s on), its callback run on this thread; without the
+// wake-up the first rest after the window's own events would sleep the
+// whole time in the window system's wait.
 void RestEndsWithTheSample(const char* what)
 {
     ASSERT_EQ(Plat_Init(), 0);
@@ -333,7 +334,11 @@ void RestEndsWithTheSample(const char* what)
     init.sampleRate = 22050;
     HSOS drv = -1;
     ASSERT_EQ(SOS_DigitalDriverInit(SOS_DETECTED_DRIVER_ID, &hw, &init, &drv), SOS_NO_ERROR);
-    std::vector<uint8_t> data(6615 * 2, 0x10);
+    for (int i = 0; i < 50; ++i) {
+        Plat_Poll();
+        SDL_Delay(20);
+    }
+    std::vector<uint8_t> data(44100 * 2, 0x10);
     TSampleStart rec{};
     rec.data = data.data();
     rec.length = (uint32_t)data.size();
@@ -346,13 +351,14 @@ void RestEndsWithTheSample(const char* what)
     const HSOS h = SOS_StartSample(drv, &rec);
     ASSERT_GE(h, 0);
     int rests = 0;
-    while (g_ends == 0 && rests < 5) {
+    while (g_ends == 0 && rests < 1000) {
         if (Plat_Rest(Plat_NowMicros() + 120000000)) ++rests;
         else Plat_Yield();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(g_ends, 1) << what;
-    EXPECT_LT(seconds, 60.0) << what << ": the rests slept on past the sample's end";
+    // Woken, about 1.8 s; not woken, the window system's wait runs its minute.
+    EXPECT_LT(seconds, 30.0) << what << ": the rests slept on past the sample's end";
     SOS_StopSample(drv, h);
     SOS_DigitalDriverShutdown(drv, 1, 1);
     SOS_DigitalShutdown();

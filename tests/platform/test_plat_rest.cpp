@@ -150,6 +150,14 @@ TEST_F(PlatRest, WhileASoundPlaysEndsWhereTheSampleEndsAndWhereItIsDone)
         // 2205 frames played three times: 6615 frames, read past at 6615 -
         // 4096 + 1 = 2520 heard (114.3 ms); done at 300 ms.
         {2205, 22050, 2, 115, 300},
+        // A frame either side of a step: read past at 4536 - 4096 + 1 = 441
+        // heard, 20.000 ms (done at 205.7 ms); at 442, 20.045 ms.
+        {4536, 22050, 0, 20, 206},
+        {4537, 22050, 0, 21, 206},
+        // At 11025 Hz: frame 2490 at output 4979, read at 4979 + 1 - 4096 =
+        // 884 heard, 40.09 ms (882 would be 40.000 ms); 4979 outputs heard
+        // at 225.8 ms.
+        {2490, 11025, 0, 41, 226},
     };
     for (const bool resting : {true, false}) {
         for (const Case& c : cases) {
