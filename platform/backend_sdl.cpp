@@ -348,17 +348,28 @@ bool SdlRest(uint64_t untilUs, uint64_t leadUs)
     if (g_window)
         PresentFrame(std::chrono::steady_clock::now());
     const uint64_t ms = std::min<uint64_t>((untilUs - now + 999) / 1000, 1000u * 60);
+    const uint64_t endUs = now + ms * 1000;
     if (g_window && g_driverWaits) {
-        SDL_WaitEventTimeout(nullptr, int(ms));
-        Plat_Poll();
-        return true;
+        // The window system's wait ends on an event or another thread's
+        // wake-up. With timers to serve it runs in stretches shorter than the
+        // timer service's catch-up bound, the service run between them: one
+        // wait of several seconds dropped all but the last second of the
+        // game clock's ticks.
+        for (;;) {
+            const uint64_t at = Plat_NowMicros();
+            const uint64_t left = endUs > at ? (endUs - at + 999) / 1000 : 0;
+            const uint64_t stretch = Plat_TimeHooksWatch() ? std::min(left, PLAT_REST_SLICE_US / 1000) : left;
+            const bool woken = SDL_WaitEventTimeout(nullptr, int(stretch)) != 0;
+            Plat_Poll();
+            if (woken || Plat_NowMicros() >= endUs || !Plat_MayRest() || Plat_RestEnded())
+                return true;
+        }
     }
     // No window system: the input hooks' descriptors (a terminal) and
     // another thread's wake-up end the wait; else the stretches follow one
     // another up to the time, the timer service run between them, unless a
     // quit is asked or a poll ran end callbacks.
     // Without a timer to serve the wait is one stretch.
-    const uint64_t endUs = now + ms * 1000;
     for (;;) {
         const uint64_t at = Plat_NowMicros();
         const uint64_t left = endUs > at ? (endUs - at + 999) / 1000 : 0;

@@ -390,4 +390,55 @@ TEST(SdlBackend, ARestEndsWhenTheAudioThreadLeavesAnEndNotice)
     if (keepDriver.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
     if (keepDisplay.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", keepDisplay.c_str(), 1);
 }
+namespace ticks {
+int g_runs = 0;
+void Count() { ++g_runs; }
+
+// A rest of 3 s with a 120 Hz timer event (the game clock's rate) and
+// nothing to wake it: every run due by its end has run (360), where the
+// service catches up no more than its last second (120) after a stall.
+void RestKeepsEveryTick(const char* what)
+{
+    ASSERT_EQ(Plat_Init(), 0);
+    ASSERT_EQ(Plat_OpenDisplay(), 0);
+    for (int i = 0; i < 50; ++i) {
+        Plat_Poll();
+        SDL_Delay(20);
+    }
+    ASSERT_EQ(SOS_TimerInit(SOS_TIMER_BIOS_RATE, 0), SOS_NO_ERROR);
+    HSOS h = -1;
+    g_runs = 0;
+    ASSERT_EQ(SOS_TimerRegisterEvent(120, Count, &h), SOS_NO_ERROR);
+    const uint64_t t0 = Plat_NowMicros();
+    while (Plat_NowMicros() < t0 + 3000000)
+        if (!Plat_Rest(t0 + 3000000)) Plat_Yield();
+    Plat_Poll();
+    const uint64_t due = (Plat_NowMicros() - t0) * 120 / 1000000;
+    EXPECT_GE(g_runs + 60, (int)due) << what << ": " << g_runs << " of " << due << " runs";
+    SOS_TimerShutdown(0);
+    Plat_CloseDisplay();
+    Plat_Shutdown();
+}
+} // namespace ticks
+
+TEST(SdlBackend, ARestOfSecondsRunsEveryTimerEventOnTheWay)
+{
+    const char* driverWas = std::getenv("SDL_VIDEODRIVER");
+    const std::string keepDriver = driverWas ? driverWas : "";
+    const char* displayWas = std::getenv("DISPLAY");
+    const std::string keepDisplay = displayWas ? displayWas : "";
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_SDL);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ticks::RestKeepsEveryTick("dummy video");
+    TXvfb server;
+    if (server.Start()) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", server.Display().c_str(), 1);
+        ticks::RestKeepsEveryTick("an X window");
+    }
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    if (keepDriver.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
+    if (keepDisplay.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", keepDisplay.c_str(), 1);
+}
 } // namespace
