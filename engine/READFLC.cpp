@@ -1,6 +1,7 @@
 // The sample database and the FLC reader, player and frame events.
 #include "engine/READFLC.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -987,14 +988,41 @@ void FlicPaletteHook(int first, const uint8_t* rgb, int count)
 // ---------------------------------------------------------------------------
 // Player
 
+namespace {
+std::string g_openError;
+
+// Why the last OpenFlic failed, in words; errnum is the system's error of
+// an open or a read (0: a read that found the file's end).
+void NoteOpenFailure(int code, int errnum)
+{
+    switch (code) {
+    case FLC_ERR_OPEN: g_openError = std::strerror(errnum ? errnum : ENOENT); break;
+    case FLC_ERR_READ: g_openError = errnum ? std::strerror(errnum) : "the file ends too soon"; break;
+    case FLC_ERR_NOTFLC: g_openError = "not an FLC animation"; break;
+    case FLC_ERR_BADFRAME: g_openError = "a frame is damaged"; break;
+    case FLC_ERR_NOMEM: g_openError = "not enough memory"; break;
+    default: g_openError = "unknown error"; break;
+    }
+}
+} // namespace
+
+const char* FlicOpenError() { return g_openError.c_str(); }
+
 TFlic* OpenFlic(const char* name, int mode, int32_t bufferSize, float preloadSeconds)
 {
-    if (!name)
+    g_openError.clear();
+    if (!name) {
+        NoteOpenFailure(FLC_ERR_OPEN, ENOENT);
         return nullptr;
+    }
     TFlic* flic = static_cast<TFlic*>(std::calloc(1, sizeof(TFlic)));
-    if (!flic)
+    if (!flic) {
+        NoteOpenFailure(FLC_ERR_NOMEM, 0);
         return nullptr;
-    if (OpenFlicFile(flic, name) != FLC_OK) {
+    }
+    errno = 0;
+    if (int r = OpenFlicFile(flic, name); r != FLC_OK) {
+        NoteOpenFailure(r, errno);
         std::free(flic);
         return nullptr;
     }
@@ -1010,7 +1038,9 @@ TFlic* OpenFlic(const char* name, int mode, int32_t bufferSize, float preloadSec
     flic->PreloadTime = int32_t(preloadSeconds * 1000.0);
     flic->CurFrameToLoad = 0;
     if (mode == FLC_PRELOAD) {
-        if (ReadFrames(flic) != FLC_OK) {
+        errno = 0;
+        if (int r = ReadFrames(flic); r != FLC_OK) {
+            NoteOpenFailure(r, errno);
             // A broken animation is refused rather than played with holes.
             CloseFlic(flic);
             return nullptr;
@@ -1026,6 +1056,7 @@ TFlic* OpenFlic(const char* name, int mode, int32_t bufferSize, float preloadSec
             flic->RingStart = static_cast<uint8_t*>(std::malloc(size_t(flic->RingSize)));
         }
         if (!flic->RingStart) {
+            NoteOpenFailure(FLC_ERR_NOMEM, 0);
             CloseFlic(flic);
             return nullptr;
         }

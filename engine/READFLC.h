@@ -242,6 +242,9 @@ void FlicPaletteHook(int first, const uint8_t* rgb, int count);
 // Player and frame events
 
 TFlic* OpenFlic(const char* name, int mode, int32_t bufferSize, float preloadSeconds);
+// Why the last OpenFlic gave no animation, in words ("No such file or
+// directory", "not an FLC animation" ...); "" after one that opened.
+const char* FlicOpenError();
 TFlic* CloseFlic(TFlic* flic);
 void CentreFlic(TFlic* flic, int w, int h);
 void SetFlicPosition(TFlic* flic, int x, int y);

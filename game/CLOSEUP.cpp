@@ -17,6 +17,7 @@
 #include "engine/lowlevel.h"
 #include "engine/sosui.h"
 #include "platform/bios_kbd.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dtime.h"
 #include "platform/plat.h"
@@ -40,6 +41,9 @@ bool ReadErrorMessage(int16_t code, char* message, int size)
     return true;
 }
 
+// The game's idle work while the error waits for the player.
+static void IdleWhileWaiting() { RunIdleTasks(); }
+
 static void GameDateText(char out[25])
 {
     TRtTm tm;
@@ -58,18 +62,31 @@ void CloseUpProgram(int16_t code)
     FreeWorldNames();
 
     char message[256] = "";
+    // What failed, where the code's message alone does not say (a file and
+    // the system's error): on the screen under the message, in the log and
+    // on the console.
+    const std::string cause = ExitProgramCause();
     if (error) {
+        // Colour 255 shows white whatever the palette stands at: an end that
+        // comes during a fade would write its message in black.
+        const TMwPaletteEntry white{0xFF00, 0xFF00, 0xFF00};
+        MW_WritePalette(255, 1, &white);
         if (!ReadErrorMessage(code, message, sizeof message))
             DrawText(319, 175, " ERROR MESSAGE MISSING ", 255);
         if (FILE* log = Dos_fopen("ERRLOG.OUT", "at")) {
-            std::fprintf(log, "%-s: %-s\n\r", date, message);
+            if (cause.empty())
+                std::fprintf(log, "%-s: %-s\n\r", date, message);
+            else
+                std::fprintf(log, "%-s: %-s (%-s)\n\r", date, message, cause.c_str());
             std::fclose(log);
         }
         DrawText(319, 22, " PROGRAM ERROR ", 255);
         DrawText(312, 300, " press a key to exit ", 255);
         DrawText(319, 175, message, 255);
-        // Nobody is there to press a key in a headless run.
-        if (!Plat_IsHeadless()) WaitKeyOrClick(0);
+        if (!cause.empty()) DrawText(319, 190, cause.c_str(), 255);
+        // In the window (headless: from the input script) until the player
+        // answers; the music goes on meanwhile.
+        Plat_WaitForPlayer(IdleWhileWaiting);
     }
 
     DeleteCachedFile(nullptr);
@@ -106,14 +123,22 @@ void CloseUpProgram(int16_t code)
     MW_StopGraphics();
 
     if (error) {
-        std::printf("\n- ERROR -\n%s\n%s\n\n", date, message);
-        std::printf("Largest Available Block of Memory = %d bytes\n", largest);
-        std::printf("\nPress A Key...\n");
+        std::string text = std::string("\n- ERROR -\n") + date + "\n" + message + "\n";
+        if (!cause.empty()) text += cause + "\n";
+        char memory[80];
+        std::snprintf(memory, sizeof memory, "\nLargest Available Block of Memory = %d bytes\n", largest);
+        text += memory;
+        text += "\nPress A Key...\n";
+        std::fputs(text.c_str(), stdout);
         std::fflush(stdout);
-        if (!Plat_IsHeadless()) {
-            while (!BIOS_KeyReady()) Plat_Yield();
-            BIOS_FlushKeys();
+        // The text screen DOS went back to: in the game's window, where the
+        // player is, not only on a terminal.
+        if (Plat_DisplayOpen()) {
+            Con_Show();
+            Con_Write(text.c_str());
+            Plat_WaitForPlayer(nullptr);
         }
+        BIOS_FlushKeys();
     }
 
     FreeStartUpBlocks();

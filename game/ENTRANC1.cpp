@@ -532,7 +532,7 @@ void AdvisorsJumpPoint_CLICK(TControl* c)
         ShowMessageBox("The last advisor you consulted is currently not available. Please select another "
                        "advisor from the call buttons below.",
                        float(GameState.MessageSeconds), 20, 5);
-        SelectJumpBarButton(JumpIndexOfScreenCode(GameState.ScreenCode));
+        ShowOwnJumpPoint(c);
         RefreshHover(GUI_ScreenStack);
         return;
     }

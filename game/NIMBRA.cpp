@@ -546,7 +546,12 @@ bool MainLoopPass()
         if (!VirtualHostOpen) {
             acted = true;
             if (AIDBOX_AidWindowShown) CloseBoxAndRestoreClock();
-            if (!ADV_InterruptWindowOpen) OpenVortexHostPanel();
+            if (!ADV_InterruptWindowOpen) {
+                // The control lit until this move gets its own face back
+                // first: done after the panel, it was drawn over it.
+                HighlightControl(nullptr);
+                OpenVortexHostPanel();
+            }
         }
     } else if (VirtualHostOpen) {
         acted = true;

@@ -127,6 +127,17 @@ uint16_t g_savedCursor = 0x0607;
 int g_savedTextColour = 7;
 int g_savedBackColour = 0;
 bool g_screenOn = false;
+// A working installation found at the start (empty: none).
+std::string g_earlierDest, g_earlierSource;
+// The files this run copied, and after an interruption the host folder that
+// holds them.
+int g_copiedFiles = 0;
+std::string g_leftPlace;
+
+bool InstallationPlayable(const std::string& dest, const std::string& source);
+std::string DestinationFaultOf(const std::string& dst, const std::string& src);
+int SourceIsCdAt(const std::string& source);
+int32_t SavedCardId(const std::string& dest);
 
 const char* const kNeedsInstalling = "VexilVrell Directory: Needs to be installed.";
 const char* const kNoSoundCard = "Sound Card: Needs to be installed.                   IO:000h IRQ:00 DMA:00";
@@ -237,6 +248,55 @@ void InstallFail(const std::string& text)
 
 bool Failed() { return INSTALL_ExitStatus != 0; }
 
+// A Ctrl-C (SIGTERM, a hang-up) held during the installation ends the run
+// with that signal; the words say what was copied and where.
+bool Interrupted()
+{
+    const int sig = GR_HeldSignal();
+    if (!sig)
+        return false;
+    if (INSTALL_ExitStatus == 0) {
+        INSTALL_FailureText =
+            Format("INSTALLATION INTERRUPTED: %d file%s copied into %s before it stopped; install again to "
+                   "finish it.",
+                   g_copiedFiles, g_copiedFiles == 1 ? " was" : "s were", INSTALL_DestPath.c_str());
+        char host[4096];
+        if (Dos_ResolvePath(INSTALL_DestPath.c_str(), host, sizeof host, DOS_RESOLVE_EXISTING) == 0)
+            g_leftPlace = host;
+        INSTALL_ExitStatus = 128 + sig;
+        INSTALL_ExitRequested = 1;
+    }
+    return true;
+}
+
+// The width lines are printed in outside the screen: the terminal's, at most
+// the screen's 80 columns.
+size_t PrintWidth()
+{
+    int rows = 0, cols = 0;
+    if (GR_TerminalSize(&rows, &cols) == 0 && cols > 0 && cols < GR_TEXT_COLS)
+        return (size_t)cols;
+    return GR_TEXT_COLS;
+}
+
+// A text printed outside the screen, broken between words where the terminal
+// would break it in the middle of one.
+void PrintWrapped(FILE* out, const std::string& text)
+{
+    for (const std::string& line : WrapWords(text, PrintWidth(), false))
+        if (!line.empty())
+            std::fprintf(out, "%s\n", line.c_str());
+}
+
+// A host path as one word of the shell, whatever it holds.
+std::string ShellQuoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 } // namespace
 
 // ============================================================================
@@ -306,19 +366,33 @@ TMenuItem* AddMenuItem(TMenuBox* box, int id, int alignment, const char* text, T
     return item;
 }
 
+namespace {
+// A text longer than the inside of its box (a long path read from vv.cfg)
+// would run over the frame and onto the next row: its middle gives way to
+// "...", so that the drive and the last folder still show.
+std::string FitInBox(const std::string& text, int room)
+{
+    if (room < 5 || (int)text.size() <= room)
+        return text;
+    const size_t tail = (size_t)(room - 3) / 2, head = (size_t)(room - 3) - tail;
+    return text.substr(0, head) + "..." + text.substr(text.size() - tail);
+}
+} // namespace
+
 void DrawMenuItem(TMenuBox* box, TMenuItem* item)
 {
     if (!box || !item)
         return;
+    const std::string text = FitInBox(item->Text, box->Width - 2);
     switch (item->Alignment) {
     case 0:
-        PrintAt(box->Row + item->Id - 1, box->Column + 1, item->Text);
+        PrintAt(box->Row + item->Id - 1, box->Column + 1, text);
         break;
     case 1:
-        PrintAt(box->Row + item->Id - 1, box->Column + (box->Width - (int)item->Text.size()) / 2, item->Text);
+        PrintAt(box->Row + item->Id - 1, box->Column + (box->Width - (int)text.size()) / 2, text);
         break;
     case 2:
-        PrintAt(box->Row + item->Id, box->Column + 1, item->Text);
+        PrintAt(box->Row + item->Id, box->Column + 1, text);
         break;
     default:
         break;
@@ -582,7 +656,7 @@ uint16_t WaitForKey()
     return BIOS_ReadKey();
 }
 
-std::vector<std::string> WrapWords(const std::string& text, size_t width)
+std::vector<std::string> WrapWords(const std::string& text, size_t width, bool cutLongWords)
 {
     if (text.size() <= width)
         return {text};
@@ -598,8 +672,9 @@ std::vector<std::string> WrapWords(const std::string& text, size_t width)
         }
         if (!line.empty())
             lines.push_back(line);
-        // Only a word longer than a line is cut.
-        for (; word.size() > width; word.erase(0, width))
+        // Only a word longer than a line is cut (on the screen; printed, it
+        // stays whole on a line of its own, so that a path pastes).
+        for (; cutLongWords && word.size() > width; word.erase(0, width))
             lines.push_back(word.substr(0, width));
         line = word;
     }
@@ -677,6 +752,10 @@ void ResetInstaller()
     INSTALL_SoundIrq = INSTALL_SoundDma = INSTALL_SoundPort = 0;
     INSTALL_CdTestPending = 1;
     g_screenOn = false;
+    g_earlierDest.clear();
+    g_earlierSource.clear();
+    g_copiedFiles = 0;
+    g_leftPlace.clear();
 }
 
 int InstallStart()
@@ -684,7 +763,7 @@ int InstallStart()
     std::printf("\nINSTALL v1.0\n\n");
     std::fflush(stdout);
     if (!INSTALL_StartError.empty()) {
-        std::printf("%s\n", INSTALL_StartError.c_str());
+        PrintWrapped(stdout, INSTALL_StartError);
         std::fflush(stdout);
         return 1;
     }
@@ -699,13 +778,24 @@ int InstallStart()
             break;
     std::fclose(f);
 
+    // Without a terminal on both sides nothing would be shown or no key
+    // read: the installer would wait for ever.
+    if (GR_TerminalMissing()) {
+        std::fflush(stdout);
+        PrintWrapped(stderr, "The installer needs a terminal: start it from one, with neither its input nor its "
+                             "output sent to a file or a pipe.");
+        std::fflush(stderr);
+        return 1;
+    }
+
     CreateInstallBoxes();
 
     // The menus need the whole 80 x 25 screen.
     int rows, cols;
     if (GR_TerminalSize(&rows, &cols) == 0 && (rows < GR_TEXT_ROWS || cols < GR_TEXT_COLS)) {
-        std::printf("The installer needs a terminal of at least 80 x 25 characters (this one is %d x %d).\n", cols,
-                    rows);
+        PrintWrapped(stdout, Format("The installer needs a terminal of at least 80 x 25 characters (this one is "
+                                    "%d x %d).",
+                                    cols, rows));
         std::fflush(stdout);
         ResetInstaller();
         return 1;
@@ -719,7 +809,12 @@ int InstallStart()
     GR_SetCursorShape(0x2000);
     GR_ClearScreen(GR_CLEARSCREEN);
 
-    ReadExistingConfig();
+    // A working installation found at the start is named at the end should
+    // this run leave none.
+    if (ReadExistingConfig() && InstallationPlayable(INSTALL_DestPath, INSTALL_SourcePath)) {
+        g_earlierDest = INSTALL_DestPath;
+        g_earlierSource = INSTALL_SourcePath;
+    }
 
     DrawMenuBox(INSTALL_TitleBox);
     DrawMenuBox(INSTALL_HelpBox);
@@ -761,13 +856,26 @@ void InstallKeyLoop()
 }
 
 namespace {
-// The game can be started from the destination: installed without a failure,
-// its settings saved there, the CD they name in its drive, and the
-// destination a place the game may be.
-bool InstallationWhole()
+// The game can be started from the destination: its settings saved there,
+// the CD they name in its drive, the destination a place the game may be,
+// and a sound card chosen (the game does not start without one).
+bool InstallationPlayable(const std::string& dest, const std::string& source)
 {
-    return INSTALL_Installed && !Failed() && SourceIsCd() && DestinationFault().empty() &&
-           Dos_IsPlainFile((INSTALL_DestPath + "\\vv.cfg").c_str());
+    return SourceIsCdAt(source) && DestinationFaultOf(dest, source).empty() &&
+           Dos_IsPlainFile((dest + "\\vv.cfg").c_str()) && SavedCardId(dest) != 0;
+}
+
+// Where the game is and how to start it from the host's shell: the command
+// quoted so that it pastes whatever the paths hold.
+void PrintWhereToPlay(const std::string& dest)
+{
+    char host[4096];
+    if (Dos_ResolvePath(dest.c_str(), host, sizeof host, DOS_RESOLVE_EXISTING) != 0)
+        return;
+    if (INSTALL_GameProgram.empty())
+        std::printf("The game is in %s.\n", host);
+    else
+        std::printf("cd %s && %s\n", ShellQuoted(host).c_str(), ShellQuoted(INSTALL_GameProgram).c_str());
 }
 } // namespace
 
@@ -794,18 +902,21 @@ int InstallEnd()
     }
 
     // The terminal would break a long line in the middle of a word.
-    for (const std::string& line : WrapWords(INSTALL_FailureText, GR_TEXT_COLS))
-        if (!line.empty())
-            std::printf("%s\n", line.c_str());
-    if (InstallationWhole()) {
+    PrintWrapped(stdout, INSTALL_FailureText);
+    if (!g_leftPlace.empty())
+        std::printf("%s is %s\n", INSTALL_DestPath.c_str(), g_leftPlace.c_str());
+    const bool whole = INSTALL_Installed && !Failed() && SourceIsCd() && DestinationFault().empty() &&
+                       Dos_IsPlainFile((INSTALL_DestPath + "\\vv.cfg").c_str());
+    if (whole && SavedCardId(INSTALL_DestPath) != 0) {
         std::printf("Type \"VV\" to play.\n");
-        char host[4096];
-        if (Dos_ResolvePath(INSTALL_DestPath.c_str(), host, sizeof host, DOS_RESOLVE_EXISTING) == 0) {
-            if (INSTALL_GameProgram.empty())
-                std::printf("The game is in %s.\n", host);
-            else
-                std::printf("cd '%s' && '%s'\n", host, INSTALL_GameProgram.c_str());
-        }
+        PrintWhereToPlay(INSTALL_DestPath);
+    } else if (whole) {
+        PrintWrapped(stdout, "No sound card is chosen, so the game will not start: start the installer again and "
+                             "choose one under \"Setup sound.\".");
+    } else if (!g_earlierDest.empty() && InstallationPlayable(g_earlierDest, g_earlierSource)) {
+        // A reinstall that failed (or was left) does not undo the one before.
+        PrintWrapped(stdout, "The earlier installation in " + g_earlierDest + " is still there; to play it:");
+        PrintWhereToPlay(g_earlierDest);
     } else {
         std::printf("You must install VexilVrell before you can play.\n");
     }
@@ -873,6 +984,7 @@ void FailDirectory(const std::string& path)
 bool g_checkOnly = false;
 bool g_copyOntoSource = false;
 void CopyGameFiles(const std::string& src, const std::string& dst);
+void MakeAndCopy(const std::string& src, const std::string& dst);
 const char* CopiesOntoTheSource();
 
 // Two DOS paths that reach one file or folder on the host (through links or
@@ -913,14 +1025,16 @@ bool DriveInDestination(char drive)
 
 } // namespace
 
-std::string DestinationFault()
+namespace {
+std::string DestinationFaultOf(const std::string& dst, const std::string& src)
 {
-    const std::string& dst = INSTALL_DestPath;
-    const std::string& src = INSTALL_SourcePath;
     // Relative to nothing the player can see, a path without a drive would be
     // made wherever the installer stands (on the CD).
     if (dst.size() < 4 || !std::isalpha((unsigned char)dst[0]) || dst[1] != ':' || dst[2] != '\\' || dst[3] == '\\')
         return "the Destination Path needs a drive and a folder, as C:\\VV.";
+    if (!Dos_DriveRoot(dst[0]))
+        return Format("there is no drive %c: on this machine for the Destination.",
+                      std::toupper((unsigned char)dst[0]));
     const std::string d = HostPlace(dst), c = HostPlace(src);
     if (!d.empty() && d == c)
         return "the Source and the Destination are the same folder.";
@@ -930,15 +1044,22 @@ std::string DestinationFault()
         return "the CD lies inside the Destination.";
     return std::string();
 }
+} // namespace
+
+std::string DestinationFault() { return DestinationFaultOf(INSTALL_DestPath, INSTALL_SourcePath); }
 
 void FindCdDrive()
 {
     char found = 0;
     for (char d = 'C'; d <= 'Y' && !found; ++d) {
         TDosDiskFree df;
-        if (Dos_GetDiskFree(d, &df) != 0 || DriveInDestination(d))
+        // An installed game's folder holds a copy of the marker, and the
+        // installer's record beside it.
+        const std::string root = std::string(1, d) + ":\\";
+        if (Dos_GetDiskFree(d, &df) != 0 || DriveInDestination(d) ||
+            Dos_IsPlainFile((root + INSTALL_RECORD_NAME).c_str()))
             continue;
-        if (MarkerOpens(MarkerPath(std::string(1, d) + ":\\")))
+        if (MarkerOpens(MarkerPath(root)))
             found = d;
     }
     if (found) {
@@ -953,7 +1074,11 @@ void FindCdDrive()
     INSTALL_MessagePending = 1;
 }
 
-int SourceIsCd() { return MarkerOpens(MarkerPath(INSTALL_SourcePath)) ? 1 : 0; }
+namespace {
+int SourceIsCdAt(const std::string& source) { return MarkerOpens(MarkerPath(source)) ? 1 : 0; }
+} // namespace
+
+int SourceIsCd() { return SourceIsCdAt(INSTALL_SourcePath); }
 
 void ChooseSourceDrive(TMenuBox* box, int id)
 {
@@ -1004,6 +1129,9 @@ void EditPathText(std::string* buffer, int maximum)
         } else if (scan == 0x1C && !typed.empty()) {
             *buffer = typed;
             return;
+        } else if (scan == 0x01) {
+            // Escape leaves the path as it was.
+            return;
         }
     }
 }
@@ -1045,7 +1173,7 @@ uint64_t DestinationFreeBytes()
 
 int CopyOneFile(const std::string& source, const std::string& destination)
 {
-    if (Failed())
+    if (Failed() || Interrupted())
         return 0;
     // Only plain files inside the CD: a pipe or device would hang the copy,
     // and a link must not lead out of the source.
@@ -1079,21 +1207,31 @@ int CopyOneFile(const std::string& source, const std::string& destination)
     ShowCentredMessage(source);
     bool ok = true;
     size_t n;
+    bool stopped = false;
     while ((n = std::fread(buffer, 1, kBufferBytes, in)) > 0) {
         if (std::fwrite(buffer, 1, n, out) != n) {
             ok = false;
             break;
         }
+        // Ctrl-C: the half-written copy goes, the file it would replace stays.
+        if (GR_HeldSignal()) {
+            stopped = true;
+            break;
+        }
     }
-    bool readError = std::ferror(in) != 0;
+    bool readError = !stopped && std::ferror(in) != 0;
     std::fclose(in);
-    if (ok && !readError && Dos_fsync(out) != 0)
+    if (ok && !readError && !stopped && Dos_fsync(out) != 0)
         ok = false;
     if (std::fclose(out) != 0)
         ok = false;
     std::free(buffer);
-    if (readError || !ok)
+    if (readError || !ok || stopped)
         Dos_remove(temp.c_str());
+    if (stopped) {
+        Interrupted();
+        return 0;
+    }
     if (readError) {
         InstallFail("INSTALLATION FAILED: " + source + " cannot be read.");
         return 0;
@@ -1107,6 +1245,7 @@ int CopyOneFile(const std::string& source, const std::string& destination)
         InstallFail("INSTALLATION FAILED: " + destination + " cannot be created.");
         return 0;
     }
+    ++g_copiedFiles;
     return 1;
 }
 
@@ -1171,25 +1310,12 @@ void InstallNow(TMenuBox*, int)
     if (!SelectDriveOf(dst))
         return;
 
-    if (Dos_chdir(dst.c_str()) != 0 && (Dos_mkdir(dst.c_str()) != 0 || Dos_chdir(dst.c_str()) != 0)) {
-        FailDirectory(dst);
-        return;
-    }
-
-    std::vector<const char*> subdirs = {"temp", "advisors", "hotspots", "music"};
-    if (INSTALL_Size != 0) {
-        subdirs.push_back("tracer");
-        subdirs.push_back("sysvoice");
-    }
-    subdirs.push_back("intro");
-    for (const char* d : subdirs)
-        if (!MakeSureOfDirectory(d, dst)) {
-            FailDirectory(dst + "\\" + d);
-            return;
-        }
-
-    CopyGameFiles(src, dst);
-    if (Failed())
+    // From the first folder made to the last file copied, Ctrl-C ends the
+    // installation only between two blocks of a copy, saying what is left.
+    GR_HoldEndSignals(true);
+    MakeAndCopy(src, dst);
+    GR_HoldEndSignals(false);
+    if (Failed() || Interrupted())
         return;
 
     SelectDriveOf(dst);
@@ -1199,7 +1325,7 @@ void InstallNow(TMenuBox*, int)
     BlankMenuLine(INSTALL_TitleBox, 3);
     GR_SetTextColor(INSTALL_TitleBox->ColourB);
     GR_SetBackColor(INSTALL_TitleBox->ColourA);
-    PrintAt(INSTALL_TitleBox->Row + 2, INSTALL_TitleBox->Column + 1, "VexilVrell Directory: " + dst);
+    DrawMenuItem(INSTALL_TitleBox, FindMenuItem(INSTALL_TitleBox, 3));
 
     ShowCentredMessage("INSTALLATION COMPLETE");
 
@@ -1222,6 +1348,39 @@ void InstallNow(TMenuBox*, int)
 }
 
 namespace {
+
+// The destination and its folders made, marked as the game's, and the game's
+// files copied into it.
+void MakeAndCopy(const std::string& src, const std::string& dst)
+{
+    if (Dos_chdir(dst.c_str()) != 0 && (Dos_mkdir(dst.c_str()) != 0 || Dos_chdir(dst.c_str()) != 0)) {
+        FailDirectory(dst);
+        return;
+    }
+    // The copy of the CD's root brings its marker file: what the installer
+    // writes first tells the game's folder from the CD, even before the
+    // settings are saved or when the copy stops half-way.
+    const std::string record = dst + "\\" + INSTALL_RECORD_NAME;
+    const std::string text = dst + "\n";
+    if (Dos_ReplaceFile(record.c_str(), text.data(), text.size()) != 0) {
+        InstallFail("INSTALLATION FAILED: " + record + " cannot be written (is the disk full?).");
+        return;
+    }
+
+    std::vector<const char*> subdirs = {"temp", "advisors", "hotspots", "music"};
+    if (INSTALL_Size != 0) {
+        subdirs.push_back("tracer");
+        subdirs.push_back("sysvoice");
+    }
+    subdirs.push_back("intro");
+    for (const char* d : subdirs)
+        if (!MakeSureOfDirectory(d, dst)) {
+            FailDirectory(dst + "\\" + d);
+            return;
+        }
+
+    CopyGameFiles(src, dst);
+}
 
 // Steps of the installation that copy: the CD's root, the lists and the
 // advisors' files (the directories they go to made first). With g_checkOnly
@@ -1587,6 +1746,22 @@ FILE* OpenExistingConfig()
         }
     }
     return OpenConfigIn(INSTALL_DestPath);
+}
+
+// The sound card of the vv.cfg saved in a folder, 0 when none is or there
+// is no such file.
+int32_t SavedCardId(const std::string& dest)
+{
+    FILE* f = OpenConfigIn(dest);
+    if (!f)
+        return 0;
+    std::string line;
+    unsigned id = 0;
+    for (int i = 0; i < 3 && ReadLine(f, &line); ++i)
+        if (i == 2 && std::sscanf(line.c_str(), "0x%x", &id) != 1)
+            id = 0;
+    std::fclose(f);
+    return (int32_t)id;
 }
 
 } // namespace

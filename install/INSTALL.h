@@ -69,8 +69,9 @@ constexpr int INSTALL_MESSAGE_COLOUR = 3;
 // next key clears.
 void ShowCentredMessage(const std::string& text);
 // The text as lines of at most width characters, broken between words (a
-// word longer than a line is cut); a text that fits is one line as it is.
-std::vector<std::string> WrapWords(const std::string& text, size_t width);
+// word longer than a line is cut, or without cutLongWords stands alone on a
+// longer line); a text that fits is one line as it is.
+std::vector<std::string> WrapWords(const std::string& text, size_t width, bool cutLongWords = true);
 // Rows 18 and 19 blanked.
 void ClearMessageRows();
 
@@ -106,7 +107,9 @@ extern std::string INSTALL_GameProgram;
 // and ends with status 1.
 extern std::string INSTALL_StartError;
 
-// The program: start, key loop, end. Returns the exit status.
+// The program: start, key loop, end. Returns the exit status: 128 + the
+// signal after Ctrl-C (SIGTERM, a hang-up) stopped the copy, which the
+// program then ends with.
 int InstallMain();
 // The pieces of InstallMain. InstallStart returns 0 when the key loop may
 // run, else the exit status (sc.txt missing, terminal too small).
@@ -123,6 +126,10 @@ void CreateInstallBoxes();
 
 // ---- installation from the CD ----------------------------------------------------------
 constexpr const char* INSTALL_CD_MARKER = "vv.cd";
+// Written into the destination before anything is copied there, holding its
+// path: the folder is an installed game's, never the CD, though it holds a
+// copy of the marker.
+constexpr const char* INSTALL_RECORD_NAME = "vv.inf";
 extern std::string INSTALL_SourcePath; // "D:\" : the CD's root
 extern std::string INSTALL_DestPath;   // "C:\VV" : no trailing backslash
 extern int32_t INSTALL_Size;           // 0 Minimum, 1 Recommended

@@ -2,7 +2,9 @@
 #include "install/drivemap.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -27,12 +29,24 @@ bool IsDirectory(const std::string& p)
 
 bool HoldsCd(const std::string& dir) { return IsFile(dir + "/" + INSTALL_CD_MARKER); }
 
-// An installed game's folder: the installer wrote its settings there. It
-// holds copies of the CD's root files, the marker among them, but it is not
-// the CD.
+// An installed game's folder: the installer wrote its record there before
+// copying (or its settings, when saved). It holds copies of the CD's root
+// files, the marker among them, but it is not the CD. An installation made
+// before the record was written is still known by c:\vv.inf naming it.
 bool HoldsGame(const std::string& dir)
 {
-    return IsFile(dir + "/vv.cfg") || IsFile(dir + "/" + DOS_DRIVE_FILE_NAME);
+    if (IsFile(dir + "/" + INSTALL_RECORD_NAME) || IsFile(dir + "/vv.cfg") || IsFile(dir + "/" + DOS_DRIVE_FILE_NAME))
+        return true;
+    FILE* inf = Dos_IsPlainFile("c:\\vv.inf") ? Dos_fopen("c:\\vv.inf", "rt") : nullptr;
+    if (!inf)
+        return false;
+    char line[PATH_MAX] = "";
+    const bool read = std::fgets(line, sizeof line, inf) != nullptr;
+    std::fclose(inf);
+    line[std::strcspn(line, " \t\r\n")] = 0;
+    char host[PATH_MAX], real[PATH_MAX], here[PATH_MAX];
+    return read && line[0] && Dos_ResolvePath(line, host, sizeof host, DOS_RESOLVE_EXISTING) == 0 &&
+           ::realpath(host, real) && ::realpath(dir.c_str(), here) && std::strcmp(real, here) == 0;
 }
 
 // A drive the environment names must be there: without it the game would go

@@ -1,5 +1,6 @@
 // The installer's entry point: the machine set up, then the installer's own program.
 #include <climits>
+#include <csignal>
 #include <string>
 
 #include <unistd.h>
@@ -25,5 +26,10 @@ int main()
     SetUpInstallerDrives(programDir);
     int status = InstallMain();
     Plat_Shutdown();
+    // Stopped by a signal, the installer ends with it, as the shell expects.
+    if (status > 128 && status < 128 + NSIG) {
+        std::signal(status - 128, SIG_DFL);
+        std::raise(status - 128);
+    }
     return status;
 }

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/mw.h"
+#include "platform/plat.h"
 #include "platform/sos.h"
 
 namespace {
@@ -17,13 +19,18 @@ TEndHook g_endHook = nullptr;
 void SetEndHook(TEndHook hook) { g_endHook = hook; }
 
 namespace {
-[[noreturn]] void OopsEnd(const char* marker, const char* pool)
+std::string g_cause;
+
+[[noreturn]] void OopsEnd(const char* marker, const std::string& cause)
 {
     if (g_endHook) g_endHook(OOPS_EXIT_STATUS, marker ? marker : "");
     // One line: a text file's line ends with its line end (a marker may
     // bring its own).
     std::string line = marker ? marker : "";
     if (line.empty() || line.back() != '\n') line += '\n';
+    // What the player is told: the marker and what caused it.
+    std::string told = line;
+    if (!cause.empty()) told.insert(told.size() - 1, ": " + cause);
     FILE* f = Dos_fopen("OOPS.txt", "wt");
     if (f) {
         Plat_Beep(1040, 100);
@@ -31,28 +38,38 @@ namespace {
         std::fclose(f);
         // The window closes with the program: a player who started it from
         // a terminal sees there what ended it.
-        if (pool) {
-            std::string named = line;
-            named.pop_back();
-            std::fprintf(stderr, "%s: no free %s\n", named.c_str(), pool);
-        } else {
-            std::fputs(line.c_str(), stderr);
-        }
+        std::fputs(told.c_str(), stderr);
         std::fflush(stderr);
     } else {
         MW_SetDisplay(MW_DISPLAY_TEXT);
-        std::fputs(line.c_str(), stdout);
+        std::fputs(told.c_str(), stdout);
     }
     std::fflush(stdout);
+    // In a window the marker is shown there, as DOS showed it in text mode,
+    // and stays until the player answers.
+    if (Plat_DisplayOpen()) {
+        Con_Show();
+        Con_Write(told.c_str());
+        Plat_WaitForPlayer(nullptr);
+    }
     // A failure: the status says so (nothing else is shut down).
     std::exit(OOPS_EXIT_STATUS);
 }
 } // namespace
 
-void OopsExit(const char* marker) { OopsEnd(marker, nullptr); }
-void OopsExitPool(const char* marker, const char* pool) { OopsEnd(marker, pool); }
+void OopsExit(const char* marker) { OopsEnd(marker, ""); }
+void OopsExitPool(const char* marker, const char* pool) { OopsEnd(marker, std::string("no free ") + pool); }
+void OopsExitBecause(const char* marker, const char* cause) { OopsEnd(marker, cause ? cause : ""); }
 
 void SetExitHandler(TExitHandler handler) { g_exitHandler = handler; }
+
+void ExitProgramBecause(int16_t code, const char* cause)
+{
+    g_cause = cause ? cause : "";
+    ExitProgram(code);
+}
+
+const char* ExitProgramCause() { return g_cause.c_str(); }
 
 void ExitProgram(int16_t code)
 {

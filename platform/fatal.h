@@ -11,11 +11,21 @@ constexpr int OOPS_EXIT_STATUS = 1;
 // The same when one of the game's pools ran out (platform/pools.h): the
 // terminal line names the pool after the marker; OOPS.txt is the same.
 [[noreturn]] void OopsExitPool(const char* marker, const char* pool);
+// The same with the cause after the marker on the terminal and in the
+// window ("marker: cause"), such as a file and the system's error.
+[[noreturn]] void OopsExitBecause(const char* marker, const char* cause);
+// A window open, the marker is also shown there on a text screen
+// (platform/console.h) until the player presses a key or a button.
 
 constexpr int16_t EXIT_QUIET = 12345;
 // Runs the exit handler (once: an exit from inside it ends at once), then
 // ends the process with the code.
 [[noreturn]] void ExitProgram(int16_t code);
+// The same for a code whose message alone does not say what failed: the
+// report gives the cause (a file and the system's error) under the message.
+[[noreturn]] void ExitProgramBecause(int16_t code, const char* cause);
+// The cause given to ExitProgramBecause, "" for a plain ExitProgram.
+const char* ExitProgramCause();
 
 // A harness that runs readers in one process takes the program's ends
 // back: the hook is called first (status, marker or null for ExitProgram)

@@ -1,5 +1,6 @@
 // The kit's mouse cursor: up to 16 shapes of at most 32 x 32 pixels, drawn
 // as an overlay over the frame when it is presented or saved.
+#include "platform/console.h"
 #include "platform/framebuf.h"
 #include "platform/mw.h"
 #include "platform/mw_input.h"
@@ -135,7 +136,7 @@ void MW_ComposeFrame(uint8_t* out)
 {
     std::memcpy(out, MW_ScreenPixels, sizeof MW_ScreenPixels);
     const CursorShape& s = g_shapes[g_current];
-    if (!MW_MouseStarted() || g_level < 0 || !s.defined)
+    if (!MW_MouseStarted() || g_level < 0 || !s.defined || Con_Shown())
         return;
     int left = g_cursorX - s.hotX, top = g_cursorY - s.hotY;
     for (int r = 0; r < s.h; ++r) {

@@ -21,6 +21,7 @@ bool g_mouseStarted = false;
 int g_mouseX = 0, g_mouseY = 0;
 int g_buttons = 0;
 int g_keyState = 0;
+uint32_t g_presses = 0; // keys and buttons pressed, wherever they went
 int g_limLeft = 0, g_limTop = 0, g_limRight = MW_SCREEN_W - 1, g_limBottom = MW_SCREEN_H - 1;
 
 void ClampToLimits(int& x, int& y)
@@ -152,6 +153,7 @@ int MW_PostEvent(const TMwEvent* ev)
 // ---- mouse -----------------------------------------------------------------
 
 bool Plat_MousePresent() { return g_mousePresent; }
+uint32_t Plat_InputPressCount() { return g_presses; }
 void Plat_SetMousePresent(bool present) { g_mousePresent = present; }
 
 int MW_QueryMouse(int /*deviceCode*/)
@@ -253,15 +255,18 @@ void Plat_InputMouseButton(int button, bool down)
     button &= MW_BUTTON_LEFT | MW_BUTTON_RIGHT | MW_BUTTON_MIDDLE;
     if (!button || ((g_buttons & button) != 0) == down)
         return; // no change
-    if (down)
+    if (down) {
+        ++g_presses;
         g_buttons |= button;
-    else
+    } else {
         g_buttons &= ~button;
+    }
     QueueInput(MakeEvent(down ? MW_EVENT_BUTTON_DOWN : MW_EVENT_BUTTON_UP));
 }
 
 void Plat_InputKey(uint16_t code, int keyState)
 {
+    ++g_presses;
     g_keyState = keyState;
     if (!g_open) {
         BIOS_StoreKey(code);

@@ -1,6 +1,7 @@
 // Backend choice, time base, poll hooks, display and the quit request.
 #include "platform/plat.h"
 #include "platform/plat_backend.h"
+#include "platform/console.h"
 
 #include <algorithm>
 #include <atomic>
@@ -96,6 +97,7 @@ int Plat_Init()
     OpenWakePipe();
     MW_ResetInput();
     BIOS_ResetKeyboard();
+    Con_Reset();
     g_inited = true;
     if (Plat_BackendOps.init && Plat_BackendOps.init() != 0) {
         g_inited = false;
@@ -338,6 +340,39 @@ void Plat_Present()
         return;
     if (Plat_BackendOps.present)
         Plat_BackendOps.present();
+}
+
+void Plat_WaitForPlayer(PlatPollHook idle)
+{
+    if (!g_inited || !g_displayOpen)
+        return;
+    // A closed window answers; the game's quit would end the end again.
+    g_quitHandler = nullptr;
+    const uint32_t presses = Plat_InputPressCount();
+    for (;;) {
+        // From inside a poll the hooks do not run again: the backend's pump
+        // still brings the window's input and the script's commands.
+        if (g_polling) {
+            if (Plat_BackendOps.pump)
+                Plat_BackendOps.pump();
+        } else {
+            Plat_Poll();
+        }
+        if (idle)
+            idle();
+        Plat_Present();
+        if (Plat_InputPressCount() != presses || g_quit)
+            return;
+        if (g_backend == PLAT_BACKEND_HEADLESS) {
+            const uint64_t next = Headless_NextScriptDue();
+            if (next == UINT64_MAX)
+                return;
+            const uint64_t ahead = next > g_virtualUs ? next - g_virtualUs : PLAT_YIELD_STEP_US;
+            Plat_PassVirtualTime(ahead, PLAT_REST_SLICE_US);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 }
 
 void Plat_SetQuitHandler(PlatQuitHandler handler) { g_quitHandler = handler; }

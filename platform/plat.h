@@ -78,6 +78,15 @@ bool Plat_DisplayOpen();
 // counts (Headless_PresentCount).
 void Plat_Present();
 
+// ---- the player's answer to a fatal end -----------------------------------
+// Waits until a key or a mouse button is pressed from now on, in the window
+// (headless: by the input script), running idle on every turn when given.
+// Returns at once when no answer can come: no window is open, the window is
+// closed (its quit handler, the game's own end, is then not run from inside
+// an end), or headless when the script has no command left. Also from
+// inside a poll hook: it pumps the backend itself.
+void Plat_WaitForPlayer(PlatPollHook idle);
+
 // ---- quit ---------------------------------------------------------------
 // The window was closed: the handler ends the program the way the game's own
 // exit does. Without a handler the request is only remembered. A request made

@@ -36,6 +36,9 @@ void Plat_InputMouseButton(int button, bool down); // one MW_BUTTON_ bit
 void Plat_InputKey(uint16_t code, int keyState);
 bool Plat_MousePresent();
 void Plat_SetMousePresent(bool present);
+// Keys and mouse buttons pressed since the start, whether the kit's queue
+// or the BIOS buffer took them or they were dropped.
+uint32_t Plat_InputPressCount();
 
 // Between the kit's mouse (mw_input.cpp) and its cursor (mw_cursor.cpp).
 bool MW_MouseStarted();

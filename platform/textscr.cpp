@@ -58,6 +58,15 @@ bool g_shownValid = false;
 // path arrives whole.
 std::deque<uint16_t> g_pendingKeys;
 constexpr size_t kMaxPendingKeys = 4096;
+// The start of a key's sequence whose rest has not come yet (a read ended
+// inside it, or the terminal sent it in two writes), and when its last byte
+// came. Only after a short wait with nothing more is a lone Escape the key.
+std::string g_partial;
+uint64_t g_partialSince = 0;
+constexpr uint64_t kDefaultEscapeDelayUs = 250000;
+// While held, an end signal only marks itself here (see GR_HoldEndSignals).
+volatile sig_atomic_t g_holdEnd = 0;
+volatile sig_atomic_t g_heldSignal = 0;
 
 const uint16_t kCp437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640,
@@ -185,9 +194,20 @@ void PassOn(int sig)
     ::raise(sig);
 }
 
+void WakeFromSignal();
+
 // Ctrl-C, SIGTERM, a hang-up: the terminal back, the captured output dropped.
+// While the program holds them, the first is only told, and the program ends
+// itself; a second one ends it at once.
 void OnEndSignal(int sig)
 {
+    if (g_holdEnd && sig != SIGQUIT && !g_heldSignal) {
+        const int saved = errno;
+        g_heldSignal = sig;
+        WakeFromSignal();
+        errno = saved;
+        return;
+    }
     RestoreTerminal(false);
     PassOn(sig);
 }
@@ -463,20 +483,47 @@ uint16_t CsiKey(int n, char final)
     }
 }
 
-// Turns the terminal's bytes into BIOS key words.
-void ParseTerminalBytes(const unsigned char* b, size_t n)
+// How long the start of a sequence waits for its rest: ESCDELAY in
+// milliseconds, as curses programs take it, else a quarter of a second.
+uint64_t EscapeDelayUs()
 {
+    const char* e = std::getenv("ESCDELAY");
+    char* end = nullptr;
+    const long ms = e ? std::strtol(e, &end, 10) : -1;
+    return e && *e && end && !*end && ms >= 0 ? uint64_t(ms) * 1000 : kDefaultEscapeDelayUs;
+}
+
+void QueueKey(uint16_t key)
+{
+    if (key && g_pendingKeys.size() < kMaxPendingKeys)
+        g_pendingKeys.push_back(key);
+}
+
+// Turns the terminal's bytes into BIOS key words. A sequence the bytes end
+// inside waits in g_partial for the next bytes, which complete it.
+void ParseTerminalBytes(const unsigned char* bytes, size_t count)
+{
+    std::string data;
+    data.swap(g_partial);
+    data.append((const char*)bytes, count);
+    const unsigned char* b = (const unsigned char*)data.data();
+    const size_t n = data.size();
     size_t i = 0;
     while (i < n) {
+        const size_t start = i;
         unsigned char c = b[i++];
         uint16_t key = 0;
         int scan, shift;
         if (c == 0x1B) {
-            // What follows an Escape in one read is a key's sequence, never
-            // typed text: a second Escape (Escape pressed, then a key with a
-            // sequence of its own) leaves this one a plain Escape, and a
-            // sequence cut short or unknown gives no key.
-            if (i >= n || b[i] == 0x1B) {
+            // What follows an Escape is a key's sequence, never typed text: a
+            // second Escape (Escape pressed, then a key with a sequence of its
+            // own) leaves this one a plain Escape, and a sequence cut short or
+            // unknown gives no key.
+            if (i >= n) {
+                g_partial.assign((const char*)b + start, n - start);
+                break;
+            }
+            if (b[i] == 0x1B) {
                 key = KeyOf(0x01, 0);
             } else if (b[i] == '[' || b[i] == 'O') {
                 ++i;
@@ -488,7 +535,11 @@ void ParseTerminalBytes(const unsigned char* b, size_t n)
                         num = num * 10 + (b[i] - '0');
                     ++i;
                 }
-                if (i < n && b[i] >= 0x40 && b[i] <= 0x7E)
+                if (i >= n) {
+                    g_partial.assign((const char*)b + start, n - start);
+                    break;
+                }
+                if (b[i] >= 0x40 && b[i] <= 0x7E)
                     key = CsiKey(num, (char)b[i++]);
             } else if (KeyForChar(b[i++], &scan, &shift)) {
                 key = KeyOf(scan, shift | MW_KS_ALT);
@@ -503,9 +554,21 @@ void ParseTerminalBytes(const unsigned char* b, size_t n)
         } else if (c < 0x80) {
             key = GR_KeyWordForChar(c);
         }
-        if (key && g_pendingKeys.size() < kMaxPendingKeys)
-            g_pendingKeys.push_back(key);
+        QueueKey(key);
     }
+    if (!g_partial.empty())
+        g_partialSince = Plat_NowMicros();
+}
+
+// The start of a sequence that waited long enough with nothing more: a lone
+// Escape is the key; the start of a longer sequence gives none.
+void SettlePartial()
+{
+    if (g_partial.empty() || Plat_NowMicros() - g_partialSince < EscapeDelayUs())
+        return;
+    if (g_partial.size() == 1)
+        QueueKey(KeyOf(0x01, 0));
+    g_partial.clear();
 }
 
 // Waiting keys into the BIOS buffer as far as it has room.
@@ -536,13 +599,16 @@ void PumpTerminal()
                 ParseTerminalBytes(buf, (size_t)n);
         }
     }
+    SettlePartial();
     DeliverKeys();
-    if (!g_termActive && g_pendingKeys.empty())
+    if (!g_termActive && g_pendingKeys.empty() && g_partial.empty())
         Plat_RemovePollHook(PumpTerminal);
 }
 
-// Nothing held back for the next poll: a rest may wait for the terminal.
-bool TerminalQuiet() { return g_pendingKeys.empty() && !g_redrawWanted && !g_sizeChanged; }
+// Nothing held back for the next poll: a rest may wait for the terminal. A
+// sequence's start waiting for its rest keeps the program polling for the
+// short while it may wait.
+bool TerminalQuiet() { return g_pendingKeys.empty() && g_partial.empty() && !g_redrawWanted && !g_sizeChanged; }
 
 void DrainWakePipe()
 {
@@ -560,6 +626,7 @@ void LeaveTerminal()
     }
     RestoreTerminal(false);
     g_pendingKeys.clear();
+    g_partial.clear();
     Plat_RemovePollHook(PumpTerminal);
     Plat_RemovePollHook(DrainWakePipe);
 }
@@ -765,7 +832,7 @@ void GR_TerminalInput(const char* bytes, int count)
     if (bytes && count > 0)
         ParseTerminalBytes((const unsigned char*)bytes, (size_t)count);
     DeliverKeys();
-    if (!g_pendingKeys.empty())
+    if (!g_pendingKeys.empty() || !g_partial.empty())
         Plat_AddPollHook(PumpTerminal);
 }
 
@@ -781,6 +848,14 @@ uint16_t GR_KeyWordForChar(unsigned char c)
     return KeyForChar(c, &scan, &shift) ? KeyOf(scan, shift) : 0;
 }
 
+bool GR_TerminalMissing()
+{
+    return !Headless() && (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO));
+}
+
+void GR_HoldEndSignals(bool hold) { g_holdEnd = hold ? 1 : 0; }
+int GR_HeldSignal() { return g_heldSignal; }
+
 int GR_TerminalSize(int* rows, int* cols)
 {
     struct winsize ws;
@@ -794,6 +869,8 @@ int GR_TerminalSize(int* rows, int* cols)
 void GR_Reset()
 {
     LeaveTerminal();
+    g_holdEnd = 0;
+    g_heldSignal = 0;
     for (uint16_t& cell : GR_TextCells)
         cell = 0x0720;
     g_win[0] = 1;

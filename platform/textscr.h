@@ -96,9 +96,24 @@ uint16_t GR_KeyWordForChar(unsigned char c);
 // ESC [ and ESC O sequences for arrows, Home, End, Insert, Delete, the page
 // keys and F1-F12, ESC + character for Alt) into key words stored in the BIOS
 // buffer. Keys the buffer has no room for wait and follow as it empties (a
-// pasted text arrives whole). The terminal pump uses it; tests feed it
-// directly.
+// pasted text arrives whole). Bytes that end inside a sequence wait for the
+// rest, which the next bytes bring; when nothing comes for ESCDELAY
+// milliseconds (250 unless the environment sets it), checked at each poll, a
+// lone Escape is the Escape key and a longer start is dropped. The terminal
+// pump uses it; tests feed it directly.
 void GR_TerminalInput(const char* bytes, int count);
+
+// True when the screen could not be used: not headless, and standard input
+// or standard output is not a terminal (a pipe, a file, /dev/null), so that
+// nothing would be shown or no key read.
+bool GR_TerminalMissing();
+
+// While held, SIGINT, SIGTERM and SIGHUP do not end a program that shows the
+// screen: the first one is kept (GR_HeldSignal, 0 for none) so that the
+// program can tidy up and end itself; a second one ends it as usual.
+// GR_Reset clears both.
+void GR_HoldEndSignals(bool hold);
+int GR_HeldSignal();
 
 // The size of the terminal the screen would be shown in: 0 with rows and
 // columns filled in, or -1 when the screen is not shown in a terminal

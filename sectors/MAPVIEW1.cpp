@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
@@ -366,7 +367,7 @@ void BuildMapSectorButtons()
     AddSectorBar(s);
     AddSectorWindows(s);
 
-    MAP_ExitButton = Button(CS_INVISIBLE, 570, 405, 70, 75, "Exit Screen Button", Exit_CLICK);
+    MAP_ExitButton = Button(CS_INVISIBLE, 570, 405, 70, 75, MAP_EXIT_HELP, Exit_CLICK);
     Add(&MAP_ExitButton->Head);
     MAP_EdgeZone = NewHotSpot(CS_INVISIBLE, 0, 0, 5, 400, nullptr);
     if (MAP_EdgeZone) AddScreenZone(s, MAP_EdgeZone);
@@ -612,9 +613,12 @@ int16_t LoadMap(int16_t map, int16_t keepHighlights)
     std::snprintf(path, sizeof path, "%s%s.flc", GameConfig.MapsDir, MAP_MapFileNames[map]);
     MAP_PictureFlic = OpenFlic(path, FLC_PRELOAD, 0, 0.0f);
     if (!MAP_PictureFlic) {
+        // Any failure to open it, not only memory: the end names the file and
+        // what kept it shut.
+        const std::string cause = std::string(path) + ": " + FlicOpenError();
         std::printf("No RAM for FLIC: %s\n", path);
         std::fflush(stdout);
-        ExitProgram(1);
+        ExitProgramBecause(1, cause.c_str());
     }
     MAP_PictureFlic->IsPlaying = 1;
     SetFlicPosition(MAP_PictureFlic, MapRect.Left, MapRect.Top);

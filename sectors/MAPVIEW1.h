@@ -29,6 +29,8 @@ constexpr uint8_t MAP_FRAME_COLOURS[4] = {243, 192, 192, 98};
 
 // ---- the sector's controls ----------------------------------------------------
 extern TPushButton* MAP_ExitButton;
+// The maps' exit's help text (the war room renames the button while open).
+constexpr const char* MAP_EXIT_HELP = "Exit Screen Button";
 extern TRadioGroup* MAP_ViewGroup;
 extern TPushButton* MAP_WorldViewButton;
 extern TPushButton* MAP_RegionViewButton;

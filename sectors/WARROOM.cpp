@@ -37,6 +37,7 @@
 #include "shell/msgbox.h"
 #include "shell/records.h"
 #include "shell/sectorscreens.h"
+#include "shell/status.h"
 #include "sim/ACTIONS.h"
 #include "sim/COMBAT.h"
 #include "sim/QSTUFF.h"
@@ -582,6 +583,14 @@ void WarRoom_SURRENDER(TControl* c)
 
 // ---- the screen's controls ------------------------------------------------------------
 
+// The troops button names the country chosen now: the caption follows every
+// choice made in the room (SelectCountry writes it), where the text set on
+// opening kept the country the room was opened with.
+void TroopsButton_HELP()
+{
+    ShowStatusText(1, WARROOM_TroopCaption[0] ? WARROOM_TroopCaption : GetControlText(&WAR_TroopsButton->Head), 0);
+}
+
 void BuildWarRoomButtons()
 {
     constexpr int SCREEN_INDEX = 6;
@@ -594,6 +603,7 @@ void BuildWarRoomButtons()
         return b;
     };
     WAR_TroopsButton = button(551, 310, 57, 25, CS_NORMAL, "Troops in %s", WarRoom_TROOPSIN);
+    if (WAR_TroopsButton) SetControlTextHandler(&WAR_TroopsButton->Head, TroopsButton_HELP);
     WAR_TomorrowButton = button(551, 346, 57, 25, CS_HIDDEN, "Tomorrow's Battle Report", WarRoom_TOMORROW);
     static const char* const helps[3] = {"Install New Government in Country", "Adjust Troop Level in Country",
                                          "Defend Selected Country"};
@@ -827,6 +837,10 @@ void WarRoomScreenOpen()
             EncodeCountryNumbers(&n, CUR_NumbersRec);
         }
     }
+    // The room's own jump point is lit, as every sector lights its own (the
+    // sector left would stay lit otherwise), and drawn so before it is taken
+    // out of the pointer's reach.
+    SelectJumpBarButton(JUMP_WARROOM);
     GameState.InWarRoom = 1;
     SelectScreen(GUI_ScreenStack, 6);
     HideCursor();
@@ -847,15 +861,13 @@ void WarRoomScreenOpen()
         CloseFlic(f);
     }
     const int16_t c = GameState.CurrentCountry;
+    WARROOM_TroopCaption[0] = 0;
     if (c >= 0 && c < NUM_COUNTRIES) {
         DrawLerTechReadout(c);
         RefreshWarRoomActions();
         RefreshWarFigures();
-        if (WAR_TroopsButton) {
-            char help[120];
-            std::snprintf(help, sizeof help, "Troops in %s", CountryName(c));
-            SetControlText(&WAR_TroopsButton->Head, help, 301, 40);
-        }
+        std::snprintf(WARROOM_TroopCaption, sizeof WARROOM_TroopCaption, "Troops in %s", CountryName(c));
+        if (WAR_TroopsButton) SetControlText(&WAR_TroopsButton->Head, WARROOM_TroopCaption, 301, 40);
     }
     ADV_CallButtonsShown = 0;
     if (MAP_ExitButton) MoveMouseToControl(&MAP_ExitButton->Head);
@@ -889,6 +901,8 @@ void WarRoomScreen_CLOSE()
 {
     if (VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_WARROOM)
         SetControlState(&VORTEX_JumpBar->Members[JUMP_WARROOM]->Head, CS_NORMAL);
+    // The maps' exit was renamed for the room; the maps name it again.
+    if (MAP_ExitButton) SetControlText(&MAP_ExitButton->Head, MAP_EXIT_HELP, 301, 40);
     if (MAP_OverviewButton) SetControlState(&MAP_OverviewButton->Head, CS_NORMAL);
     if (MAP_WorldViewButton && g_worldClick)
         SetButtonCallbacks(MAP_WorldViewButton, g_worldClick, MAP_WorldViewButton->HoverCallback);

@@ -52,6 +52,8 @@ void WarRoom_PEACEFILTER(TControl* c);
 void WarRoom_TROOPFILTER(TControl* c);
 
 void BuildWarRoomButtons();
+// The troops button's help: "Troops in %s" of the country chosen now.
+void TroopsButton_HELP();
 void WarRoomScreenOpen();
 void WarRoomScreen_CLOSE();
 

@@ -76,17 +76,36 @@ static bool JumpTargetBuilt(int i)
     }
 }
 
+// In the war room its own member is lit but cannot be pressed: the pointer
+// passes over it as over a hidden control.
+static void KeepWarRoomMemberOut(int index)
+{
+    if (index == JUMP_WARROOM && GameState.InWarRoom && VORTEX_JumpBar && VORTEX_JumpBar->Head.X > JUMP_WARROOM)
+        SetControlState(&VORTEX_JumpBar->Members[JUMP_WARROOM]->Head, CS_HIDDEN);
+}
+
+void ShowOwnJumpPoint(TControl* pressed)
+{
+    if (!VORTEX_JumpBar) return;
+    // The press left the member lit as the hover's state to give back when
+    // the pointer leaves it.
+    if (pressed && GUI_HoverControl == pressed) SetHoverControl(nullptr, CS_SELECTED, CS_HOVER);
+    const int own = JumpIndexOfScreenCode(GameState.ScreenCode);
+    if (own >= 0 && own < VORTEX_JumpBar->Head.X) {
+        SelectRadioButton(VORTEX_JumpBar, VORTEX_JumpBar->Members[own]);
+        SetControlState(&VORTEX_JumpBar->Head, CS_NORMAL);
+        KeepWarRoomMemberOut(own);
+    } else {
+        SetRadioSelection(VORTEX_JumpBar, nullptr);
+        if (pressed) DrawControl(pressed, CS_NORMAL);
+    }
+}
+
 static void Jump(int i, void (*jump)(TControl*), TControl* c)
 {
     if (!JumpTargetBuilt(i) || !jump) {
         // The press selected the member: the screen on show keeps its own.
-        int own = JumpIndexOfScreenCode(GameState.ScreenCode);
-        if (VORTEX_JumpBar) {
-            if (own >= 0 && own < VORTEX_JumpBar->Head.X)
-                SelectRadioButton(VORTEX_JumpBar, VORTEX_JumpBar->Members[own]);
-            else if (c)
-                DrawControl(c, CS_NORMAL);
-        }
+        ShowOwnJumpPoint(c);
         return;
     }
     jump(c);
@@ -101,6 +120,7 @@ void SelectJumpBarButton(int index)
     }
     SetRadioSelection(VORTEX_JumpBar, VORTEX_JumpBar->Members[index]);
     SetControlState(&VORTEX_JumpBar->Head, CS_NORMAL);
+    KeepWarRoomMemberOut(index);
 }
 
 void SaveUnderCallButtons()

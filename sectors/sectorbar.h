@@ -60,8 +60,13 @@ TScreen* NewSectorScreen(int index, TCallButtons calls = WITH_CALL_BUTTONS);
 // builders make them anew.
 void ForgetVortexButtons();
 // Selects the jump bar's member (JUMP_ index, -1 none) without drawing and
-// makes the bar active, when the bar exists.
+// makes the bar active, when the bar exists. The war room's member, chosen
+// while the war room is open, stays unpressable (hidden to the pointer).
 void SelectJumpBarButton(int index);
+// A refused jump: the selection goes back to the member of the screen on
+// show, drawn lit again (the press had lit the member pressed); on a screen
+// without one the pressed member is drawn unlit.
+void ShowOwnJumpPoint(TControl* pressed);
 // The jump bar's member of a screen code (JUMP_ index), -1 for none.
 int JumpIndexOfScreenCode(int32_t code);
 // Takes what lies under each advisor call button on the screen as it is now

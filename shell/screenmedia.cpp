@@ -145,8 +145,11 @@ void StartFlic(int x, int y, const char* name, uint8_t fromFlicsDir, int mode, i
     char path[200];
     std::snprintf(path, sizeof path, "%s%s", fromFlicsDir ? GameConfig.FlicsDir : "", name);
     CurFlic = OpenFlic(path, mode, bufferBytes, preloadSeconds);
-    if (!CurFlic)
-        OopsExit("OOPS ==> ENTRANC1(StartFlic): No RAM for FLIC\n");
+    if (!CurFlic) {
+        // Whatever kept it shut is told beside the marker with the file.
+        const std::string cause = std::string(path) + ": " + FlicOpenError();
+        OopsExitBecause("OOPS ==> ENTRANC1(StartFlic): No RAM for FLIC\n", cause.c_str());
+    }
     CurFlic->IsPlaying = 1;
     SetFlicPosition(CurFlic, x, y);
     SetFlicLoops(CurFlic, -1);

@@ -760,15 +760,18 @@ void BuildSystem() {
         Text(cv, gLarge, 14, 5, "NIMBRANETWORK  SYSTEM", {120, 235, 255}, 1, LEFT, 1);
         Text(cv, gSmall, 512, 10, "PRESIDENTIAL NODE", {100, 110, 140}, 1, RIGHT);
         FillRect(cv, 0, 32, 640, 22, {6, 8, 20});
-        // Menu area (100,75)-(527,480): dark and plain.
-        FillRect(cv, 100, 62, 428, 370, {6, 8, 18});
-        Frame(cv, 98, 60, 432, 374, {50, 60, 90}, 1);
-        FillRect(cv, 100, 62, 428, 4, {40, 110, 200});
-        // Side ornaments: the seal and status columns outside the menu area.
+        // The middle stays plain backdrop: the system sector's menu, the
+        // maps' map and the factbook's panel and pane all stand there, and a
+        // bay cut for one of them shows empty around the others (under the
+        // factbook's pane, beside its panel).
+        // Side ornaments: the seal and status columns left of the menu, each
+        // wholly under the factbook's panel (12..512, 65..188) or its pane
+        // (12..610, 201..394), and each wholly under the maps' framed map
+        // (down to y 338) or wholly below it, so that none peeks out.
         Seal(cv, 50, 140, 36, {150, 160, 190}, {14, 22, 48});
-        for (int k = 0; k < 12; ++k) {
-            FillRect(cv, 26, 200 + k * 18, 48, 10, {20, 30, 60});
-            FillRect(cv, 26, 200 + k * 18, 8 + int(Rand01(k + 7) * 40), 10, {40, 110, 200});
+        for (int k = 0; k < 11; ++k) {
+            FillRect(cv, 26, 202 + k * 18, 48, 10, {20, 30, 60});
+            FillRect(cv, 26, 202 + k * 18, 8 + int(Rand01(k + 7) * 40), 10, {40, 110, 200});
         }
         // The jump bar's cluster sits in a plate at the top right
         // (527..622, 13..117). Below it the right side stays plain: the

@@ -753,6 +753,9 @@ void ClickRoomHotspot(TControl* c)
 void SelectPassword(TControl* c)
 {
     if (INTRUDE_PasswordTried || !INTRUDE_Advisor || !c) return;
+    // Only the terminal on show takes a password: its picture is saved
+    // while it is, and a room screen is on show.
+    if (!INTRUDE_TerminalImage || GameState.ScreenCode != SCREEN_INTRUSION_ROOM) return;
     TPushButton* b = reinterpret_cast<TPushButton*>(c);
     const int i = b->Values[0];
     TAdvisorProfile* p = INTRUDE_Advisor;
@@ -814,6 +817,9 @@ void MoveToClue(int32_t k)
     SetState(INTRUDE_FullScreenButton, CS_HIDDEN);
     SetState(INTRUDE_ExitButton, CS_HIDDEN);
     HideRoomButtons();
+    // A clue taken from beside the terminal leaves it: its password buttons
+    // would be drawn over the clue's page and still answer there.
+    HidePasswordButtons();
     GameState.ScreenCode = SCREEN_INTRUSION_CLUE_INTRO;
     FLC_PreloadPumpsStream = INTRUDE_SoundFill;
     const TRoomClue& clue = INTRUDE_RoomClues[k];

@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/VEXILGUI.h"
+#include "game/e2e_fixture.h"
+#include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/framebuf.h"
+#include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "game/CLOSEUP.h"
@@ -109,6 +113,74 @@ TEST_F(CloseupDeathTest, QuietAndNormalEndsReportNothing)
     EXPECT_EXIT(ExitProgram(EXIT_QUIET), ::testing::ExitedWithCode(EXIT_QUIET & 0xFF), "");
     EXPECT_EXIT(ExitProgram(0), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "ERRLOG.OUT"));
+}
+
+// An error's end as the window shows it, drawn over a screen faded to black:
+// " PROGRAM ERROR " (baseline 22), the message (175), the cause under it (190)
+// and " press a key to exit " (300) in white until a key; then the console's
+// lines on the text screen until a press. Without a cause its line stays
+// empty; with one the log has it in brackets after the message.
+TEST_F(CloseupDeathTest, AnErrorIsShownInTheWindowAndWaitsForThePlayerTwice)
+{
+    WriteMessages("first line\nsecond line\nthird line\n");
+    Dpmi_SimulateLargestFreeBlock(123456);
+    struct Case {
+        const char* cause;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"", ": third line\n\r"},
+        {"vexmaps\\wo.flc: No such file or directory", ": third line (vexmaps\\wo.flc: No such file or directory)\n\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        std::filesystem::remove(dir_ / "ERRLOG.OUT");
+        const TMwPaletteEntry black[256] = {};
+        MW_WritePalette(0, 256, black);
+        ASSERT_EQ(Headless_SetScript("wait 100\nshot screen.png\nkey Space\nwait 100\nshot text.png\nclick 5 5\n"), 0);
+        const char* cause = c.cause;
+        EXPECT_EXIT(*cause ? ExitProgramBecause(3, cause) : ExitProgram(3), ::testing::ExitedWithCode(3), "");
+        const std::string log = ReadAll(dir_ / "ERRLOG.OUT");
+        ASSERT_GT(log.size(), 24u);
+        EXPECT_EQ(log.substr(24), c.logged);
+
+        int w = 0, h = 0;
+        const std::vector<uint8_t> screen = e2e::ReadPng(dir_ / "screen.png", &w, &h);
+        ASSERT_EQ(screen.size(), size_t(640 * 480 * 4)) << "a shot while the message waits";
+        auto white = [&](int y1, int y2) {
+            int n = 0;
+            for (int y = y1; y <= y2; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const uint8_t* p = &screen[(size_t(y) * 640 + x) * 4];
+                    n += p[0] == 255 && p[1] == 255 && p[2] == 255;
+                }
+            return n;
+        };
+        // A line's glyphs lie from 8 rows above its baseline to 1 below.
+        EXPECT_GT(white(14, 23), 40) << "PROGRAM ERROR";
+        EXPECT_GT(white(167, 176), 40) << "the message";
+        EXPECT_GT(white(292, 301), 40) << "press a key to exit";
+        if (*cause)
+            EXPECT_GT(white(182, 191), 40) << "the cause";
+        else
+            EXPECT_EQ(white(182, 191), 0) << "no cause";
+        EXPECT_EQ(white(0, 479), white(14, 23) + white(167, 176) + white(182, 191) + white(292, 301));
+
+        // The text screen: the console's lines as this process draws them.
+        std::string text = "\n- ERROR -\n" + log.substr(0, 24) + "\nthird line\n";
+        if (*cause) text += std::string(cause) + "\n";
+        text += "\nLargest Available Block of Memory = 123456 bytes\n\nPress A Key...\n";
+        const std::vector<uint8_t> shot = e2e::ReadPng(dir_ / "text.png", &w, &h);
+        ASSERT_EQ(shot.size(), size_t(640 * 480 * 4)) << "a shot while the text waits";
+        Con_Show();
+        Con_Write(text.c_str());
+        EXPECT_EQ(Con_Row(1), "- ERROR -");
+        int differ = 0;
+        for (int i = 0; i < 640 * 480; ++i) differ += (shot[size_t(i) * 4] == 0xAA) != (MW_ScreenPixels[i] == 7);
+        EXPECT_EQ(differ, 0);
+        Con_Reset();
+    }
+    Dpmi_SimulateLargestFreeBlock(0);
 }
 
 TEST_F(Closeup, ErrorMessagesByLine)

@@ -107,6 +107,18 @@ quit
     };
     EXPECT_GT(differing(20, 211, 600, 390), 1000);
     EXPECT_EQ(differing(13, 66, 512, 188), 0);
+    // Below the pane (framed down to y 394) and above the call buttons (y
+    // 430), left of the exit icon (x 576), the screen draws nothing: only the
+    // background's plain backdrop shows, each row in its one tone and the
+    // grid's, with no bay or lamp of another screen's layout.
+    for (int y = 396; y < 430; ++y) {
+        std::set<uint32_t> tones;
+        for (int x = 0; x < 576; ++x) {
+            const uint8_t* p = &page[(size_t(y) * w + x) * 4];
+            tones.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+        EXPECT_LE(tones.size(), 2u) << "row " << y;
+    }
 }
 
 TEST_F(EndToEnd, KnownPlayerIsNotAddedTwiceAndStartMenuExitEnds)

@@ -135,6 +135,20 @@ wait 2000
 move 20 120
 wait 500
 shot statusclosed.png
+# the host's corner straight from the status entry, lit under the pointer,
+# then from a place off every control
+move 420 282
+wait 500
+move 8 460
+wait 1500
+shot hostfrommenu.png
+move 20 120
+wait 1500
+move 8 460
+wait 1500
+shot hostplain.png
+move 20 120
+wait 1500
 click 611 454
 wait 10000
 quit
@@ -175,6 +189,15 @@ quit
     EXPECT_GT(Differ(closed, status, w, 100, 100, 354, 341), 254 * 241 / 10);
     EXPECT_EQ(CompareShot(shots_ / "status.png", "e2e_adv_wars_status"), "");
     EXPECT_EQ(Differ(closed, greeted, w, 100, 100, 230, 341), 0);
+    // The host's panel (500 x 200, centred: 70,140) is the same whichever
+    // way the pointer came: the status entry lit under it (its check box
+    // at 412,274) is put out before the panel, not drawn through it.
+    std::vector<uint8_t> fromMenu = ReadPng(shots_ / "hostfrommenu.png", &w, &h);
+    std::vector<uint8_t> plain = ReadPng(shots_ / "hostplain.png", &w, &h);
+    ASSERT_EQ(fromMenu.size(), size_t(640 * 480 * 4));
+    ASSERT_EQ(plain.size(), size_t(640 * 480 * 4));
+    EXPECT_GT(Differ(fromMenu, closed, w, 70, 140, 570, 340), 500 * 200 / 4) << "the panel is up";
+    EXPECT_EQ(Differ(fromMenu, plain, w, 70, 140, 570, 340), 0);
 }
 
 // Brazil chosen on the world map, the first social action in the command

@@ -25,7 +25,6 @@
 
 #include "install/INSTALL.h"
 #include "platform/dos.h"
-#include "tests/hang_guard.h"
 
 namespace program_test {
 
@@ -197,8 +196,10 @@ protected:
         Result r;
         if (pid < 0)
             return r;
-        // Only a hung program is killed, and never before ctest's own timeout.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(hangguard::kTestTimeoutSeconds);
+        // Only a hung program is killed (the script's own end quits it after
+        // ten minutes of its virtual time): the guard is as long as ctest
+        // lets a test run, so that a slow machine only waits longer.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1500);
         int st = 0;
         while (::waitpid(pid, &st, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > end) {

@@ -277,6 +277,32 @@ TEST_F(ConfigFile, AnOddOldFileGivesNoDestinationAndOverrunsNothing)
     }
 }
 
+TEST_F(ConfigFile, ALongDestinationIsCutInsideItsBoxes)
+{
+    // C:\ + 30 A + \ + 30 B + \GAME: 69 characters, which ran over the title
+    // box's frame onto the sound line. Its middle gives way to "...".
+    const std::string dest = "C:\\" + std::string(30, 'A') + "\\" + std::string(30, 'B') + "\\GAME";
+    ASSERT_EQ(dest.size(), 69u);
+    WriteText(D() / "vv.cfg", "1\n640000 20480 32\n0x0 8192 102400 0 0 0 0x0\nD:\\\n" + dest + "\\temp\\\n");
+    Start();
+    ASSERT_EQ(INSTALL_DestPath, dest);
+    // The title box is 80 wide: 78 inside. "VexilVrell Directory: " (22) + 69
+    // = 91 characters: the first 78 - 3 - 37 = 38 (the label, "C:\" and 13
+    // A), "...", the last (78 - 3) / 2 = 37 ("A\", 30 B, "\GAME").
+    EXPECT_EQ(RowAt(3, 2, 78), "VexilVrell Directory: C:\\" + std::string(13, 'A') + "...A\\" + std::string(30, 'B') +
+                                   "\\GAME");
+    // The frames stay: blanks on blue.
+    EXPECT_EQ(GR_ReadCell(3, 80) & 0x70FF, ' ' | 0x10 << 8);
+    EXPECT_EQ(RowAt(4, 2, 35), "Sound Card: Needs to be installed. ");
+    // The install menu is 55 wide, 53 inside: "Destination Path: " (18) + 69 =
+    // 87: the first 53 - 3 - 25 = 25 ("Destination Path: C:\AAAA"), "...",
+    // the last (53 - 3) / 2 = 25 (20 B and "\GAME").
+    Press({"Enter"});
+    EXPECT_EQ(RowAt(12, 13, 53), "Destination Path: C:\\AAAA..." + std::string(20, 'B') + "\\GAME");
+    EXPECT_EQ(GR_ReadCell(12, 66) & 0x70FF, ' ' | 0x10 << 8);
+    End();
+}
+
 TEST_F(ConfigFile, SavingWithoutACardAsksFirst)
 {
     // The game refuses to start without a card: the question says so, and

@@ -315,14 +315,28 @@ TEST_F(CdInstall, EachCopyShowsItsSourceCentredOnTheMessageRow)
     End();
 }
 
-TEST_F(CdInstall, ADestinationOnADriveThatIsNotThereEndsQuietly)
+TEST_F(CdInstall, ADestinationOnADriveThatIsNotThereIsNamed)
 {
+    // Q: is no drive: the installation and the save each say so (they used
+    // to end without a word), and nothing is made.
     INSTALL_DestPath = "Q:\\VV";
     ClearMessageRows();
     InstallNow(INSTALL_InstallMenu, 5);
-    EXPECT_EQ(Row(18), std::string(80, ' '));
+    // 73 characters at column (80 - 73) / 2 = 3, 74 on row 19 at 3.
+    EXPECT_EQ(Row(18), "  CANNOT INSTALL: there is no drive Q: on this machine for the Destination." + std::string(5, ' '));
+    EXPECT_EQ(Row(19), "  Nothing was copied: choose the CD as Source Drive, or another Destination." + std::string(4, ' '));
     EXPECT_EQ(INSTALL_ExitRequested, 0);
     EXPECT_EQ(INSTALL_Installed, 0);
+    EXPECT_TRUE(fs::is_empty(C()));
+
+    INSTALL_SoundCardId = 0xE017;
+    Dpmi_SimulateLargestFreeBlock(16000000);
+    SaveAndExit(INSTALL_MainMenu, 5);
+    // 65 characters at (80 - 65) / 2 = 7.
+    EXPECT_EQ(Row(18), std::string(6, ' ') + "ERROR - there is no drive Q: on this machine for the Destination." +
+                           std::string(9, ' '));
+    EXPECT_EQ(INSTALL_ExitRequested, 0);
+    EXPECT_TRUE(fs::is_empty(C()));
     End();
 }
 
@@ -528,7 +542,10 @@ TEST(BuiltCdInstall, EveryListedFileOfTheCdArrivesIntact)
             wantNames.insert(w.first);
         for (const auto& g : got)
             gotNames.insert(g.first);
+        // Beside the CD's files, the installer's own record of the folder.
+        wantNames.insert(INSTALL_RECORD_NAME);
         EXPECT_EQ(gotNames, wantNames);
+        EXPECT_EQ(ReadText(fs::path(hd) / "VV" / INSTALL_RECORD_NAME), "C:\\VV\n");
         EXPECT_TRUE(want.count("sc.txt") && want.count("vv.cd") && want.count("country.s0"))
             << "the CD's root carries the game's own files";
         for (const char* code : {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"})

@@ -199,11 +199,19 @@ TEST_F(InstallerStart, ReadsTheTimerRatesAndShowsTheMenuWithTheCdFound)
 
 TEST_F(InstallerStart, CdOnAnotherDriveOrOnNone)
 {
-    // The marker on drive F only: the search goes from C upwards.
+    // The marker on drive F only: the search goes from C upwards. Drive E is
+    // an installed game's folder, whose copy of the marker does not make it
+    // the CD: the installer's record beside it says so.
     std::string f = MakeTempDir("cdf");
     fs::rename(D() / INSTALL_CD_MARKER, fs::path(f) / INSTALL_CD_MARKER);
     ASSERT_EQ(Dos_MapDrive('F', f.c_str()), 0);
+    const std::string e = MakeTempDir("game");
+    WriteText(fs::path(e) / INSTALL_CD_MARKER, "VexilVrell CD\n");
+    WriteText(fs::path(e) / INSTALL_RECORD_NAME, "E:\\\n");
+    ASSERT_EQ(Dos_MapDrive('E', e.c_str()), 0);
     Start();
+    Dos_MapDrive('E', nullptr);
+    fs::remove_all(e);
     EXPECT_EQ(INSTALL_SourcePath, "F:\\");
     EXPECT_EQ(FindMenuItem(INSTALL_InstallMenu, 2)->Text, "Source (CD-ROM) Drive: F:\\");
     EXPECT_NE(Row(18).find("VEXILVRELL CD found in Drive F."), std::string::npos);

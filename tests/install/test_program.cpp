@@ -3,6 +3,7 @@
 // set up.
 #include "program_fixture.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace program_test;
@@ -24,6 +25,13 @@ const std::string kLeave = Keys({"Down", "Down", "Enter"});
 const std::string kBackAndLeave = Keys({"Down", "Enter"}) + kLeave;
 
 std::string Shot(const fs::path& file) { return "wait 200\nshot " + file.string() + "\n"; }
+
+// Printed lines joined again by blanks.
+std::string Unwrapped(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -98,15 +106,29 @@ TEST_F(ProgramTest, StartedInItsOwnDestinationItNeitherInstallsNorSaves)
          },
          {}, again, "CANNOT INSTALL: the Source and the Destination are the same folder.", save,
          "ERROR - the Source and the Destination are the same folder."},
-        {"no drive file nor settings, the destination typed",
+        // Installed, never saved: the CD's root files it holds, the marker
+        // among them, used to make it the CD, installed from into C:\VV.
+        // The installer's record tells, even when c:\vv.inf names another
+        // installation since.
+        {"no drive file nor settings, the default destination",
          [](ProgramTest* t) {
              fs::remove(t->Hd() / "GAME" / DOS_DRIVE_FILE_NAME);
              fs::remove(t->Hd() / "GAME/vv.cfg");
+             Put(t->Hd() / "vv.inf", "C:\\ELSE\n");
          },
-         {{"VV_DRIVE_C", Hd().string()}},
-         Keys({"Enter", "Down", "Enter"}) + TypeLine("C:\\GAME") + Keys({"Enter", "Down", "Down", "Enter"}),
-         "CANNOT INSTALL: the Source and the Destination are the same folder.", save + Keys({"y"}),
-         "ERROR - the Source and the Destination are the same folder."},
+         {{"VV_DRIVE_C", Hd().string()}}, Keys({"Enter", "Down", "Down", "Down", "Enter"}),
+         "VEXILVRELL CD not found in Drive D: it holds no vv.cd.", save + Keys({"y"}),
+         "ERROR - SOURCE not set to CD-ROM Drive."},
+        // Made before the installer wrote its record: c:\vv.inf names it.
+        {"no record, drive file nor settings",
+         [](ProgramTest* t) {
+             fs::remove(t->Hd() / "GAME" / DOS_DRIVE_FILE_NAME);
+             fs::remove(t->Hd() / "GAME/vv.cfg");
+             fs::remove(t->Hd() / "GAME" / INSTALL_RECORD_NAME);
+         },
+         {{"VV_DRIVE_C", Hd().string()}}, Keys({"Enter", "Down", "Down", "Down", "Enter"}),
+         "VEXILVRELL CD not found in Drive D: it holds no vv.cd.", save + Keys({"y"}),
+         "ERROR - SOURCE not set to CD-ROM Drive."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -120,12 +142,16 @@ TEST_F(ProgramTest, StartedInItsOwnDestinationItNeitherInstallsNorSaves)
         c.prepare(this);
         const auto before = Snapshot(Hd());
 
-        const fs::path shot = Root() / ("refused" + std::to_string(++n) + ".txt");
+        const fs::path startShot = Root() / ("start" + std::to_string(++n) + ".txt");
+        const fs::path shot = Root() / ("refused" + std::to_string(n) + ".txt");
         const fs::path saveShot = Root() / ("notsaved" + std::to_string(n) + ".txt");
         Result r = RunHeadless(InstallerProgram(), Hd() / "GAME", c.env,
-                               c.install + Shot(shot) + c.save + "wait 9000\n" + Shot(saveShot));
+                               Shot(startShot) + c.install + Shot(shot) + c.save + "wait 9000\n" + Shot(saveShot));
         EXPECT_EQ(r.status, 0) << c.how << "\n" << r.out;
         EXPECT_EQ(Snapshot(Hd()), before) << c.how;
+        const std::vector<std::string> start = Lines(Slurp(startShot));
+        ASSERT_GE(start.size(), 18u) << c.how;
+        EXPECT_NE(start[17].find("VEXILVRELL CD not found."), std::string::npos) << c.how << "\n" << Slurp(startShot);
         const std::vector<std::string> screen = Lines(Slurp(shot));
         ASSERT_GE(screen.size(), 18u) << c.how;
         EXPECT_NE(screen[17].find(c.refusal), std::string::npos) << c.how << "\n" << Slurp(shot);
@@ -182,7 +208,8 @@ TEST_F(ProgramTest, AMachineItCannotSetUpIsNamed)
             fs::remove(Cd() / INSTALL_CD_MARKER);
         Result r = RunHeadless(c.ownCopy ? OwnCopy() : InstallerProgram(), Cd(), c.env, kLeave);
         EXPECT_EQ(r.status, 1) << c.how << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.how << "\n" << r.out;
+        // Broken between words for the terminal.
+        EXPECT_NE(Unwrapped(r.out).find(c.says), std::string::npos) << c.how << "\n" << r.out;
         EXPECT_EQ(r.out.find("Cannot find sc.txt."), std::string::npos) << c.how;
         EXPECT_TRUE(fs::is_empty(Home())) << c.how;
         EXPECT_TRUE(fs::is_empty(Hd())) << c.how;
@@ -292,7 +319,9 @@ TEST_F(ProgramTest, TheLastWordsNameTheGameOnlyAfterAWholeInstallation)
 {
     // With a working installation in C:\GAME read at start: a failed
     // installation elsewhere, or one left without saving, gives no way to
-    // start a game that is not there.
+    // start a game that is not there, and says that the one before is still
+    // there (it used to say "You must install VexilVrell before you can
+    // play.").
     const Env env = {{"VV_DRIVE_C", Hd().string()}};
     Result first = RunHeadless(InstallerProgram(), Cd(), env, InstallTo("C:\\GAME") + kAutoDetect + kSave);
     ASSERT_EQ(first.status, 0) << first.out;
@@ -311,12 +340,76 @@ TEST_F(ProgramTest, TheLastWordsNameTheGameOnlyAfterAWholeInstallation)
         {"a failed installation", again("C:\\NONE\\VV"), 1},
         {"an installation left without saving", again("C:\\NEW") + kLeave, 0},
     };
+    const std::string game = fs::canonical(Hd() / "GAME").string();
     for (const Case& c : cases) {
         Result r = RunHeadless(InstallerProgram(), Cd(), env, c.keys);
         EXPECT_EQ(r.status, c.status) << c.how << "\n" << r.out;
-        EXPECT_NE(r.out.find("You must install VexilVrell before you can play."), std::string::npos)
+        EXPECT_NE(Unwrapped(r.out).find("The earlier installation in C:\\GAME is still there; to play it:"),
+                  std::string::npos)
             << c.how << "\n" << r.out;
+        // The way to it: the command that starts it there, or the folder.
+        EXPECT_TRUE(r.out.find("cd '" + game + "' && '") != std::string::npos ||
+                    r.out.find("The game is in " + game + ".") != std::string::npos)
+            << c.how << "\n" << r.out;
+        EXPECT_EQ(r.out.find("You must install VexilVrell before you can play."), std::string::npos) << c.how;
         EXPECT_EQ(r.out.find("Type \"VV\" to play."), std::string::npos) << c.how << "\n" << r.out;
-        EXPECT_EQ(r.out.find("cd '"), std::string::npos) << c.how << "\n" << r.out;
     }
+}
+
+TEST_F(ProgramTest, SavedWithoutASoundCardTheLastWordsSendNoOneToPlay)
+{
+    // "Save anyway (Y/N)?" answered Y: vv.cfg holds card 0, with which the
+    // game stops at once ("Cannot find Sound Card."); the last words used to
+    // say "Type "VV" to play.".
+    Result r = RunHeadless(InstallerProgram(), Cd(), {{"VV_DRIVE_C", Hd().string()}},
+                           InstallTo("C:\\GAME") + kSave + Keys({"y"}));
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> cfg = Lines(Slurp(Hd() / "GAME/vv.cfg"));
+    ASSERT_EQ(cfg.size(), 19u) << r.out;
+    EXPECT_EQ(cfg[2].substr(0, 4), "0x0 ");
+    EXPECT_NE(Unwrapped(r.out).find("No sound card is chosen, so the game will not start: start the installer again "
+                                    "and choose one under \"Setup sound.\"."),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Type \"VV\" to play."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("You must install"), std::string::npos) << r.out;
+}
+
+TEST_F(ProgramTest, TheStartCommandPastesWhateverThePathsHold)
+{
+    // Drive C and the program in folders whose names hold quotes, blanks and
+    // a dollar sign: the printed command, run by a shell as it stands, starts
+    // the game (here a stand-in that notes where it runs) in the game's
+    // folder. A quote in the path used to end the quoting.
+    const fs::path disk = Root() / "it's \"my\" $HOME disk";
+    const fs::path bin = Root() / "o'bin";
+    fs::create_directories(disk);
+    fs::create_directories(bin);
+    std::error_code ec;
+    fs::create_hard_link(InstallerProgram(), bin / "install", ec);
+    if (ec)
+        fs::copy_file(InstallerProgram(), bin / "install");
+    const fs::path played = Root() / "played.txt";
+    Put(bin / "vv", "#!/bin/sh\npwd -P > '" + played.string() + "'\n");
+    fs::permissions(bin / "vv", fs::perms::owner_all);
+
+    Result r = RunHeadless(bin / "install", Cd(), {{"VV_DRIVE_C", disk.string()}},
+                           InstallTo("C:\\GAME") + kAutoDetect + kSave);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> lines = Lines(r.out);
+    const auto said = std::find(lines.begin(), lines.end(), "Type \"VV\" to play.");
+    ASSERT_NE(said, lines.end()) << r.out;
+    ASSERT_NE(said + 1, lines.end()) << r.out;
+    const std::string command = *(said + 1);
+    ASSERT_EQ(command.rfind("cd ", 0), 0u) << command;
+    // Pasted into a shell as it stands.
+    const pid_t shell = ::fork();
+    if (shell == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
+        ::_exit(127);
+    }
+    int st = -1;
+    ASSERT_EQ(::waitpid(shell, &st, 0), shell);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << command;
+    EXPECT_EQ(Slurp(played), fs::canonical(disk / "GAME").string() + "\n") << command;
 }

@@ -168,6 +168,9 @@ private:
 
 bool Raw(const termios& t) { return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO); }
 
+// As long as ctest lets a test run.
+constexpr std::chrono::seconds kHangGuard(1500);
+
 class InTerminal : public ProgramTest {
 protected:
     void TearDown() override
@@ -187,7 +190,7 @@ protected:
     // The installer started in the CD's folder in a terminal of that size,
     // by a stand-in shell that makes it the terminal's foreground job, as a
     // shell does (so that Ctrl-Z stops it).
-    void Launch(int rows, int cols)
+    void Launch(int rows, int cols, const Env& extra = {})
     {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
@@ -200,10 +203,11 @@ protected:
         ASSERT_FALSE(Raw(start_));
         SetSize(rows, cols);
 
-        const std::vector<std::string> envText =
-            RunEnvironment({{"VV_DRIVE_C", Hd().string()}, {"HOME", Home().string()}, {"TERM", "xterm"},
-                            // An audio library that complains on standard error.
-                            {"SDL_AUDIODRIVER", "alsa"}});
+        Env env = {{"VV_DRIVE_C", Hd().string()}, {"HOME", Home().string()}, {"TERM", "xterm"},
+                   // An audio library that complains on standard error.
+                   {"SDL_AUDIODRIVER", "alsa"}};
+        env.insert(env.end(), extra.begin(), extra.end());
+        const std::vector<std::string> envText = RunEnvironment(env);
         std::vector<char*> envp;
         for (const std::string& e : envText)
             envp.push_back(const_cast<char*>(e.c_str()));
@@ -266,11 +270,12 @@ protected:
     void Send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
 
     // Reads what the program writes until the condition holds; false after
-    // ctest's own timeout (a program that hangs, not a measure of speed).
+    // as long as ctest gives the test (a program that hangs, never a measure
+    // of speed: a slow machine only waits longer).
     template <class Cond>
     bool WaitFor(Cond cond)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(hangguard::kTestTimeoutSeconds);
+        const auto end = std::chrono::steady_clock::now() + kHangGuard;
         for (;;) {
             Pump(20);
             if (cond())
@@ -309,7 +314,7 @@ protected:
     int Ended()
     {
         int st = -1;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(hangguard::kTestTimeoutSeconds);
+        const auto end = std::chrono::steady_clock::now() + kHangGuard;
         while (::waitpid(shell_, &st, WNOHANG) == 0) {
             Pump(20);
             if (std::chrono::steady_clock::now() > end) {
@@ -449,14 +454,13 @@ TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
 TEST_F(InTerminal, BytesAfterAnEscapeAreNeverTypedText)
 {
     // Each sent in one write between an X and a Y typed into the
-    // destination: the path reads XY. Escape then Up used to type "A".
+    // destination: the path reads XY. (Escape leaves the path editor: see
+    // below.)
     struct Case {
         const char* how;
         std::string bytes;
     };
     const Case cases[] = {
-        {"Escape, then Up", "\x1b\x1b[A"},
-        {"Escape, then Alt and a letter", "\x1b\x1bq"},
         {"a sequence cut short by another", "\x1b[1\x1bOB"},
         {"Ctrl and Right", "\x1b[1;5C"},
         {"an unknown sequence", "\x1b[200~"},
@@ -502,4 +506,282 @@ TEST_F(InTerminal, WaitingInAMenuTheInstallerSleeps)
     // It still answers a key at once.
     Send("\x1b[B");
     EXPECT_TRUE(WaitFor([&] { return term_.Shows(12, "Setup sound."); })) << term_.Text();
+}
+
+TEST_F(InTerminal, EscapeLeavesThePathEditorWithTheOldPath)
+{
+    // The editor used to have no way out but typing a path. A lone Escape is
+    // taken as the key once nothing follows it for a moment; one followed by
+    // another Escape at once: Escape then Up leaves the editor and moves the
+    // highlight (it used to type "A").
+    Launch(25, 80);
+    Send("\r\x1b[B\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    Send("ABC");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "path: ABC"); })) << term_.Text();
+    Send("\x1b");
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(23, "Press [ENTER]"); })) << term_.Text();
+    EXPECT_EQ(term_.Row(12).substr(12, 25), "Destination Path: C:\\VV  ") << term_.Text();
+
+    // Again, then Escape, Alt and a letter, Escape and Up in one write: the
+    // highlight is on the source drive, whose Enter opens the drive menu.
+    Send("\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    Send("Q\x1b\x1bq\x1b\x1b[A\r");
+    EXPECT_TRUE(WaitFor([&] { return term_.Row(11).substr(20, 2) == "C:" && term_.Shows(17, "Return"); }))
+        << term_.Text();
+    Send("\x1b[A\r"); // "Return to the previous menu."
+    EXPECT_TRUE(WaitFor([&] { return term_.Row(12).substr(12, 25) == "Destination Path: C:\\VV  "; }))
+        << term_.Text();
+}
+
+TEST_F(InTerminal, AKeySequenceSplitAcrossReadsIsPutTogether)
+{
+    // Left sent as Escape, then, once the program has read it, "[D": a
+    // sequence split over two reads (a slow link), then ninety Lefts in one
+    // write, more than one read of the terminal takes. Left types nothing in
+    // the path; each used to type "D" where the split fell. ESCDELAY (as
+    // curses programs read it) keeps the lone Escape waiting for its rest as
+    // long as this test may take.
+    Launch(25, 80, {{"ESCDELAY", "1500000"}});
+    Send("\r\x1b[B\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    Send("X\x1b");
+    ASSERT_TRUE(WaitFor([&] {
+        int waiting = -1;
+        return term_.Shows(23, "path: X") && ::ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0;
+    })) << term_.Text();
+    Send("[DY");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "path: XY"); })) << term_.Text();
+    std::string burst;
+    for (int i = 0; i < 90; ++i)
+        burst += "\x1b[D";
+    Send(burst + "Z\r");
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(23, "Press [ENTER]"); })) << term_.Text();
+    EXPECT_TRUE(WaitFor([&] { return term_.Row(12).substr(12, 22) == "Destination Path: XYZ "; })) << term_.Text();
+}
+
+TEST_F(InTerminal, WithoutATerminalItSaysSoOnStandardErrorAndEnds)
+{
+    // Its output piped (install | tee log), or its input from /dev/null: it
+    // used to print the banner and wait for ever (with /dev/null at about
+    // 700 wakes a second). It says why on standard error, ends with status
+    // 1, and leaves the terminal as it was.
+    struct Case {
+        const char* how;
+        bool inputTerminal, outputTerminal;
+    };
+    const Case cases[] = {{"output piped", true, false}, {"input from /dev/null", false, true}};
+    for (const Case& c : cases) {
+        if (master_ >= 0)
+            ::close(master_);
+        if (slave_ >= 0)
+            ::close(slave_);
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(::grantpt(master_), 0);
+        ASSERT_EQ(::unlockpt(master_), 0);
+        const std::string slaveName = ::ptsname(master_);
+        slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave_, 0);
+        SetSize(25, 80);
+        const termios before = Modes();
+        int outPipe[2], errPipe[2];
+        ASSERT_EQ(::pipe(outPipe), 0);
+        ASSERT_EQ(::pipe(errPipe), 0);
+        const std::vector<std::string> envText =
+            RunEnvironment({{"VV_DRIVE_C", Hd().string()}, {"HOME", Home().string()}, {"TERM", "xterm"}});
+        std::vector<char*> envp;
+        for (const std::string& e : envText)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        const std::string exe = InstallerProgram().string(), dir = Cd().string();
+        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setsid();
+            int tty = ::open(slaveName.c_str(), O_RDWR);
+            int null = ::open("/dev/null", O_RDONLY);
+            if (tty < 0 || null < 0 || ::ioctl(tty, TIOCSCTTY, 0) != 0 || ::chdir(dir.c_str()) != 0)
+                ::_exit(120);
+            ::dup2(c.inputTerminal ? tty : null, 0);
+            ::dup2(c.outputTerminal ? tty : outPipe[1], 1);
+            ::dup2(errPipe[1], 2);
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(121);
+        }
+        ASSERT_GT(pid, 0);
+        ::close(outPipe[1]);
+        ::close(errPipe[1]);
+        struct {
+            int status = -1;
+            std::string out, err; // where not the terminal
+        } r;
+        // Everything it writes is taken in, so that it never waits on a full pipe.
+        const auto end = std::chrono::steady_clock::now() + kHangGuard;
+        for (bool outOpen = true, errOpen = true; outOpen || errOpen;) {
+            struct pollfd p[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {master_, POLLIN, 0}};
+            ::poll(p, 3, 20);
+            char buf[4096];
+            for (int k = 0; k < 3; ++k)
+                if (p[k].revents & (POLLIN | POLLHUP)) {
+                    const ssize_t n = ::read(p[k].fd, buf, sizeof buf);
+                    if (k == 2) {
+                        if (n > 0)
+                            term_.Feed(buf, (size_t)n);
+                    } else if (n > 0) {
+                        (k == 0 ? r.out : r.err).append(buf, (size_t)n);
+                    } else {
+                        (k == 0 ? outOpen : errOpen) = false;
+                        p[k].fd = -1;
+                    }
+                }
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(pid, SIGKILL);
+                break;
+            }
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        EXPECT_EQ(r.status, 1) << c.how << "\n" << r.out << r.err;
+        std::string said = r.err;
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        EXPECT_EQ(said, "The installer needs a terminal: start it from one, with neither its input nor its output sent "
+                        "to a file or a pipe. ")
+            << c.how;
+        const std::string shown = c.outputTerminal ? term_.Text() : r.out;
+        EXPECT_NE(shown.find("INSTALL v1.0"), std::string::npos) << c.how << "\n" << shown;
+        EXPECT_EQ(shown.find("VexilVrell Setup and Install"), std::string::npos) << c.how << "\n" << shown;
+        const termios after = Modes();
+        EXPECT_EQ(after.c_lflag, before.c_lflag) << c.how;
+        EXPECT_EQ(after.c_iflag, before.c_iflag) << c.how;
+    }
+}
+
+TEST_F(InTerminal, ATooSmallTerminalIsToldSoBetweenWords)
+{
+    // 60 columns: the refusal is broken between words where the terminal
+    // used to break it inside one.
+    const fs::path exe = InstallerProgram();
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(::grantpt(master_), 0);
+    ASSERT_EQ(::unlockpt(master_), 0);
+    const std::string slaveName = ::ptsname(master_);
+    slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0);
+    SetSize(24, 60);
+    const std::vector<std::string> envText = RunEnvironment({{"VV_DRIVE_C", Hd().string()}, {"HOME", Home().string()}});
+    std::vector<char*> envp;
+    for (const std::string& e : envText)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const std::string exeText = exe.string(), dir = Cd().string();
+    char* argv[] = {const_cast<char*>(exeText.c_str()), nullptr};
+    shell_ = ::fork();
+    if (shell_ == 0) {
+        ::setsid();
+        int tty = ::open(slaveName.c_str(), O_RDWR);
+        if (tty < 0 || ::ioctl(tty, TIOCSCTTY, 0) != 0 || ::chdir(dir.c_str()) != 0)
+            ::_exit(120);
+        for (int fd = 0; fd < 3; ++fd)
+            ::dup2(tty, fd);
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(121);
+    }
+    ASSERT_GT(shell_, 0);
+    prog_ = shell_;
+    EXPECT_EQ(Ended(), 1) << term_.Text();
+    // "... at least 80 x 25" is 50 characters; " characters" would make 61.
+    const std::string text = term_.Text();
+    EXPECT_NE(text.find("The installer needs a terminal of at least 80 x 25" + std::string(10, ' ') +
+                        "\ncharacters (this one is 60 x 24)."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(term_.Wraps(), 0) << text;
+}
+
+TEST_F(InTerminal, CtrlCDuringTheCopySaysWhatWasLeftAndWhere)
+{
+    // The copy of a large file of the CD's root goes into a pipe the test
+    // reads (its "~" name in the destination), so that Ctrl-C comes while
+    // that copy is under way. The half-written copy goes, the installer's
+    // record stays, and the last words say what was copied and where; it
+    // used to leave the "~" file and print nothing. The run ends by the
+    // signal, as Ctrl-C ends a program.
+    Put(Cd() / "big.dat", std::string(4 << 20, 'b'));
+    fs::create_directories(Hd() / "GAME");
+    const fs::path pipePath = Hd() / "GAME" / "big.dat~";
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0644), 0);
+    const int copy = ::open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(copy, 0);
+    Launch(25, 80);
+    Send("\r\x1b[B\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    Send("C:\\GAME\r\x1b[B\x1b[B\r");
+    size_t got = 0;
+    char buf[65536];
+    ASSERT_TRUE(WaitFor([&] {
+        const ssize_t n = ::read(copy, buf, sizeof buf);
+        got += n > 0 ? (size_t)n : 0;
+        return got > 0;
+    })) << term_.Text();
+    Send("\x03");
+    // The rest of the block under way, then the end of the pipe.
+    EXPECT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) == 0; }));
+    ::close(copy);
+    EXPECT_EQ(Ended(), 128 + SIGINT) << term_.Text();
+    EXPECT_TRUE(term_.CursorVisible());
+    EXPECT_EQ(Modes().c_lflag, start_.c_lflag);
+    EXPECT_EQ(Modes().c_iflag, start_.c_iflag);
+
+    std::string words;
+    for (int r = 1; r <= 25; ++r) {
+        std::string row = term_.Row(r);
+        row.erase(row.find_last_not_of(' ') + 1);
+        if (!row.empty())
+            words += (words.empty() ? "" : " ") + row;
+    }
+    EXPECT_NE(words.find("INSTALLATION INTERRUPTED: "), std::string::npos) << term_.Text();
+    EXPECT_NE(words.find(" copied into C:\\GAME before it stopped; install again to finish it."), std::string::npos)
+        << term_.Text();
+    // The folder on a line of its own, whole (the terminal may fold it).
+    EXPECT_NE(all_.find("\r\nC:\\GAME is " + fs::canonical(Hd() / "GAME").string() + "\r\n"), std::string::npos)
+        << term_.Text();
+    EXPECT_NE(words.find("You must install VexilVrell before you can play."), std::string::npos) << term_.Text();
+    for (const auto& e : fs::recursive_directory_iterator(Hd()))
+        EXPECT_NE(e.path().filename().string().back(), '~') << e.path();
+    EXPECT_FALSE(fs::exists(Hd() / "GAME/big.dat"));
+    EXPECT_EQ(Slurp(Hd() / "GAME" / INSTALL_RECORD_NAME), "C:\\GAME\n");
+}
+
+TEST_F(InTerminal, ASecondCtrlCEndsAStuckCopyAtOnce)
+{
+    // The copy blocks on its destination (a pipe nobody reads any more): the
+    // first Ctrl-C waits for the block under way, the second ends the
+    // installer at once with the terminal as it was.
+    Put(Cd() / "big.dat", std::string(4 << 20, 'b'));
+    fs::create_directories(Hd() / "GAME");
+    const fs::path pipePath = Hd() / "GAME" / "big.dat~";
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0644), 0);
+    const int copy = ::open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(copy, 0);
+    Launch(25, 80);
+    Send("\r\x1b[B\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    Send("C:\\GAME\r\x1b[B\x1b[B\r");
+    char buf[4096];
+    ASSERT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) > 0; })) << term_.Text();
+    Send("\x03");
+    Pump(200);
+    EXPECT_EQ(JobState(), 'S') << "still in the copy";
+    Send("\x03");
+    EXPECT_EQ(Ended(), 128 + SIGINT) << term_.Text();
+    ::close(copy);
+    EXPECT_TRUE(term_.Blank()) << term_.Text();
+    EXPECT_TRUE(term_.CursorVisible());
+    EXPECT_EQ(Modes().c_lflag, start_.c_lflag);
 }

@@ -1,5 +1,6 @@
 // The SDL backend: under SDL's dummy video driver open the window, present,
 // take input, close; in a real X window, what the window shows.
+#include "platform/console.h"
 #include "platform/framebuf.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
@@ -136,6 +137,42 @@ TEST(SdlBackend, OpensPresentsAndCloses)
     EXPECT_EQ(quits, 1);
     Plat_CloseDisplay();
     EXPECT_FALSE(Plat_DisplayOpen());
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+}
+
+// A fatal end waits in the window for the player: a key or a press there
+// ends the wait, and so does closing the window, whose quit handler (the
+// game's own end) is then not run from inside the end.
+TEST(SdlBackend, TheFatalWaitEndsOnAKeyAPressOrTheWindowClosed)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    struct Case {
+        const char* what;
+        Uint32 type;
+    };
+    const Case cases[] = {{"a key", SDL_KEYDOWN}, {"a press", SDL_MOUSEBUTTONDOWN}, {"the window closed", SDL_QUIT}};
+    for (const Case& c : cases) {
+        Plat_Shutdown();
+        Plat_SelectBackend(PLAT_BACKEND_SDL);
+        ASSERT_EQ(Plat_Init(), 0);
+        ASSERT_EQ(Plat_OpenDisplay(), 0);
+        static int quits;
+        quits = 0;
+        Plat_SetQuitHandler([] { ++quits; });
+        SDL_Event e{};
+        e.type = c.type;
+        e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        if (c.type == SDL_MOUSEBUTTONDOWN) {
+            e.button.windowID = 1;
+            e.button.button = SDL_BUTTON_LEFT;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        Plat_WaitForPlayer(nullptr);
+        EXPECT_EQ(quits, 0) << c.what;
+        EXPECT_EQ(Plat_QuitRequested(), c.type == SDL_QUIT) << c.what;
+    }
+    Plat_CloseDisplay();
     Plat_Shutdown();
     Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
 }
@@ -306,6 +343,20 @@ TEST(SdlBackend, AnXWindowHoldsTheWholeFrameAfterEachKindOfChange)
     settle();
     shown = xwin::Shown(win, w, h);
     EXPECT_EQ(xwin::Mismatch(shown, w, h, 2, 10, 10), "") << "a change at twice the size";
+
+    // A fatal end's text screen is what the window then shows: grey text
+    // (entry 7, 0xAA each) on black.
+    Con_Show();
+    Con_Write("\n- ERROR -\nError 1: A file of the game could not be read or written.\n\nPress A Key...\n");
+    xwin::Want[0] = 0x000000;
+    xwin::Want[7] = 0xAAAAAA;
+    settle();
+    shown = xwin::Shown(win, w, h);
+    EXPECT_EQ(xwin::Mismatch(shown, w, h, 2, 10, 10), "") << "the text screen";
+    int grey = 0;
+    for (uint32_t p : shown) grey += p == 0xAAAAAA;
+    EXPECT_GT(grey, 400) << "its letters";
+    Con_Reset();
 
     Plat_CloseDisplay();
     Plat_Shutdown();

@@ -8,9 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
+#include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/framebuf.h"
+#include "platform/headless.h"
+#include "platform/plat.h"
+
+#include <png.h>
 
 namespace fs = std::filesystem;
 
@@ -45,4 +52,47 @@ TEST(Fatal, APoolRunDryIsNamedOnTheTerminalOnly)
 {
     ExpectOops([] { OopsExitPool("ENTRANC1:JUMPTOENTRANCE(0)", "sample handle"); },
                "ENTRANC1:JUMPTOENTRANCE\\(0\\): no free sample handle\n", "ENTRANC1:JUMPTOENTRANCE(0)");
+}
+
+// In a window the stop is shown there too, as DOS text mode showed it: the
+// marker and what caused it on the text screen's first row, until the
+// player answers (the script's shot is taken while it waits). The file
+// keeps the marker alone; the terminal gets the same line as the window.
+TEST(Fatal, InAWindowTheMarkerAndItsCauseWaitOnTheTextScreen)
+{
+    char tmpl[] = "/tmp/vv_oops_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    Dos_ResetDrives();
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    ASSERT_EQ(Plat_Init(), 0);
+    ASSERT_EQ(Plat_OpenDisplay(), 0);
+    ASSERT_EQ(Headless_SetScript("wait 200\nshot oops.png\nkey a\n"), 0);
+    EXPECT_EXIT(OopsExitBecause("INTRUDE:MOVETOCLUE(1)", "vexflics\\clue_bkg.flc: No such file or directory"),
+                ::testing::ExitedWithCode(OOPS_EXIT_STATUS),
+                "INTRUDE:MOVETOCLUE\\(1\\): vexflics.clue_bkg.flc: No such file or directory\n");
+    fs::current_path(old);
+    Dos_ResetDrives();
+    std::ifstream in(dir / "OOPS.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "INTRUDE:MOVETOCLUE(1)\n");
+    // The shot against the text screen drawn here with the same line.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "oops.png").c_str())) << "a shot taken while it waits";
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> shot(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, shot.data(), 0, nullptr));
+    ASSERT_EQ(shot.size(), size_t(MW_SCREEN_W * MW_SCREEN_H * 3));
+    Con_Show();
+    Con_Write("INTRUDE:MOVETOCLUE(1): vexflics\\clue_bkg.flc: No such file or directory\n");
+    EXPECT_EQ(Con_Row(0), "INTRUDE:MOVETOCLUE(1): vexflics\\clue_bkg.flc: No such file or directory");
+    int differ = 0;
+    for (int i = 0; i < MW_SCREEN_W * MW_SCREEN_H; ++i)
+        differ += shot[size_t(i) * 3] != (MW_ScreenPixels[i] == 7 ? 0xAA : 0);
+    EXPECT_EQ(differ, 0);
+    Plat_Shutdown();
+    fs::remove_all(dir);
 }

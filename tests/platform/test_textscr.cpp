@@ -2,9 +2,11 @@
 // wrapping, clearing, scrolling, cursor shape and injected keys.
 #include "platform/textscr.h"
 #include "platform/bios_kbd.h"
+#include "platform/plat.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,7 +163,6 @@ TEST_F(TextScreen, TerminalBytesBecomeBiosKeys)
         {"\x7f", {0x0E08}},
         {"\x08", {0x0E08}},
         {"\t", {0x0F09}},
-        {"\x1b", {0x011B}},
         {"\x1b[A\x1b[B\x1b[C\x1b[D", {0x48E0, 0x50E0, 0x4DE0, 0x4BE0}},
         {"\x1bOA", {0x48E0}},
         {"\x1b[5~\x1b[6~\x1b[3~", {0x49E0, 0x51E0, 0x53E0}},
@@ -196,4 +197,69 @@ TEST_F(TextScreen, APasteLongerThanTheKeyBufferArrivesWhole)
     while (BIOS_KeyReady())
         got += (char)(BIOS_ReadKey() & 0xFF);
     EXPECT_EQ(got, pasted);
+}
+
+TEST_F(TextScreen, ASequenceSplitAcrossReadsIsPutTogether)
+{
+    // A read that ends inside a key's sequence keeps its start for the next
+    // one; only when nothing follows for ESCDELAY milliseconds (250 when the
+    // environment does not say, on the stepped clock) is a lone Escape the
+    // Escape key, and a longer start dropped. Each split used to type the
+    // sequence's last letter.
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    ASSERT_EQ(Plat_Init(), 0);
+    ASSERT_EQ(unsetenv("ESCDELAY"), 0);
+    BIOS_FlushKeys();
+    auto keys = [] {
+        std::vector<uint16_t> got;
+        while (BIOS_KeyReady())
+            got.push_back(BIOS_ReadKey());
+        return got;
+    };
+    struct Case {
+        const char* how;
+        std::vector<std::string> reads; // fed one after another
+        uint64_t gapMs;                 // stepped between two reads and after the last
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"Left split after its Escape", {"\x1b", "[D"}, 249, {0x4BE0}},
+        {"F5 split inside its number", {"\x1b[1", "5~"}, 249, {0x3F00}},
+        {"a lone Escape, once 250 ms pass", {"\x1b"}, 250, {0x011B}},
+        {"a start with nothing after it", {"\x1b[1"}, 250, {}},
+        {"a late rest is text", {"\x1b[", "D"}, 250, {0x2044}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& r : c.reads) {
+            GR_TerminalInput(r.data(), (int)r.size());
+            Plat_AdvanceMicros(c.gapMs * 1000);
+        }
+        EXPECT_EQ(keys(), c.keys) << c.how;
+    }
+
+    // Ninety Lefts in 256-byte reads: every read but the last ends inside one.
+    std::string burst;
+    for (int i = 0; i < 90; ++i)
+        burst += "\x1b[D";
+    std::vector<uint16_t> got;
+    for (size_t at = 0; at < burst.size(); at += 256) {
+        GR_TerminalInput(burst.data() + at, (int)std::min<size_t>(256, burst.size() - at));
+        for (uint16_t k : keys())
+            got.push_back(k);
+    }
+    Plat_AdvanceMicros(300000);
+    for (uint16_t k : keys())
+        got.push_back(k);
+    EXPECT_EQ(got, std::vector<uint16_t>(90, 0x4BE0));
+
+    // ESCDELAY=1000: Up's rest 999 ms after its Escape still completes it.
+    ASSERT_EQ(setenv("ESCDELAY", "1000", 1), 0);
+    GR_TerminalInput("\x1b", 1);
+    Plat_AdvanceMicros(999000);
+    GR_TerminalInput("[A", 2);
+    EXPECT_EQ(keys(), std::vector<uint16_t>{0x48E0});
+    unsetenv("ESCDELAY");
+    GR_Reset();
+    Plat_Shutdown();
 }

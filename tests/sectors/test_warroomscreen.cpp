@@ -1,6 +1,7 @@
 // The war room on the shipped maps, played with scripted clicks: the filters
 // with their prompt, the views switched under a filter, and the war report's
 // modal window in its own colours.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,8 @@
 #include "shell/curcountry.h"
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
+#include "shell/status.h"
+#include "sectors/hubcalls.h"
 
 namespace {
 
@@ -263,6 +266,74 @@ TEST_F(WarRoomScreen, TheWarReportIsModalInItsOwnColoursAndGivesThemBack)
     EXPECT_EQ(changed, 0) << "the screen under the window is back";
     // The toolkit's own colours for whoever comes next.
     SetPaneCodeColours(47, 20, 20, 254);
+}
+
+// The room lights its own jump point, W, whatever sector lit its own before
+// (the system's S here), and keeps it out of the pointer's reach while it
+// is open; a refused jump that gives the selection back keeps it so. The
+// maps' exit, renamed "War Room Exit" in the room, is named back as it closes.
+TEST_F(WarRoomScreen, TheRoomLightsItsOwnJumpPointAndGivesTheMapsTheirExitBack)
+{
+    TPushButton* const* m = VORTEX_JumpBar->Members;
+    WarRoomScreen_CLOSE();
+    EXPECT_STREQ(GetControlText(&MAP_ExitButton->Head), "Exit Screen Button");
+    SelectJumpBarButton(JUMP_SYSTEM);
+    WarRoomScreenOpen();
+    EXPECT_STREQ(GetControlText(&MAP_ExitButton->Head), "War Room Exit");
+    EXPECT_EQ(GetRadioSelection(VORTEX_JumpBar), m[JUMP_WARROOM]);
+    EXPECT_EQ(m[JUMP_SYSTEM]->Head.State, CS_NORMAL);
+    // Without pictures a selected member is marked inside its frame, from
+    // (x + 2, y + 2), in the mark colour: W is, S is not.
+    auto marked = [this](const TPushButton* b) {
+        return CountIn(uint8_t(GUI_MarkColour), b->Head.X + 2, b->Head.Y + 2, b->Head.X + b->Head.W - 3,
+                       b->Head.Y + b->Head.H - 3);
+    };
+    const TPushButton* w = m[JUMP_WARROOM];
+    EXPECT_EQ(marked(w), (w->Head.W - 4) * (w->Head.H - 4));
+    EXPECT_EQ(marked(m[JUMP_SYSTEM]), 0);
+    const int cx = w->Head.X + w->Head.W / 2, cy = w->Head.Y + w->Head.H / 2;
+    EXPECT_NE(FindControlAt(GUI_ScreenStack, cx, cy), &w->Head);
+    // The budget's screen is not built here: its jump is refused, and the
+    // selection goes back to W, lit again and still out of reach.
+    ASSERT_EQ(BUDGET_Screen, nullptr);
+    const TPushButton* b = m[JUMP_BUDGET];
+    Play("wait 30\nclick " + std::to_string(b->Head.X + b->Head.W / 2) + " " +
+         std::to_string(b->Head.Y + b->Head.H / 2) + "\n");
+    EXPECT_EQ(GameState.ScreenCode, 601);
+    EXPECT_EQ(GetRadioSelection(VORTEX_JumpBar), w);
+    EXPECT_EQ(marked(w), (w->Head.W - 4) * (w->Head.H - 4));
+    EXPECT_EQ(marked(b), 0);
+    EXPECT_NE(FindControlAt(GUI_ScreenStack, cx, cy), &w->Head);
+
+    WarRoomScreen_CLOSE();
+    EXPECT_STREQ(GetControlText(&MAP_ExitButton->Head), "Exit Screen Button");
+    EXPECT_EQ(w->Head.State, CS_NORMAL);
+    WarRoomScreenOpen();
+}
+
+// The troops button names the country chosen in the room, choice after
+// choice, not the one the room was opened with.
+TEST_F(WarRoomScreen, TheTroopsButtonNamesTheCountryChosenNow)
+{
+    const int16_t opened = GameState.CurrentCountry;
+    const int16_t a = opened == 20 ? 21 : 20, b = opened == 30 ? 31 : 30;
+    for (int16_t c : {a, b}) {
+        std::free(WORLD_CountryNames[c]);
+        WORLD_CountryNames[c] = strdup(c == a ? "Brazil" : "Chile");
+    }
+    GameState.StatusHelpOn = 1;
+    struct Case {
+        int16_t country;
+        const char* help;
+    };
+    const Case cases[] = {{a, "Troops in Brazil"}, {b, "Troops in Chile"}};
+    for (const Case& c : cases) {
+        SelectCountry(c.country);
+        ReleaseStatusText(-1);
+        ShowObjectHelp(nullptr, &WAR_TroopsButton->Head);
+        EXPECT_STREQ(StatusText, c.help);
+    }
+    SelectCountry(opened);
 }
 
 TEST_F(WarRoomScreen, TheOrderButtonsAreNotUnderTheCallButtons)

@@ -450,6 +450,32 @@ TEST_F(IntrusionTest, ClueIsProbedShownAndEndsTheIntrusion)
     EXPECT_EQ(INTRUDE_Returning, 1);
 }
 
+// The papers taken from beside the terminal: the clue's page comes without
+// the terminal's five password buttons, which hide with the room's own, and
+// a press where the right one stood is the page's own click, which ends the
+// intrusion: no password taken, no firewall breached, no scandal queued.
+TEST_F(IntrusionTest, TheCluesPageLeavesTheTerminalsPasswordsBehind)
+{
+    JumpToIntrusion();
+    RunScript("click 400 200\n"); // the computer: its buttons at (370, 210 + 30 i)
+    for (const TPushButton* b : INTRUDE_PasswordButtons) ASSERT_EQ(b->Head.State, CS_NORMAL);
+    RunScript("click 200 350\n"); // the papers beside it
+    ASSERT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_CLUE);
+    for (const TPushButton* b : INTRUDE_PasswordButtons) EXPECT_EQ(b->Head.State, CS_HIDDEN);
+    // Where the buttons stood the page shows its paper (colour 40) alone.
+    for (int i = 0; i < 5; ++i) {
+        std::set<int> seen;
+        for (int y = 210 + 30 * i; y < 238 + 30 * i; ++y)
+            for (int x = 370; x < 399; ++x) seen.insert(MW_GetPixel(x, y));
+        EXPECT_EQ(seen, std::set<int>{40}) << "button " << i;
+    }
+    RunScript("click 380 270\n");
+    ASSERT_EQ(calls_.back(), "office");
+    EXPECT_EQ(profile_.FirewallBreached, 0);
+    EXPECT_EQ(INTRUDE_PasswordTried, 0);
+    EXPECT_TRUE(Scandals().empty());
+}
+
 // A clue per intrusion, a day apart: the clue voices count the first three
 // presentations of the cabinet slot and then stay silent; the intrusions of
 // the run are counted.
