@@ -1,17 +1,21 @@
 // Decoder throughput of the media engine: .cmp sound (IMA ADPCM) and FLC
 // frames, each beside ffmpeg decoding the same file in the same run when
 // ffmpeg is installed. Both sides are timed alike: user CPU time per warm
-// pass over the file. Ours is a pass after a first, untimed one; ffmpeg's
-// is the difference of its own user time (its -benchmark report) between
-// two runs that loop the input a different number of times, divided by the
-// passes between them, so that its start-up, probing and first pass drop
-// out; its output goes to the null muxer. "ours_over_ffmpeg" is our time
-// divided by its time. On the development machine: 0.75 to 0.83 for the
-// .cmp sound and 0.70 to 0.93 for FLC (README, "Benchmarks").
+// pass over the file, taken over many passes, since one pass lands on a
+// fast or a slow core (or a busy one) by chance. Ours is the mean of the
+// passes after a first, untimed one; ffmpeg's is the difference of its own
+// user time (its -benchmark report) between two runs that loop the input a
+// different number of times, divided by the passes between them, so that
+// its start-up, probing and first pass drop out; its output goes to the
+// null muxer. "ours_over_ffmpeg" is our time divided by its time; "passes"
+// how many passes each side's figure of an iteration is the mean of. The
+// files written go when the benchmark program ends. Figures in the README,
+// "Benchmarks".
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,15 +35,27 @@ namespace {
 
 bool HaveFfmpeg() { return std::system("ffmpeg -version > /dev/null 2>&1") == 0; }
 
+// A scratch directory for the files given to ffmpeg, removed with all it
+// holds when the program ends.
+struct TScratch {
+    std::string Dir;
+    ~TScratch()
+    {
+        std::error_code ec;
+        if (!Dir.empty())
+            std::filesystem::remove_all(Dir, ec);
+    }
+};
+
 std::string TempDir()
 {
-    static std::string dir;
-    if (dir.empty()) {
+    static TScratch scratch;
+    if (scratch.Dir.empty()) {
         char t[] = "/tmp/vv_bench_XXXXXX";
         if (mkdtemp(t))
-            dir = t;
+            scratch.Dir = t;
     }
-    return dir;
+    return scratch.Dir;
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& b)
@@ -136,25 +152,30 @@ double FfmpegUserSeconds(const std::string& input, int loops)
     return utime;
 }
 
-// ffmpeg's user time for one pass over the input: runs of 2 and 10 passes,
-// the difference divided by 8. Negative when ffmpeg failed.
-double FfmpegPassSeconds(const std::string& input)
+// ffmpeg's user time for one pass over the input: runs of 2 and 2 + passes
+// passes, the difference divided by passes. Negative when ffmpeg failed.
+double FfmpegPassSeconds(const std::string& input, int passes)
 {
-    const double few = FfmpegUserSeconds(input, 1), many = FfmpegUserSeconds(input, 9);
+    const double few = FfmpegUserSeconds(input, 1), many = FfmpegUserSeconds(input, 1 + passes);
     if (few < 0 || many < 0)
         return -1.0;
-    return (many - few) / 8.0;
+    return (many - few) / double(passes);
 }
 
-// Our pass and ffmpeg's, side by side, over the benchmark's iterations.
+// Our pass and ffmpeg's, side by side, over the benchmark's iterations:
+// each side's figure of an iteration is the mean of passes passes.
 template <typename F>
-void BesideFfmpeg(benchmark::State& state, const std::string& input, F pass)
+void BesideFfmpeg(benchmark::State& state, const std::string& input, int passes, F pass)
 {
     pass(); // warm: the file's bytes and the tables in the cache
     double ours = 0, theirs = 0;
     for (auto _ : state) {
-        ours += TimePass(pass).User;
-        const double t = FfmpegPassSeconds(input);
+        ours += TimePass([&] {
+                    for (int i = 0; i < passes; i++)
+                        pass();
+                }).User /
+                double(passes);
+        const double t = FfmpegPassSeconds(input, passes);
         if (t < 0) {
             state.SkipWithError("ffmpeg did not decode the file");
             return;
@@ -165,6 +186,7 @@ void BesideFfmpeg(benchmark::State& state, const std::string& input, F pass)
     state.counters["ours_user_s"] = ours / n;
     state.counters["ffmpeg_user_s"] = theirs / n;
     state.counters["ours_over_ffmpeg"] = theirs > 0 ? ours / theirs : 0.0;
+    state.counters["passes"] = passes;
 }
 
 } // namespace
@@ -198,7 +220,7 @@ static void BM_AdpcmBesideFfmpeg(benchmark::State& state)
     std::string file = TempDir() + "/bench.kvag";
     WriteBytes(file, kvag);
     std::vector<uint8_t> out(codes.size() * 4);
-    BesideFfmpeg(state, file, [&] { DecodeAllCodes(out); });
+    BesideFfmpeg(state, file, 8, [&] { DecodeAllCodes(out); });
     std::remove(file.c_str());
 }
 BENCHMARK(BM_AdpcmBesideFfmpeg)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -264,6 +286,10 @@ static void BM_FlcDecode(benchmark::State& state)
 }
 BENCHMARK(BM_FlcDecode)->Unit(benchmark::kMillisecond);
 
+// A pass over the animation takes some tens of milliseconds: one alone
+// moved the ratio by a fifth from run to run, the mean of this many holds it.
+constexpr int kFlcPasses = 40;
+
 static void BM_FlcBesideFfmpeg(benchmark::State& state)
 {
     if (!HaveFfmpeg()) {
@@ -275,7 +301,7 @@ static void BM_FlcBesideFfmpeg(benchmark::State& state)
         state.SkipWithError("the animation did not open");
         return;
     }
-    BesideFfmpeg(state, FlcFile(), [f] { DecodeAllFrames(f); });
+    BesideFfmpeg(state, FlcFile(), kFlcPasses, [f] { DecodeAllFrames(f); });
     CloseFlic(f);
 }
 BENCHMARK(BM_FlcBesideFfmpeg)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -43,11 +43,14 @@ function(vv_test_binary name folder)
   add_executable(${name} ${_src})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  # A test's hang guards are never shorter than ctest's own timeout for it.
+  set(_timeout 1500)
   target_compile_definitions(${name} PRIVATE
     VV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    VV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
+    VV_TEST_TIMEOUT_SECONDS=${_timeout})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 1500 ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES TIMEOUT ${_timeout} ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   # The binary once more as one process, beside the one-test runs: a test that
   # leaves the next one something freed or half-made fails here. A binary
   # whose tests take longer than the whole suite may runs as WHOLE_SHARDS

@@ -695,16 +695,32 @@ static void FlicWake(TWake& wake, const TFlic* f, bool clockCondition)
     else if (clockCondition) wake.After(f->NextStepTime);
 }
 
+// The pump refills on the next pass once a half has gone to the kit; till the
+// next half ends only its fade steps need a pass.
+static void StreamWake(TWake& wake)
+{
+    const TSoundStream& s = SOSUI_Stream;
+    if (!s.Playing) return;
+    if (!s.Refilled) wake.Busy = true;
+    if (s.NextFadeTime != 0) wake.After(s.NextFadeTime);
+}
+
 void IdleTasksWake(TWake& wake)
 {
-    if (SOSUI_Stream.Playing) {
-        wake.Busy = true;
-        return;
-    }
+    StreamWake(wake);
     if (!GUI_FlicStepping) return;
     FlicWake(wake, CurFlic, !GUI_BackgroundFlicRuns || GUI_BackgroundFlicRuns());
     int count = GUI_IdleFlicCount > 9 ? 9 : GUI_IdleFlicCount;
     for (int i = 2; i < count; ++i) FlicWake(wake, GUI_IdleFlics[i], true);
+}
+
+void RestForIdleTasks()
+{
+    TWake w;
+    IdleTasksWake(w);
+    if (w.Busy) return;
+    if (w.Any) RestUntilTick(w.Tick, PLAT_YIELD_STEP_US);
+    else Plat_Rest(UINT64_MAX, PLAT_YIELD_STEP_US);
 }
 
 void RunIdleTasks()

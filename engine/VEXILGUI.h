@@ -369,10 +369,16 @@ int32_t DebugCheckpoint(int32_t value);
 void PostKeyEvent(int character, int scanCode);
 int WaitClockSeconds(int seconds);
 void RunIdleTasks();
-// What the idle tasks wait for: Busy while a stream plays or a streamed
-// animation fills its buffer, else the next step of a playing animation.
+// What the idle tasks wait for: Busy while the stream's idle half waits to be
+// refilled or a streamed animation fills its buffer, else the stream's next
+// fade step and the next step of a playing animation. A half's end (its
+// notice clears the refilled mark) ends any rest it comes in.
 struct TWake;
 void IdleTasksWake(TWake& wake);
+// For a loop that polls an event and then runs the idle tasks: after an
+// empty poll, rests until the idle tasks' next time or input, ending a step
+// early, since the loop's next empty poll lets that step pass.
+void RestForIdleTasks();
 
 // ---- hot spots, buttons, polygon buttons ---------------------------------------------
 

@@ -321,7 +321,13 @@ void EditLine(int x, int y, char* text, int cursorColour)
     DrawEditCursor(x, y, i, cursor);
     bool accepted = false;
     for (;;) {
-        if (!PollGuiEvent() || !(GUI_Event.Type & MW_EVENT_KEY_DOWN)) {
+        if (!PollGuiEvent()) {
+            // Nothing typed: rest until a key or the music's and animations' next need.
+            RunIdleTasks();
+            RestForIdleTasks();
+            continue;
+        }
+        if (!(GUI_Event.Type & MW_EVENT_KEY_DOWN)) {
             RunIdleTasks();
             continue;
         }

@@ -655,7 +655,8 @@ TWake MainLoopWake()
     VortexLabelsWake(w);
     if (GameState.IntrusionTimeLimit) IntrusionCountdownWake(w);
     if (GameState.ClockOn && GameState.ClockIsRunning) w.At(TIMER_Slots[TIMER_CLOCK_SLOT]);
-    if (VOICE_Sounding || VOICE_Started || (VOICE_QueueCount > 0 && !VOICE_Idle)) w.Busy = true;
+    // A clip that sounds ends with its notice, which ends any rest.
+    if (!VOICE_Sounding && (VOICE_Started || (VOICE_QueueCount > 0 && !VOICE_Idle))) w.Busy = true;
     if (DBASE_PlayCount) w.At(DBASE_NextReapTime);
     if (DEV_ShowFreeMemory) w.At(g_nextFreeMemoryReadout);
     AdvisorGesturesWake(w);

@@ -63,7 +63,7 @@ bool HeadlessRest(uint64_t untilUs, uint64_t leadUs)
 
 const PlatBackendOps Plat_HeadlessOps = {
     HeadlessInit, HeadlessShutdown, HeadlessOpenDisplay, HeadlessCloseDisplay,
-    HeadlessPump, HeadlessPresent,  HeadlessWarp,        HeadlessConfine, HeadlessRest,
+    HeadlessPump, HeadlessPresent,  HeadlessWarp,        HeadlessConfine, HeadlessRest, nullptr,
 };
 
 void Plat_PaletteRgb8(const TMwPaletteEntry* pal, uint8_t* rgb768)

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,10 @@ int g_limits[4] = {0, 0, MW_SCREEN_W - 1, MW_SCREEN_H - 1};
 // The video driver wakes an event wait itself. SDL's stand-in for a driver
 // that cannot (no window system: dummy, offscreen) polls every millisecond.
 bool g_driverWaits = false;
+// A window's event wait is what a rest sleeps in: another thread's wake-up
+// is an event of our own type pushed into SDL's queue.
+std::atomic<bool> g_eventWaitWakes{false};
+std::atomic<uint32_t> g_wakeEvent{0};
 // Without a window system to wake it, a rest with timers to serve sleeps in
 // stretches of at most this, so that a quit request is still seen soon.
 constexpr uint64_t SLEEP_STRETCH_MS = 100;
@@ -188,6 +193,7 @@ int SdlInit() { return 0; }
 
 void SdlCloseDisplay()
 {
+    g_eventWaitWakes = false;
     if (g_stage)
         SDL_FreeSurface(g_stage);
     if (g_window) {
@@ -230,6 +236,12 @@ int SdlOpenDisplay()
         return -1;
     }
     SDL_SetWindowMinimumSize(g_window, MW_SCREEN_W / 2, MW_SCREEN_H / 2);
+    if (g_wakeEvent == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != (Uint32)-1)
+            g_wakeEvent = type;
+    }
+    g_eventWaitWakes = g_driverWaits && g_wakeEvent != 0;
     SDL_ShowCursor(SDL_DISABLE); // the kit draws its own
     SDL_StopTextInput();
     g_lutValid = false;
@@ -315,6 +327,16 @@ void SdlPresent()
     PresentFrame(now);
 }
 
+// From any thread (SDL's queue takes events from any): wakes the event wait.
+void SdlWake()
+{
+    if (!g_eventWaitWakes)
+        return;
+    SDL_Event e{};
+    e.type = g_wakeEvent;
+    SDL_PushEvent(&e);
+}
+
 // Sleeps in the window system's wait until an event comes or the time.
 bool SdlRest(uint64_t untilUs, uint64_t leadUs)
 {
@@ -326,23 +348,35 @@ bool SdlRest(uint64_t untilUs, uint64_t leadUs)
     if (g_window)
         PresentFrame(std::chrono::steady_clock::now());
     const uint64_t ms = std::min<uint64_t>((untilUs - now + 999) / 1000, 1000u * 60);
-    if (g_window && g_driverWaits) {
-        SDL_WaitEventTimeout(nullptr, int(ms));
-        Plat_Poll();
-        return true;
-    }
-    // No window system: the input hooks' descriptors (a terminal) end the
-    // wait; else the stretches follow one another up to the time, the timer
-    // service run between them, unless a quit is asked or a sound starts.
-    // Without a timer to serve the wait is one stretch.
     const uint64_t endUs = now + ms * 1000;
+    if (g_window && g_driverWaits) {
+        // The window system's wait ends on an event or another thread's
+        // wake-up. With timers to serve it runs in stretches shorter than the
+        // timer service's catch-up bound, the service run between them: one
+        // wait of several seconds dropped all but the last second of the
+        // game clock's ticks.
+        for (;;) {
+            const uint64_t at = Plat_NowMicros();
+            const uint64_t left = endUs > at ? (endUs - at + 999) / 1000 : 0;
+            const uint64_t stretch = Plat_TimeHooksWatch() ? std::min(left, PLAT_REST_SLICE_US / 1000) : left;
+            const bool woken = SDL_WaitEventTimeout(nullptr, int(stretch)) != 0;
+            Plat_Poll();
+            if (woken || Plat_NowMicros() >= endUs || !Plat_MayRest() || Plat_RestEnded())
+                return true;
+        }
+    }
+    // No window system: the input hooks' descriptors (a terminal) and
+    // another thread's wake-up end the wait; else the stretches follow one
+    // another up to the time, the timer service run between them, unless a
+    // quit is asked or a poll ran end callbacks.
+    // Without a timer to serve the wait is one stretch.
     for (;;) {
         const uint64_t at = Plat_NowMicros();
         const uint64_t left = endUs > at ? (endUs - at + 999) / 1000 : 0;
         const uint64_t stretch = Plat_TimeHooksWatch() ? std::min(left, SLEEP_STRETCH_MS) : left;
         const bool input = Plat_WaitInput(stretch * 1000);
         Plat_Poll();
-        if (input || Plat_NowMicros() >= endUs || !Plat_MayRest())
+        if (input || Plat_NowMicros() >= endUs || !Plat_MayRest() || Plat_RestEnded())
             return true;
     }
 }
@@ -473,4 +507,5 @@ void SdlConfine(int left, int top, int right, int bottom)
 
 const PlatBackendOps Plat_SdlOps = {
     SdlInit, SdlShutdown, SdlOpenDisplay, SdlCloseDisplay, SdlPump, SdlPresent, SdlWarp, SdlConfine, SdlRest,
+    SdlWake,
 };

@@ -133,6 +133,8 @@ void MW_CloseEventQueue()
     g_head = g_count = 0;
 }
 
+bool MW_EventQueued() { return g_count > 0; }
+
 void MW_StopEventQueue() { g_stopped = true; }
 void MW_StartEventQueue() { g_stopped = false; }
 void MW_SetEventMask(int mask) { g_mask = mask & MW_EVENT_ALL; }

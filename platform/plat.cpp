@@ -4,6 +4,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 namespace {
 bool g_inited = false;
@@ -21,7 +24,8 @@ std::chrono::steady_clock::time_point g_start;
 uint64_t g_virtualUs = 0;
 struct PollHook {
     PlatPollHook hook;
-    bool (*quiet)(); // the platform's own hooks that follow the time only
+    bool (*quiet)();   // an input hook: a rest may go on while it answers true
+    uint64_t (*due)(); // a time hook: when it must run next (Plat_TimeHooksDue)
     bool timeOnly;
     int fd; // an input hook's descriptor, else -1
 };
@@ -33,6 +37,29 @@ bool g_quitPending = false; // requested during a pump: handler runs after it
 // Under SDL: the last yield's sleep, not yet slept (see Plat_Yield).
 bool g_yieldOwed = false;
 PlatQuitHandler g_quitHandler = nullptr;
+// A rest under way, and whether something it must not sleep through has
+// happened in one of its polls (Plat_EndRest).
+bool g_resting = false;
+bool g_restEnded = false;
+// Another thread's wake-up (Plat_WakeRest): asked and not yet seen by a
+// poll, and the pipe a rest's wait on descriptors sees it through.
+std::atomic<bool> g_wakeAsked{false};
+int g_wakePipe[2] = {-1, -1};
+
+void OpenWakePipe()
+{
+    if (g_wakePipe[0] >= 0)
+        return;
+    if (::pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_wakePipe[0] = g_wakePipe[1] = -1;
+}
+
+void DrainWakePipe()
+{
+    char buf[64];
+    while (::read(g_wakePipe[0], buf, sizeof buf) > 0) {
+    }
+}
 
 void RunQuitHandler()
 {
@@ -67,6 +94,7 @@ int Plat_Init()
     g_quit = false;
     g_quitPending = false;
     g_displayOpen = false;
+    OpenWakePipe();
     MW_ResetInput();
     BIOS_ResetKeyboard();
     Con_Reset();
@@ -121,6 +149,9 @@ void Plat_Poll()
     g_polling = true;
     if (g_inited && Plat_BackendOps.pump)
         Plat_BackendOps.pump();
+    // After the pump took the wake-up's event, before the hooks take what it
+    // was for: a wake asked from now on is sent again.
+    g_wakeAsked.store(false);
     // Hooks may add or remove hooks: walk a copy.
     std::vector<PollHook> hooks = g_hooks;
     for (const PollHook& h : hooks)
@@ -131,22 +162,34 @@ void Plat_Poll()
 }
 
 namespace {
-void AddHook(PlatPollHook hook, bool (*quiet)(), bool timeOnly, int fd)
+void AddHook(const PollHook& add)
 {
     for (PollHook& h : g_hooks)
-        if (h.hook == hook) {
+        if (h.hook == add.hook) {
             // Registered again as an input hook: from now on a rest may wait on it.
-            if (fd >= 0)
-                h = PollHook{hook, quiet, timeOnly, fd};
+            if (add.fd >= 0)
+                h = add;
             return;
         }
-    g_hooks.push_back(PollHook{hook, quiet, timeOnly, fd});
+    g_hooks.push_back(add);
 }
 } // namespace
 
-void Plat_AddPollHook(PlatPollHook hook) { AddHook(hook, nullptr, false, -1); }
-void Plat_AddTimeHook(PlatPollHook hook, bool (*quiet)()) { AddHook(hook, quiet, true, -1); }
-void Plat_AddInputHook(PlatPollHook hook, bool (*quiet)(), int fd) { AddHook(hook, quiet, false, fd); }
+void Plat_AddPollHook(PlatPollHook hook) { AddHook(PollHook{hook, nullptr, nullptr, false, -1}); }
+void Plat_AddTimeHook(PlatPollHook hook, uint64_t (*due)()) { AddHook(PollHook{hook, nullptr, due, true, -1}); }
+void Plat_AddInputHook(PlatPollHook hook, bool (*quiet)(), int fd)
+{
+    AddHook(PollHook{hook, quiet, nullptr, false, fd});
+}
+
+uint64_t Plat_TimeHooksDue()
+{
+    uint64_t due = UINT64_MAX;
+    for (const PollHook& h : g_hooks)
+        if (h.timeOnly && h.due)
+            due = std::min(due, h.due());
+    return due;
+}
 
 bool Plat_TimeHooksWatch()
 {
@@ -159,14 +202,39 @@ bool Plat_TimeHooksWatch()
 bool Plat_WaitInput(uint64_t us)
 {
     std::vector<pollfd> fds;
+    if (g_wakePipe[0] >= 0)
+        fds.push_back(pollfd{g_wakePipe[0], POLLIN, 0});
     for (const PollHook& h : g_hooks)
         if (h.fd >= 0)
             fds.push_back(pollfd{h.fd, POLLIN, 0});
     const int ms = us == UINT64_MAX ? -1 : (int)std::min<uint64_t>((us + 999) / 1000, INT32_MAX);
     // A signal ends the wait as input does: its handler has something for
-    // the next poll.
-    return ::poll(fds.data(), (nfds_t)fds.size(), ms) != 0;
+    // the next poll. So does another thread's wake-up.
+    const int n = ::poll(fds.data(), (nfds_t)fds.size(), ms);
+    if (n > 0 && g_wakePipe[0] >= 0 && (fds[0].revents & POLLIN))
+        DrainWakePipe();
+    return n != 0;
 }
+
+void Plat_WakeRest()
+{
+    if (g_wakeAsked.exchange(true))
+        return; // the last one has not been seen yet
+    if (g_wakePipe[1] >= 0) {
+        const char b = 1;
+        [[maybe_unused]] ssize_t n = ::write(g_wakePipe[1], &b, 1);
+    }
+    if (Plat_BackendOps.wake)
+        Plat_BackendOps.wake();
+}
+
+void Plat_EndRest()
+{
+    if (g_resting)
+        g_restEnded = true;
+}
+
+bool Plat_RestEnded() { return g_resting && g_restEnded; }
 
 void Plat_RemovePollHook(PlatPollHook hook)
 {
@@ -181,7 +249,7 @@ void Plat_PassVirtualTime(uint64_t us, uint64_t slice)
 {
     if (g_backend != PLAT_BACKEND_HEADLESS || slice == 0)
         return;
-    while (us > 0) {
+    while (us > 0 && !Plat_RestEnded()) {
         uint64_t step = us < slice ? us : slice;
         g_virtualUs += step;
         us -= step;
@@ -193,6 +261,10 @@ bool Plat_MayRest()
 {
     if (!g_inited || g_polling || g_quit)
         return false;
+    // An event the last poll queued (one that came in an empty fetch's own
+    // step) is taken by the next fetch, as polling takes it, not after a rest.
+    if (MW_EventQueued())
+        return false;
     for (const PollHook& h : g_hooks)
         if ((!h.timeOnly && h.fd < 0) || (h.quiet && !h.quiet()))
             return false;
@@ -203,8 +275,16 @@ bool Plat_Rest(uint64_t untilUs, uint64_t leadUs)
 {
     if (!Plat_BackendOps.rest || !Plat_MayRest())
         return false;
+    // A time hook that must run sooner (the mixer, where a sound ends) ends
+    // the rest then.
+    untilUs = std::min(untilUs, Plat_TimeHooksDue());
     const uint64_t from = Plat_NowMicros();
-    if (!Plat_BackendOps.rest(untilUs, leadUs))
+    g_resting = true;
+    g_restEnded = false;
+    const bool rested = Plat_BackendOps.rest(untilUs, leadUs);
+    g_resting = false;
+    g_restEnded = false;
+    if (!rested)
         return false;
     // A rest that input ended at once does not pay a yield's sleep.
     if (Plat_NowMicros() - from >= PLAT_YIELD_STEP_US)

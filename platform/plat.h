@@ -47,10 +47,11 @@ constexpr uint64_t PLAT_YIELD_STEP_US = 1000;
 // after step from now) at or after untilUs or the input script's next
 // command, polling once per stretch, so the run takes the course it would
 // have taken yielding step by step; leadUs ends it that much earlier, for a
-// caller whose next poll yields first. Returns false, having done nothing,
-// when the program cannot rest now: the time has come, a sound is playing
-// (its end comes in a poll), or a poll hook other than the platform's own
-// watches every step.
+// caller whose next poll yields first. While sound plays the rest ends no
+// later than the poll that takes a sample's end (its callback runs there).
+// Returns false, having done nothing, when the program cannot rest now: the
+// time has come, an end callback waits to run, or a poll hook other than
+// the platform's own watches every step.
 bool Plat_Rest(uint64_t untilUs, uint64_t leadUs = 0);
 
 // Runs the backend's input pump and every registered poll hook (timer

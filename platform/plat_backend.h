@@ -19,6 +19,9 @@ struct PlatBackendOps {
     // Lets time pass until untilUs or input, less leadUs; false when it did
     // not (see Plat_Rest).
     bool (*rest)(uint64_t untilUs, uint64_t leadUs);
+    // From any thread: ends the window system's event wait of a rest under
+    // way (or the next one) at once. Null where the wait cannot be woken so.
+    void (*wake)();
 };
 extern PlatBackendOps Plat_BackendOps;
 extern const PlatBackendOps Plat_SdlOps;
@@ -43,6 +46,9 @@ void MW_WarpMouse(int* x, int* y);      // program move, clamped in place: no ev
 void MW_MouseAt(int* x, int* y);        // position without servicing input
 void MW_CursorMouseMoved(int x, int y); // the cursor follows when tracking
 void MW_ResetCursor();
+// The kit's queue holds an event: input has come that the program has not
+// taken yet.
+bool MW_EventQueued();
 
 // Resets the kit's input state (queue, mouse, cursor shapes); Plat_Init
 // calls it.
@@ -57,9 +63,13 @@ void Plat_PaletteRgb8(const TMwPaletteEntry* pal, uint8_t* rgb768);
 
 // The platform's own poll hooks, which only follow the time (the timer
 // service, the mixer): a rest may pass a stretch of time with one poll at its
-// end, unless quiet answers false (a sound plays). Any other hook makes the
-// program poll step by step.
-void Plat_AddTimeHook(PlatPollHook hook, bool (*quiet)());
+// end. due (null: never) tells when the hook must run next, as a
+// Plat_NowMicros time: a rest ends then (a sound's end comes in the mixer's
+// poll); UINT64_MAX when nothing of its own needs it. Any other hook makes
+// the program poll step by step.
+void Plat_AddTimeHook(PlatPollHook hook, uint64_t (*due)());
+// The earliest due time of the time hooks; UINT64_MAX when none is due.
+uint64_t Plat_TimeHooksDue();
 // A hook that takes in input arriving on a file descriptor (a terminal, a
 // signal's wake-up pipe): a rest may go on while it is quiet (quiet null or
 // answering true), and ends when the descriptor can be read.
@@ -71,9 +81,19 @@ bool Plat_WaitInput(uint64_t us);
 // passes its time in stretches with the timer service run between them.
 bool Plat_TimeHooksWatch();
 
-// True when a rest may go on now: no quit asked, every poll hook the
-// platform's own and quiet.
+// True when a rest may go on now: no quit asked, no event waiting in the
+// kit's queue, every poll hook the platform's own and quiet.
 bool Plat_MayRest();
+
+// From any thread (the audio thread, when the mix leaves a notice): a rest
+// under way ends soon, through the window system's event wait or the wait on
+// descriptors; asked between two rests, the next one ends at once.
+void Plat_WakeRest();
+// From a poll hook: what it just did must be seen before the program sleeps
+// on (end callbacks ran), so the rest under way ends after this poll.
+void Plat_EndRest();
+// A rest is under way and was ended so: its backend stops.
+bool Plat_RestEnded();
 
 // Headless: virtual time moves on by us in stretches of at most slice, with a
 // poll after each.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/plat.h"
+#include "platform/plat_backend.h"
 #include "platform/sos_mixer.h"
 
 namespace {
@@ -329,6 +330,9 @@ void Kit_DeliverNotices()
     while (Mix_TakeNotice(&n)) {
         n.callback(n.driver, SOS_SAMPLE_DONE, n.sample);
         Mix_NoticeDone(n);
+        // What the callback did (a stream's half to refill) is for the
+        // program to see before it rests on.
+        Plat_EndRest();
     }
     g_delivering = false;
 }

@@ -26,8 +26,10 @@ std::vector<int16_t> g_captured;
 
 void SDLCALL AudioCallback(void*, Uint8* stream, int len)
 {
-    // Only mixing here: notices wait for the main thread's poll.
-    Mix_Render(reinterpret_cast<int16_t*>(stream), (uint32_t)len / 2);
+    // Only mixing here: notices wait for the main thread's poll, which a
+    // resting program is woken for.
+    if (Mix_Render(reinterpret_cast<int16_t*>(stream), (uint32_t)len / 2))
+        Plat_WakeRest();
 }
 
 bool WantSdl() { return g_preferSdl || !Plat_IsHeadless(); }
@@ -59,6 +61,28 @@ void MixPoll()
     Kit_DeliverNotices();
 }
 
+// When the mix poll must run next. The null device mixes in the poll: at
+// the first time whose frames take the mix to its next change (a record's
+// end notice, a voice done), so that a rest ends at the very step at which
+// polling would have seen it. SDL's device mixes on its own thread, which
+// wakes a rest when it leaves a notice; headless, its time is not the
+// virtual clock's, so nothing rests while it sounds.
+uint64_t MixDue()
+{
+    if (Mix_NoticeWaits())
+        return 0;
+    if (g_kind == OUT_SDL && !Plat_IsHeadless())
+        return UINT64_MAX;
+    if (g_kind != OUT_NULL || g_manual)
+        return Mix_Quiet() ? UINT64_MAX : 0;
+    const uint64_t n = Mix_FramesToNextChange();
+    if (n == UINT64_MAX)
+        return UINT64_MAX;
+    // Out_Sync mixes floor((now - origin) x rate / 10^6) frames.
+    const unsigned __int128 frames = (unsigned __int128)g_mixedFrames + n;
+    return g_originUs + (uint64_t)((frames * 1000000 + SOS_MIX_RATE - 1) / SOS_MIX_RATE);
+}
+
 } // namespace
 
 int Out_Open(unsigned user)
@@ -71,8 +95,8 @@ int Out_Open(unsigned user)
             g_originUs = Plat_NowMicros();
             g_mixedFrames = 0;
         }
-        // While nothing sounds, a rest may pass a stretch of silence at once.
-        Plat_AddTimeHook(MixPoll, Mix_Quiet);
+        // A rest may pass a stretch of sound at once, up to its next change.
+        Plat_AddTimeHook(MixPoll, MixDue);
     }
     g_users |= user;
     return 0;

@@ -65,6 +65,7 @@ uint32_t g_driverRate = SOS_MIX_RATE;
 int32_t g_master = FULL;
 uint32_t g_speakerHz = 0;
 uint32_t g_speakerPhase = 0;
+uint64_t g_noticesRaised = 0;
 
 bool ValidSlot(HSOS h) { return h >= 0 && h < SOS_MAX_SAMPLES; }
 
@@ -110,6 +111,7 @@ void RaiseNotice(Voice& v, int slot)
         return;
     g_notices.push_back(SosNotice{v.cur.callback, g_driver, slot, v.generation});
     v.pendingNotices++;
+    g_noticesRaised++;
 }
 
 // The next source frame: through repeats and loop region, then on to a queued
@@ -256,6 +258,58 @@ void DetachTail(Voice& v)
     }
 }
 
+// Source frames the record gives from pos on before it runs out: its whole
+// repeats counted, a loop region's passes not (they only put the end off);
+// UINT64_MAX for a record that repeats for ever.
+uint64_t FramesLeft(const Source& s, uint32_t pos)
+{
+    uint64_t left = pos < s.frames ? s.frames - pos : 0;
+    if (s.repeatsLeft < 0)
+        return s.loopRegion || s.frames > 0 ? UINT64_MAX : left;
+    if (!s.loopRegion)
+        left += (uint64_t)s.repeatsLeft * s.frames;
+    return left;
+}
+
+// Output frames the voice makes before it reads past the left source frames
+// it has (the read that raises the record's notice). Output j lies
+// (phase + j x rate) / SOS_MIX_RATE source frames past frame a, so it needs
+// the frame that many on, and the one after unless it falls exactly on one.
+uint64_t OutputsBeforeEnd(const Voice& v, uint64_t left, uint32_t rate)
+{
+    if (left == UINT64_MAX)
+        return UINT64_MAX;
+    // Frames past a still to come: b when it is held, then what is left. A
+    // voice that holds no frame yet takes its first as a at phase 0, as if
+    // from a frame before it at a whole step.
+    const uint64_t k = left + (v.hasA && v.hasB ? 1 : 0);
+    const uint64_t phase = v.hasA ? v.phase : SOS_MIX_RATE;
+    const unsigned __int128 reach = (unsigned __int128)k * SOS_MIX_RATE;
+    if (reach < phase)
+        return 0;
+    return (uint64_t)((reach - phase) / rate) + 1;
+}
+
+// Frames heard before the voice's state next changes where the main thread
+// sees it, from its FIFO of count frames kept topped up to FIFO_CAP.
+uint64_t VoiceFramesToChange(const Voice& v)
+{
+    if (v.state != V_PLAYING)
+        return UINT64_MAX;
+    if (v.exhausted || (v.noticeRaised && v.queued == 0))
+        return v.count; // nothing more to read: done when its FIFO is heard
+    // After a late continue the record that ran out is still current; the
+    // reads go on into the queued one.
+    const Source& reading = v.noticeRaised ? v.queue[0] : v.cur;
+    const uint64_t j = OutputsBeforeEnd(v, FramesLeft(reading, v.noticeRaised ? 0 : v.pos), reading.rate);
+    if (j == UINT64_MAX)
+        return UINT64_MAX;
+    // Once c frames are heard the FIFO has been topped up by c + FIFO_CAP -
+    // count outputs: output j is tried when that passes j.
+    const uint64_t need = j + 1 + v.count;
+    return need > FIFO_CAP ? need - FIFO_CAP : 1;
+}
+
 } // namespace
 
 void Mix_Reset()
@@ -393,6 +447,21 @@ bool Mix_Quiet()
     return true;
 }
 
+bool Mix_NoticeWaits()
+{
+    std::lock_guard<std::mutex> lk(g_lock);
+    return !g_notices.empty();
+}
+
+uint64_t Mix_FramesToNextChange()
+{
+    std::lock_guard<std::mutex> lk(g_lock);
+    uint64_t n = UINT64_MAX;
+    for (int i = 0; i < SOS_MAX_SAMPLES; ++i)
+        n = std::min(n, VoiceFramesToChange(g_voices[i]));
+    return n;
+}
+
 void Mix_Speaker(uint32_t hz)
 {
     std::lock_guard<std::mutex> lk(g_lock);
@@ -400,9 +469,10 @@ void Mix_Speaker(uint32_t hz)
     g_speakerPhase = 0; // reprogramming the timer restarts the wave
 }
 
-void Mix_Render(int16_t* out, uint32_t frames)
+bool Mix_Render(int16_t* out, uint32_t frames)
 {
     std::lock_guard<std::mutex> lk(g_lock);
+    const uint64_t raised = g_noticesRaised;
     int64_t acc[BLOCK];
     while (frames > 0) {
         uint32_t n = std::min(frames, BLOCK);
@@ -421,6 +491,7 @@ void Mix_Render(int16_t* out, uint32_t frames)
         out += n;
         frames -= n;
     }
+    return g_noticesRaised != raised;
 }
 
 bool Mix_TakeNotice(SosNotice* n)

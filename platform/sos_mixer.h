@@ -29,8 +29,16 @@ int32_t Mix_SetMaster(int32_t volume);
 int32_t Mix_ActiveCount();
 // Nothing sounds and no end notice waits: the mix is silence.
 bool Mix_Quiet();
+// An end notice waits for the main thread.
+bool Mix_NoticeWaits();
+// How many frames the mix renders from here before its state changes where
+// the main thread can see it: a voice's record runs out (its end notice) or
+// a voice's last frame is heard (it is done). UINT64_MAX when nothing will
+// change but by a call (nothing plays, or it repeats for ever).
+uint64_t Mix_FramesToNextChange();
 void Mix_Speaker(uint32_t hz);           // 0 = off
-void Mix_Render(int16_t* out, uint32_t frames);
+// True when the frames rendered left an end notice.
+bool Mix_Render(int16_t* out, uint32_t frames);
 // Takes the oldest notice; false when none is left.
 bool Mix_TakeNotice(SosNotice* n);
 // The notice's callback has run: the sample's slot may be reused when it has

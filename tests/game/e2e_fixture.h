@@ -32,6 +32,7 @@
 #include <png.h>
 
 #include "platform/dos.h"
+#include "tests/hang_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -68,8 +69,10 @@ inline int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std
     }
     if (pid < 0) return -2;
     // The limit only catches a hung program: on a loaded machine a run takes
-    // several times what it takes alone, so it is given five times the time.
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5 * limitSeconds);
+    // many times what it takes alone, so it is never shorter than ctest's own
+    // timeout for the test.
+    const int limit = std::max(5 * limitSeconds, int(hangguard::kTestTimeoutSeconds));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > end) {

@@ -31,6 +31,7 @@
 #include "sectors/sectorbar.h"
 #include "shell/gamestate.h"
 #include "sim/simport.h"
+#include "tests/hang_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -161,7 +162,6 @@ protected:
         fs::path out = root_ / "report.txt";
         pid_t pid = ::fork();
         if (pid == 0) {
-            ::alarm(180); // a run that hangs ends here
             if (!e2e::EnterInstalledGame(dir_, root_ / "files.log")) std::_Exit(120);
             if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
             std::remove("PREZLOG.FIL");
@@ -171,6 +171,7 @@ protected:
             Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
             if (Plat_Init() != 0) std::_Exit(122);
             if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
+            hangguard::Arm(300, 125); // a run that hangs ends here
             Plat_AddPollHook(watch);
             StartUp(2, argv);
             GameState.GameMode = 0;

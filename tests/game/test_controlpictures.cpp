@@ -31,6 +31,7 @@
 #include "shell/vrellstate.h"
 #include "sim/QSTUFF.h"
 #include "game/queued_order.h"
+#include "tests/hang_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -104,7 +105,6 @@ protected:
         }
         pid_t pid = ::fork();
         if (pid == 0) {
-            ::alarm(600); // a run that hangs ends here
             if (!e2e::EnterInstalledGame(dir_, root_ / "files.log")) std::_Exit(120);
             ::setenv("VV_SHOT_DIR", (root_ / "shots").c_str(), 1);
             fs::create_directories(root_ / "shots");
@@ -118,6 +118,7 @@ protected:
             Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
             if (Plat_Init() != 0) std::_Exit(122);
             if (Headless_SetScript(text.c_str()) != 0) std::_Exit(123);
+            hangguard::Arm(300, 125); // a run that hangs ends here
             Plat_AddPollHook(LookAtShots);
             StartUp(sw ? 2 : 1, argv);
             PlayOpeningSequence();

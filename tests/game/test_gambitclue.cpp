@@ -21,6 +21,7 @@
 #include "shell/vrellstate.h"
 #include "traitor/clues.h"
 #include "traitor/vrellcases.h"
+#include "tests/hang_guard.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -63,7 +64,7 @@ void RunChild(const fs::path& dir, const fs::path& result)
     std::string clicks;
     for (int i = 0; i < 5000; ++i) clicks += "wait 100\nclick 320 240\n";
     if (Headless_SetScript(clicks.c_str()) != 0) end(4);
-    ::alarm(300);
+    hangguard::Arm(300, 7); // a run that hangs ends here
 
     // The plot's first actions come with their cases and country drops; the
     // world is saved with a drop to come and loaded as the load page loads it.
@@ -85,7 +86,6 @@ void RunChild(const fs::path& dir, const fs::path& result)
     for (int d = 0; d < 60 && Now() <= due; ++d) worldrun::RunDays(1);
     const bool passed = Now() > due;
     worldrun::RunDays(4);
-    ::alarm(0);
     c = FindVVEvent(id);
     r << "passed " << passed << " alert " << (SIM_Transcript.find("clue: country: ") != std::string::npos) << "\n";
     r << "drop taken " << (c && c->DropsLeft < dropsLeft && NextDrop(id) != due) << "\n";

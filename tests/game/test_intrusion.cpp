@@ -30,6 +30,7 @@
 #include "sim/QSTUFF.h"
 #include "sim/simservices.h"
 #include "traitor/INTRUDE.h"
+#include "tests/hang_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -191,7 +192,6 @@ protected:
         fs::path out = root_ / "report.txt";
         pid_t pid = ::fork();
         if (pid == 0) {
-            ::alarm(240);
             if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
             ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
             Dos_ResetDrives(); // not as an earlier test of this process left them
@@ -207,6 +207,7 @@ protected:
             if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n"
                                    "click 164 114\nwait 400000\nquit\n") != 0)
                 std::_Exit(123);
+            hangguard::Arm(300, 125); // a run that hangs ends here
             g_play = TPlay{};
             g_play.wait = wait;
             Plat_AddPollHook(Play);

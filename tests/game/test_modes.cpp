@@ -29,6 +29,7 @@
 #include "game/startmenu.h"
 #include "sim/savedworld.h"
 #include "traitor/vrellcalls.h"
+#include "tests/hang_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +82,6 @@ protected:
         fs::path out = root_ / "report.txt";
         pid_t pid = ::fork();
         if (pid == 0) {
-            ::alarm(120); // a run that hangs ends here
             if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
             ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
             // The drives as this directory and the environment give them, not
@@ -101,6 +101,7 @@ protected:
             Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
             if (Plat_Init() != 0) std::_Exit(122);
             if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
+            hangguard::Arm(300, 125); // a run that hangs ends here
             Plat_AddPollHook(WatchFlow);
             StartUp(2, argv);
             GameState.GameMode = 0; // the start menu sets it

@@ -2,17 +2,24 @@
 // main loop lets virtual time pass to its next service's time instead of
 // making a pass every millisecond, and the game goes exactly as it goes
 // polling (a poll hook of the test's own keeps it polling): the clock steps
-// once a second, the screen ends the same, at the same time.
+// once a second, the screen ends the same, at the same time. So it does with
+// its music, in the game as a player installs it: the loop wakes where a
+// half of the music's stream has played out, and the music sounds the same
+// to the frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "game/ENTRANC1.h"
+#include "game/e2e_fixture.h"
 #include "engine/sosui.h"
+#include "engine/stream.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
+#include "platform/sos.h"
+#include "tests/hang_guard.h"
 #include "world_run.h"
 
 namespace {
@@ -83,4 +90,95 @@ TEST(GameAtRest, RestsOnTheHubAndTheMapAsItWouldGoPolling)
         EXPECT_LT(std::stoi(rested.at("presents")), IDLE_SECONDS * 100);
     }
 }
+
+// The child on a copy of the installed game: started as a player starts it
+// (music and sounds on), a new world, the hub or the world map for the idle
+// seconds with the mix captured from before the screen's music starts.
+std::map<std::string, std::string> MusicRun(const fs::path& install, bool onMap, bool watched)
+{
+    const fs::path root = fs::temp_directory_path() / ("vv_rest_music_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    e2e::CopyInstalledDrive(install, root / "hd");
+    const fs::path dir = root / "hd" / "VV";
+    const fs::path out = root / "report.txt";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!e2e::EnterInstalledGame(dir, root / "files.log")) std::_Exit(120);
+        if (!std::freopen((root / "child.log").c_str(), "w", stdout)) std::_Exit(121);
+        char a0[] = "vv", a1[] = "/s";
+        char* argv[] = {a0, a1, nullptr};
+        Plat_Shutdown();
+        Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+        if (Plat_Init() != 0) std::_Exit(122);
+        StartUp(2, argv);
+        worldrun::AfterStartUp() = GameState;
+        worldrun::NewWorld(19930101);
+        GameState.ClockSpeed = 1;
+        SOS_MixCaptureStart();
+        JumpToEntrance();
+        if (onMap) MapsJumpPoint_CLICK(nullptr);
+        if (watched) Plat_AddPollHook(Watching);
+        char script[64];
+        std::snprintf(script, sizeof script, "wait %d\nquit\n", IDLE_SECONDS * 1000);
+        if (Headless_SetScript(script) != 0) std::_Exit(123);
+        hangguard::Arm(300, 125);
+        const uint64_t t0 = Plat_NowMicros();
+        const uint32_t presents0 = Headless_PresentCount();
+        RunMainLoop();
+        uint64_t screen = 1469598103934665603ull;
+        worldrun::Mix(screen, MW_ScreenPixels, sizeof MW_ScreenPixels);
+        const int16_t* heard = nullptr;
+        const size_t frames = SOS_MixCaptured(&heard);
+        uint64_t sound = 1469598103934665603ull;
+        worldrun::Mix(sound, heard, frames * sizeof *heard);
+        uint64_t loud = 0;
+        for (size_t i = 0; i < frames; ++i) loud += uint64_t(heard[i] < 0 ? -heard[i] : heard[i]);
+        FILE* f = std::fopen(out.c_str(), "w");
+        if (!f) std::_Exit(124);
+        std::fprintf(f, "us %llu clock %u screen %llu code %d presents %u sound %llu frames %zu loudness %llu playing %d\n",
+                     (unsigned long long)(Plat_NowMicros() - t0), SOSClock, (unsigned long long)screen,
+                     (int)GameState.ScreenCode, Headless_PresentCount() - presents0, (unsigned long long)sound, frames,
+                     (unsigned long long)(frames ? loud / frames : 0), (int)SOSUI_Stream.Playing);
+        std::fclose(f);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended with " << st;
+    const std::string line = e2e::FirstLine(out);
+    if (!::testing::Test::HasFailure()) fs::remove_all(root);
+    else std::printf("kept %s\n", root.c_str());
+    return worldrun::Fields(line);
+}
+
+TEST(GameAtRest, RestsWithItsMusicOnTheHubAndTheMapAsItWouldGoPolling)
+{
+    std::string why;
+    const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
+    ASSERT_FALSE(install.empty()) << why;
+    for (bool onMap : {false, true}) {
+        SCOPED_TRACE(onMap ? "world map" : "hub");
+        const auto polled = MusicRun(install, onMap, true);
+        const auto rested = MusicRun(install, onMap, false);
+        ASSERT_FALSE(polled.empty());
+        ASSERT_FALSE(rested.empty());
+        EXPECT_EQ(rested.at("code"), onMap ? "201" : "200");
+        // The music plays on to the end, and is heard (a mean level well
+        // above silence) the same, frame for frame.
+        EXPECT_EQ(rested.at("playing"), "1");
+        EXPECT_GT(std::stoi(rested.at("loudness")), 100);
+        for (const char* key : {"us", "clock", "screen", "code", "sound", "frames"})
+            EXPECT_EQ(rested.at(key), polled.at(key)) << key;
+        // Polling, a pass every millisecond; resting, the passes of the
+        // silent screen (the hover test, the clock, the door's film frames)
+        // and a few for the music: its fade-in's 20 steps of 50 ms, and a
+        // half's end (every 2.3 s) and its refill.
+        EXPECT_GT(std::stoi(polled.at("presents")), IDLE_SECONDS * 1900);
+        EXPECT_LT(std::stoi(rested.at("presents")), IDLE_SECONDS * 100);
+    }
+}
+
 } // namespace

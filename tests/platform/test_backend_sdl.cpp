@@ -4,10 +4,12 @@
 #include "platform/framebuf.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
+#include "platform/sos.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -358,6 +360,134 @@ TEST(SdlBackend, AnXWindowHoldsTheWholeFrameAfterEachKindOfChange)
 
     Plat_CloseDisplay();
     Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    if (keepDriver.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
+    if (keepDisplay.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", keepDisplay.c_str(), 1);
+}
+namespace wake {
+int g_ends = 0;
+void NoteEnd(HSOS, uint32_t, HSOS) { ++g_ends; }
+
+// With the window open and settled, a sample of 2 s plays on SDL's audio
+// device (its dummy driver: a thread that takes the mix at the sound's pace).
+// Rests of two minutes end when the audio thread leaves the sample's end
+// notice (about 1.8 s on), its callback run on this thread; without the
+// wake-up the first rest after the window's own events would sleep the
+// whole time in the window system's wait.
+void RestEndsWithTheSample(const char* what)
+{
+    ASSERT_EQ(Plat_Init(), 0);
+    ASSERT_EQ(Plat_OpenDisplay(), 0);
+    ASSERT_EQ(SOS_DigitalInit(nullptr, 0), SOS_NO_ERROR);
+    TSosHardware hw{0x220, 5, 5, 0};
+    TSosInitDriver init{};
+    init.bufferSize = 4096;
+    init.sampleRate = 22050;
+    HSOS drv = -1;
+    ASSERT_EQ(SOS_DigitalDriverInit(SOS_DETECTED_DRIVER_ID, &hw, &init, &drv), SOS_NO_ERROR);
+    for (int i = 0; i < 50; ++i) {
+        Plat_Poll();
+        SDL_Delay(20);
+    }
+    std::vector<uint8_t> data(44100 * 2, 0x10);
+    TSampleStart rec{};
+    rec.data = data.data();
+    rec.length = (uint32_t)data.size();
+    rec.channel = 2;
+    rec.volume = 0x7FFF;
+    rec.flags = SOS_SF_16BIT | SOS_SF_VOLUME;
+    rec.callback = NoteEnd;
+    g_ends = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const HSOS h = SOS_StartSample(drv, &rec);
+    ASSERT_GE(h, 0);
+    int rests = 0;
+    while (g_ends == 0 && rests < 1000) {
+        if (Plat_Rest(Plat_NowMicros() + 120000000)) ++rests;
+        else Plat_Yield();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(g_ends, 1) << what;
+    // Woken, about 1.8 s; not woken, the window system's wait runs its minute.
+    EXPECT_LT(seconds, 30.0) << what << ": the rests slept on past the sample's end";
+    SOS_StopSample(drv, h);
+    SOS_DigitalDriverShutdown(drv, 1, 1);
+    SOS_DigitalShutdown();
+    SOS_TimerShutdown(0);
+    Plat_CloseDisplay();
+    Plat_Shutdown();
+}
+} // namespace wake
+
+TEST(SdlBackend, ARestEndsWhenTheAudioThreadLeavesAnEndNotice)
+{
+    const char* driverWas = std::getenv("SDL_VIDEODRIVER");
+    const std::string keepDriver = driverWas ? driverWas : "";
+    const char* displayWas = std::getenv("DISPLAY");
+    const std::string keepDisplay = displayWas ? displayWas : "";
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_SDL);
+    // No window system: the rest waits on descriptors.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    wake::RestEndsWithTheSample("dummy video");
+    // A window system: the rest waits in its event wait.
+    TXvfb server;
+    if (server.Start()) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", server.Display().c_str(), 1);
+        wake::RestEndsWithTheSample("an X window");
+    }
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    if (keepDriver.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
+    if (keepDisplay.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", keepDisplay.c_str(), 1);
+}
+namespace ticks {
+int g_runs = 0;
+void Count() { ++g_runs; }
+
+// A rest of 3 s with a 120 Hz timer event (the game clock's rate) and
+// nothing to wake it: every run due by its end has run (360), where the
+// service catches up no more than its last second (120) after a stall.
+void RestKeepsEveryTick(const char* what)
+{
+    ASSERT_EQ(Plat_Init(), 0);
+    ASSERT_EQ(Plat_OpenDisplay(), 0);
+    for (int i = 0; i < 50; ++i) {
+        Plat_Poll();
+        SDL_Delay(20);
+    }
+    ASSERT_EQ(SOS_TimerInit(SOS_TIMER_BIOS_RATE, 0), SOS_NO_ERROR);
+    HSOS h = -1;
+    g_runs = 0;
+    ASSERT_EQ(SOS_TimerRegisterEvent(120, Count, &h), SOS_NO_ERROR);
+    const uint64_t t0 = Plat_NowMicros();
+    while (Plat_NowMicros() < t0 + 3000000)
+        if (!Plat_Rest(t0 + 3000000)) Plat_Yield();
+    Plat_Poll();
+    const uint64_t due = (Plat_NowMicros() - t0) * 120 / 1000000;
+    EXPECT_GE(g_runs + 60, (int)due) << what << ": " << g_runs << " of " << due << " runs";
+    SOS_TimerShutdown(0);
+    Plat_CloseDisplay();
+    Plat_Shutdown();
+}
+} // namespace ticks
+
+TEST(SdlBackend, ARestOfSecondsRunsEveryTimerEventOnTheWay)
+{
+    const char* driverWas = std::getenv("SDL_VIDEODRIVER");
+    const std::string keepDriver = driverWas ? driverWas : "";
+    const char* displayWas = std::getenv("DISPLAY");
+    const std::string keepDisplay = displayWas ? displayWas : "";
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_SDL);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ticks::RestKeepsEveryTick("dummy video");
+    TXvfb server;
+    if (server.Start()) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", server.Display().c_str(), 1);
+        ticks::RestKeepsEveryTick("an X window");
+    }
     Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
     if (keepDriver.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
     if (keepDisplay.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", keepDisplay.c_str(), 1);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/sos_mixer.h"
+#include "tests/hang_guard.h"
 #include "test_sos_fixture.h"
 
 namespace {
@@ -197,7 +198,8 @@ TEST(SosSdl, DummyDevicePlaysASampleToItsEnd)
     };
     HSOS h = SOS_StartSample(drv, &s.rec);
     ASSERT_GE(h, 0);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Only a device that never ends the sample waits this long.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hangguard::kTestTimeoutSeconds);
     while (!SOS_SampleDone(drv, h) && std::chrono::steady_clock::now() < deadline) {
         Plat_Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -35,8 +35,9 @@ public:
                          (char*)nullptr);
                 std::_Exit(127);
             }
-            // Up when its socket is there; another server may take the display first.
-            for (int i = 0; i < 100; ++i) {
+            // Up when its socket is there; another server may take the display
+            // first. A loaded machine may take long to start it: a minute.
+            for (int i = 0; i < 1200; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 if (::stat(sock.c_str(), &st) == 0) {
                     pid_ = pid;
