@@ -214,8 +214,10 @@ void CloseBoxAndRestoreClock()
     if (AidBudgetShown) CloseAidBudgetWindow();
     CloseCommandBox();
     if (MAP_AidChanged && GameState.ScreenCode == SCREEN_COUNTRY_VIEW) {
+        // The aid just changed the present figures: build from them, not
+        // from the ones kept before the last executive action.
         HideCursor();
-        BuildCity(1);
+        BuildCity(0);
         ShowCursor();
     }
     MAP_AidChanged = 0;

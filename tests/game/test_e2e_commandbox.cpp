@@ -106,3 +106,41 @@ quit
     EXPECT_EQ(brazil("answered"), brazil("aidbox"));
     EXPECT_NE(brazil("committed"), brazil("aidbox"));
 }
+
+// The aid window opened and closed on Brazil's overview: the picture is
+// built again from Brazil's present figures, which aid leaves as they were,
+// so the city stands as it stood before (no empty village of the figures
+// kept before an executive action, of which there was none).
+TEST_F(EndToEnd, TheOverviewsCityStandsAfterTheAidWindowCloses)
+{
+    std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + kBrazilOnTheWorldView + R"(
+# the country overview of Brazil
+click 595 247
+wait 6000
+move 620 460
+wait 1000
+shot city_before.png
+# the left edge opens the aid window: humanitarian aid one up; off the box
+# it closes
+move 2 200
+wait 1500
+move 40 100
+wait 500
+click 61 72
+wait 500
+move 620 460
+wait 3000
+shot city_after.png
+quit
+)";
+    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    const std::vector<uint8_t> before = ReadPng(shots_ / "city_before.png", &w, &h);
+    const std::vector<uint8_t> after = ReadPng(shots_ / "city_after.png", &w2, &h2);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), after.size());
+    // the picture's 640 x 321 pixels from 0, 80
+    EXPECT_EQ(Differ(before, after, w, 0, 80, 640, 401), 0);
+}

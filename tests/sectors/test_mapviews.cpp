@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/READFLC.h"
+#include "engine/TEXTBOX.h"
 #include "engine/INTRFAC5.h"
 #include "engine/rleimage.h"
 #include "platform/dos.h"
@@ -22,6 +25,7 @@
 #include "shell/clock.h"
 #include "shell/curcountry.h"
 #include "shell/gamestate.h"
+#include "shell/msgbox.h"
 #include "shell/vrellstate.h"
 
 namespace {
@@ -616,4 +620,98 @@ TEST_F(MapViews, EventSoundsFreeTheirSamplesWhenTheyEnd)
     EXPECT_EQ(taken(), 0);
     GameState.MAP_SoundSlots[0] = was;
     FreeSoundData(slot, 0);
+}
+
+namespace {
+// The screen while the question is on show.
+std::vector<uint8_t> g_asked;
+void TakeQuestion() { g_asked.assign(MW_ScreenPixels, MW_ScreenPixels + 640 * 480); }
+
+// The stored country file edited as the simulation leaves it.
+void SetGNP(int16_t country, double gnp)
+{
+    std::ifstream in("country.run", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), size_t(country + 1) * COUNTRY_REC_BYTES);
+    PutF64(&bytes[size_t(country) * COUNTRY_REC_BYTES + 16], gnp);
+    std::ofstream("country.run", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        std::streamsize(bytes.size()));
+    ResetDataStore();
+}
+} // namespace
+
+// The summary of a successful action (code 3, which the advisor comments)
+// against country 10, whose GNP went from 5000 (level 0) to 330000 (level
+// 5): the question, then the overview of country 10 composed first from the
+// kept records and a second (1000 ticks) later from the present ones; then
+// the advisor's comment on a success (sf1) and his closing clip (ar1).
+TEST_F(MapViews, TheActionSummaryShowsBeforeThenAfterAndTheAdvisorComments)
+{
+    const FlicsDirOfTheGame flics;
+    SetGNP(10, 5000);
+    PreservePreActionState(US_COUNTRY, 10);
+    SetGNP(10, 330000);
+    SECTOR_Port.CurrentAdvisorCode = [] { return "chf"; };
+    const std::string log = (std::filesystem::current_path() / "opened.log").string();
+    ::setenv("VV_FILE_LOG", log.c_str(), 1);
+    SetClockRunning(0);
+    SelectCountry(US_COUNTRY);
+
+    // A plain opening of the overview, for the time its fades take.
+    GameState.ScreenCode = 100;
+    SetControlState(&VORTEX_VirtualHostCorner->Head, CS_HIDDEN);
+    uint32_t t0 = SOSClock;
+    CountryOverviewScreenOpen();
+    const uint32_t plain = SOSClock - t0;
+    MapScreen_CLOSE();
+
+    GameState.ScreenCode = 100;
+    GameState.MessageSeconds = 20;
+    SetWindowMoveHandler(VORTEX_ConfirmWindow, TakeQuestion);
+    Script("wait 30\nmove 10 10\nwait 30\nclick 210 245"); // Yes
+    t0 = SOSClock;
+    OfferActionSummary(10, 0, 1, 3);
+    const uint32_t summary = SOSClock - t0;
+    ::unsetenv("VV_FILE_LOG");
+    SetWindowMoveHandler(VORTEX_ConfirmWindow, nullptr);
+
+    // The question's lines against the same lines written on the dialog's ground.
+    {
+        ASSERT_EQ(g_asked.size(), size_t(640 * 480));
+        const char* question = "\"Do you wish to see an Executive Action Summary?\"";
+        char* lines[CONFIRM_LINES] = {};
+        const int n = FormatTextBox(question, lines, CONFIRM_LINES, MESSAGE_WIDTH);
+        const TWindow* w = VORTEX_ConfirmWindow;
+        const int x = w->Head.X + 14, y = w->Head.Y + 14;
+        MW_PenColor(uint8_t(w->BackColour));
+        MW_PaintRect(x, y, x + MESSAGE_WIDTH, y + 10 * n);
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+        for (int i = 0; i < n; ++i) DrawText(int16_t(x), int16_t(y + 10 * i), lines[i], 20);
+        FreeTextBoxLines(lines, CONFIRM_LINES);
+        int differ = 0;
+        for (int yy = y; yy < y + 10 * n; ++yy)
+            for (int xx = x; xx < x + MESSAGE_WIDTH; ++xx)
+                differ += g_asked[size_t(yy) * 640 + size_t(xx)] != MW_ScreenPixels[size_t(yy) * 640 + size_t(xx)];
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_EQ(GameState.ScreenCode, SCREEN_COUNTRY_VIEW);
+    EXPECT_EQ(GameState.CurrentCountry, 10);
+    EXPECT_EQ(SUM_Active, 1);
+    EXPECT_EQ(SUM_ShowBefore, 0);
+    EXPECT_EQ(CITY_Levels[CITY_GNP], 5);
+    // The second between the two pictures, beside the question's own moment.
+    EXPECT_GE(summary, plain + 1000);
+    EXPECT_LT(summary, plain + 1300);
+    std::ifstream in(log);
+    const std::string opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t comment = opened.find("\\chf\\chfsf1.cmp"), closing = opened.find("\\chf\\chfar1.cmp");
+    EXPECT_NE(comment, std::string::npos) << opened;
+    EXPECT_NE(closing, std::string::npos) << opened;
+    EXPECT_LT(comment, closing);
+    EXPECT_EQ(opened.find("chfsf2"), std::string::npos);
+
+    StopSummarySound();
+    MapScreen_CLOSE();
+    SUM_Active = 0;
+    SECTOR_Port.CurrentAdvisorCode = nullptr;
 }

@@ -218,6 +218,44 @@ TEST_F(Overview, TheSummaryButtonsSwitchStateAndCountry)
     EXPECT_STREQ(StatusText, "Country10 Statistics");
 }
 
+// Each GNP bound of the picture's table starts its level: a value one below
+// a bound is still the level under it.
+TEST(OverviewLevels, EveryGNPBoundStartsItsLevel)
+{
+    const double bounds[10] = {12500, 25000, 50000, 110000, 330000, 1000000, 3000000, 9000000, 25000000, 100000000};
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(GNPLevel(bounds[k]), k + 1) << bounds[k];
+        EXPECT_EQ(GNPLevel(bounds[k] - 1), k) << bounds[k];
+    }
+}
+
+// The before picture takes the acting country's kept records while the U.S.
+// is selected, the target's otherwise: the U.S. had GNP 50000 (level 3),
+// country 10 had 5000 (level 0); both now have 330000 (level 5).
+TEST_F(Overview, TheBeforePictureTakesTheKeptRecordsOfTheSelectedSide)
+{
+    EditCountries([](int c, TCountryRecord& r) {
+        if (c == US_COUNTRY) r.GNP = 50000;
+    });
+    ResetDataStore();
+    PreservePreActionState(US_COUNTRY, 10);
+    EditCountries([](int c, TCountryRecord& r) {
+        if (c == US_COUNTRY || c == 10) r.GNP = 330000;
+    });
+    ResetDataStore();
+    SUM_Active = 1;
+    SUM_Country = 10;
+    struct Case {
+        int16_t selected, before, level;
+    };
+    for (Case c : {Case{US_COUNTRY, 1, 3}, Case{10, 1, 0}, Case{US_COUNTRY, 0, 5}, Case{10, 0, 5}}) {
+        SelectCountry(c.selected);
+        SUM_ShowBefore = uint8_t(c.before);
+        BuildCity(c.before);
+        EXPECT_EQ(CITY_Levels[CITY_GNP], c.level) << c.selected << " before " << c.before;
+    }
+}
+
 TEST_F(Overview, DecliningTheSummaryOrTheWarRoomLeavesTheScreen)
 {
     PreservePreActionState(US_COUNTRY, 10);

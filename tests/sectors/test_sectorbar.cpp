@@ -9,6 +9,7 @@
 #include "shell/clock.h"
 #include "shell/msgbox.h"
 #include "sim/CRISIS.h"
+#include "sim/ELECTION.h"
 
 namespace {
 
@@ -232,10 +233,57 @@ TEST_F(SectorBar, VirtualHostTexts)
     struct {
         int16_t speed;
         const char* text;
-    } clock[] = {{0, "Clock has Stopped"},       {1, "1 Hour per Second"},   {2, "2 Hours per Second"},
-                 {24, "1 Day per Second"},        {168, "1 Week per Second"}, {672, "1 Month per Second"},
-                 {3, ""}};
+    } clock[] = {{0, "Clock has Stopped"},    {1, "1 Hour per Second"},   {2, "2 Hours per Second"},
+                 {4, "4 Hours per Second"},   {8, "8 Hours per Second"},  {24, "1 Day per Second"},
+                 {48, "2 Days per Second"},   {168, "1 Week per Second"}, {336, "2 Weeks per Second"},
+                 {672, "1 Month per Second"}, {3, ""}};
     for (auto& c : clock) EXPECT_STREQ(ClockSpeedText(c.speed), c.text) << c.speed;
+    // The level is truncated; outside 1..6 the nearest end.
+    struct {
+        double level;
+        const char* name;
+    } peace[] = {{0.5, "Pure Anarchy"}, {1.0, "Pure Anarchy"}, {1.99, "Pure Anarchy"}, {2.0, "Hot War"},
+                 {3.5, "Cold War"},     {4.0, "Cold Peace"},   {5.9, "Stable Peace"},  {6.0, "Global Peace"},
+                 {6.99, "Global Peace"}, {9.0, "Global Peace"}};
+    for (auto& p : peace) EXPECT_STREQ(PeaceLevelName(p.level), p.name) << p.level;
+}
+
+// The panel as drawn against the same text written on the window's ground:
+// on election day the days read "ELECTION DAY" at (158, 176) in colour 4,
+// and the clock speed stands right-aligned at the width less 14, y 156.
+TEST_F(SectorBar, ThePanelReadsElectionDayAndTheClockSpeed)
+{
+    BuildVortexButtons();
+    GameState.ElectionsOn = 1;
+    for (int d = 0; d < 1500 && DaysToElection() != 0; ++d) GameState.GameSeconds = uint32_t(d) * 86400u;
+    ASSERT_EQ(DaysToElection(), 0);
+    GameState.ClockSpeed = 48;
+    OpenVortexHostPanel();
+    TWindow* w = VORTEX_VirtualHostWindow;
+    ASSERT_NE(w, nullptr);
+    DrawVirtualHostPanel();
+    auto strip = [&](int x1, int x2, int y) {
+        std::vector<uint8_t> px;
+        for (int yy = w->Head.Y + y; yy < w->Head.Y + y + 12; ++yy)
+            for (int xx = w->Head.X + x1; xx < w->Head.X + x2; ++xx) px.push_back(MW_ScreenPixels[size_t(yy) * 640 + size_t(xx)]);
+        return px;
+    };
+    auto rewrite = [&](int x1, int x2, int y, int at, const char* text, int colour, int align) {
+        MW_PenColor(uint8_t(w->BackColour));
+        MW_PaintRect(w->Head.X + x1, w->Head.Y + y, w->Head.X + x2, w->Head.Y + y + 12);
+        MW_TextAlign(align, MW_ALIGN_TOP);
+        WindowText(w, at, y, text, colour);
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    };
+    const auto days = strip(158, 158 + 13 * 8, 176);
+    rewrite(158, 158 + 13 * 8, 176, 158, "ELECTION DAY", 4, MW_ALIGN_LEFT);
+    EXPECT_TRUE(days == strip(158, 158 + 13 * 8, 176));
+    const int right = w->Head.W - 14;
+    const auto speed = strip(right - 20 * 8, right + 2, 156);
+    rewrite(right - 20 * 8, right + 2, 156, right, "2 Days per Second", 20, MW_ALIGN_RIGHT);
+    EXPECT_TRUE(speed == strip(right - 20 * 8, right + 2, 156));
+    CloseVortexHostPanel();
+    GameState.GameSeconds = 0;
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 #include "sectors/sectorservices.h"
 #include "sectors/vortex_fixture.h"
 #include "shell/clock.h"
+#include "shell/voicequeue.h"
+
+// The ambient sound playing (the screen's own channel).
+extern TSampleHandle VORTEX_SoundChannel;
 
 namespace {
 
@@ -117,6 +121,89 @@ TEST_F(VortexScreen, TheAmbientSoundsComeEveryFiveToEightThousandTicks)
     VORTEX_NextSoundTime = now;
     ServiceVortexAmbience();
     EXPECT_EQ(VORTEX_NextSoundTime, now);
+}
+
+// The opening queues the system's greeting in front of the others: the clip
+// "sysin5.cmp" of the system voices, played as a named clip, flags 0.
+TEST_F(VortexScreen, TheOpeningQueuesTheSystemsGreetingFirst)
+{
+    ClearVoiceForNewWorld();
+    QueueVoiceMessage("waiting.cmp", VOICE_CLIP, 0, 0, -1, -1);
+    VortexScreenOpen(DAY0, 7, 7);
+    ASSERT_EQ(VOICE_QueueCount, 2);
+    EXPECT_EQ(std::string(VOICE_Queue[0].Text), std::string(GameConfig.SysVoiceDir) + "sysin5.cmp");
+    EXPECT_EQ(VOICE_Queue[0].Kind, VOICE_CLIP);
+    EXPECT_EQ(VOICE_Queue[0].Flags, 0);
+    EXPECT_STREQ(VOICE_Queue[1].Text, "waiting.cmp");
+    VortexScreen_CLOSE();
+    ClearVoiceForNewWorld();
+}
+
+// Each of the five ambient sounds is drawn in its turn: with only the first,
+// or only the last, loaded, the seeded draws still play it.
+TEST_F(VortexScreen, EveryOneOfTheFiveAmbientSoundsIsDrawn)
+{
+    WriteBytes("amb.cmp", std::vector<uint8_t>(400, 0x80));
+    GameState.ScreenCode = 100;
+    for (int only : {0, 4}) {
+        for (uint8_t& slot : VORTEX_SoundSlots) slot = 255;
+        VORTEX_SoundSlots[only] = LoadSoundData(255, 1, "amb.cmp", 0);
+        ASSERT_NE(VORTEX_SoundSlots[only], 255);
+        int played = 0;
+        for (int i = 0; i < 100; ++i) {
+            VORTEX_NextSoundTime = SOSClock;
+            ServiceVortexAmbience();
+            if (IsSampleHandleSet(&VORTEX_SoundChannel)) {
+                ++played;
+                StopSample(&VORTEX_SoundChannel, 0);
+                ClearSampleHandle(&VORTEX_SoundChannel);
+            }
+        }
+        EXPECT_GT(played, 0) << "slot " << only;
+        FreeVortexSounds();
+    }
+    GameState.ScreenCode = 0;
+}
+
+// The decoy report of a success: a window 400 wide centred on the screen,
+// three lines of text (46 characters of 8 pixels fit its 372) and 110 more
+// pixels, so 140 high; the sender's code name "Tracer" at (158, 46) in
+// colour 20. The F10 key calls the capture hook while it waits, then ends
+// the wait.
+std::vector<uint8_t> g_decoyScreen;
+void TakeDecoyScreen() { g_decoyScreen.assign(MW_ScreenPixels, MW_ScreenPixels + 640 * 480); }
+
+TEST_F(VortexScreen, TheDecoyReportOfASuccessNamesTracerInAWindowOfItsLines)
+{
+    std::memset(MW_ScreenPixels, 17, sizeof MW_ScreenPixels);
+    GUI_CaptureHook = TakeDecoyScreen;
+    Script("wait 30\nkey F10");
+    DecoyReport(1);
+    GUI_CaptureHook = nullptr;
+    ASSERT_EQ(g_decoyScreen.size(), size_t(640 * 480));
+    auto at = [](int x, int y) { return g_decoyScreen[size_t(y) * 640 + size_t(x)]; };
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+        if (at(320, y) != 17) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    EXPECT_EQ(bottom - top + 1, 140);
+    EXPECT_EQ(top, (480 - 140) / 2);
+    EXPECT_NE(at(119, 240), at(120, 240)); // the window's left edge at x 120
+    // "Tracer" against the same text written where the window has it.
+    TWindow* w = NewWindow(0, 0, 400, 140, 0, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    SetWindowFlags(w, WIN_CENTRE);
+    SetWindowColours(w, 6);
+    OpenWindow(w);
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    WindowText(w, 158, 46, "Tracer", 20);
+    for (int y = w->Head.Y + 46; y < w->Head.Y + 58; ++y)
+        for (int x = w->Head.X + 158; x < w->Head.X + 214; ++x)
+            ASSERT_EQ(at(x, y), MW_ScreenPixels[size_t(y) * 640 + size_t(x)]) << x << "," << y;
+    CloseWindow(w);
+    FreeWindow(w);
 }
 
 } // namespace
