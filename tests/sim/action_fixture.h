@@ -154,19 +154,6 @@ protected:
         GetWorldRecord(&w);
         return w;
     }
-    static void SetNeighbours(int c, std::vector<int16_t> list)
-    {
-        FILE* f = std::fopen("contig.fil", "r+b");
-        ASSERT_NE(f, nullptr);
-        TNeighbourList n{};
-        n.Count = (int16_t)list.size();
-        for (size_t i = 0; i < list.size(); ++i) n.Countries[i] = list[i];
-        uint8_t b[NEIGHBOUR_LIST_BYTES];
-        EncodeNeighbourList(&n, b);
-        std::fseek(f, c * NEIGHBOUR_LIST_BYTES, SEEK_SET);
-        std::fwrite(b, 1, sizeof b, f);
-        std::fclose(f);
-    }
     // A strong actor next door to a weak victim: an attack starts a war.
     void ReadyForWar(int16_t actor, int16_t victim)
     {

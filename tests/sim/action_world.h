@@ -19,7 +19,7 @@
 #include "sim/RELATION.h"
 #include "sim/simport.h"
 
-class ActionWorld : public SimWorld {
+class ActionCaseWorld : public SimWorld {
 public:
     static constexpr int16_t A = 20, V = 21;
     static inline const std::string NOTE = "  I have prepared an executive summary.  All changes as a result of "
@@ -174,10 +174,10 @@ struct TActionCase {
     const char* what;
     int16_t code, actor;
     std::vector<int16_t> draws;
-    std::function<void(ActionWorld&)> setup;
+    std::function<void(ActionCaseWorld&)> setup;
     int16_t result;
-    std::function<void(ActionWorld&)> check;
-    int16_t victim = ActionWorld::V;
+    std::function<void(ActionCaseWorld&)> check;
+    int16_t victim = ActionCaseWorld::V;
     uint8_t report = 1;
     int16_t relation = 5;
     uint16_t crisis = 0;
@@ -186,14 +186,14 @@ struct TActionCase {
 };
 
 // Runs each case through the executor from a fresh world.
-inline void RunActionCases(ActionWorld& t, const std::vector<TActionCase>& cases)
+inline void RunActionCases(ActionCaseWorld& t, const std::vector<TActionCase>& cases)
 {
     for (const TActionCase& c : cases) {
         SCOPED_TRACE(c.what);
         t.PutBack();
         if (c.setup) c.setup(t);
         ASSERT_EQ(RelationLevel(c.actor, c.victim), c.relation);
-        Crt_Srand(ActionWorld::SeedFor(c.draws));
+        Crt_Srand(ActionCaseWorld::SeedFor(c.draws));
         uint8_t who[3] = {255, 255, 255};
         const int32_t id = GameState.NextEventId++;
         EXPECT_EQ(ExecuteActionByCode((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, id, 1.0, who, c.caseId,

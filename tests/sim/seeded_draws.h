@@ -6,16 +6,16 @@
 
 #include "platform/crand.h"
 
-struct TDraw {
+struct TSeededDraw {
     int16_t lo, hi, value;
 };
 
-inline uint32_t SeedForDraws(const std::vector<TDraw>& draws)
+inline uint32_t SeedForDraws(const std::vector<TSeededDraw>& draws)
 {
     for (uint32_t s = 1;; ++s) {
         Crt_Srand(s);
         bool all = true;
-        for (const TDraw& d : draws)
+        for (const TSeededDraw& d : draws)
             if (RandomRange(d.lo, d.hi) != d.value) {
                 all = false;
                 break;

@@ -186,6 +186,20 @@ protected:
         encode(&r, b);
         WriteDataRecord(file, b, i);
     }
+    // Country c's neighbours in contig.fil.
+    static void SetNeighbours(int c, std::vector<int16_t> list)
+    {
+        FILE* f = std::fopen("contig.fil", "r+b");
+        ASSERT_NE(f, nullptr);
+        TNeighbourList n{};
+        n.Count = (int16_t)list.size();
+        for (size_t i = 0; i < list.size(); ++i) n.Countries[i] = list[i];
+        uint8_t b[NEIGHBOUR_LIST_BYTES];
+        EncodeNeighbourList(&n, b);
+        std::fseek(f, c * NEIGHBOUR_LIST_BYTES, SEEK_SET);
+        std::fwrite(b, 1, sizeof b, f);
+        std::fclose(f);
+    }
     TCountryRecord Country(int i) { return Get(COUNTRY_FILE, i, DecodeCountryRecord); }
     void SetCountry(int i, const TCountryRecord& r) { Put(COUNTRY_FILE, i, r, EncodeCountryRecord); }
     TCountryNumbers Numbers(int i) { return Get(NUMBERS_FILE, i, DecodeCountryNumbers); }

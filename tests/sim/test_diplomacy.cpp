@@ -11,15 +11,15 @@
 #include "sim/CALCS.h"
 
 namespace {
-constexpr int16_t A = ActionWorld::A, V = ActionWorld::V;
-const std::string& NOTE = ActionWorld::NOTE;
-using Diplomacy = ActionWorld;
+constexpr int16_t A = ActionCaseWorld::A, V = ActionCaseWorld::V;
+const std::string& NOTE = ActionCaseWorld::NOTE;
+using Diplomacy = ActionCaseWorld;
 using Row = TActionCase;
 
-void RunRows(ActionWorld& t, const std::vector<Row>& rows) { RunActionCases(t, rows); }
+void RunRows(ActionCaseWorld& t, const std::vector<Row>& rows) { RunActionCases(t, rows); }
 } // namespace
 
-using DiplomacyRules = ActionWorld;
+using DiplomacyRules = ActionCaseWorld;
 
 // Social reform: chance max(class x leverage / 20 + 5, TIa + 5), at most
 // LERa x 100, met by a roll below it. Leverage = A x 1e6 x social anxiety /

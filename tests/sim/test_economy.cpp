@@ -9,17 +9,17 @@
 
 namespace {
 using H = std::vector<std::pair<int16_t, int16_t>>;
-constexpr int16_t A = ActionWorld::A, V = ActionWorld::V, P1 = 101;
-const std::string& NOTE = ActionWorld::NOTE;
+constexpr int16_t A = ActionCaseWorld::A, V = ActionCaseWorld::V, P1 = 101;
+const std::string& NOTE = ActionCaseWorld::NOTE;
 
 // A country's trade status with a major power, and its espionage by one,
 // through the power's slot as it stands (an action's ranking may move it).
-uint8_t StatusWith(ActionWorld& t, int c, int16_t power) { return t.More(c).TradeStatus[MajorPowerSlot(power)]; }
-int16_t SpentBy(ActionWorld& t, int c, int16_t power) { return t.Assets(c).EspionageSpent[MajorPowerSlot(power)]; }
+uint8_t StatusWith(ActionCaseWorld& t, int c, int16_t power) { return t.More(c).TradeStatus[MajorPowerSlot(power)]; }
+int16_t SpentBy(ActionCaseWorld& t, int c, int16_t power) { return t.Assets(c).EspionageSpent[MajorPowerSlot(power)]; }
 
 // Country 101 among the strongest, so that the ranking after an action
 // keeps it a major power.
-void Strong101(ActionWorld& t)
+void Strong101(ActionCaseWorld& t)
 {
     t.WithCountry(P1, [](TCountryRecord& c) {
         c.MilitaryStrength = 1e5;
@@ -27,7 +27,7 @@ void Strong101(ActionWorld& t)
     });
 }
 
-void Status(ActionWorld& t, int c, int slot, uint8_t s)
+void Status(ActionCaseWorld& t, int c, int slot, uint8_t s)
 {
     TCountryMoreNums m = t.More(c);
     m.TradeStatus[slot] = s;
@@ -35,7 +35,7 @@ void Status(ActionWorld& t, int c, int slot, uint8_t s)
 }
 } // namespace
 
-using EconomyRules = ActionWorld;
+using EconomyRules = ActionCaseWorld;
 
 // A trade measure sets the victim's status for the actor's slot (4, 3, 2, 1
 // for codes 8..11); a change d multiplies each economy by 1 + d x the
@@ -45,13 +45,13 @@ using EconomyRules = ActionWorld;
 // lowers the victim's) and above 4 (both with the change); not at 3 or 4.
 TEST_F(EconomyRules, TradeMeasures)
 {
-    auto regulated = [](ActionWorld& t) { Status(t, V, 0, 3); };
+    auto regulated = [](ActionCaseWorld& t) { Status(t, V, 0, 3); };
     const std::vector<TActionCase> cases = {
         // d = +1: 1 + 10 / 300 x 1.5 = 1.05 for the U.S., 1 + 30 / 300 x 1.5
         // = 1.15 for the victim; relation 5: LERs x (1 + 10 / 300) and
         // x (1 + 30 / 300); class 5 improvement +2, a whole point of 50.
         {"most-favoured from regulated", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50}, regulated, 1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_NEAR(t.Country(US_COUNTRY).GNP, 1050.0, 1e-6);
              EXPECT_NEAR(t.Numbers(US_COUNTRY).GNPGrowth, 0.021, 1e-8);
              EXPECT_NEAR(t.Country(V).GNP, 1150.0, 1e-6);
@@ -59,7 +59,7 @@ TEST_F(EconomyRules, TradeMeasures)
              EXPECT_NEAR(t.Country(US_COUNTRY).LER, 0.5 * (1 + 10 / 300.0), 1e-9);
              EXPECT_NEAR(t.Country(V).LER, 0.55, 1e-9);
              EXPECT_EQ(StatusWith(t, V, US_COUNTRY), 4);
-             EXPECT_EQ(ActionWorld::Hits(), (H{{2, ACT_MOST_FAVORED_NATION}}));
+             EXPECT_EQ(ActionCaseWorld::Hits(), (H{{2, ACT_MOST_FAVORED_NATION}}));
              EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"Our nation has granted Most-Favored Nation status to "
                                                               "Country21." + NOTE});
          }},
@@ -67,12 +67,12 @@ TEST_F(EconomyRules, TradeMeasures)
         // x 0.7, no LER moves; the block's first draw (1 of 1..4) x 0.8 on
         // the victim's ambition; class 2 worsening +2.
         {"block from regulated, first draw 1", ACT_BLOCK_TRADE, US_COUNTRY, {1},
-         [&](ActionWorld& t) {
+         [&](ActionCaseWorld& t) {
              regulated(t);
              t.Ideology(V, 'A');
          },
          1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_NEAR(t.Country(US_COUNTRY).GNP, 900.0, 1e-6);
              EXPECT_NEAR(t.Numbers(US_COUNTRY).GNPGrowth, 0.018, 1e-8);
              EXPECT_NEAR(t.Country(V).GNP, 700.0, 1e-6);
@@ -81,56 +81,56 @@ TEST_F(EconomyRules, TradeMeasures)
              EXPECT_EQ(t.Country(V).LER, 0.5);
              EXPECT_NEAR(t.Numbers(V).Ambition, 2.4, 1e-6);
              EXPECT_EQ(StatusWith(t, V, US_COUNTRY), 1);
-             EXPECT_EQ(ActionWorld::Hits(), (H{{2, ACT_BLOCK_TRADE}}));
+             EXPECT_EQ(ActionCaseWorld::Hits(), (H{{2, ACT_BLOCK_TRADE}}));
              EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"Our nation has blocked trade with Country21." + NOTE});
          },
          V, 1, 4},
         // A first draw of 50 is 2 of 1..4: the victim's ambition x 1.05.
         {"block, first draw 2", ACT_BLOCK_TRADE, US_COUNTRY, {50},
-         [&](ActionWorld& t) {
+         [&](ActionCaseWorld& t) {
              regulated(t);
              t.Ideology(V, 'A');
          },
-         1, [](ActionWorld& t) { EXPECT_NEAR(t.Numbers(V).Ambition, 3.15, 1e-6); }, V, 1, 4},
+         1, [](ActionCaseWorld& t) { EXPECT_NEAR(t.Numbers(V).Ambition, 3.15, 1e-6); }, V, 1, 4},
         // Relation 3 (hostile 'B'): no LER moves; class 1 worsening +3.
         {"restrict at relation 3", ACT_RESTRICT_TRADE, US_COUNTRY, {50},
-         [&](ActionWorld& t) {
+         [&](ActionCaseWorld& t) {
              regulated(t);
              t.Ideology(V, 'B');
          },
          1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_EQ(t.Country(US_COUNTRY).LER, 0.5);
              EXPECT_EQ(t.Country(V).LER, 0.5);
-             EXPECT_EQ(ActionWorld::Hits(), (H{{3, ACT_RESTRICT_TRADE}}));
+             EXPECT_EQ(ActionCaseWorld::Hits(), (H{{3, ACT_RESTRICT_TRADE}}));
          },
          V, 1, 3},
         // Relation 2 (hostile, ideology standing two apart): a worsening
         // raises the U.S.'s LER by 10 / 300 and lowers the victim's by 30 / 300.
         {"restrict at relation 2", ACT_RESTRICT_TRADE, US_COUNTRY, {50},
-         [&](ActionWorld& t) {
+         [&](ActionCaseWorld& t) {
              regulated(t);
              t.Ideology(V, 'B');
              t.WithCountry(V, [](TCountryRecord& c) { c.IdeologyStanding = 2; });
          },
          1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_NEAR(t.Country(US_COUNTRY).LER, 0.5 * (1 + 10 / 300.0), 1e-9);
              EXPECT_NEAR(t.Country(V).LER, 0.45, 1e-9);
          },
          V, 1, 2},
         // Relation 5 worsening: both lose.
         {"restrict at relation 5", ACT_RESTRICT_TRADE, US_COUNTRY, {50}, regulated, 1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_NEAR(t.Country(US_COUNTRY).LER, 0.5 * (1 - 10 / 300.0), 1e-9);
              EXPECT_NEAR(t.Country(V).LER, 0.45, 1e-9);
-             EXPECT_EQ(ActionWorld::Hits(), (H{{-6, ACT_RESTRICT_TRADE}})); // class 5 worsening
+             EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-6, ACT_RESTRICT_TRADE}})); // class 5 worsening
          }},
-        {"most-favoured again", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50}, [](ActionWorld& t) { Status(t, V, 0, 4); },
+        {"most-favoured again", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50}, [](ActionCaseWorld& t) { Status(t, V, 0, 4); },
          1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_EQ(t.Country(V).GNP, 1000.0);
-             EXPECT_TRUE(ActionWorld::Hits().empty());
+             EXPECT_TRUE(ActionCaseWorld::Hits().empty());
              EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"Country21 has expressed confusion regarding their "
                                                               "supposedly `new' trade status with you, since it did "
                                                               "not change." + NOTE});
@@ -148,7 +148,7 @@ TEST_F(EconomyRules, AMajorPowerAnswersInKind)
 {
     static std::vector<int16_t> sounds;
     auto mine = [](uint8_t usFor101, uint8_t power101ForUs) {
-        return [=](ActionWorld& t) {
+        return [=](ActionCaseWorld& t) {
             Strong101(t);
             Status(t, US_COUNTRY, 1, usFor101);
             Status(t, P1, 0, power101ForUs);
@@ -156,30 +156,30 @@ TEST_F(EconomyRules, AMajorPowerAnswersInKind)
     };
     const std::vector<TActionCase> cases = {
         {"restrict 101 from regulated", ACT_RESTRICT_TRADE, US_COUNTRY, {50}, mine(3, 3), 1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_EQ(StatusWith(t, US_COUNTRY, P1), 2);
              EXPECT_EQ(StatusWith(t, P1, US_COUNTRY), 2);
          },
          P1, 1, 5},
         {"restrict 101 whose block stands", ACT_RESTRICT_TRADE, US_COUNTRY, {50}, mine(1, 3), 1,
-         [](ActionWorld& t) { EXPECT_EQ(StatusWith(t, US_COUNTRY, P1), 1); }, P1, 1, 5},
+         [](ActionCaseWorld& t) { EXPECT_EQ(StatusWith(t, US_COUNTRY, P1), 1); }, P1, 1, 5},
         {"most-favoured to 101", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50}, mine(1, 3), 1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_EQ(StatusWith(t, US_COUNTRY, P1), 4);
              EXPECT_EQ(StatusWith(t, P1, US_COUNTRY), 4);
          },
          P1, 1, 5},
         {"101 blocks the U.S.", ACT_BLOCK_TRADE, P1, {50},
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              Strong101(t);
              Status(t, US_COUNTRY, 1, 3);
              sounds.clear();
              SIM_Port.PlayMapSound = [](int16_t s) { sounds.push_back(s); };
          },
          1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_EQ(StatusWith(t, US_COUNTRY, P1), 1);
-             EXPECT_EQ(ActionWorld::Hits(), (H{{-6, ACT_BLOCK_TRADE}}));
+             EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-6, ACT_BLOCK_TRADE}}));
              EXPECT_EQ(sounds, std::vector<int16_t>{0});
              EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"Country101 has blocked trade with our country." +
                                                               NOTE});
@@ -200,7 +200,7 @@ TEST_F(EconomyRules, ArmsToRebels)
 {
     const std::vector<TActionCase> cases = {
         {"roll 15 of 15", ACT_ARMS_TO_REBELS, A, {15}, nullptr, 1,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_NEAR(t.Numbers(V).SocialOutcry, 20.8, 1e-9);
              EXPECT_NEAR(t.Country(V).LER, 0.48, 1e-9);
              EXPECT_NEAR(t.Country(A).LER, 0.51, 1e-9);
@@ -209,7 +209,7 @@ TEST_F(EconomyRules, ArmsToRebels)
                                                               "forces in Country21." + NOTE});
          }},
         {"roll 16 of 15", ACT_ARMS_TO_REBELS, A, {16}, nullptr, 0,
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              EXPECT_NEAR(t.Country(V).LER, 0.5 * (1 + 4 / 300.0), 1e-9);
              EXPECT_NEAR(t.Country(A).LER, 0.5 * (1 - 4 / 300.0), 1e-9);
              EXPECT_NEAR(t.Numbers(A).Ethic, 2.85, 1e-6);
@@ -218,15 +218,15 @@ TEST_F(EconomyRules, ArmsToRebels)
          }},
         // Actor ethic 2: 30 - 10 x 0.5 x 2 = 20.
         {"roll 18 of 20 at actor ethic 2", ACT_ARMS_TO_REBELS, A, {18},
-         [](ActionWorld& t) { t.WithNumbers(A, [](TCountryNumbers& n) { n.Ethic = 2.0f; }); }, 1, nullptr},
+         [](ActionCaseWorld& t) { t.WithNumbers(A, [](TCountryNumbers& n) { n.Ethic = 2.0f; }); }, 1, nullptr},
         // Army 5000 (influence 0.5, counted as 1): 30 / 1 x 20 x 0.5 / 2 / 3
         // = 50, the cap LERa x 100.
         {"roll 40 of 50 against a small army", ACT_ARMS_TO_REBELS, A, {40},
-         [](ActionWorld& t) { t.WithNumbers(V, [](TCountryNumbers& n) { n.Manpower = 5000; }); }, 1, nullptr},
+         [](ActionCaseWorld& t) { t.WithNumbers(V, [](TCountryNumbers& n) { n.Manpower = 5000; }); }, 1, nullptr},
         // Outcry 60, LERv 0.2, police 1, peace 2, LERa 0.9:
         // 3 x 60 x 0.8 / 1 / 2 = 72.
         {"roll 72 of 72", ACT_ARMS_TO_REBELS, A, {72},
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              t.WithNumbers(V, [](TCountryNumbers& n) {
                  n.SocialOutcry = 60;
                  n.PoliceLevel = 1;
@@ -239,7 +239,7 @@ TEST_F(EconomyRules, ArmsToRebels)
          },
          1, nullptr},
         {"roll 73 of 72", ACT_ARMS_TO_REBELS, A, {73},
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              t.WithNumbers(V, [](TCountryNumbers& n) {
                  n.SocialOutcry = 60;
                  n.PoliceLevel = 1;
@@ -254,7 +254,7 @@ TEST_F(EconomyRules, ArmsToRebels)
         // An actor of military influence 5 and an outcry of 100:
         // 5 / 10 x 100 x 0.5 / 2 / 3 = 4.2, 5 - 15 = -10, 100 / 10 - 2 = 8.
         {"roll 9 of 8", ACT_ARMS_TO_REBELS, A, {9},
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              t.WithCountry(A, [](TCountryRecord& c) { c.MilitaryInfluence = 5; });
              t.WithNumbers(V, [](TCountryNumbers& n) { n.SocialOutcry = 100; });
          },
@@ -268,7 +268,7 @@ TEST_F(EconomyRules, ArmsToRebels)
 TEST_F(EconomyRules, CrisisOptionsWeakenAnArmsSale)
 {
     auto open = [](int16_t actor) {
-        return [=](ActionWorld& t) {
+        return [=](ActionCaseWorld& t) {
             t.WithNumbers(V, [](TCountryNumbers& n) {
                 n.SocialOutcry = 60;
                 n.PoliceLevel = 1;
@@ -307,7 +307,7 @@ TEST_F(EconomyRules, APressLeakMayBringAScandal)
     VRELL_State.CabPos = 3;
     const std::vector<TActionCase> cases = {
         {"draw 20", ACT_ARMS_TO_REBELS, US_COUNTRY, {20, 50, 50}, nullptr, 0,
-         [](ActionWorld&) {
+         [](ActionCaseWorld&) {
              int scandals = 0;
              const uint32_t now = (uint32_t)(GAME_EPOCH + GameState.GameSeconds);
              for (int i = 0; i < QSTUFF_QueueCount; ++i) {
@@ -325,7 +325,7 @@ TEST_F(EconomyRules, APressLeakMayBringAScandal)
          },
          V, 1, 5, 4},
         {"draw 21", ACT_ARMS_TO_REBELS, US_COUNTRY, {21, 50}, nullptr, 0,
-         [](ActionWorld&) {
+         [](ActionCaseWorld&) {
              for (int i = 0; i < QSTUFF_QueueCount; ++i) EXPECT_NE(QSTUFF_Queue[i].EventType, ET_SCANDAL);
          },
          V, 1, 5, 4},
@@ -345,38 +345,38 @@ TEST_F(EconomyRules, AnArmsSaleExposed)
     const std::vector<TActionCase> cases = {
         // (10 + 1) x -10 = -110, held at -100 by the queue.
         {"draw 76 of 75, class 5", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76}, nullptr, 1,
-         [&](ActionWorld& t) {
-             EXPECT_EQ(ActionWorld::Hits(), (H{{-100, ACT_ARMS_TO_REBELS}}));
+         [&](ActionCaseWorld& t) {
+             EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-100, ACT_ARMS_TO_REBELS}}));
              EXPECT_EQ(t.Messages(), std::vector<std::string>{exposed});
          }},
         {"draw 75 of 75", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 75}, nullptr, 1,
-         [](ActionWorld&) { EXPECT_TRUE(ActionWorld::Hits().empty()); }},
+         [](ActionCaseWorld&) { EXPECT_TRUE(ActionCaseWorld::Hits().empty()); }},
         // LER 0.9: 115 held at 90.
         {"draw 91 of 90", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 91},
-         [](ActionWorld& t) { t.WithCountry(US_COUNTRY, [](TCountryRecord& c) { c.LER = 0.9; }); }, 1,
-         [](ActionWorld&) { EXPECT_EQ(ActionWorld::Hits().size(), 1u); }},
+         [](ActionCaseWorld& t) { t.WithCountry(US_COUNTRY, [](TCountryRecord& c) { c.LER = 0.9; }); }, 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits().size(), 1u); }},
         // Class 2 ('A'): 3 - 30 = -27.
-        {"class 2", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76}, [](ActionWorld& t) { t.Ideology(V, 'A'); }, 1,
-         [](ActionWorld&) { EXPECT_EQ(ActionWorld::Hits(), (H{{-27, ACT_ARMS_TO_REBELS}})); }, V, 1, 4},
+        {"class 2", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76}, [](ActionCaseWorld& t) { t.Ideology(V, 'A'); }, 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-27, ACT_ARMS_TO_REBELS}})); }, V, 1, 4},
         // With bit 2: -27 x 0.9 = -24.3.
-        {"class 2, bit 2", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76}, [](ActionWorld& t) { t.Ideology(V, 'A'); }, 1,
-         [](ActionWorld&) { EXPECT_EQ(ActionWorld::Hits(), (H{{-24, ACT_ARMS_TO_REBELS}})); }, V, 1, 4, 2},
+        {"class 2, bit 2", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76}, [](ActionCaseWorld& t) { t.Ideology(V, 'A'); }, 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-24, ACT_ARMS_TO_REBELS}})); }, V, 1, 4, 2},
         // Class 1 ('B'): 2 - 30 = -28.
-        {"class 1", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76}, [](ActionWorld& t) { t.Ideology(V, 'B'); }, 1,
-         [](ActionWorld&) { EXPECT_EQ(ActionWorld::Hits(), (H{{-28, ACT_ARMS_TO_REBELS}})); }, V, 1, 3},
+        {"class 1", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76}, [](ActionCaseWorld& t) { t.Ideology(V, 'B'); }, 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-28, ACT_ARMS_TO_REBELS}})); }, V, 1, 3},
         // Class 4 (a 'G' U.S. and an 'A' victim): 10 x -5 = -50.
         {"class 4", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76},
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              t.Ideology(US_COUNTRY, 'G');
              t.Ideology(V, 'A');
          },
-         1, [](ActionWorld&) { EXPECT_EQ(ActionWorld::Hits(), (H{{-50, ACT_ARMS_TO_REBELS}})); }, V, 1, 4},
+         1, [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-50, ACT_ARMS_TO_REBELS}})); }, V, 1, 4},
         {"a victim in the U.S.'s bloc", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76},
-         [](ActionWorld& t) {
+         [](ActionCaseWorld& t) {
              t.WithCountry(V, [](TCountryRecord& c) { c.Bloc = 3; });
              t.WithWorld([](TWorldRecord& w) { w.TeamLeaders[2] = US_COUNTRY; });
          },
-         1, [](ActionWorld& t) { EXPECT_EQ(t.Country(V).Bloc, 0); }},
+         1, [](ActionCaseWorld& t) { EXPECT_EQ(t.Country(V).Bloc, 0); }},
     };
     RunActionCases(*this, cases);
 }
@@ -389,14 +389,14 @@ TEST_F(EconomyRules, AnArmsSaleExposed)
 TEST_F(EconomyRules, Espionage)
 {
     auto spent = [](int16_t slot, int16_t s) {
-        return [=](ActionWorld& t) {
+        return [=](ActionCaseWorld& t) {
             TCountryAssets a = t.Assets(V);
             a.EspionageSpent[slot] = s;
             t.SetAssets(V, a);
         };
     };
-    auto order = [](const char* what, int16_t actor, int16_t draw, std::function<void(ActionWorld&)> setup,
-                    std::function<void(ActionWorld&)> check, int16_t hold, int16_t relation = 5) {
+    auto order = [](const char* what, int16_t actor, int16_t draw, std::function<void(ActionCaseWorld&)> setup,
+                    std::function<void(ActionCaseWorld&)> check, int16_t hold, int16_t relation = 5) {
         TActionCase c{what, ACT_ESPIONAGE, actor, {draw}, std::move(setup), 1, std::move(check)};
         c.hold = hold;
         c.relation = relation;
@@ -404,7 +404,7 @@ TEST_F(EconomyRules, Espionage)
     };
     const std::vector<TActionCase> cases = {
         order("up from 10 to 15", US_COUNTRY, 50, spent(0, 10),
-              [](ActionWorld& t) {
+              [](ActionCaseWorld& t) {
                   EXPECT_EQ(SpentBy(t, V, US_COUNTRY), 15);
                   THistoryRec h;
                   ASSERT_TRUE(ReadHistory(&h, GameState.NextEventId - 1));
@@ -414,17 +414,17 @@ TEST_F(EconomyRules, Espionage)
               },
               15),
         order("left at 10", US_COUNTRY, 50, spent(0, 10),
-              [](ActionWorld& t) {
+              [](ActionCaseWorld& t) {
                   EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"We have decreased our intelligence budget in "
                                                                    "Country21 by $0.\""});
               },
               10),
         order("101 down from 10 to 5", P1, 50,
-              [&](ActionWorld& t) {
+              [&](ActionCaseWorld& t) {
                   Strong101(t);
                   spent(1, 10)(t);
               },
-              [](ActionWorld& t) {
+              [](ActionCaseWorld& t) {
                   EXPECT_EQ(SpentBy(t, V, P1), 5);
                   EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"Country101 has decreased their intelligence "
                                                                    "budget in Country21 by $-5,000K.\""});
@@ -432,37 +432,37 @@ TEST_F(EconomyRules, Espionage)
               5),
         // Class 5: trunc(3 - 5) = -2, a whole point of 50: queued.
         order("exposed, class 5", US_COUNTRY, 76, spent(0, 10),
-              [](ActionWorld& t) {
-                  EXPECT_EQ(ActionWorld::Hits(), (H{{-2, ACT_ESPIONAGE}}));
+              [](ActionCaseWorld& t) {
+                  EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-2, ACT_ESPIONAGE}}));
                   EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"We have increased our intelligence budget in "
                                                                    "Country21 by $5,000K.  The media have discovered "
                                                                    "the changes.\""});
               },
               15),
         order("not exposed at 75", US_COUNTRY, 75, spent(0, 10),
-              [](ActionWorld&) { EXPECT_TRUE(ActionWorld::Hits().empty()); }, 15),
+              [](ActionCaseWorld&) { EXPECT_TRUE(ActionCaseWorld::Hits().empty()); }, 15),
         // Class 2: trunc(3 - 2) = 1, half a point at once.
         order("exposed, class 2", US_COUNTRY, 76,
-              [&](ActionWorld& t) {
+              [&](ActionCaseWorld& t) {
                   spent(0, 10)(t);
                   t.Ideology(V, 'A');
               },
-              [](ActionWorld&) { EXPECT_NEAR(GameState.Popularity, 50.5f, 1e-5); }, 15, 4),
+              [](ActionCaseWorld&) { EXPECT_NEAR(GameState.Popularity, 50.5f, 1e-5); }, 15, 4),
         // Class 1: trunc(3 - 1) = 2, a whole point: queued.
         order("exposed, class 1", US_COUNTRY, 76,
-              [&](ActionWorld& t) {
+              [&](ActionCaseWorld& t) {
                   spent(0, 10)(t);
                   t.Ideology(V, 'B');
               },
-              [](ActionWorld&) { EXPECT_EQ(ActionWorld::Hits(), (H{{2, ACT_ESPIONAGE}})); }, 15, 3),
+              [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{2, ACT_ESPIONAGE}})); }, 15, 3),
         // Class 4: -1, half a point at once.
         order("exposed, class 4", US_COUNTRY, 76,
-              [&](ActionWorld& t) {
+              [&](ActionCaseWorld& t) {
                   spent(0, 10)(t);
                   t.Ideology(US_COUNTRY, 'G');
                   t.Ideology(V, 'A');
               },
-              [](ActionWorld&) { EXPECT_NEAR(GameState.Popularity, 49.5f, 1e-5); }, 15, 4),
+              [](ActionCaseWorld&) { EXPECT_NEAR(GameState.Popularity, 49.5f, 1e-5); }, 15, 4),
     };
     RunActionCases(*this, cases);
 }
@@ -480,9 +480,9 @@ TEST_F(EconomyRules, ATraitorsEspionageIsExposedByThePhase)
     VRELL_Values[1][12] = -7;
     std::vector<TActionCase> cases = {
         {"draw 21 of 20", ACT_ESPIONAGE, US_COUNTRY, {21}, nullptr, 1,
-         [](ActionWorld&) { EXPECT_EQ(ActionWorld::Hits(), (H{{-9, ACT_ESPIONAGE}})); }},
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-9, ACT_ESPIONAGE}})); }},
         {"draw 20 of 20", ACT_ESPIONAGE, US_COUNTRY, {20}, nullptr, 1,
-         [](ActionWorld&) { EXPECT_TRUE(ActionWorld::Hits().empty()); }},
+         [](ActionCaseWorld&) { EXPECT_TRUE(ActionCaseWorld::Hits().empty()); }},
     };
     for (TActionCase& c : cases) {
         c.hold = 15;

@@ -55,20 +55,6 @@ protected:
         SimWorld::TearDown();
     }
 
-    static void SetNeighbours(int c, std::vector<int16_t> list)
-    {
-        FILE* f = std::fopen("contig.fil", "r+b");
-        ASSERT_NE(f, nullptr);
-        TNeighbourList n{};
-        n.Count = (int16_t)list.size();
-        for (size_t i = 0; i < list.size(); ++i) n.Countries[i] = list[i];
-        uint8_t b[NEIGHBOUR_LIST_BYTES];
-        EncodeNeighbourList(&n, b);
-        std::fseek(f, c * NEIGHBOUR_LIST_BYTES, SEEK_SET);
-        std::fwrite(b, 1, sizeof b, f);
-        std::fclose(f);
-    }
-
     // The entry of a country with its own figures as they stand.
     TQueueRec Action(int type, int code, int acting, int victim, uint32_t inSeconds = 0)
     {

@@ -35,19 +35,6 @@ protected:
         std::remove("TROOPS.FIL");
         SimWorld::TearDown();
     }
-    static void SetNeighbours(int c, std::vector<int16_t> list)
-    {
-        FILE* f = std::fopen("contig.fil", "r+b");
-        ASSERT_NE(f, nullptr);
-        TNeighbourList n{};
-        n.Count = (int16_t)list.size();
-        for (size_t i = 0; i < list.size(); ++i) n.Countries[i] = list[i];
-        uint8_t b[NEIGHBOUR_LIST_BYTES];
-        EncodeNeighbourList(&n, b);
-        std::fseek(f, c * NEIGHBOUR_LIST_BYTES, SEEK_SET);
-        std::fwrite(b, 1, sizeof b, f);
-        std::fclose(f);
-    }
     // The actor in bloc 1, whose leader keeps `strength` men in it.
     void Protected(uint32_t strength)
     {
@@ -76,9 +63,9 @@ protected:
 
 // The draws of a pick: the choice 0..4, the ambition draw 1..2, and those
 // that follow.
-std::vector<TDraw> Pick(int16_t choice, int16_t d, std::vector<TDraw> more = {})
+std::vector<TSeededDraw> Pick(int16_t choice, int16_t d, std::vector<TSeededDraw> more = {})
 {
-    std::vector<TDraw> v = {{0, 4, choice}, {1, 2, d}};
+    std::vector<TSeededDraw> v = {{0, 4, choice}, {1, 2, d}};
     v.insert(v.end(), more.begin(), more.end());
     return v;
 }
@@ -96,7 +83,7 @@ TEST_F(Reactions, TheAnswerOfTheTableAndTheDrawsThatKeepIt)
         const char* what;
         int16_t code, nuclearLevel;
         double ethic, ambition, mi;
-        std::vector<TDraw> draws;
+        std::vector<TSeededDraw> draws;
         int16_t answer;
         bool neighbour = false;
     };
@@ -192,7 +179,7 @@ TEST_F(Reactions, TheAnswerIsQueuedByItsCode)
         int16_t code, reactor;
         double ethic, ambition;
         int16_t nuclearLevel, onBehalfOf;
-        std::vector<TDraw> draws;
+        std::vector<TSeededDraw> draws;
         std::vector<Expect> entries;
     };
     constexpr uint32_t HOUR = 3600, DAY = 86400;

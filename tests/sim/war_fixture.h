@@ -66,19 +66,6 @@ protected:
         GameState.InWarRoom = 0;
         SimWorld::TearDown();
     }
-    static void SetNeighbours(int c, std::vector<int16_t> list)
-    {
-        FILE* f = std::fopen("contig.fil", "r+b");
-        ASSERT_NE(f, nullptr);
-        TNeighbourList n{};
-        n.Count = (int16_t)list.size();
-        for (size_t i = 0; i < list.size(); ++i) n.Countries[i] = list[i];
-        uint8_t b[NEIGHBOUR_LIST_BYTES];
-        EncodeNeighbourList(&n, b);
-        std::fseek(f, c * NEIGHBOUR_LIST_BYTES, SEEK_SET);
-        std::fwrite(b, 1, sizeof b, f);
-        std::fclose(f);
-    }
     static int Active(const std::vector<TConflictRec>& v)
     {
         int n = 0;
