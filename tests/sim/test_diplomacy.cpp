@@ -615,3 +615,28 @@ TEST_F(DiplomacyRules, StatementsOfCondemnation)
     EXPECT_EQ(s.find('#'), std::string::npos);
     EXPECT_NE(s.find(CountryAdjective(V)), std::string::npos) << s;
 }
+
+// The leader of the victim's bloc answers an action on its behalf, but never
+// the U.S.: the player's country takes no action it was not ordered to. The
+// first seed under which leader 30 answers a condemnation of its member must
+// leave no answer by the U.S. in its place.
+TEST_F(DiplomacyRules, TheUSAsBlocLeaderNeverAnswersForAMember)
+{
+    auto answers = [this](int16_t leader, uint32_t seed) {
+        PutBack();
+        WithCountry(V, [](TCountryRecord& c) { c.Bloc = 1; });
+        WithWorld([leader](TWorldRecord& w) { w.TeamLeaders[0] = leader; });
+        Crt_Srand(seed);
+        uint8_t who[3] = {255, 255, 255};
+        ExecuteActionByCode((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, GameState.NextEventId++, 1.0, who, -1,
+                            A, V, ACT_CONDEMNATION, 0, 0, 0);
+        int n = 0;
+        for (int i = 0; i < QSTUFF_QueueCount; ++i)
+            n += QSTUFF_Queue[i].EventType == ET_COUNTRY_ACTION && QSTUFF_Queue[i].ActingCountry == leader;
+        return n;
+    };
+    uint32_t seed = 1;
+    while (seed < 500 && answers(30, seed) == 0) ++seed;
+    ASSERT_LT(seed, 500u);
+    EXPECT_EQ(answers(US_COUNTRY, seed), 0);
+}

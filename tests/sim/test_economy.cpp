@@ -483,6 +483,9 @@ TEST_F(EconomyRules, ATraitorsEspionageIsExposedByThePhase)
          [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-9, ACT_ESPIONAGE}})); }},
         {"draw 20 of 20", ACT_ESPIONAGE, US_COUNTRY, {20}, nullptr, 1,
          [](ActionCaseWorld&) { EXPECT_TRUE(ActionCaseWorld::Hits().empty()); }},
+        // Crisis option 2 takes a tenth off the hit: -9 x 0.9 = -8.1, cut to -8.
+        {"draw 21, crisis option 2", ACT_ESPIONAGE, US_COUNTRY, {21}, nullptr, 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-8, ACT_ESPIONAGE}})); }, V, 1, 5, 2},
     };
     for (TActionCase& c : cases) {
         c.hold = 15;
@@ -497,20 +500,26 @@ TEST_F(EconomyRules, ATraitorsEspionageIsExposedByThePhase)
 // The U.S. blocking trade with a country of relation above 4 loses its
 // Secretary of State on a draw above trunc(LER x 100), then its Economic
 // Advisor on a second such draw (display flags 1): at LER 0 nearly always,
-// never at relation 4.
+// never at relation 4, and never at LER 1 (no draw is above trunc(1 x 100)).
 TEST_F(EconomyRules, ABlockCanCostTwoAdvisors)
 {
     static std::vector<int16_t> posts;
     struct Case {
         const char* what;
         char ideology;
+        double ler;
+        uint8_t status;
+        uint32_t seeds;
         size_t least, most;
     };
-    const Case cases[] = {{"relation 5", 'C', 40, 40}, {"relation 4", 'A', 0, 0}};
+    // The last row's trade is blocked already, so the LER stays at 1.
+    const Case cases[] = {{"relation 5", 'C', 0.0, 3, 20, 40, 40},
+                          {"relation 4", 'A', 0.0, 3, 20, 0, 0},
+                          {"LER 1, relation 5", 'C', 1.0, 1, 300, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         posts.clear();
-        for (uint32_t seed = 1; seed <= 20; ++seed) {
+        for (uint32_t seed = 1; seed <= c.seeds; ++seed) {
             PutBack();
             SIM_Port.RemoveAdvisor = [](int16_t post, int16_t, int16_t reason, int16_t flags) {
                 EXPECT_EQ(reason, 2);
@@ -518,8 +527,8 @@ TEST_F(EconomyRules, ABlockCanCostTwoAdvisors)
                 posts.push_back(post);
             };
             Ideology(V, c.ideology);
-            WithCountry(US_COUNTRY, [](TCountryRecord& r) { r.LER = 0.0; });
-            Status(*this, V, 0, 3);
+            WithCountry(US_COUNTRY, [&c](TCountryRecord& r) { r.LER = c.ler; });
+            Status(*this, V, 0, c.status);
             Crt_Srand(seed);
             uint8_t who[3] = {255, 255, 255};
             ExecuteEconomicEvent((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, GameState.NextEventId++, 1.0, who,

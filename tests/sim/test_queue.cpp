@@ -102,6 +102,49 @@ TEST_F(Queue, SmallLeadershipHitIsWrittenToTheUSRecord)
     EXPECT_NEAR(CUR_USSummary->LER, 0.495, 1e-9);
     q = Entry(ET_LEADERSHIP_HIT, -50, 0, US_COUNTRY);
     EXPECT_EQ(AddQueueEntry(&q), 0); // 0.25 is no small change
+    q = Entry(ET_LEADERSHIP_HIT, -10, 0, US_COUNTRY);
+    EXPECT_EQ(AddQueueEntry(&q), 0); // 0.495 x 0.1 = 0.0495, not below 0.01: queued
+    EXPECT_NEAR(CUR_USSummary->LER, 0.495, 1e-9);
+}
+
+// The monthly purge keeps pending entries and decoys that still pass its
+// test and drops what has occurred or was called off; its test is looser
+// than the executor's (an action of a country on itself stays) and an
+// out-of-range hit is clamped in place.
+TEST_F(Queue, PurgeKeepsPendingEntriesAndDecoysThatStillPass)
+{
+    struct Case {
+        const char* what;
+        int type, code, acting, victim, status;
+        bool kept;
+        int16_t codeAfter;
+    } cases[] = {
+        {"pending action", ET_COUNTRY_ACTION, 5, 1, 2, RS_PENDING, true, 5},
+        {"decoy", ET_PLAYER_ACTION, 5, 162, 2, RS_DECOY, true, 5},
+        {"occurred", ET_COUNTRY_ACTION, 6, 1, 2, RS_OCCURRED, false, 6},
+        {"aborted", ET_COUNTRY_ACTION, 7, 1, 2, RS_ABORTED, false, 7},
+        {"a country on itself stays", ET_COUNTRY_ACTION, 8, 3, 3, RS_PENDING, true, 8},
+        {"decoy of unrest stage 0", ET_SOCIAL_ACTION, 0, 4, 4, RS_DECOY, false, 0},
+        {"advisor interrupt code 1", 11, 1, 1, 2, RS_PENDING, false, 1},
+        {"hit -150 clamped to -100", ET_POPULARITY_HIT, -150, 0, 2, RS_PENDING, true, -100},
+    };
+    QSTUFF_QueueCount = 0;
+    uint32_t at = 3600;
+    for (const Case& c : cases) {
+        TQueueRec q = Entry(c.type, c.code, c.acting, c.victim, at++);
+        q.RecordStatus = (int16_t)c.status;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = q; // as the executor and the loader leave them
+    }
+    PurgeQueue();
+    int16_t i = 0;
+    for (const Case& c : cases) {
+        const int16_t where = FindQueueEntry(0, c.type, c.codeAfter, c.acting, c.victim, -99);
+        EXPECT_EQ(where >= 0, c.kept) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(where, i++) << c.what; // in time order
+        }
+    }
+    EXPECT_EQ(QSTUFF_QueueCount, i);
 }
 
 TEST_F(Queue, SortKeepsTheOrderOfEqualTimesAndCutsRemovedEntries)
