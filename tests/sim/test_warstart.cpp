@@ -340,3 +340,68 @@ TEST_F(WarStart, TheWarRoomDefendsACountry)
                       "country.\n"
                       "@mRCountry not in conflict.\n");
 }
+
+// The victim answers an attack when a draw of 1..100 is below the whole
+// part of its ambition x 5 + 33 (1.5 x 5 + 33 = 40.5: below 40); its team
+// leader, when neither side nor the U.S., always answers on its behalf,
+// with the first event id of the attack as parent. The table's answers to
+// an attack at level 2 are (21, 25, 11, 6, 20): choice 0 attacks back,
+// choice 1 sends troops, a leader's to its ally; a draw of 2 of 1..2 is not
+// below ambition 1.5 and keeps the hostile answer. Every answer to an
+// attack brings a trade block (11) against the attacker. Here the attacker
+// has no troops near, so no war starts and only these draws are made.
+TEST_F(WarStart, TheVictimAndItsTeamLeaderAnswerTheAttack)
+{
+    constexpr int16_t LEADER = 20, PARENT = 77;
+    struct Entry {
+        int16_t code, acting, victim;
+        bool first; // parent: the attack's first event id, else PARENT
+    };
+    struct Case {
+        const char* what;
+        int16_t leader; // -1: the victim has no team
+        std::vector<TDraw> draws;
+        std::vector<Entry> queued;
+    };
+    const Case cases[] = {
+        {"draw 39: the victim attacks back", -1, {{1, 100, 39}, {0, 4, 0}, {1, 2, 2}, {8, 23, ANY}},
+         {{ACT_ATTACK, VICTIM, ATT, false}, {11, VICTIM, ATT, false}}},
+        {"draw 40: the victim lets it pass", -1, {{1, 100, 40}, {0, 4, 0}, {1, 2, 2}, {8, 23, ANY}}, {}},
+        {"the leader sends troops to its ally", LEADER, {{1, 100, 40}, {0, 4, 1}, {1, 2, 2}},
+         {{ACT_DEPLOY_TROOPS, LEADER, VICTIM, true}, {11, LEADER, ATT, true}}},
+        {"a U.S. leader is the player's to answer", US_COUNTRY, {{1, 100, 40}, {0, 4, 1}, {1, 2, 2}}, {}},
+    };
+    TCountryNumbers a = Numbers(ATT);
+    a.Manpower = 0;
+    SetNumbers(ATT, a);
+    SetTeam(ATT, 0);
+    TCountryNumbers v = Numbers(VICTIM);
+    v.Ambition = 1.5f;
+    v.Ethic = 2.0f;
+    SetNumbers(VICTIM, v);
+    TCountryRecord cv = Country(VICTIM);
+    cv.MilitaryInfluence = 50; // answers by force need no shared border
+    cv.NuclearWeaponsLevel = 1;
+    SetCountry(VICTIM, cv);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTeam(VICTIM, c.leader == -1 ? 0 : 1);
+        SetLeader(1, c.leader);
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        const int32_t first = GameState.NextEventId;
+        Crt_Srand(SeedFor(c.draws));
+        EXPECT_EQ(StartWar(PARENT, 1.0, nullptr, ATT, VICTIM), 0);
+        std::vector<TQueueRec> q = Queued(ET_COUNTRY_ACTION);
+        ASSERT_EQ(q.size(), c.queued.size());
+        for (size_t i = 0; i < q.size(); ++i) {
+            const Entry& e = c.queued[i];
+            bool found = false;
+            for (const TQueueRec& r : q)
+                found = found || (r.eventcode == e.code && r.ActingCountry == e.acting && r.VictimCountry == e.victim &&
+                                  r.Parent == (e.first ? first : PARENT) && r.oldambition == 1.5f &&
+                                  r.oldethic == 2.0f);
+            EXPECT_TRUE(found) << "entry " << i;
+        }
+    }
+}

@@ -3,6 +3,8 @@
 // and the talks on stationing troops abroad.
 #include "war_fixture.h"
 
+#include "sim/RELATION.h"
+
 namespace {
 constexpr int16_t OWNER = 10, NEAR = 11, FAR = 30;
 
@@ -213,6 +215,28 @@ TEST_F(WarTroops, TheHostTests)
     w.TeamLeaders[0] = 33;
     PutWorldRecord(&w);
     EXPECT_EQ(HostFilter(33, US_COUNTRY), 0);
+}
+
+// The U.S. may not station troops with a country whose relation level with
+// it is above 4. A host of influence 60 with ideology A (neither friend nor
+// foe of the U.S.'s C) rates it at 1 + its own ethic: ethic 3 gives 4,
+// ethic 4 gives 5.
+TEST_F(WarTroops, AHostRatingTheUSAboveFourRefusesItsTroops)
+{
+    struct Case {
+        float ethic;
+        int16_t level, passes;
+    };
+    const Case cases[] = {{3, 4, 1}, {4, 5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        RelationThree(32);
+        TCountryNumbers n = Numbers(32);
+        n.Ethic = c.ethic;
+        SetNumbers(32, n);
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 32), c.level);
+        EXPECT_EQ(HostFilter(32, US_COUNTRY), c.passes);
+    }
 }
 
 // The host's draw: a guest of ethic 3 or less from another team is
