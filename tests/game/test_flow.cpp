@@ -60,6 +60,19 @@ TEST_F(Flow, VoicePriorityEntriesGoFirstInTheirOwnOrder)
     EXPECT_EQ(VOICE_Queue[4].Text, nullptr);
 }
 
+TEST_F(Flow, VoicePriorityOtherThanOneIsAppended)
+{
+    // Only priority 1 goes to the front; an entry of priority 2 queues at the
+    // end like an ordinary one, and a later priority-1 entry passes it.
+    EXPECT_EQ(Queue("e", 0, 2, 6), 0); // empty queue: first
+    EXPECT_EQ(Queue("b", 0, 1, 2), 0); // ahead of the priority-2 entry
+    EXPECT_EQ(Queue("a", 0, 0, 1), 2);
+    EXPECT_EQ(Queue("f", 0, 2, 7), 3); // behind the ordinary entry queued before it
+    const int32_t order[] = {2, 6, 1, 7};
+    ASSERT_EQ(VOICE_QueueCount, 4);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(VOICE_Queue[i].Arg, order[i]) << i;
+}
+
 TEST_F(Flow, VoiceQueueHoldsThirty)
 {
     for (int i = 0; i < VOICE_QUEUE_MAX; i++) ASSERT_GE(Queue("x", 0, 0, i), 0);

@@ -7,6 +7,7 @@
 
 #include "engine/sosui.h"
 #include "engine/timers.h"
+#include "platform/crand.h"
 #include "platform/dtime.h"
 #include "shell/clock.h"
 #include "sim/calendar.h"
@@ -243,6 +244,50 @@ TEST_F(Calendar, ScandalSparesTheTraitorsPost)
         }
         if (traitorPost == -1) EXPECT_GT(removed, 0);
         else EXPECT_EQ(removed, 0);
+    }
+}
+
+TEST_F(Calendar, ScandalComesOnlyOnADrawAboveTheThreshold)
+{
+    // Saturday's countdown runs out: threshold = trunc(100 x LER + 50); a
+    // draw of 1..100 above it makes a scandal, a draw equal to it does not.
+    // Then a post of 1..5 is drawn; the traitor's post is spared. Every post
+    // is in office.
+    struct Row { float ler; int draw, post, traitor; bool scandal; };
+    const Row rows[] = {
+        {0.0f, 50, 0, -1, false},   // 0 + 50 = 50: 50 is not above 50
+        {0.0f, 51, 0, -1, true},    // 51 > 50
+        {0.25f, 75, 0, -1, false},  // 25 + 50 = 75: not above
+        {0.25f, 76, 0, -1, true},   // 76 > 75
+        {-0.25f, 25, 0, -1, false}, // -25 + 50 = 25: not above
+        {-0.25f, 26, 0, -1, true},  // 26 > 25
+        {0.0f, 100, 5, 5, false},   // post 5 drawn: the traitor's
+        {0.0f, 100, 5, 3, true},    // post 5 drawn, the traitor sits at 3
+        {0.0f, 100, 1, 5, true},
+    };
+    for (const Row& r : rows) {
+        std::memset(CUR_USSummary, 0, sizeof *CUR_USSummary);
+        CUR_USSummary->LER = r.ler;
+        for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = ADVCOND_IN_OFFICE;
+        VRELL_State.CabPos = (int8_t)r.traitor;
+        // A seed whose first 1..100 draw is the row's (and whose next 1..5
+        // draw is its post): the scandal test's draws are the first of a
+        // Saturday outside the war room.
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            Crt_Srand(seed);
+            const int draw = RandomRange(1, 100);
+            const int post = RandomRange(1, 5);
+            if (draw == r.draw && (r.post == 0 || post == r.post)) break;
+        }
+        Crt_Srand(seed);
+        GameState.ScandalCountdown = 1;
+        std::snprintf(GameState.WeekdayText, 4, "Fri");
+        GameState.GameSeconds = 24 * 3600; // Saturday 09:00
+        ServiceCalls().clear();
+        CalendarStep();
+        EXPECT_EQ(Count(ServiceCalls(), "RemoveAdvisor"), r.scandal ? 1 : 0)
+            << "LER " << r.ler << " draw " << r.draw << " post " << r.post;
     }
 }
 
