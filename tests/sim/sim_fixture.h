@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -185,6 +186,19 @@ protected:
         ReadDataRecord(file, b, i);
         encode(&r, b);
         WriteDataRecord(file, b, i);
+    }
+    // A country's records edited in place.
+    void Set(int c, const std::function<void(TCountryRecord&)>& f)
+    {
+        TCountryRecord r = Country(c);
+        f(r);
+        SetCountry(c, r);
+    }
+    void SetN(int c, const std::function<void(TCountryNumbers&)>& f)
+    {
+        TCountryNumbers n = Numbers(c);
+        f(n);
+        SetNumbers(c, n);
     }
     // Country c's neighbours in contig.fil.
     static void SetNeighbours(int c, std::vector<int16_t> list)

@@ -11,18 +11,6 @@
 namespace {
 class SuccessEstimate : public SimWorld {
 protected:
-    void Set(int c, const std::function<void(TCountryRecord&)>& f)
-    {
-        TCountryRecord r = Country(c);
-        f(r);
-        SetCountry(c, r);
-    }
-    void SetN(int c, const std::function<void(TCountryNumbers&)>& f)
-    {
-        TCountryNumbers n = Numbers(c);
-        f(n);
-        SetNumbers(c, n);
-    }
     void Fresh()
     {
         ResetDataStore();
