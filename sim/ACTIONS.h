@@ -35,8 +35,6 @@ std::string CondemnationStatement(int16_t target, uint8_t aboutParent, int16_t i
 void ShowCondemnation(int16_t speaker, int16_t target, const std::string& text);
 
 // ---- the shared frame ----------------------------------------------------------------
-// The text of the last action report shown to the player.
-extern std::string ACTION_LastReport;
 
 struct TActFrame {
     uint32_t Time;

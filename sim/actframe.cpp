@@ -21,8 +21,6 @@
 #include "shell/vrellstate.h"
 #include "platform/crand.h"
 
-std::string ACTION_LastReport;
-
 const char* Who(int16_t country, const char* usWords)
 {
     return country == US_COUNTRY ? usWords : CountryName(country);
@@ -214,7 +212,6 @@ void FrameHistory(TActFrame* f, int16_t result, int32_t damage, int16_t openErr)
 void FrameReport(TActFrame*, const std::string& text, int16_t colour)
 {
     TranscriptLine("message: " + text);
-    ACTION_LastReport = text;
     SetCursorShape(0);
     ShowMessageBox(text.c_str(), (float)GameState.MessageSeconds, (uint8_t)colour, 7);
     SetCursorShape(CURSOR_BUSY);

@@ -48,7 +48,8 @@ protected:
         // At 60 a hit of two points or more is queued; one point is applied
         // at once (0.6 < 1).
         GameState.Popularity = 60.0f;
-        ACTION_LastReport.clear();
+        SIM_Transcript.clear();
+        SIM_TranscriptOn = 1;
         std::fill(WORLD_Fallout, WORLD_Fallout + NUM_COUNTRIES, int16_t(0));
     }
     // The whole small world written afresh.
@@ -70,7 +71,21 @@ protected:
         ClearVrellState();
         std::free(WORLD_Fallout);
         WORLD_Fallout = nullptr;
+        SIM_TranscriptOn = 0;
+        SIM_Transcript.clear();
         SimWorld::TearDown();
+    }
+
+    // The last report shown to the player, as the transcript holds it.
+    static std::string LastReport()
+    {
+        const std::string mark = "message: ";
+        size_t at = SIM_Transcript.rfind("\n" + mark);
+        at = at == std::string::npos ? (SIM_Transcript.compare(0, mark.size(), mark) == 0 ? 0 : std::string::npos)
+                                     : at + 1;
+        if (at == std::string::npos) return "";
+        const size_t from = at + mark.size(), end = SIM_Transcript.find('\n', from);
+        return SIM_Transcript.substr(from, end == std::string::npos ? std::string::npos : end - from);
     }
 
     // The executor of the code, called as the queue calls it (report asked).

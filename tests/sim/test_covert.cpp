@@ -187,7 +187,7 @@ TEST_F(CovertAction, AnOperationsOutcomeMovesBothCountries)
         EXPECT_NEAR(vn.Ambition, c.v[5], 1e-5);
         EXPECT_NEAR(v.GNP, c.v[6], 1e-6);
         EXPECT_NEAR(vn.GNPGrowth, c.v[7], 1e-7);
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(CovertAction, ACoupRedrawsTheVictimsTeam)
                 EXPECT_LE(Delay(q), 2u * 86400 + 23 * 3600);
             }
         EXPECT_EQ(envoys, c.envoy ? 1 : 0);
-        EXPECT_EQ(ACTION_LastReport, Report("The coup d'etat that Country20 ordered in Country21 was successful."));
+        EXPECT_EQ(LastReport(), Report("The coup d'etat that Country20 ordered in Country21 was successful."));
     }
 }
 
@@ -395,7 +395,7 @@ TEST_F(CovertAction, AnExposedOperationCostsThePresident)
             EXPECT_EQ(hits[i].ActingCountry, c.code);
             EXPECT_EQ(hits[i].VictimCountry, 21);
         }
-        EXPECT_NE(ACTION_LastReport.find(EXPOSED), std::string::npos);
+        EXPECT_NE(LastReport().find(EXPOSED), std::string::npos);
     }
     VRELL_Values[0][4] = exposure;
     VRELL_Values[0][5] = raise;
@@ -434,7 +434,7 @@ TEST_F(CovertAction, AnOperationIsExposedAboveItsSecrecy)
         EXPECT_NEAR(Country(US_COUNTRY).PeaceLevel, c.exposed ? 2.9403 : 2.97, 1e-9);
         EXPECT_NEAR(Numbers(US_COUNTRY).SocialOutcry, c.exposed ? 20.4 : 20.0, 1e-9);
         EXPECT_EQ(Country(21).Bloc, c.exposed ? 0 : 5);
-        EXPECT_EQ(ACTION_LastReport,
+        EXPECT_EQ(LastReport(),
                   Report(std::string("The sabotage operation that you ordered in Country21 was successful.") +
                          (c.exposed ? EXPOSED : "")));
     }
@@ -496,7 +496,7 @@ TEST_F(CovertAction, APeaceOfferTakesTheVictimsAnswer)
         SetIdeology(c.victim == US_COUNTRY ? 20 : 21, c.victimLetter);
         VictimInfluence(c.victim, 2);
         EXPECT_EQ(Act(ACT_NEGOTIATE_PEACE, c.actor, c.victim), c.result);
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
         EXPECT_EQ(Hits(), c.hits);
         EXPECT_NEAR(GameState.Popularity, c.popularity, 1e-4);
     }
@@ -556,7 +556,7 @@ TEST_F(CovertAction, ARequestToLowerMilitarySpendingMeetsItsLimit)
         VictimInfluence(c.victim, 1);
         Crt_Srand(c.seed);
         EXPECT_EQ(Act(ACT_DISCOURAGE_MILITARY, 20, c.victim), c.result);
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
     }
     VORTEX_ConfirmAnswer = 1;
 }
@@ -620,7 +620,7 @@ TEST_F(CovertAction, ARequestToRaiseMilitarySpendingMeetsItsLimits)
         SetCountry(c.victim, v);
         Crt_Srand(c.seed);
         EXPECT_EQ(Act(ACT_ENCOURAGE_MILITARY, 20, c.victim), c.result);
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
     }
     VORTEX_ConfirmAnswer = 1;
 }
@@ -820,7 +820,7 @@ TEST_F(CovertAction, ASurgicalStrikeMovesBothCountries)
         EXPECT_NEAR(vn.Population, c.v[7], 1e-3);
         EXPECT_NEAR(v.GNP, c.v[8], 1e-6);
         EXPECT_EQ(v.NuclearWeaponsLevel, c.v[9]);
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
     }
 }
 
@@ -844,7 +844,7 @@ TEST_F(CovertAction, ASurgicalStrikeShakesThePeaceAndTheTeam)
     VictimInfluence(US_COUNTRY, 2);
     Crt_Srand(181);
     EXPECT_EQ(Act(ACT_SURGICAL_STRIKE, 20, US_COUNTRY, 0, 0, 0), 1);
-    EXPECT_EQ(ACTION_LastReport,
+    EXPECT_EQ(LastReport(),
               Report("The general public is extremely upset by the military strike that Country20 made against them."));
 }
 

@@ -103,7 +103,7 @@ TEST_F(MilitaryAction, AnAttackCostsThePresidentByIdeologyAndAlliance)
             EXPECT_EQ(q.ActingCountry, ACT_ATTACK); // the reason
             EXPECT_EQ(q.VictimCountry, 11);
         }
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
     }
 }
 
@@ -112,16 +112,16 @@ TEST_F(MilitaryAction, AnAttackCostsThePresidentByIdeologyAndAlliance)
 TEST_F(MilitaryAction, AnAttackOnTheUSIsAlwaysReported)
 {
     EXPECT_EQ(Act(ACT_ATTACK, 20, US_COUNTRY, 0, 0, 0), 0);
-    EXPECT_EQ(ACTION_LastReport, Report("Country20 conducted military exercises near our country."));
+    EXPECT_EQ(LastReport(), Report("Country20 conducted military exercises near our country."));
     EXPECT_TRUE(Hits().empty());
     FreshWorld();
     ReadyForWar(20, US_COUNTRY);
     EXPECT_EQ(Act(ACT_ATTACK, 20, US_COUNTRY, 0, 0, 0), 1);
-    EXPECT_EQ(ACTION_LastReport, Report("Country20 has just invaded our country."));
+    EXPECT_EQ(LastReport(), Report("Country20 has just invaded our country."));
     // Between two other countries a call without a report shows nothing.
     FreshWorld();
     Act(ACT_ATTACK, 20, 21, 0, 0, 0);
-    EXPECT_EQ(ACTION_LastReport, "");
+    EXPECT_EQ(LastReport(), "");
 }
 
 // The three hits of an invasion fall due 1-3 hours, 5-8 hours + 3-10 days
@@ -237,7 +237,7 @@ TEST_F(MilitaryAction, ARequestToLowerNuclearSpendingMeetsItsThreshold)
         SetNumbers(c.victim, vn);
         Crt_Srand(c.seed);
         EXPECT_EQ(Act(ACT_DISCOURAGE_NUCLEAR, c.actor, c.victim), c.result);
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
         EXPECT_NEAR(Country(c.victim).NuclearSpending, v.NuclearSpending * (c.result ? 0.95 : 1.0), 1e-3);
     }
     VORTEX_ConfirmAnswer = 1;
@@ -424,7 +424,7 @@ TEST_F(MilitaryAction, ARequestToRaiseNuclearSpendingMeetsItsThreshold)
         SetNumbers(c.victim, vn);
         Crt_Srand(c.seed);
         EXPECT_EQ(Act(ACT_ENCOURAGE_NUCLEAR, c.actor, c.victim), c.result);
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
         EXPECT_NEAR(Country(c.victim).NuclearSpending, c.spending, 1e-3);
         EXPECT_NEAR(Numbers(c.actor).Ethic, c.actorEthicAfter, 1e-5);
         EXPECT_EQ(Hits(), c.hits);
@@ -576,7 +576,7 @@ TEST_F(MilitaryAction, ANuclearStrikeShakesTheWorld)
         EXPECT_EQ(q.VictimCountry, 21);
     }
     EXPECT_TRUE(Hits().empty());
-    EXPECT_EQ(ACTION_LastReport,
+    EXPECT_EQ(LastReport(),
               Report("Nations around the world are condemning the nuclear strike that Country20 made against "
                      "Country21.  They are particularly upset anyone would attack a country that has no global "
                      "nuclear strike capability."));
@@ -720,7 +720,7 @@ TEST_F(MilitaryAction, TheVictimAnswersANuclearStrikeByItsOutcome)
             EXPECT_TRUE(found) << "code " << s.code << " in " << s.lo << ".." << s.hi;
         }
         EXPECT_EQ(Numbers(c.victim).Warheads, c.warheadsAfter);
-        EXPECT_EQ(ACTION_LastReport, Report(c.news));
+        EXPECT_EQ(LastReport(), Report(c.news));
     }
 }
 
@@ -819,7 +819,7 @@ TEST_F(MilitaryAction, AStrikeOnTheUSHasNoOutcome)
         EXPECT_EQ(Numbers(US_COUNTRY).Warheads, c.left);
         EXPECT_EQ(Numbers(20).Warheads, 100 - c.fired);
         EXPECT_TRUE(Queued(ET_COUNTRY_ACTION).empty());
-        EXPECT_EQ(ACTION_LastReport, "\"I have prepared an executive summary.  All changes as a result of this action "
+        EXPECT_EQ(LastReport(), "\"I have prepared an executive summary.  All changes as a result of this action "
                                      "will be highlighted.\"");
     }
 }
