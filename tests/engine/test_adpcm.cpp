@@ -49,6 +49,9 @@ TEST(Adpcm, GoldenVectors)
         {"negative zero keeps index 0", {0x08}, {0, 0}},
         {"step index moves the step", {0x44}, {7, 17}},
         {"two bytes in a row", {0x07, 0x07}, {11, 13, 38, 41}},
+        // 4 at step 7: +7, index 2 (step 9); 0: +9>>3 = 1, index 1 (step 8);
+        // 7 at step 8: +1+8+4+2 = 15, index 9 (step 19); 0: +19>>3 = 2.
+        {"step index 1 is step 8", {0x04, 0x07}, {7, 8, 23, 25}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decode16(c.codes), c.samples) << c.what;

@@ -677,6 +677,65 @@ TEST_F(Flc, RewindAfterPlayingStartsAgainFromTheFirstFrame)
 }
 
 namespace {
+std::vector<Bytes> g_shown;
+void NoteShownFrame()
+{
+    Bytes now = Grab(0, 0, 16, 16);
+    if (g_shown.empty() || g_shown.back() != now)
+        g_shown.push_back(now);
+}
+} // namespace
+
+TEST_F(Flc, WaitSecondsHoldsTheIdleAnimationStill)
+{
+    // The idle service keeps the music going during a timed wait but steps
+    // no animation; the same idle service outside the wait does.
+    WriteFile(Path("i.flc"), flcfile::WriteFlc(8, 8, PatternFrames(8, 8, 5), nullptr, 20));
+    TFlic* f = OpenFlic("i.flc", FLC_PRELOAD, 0, 0.0f);
+    ASSERT_NE(f, nullptr);
+    SetFlicLoops(f, -1);
+    f->IsPlaying = 1;
+    f->NextStepTime = SOSClock;
+    CurFlic = f;
+    auto runs = GUI_BackgroundFlicRuns;
+    GUI_BackgroundFlicRuns = nullptr;
+    FLC_AllowSkip = 0;
+    int before = f->CurFrame;
+    EXPECT_EQ(WaitSeconds(0.5f), 0);
+    EXPECT_EQ(f->CurFrame, before) << "500 ticks of a 20-tick animation, none of them shown";
+    EXPECT_EQ(GUI_FlicStepping, 1);
+    WaitTicks(100, RunIdleTasks);
+    EXPECT_NE(f->CurFrame, before);
+    FLC_AllowSkip = 1;
+    GUI_BackgroundFlicRuns = runs;
+    CurFlic = nullptr;
+    CloseFlic(f);
+}
+
+TEST_F(Flc, PlayFlicToEndShowsAStreamedAnimationFromItsFirstFrameEveryTime)
+{
+    // A streamed animation is rewound before it plays: a second play shows
+    // frames 0..4 again, not just the last frame it stopped on.
+    std::vector<Bytes> frames = PatternFrames(16, 16, 5);
+    WriteFile(Path("v.flc"), flcfile::WriteFlc(16, 16, frames, nullptr, 20));
+    TFlic* s = OpenFlic("v.flc", FLC_STREAM, 2000, 0.0f);
+    ASSERT_NE(s, nullptr);
+    SetFlicLoops(s, 0);
+    Plat_AddPollHook(NoteShownFrame);
+    for (int round = 1; round <= 2; round++) {
+        g_shown.clear();
+        std::memset(MW_ScreenPixels, 0xEE, sizeof MW_ScreenPixels);
+        EXPECT_EQ(PlayFlicToEnd(s), 0);
+        NoteShownFrame();
+        EXPECT_EQ(g_shown.size(), 6u) << "the cleared screen, then five frames; round " << round;
+        for (size_t i = 1; i < std::min<size_t>(g_shown.size(), 6); i++)
+            EXPECT_EQ(g_shown[i], frames[i - 1]) << "round " << round << " frame " << i - 1;
+    }
+    Plat_RemovePollHook(NoteShownFrame);
+    CloseFlic(s);
+}
+
+namespace {
 uint32_t g_keyAt;
 bool g_pressed;
 void PressLater()
