@@ -73,6 +73,17 @@ TEST(Adpcm, StepIndexTopsOutAtTheLastStep)
     EXPECT_EQ(s[11], 32767);
     EXPECT_EQ(s[12], -28669);
     EXPECT_EQ(s[13], -24574);
+    // The same codes in two calls, the second starting on the twelfth code:
+    // a call's first code takes the plain update, which stops at 88 as well.
+    std::vector<int16_t> split(s.size());
+    TAdpcmState st{};
+    st.OutputBits = 16;
+    InitAdpcmState(&st);
+    st.Source = codes.data();
+    st.Dest = reinterpret_cast<uint8_t*>(split.data());
+    DecodeAdpcm(&st, 22);
+    DecodeAdpcm(&st, 6);
+    EXPECT_EQ(split, s);
 }
 
 TEST(Adpcm, EightBitOutputIsTheHighByteWithTopBitFlipped)

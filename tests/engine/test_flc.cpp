@@ -712,6 +712,33 @@ TEST_F(Flc, WaitSecondsHoldsTheIdleAnimationStill)
     CloseFlic(f);
 }
 
+TEST_F(Flc, AMusicRefillStepsADueAnimationBeforeItReads)
+{
+    // A refill of a 102400-byte half reads two 10240-byte chunks, stepping
+    // the due animations before each read: the first read steps frame 0,
+    // the second finds the next frame 20 ticks away. One step in all.
+    WriteFile(Path("theme.cmp"), EncodeCmp(Tone(100000, 200.0)));
+    WriteFile(Path("r.flc"), flcfile::WriteFlc(8, 8, PatternFrames(8, 8, 5), nullptr, 20));
+    ASSERT_EQ(OpenStreamFile("theme.cmp", 16), 0);
+    ToggleStreamFlags(0x180);
+    ASSERT_NE(StartStream(), -1);
+    TFlic* f = OpenFlic("r.flc", FLC_PRELOAD, 0, 0.0f);
+    ASSERT_NE(f, nullptr);
+    SetFlicLoops(f, -1);
+    f->IsPlaying = 1;
+    f->NextStepTime = SOSClock;
+    RunMillis(10); // past the first step time
+    TFlic* list[3] = {nullptr, f, nullptr};
+    int before = f->CurFrame;
+    SOSUI_Stream.Refilled = 0;
+    RunStreamPump(list, 3);
+    EXPECT_EQ(SOSUI_Stream.Refilled, 1);
+    EXPECT_EQ(f->CurFrame, before + 1);
+    StopStream();
+    CloseStream();
+    CloseFlic(f);
+}
+
 TEST_F(Flc, PlayFlicToEndShowsAStreamedAnimationFromItsFirstFrameEveryTime)
 {
     // A streamed animation is rewound before it plays: a second play shows

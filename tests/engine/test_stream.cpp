@@ -170,6 +170,32 @@ TEST_F(Stream, BlockingFadeOutTakesNineteenDelaysAndEndsAtZero)
     CloseStream();
 }
 
+TEST_F(Stream, StoppingCancelsTheFadeInProgress)
+{
+    // Music stopped 100 ticks into a 20-step fade-in (volume 2/20 by then)
+    // and started again: the fade does not go on, so the volume stays
+    // 2000 where the old steps (every 50 ticks) would raise it to 20000.
+    MakeCmp("music.cmp", 200000);
+    ASSERT_EQ(OpenStreamFile("music.cmp", 16), 0);
+    ToggleStreamFlags(0x180);
+    ASSERT_NE(StartStream(), -1);
+    BeginStreamFadeIn(1.0f, 20, 20000);
+    for (int i = 0; i < 60; i++) {
+        Plat_AdvanceMicros(1000);
+        RunStreamPump(nullptr, 0);
+    }
+    ASSERT_EQ(Volume(), 2000);
+    StopStream();
+    ASSERT_NE(StartStream(), -1);
+    for (int i = 0; i < 1500; i++) {
+        Plat_AdvanceMicros(1000);
+        RunStreamPump(nullptr, 0);
+    }
+    EXPECT_EQ(Volume(), 2000);
+    StopStream();
+    CloseStream();
+}
+
 TEST_F(Stream, NonBlockingFadeOutStopsAndClosesAtItsLastStep)
 {
     MakeCmp("music.cmp", 200000);
