@@ -142,6 +142,10 @@ TEST_F(CovertAction, AnOperationsOutcomeMovesBothCountries)
         {"sabotage succeeds, a large GNP", 14, 181, 100000, 0.5, 1, {0.525, 2.94, 3.144, 2.97},
          {0.5, 2.9403, 101, 21, 2.096, 1.048, 95000, 0.0194},
          "The sabotage operation that Country20 ordered in Country21 was successful."},
+        // 50,000 x 0.1 = 5,000, not below 5,000: 50,000 - 5,000
+        {"sabotage succeeds, a GNP at the line", 14, 181, 50000, 0.5, 1, {0.525, 2.94, 3.144, 2.97},
+         {0.5, 2.9403, 101, 21, 2.096, 1.048, 45000, 0.0194},
+         "The sabotage operation that Country20 ordered in Country21 was successful."},
         // f 0.02: LER 0.5 x 0.98; ethic 3 x 0.98 x 0.98; victim LER x 1.02
         {"sabotage fails", 14, 72, 1000, 0.5, 0, {0.49, 2.8812, 3, 2.97}, {0.51, 2.97, 100, 20, 2, 1, 1000, 0.02},
          "The sabotage attempt that Country20 ordered in Country21 has failed."},
@@ -940,4 +944,90 @@ TEST_F(CovertAction, ACovertActCostsThePresidentHisCabinet)
         }
         EXPECT_EQ(posts, c.posts);
     }
+}
+
+namespace {
+double g_presidentPower, g_traitorPower;
+}
+
+// "Classify/Restrict Press" on a U.S. operation while the traitor sits in the
+// cabinet: T = 20 - (the President's power - the traitor's); a second draw
+// at most T has the traitor leak it, a scandal naming him (severity 10) in 1
+// or 2 days. The first draw is the operation's own.
+TEST_F(CovertAction, ARestrictedPressLetsTheTraitorLeak)
+{
+    SIM_Port.PresidentCurrentPower = [] { return g_presidentPower; };
+    SIM_Port.VrellPower = [] { return g_traitorPower; };
+    struct {
+        const char* what;
+        double president, traitor;
+        uint32_t seed;
+        int draw;
+        bool leaked;
+    } cases[] = {
+        {"20 - (30 - 25) = 15, draw 15", 30, 25, 8403, 15, true},
+        {"20 - (30 - 25) = 15, draw 16", 30, 25, 3643, 16, false},
+        {"20 - (25 - 30) = 25, draw 25", 25, 30, 2020, 25, true},
+        {"20 - (25 - 30) = 25, draw 26", 25, 30, 10351, 26, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        g_presidentPower = c.president;
+        g_traitorPower = c.traitor;
+        VRELL_State.CabPos = POST_CIA;
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 100), 1);
+        EXPECT_EQ(RandomRange(1, 100), c.draw);
+        Crt_Srand(c.seed);
+        Act(ACT_SABOTAGE, US_COUNTRY, 21, 0, 4);
+        std::vector<TQueueRec> leaks = Queued(ET_SCANDAL);
+        ASSERT_EQ(leaks.size(), c.leaked ? 1u : 0u);
+        if (c.leaked) {
+            EXPECT_EQ(leaks[0].ActingCountry, ADV_Cabinet[POST_CIA]->ID);
+            EXPECT_EQ(leaks[0].HoldAmount, 10);
+            EXPECT_GE(Delay(leaks[0]), 86400u);
+            EXPECT_LE(Delay(leaks[0]), 2 * 86400u);
+        }
+    }
+    SIM_Port.PresidentCurrentPower = nullptr;
+    SIM_Port.VrellPower = nullptr;
+}
+
+namespace {
+std::vector<int16_t> g_mapSounds;
+}
+
+// The report sounds the map's first sound when the U.S. acts or is the
+// victim, the second between two other countries; an action on the U.S. is
+// reported (and heard) even when no report was asked for, one between others
+// without a report is silent. Both executors alike: an attack (exercises
+// here) and a surgical strike.
+TEST_F(CovertAction, TheReportSoundsByWhoIsInvolved)
+{
+    SIM_Port.PlayMapSound = [](int16_t slot) { g_mapSounds.push_back(slot); };
+    struct {
+        const char* what;
+        int16_t code, actor, victim;
+        uint8_t report;
+        std::vector<int16_t> sounds;
+    } cases[] = {
+        {"exercises by the U.S.", ACT_ATTACK, US_COUNTRY, 21, 1, {0}},
+        {"exercises near the U.S., no report asked", ACT_ATTACK, 20, US_COUNTRY, 0, {0}},
+        {"exercises between others", ACT_ATTACK, 20, 21, 1, {1}},
+        {"exercises between others, no report asked", ACT_ATTACK, 20, 21, 0, {}},
+        {"a strike by the U.S.", ACT_SURGICAL_STRIKE, US_COUNTRY, 21, 1, {0}},
+        {"a strike on the U.S., no report asked", ACT_SURGICAL_STRIKE, 20, US_COUNTRY, 0, {0}},
+        {"a strike between others", ACT_SURGICAL_STRIKE, 20, 21, 1, {1}},
+        {"a strike between others, no report asked", ACT_SURGICAL_STRIKE, 20, 21, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        g_mapSounds.clear();
+        Crt_Srand(72);
+        Act(c.code, c.actor, c.victim, 0, 0, c.report);
+        EXPECT_EQ(g_mapSounds, c.sounds);
+    }
+    SIM_Port.PlayMapSound = nullptr;
 }

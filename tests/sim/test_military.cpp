@@ -316,6 +316,8 @@ TEST_F(MilitaryAction, ThePresidentsNuclearRequestMovesHisPopularity)
     } cases[] = {
         // 3 x 1.05 = 3.15 -> 3, queued
         {"accepted", 70, 3.0f, {3}, 60.0f},
+        // his own ethic, not the victim's 3: 5 x 1.05 = 5.25 -> 5
+        {"accepted, ethic 5", 70, 5.0f, {5}, 60.0f},
         // 3 x 1.01 x 0.25 = 0.76 -> 0: nothing
         {"ignored, ethic 3", 22, 3.0f, {}, 60.0f},
         // 6 x 1.01 x 0.25 = 1.5 -> 1, applied at once: 60 x 1.01
