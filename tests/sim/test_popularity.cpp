@@ -406,6 +406,26 @@ TEST_F(Popularity, PresentationsWorkedOutByHand)
          fall(4, "20", "12") + "It appears that the public is losing confidence in your abilities.  " + L[14] + q},
         // Action 8 (limit 5) with LER 0.45 against 50: a gap of exactly 5 is kept.
         {50, 0.45, -8, 8, 50, 0, 46, {}, ""},
+        // +24 scaled by 0.5 = 12: 56, delta trunc(6.5) = 6 (not above 6): the
+        // second clip 9..10; |6| > 5: the third by 56 (above 50) 18.
+        {50, 0.5, 24, 30, 50, 0, 56, {{2}, {9, 10}, {18}, {49}},
+         rise(4, "50", "56") + "Americans apparently feel that their lives are improving.  " + L[17] + q},
+        // 50 x 0.9 = 45, delta trunc(-4.5) = -4: in the war room, and -4 is in
+        // -6..-4: the second clip 4..5; size |trunc(-10 / 3 + 0.5)| = 2.
+        {50, 0.5, -10, 30, 50, 1, 45, {{1}, {4, 5}, {49}},
+         fall(2, "50", "45") + "It appears that the public is losing confidence in your abilities.  " + L[16] + q},
+        // A fall over a troop deployment (limit 100: never dropped): 40 x 0.75
+        // = 30, delta -9; fourth clip 25 + 19.
+        {40, 0.9, -25, 25, 50, 0, 30, {{1}, {6, 7, 8}, {14, 15, 16}, {44}},
+         fall(4, "40", "30") + "Citizens are concerned about your troop deployment in  Country50.  " + L[16] + q},
+        // A hit of -80 is kept whole: 50 x 0.2 = 10, delta trunc(-39.5) = -39;
+        // level 1 (10 is not below 10).
+        {50, 0.5, -80, 30, 50, 0, 10, {{1}, {6, 7, 8}, {14, 15, 16}, {49}},
+         fall(4, "50", "10") + "It appears that the public is losing confidence in your abilities.  " + L[14] + q},
+        // -150 is held at -100: 50 x 0 = 0, delta -49; level 0; at 0 the third
+        // clip is 14..15.
+        {50, 0.5, -150, 30, 50, 0, 0, {{1}, {6, 7, 8}, {14, 15}, {49}},
+         fall(4, "50", "0") + "It appears that the public is losing confidence in your abilities.  " + L[13] + q},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.before) + " hit " + std::to_string(c.hit) + " reason " +
@@ -443,6 +463,37 @@ TEST_F(Popularity, AFallOfFourToSixPlaysClipFourOrFiveUnderEveryDraw)
         seen.insert(clips[1]);
     }
     EXPECT_EQ(seen, (std::set<int>{4, 5}));
+}
+
+TEST_F(Popularity, EachSecondClipRangeComesUpWholeOverTheDraws)
+{
+    // The second clip by delta: above 6 one of 11..13, 5..6 one of 9..10,
+    // -7 or less one of 6..8. Every number of the range comes up over the
+    // seeds, and nothing else.
+    const struct {
+        float before;
+        int16_t hit;
+        std::set<int> range;
+        const char* why;
+    } cases[] = {
+        {60, 40, {11, 12, 13}, "+40 x 0.4 = 16: 60 x 1.16 = 69.6, delta 10"},
+        {50, 20, {9, 10}, "+20 x 0.5 = 10: 55, delta 5"},
+        {40, -25, {6, 7, 8}, "40 x 0.75 = 30, delta trunc(-9.5) = -9"},
+    };
+    for (const auto& c : cases) {
+        std::set<int> seen;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            SIM_Transcript.clear();
+            GameState.Popularity = c.before;
+            SetLER(c.before / 100.0);
+            Crt_Srand(seed);
+            ShowPopularityChange(GAME_EPOCH + 3600, 7, -1, 0.5, 3, c.hit, 30, 50);
+            const std::vector<int> clips = Clips();
+            ASSERT_GE(clips.size(), 2u) << c.why << SIM_Transcript;
+            seen.insert(clips[1]);
+        }
+        EXPECT_EQ(seen, c.range) << c.why;
+    }
 }
 
 TEST_F(Popularity, AChangeIsRecordedAndShownOnTheStatusLine)
