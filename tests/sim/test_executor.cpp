@@ -10,6 +10,7 @@
 
 #include "shell/cabinet.h"
 #include "shell/voicequeue.h"
+#include "shell/vrellstate.h"
 #include "sim/ACTIONS.h"
 #include "sim/COMBAT.h"
 #include "sim/NUKEAFTR.h"
@@ -52,6 +53,7 @@ protected:
         WORLD_Fallout = nullptr;
         NuclearAftermathYears = 0;
         GameState.DebugLogsOn = 0;
+        VRELL_State.Active = 0;
         SimWorld::TearDown();
     }
 
@@ -735,4 +737,91 @@ TEST_F(ExecutorRules, ActionsOnTheUSAreReportedAndOthersQuoted)
     ASSERT_EQ(quotes.size(), 1u);
     EXPECT_EQ(std::vector<int16_t>(quotes[0].begin(), quotes[0].begin() + 3),
               (std::vector<int16_t>{10, 11, ACT_DIPLOMATIC_ENVOY}));
+}
+
+// An aftermath entry does the damage its code names before it tells of it:
+// code 0 the struck country's region (23 of region 2 loses a quarter of its
+// GNP and takes fallout 4; the striker's region 4 and the struck country
+// itself are spared), code 1 the major powers' answers to the striker (every
+// power of influence 7 answers, as 1..100 <= 7 x 15), code 2 the whole world
+// (GNP x 0.85, fallout 2 everywhere).
+TEST_F(ExecutorRules, TheNuclearAftermathDamagesWhatItsCodeNames)
+{
+    const double gnp22 = Country(22).GNP, gnp23 = Country(23).GNP, gnp41 = Country(41).GNP;
+    TQueueRec region = Entry(ET_NUCLEAR_EFFECT, 0, 40, 22, 0);
+    Run(region);
+    EXPECT_DOUBLE_EQ(Country(23).GNP, gnp23 * 0.75);
+    EXPECT_EQ(WORLD_Fallout[23], 4);
+    EXPECT_DOUBLE_EQ(Country(22).GNP, gnp22);
+    EXPECT_DOUBLE_EQ(Country(41).GNP, gnp41);
+    EXPECT_EQ(WORLD_Fallout[41], 0);
+
+    for (int c = 101; c < 115; ++c) Set(c, [](TCountryRecord& r) { r.TotalInfluence = 7.0; });
+    TQueueRec answer = Entry(ET_NUCLEAR_EFFECT, 1, 50, 60, 0);
+    answer.Parent = 77;
+    Run(answer);
+    int answers = 0;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+        const TQueueRec& q = QSTUFF_Queue[i];
+        if (q.RecordStatus != RS_PENDING) continue;
+        EXPECT_EQ(q.EventType, ET_COUNTRY_ACTION);
+        EXPECT_EQ(q.VictimCountry, 50);
+        EXPECT_EQ(q.Parent, 77);
+        ++answers;
+    }
+    EXPECT_GE(answers, 14);
+
+    std::fill(WORLD_Fallout, WORLD_Fallout + NUM_COUNTRIES, 0);
+    const double gnp5 = Country(5).GNP;
+    Run(Entry(ET_NUCLEAR_EFFECT, 2, 40, 22, 0));
+    EXPECT_DOUBLE_EQ(Country(5).GNP, gnp5 * 0.85);
+    EXPECT_EQ(WORLD_Fallout[0], 2);
+    EXPECT_EQ(WORLD_Fallout[NUM_COUNTRIES - 1], 2);
+}
+
+namespace {
+int g_plotSteps;
+}
+
+// An order the player gives against the U.S. itself is called off at once:
+// no question, no action, no history; a warning of a country about itself is
+// dropped as well.
+TEST_F(ExecutorRules, AnOrderAgainstTheUSItselfIsCalledOffUnasked)
+{
+    ADV_Cabinet[POST_CHIEF_OF_STAFF]->Condition = ADVCOND_IN_OFFICE;
+    VORTEX_ConfirmAnswer = 1;
+    const int32_t history = HistoryRecordCount();
+    Run(Action(ET_PLAYER_ACTION, ACT_CULTURAL_EXCHANGE, US_COUNTRY, US_COUNTRY));
+    EXPECT_TRUE(TranscriptLines("question: ").empty());
+    EXPECT_EQ(HistoryRecordCount(), history);
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+    // Nor is a country warned about itself.
+    Run(Entry(ET_WARNING, 2, 20, 20, 0));
+    EXPECT_TRUE(TranscriptLines("warning: ").empty());
+    EXPECT_EQ(QSTUFF_QueueCount, 0);
+}
+
+// A traitor's entry is never called off for the drift of its actor's
+// figures: trade rules are dropped after any drift of 5 % or more, yet the
+// traitor's own goes ahead and moves his plot on.
+TEST_F(ExecutorRules, ATraitorsActionGoesAheadWhateverTheActorsDrift)
+{
+    SIM_Port.GetVrellTargetState = [](TQueueRec*) -> int16_t { return 0; };
+    SIM_Port.AdvanceVrellPlot = [](TQueueRec*, uint8_t) { ++g_plotSteps; };
+    VRELL_State.Active = 1;
+    struct Case {
+        const char* what;
+        int16_t caseId;
+        int plotSteps;
+    } cases[] = {{"no case: dropped", -1, 0}, {"a traitor's case: carried out", 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_plotSteps = 0;
+        TQueueRec q = Action(ET_COUNTRY_ACTION, ACT_REGULATE_TRADE, 20, 21);
+        // Queued at 6 (or 1) against a figure far from it: a drift well above 5 %.
+        q.oldambition = Numbers(20).Ambition < 3.0f ? 6.0f : 1.0f;
+        q.VVCaseId = c.caseId;
+        Run(q);
+        EXPECT_EQ(g_plotSteps, c.plotSteps);
+    }
 }
