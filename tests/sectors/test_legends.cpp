@@ -153,6 +153,36 @@ TEST(LegendCaptions, PercentagesStrategicValuesAndCountsOfPeople)
     EXPECT_EQ(IdeologyCaption(lines, 27, 78), ""); // past the file's lines
 }
 
+// Each digit count's amount from the table, added before the bound is written:
+// a lead digit that the amount carries over shows which amount was added.
+TEST(LegendCaptions, EachDigitCountAddsItsOwnAmount)
+{
+    struct AddCase {
+        double bound;
+        bool population;
+        const char* text;
+    };
+    const AddCase cases[] = {
+        {1234, false, "$1,734"},              // 4 digits: + 500
+        {99960, false, "$100,460"},           // 5 digits: + 500
+        {1600000, false, "$2 Mil"},           // 7 digits: + 500000 = 2100000
+        {1600000000, false, "$2 Bil"},        // 10 digits: + 500000000 = 2.1e9
+        {1.97e12, false, "$1 Tri"},           // 13 digits: + 2.5e10 = 1.995e12
+        {1.98e13, false, "$19 Tri"},          // 14 digits: + 2.5e10 = 1.9825e13
+        {9960, true, "10,010"},               // 4 digits: + 50
+        {99600, true, "100,100"},             // 5 digits: + 500
+        {1960000, true, "2.0 Mil"},           // 7 digits: + 50000 = 2010000
+        {19600000, true, "20 Mil"},           // 8 digits: + 500000 = 20100000
+        {1960000000, true, "2.0 Bil"},        // 10 digits: + 50000000 = 2.01e9
+        {1.96e12, true, "2.0 Tri"},           // 13 digits: + 5e10 = 2.01e12
+        {1.96e13, true, "20 Tri"},            // 14 digits: + 5e11 = 2.01e13
+    };
+    for (const AddCase& c : cases) {
+        const std::string text = c.population ? PopulationCaptionValue(c.bound, false) : AidHungerCaptionValue(c.bound, false);
+        EXPECT_EQ(text, c.text) << c.bound;
+    }
+}
+
 // ---- whole modes on the small world -------------------------------------------------
 
 class Legends : public MapWorldTest {
@@ -388,6 +418,21 @@ TEST_F(Legends, RegionalPowersShareTheRegionsInfluence)
     EXPECT_EQ(Class(37), 3); // 10%
     EXPECT_EQ(Class(54), 6); // none
     EXPECT_EQ(Class(4), 6);  // not in the region
+}
+
+// A stay that starts at this very second counts already ("at or before" the
+// game's time): country 5's 3000 in 20 start now, at day 10 of the game.
+TEST_F(Legends, TroopsWhoseStayStartsThisSecondAreAbroad)
+{
+    GameState.GameSeconds = 10u * 86400u;
+    TTroopRec t{0, 5, 20, 3000, 3000, 0, GAME_EPOCH + 10u * 86400u, GAME_EPOCH + 10u * 86400u};
+    std::vector<uint8_t> rec(25);
+    EncodeTroopRec(&t, rec.data());
+    WriteBytes("TROOPS.FIL", rec);
+    SelectCountry(5);
+    ShowMapMode(MODE_TROOP_DEPLOYMENT);
+    EXPECT_EQ(Class(20), 0); // the largest host is at or above its own 2000 (3000 / 1.5)
+    GameState.GameSeconds = 0;
 }
 
 } // namespace

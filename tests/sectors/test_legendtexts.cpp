@@ -122,4 +122,18 @@ TEST_F(LegendTexts, FixedLegendsAndNotesReadTheirTexts)
     });
 }
 
+// A largest growth of 2 puts the top caption at 50 x 2 = 100: from 100 on
+// every caption is a whole number, the halves cut: 100, 50, 25, 12 (of 12.5),
+// 6 (of 6.25), 3 (of 3.125).
+TEST_F(LegendTexts, AGrowthTopOfAHundredPercentReadsWholeNumbers)
+{
+    EditNumbers([](int c, TCountryNumbers& n) { n.GNPGrowth = c == 0 ? 2.0f : 0.0f; });
+    ExpectLegend(MODE_GNP_GROWTH, [] {
+        DrawLegendTitle("GNP Growth Rate");
+        const char* rows[6] = {"", "50% - 100%", "25% - 50%", "12% - 25%", "6% - 12%", "3% - 6%"};
+        for (int k = 1; k <= 5; ++k) DrawLegendRow(k, MAP_ClassColours[k], rows[k]);
+        Ends("100%", "3%", false);
+    });
+}
+
 } // namespace

@@ -715,3 +715,38 @@ TEST_F(MapViews, TheActionSummaryShowsBeforeThenAfterAndTheAdvisorComments)
     SUM_Active = 0;
     SECTOR_Port.CurrentAdvisorCode = nullptr;
 }
+
+// After the after picture, the advisor comments an action only when its code
+// is commented (codes 0..5, 7, 12, 14..16, 18..20, 22, 23) and the selected
+// country is not the U.S.; a failure (outcome 0) takes clip sf2, and the
+// closing clip ar1 follows the comment.
+TEST_F(MapViews, TheAdvisorCommentsOnlyTheCommentedActionsOfAnotherCountry)
+{
+    SECTOR_Port.CurrentAdvisorCode = [] { return "chf"; };
+    SetClockRunning(0);
+    struct Case {
+        int16_t code, selected;
+        bool comment;
+    };
+    const Case cases[] = {{3, 10, true},  {6, 10, false}, {7, 10, true},   {12, 10, true},
+                          {13, 10, false}, {21, 10, false}, {23, 10, true}, {3, US_COUNTRY, false}};
+    const std::string log = (std::filesystem::current_path() / "summaryclips.log").string();
+    for (const Case& c : cases) {
+        std::filesystem::remove(log);
+        SelectCountry(c.selected);
+        SUM_ActionCode = c.code;
+        SUM_Outcome = 0;
+        ::setenv("VV_FILE_LOG", log.c_str(), 1);
+        RunSummarySequence();
+        ::unsetenv("VV_FILE_LOG");
+        StopSummarySound();
+        std::ifstream in(log);
+        const std::string opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(opened.find("\\chf\\chfsf2.cmp") != std::string::npos, c.comment) << c.code << " " << opened;
+        EXPECT_EQ(opened.find("chfsf1"), std::string::npos) << c.code;
+        if (c.comment) {
+            EXPECT_NE(opened.find("\\chf\\chfar1.cmp"), std::string::npos) << c.code;
+        }
+    }
+    SECTOR_Port.CurrentAdvisorCode = nullptr;
+}

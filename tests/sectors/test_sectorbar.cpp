@@ -10,6 +10,7 @@
 #include "shell/msgbox.h"
 #include "sim/CRISIS.h"
 #include "sim/ELECTION.h"
+#include "sim/simworld.h"
 
 namespace {
 
@@ -284,6 +285,72 @@ TEST_F(SectorBar, ThePanelReadsElectionDayAndTheClockSpeed)
     EXPECT_TRUE(speed == strip(right - 20 * 8, right + 2, 156));
     CloseVortexHostPanel();
     GameState.GameSeconds = 0;
+}
+
+// Every row of the panel against the same rows written from their table:
+// labels and figures at their places and in their colours, the rule under the
+// heading from (14, 24) to ((500 - 28) x 7 / 8, 24) = (413, 24).
+TEST_F(SectorBar, EveryPanelRowStandsAtItsPlaceInItsColour)
+{
+    BuildVortexButtons();
+    ASSERT_NE(CUR_USSummary, nullptr);
+    GameState.Popularity = 57.4f;         // "57%"
+    CUR_USSummary->LER = 0.634;           // 63.4 -> "63%"
+    CUR_USSummary->TotalInfluence = 12.6; // not scaled: "13%"
+    CUR_USSummary->QualityOfLife = 0.5;   // 50 -> "50%"
+    TWorldRecord world;
+    GetWorldRecord(&world);
+    world.WorldQualityOfLife = 0.456; // 45.6 -> "46%"
+    world.WorldPeaceLevel = 4.7f;     // truncated to 4: "Cold Peace"
+    PutWorldRecord(&world);
+    GameState.ElectionsOn = 0;
+    GameState.ClockSpeed = 1;
+    GameState.GameSeconds = 0;
+    OpenVortexHostPanel();
+    TWindow* w = VORTEX_VirtualHostWindow;
+    ASSERT_NE(w, nullptr);
+    DrawVirtualHostPanel();
+    auto grab = [&] {
+        std::vector<uint8_t> px;
+        for (int y = w->Head.Y; y < w->Head.Y + w->Head.H; ++y)
+            for (int x = w->Head.X; x < w->Head.X + w->Head.W; ++x) px.push_back(MW_ScreenPixels[size_t(y) * 640 + size_t(x)]);
+        return px;
+    };
+    const auto drawn = grab();
+    ClearWindow(w, -1, 4);
+    struct {
+        int x, y;
+        const char* text;
+        int colour;
+    } left[] = {{14, 14, "NimbraNetwork Virtual Host", 4},
+                {14, 36, "President's Current Popularity (Pop):", 20},
+                {326, 36, "57%", 20},
+                {14, 46, "Leadership Effectiveness Rating (LER):", 20},
+                {326, 46, "63%", 20},
+                {14, 76, "U.S. Total Influence (TI):", 6},
+                {230, 76, "13%", 6},
+                {14, 86, "U.S. Quality of Life (QofL):", 6},
+                {246, 86, "50%", 6},
+                {62, 106, "World Quality of Life (QofL):", 18},
+                {302, 106, "46%", 18},
+                {62, 116, "World Peace/War Level:", 18},
+                {246, 116, "Cold Peace", 18},
+                {14, 176, "Days to Election:", 4},
+                {158, 176, "ELECTIONS DISABLED", 4}};
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    for (auto& t : left) WindowText(w, t.x, t.y, t.text, t.colour);
+    WindowLine(w, 14, 24, 413, 24, 4);
+    MW_TextAlign(MW_ALIGN_RIGHT, MW_ALIGN_TOP);
+    WindowText(w, 500 - 14, 156, "1 Hour per Second", 20);
+    WindowText(w, 500 - 14, 176, "Fri Jan 1 1993", 20); // the game's first day, long style
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    const auto expected = grab();
+    ASSERT_EQ(drawn.size(), expected.size());
+    int differ = 0, firstX = -1, firstY = -1;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i] != expected[i] && differ++ == 0) firstX = int(i) % w->Head.W, firstY = int(i) / w->Head.W;
+    EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+    CloseVortexHostPanel();
 }
 
 } // namespace

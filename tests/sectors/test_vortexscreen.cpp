@@ -2,13 +2,16 @@
 // its slots at the opening, the clock it stops and starts, and the country
 // it is opened on taken as the selected one.
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/TEXTBOX.h"
 #include "engine/rleimage.h"
 #include "sectors/sectorservices.h"
 #include "sectors/vortex_fixture.h"
 #include "shell/clock.h"
 #include "shell/voicequeue.h"
+#include "sim/simworld.h"
 
 // The ambient sound playing (the screen's own channel).
 extern TSampleHandle VORTEX_SoundChannel;
@@ -204,6 +207,63 @@ TEST_F(VortexScreen, TheDecoyReportOfASuccessNamesTracerInAWindowOfItsLines)
             ASSERT_EQ(at(x, y), MW_ScreenPixels[size_t(y) * 640 + size_t(x)]) << x << "," << y;
     CloseWindow(w);
     FreeWindow(w);
+}
+
+// Both reports against the window written from their rule: 400 wide, ten
+// pixels a wrapped line plus 80 (shortage) or 110 (success), bevel 6; the
+// heading in 253, the rule from (14, 24) to ((400 x 7 - 196) / 8, 24) =
+// (325, 24) in 4, the labels in 5 and their values in 20, the wrapped lines
+// from y 66; a success adds its two closing lines ten and twenty pixels
+// under the last line's slot (lines x 10 + 76 and + 86).
+TEST_F(VortexScreen, TheDecoyReportsStandAsTheirRowsSay)
+{
+    GameState.CurrentCountry = 10;
+    const std::string shortage = std::string("You have insufficient ground operatives and satellite recon to provide "
+                                             "accurate data. Current information suspect and unreliable. Increase "
+                                             "U.S. Espionage $ in ") +
+                                 CountryName(10) + " for a better situation analysis.";
+    const std::string success = "U.S. operatives have pierced local firewalls and established ground sites for "
+                                "communication and satellite uplink.";
+    for (int16_t ok : {int16_t(0), int16_t(1)}) {
+        std::memset(MW_ScreenPixels, 17, sizeof MW_ScreenPixels);
+        g_decoyScreen.clear();
+        GUI_CaptureHook = TakeDecoyScreen;
+        Script("wait 30\nkey F10");
+        DecoyReport(ok);
+        GUI_CaptureHook = nullptr;
+        ASSERT_EQ(g_decoyScreen.size(), size_t(640 * 480)) << ok;
+
+        std::vector<char> text((ok ? success : shortage).begin(), (ok ? success : shortage).end());
+        text.push_back(0);
+        char* lines[10];
+        const int32_t n = FormatTextBox(text.data(), lines, 10, 372);
+        std::memset(MW_ScreenPixels, 17, sizeof MW_ScreenPixels);
+        TWindow* w = NewWindow(0, 0, 400, n * 10 + (ok ? 110 : 80), 0, nullptr, nullptr);
+        ASSERT_NE(w, nullptr);
+        SetWindowFlags(w, WIN_CENTRE);
+        SetWindowColours(w, 6);
+        OpenWindow(w);
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+        WindowText(w, 14, 14, "YOUR EYES ONLY", 253);
+        WindowLine(w, 14, 24, 325, 24, 4);
+        WindowText(w, 14, 36, "Classified Transmission:", 5);
+        WindowText(w, 214, 36, "External Source", 20);
+        WindowText(w, 14, 46, "Sender Code Name:", 5);
+        WindowText(w, 158, 46, "Tracer", 20);
+        for (int32_t i = 0; i < n; ++i)
+            if (lines[i]) WindowText(w, 14, 66 + 10 * i, lines[i], 20);
+        FreeTextBoxLines(lines, 10);
+        if (ok) {
+            WindowText(w, 14, n * 10 + 76, "Prior information was a false trail.", 20);
+            WindowText(w, 14, n * 10 + 86, "Disregard event data.", 20);
+        }
+        int differ = 0, first = -1;
+        for (size_t i = 0; i < g_decoyScreen.size(); ++i)
+            if (g_decoyScreen[i] != MW_ScreenPixels[i] && differ++ == 0) first = int(i);
+        EXPECT_EQ(differ, 0) << "success " << ok << ", first at " << first % 640 << "," << first / 640;
+        CloseWindow(w);
+        FreeWindow(w);
+    }
 }
 
 } // namespace
