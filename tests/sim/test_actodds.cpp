@@ -79,6 +79,16 @@ TEST_F(SuccessEstimate, EachCodeFollowsItsRule)
         // (-15 + 35 + 10 + 12 + 20) x 3 x 0.25 = 46.5
         {"envoy", 2, [] {}, 46},
         {"envoy, capped", 2, [&] { Set(20, [](TCountryRecord& r) { r.LER = 0.4; }); }, 40},
+        // the region's military total 4 gives the target a military anxiety
+        // of (100 - 2 / 4 x 100) / 3 x (3 + 10) / 10 x (4 / 3 + 3) x 0.25 =
+        // 23.47: (-15 + 35 + (10 - 4.69) + 12 + 20) x 0.75 = 42.98
+        {"envoy, an anxious target", 2,
+         [&] {
+             TRegionRecord g = Region(CountryRegion(21));
+             g.MilitaryInfluenceTotal = 4;
+             SetRegion(CountryRegion(21), g);
+         },
+         42},
         // -15 + 70 + 0.5 x 30 + 20 = 90
         {"cultural exchange, one team", 3, [] {}, 90},
         // target in team 5: -15 + 70 - 15 + 20 = 60

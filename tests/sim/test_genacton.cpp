@@ -1055,3 +1055,200 @@ TEST_F(CountryChoice, AnAdvisorSuggestsOnlyWhatHisPostWeighs)
             EXPECT_EQ(kinds.count(k), 0u) << k;
     }
 }
+
+// The row of a seeded choice, worked by hand from the tables. A principled
+// actor (ethic 6: a first draw of 1..5) at relation 1 takes the seventh of
+// rows 26, 27, 6, 22, 16, 24, 12 on a second draw of 7, and at relation 7
+// the fourth of rows 22, 16, 24, 14 on a draw of 4. An actor of ethic 1
+// (never principled) at peace 5 and relation 3 weighs column 4.
+TEST_F(CountryChoice, TheSeededRowOfEachKindOfActor)
+{
+    struct {
+        const char* what;
+        uint32_t seed;
+        float ethic;
+        double peace;
+        char letter;
+        int16_t standing;
+        char target;
+        int16_t relation;
+        int draws[3];
+        int16_t code;
+    } cases[] = {
+        // 'A' nine standings from 'B': 7 - 9, held at 1; hostile. Row 12.
+        {"principled, relation 1, a draw of 7", 10, 6, 3, 'A', 9, 'B', 1, {1, 7, 0}, ACT_CONDEMNATION},
+        // Row 14.
+        {"principled, relation 7, a draw of 4", 6, 6, 3, 'C', 0, 'C', 7, {1, 4, 0}, ACT_INVESTMENT},
+        // 'B' five standings from 'B': 7 - 5 + 1 = 3, neutral. 21 <= 50:
+        // class 1; column 4 weighs rows 7..11 0 and row 12 60: 51 - 60 < 1
+        // (column 5 would leave 51 - 50 = 1 for row 13, an envoy).
+        {"peace 5, relation 3, class 1", 51, 1, 5, 'B', 5, 'B', 3, {2, 21, 51}, ACT_CONDEMNATION},
+        // 54 <= 75: class 2; column 4 weighs rows 14..16 10, 0, 35: 13 - 10
+        // - 0 - 35 < 1 on row 16 (column 5: 13 - 20 < 1 on row 14, investment).
+        {"peace 5, relation 3, class 2", 213, 1, 5, 'B', 5, 'B', 3, {4, 54, 13}, ACT_DIPLOMATIC_PRESENCE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Hawk(20, c.peace, c.letter, c.standing);
+        SetN(20, [&](TCountryNumbers& n) { n.Ethic = c.ethic; });
+        Target(c.target);
+        ASSERT_EQ(RelationLevel(20, 21), c.relation);
+        const bool principled = c.ethic > 1;
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.draws[0]);
+        if (principled) {
+            EXPECT_EQ(RandomRange(1, c.relation < 5 ? 7 : 4), c.draws[1]);
+        } else {
+            EXPECT_EQ(RandomRange(1, 100), c.draws[1]);
+            EXPECT_EQ(RandomRange(1, 100), c.draws[2]);
+        }
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(nullptr, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, c.code);
+        FreeScenario(s);
+    }
+}
+
+// A principled actor of total influence 2.3, or one of 5.0 that leads its
+// team, looks for its victim in a region of interest: with every region at
+// peace 1 each is taken on a draw of 1..30 ((7 - 1) x 5), so most victims
+// lie outside its own region 2. With less, or 5.0 without the lead, the
+// actor keeps to its own region.
+TEST_F(CountryChoice, AnInfluentialActorLooksBeyondItsRegion)
+{
+    int16_t old[NUM_REGIONS];
+    std::copy(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, old);
+    struct {
+        const char* what;
+        float ethic;
+        double influence;
+        bool leads;
+        bool beyond;
+    } cases[] = {
+        {"principled, 2.3", 6, 2.3, false, true},
+        {"principled, 2.2", 6, 2.2, false, false},
+        {"leader, 5.0", 1, 5.0, true, true},
+        {"leader, 4.9", 1, 4.9, true, false},
+        {"5.0 without the lead", 1, 5.0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int inside = 0, outside = 0;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            Fresh();
+            std::fill(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, int16_t(1));
+            SetN(20, [&](TCountryNumbers& n) { n.Ethic = c.ethic; });
+            Set(20, [&](TCountryRecord& r) {
+                r.TotalInfluence = c.influence;
+                r.Bloc = c.leads ? 1 : 0;
+            });
+            if (c.leads) {
+                TWorldRecord w;
+                GetWorldRecord(&w);
+                w.TeamLeaders[0] = 20;
+                PutWorldRecord(&w);
+            }
+            Crt_Srand(seed);
+            int16_t victim = -1;
+            FreeScenario(BuildScenario(nullptr, 20, &victim));
+            if (victim < 0 || victim == 20) continue;
+            if (CountryRegion(victim) == 2) ++inside;
+            else ++outside;
+        }
+        EXPECT_GT(inside + outside, 0);
+        if (c.beyond) {
+            EXPECT_GT(outside, inside);
+        } else {
+            EXPECT_EQ(outside, 0);
+        }
+    }
+    std::copy(old, old + NUM_REGIONS, RegionPeaceLevels);
+}
+
+// A new world of hostile hawks holding ten warheads and weapons level 4:
+// each decoy waits its table's delay, and holds the victim's espionage
+// figure at the actor's slot x 1.2 for a covert operation, a strike or an
+// attack (10 x 1.2 = 12 by a major power, 0 by any other), all ten
+// warheads for a nuclear strike (a range of 10..10), and 0 for the rest.
+TEST_F(CountryChoice, ANewWorldsHawkishDecoysKeepTheirDelaysAndHolds)
+{
+    for (int16_t c = 0; c < NUM_COUNTRIES; ++c) {
+        if (c == US_COUNTRY) continue;
+        Hawk(c, 1.0, c % 2 ? 'B' : 'A', c % 2 ? 9 : 0);
+        Set(c, [](TCountryRecord& r) { r.NuclearWeaponsLevel = 4; });
+        SetN(c, [](TCountryNumbers& n) { n.Warheads = 10; });
+        TCountryAssets a = Assets(c);
+        for (auto& e : a.EspionageSpent) e = 10;
+        SetAssets(c, a);
+    }
+    Crt_Srand(5);
+    SetupInitialDecoys(6, 10);
+    const uint32_t now = (uint32_t)(GAME_EPOCH + GameState.GameSeconds), D = 86400, H = 3600;
+    int attacks = 0, nuclear = 0, majorOthers = 0;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+        const TQueueRec& q = QSTUFF_Queue[i];
+        SCOPED_TRACE(q.eventcode);
+        const int16_t slot = MajorPowerSlot(q.ActingCountry);
+        const bool major = slot >= 0 && slot < NUM_MAJOR_POWERS;
+        const uint32_t d = q.timevalue - now;
+        switch (q.eventcode) {
+        case ACT_SABOTAGE: case ACT_COUP: case ACT_ASSASSINATE_LEADER:
+            EXPECT_GE(d, 15 * D);
+            EXPECT_LE(d, 25 * D + 23 * H);
+            EXPECT_EQ(q.HoldAmount, major ? 12 : 0);
+            break;
+        case ACT_SURGICAL_STRIKE:
+            EXPECT_GE(d, 55 * D);
+            EXPECT_LE(d, 62 * D + 23 * H);
+            EXPECT_EQ(q.HoldAmount, major ? 12 : 0);
+            break;
+        case ACT_ATTACK:
+            ++attacks;
+            EXPECT_GE(d, 68 * D);
+            EXPECT_LE(d, 77 * D + 23 * H);
+            EXPECT_EQ(q.HoldAmount, major ? 12 : 0);
+            break;
+        case ACT_NUCLEAR_STRIKE:
+            ++nuclear;
+            EXPECT_GE(d, 52 * D);
+            EXPECT_LE(d, 66 * D + 23 * H);
+            EXPECT_EQ(q.HoldAmount, 10);
+            break;
+        default:
+            if (major) ++majorOthers;
+            EXPECT_LE(d, 6 * D);
+            EXPECT_EQ(d % D, 0u);
+            EXPECT_EQ(q.HoldAmount, 0);
+            break;
+        }
+    }
+    EXPECT_GT(attacks, 0);
+    EXPECT_GT(nuclear, 0);
+    EXPECT_GT(majorOthers, 0);
+}
+
+// A held country's turn goes to its owner, once: 101 holds 20..24 and is
+// the only other country of some ambition, so in four rounds it plans at
+// most 4 decoys of its own and one for each country it holds.
+TEST_F(CountryChoice, AnOwnerPlansOnceForEachCountryItHolds)
+{
+    for (int16_t c = 0; c < NUM_COUNTRIES; ++c)
+        SetN(c, [c](TCountryNumbers& n) {
+            const bool held = c >= 20 && c <= 24;
+            n.Ambition = held || c == 101 ? 3.0f : 0.0f;
+            if (held) n.Owner = 101;
+        });
+    SetNeighbours(101, {150});
+    Crt_Srand(5);
+    SetupInitialDecoys(4, 100);
+    int acts = 0;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+        EXPECT_EQ(QSTUFF_Queue[i].ActingCountry, 101);
+        ++acts;
+    }
+    EXPECT_GT(acts, 4);
+    EXPECT_LE(acts, 4 + 5);
+}

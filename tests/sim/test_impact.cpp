@@ -100,6 +100,9 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         {"economic ties fail", 5, FAIL, 'C', 'C', none, 3.003, -1, 0.4975, -1, -1, -1, -1, 0, 3},
         // relation 7 > 4: -2
         {"condemnation", 6, OK, 'C', 'C', none, -1, -1, -1, -1, -1, -1, -1, -2, 2},
+        // two teamless countries of influence 2 stand at 7, the neutral
+        // limit makes it 5, still above 4: -2 (popularity 60)
+        {"condemnation, neutral", 6, OK, 'C', 'A', none, -1, -1, -1, -1, -1, -1, -1, -2, 2},
         // relation 3, popularity 40, ambition 6: trunc((6 - 2) x 0.5)
         {"condemnation, hostile", 6, OK, 'A', 'B',
          [&] {
@@ -232,7 +235,7 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         c.setup();
         Current();
         if (c.code == 6 || c.code == 8 || c.code == 10) {
-            ASSERT_EQ(RelationLevel(US_COUNTRY, 21) > 4, c.us == c.target || c.us == 'G');
+            ASSERT_EQ(RelationLevel(US_COUNTRY, 21) > 4, c.us == c.target || c.us == 'G' || c.target == 'A');
         }
         TImpactDetail d;
         std::memset(&d, 0x55, sizeof d);
