@@ -6,6 +6,7 @@
 // The small action world of action_world.h; each roll is the first draw of
 // the seeded generator and meets the chance cut to a whole number.
 #include "action_world.h"
+#include "seeded_draws.h"
 
 #include "shell/budget.h"
 #include "sim/CALCS.h"
@@ -375,6 +376,27 @@ TEST_F(DiplomacyRules, ABlocLeaderOffersItsBloc)
              t.WithCountry(V, [](TCountryRecord& c) { c.PeaceLevel = 1; });
          },
          1, [](Diplomacy& t) { EXPECT_EQ(t.Country(V).Bloc, 0); }},
+        // Ideology standings two apart make the relation 3 (4 - 2 + 1, the
+        // victim's ambition 6 keeps it below 4): chance 10 + 90 - 90 + 10 +
+        // 0 = 20, raised to EIa + 10 = 40; accepted, but no bloc is offered
+        // below relation 4, whatever the second draw.
+        {"ties at relation 3, second draw 1", ACT_ECONOMIC_TIES, A, {39, 1},
+         [&](Diplomacy& t) {
+             leader(t);
+             t.WithNumbers(V, [](TCountryNumbers& n) { n.Ambition = 6.0f; });
+             const int16_t standing = t.Country(A).IdeologyStanding;
+             t.WithCountry(V, [standing](TCountryRecord& c) {
+                 c.PeaceLevel = 1;
+                 c.IdeologyStanding = (int16_t)(standing + 2);
+             });
+         },
+         1,
+         [](Diplomacy& t) {
+             EXPECT_EQ(t.Country(V).Bloc, 0);
+             EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"Country21 has announced an agreement to strengthen "
+                                                              "economic ties with Country20." + NOTE});
+         },
+         V, 1, 3},
     };
     RunRows(*this, rows);
 }
@@ -639,4 +661,37 @@ TEST_F(DiplomacyRules, TheUSAsBlocLeaderNeverAnswersForAMember)
     while (seed < 500 && answers(30, seed) == 0) ++seed;
     ASSERT_LT(seed, 500u);
     EXPECT_EQ(answers(US_COUNTRY, seed), 0);
+}
+
+// A foreign action that fails makes its victim answer only on a draw of
+// 1..100 below 33. Victim ambition 1: chance 1 x -5 + 5 x 10 + 30 x 0.5 +
+// (3 - 1) x 10 = 80, so a roll of 80 fails; the answer's level is
+// trunc(4 x 0 + 1 / 4 - 3) = 0, where choice 0 of appact.fil's code 3 is a
+// cultural exchange back, which the ambition draw (1 is not below 1) keeps.
+TEST_F(DiplomacyRules, AFailedForeignActionIsAnsweredOnOneDrawInThree)
+{
+    struct Case {
+        int16_t draw;
+        size_t answers;
+    } cases[] = {{32, 1}, {33, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        PutBack();
+        WithNumbers(V, [](TCountryNumbers& n) { n.Ambition = 1.0f; });
+        ASSERT_EQ(RelationLevel(A, V), 5);
+        Crt_Srand(SeedForDraws({{1, 100, 80}, {1, 100, c.draw}, {0, 4, 0}, {1, 2, 1}}));
+        uint8_t who[3] = {255, 255, 255};
+        EXPECT_EQ(ExecuteActionByCode((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, GameState.NextEventId++, 1.0,
+                                      who, -1, A, V, ACT_CULTURAL_EXCHANGE, 0, 0, 1),
+                  0);
+        std::vector<TQueueRec> answers;
+        for (int i = 0; i < QSTUFF_QueueCount; ++i)
+            if (QSTUFF_Queue[i].EventType == ET_COUNTRY_ACTION) answers.push_back(QSTUFF_Queue[i]);
+        ASSERT_EQ(answers.size(), c.answers);
+        if (c.answers) {
+            EXPECT_EQ(answers[0].eventcode, ACT_CULTURAL_EXCHANGE);
+            EXPECT_EQ(answers[0].ActingCountry, V);
+            EXPECT_EQ(answers[0].VictimCountry, A);
+        }
+    }
 }

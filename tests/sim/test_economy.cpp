@@ -63,6 +63,20 @@ TEST_F(EconomyRules, TradeMeasures)
              EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"Our nation has granted Most-Favored Nation status to "
                                                               "Country21." + NOTE});
          }},
+        // The same change on economies already growing by 3.5 %: the GNPs
+        // grow (x 1.05 and x 1.15) but neither growth, which is not below 3.5 %.
+        {"most-favoured at growth 3.5 %", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50},
+         [&](ActionCaseWorld& t) {
+             regulated(t);
+             for (int c : {(int)US_COUNTRY, (int)V}) t.WithNumbers(c, [](TCountryNumbers& n) { n.GNPGrowth = 0.035f; });
+         },
+         1,
+         [](ActionCaseWorld& t) {
+             EXPECT_NEAR(t.Country(US_COUNTRY).GNP, 1050.0, 1e-6);
+             EXPECT_NEAR(t.Country(V).GNP, 1150.0, 1e-6);
+             EXPECT_EQ(t.Numbers(US_COUNTRY).GNPGrowth, 0.035f);
+             EXPECT_EQ(t.Numbers(V).GNPGrowth, 0.035f);
+         }},
         // d = 1 - 3 = -2 at relation 4 ('A' is neutral to 'C'): x 0.9 and
         // x 0.7, no LER moves; the block's first draw (1 of 1..4) x 0.8 on
         // the victim's ambition; class 2 worsening +2.
