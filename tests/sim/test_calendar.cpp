@@ -344,3 +344,37 @@ TEST_F(Calendar, DaysGoOnPastJanuary2038)
     EXPECT_EQ(GameDateText(), Now());
     EXPECT_EQ(Count(calls, "RunWarDay"), 1);
 }
+
+// The war room's own days: its battles run every day also with the clock
+// option off, and a new year there asks no year-end question (the yearly
+// calculations still run).
+TEST_F(Calendar, TheWarRoomRunsItsDaysAndAsksNoYearEndQuestion)
+{
+    const struct {
+        const char* what;
+        int64_t start; // game seconds
+        const char* weekday;
+        const char* month;
+        uint8_t clockOn;
+        int warDays, yearQuestions, yearCalcs;
+    } rows[] = {
+        // Fri 1 Jan 1993 23:00 + 1 h = Sat: one war day, no question.
+        {"clock off, a new day", 14 * 3600, "Fri", "Jan", 0, 1, 0, 0},
+        // Fri 31 Dec 1993 23:00 + 1 h = Sat 1 Jan 1994: a day and a year.
+        {"clock on, a new year", (364 * 24 + 14) * 3600, "Fri", "Dec", 1, 1, 0, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        GameState.GameSeconds = r.start;
+        std::snprintf(GameState.WeekdayText, 4, "%s", r.weekday);
+        std::snprintf(GameState.MonthText, 4, "%s", r.month);
+        std::snprintf(GameState.YearText, 5, "%s", Now().substr(20, 4).c_str());
+        GameState.ClockOn = r.clockOn;
+        GameState.InWarRoom = 1;
+        const std::vector<std::string> calls = StepHours(1);
+        GameState.InWarRoom = 0;
+        EXPECT_EQ(Count(calls, "RunWarDay"), r.warDays);
+        EXPECT_EQ(Count(calls, "EndOfYearWarning"), r.yearQuestions);
+        EXPECT_EQ(Count(calls, "EndOfYearCalcs"), r.yearCalcs);
+    }
+}
