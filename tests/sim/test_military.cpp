@@ -509,6 +509,11 @@ TEST_F(MilitaryAction, ANuclearStrikeStrikesThePeopleTheArmyAndTheEconomy)
         {"twelve on level 4", 30, 12, 20, 1e8, 1000000, 4, 7.9e7, 2200, 5.6, 0.28, 280000, 0.0028f, 2, 8, 0},
         // 11 < 12: level 4 stays
         {"eleven on level 4", 30, 11, 20, 1e8, 1000000, 4, 8.05e7, 2850, 6.8, 0.34, 340000, 0.0034f, 4, 9, 0},
+        // 5e7 people: per capita income 1e9 / 5e7 = 20, W 7 takes 7 x 6.5e6
+        // x 20 / 1e5 = 9,100: 900 is 9 %, above the 5 % floor; 1.5e6 +
+        // 1.05e7 dead; 420,000 soldiers, S 0.58; level 3 -> 2 (7 < 9)
+        {"a GNP left between 5 and 10 %", 20, 7, 10, 5e7, 1000000, 3, 3.8e7, 900, 11.6, 0.58, 580000, 0.0058f, 2, 3,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -621,6 +626,41 @@ TEST_F(MilitaryAction, ManyWarheadsBringTheWorldsRadiation)
     // 8 of the 20 values of the draw lie below 9: some seeds, not all.
     EXPECT_GT(worldDamage, 0);
     EXPECT_LT(worldDamage, 12);
+}
+
+// The region's damage falls due in 4..18 whole hours; with 20 warheads the
+// world's radiation needs a draw of 1..20 below 20, so a draw of 20 brings
+// none (some seed draws it), while 21 warheads always bring it.
+TEST_F(MilitaryAction, TheRegionsDamageAndTheWorldsRadiationByTheirDraws)
+{
+    uint32_t shortest = 99 * 3600, longest = 0;
+    int missed20 = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        for (int16_t w : {20, 21}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << w << " warheads");
+            FreshWorld();
+            StrikeVictim(21, 1e8, 1000000, 3);
+            TCountryNumbers an = Numbers(20);
+            an.Warheads = 21;
+            SetNumbers(20, an);
+            Crt_Srand(seed);
+            Act(ACT_NUCLEAR_STRIKE, 20, 21, w);
+            int world = 0;
+            for (const TQueueRec& q : Queued(ET_NUCLEAR_EFFECT)) {
+                if (q.eventcode == 2) ++world;
+                if (q.eventcode != 0) continue;
+                EXPECT_EQ(Delay(q) % 3600, 0u);
+                shortest = std::min(shortest, Delay(q));
+                longest = std::max(longest, Delay(q));
+            }
+            if (w == 21) EXPECT_EQ(world, 1);
+            else missed20 += 1 - world;
+        }
+    }
+    EXPECT_EQ(shortest, 4u * 3600);
+    EXPECT_EQ(longest, 18u * 3600);
+    EXPECT_GT(missed20, 0);
+    EXPECT_LT(missed20, 10);
 }
 
 // The victim's answer by the outcome of the strike: a victim of weapons level
