@@ -216,6 +216,31 @@ TEST_F(CrisisOption, ABlockadeWeighsTheTradeAtStake)
     }
 }
 
+// A U.S. holding no major-power slot has no trade to threaten: the blockade
+// is spurned whatever the draw, LER 0.5 x 0.98 = 0.49, world peace 3 - 0.5 x
+// 0.1 = 2.95, the acting country's peace 3 - 0.1 = 2.9 (W = 2 / 20).
+TEST_F(CrisisOption, ABlockadeWithoutTradeIsSpurned)
+{
+    for (int draw : {1, 100}) {
+        SCOPED_TRACE(draw);
+        FreshWorld();
+        TWorldRecord w;
+        GetWorldRecord(&w);
+        w.MajorPowers[0] = 100;
+        PutWorldRecord(&w);
+        ASSERT_LT(MajorPowerSlot(US_COUNTRY), 0);
+        Pending();
+        Crt_Srand(SeedForDraws({{1, 100, (int16_t)draw}}));
+        uint8_t cancelled = 9;
+        EXPECT_EQ(Resolve(CO_ECONOMIC_BLOCKADE, &cancelled),
+                  "Country20 spurns the feeble economic threats of Country162 and is still invading Country21.");
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_NEAR(Country(US_COUNTRY).LER, 0.49, 1e-9);
+        EXPECT_NEAR(World().WorldPeaceLevel, 2.95, 1e-6);
+        EXPECT_NEAR(Country(20).PeaceLevel, 2.9, 1e-9);
+    }
+}
+
 // The threats move the President's own figures: a military threat his
 // ambition x 1.01 and an ethic above 2.7 x 0.95, a nuclear threat his
 // ambition x 1.02, an ethic above 1.5 x 0.75 and his peace level - 1.
