@@ -102,6 +102,17 @@ TEST_F(SuccessEstimate, EachCodeFollowsItsRule)
         {"cultural exchange, one team", 3, [] {}, 90},
         // target in team 5: -15 + 70 - 15 + 20 = 60
         {"cultural exchange, the target in a team", 3, [&] { Set(21, [](TCountryRecord& r) { r.Bloc = 5; }); }, 60},
+        // the actor in team 5, the target in none: -15 + 70 + 5 + 20 = 80
+        {"cultural exchange, a teamless target", 3, [&] { Set(20, [](TCountryRecord& r) { r.Bloc = 5; }); }, 80},
+        // the target's bloc byte 0x80 holds no team: one team, 90
+        {"cultural exchange, a bit beyond the team", 3, [&] { Set(21, [](TCountryRecord& r) { r.Bloc = 0x80; }); }, 90},
+        // ambition 1, peace 6: -5 + 70 + 15 + 50 = 130, capped at 100
+        {"cultural exchange, capped", 3,
+         [&] {
+             SetN(21, [](TCountryNumbers& n) { n.Ambition = 1; });
+             Set(21, [](TCountryRecord& r) { r.PeaceLevel = 6; });
+         },
+         100},
         // political anxiety 43.875: (-15 + 35 + 1.225 + 12 + 20) x 3 x
         // 0.375 = 59.9, floor 10 x 7, cap 50
         {"presence", 4, [] {}, 50},
