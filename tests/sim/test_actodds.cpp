@@ -79,6 +79,15 @@ TEST_F(SuccessEstimate, EachCodeFollowsItsRule)
         // (-15 + 35 + 10 + 12 + 20) x 3 x 0.25 = 46.5
         {"envoy", 2, [] {}, 46},
         {"envoy, capped", 2, [&] { Set(20, [](TCountryRecord& r) { r.LER = 0.4; }); }, 40},
+        // actor's ethic 1, target's ambition 6 and peace 1: (-30 + 35 + 10 +
+        // 12 + 0) x 1 x 0.25 = 6.75, raised to 2 + 10
+        {"envoy, floor", 2,
+         [&] {
+             SetN(20, [](TCountryNumbers& n) { n.Ethic = 1; });
+             SetN(21, [](TCountryNumbers& n) { n.Ambition = 6; });
+             Set(21, [](TCountryRecord& r) { r.PeaceLevel = 1; });
+         },
+         12},
         // the region's military total 4 gives the target a military anxiety
         // of (100 - 2 / 4 x 100) / 3 x (3 + 10) / 10 x (4 / 3 + 3) x 0.25 =
         // 23.47: (-15 + 35 + (10 - 4.69) + 12 + 20) x 0.75 = 42.98
@@ -93,6 +102,17 @@ TEST_F(SuccessEstimate, EachCodeFollowsItsRule)
         {"cultural exchange, one team", 3, [] {}, 90},
         // target in team 5: -15 + 70 - 15 + 20 = 60
         {"cultural exchange, the target in a team", 3, [&] { Set(21, [](TCountryRecord& r) { r.Bloc = 5; }); }, 60},
+        // the actor in team 5, the target in none: -15 + 70 + 5 + 20 = 80
+        {"cultural exchange, a teamless target", 3, [&] { Set(20, [](TCountryRecord& r) { r.Bloc = 5; }); }, 80},
+        // the target's bloc byte 0x80 holds no team: one team, 90
+        {"cultural exchange, a bit beyond the team", 3, [&] { Set(21, [](TCountryRecord& r) { r.Bloc = 0x80; }); }, 90},
+        // ambition 1, peace 6: -5 + 70 + 15 + 50 = 130, capped at 100
+        {"cultural exchange, capped", 3,
+         [&] {
+             SetN(21, [](TCountryNumbers& n) { n.Ambition = 1; });
+             Set(21, [](TCountryRecord& r) { r.PeaceLevel = 6; });
+         },
+         100},
         // political anxiety 43.875: (-15 + 35 + 1.225 + 12 + 20) x 3 x
         // 0.375 = 59.9, floor 10 x 7, cap 50
         {"presence", 4, [] {}, 50},
@@ -134,6 +154,8 @@ TEST_F(SuccessEstimate, EachCodeFollowsItsRule)
          150},
         // 80 x 1 x 0.25 = 20, floor 2 x 0.5 + 10
         {"investment", 7, [] {}, 20},
+        // economic influence 30: 20 raised to 30 x 0.5 + 10 = 25
+        {"investment, floor", 7, [&] { Set(20, [](TCountryRecord& r) { r.EconomicInfluence = 30; }); }, 25},
         // 0.027 > 0.02 x 1.34 = 0.0268
         {"investment, a target growing faster", 7, [&] { SetN(21, [](TCountryNumbers& n) { n.GNPGrowth = 0.027f; }); },
          0},
@@ -204,6 +226,19 @@ TEST_F(SuccessEstimate, EachCodeFollowsItsRule)
          [&] { Set(US_COUNTRY, [](TCountryRecord& r) { r.DefenseShare = 0.04f; }); }, 10, 20, US_COUNTRY},
         // one team: P 9 x 0.9 = 8.1, E 0 + 10: (36 - 8.1) / 36 x 10 = 7.75
         {"encourage military", 19, [] {}, 7},
+        // actor 101 with aid 1 at slot 1, the target's GNP 10,000 and military
+        // anxiety 23.47 (as for the anxious envoy): AL = 1e6 x 23.47 / (1e4 x
+        // 0.25 x 1e5) x 80 = 7.51; E = 7.51 x 1.5 + 10 = 21.27, (36 - 8.1) / 36
+        // x 21.27 = 16.5
+        {"encourage military, aid", 19,
+         [&] {
+             aid(1);
+             Set(21, [](TCountryRecord& r) { r.GNP = 10000; });
+             TRegionRecord g = Region(CountryRegion(21));
+             g.MilitaryInfluenceTotal = 4;
+             SetRegion(CountryRegion(21), g);
+         },
+         16, 101},
         // peace 6: 32.4; (36 - 32.4) / 36 x 10 = 1
         {"encourage military, peace 6", 19, [&] { Set(21, [](TCountryRecord& r) { r.PeaceLevel = 6; }); }, 1},
         // two teams, peace 6: P 36, (36 - 36) / 36 x 10 = 0
@@ -246,6 +281,40 @@ TEST_F(SuccessEstimate, EachCodeFollowsItsRule)
         }
         EXPECT_EQ(EstimateActionSuccess(c.actor, c.target, c.code, 1, nullptr), c.expected);
         EXPECT_EQ(EstimateActionSuccess(c.actor, c.target, c.code, 0, nullptr), 0);
+    }
+}
+
+// Economic ties at relation 4 (the target's ideology standing 4 further
+// off: 7 - 4 + 1 for the shared ideology), the target at ambition 6 and
+// peace 1, the actor at LER 1: 10 x (7 - 6) + 30 x (4 - 3) + T + 0, with T
+// 20 for one team; raised to the actor's economic influence + 10.
+TEST_F(SuccessEstimate, EconomicTiesWeighTheTeamAndTheActorsEconomy)
+{
+    struct {
+        const char* what;
+        uint8_t team;
+        double economic;
+        int16_t expected;
+    } cases[] = {
+        {"one team", 0, 2, 60},          // 10 + 30 + 20 = 60
+        {"the target in a team", 5, 2, 12}, // 10 + 30 - 30 = 10, raised to 2 + 10
+        {"a strong economy", 0, 65, 75}, // 60 raised to 65 + 10
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Set(21, [&](TCountryRecord& r) {
+            r.IdeologyStanding = (int16_t)(r.IdeologyStanding + 4);
+            r.PeaceLevel = 1;
+            r.Bloc = c.team;
+        });
+        SetN(21, [](TCountryNumbers& n) { n.Ambition = 6; });
+        Set(20, [&](TCountryRecord& r) {
+            r.LER = 1;
+            r.EconomicInfluence = c.economic;
+        });
+        ASSERT_EQ(RelationLevel(20, 21), 4);
+        EXPECT_EQ(EstimateActionSuccess(20, 21, 5, 1, nullptr), c.expected);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/crand.h"
+#include "seeded_draws.h"
 #include "shell/curcountry.h"
 #include "sim/CRISIS.h"
 
@@ -171,6 +172,72 @@ TEST_F(CrisisOption, AThreatWorksBelowItsThreshold)
         EXPECT_NEAR(Country(20).PeaceLevel, c.peace, 1e-9);
         EXPECT_NEAR(Numbers(20).Ambition, c.ambition, 1e-5);
         ExpectHeld(c.held);
+    }
+}
+
+// A threatened blockade weighs the trade the acting country does with the
+// U.S.: with the first case's figures but a U.S. economic influence of 32,
+// E = 32 / 3 / 3.1 x 2.05 x 0.5 x 6 / 3 = 7.054 and T = E x (1 - (4 - trade
+// status) x 0.25) + 7; it works (the action called off, LER 0.5 x 1.1) on a
+// draw up to T, else fails (LER 0.5 x 0.98).
+TEST_F(CrisisOption, ABlockadeWeighsTheTradeAtStake)
+{
+    struct {
+        int trade, draw;
+        uint8_t cancelled;
+    } cases[] = {
+        {0, 7, 1},  // T = 0 + 7 = 7
+        {0, 8, 0},  //
+        {1, 8, 1},  // T = 7.054 x 0.25 + 7 = 8.76
+        {1, 9, 0},  //
+        {2, 10, 1}, // T = 7.054 x 0.5 + 7 = 10.53
+        {2, 11, 0}, //
+        {4, 14, 1}, // T = 7.054 + 7 = 14.05
+        {4, 15, 0}, //
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "trade " << c.trade << ", draw " << c.draw);
+        FreshWorld();
+        TCountryRecord us = Country(US_COUNTRY);
+        us.EconomicInfluence = 32;
+        SetCountry(US_COUNTRY, us);
+        const int16_t slot = MajorPowerSlot(US_COUNTRY);
+        ASSERT_GE(slot, 0);
+        TCountryMoreNums m = More(20);
+        m.TradeStatus[slot] = (uint8_t)c.trade;
+        SetMore(20, m);
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 20), 7);
+        Pending();
+        Crt_Srand(SeedForDraws({{1, 100, (int16_t)c.draw}}));
+        uint8_t cancelled = 9;
+        Resolve(CO_ECONOMIC_BLOCKADE, &cancelled);
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_NEAR(Country(US_COUNTRY).LER, c.cancelled ? 0.55 : 0.49, 1e-9);
+    }
+}
+
+// A U.S. holding no major-power slot has no trade to threaten: the blockade
+// is spurned whatever the draw, LER 0.5 x 0.98 = 0.49, world peace 3 - 0.5 x
+// 0.1 = 2.95, the acting country's peace 3 - 0.1 = 2.9 (W = 2 / 20).
+TEST_F(CrisisOption, ABlockadeWithoutTradeIsSpurned)
+{
+    for (int draw : {1, 100}) {
+        SCOPED_TRACE(draw);
+        FreshWorld();
+        TWorldRecord w;
+        GetWorldRecord(&w);
+        w.MajorPowers[0] = 100;
+        PutWorldRecord(&w);
+        ASSERT_LT(MajorPowerSlot(US_COUNTRY), 0);
+        Pending();
+        Crt_Srand(SeedForDraws({{1, 100, (int16_t)draw}}));
+        uint8_t cancelled = 9;
+        EXPECT_EQ(Resolve(CO_ECONOMIC_BLOCKADE, &cancelled),
+                  "Country20 spurns the feeble economic threats of Country162 and is still invading Country21.");
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_NEAR(Country(US_COUNTRY).LER, 0.49, 1e-9);
+        EXPECT_NEAR(World().WorldPeaceLevel, 2.95, 1e-6);
+        EXPECT_NEAR(Country(20).PeaceLevel, 2.9, 1e-9);
     }
 }
 
