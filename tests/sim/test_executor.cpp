@@ -446,21 +446,30 @@ TEST_F(ExecutorRules, WithTheChiefOfStaffAwayOrdersGoAheadUnasked)
         uint8_t answer;
         size_t questions;
         int history;
+        int16_t caseId;
+        bool reported; // the outcome is told to the player
     };
     const Case cases[] = {
-        {"vacant, a no would be given", ADVCOND_RESIGNED, 0, 0, 1},
-        {"in office, no", ADVCOND_IN_OFFICE, 0, 1, 0},
-        {"in office, yes", ADVCOND_IN_OFFICE, 1, 1, 1},
+        {"vacant, a no would be given", ADVCOND_RESIGNED, 0, 0, 1, -1, true},
+        {"in office, no", ADVCOND_IN_OFFICE, 0, 1, 0, -1, false},
+        {"in office, yes", ADVCOND_IN_OFFICE, 1, 1, 1, -1, true},
+        // The traitor's own order is never put to the President, nor its outcome told.
+        {"a traitor's order, in office, a no would be given", ADVCOND_IN_OFFICE, 0, 0, 1, 3, false},
     };
+    SIM_Port.GetVrellTargetState = [](TQueueRec*) -> int16_t { return 0; };
+    VRELL_State.Active = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SIM_Transcript.clear();
         std::filesystem::remove("event.run");
         ADV_Cabinet[POST_CHIEF_OF_STAFF]->Condition = c.condition;
         VORTEX_ConfirmAnswer = c.answer;
-        Run(Action(ET_PLAYER_ACTION, ACT_CULTURAL_EXCHANGE, US_COUNTRY, 7));
+        TQueueRec q = Action(ET_PLAYER_ACTION, ACT_CULTURAL_EXCHANGE, US_COUNTRY, 7);
+        q.VVCaseId = c.caseId;
+        Run(q);
         EXPECT_EQ(TranscriptLines("question: ").size(), c.questions);
         EXPECT_EQ(HistoryRecordCount(), c.history);
+        EXPECT_EQ(!TranscriptLines("message: ").empty(), c.reported) << SIM_Transcript;
     }
 }
 
@@ -643,6 +652,8 @@ TEST_F(ExecutorRules, AnAttackThatStartsAWarFightsItsFirstDayAtOnce)
         Run(Action(c.type, ACT_ATTACK, c.attacker, c.victim));
         ASSERT_FALSE(LoadConflictFile().empty()) << SIM_Transcript;
         EXPECT_GT(DeadInTroopFile(), 0.0) << SIM_Transcript;
+        // An invasion of the U.S. is no nuclear assault.
+        EXPECT_EQ(SIM_Transcript.find("nuclear assault"), std::string::npos);
         SetNeighbours(c.attacker, {});
         SetNeighbours(c.victim, {});
     }
@@ -824,4 +835,128 @@ TEST_F(ExecutorRules, ATraitorsActionGoesAheadWhateverTheActorsDrift)
         Run(q);
         EXPECT_EQ(g_plotSteps, c.plotSteps);
     }
+}
+
+// A computer country's action hands the traitor's case on to the history only
+// for the military codes, 21 and above; below that the record is no case's.
+TEST_F(ExecutorRules, OnlyACountrysMilitaryCodesKeepTheTraitorsCase)
+{
+    SIM_Port.GetVrellTargetState = [](TQueueRec*) -> int16_t { return 0; };
+    VRELL_State.Active = 1;
+    struct Case {
+        const char* what;
+        int16_t code;
+        int16_t caseInHistory;
+    } cases[] = {
+        {"economic ties (5): none", ACT_ECONOMIC_TIES, -1},
+        {"discourage nuclear spending (22): the case", ACT_DISCOURAGE_NUCLEAR, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t before = HistoryRecordCount();
+        TQueueRec q = Action(ET_COUNTRY_ACTION, c.code, 20, 21);
+        q.VVCaseId = 3;
+        Run(q);
+        ASSERT_EQ(HistoryRecordCount(), before + 1);
+        THistoryRec h;
+        ASSERT_TRUE(ReadHistory(&h, before));
+        EXPECT_EQ(h.EventCode, c.code);
+        EXPECT_EQ(h.VVCaseId, c.caseInHistory);
+    }
+}
+
+// A trade measure (codes 8..11) that comes to nothing, as one by a country
+// that is no major power does, is neither quoted nor flashed; any other code
+// is quoted with its result: espionage (13) by such a country fails, 0.
+TEST_F(ExecutorRules, ATradeMeasureThatFailsIsNotQuoted)
+{
+    static std::vector<std::pair<int16_t, int16_t>> quoted; // code, result
+    quoted.clear();
+    SIM_Port.ShowActionQuote = [](int16_t, int16_t, int16_t code, int16_t result) { quoted.push_back({code, result}); };
+    ASSERT_EQ(MajorPowerSlot(20), -1);
+    for (int16_t code : {ACT_MOST_FAVORED_NATION, ACT_REGULATE_TRADE, ACT_RESTRICT_TRADE, ACT_BLOCK_TRADE})
+        Run(Action(ET_COUNTRY_ACTION, code, 20, 21));
+    EXPECT_TRUE(quoted.empty());
+    Run(Action(ET_COUNTRY_ACTION, ACT_ESPIONAGE, 20, 21));
+    EXPECT_EQ(quoted, (std::vector<std::pair<int16_t, int16_t>>{{ACT_ESPIONAGE, 0}}));
+}
+
+// A computer country's deployment moves troops and no more: no action is
+// carried out for it, so it takes no event id and leaves no history record.
+// Country 11 is held by 10, so 10's troop level there is simply set.
+TEST_F(ExecutorRules, AComputerCountrysDeploymentOnlyMovesTroops)
+{
+    TCountryNumbers held = Numbers(11);
+    held.Owner = 10;
+    SetNumbers(11, held);
+    const int32_t history = HistoryRecordCount();
+    const int32_t nextId = GameState.NextEventId;
+    Run(Action(ET_COUNTRY_ACTION, ACT_DEPLOY_TROOPS, 10, 11));
+    EXPECT_EQ(HistoryRecordCount(), history);
+    EXPECT_EQ(GameState.NextEventId, nextId);
+    EXPECT_NE(SIM_Transcript.find("their troop levels in Country11.\""), std::string::npos) << SIM_Transcript;
+}
+
+// What the traitor's entries hand on: the nuclear strike on the U.S. moves the
+// plot with the alarm in its full mode (2) and leaves it at 1 after; a scandal
+// names its file by kind; a clue drop passes the low byte of its amount
+// (0x0203 gives 3).
+namespace {
+int32_t g_alarmModeSeen = -1;
+std::vector<std::string> g_scandalFiles;
+int g_clueByte = -1;
+} // namespace
+
+TEST_F(ExecutorRules, TheTraitorsEntriesHandOnWhatTheirKindNeeds)
+{
+    g_alarmModeSeen = -1;
+    g_scandalFiles.clear();
+    g_clueByte = -1;
+    SIM_Port.GetVrellTargetState = [](TQueueRec*) -> int16_t { return 0; };
+    SIM_Port.AdvanceVrellPlot = [](TQueueRec*, uint8_t) { g_alarmModeSeen = VRELL_Step6AlarmMode; };
+    SIM_Port.AdvisorScandal = [](const char* file, int16_t, int16_t) { g_scandalFiles.push_back(file); };
+    SIM_Port.PresidentScandal = [](const char* file, int16_t, int16_t, int16_t) { g_scandalFiles.push_back(file); };
+    SIM_Port.HandleClueDrop = [](int16_t, int32_t, int32_t, int16_t, uint8_t b) { g_clueByte = b; };
+    VRELL_State.Active = 1;
+    const int32_t modeBefore = VRELL_Step6AlarmMode;
+
+    TQueueRec nuke = Entry(ET_VV_ACTION, 1, 20, US_COUNTRY, 0);
+    nuke.VVCaseId = 2;
+    Run(nuke);
+    EXPECT_EQ(g_alarmModeSeen, 2);
+    EXPECT_EQ(VRELL_Step6AlarmMode, 1);
+    VRELL_Step6AlarmMode = modeBefore;
+
+    Run(Entry(ET_SCANDAL, 1, 3, 3, 0));
+    Run(Entry(ET_SCANDAL, 0, 3, 1, 0));
+    EXPECT_EQ(g_scandalFiles, (std::vector<std::string>{"scan_adv.txt", "scan_pre.txt"}));
+
+    TQueueRec clue = Entry(ET_CLUE_DROP, 1, 0, 30, 0);
+    clue.HoldAmount = 0x0203;
+    Run(clue);
+    EXPECT_EQ(g_clueByte, 3);
+}
+
+// A player's ground order (surgical strike, attack, deployment) is put to the
+// ally gambit once confirmed; an answer of 1 calls it off with no history.
+// Other orders never reach the gambit.
+namespace {
+std::vector<std::vector<int16_t>> g_gambits;
+} // namespace
+
+TEST_F(ExecutorRules, APlayersGroundOrderCanBeCalledOffByTheAllyGambit)
+{
+    g_gambits.clear();
+    SIM_Port.ResolveAllyGambit = [](int32_t, int16_t actor, int16_t victim, int16_t code) -> int16_t {
+        g_gambits.push_back({actor, victim, code});
+        return 1;
+    };
+    ADV_Cabinet[POST_CHIEF_OF_STAFF]->Condition = ADVCOND_RESIGNED;
+    const int32_t history = HistoryRecordCount();
+    Run(Action(ET_PLAYER_ACTION, ACT_SURGICAL_STRIKE, US_COUNTRY, 7));
+    EXPECT_EQ(HistoryRecordCount(), history);
+    EXPECT_EQ(g_gambits, (std::vector<std::vector<int16_t>>{{US_COUNTRY, 7, ACT_SURGICAL_STRIKE}}));
+    Run(Action(ET_PLAYER_ACTION, ACT_CULTURAL_EXCHANGE, US_COUNTRY, 7));
+    EXPECT_EQ(HistoryRecordCount(), history + 1);
+    EXPECT_EQ(g_gambits.size(), 1u);
 }

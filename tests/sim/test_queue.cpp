@@ -366,6 +366,11 @@ TEST_F(Executor, APlayerOrderIsCarriedOutOnItsDueDate)
     EXPECT_EQ(h.HappenedTo, 7);
     EXPECT_EQ(h.Time, 2u * 86400);
     EXPECT_EQ(h.EventId, 0);
+    // The news is built again from the action's phrase, told to the post in charge.
+    EXPECT_EQ(h.TextIndices[0], ACT_DIPLOMATIC_ENVOY);
+    EXPECT_EQ(h.WhoKnew[0], POST_STATE);
+    EXPECT_EQ(h.WhoKnew[1], 0xFF);
+    EXPECT_EQ(h.WhoKnew[2], 0xFF);
     EXPECT_EQ(GameState.NextEventId, 1);
     EXPECT_EQ(GameState.USGoodwill, 10);
     // Every follow-up points back at the event.
@@ -505,4 +510,156 @@ TEST_F(Executor, TheTraceNamesWhatBecameOfEachCountryAction)
     // Only the envoy wrote its history.
     EXPECT_EQ(HistoryRecordCount(), 1);
     std::remove("TROOPS.FIL");
+}
+
+// A hit small enough to take at once is capped: popularity at 100, the LER at 1.
+TEST_F(Queue, AHitTakenAtOnceIsCapped)
+{
+    struct Case {
+        const char* what;
+        int type, code;
+        double before, after;
+    } cases[] = {
+        // 99.5 x 1.01 = 100.495, a change of 0.995 < 1: taken, capped at 100
+        {"popularity +1% of 99.5", ET_POPULARITY_HIT, 1, 99.5, 100.0},
+        // 100 x 1 = 100, no change: taken, stays at the cap
+        {"popularity 0% of 100", ET_POPULARITY_HIT, 0, 100.0, 100.0},
+        // 0.995 x 1.01 = 1.00495, a change of 0.00995 < 0.01: taken, capped at 1
+        {"LER +1% of 0.995", ET_LEADERSHIP_HIT, 1, 0.995, 1.0},
+        // 0.95 x 1.01 = 0.9595, a change of 0.0095 < 0.01: taken as it is
+        {"LER +1% of 0.95", ET_LEADERSHIP_HIT, 1, 0.95, 0.9595},
+    };
+    for (const Case& c : cases) {
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        GameState.Popularity = c.type == ET_POPULARITY_HIT ? (float)c.before : 50.0f;
+        CUR_USSummary->LER = c.type == ET_LEADERSHIP_HIT ? c.before : 0.5;
+        TQueueRec q = Entry(c.type, c.code, 0, US_COUNTRY);
+        EXPECT_EQ(AddQueueEntry(&q), -1) << c.what;
+        EXPECT_EQ(QSTUFF_QueueCount, 0) << c.what;
+        if (c.type == ET_POPULARITY_HIT) EXPECT_NEAR(GameState.Popularity, c.after, 1e-4) << c.what;
+        else {
+            EXPECT_NEAR(CUR_USSummary->LER, c.after, 1e-9) << c.what;
+            EXPECT_NEAR(Country(US_COUNTRY).LER, c.after, 1e-9) << c.what;
+        }
+    }
+}
+
+// A traitor's action is told to its suspects as any other action is: without
+// a case, the post in charge of the action first.
+TEST_F(Queue, ATraitorsActionWithoutACaseHasThePostInChargeAsSuspect)
+{
+    SIM_Port = TSimPort{};
+    TQueueRec q = Entry(ET_VV_ACTION, 0, 40, 41); // code 0 lies in 0..6: the Secretary of State's
+    std::memset(q.WhoKnew, 0, 3);
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    ASSERT_LT(QSTUFF_Queue[0].WhoKnew[0], CABINET_POSTS);
+    EXPECT_STREQ(ADV_PostTitles[QSTUFF_Queue[0].WhoKnew[0]], "Secretary of State");
+    EXPECT_EQ(QSTUFF_Queue[0].WhoKnew[1], 0xFF);
+    EXPECT_EQ(QSTUFF_Queue[0].WhoKnew[2], 0xFF);
+}
+
+// A traitor entry has its case built at the index it is about to take, the
+// alarm is worked out again, and after each sort every pending traitor entry
+// tells its case where it now stands; one carried out is no longer told.
+namespace {
+std::vector<std::pair<int16_t, int16_t>> builtCases; // case id, index
+int alarmRecomputed = 0;
+void BuildCase(TQueueRec* e, int16_t index, uint8_t out[3])
+{
+    builtCases.push_back({e->VVCaseId, index});
+    out[0] = 1;
+    out[1] = 2;
+    out[2] = 3;
+}
+void RecomputeAlarm() { ++alarmRecomputed; }
+// The hooks go back to none however the test ends.
+struct TPortCleared {
+    ~TPortCleared() { SIM_Port = TSimPort{}; }
+};
+} // namespace
+
+TEST_F(Queue, ATraitorEntryKeepsItsCaseToldOfItsIndex)
+{
+    SIM_Port = TSimPort{};
+    TPortCleared cleared;
+    SIM_Port.BuildEventClueList = BuildCase;
+    SIM_Port.RecomputeVrellAlarm = RecomputeAlarm;
+    SIM_Port.UpdateVVEvent = TellCase;
+    builtCases.clear();
+    toldCases.clear();
+    alarmRecomputed = 0;
+    for (uint32_t at : {3600u, 7200u}) {
+        TQueueRec q = Entry(ET_COUNTRY_ACTION, 5, 1, 2, at);
+        ASSERT_EQ(AddQueueEntry(&q), 0);
+    }
+    EXPECT_EQ(alarmRecomputed, 0); // no traitor entry yet
+    TQueueRec t = Entry(ET_PLAYER_ACTION, 16, US_COUNTRY, 7, 10800);
+    t.VVCaseId = 4;
+    ASSERT_EQ(AddQueueEntry(&t), 0);
+    // Two entries before it: the case is built for index 2, which the sort confirms.
+    EXPECT_EQ(builtCases, (std::vector<std::pair<int16_t, int16_t>>{{4, 2}}));
+    EXPECT_EQ(toldCases, (std::vector<std::tuple<int16_t, int32_t, int16_t>>{{4, 2, -1}}));
+    EXPECT_EQ(alarmRecomputed, 1);
+    EXPECT_EQ(QSTUFF_Queue[2].WhoKnew[0], 1);
+    EXPECT_EQ(QSTUFF_Queue[2].WhoKnew[2], 3);
+
+    // An earlier traitor entry already carried out: built at index 3, sorted to
+    // the head; only the pending one is told, now at index 3.
+    toldCases.clear();
+    TQueueRec done = Entry(ET_VV_ACTION, 2, 5, 7, 60);
+    done.VVCaseId = 5;
+    done.RecordStatus = RS_OCCURRED;
+    ASSERT_EQ(AddQueueEntry(&done), 0);
+    EXPECT_EQ(builtCases.back(), (std::pair<int16_t, int16_t>{5, 3}));
+    EXPECT_EQ(toldCases, (std::vector<std::tuple<int16_t, int32_t, int16_t>>{{4, 3, -1}}));
+    EXPECT_EQ(alarmRecomputed, 2);
+}
+
+// The first entry in queue order that matches every key given wins; 0 and
+// -99 match any time, -99 any other key, and the parent is a key too.
+TEST_F(Queue, FindMatchesEveryKeyGivenIncludingTheParent)
+{
+    TQueueRec a = Entry(ET_COUNTRY_ACTION, 5, 1, 2, 3600);
+    a.Parent = 10;
+    TQueueRec b = Entry(ET_COUNTRY_ACTION, 5, 1, 2, 7200);
+    b.Parent = 11;
+    ASSERT_EQ(AddQueueEntry(&a), 0);
+    ASSERT_EQ(AddQueueEntry(&b), 0);
+    const int64_t tb = (int64_t)b.timevalue;
+    const struct {
+        const char* what;
+        int64_t time;
+        int32_t parent;
+        int16_t found;
+    } cases[] = {
+        {"any time, parent 10", 0, 10, 0},
+        {"any time, parent 11: the later one", 0, 11, 1},
+        {"-99 time, parent 11", -99, 11, 1},
+        {"any parent: the first", 0, -99, 0},
+        {"the later time", tb, -99, 1},
+        {"the later time with the first's parent", tb, 10, -1},
+        {"no such parent", 0, 12, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindQueueEntry(c.time, ET_COUNTRY_ACTION, 5, 1, 2, c.parent), c.found) << c.what;
+}
+
+// A leadership hit too big to take at once waits for its time and is then
+// taken on the live LER: 0.5 x (-50 + 100) / 100 = 0.25, 0.5 x 1.2 = 0.6.
+TEST_F(Executor, ALeadershipHitThatWaitedIsTakenWhenDue)
+{
+    const struct {
+        int16_t percent;
+        double after;
+    } cases[] = {{-50, 0.25}, {20, 0.6}};
+    for (const auto& c : cases) {
+        CUR_USSummary->LER = 0.5;
+        TQueueRec q = Entry(ET_LEADERSHIP_HIT, c.percent, 0, US_COUNTRY, 0);
+        ASSERT_EQ(AddQueueEntry(&q), 0) << c.percent;
+        EXPECT_DOUBLE_EQ(CUR_USSummary->LER, 0.5) << c.percent; // not yet
+        Pump();
+        EXPECT_NEAR(CUR_USSummary->LER, c.after, 1e-12) << c.percent;
+        EXPECT_NEAR(Country(US_COUNTRY).LER, c.after, 1e-12) << c.percent;
+    }
 }
