@@ -239,4 +239,34 @@ TEST_F(CountryFills, EveryShippedMapPaintsWhatItsRowsFind)
     }
 }
 
+// Runs of one pixel are painted, saved and put back like any other; every
+// palette colour reaches the screen whole, the two highlight colours too.
+TEST_F(CountryFills, OnePixelRunsAndEveryColourReachTheScreen)
+{
+    // Country 12: skip 99 to x 110, a run of 1 (x 110), skip 1, a run of 1
+    // (x 112), next row +5 (y 69), a run of 1 at x 11, a run of 0 (nothing).
+    Fill f = SmallFill();
+    f.Add(12, 3, {1, 99, 3, 1, 1, 1, 3, 1, 2, 5, 3, 1, 3, 0, 0});
+    FreeMapFillFile();
+    WriteBytes("ones.rle", f.Bytes());
+    ASSERT_EQ(LoadMapFillFile("ones.rle"), 1);
+
+    std::vector<uint8_t> before(MW_ScreenPixels, MW_ScreenPixels + sizeof MW_ScreenPixels);
+    void* saved = SaveCountryArea(12);
+    ASSERT_NE(saved, nullptr);
+    const int pixels[3][2] = {{110, 64}, {112, 64}, {11, 69}};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<const uint8_t*>(saved)[i], Pixel(pixels[i][0], pixels[i][1])) << i;
+
+    for (int16_t colour : {0, 1, 127, 128, 253, 254, 255}) {
+        SCOPED_TRACE(colour);
+        ASSERT_EQ(PaintCountry(12, colour), 1);
+        for (const auto& p : pixels) EXPECT_EQ(Pixel(p[0], p[1]), colour);
+        EXPECT_EQ(Pixel(111, 64), before[size_t(64 * MW_SCREEN_W + 111)]); // the skipped pixel
+        EXPECT_EQ(Pixel(12, 69), before[size_t(69 * MW_SCREEN_W + 12)]);   // the run of 0
+    }
+    ASSERT_EQ(RestoreCountryArea(12, saved), 1);
+    EXPECT_EQ(std::memcmp(MW_ScreenPixels, before.data(), before.size()), 0);
+    FreeScreenArea(saved);
+}
+
 } // namespace

@@ -73,6 +73,9 @@ TEST(LegendClasses, BoundsFollowTheLargestValue)
     EXPECT_DOUBLE_EQ(b[1], 9.9e8 * 0.43);
     GrowthBounds(-0.02, b); // a largest growth below 0 counts as 0
     EXPECT_EQ(b[0], 0);
+    GrowthBounds(0.08, b); // b1 = 0.08 / 2 = 0.04, then halved: b6 = 0.04 / 32 = 0.00125
+    EXPECT_DOUBLE_EQ(b[0], 0.04);
+    EXPECT_DOUBLE_EQ(b[5], 0.00125);
     AidHungerBounds(1024, b);
     EXPECT_DOUBLE_EQ(b[0], 512);
     EXPECT_DOUBLE_EQ(b[5], 0.5);
@@ -297,6 +300,20 @@ TEST_F(Legends, SwatchesAreFifteenByTenFramedInTheirRowsColour)
     EXPECT_EQ(at(307, 393), 0) << "the right column ends below row 6's 10 pixels";
 }
 
+// Nuclear spending has six rows: rows 0..4 in classes 0..4, the last
+// ("Below $1 Million", row 5 at 300, 373) in class 6 like the countries
+// without spending.
+TEST_F(Legends, TheLastNuclearSpendingRowTakesTheColourOfNoSpending)
+{
+    ShowMapMode(MODE_NUCLEAR_SPENDING);
+    auto at = [](int x, int y) { return MW_ScreenPixels[size_t(y) * 640 + size_t(x)]; };
+    for (int row = 0; row < 6; ++row) {
+        const int x = row < 3 ? 40 : 300, top = row < 3 ? 353 + 10 * row : 323 + 10 * row;
+        EXPECT_EQ(at(x + 1, top + 1), MAP_ClassColours[row < 5 ? row : 6]) << row;
+    }
+    EXPECT_EQ(at(301, 384), 0) << "no seventh row";
+}
+
 // Teams 1..5 (a bloc byte above 128 less 128) take classes 0..4, no team and
 // team 6 on class 6; the legend's rows follow the leader list and end at its
 // first missing leader with "Non-Aligned" in class 6.
@@ -354,6 +371,35 @@ TEST_F(Legends, TheThresholdModesAndLiteracyReadTheirFiles)
     EXPECT_EQ(Class(1), 0);
     EXPECT_EQ(Class(3), 1);
     EXPECT_EQ(Class(2), 6);
+}
+
+// Literacy's fixed bounds 95, 90, 82, 72, 60 and 40 percent: a figure at a
+// bound takes the class above it, one point below takes the next.
+TEST_F(Legends, LiteracyClassesAtAndBelowEachFixedBound)
+{
+    struct Row {
+        uint8_t percent;
+        int cls;
+    };
+    static const Row rows[] = {{95, 0}, {94, 1}, {90, 1}, {89, 2}, {82, 2}, {81, 3},
+                               {72, 3}, {71, 4}, {60, 4}, {59, 5}, {40, 5}, {39, 6}};
+    WriteCia([](int c) { return c < 12 ? rows[c].percent : uint8_t(0); });
+    ShowMapMode(MODE_LITERACY);
+    for (int c = 0; c < 12; ++c) EXPECT_EQ(Class(c), rows[c].cls) << int(rows[c].percent) << "%";
+}
+
+// LER's fixed bounds 75, 60, 52.5, 47.5, 40 and 25 percent, likewise.
+TEST_F(Legends, LERClassesAtAndBelowEachFixedBound)
+{
+    struct Row {
+        double ler;
+        int cls;
+    };
+    static const Row rows[] = {{0.75, 0}, {0.74, 1}, {0.6, 1},  {0.59, 2}, {0.525, 2}, {0.52, 3},
+                               {0.475, 3}, {0.47, 4}, {0.4, 4}, {0.39, 5}, {0.25, 5}, {0.24, 6}};
+    EditCountries([](int c, TCountryRecord& r) { r.LER = c < 12 ? rows[c].ler : 0.0; });
+    ShowMapMode(MODE_LER);
+    for (int c = 0; c < 12; ++c) EXPECT_EQ(Class(c), rows[c].cls) << rows[c].ler;
 }
 
 TEST_F(Legends, TradingPartnersOfANonMajorPowerShowOnlyTheNote)

@@ -597,6 +597,79 @@ TEST_F(MapViews, TheOverlaySwitchShowsOnlyColoursThatWereShownBefore)
     EXPECT_NE(MAP_SelectedArea, nullptr);
 }
 
+
+// The pixel count of a country's fill record on the loaded map.
+int32_t KeptRecordPixels(int16_t country)
+{
+    const uint8_t* p = MAP_CountryFillData + MAP_FillOffsets[country] + 4;
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// A map drawn with its highlights kept lights the hovered country in the
+// hover colour and the selected one in the selection colour; the areas kept
+// under them hold the picture, which comes back when the hover moves away.
+TEST_F(MapViews, TheHoveredAndTheSelectedCountryEachTakeTheirOwnColour)
+{
+    GameState.SelectColour = 254;
+    GameState.HoverColour = 253;
+    SelectCountry(US_COUNTRY);
+    LoadMap(MAP_WORLD, 0);
+    int16_t hover = -1;
+    for (int16_t c = 0; c < NUM_COUNTRIES && hover < 0; ++c)
+        if (c != US_COUNTRY && MAP_FillOffsets[c] != -1) hover = c;
+    ASSERT_GE(hover, 0);
+    GameState.HoverCountry = hover;
+    OnShow(SCREEN_WORLD_VIEW, MAP_WORLD);
+    ASSERT_NE(MAP_HoverArea, nullptr);
+    ASSERT_NE(MAP_SelectedArea, nullptr);
+
+    // Every pixel under each country's runs reads its highlight colour.
+    for (auto [country, colour] : {std::pair<int16_t, int>{hover, 253}, {US_COUNTRY, 254}}) {
+        SCOPED_TRACE(country);
+        const int32_t count = KeptRecordPixels(country);
+        ASSERT_GT(count, 0);
+        uint8_t* under = static_cast<uint8_t*>(SaveCountryArea(country));
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(std::count(under, under + count, uint8_t(colour)), count);
+        FreeScreenArea(under);
+    }
+    // The hover's kept area puts the picture back under it.
+    ASSERT_EQ(RestoreCountryArea(hover, MAP_HoverArea), 1);
+    const int32_t count = KeptRecordPixels(hover);
+    uint8_t* under = static_cast<uint8_t*>(SaveCountryArea(hover));
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(std::count(under, under + count, uint8_t(253)), 0);
+    FreeScreenArea(under);
+}
+
+// The locator on the same map gives the old country its picture back and
+// lights the new one in the selection colour.
+TEST_F(MapViews, TheLocatorMovesTheSelectionLightToTheNewCountry)
+{
+    GameState.SelectColour = 254;
+    LoadMap(MAP_WORLD, 0);
+    int16_t old = -1;
+    for (int16_t c = 0; c + 1 < NUM_COUNTRIES && old < 0; ++c)
+        if (MAP_FillOffsets[c] != -1 && MAP_FillOffsets[c + 1] != -1) old = c;
+    ASSERT_GE(old, 0);
+    const int16_t next = int16_t(old + 1);
+    SelectCountry(old);
+    OnShow(SCREEN_WORLD_VIEW, MAP_WORLD);
+    Script("wait 50\nkey 0x5000\nwait 50\nkey 0x1C0D\n"); // one down, Enter
+    CountryLocator();
+    ASSERT_EQ(GameState.CurrentCountry, next);
+    ASSERT_EQ(MAP_CurrentMap, MAP_WORLD);
+    // {country, lit}: no pixel of 254 left under the old, all 254 under the new.
+    for (auto [country, lit] : {std::pair<int16_t, bool>{old, false}, {next, true}}) {
+        SCOPED_TRACE(country);
+        const int32_t count = KeptRecordPixels(country);
+        uint8_t* under = static_cast<uint8_t*>(SaveCountryArea(country));
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(std::count(under, under + count, uint8_t(254)), lit ? count : 0);
+        FreeScreenArea(under);
+    }
+}
+
 } // namespace
 
 // The map's event sounds: nobody keeps their handles, so each frees its
