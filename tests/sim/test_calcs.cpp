@@ -848,6 +848,35 @@ TEST_F(YearEnd, IdeologyStandingsByRankAndAffinityToTheLeader)
     EXPECT_NEAR(w.WorldQualityOfLife, (169 * q(3) + q(5.5) + q(4.5)) / 171, 1e-12);
 }
 
+TEST_F(YearEnd, FiguresBeyondTheirRangesAreSetToTheBound)
+{
+    // Before the ideologies are totalled, each figure outside its range is
+    // set to the bound it passed; one at the bound stays.
+    const struct {
+        int16_t country;
+        double outcry, police;
+        float ethic;
+        double wantOutcry, wantPolice;
+        float wantEthic;
+    } cases[] = {
+        {30, 150.0, 5.0, 7.0f, 100.0, 4.0, 6.0f}, // all above: 100, 4, 6
+        {31, 100.0, 4.0, 6.0f, 100.0, 4.0, 6.0f}, // at the upper bounds: kept
+        {32, -3.0, 0.5, 0.0f, 0.0, 1.0, 1.0f},    // all below: 0, 1, 1
+        {33, 99.5, 2.5, 3.5f, 99.5, 2.5, 3.5f},   // within: kept
+    };
+    EachCountry([&](int i, TCountryRecord&, TCountryNumbers& n) {
+        for (const auto& k : cases)
+            if (i == k.country) n.SocialOutcry = k.outcry, n.PoliceLevel = k.police, n.Ethic = k.ethic;
+    });
+    ClampAndTotalIdeologies();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.country);
+        EXPECT_EQ(Numbers(k.country).SocialOutcry, k.wantOutcry);
+        EXPECT_EQ(Numbers(k.country).PoliceLevel, k.wantPolice);
+        EXPECT_EQ(Numbers(k.country).Ethic, k.wantEthic);
+    }
+}
+
 TEST_F(YearEnd, DefenseTargetsAreSmoothed)
 {
     EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {

@@ -273,6 +273,55 @@ TEST_F(NuclearDamage, TheWorldsTotalsAfterAWorldEffect)
     for (int c : {0, 22, 173}) EXPECT_EQ(WORLD_Fallout[c], 2) << c;
 }
 
+TEST_F(NuclearDamage, AWorldEffectRaisesEveryNeedAndAnxiety)
+{
+    // Every country, striker and struck too: needs x 1.2, 1.2, 1.1, 1.1, 1.1;
+    // military and nuclear anxieties 100; the other three x 1.3 up to 100.
+    for (int c : {21, 22, 100}) {
+        TCountryStrategy st = Strategy(c);
+        st.HumanitarianAidNeed = 10, st.EconomicAidNeed = 20, st.IntelligenceAidNeed = 30, st.MilitaryAidNeed = 40;
+        st.NuclearAidNeed = 50;
+        st.EconomicThreatAnxiety = 50, st.SocialThreatAnxiety = 80, st.PoliticalThreatAnxiety = 20;
+        st.MilitaryThreatAnxiety = 10, st.NuclearThreatAnxiety = 10;
+        SetStrategy(c, st);
+    }
+    // Only a country without warheads falls from a nuclear level above 4.
+    const struct {
+        int16_t country;
+        uint32_t warheads;
+        int16_t level, want;
+    } levels[] = {
+        {60, 0, 5, 4},  // no warheads, above 4: 4
+        {61, 0, 4, 4},  // at 4: kept
+        {62, 5, 6, 6},  // five warheads: kept
+        {63, 1, 5, 5},  // one warhead: kept
+    };
+    for (const auto& k : levels) {
+        TCountryRecord c = Country(k.country);
+        c.NuclearWeaponsLevel = k.level;
+        SetCountry(k.country, c);
+        TCountryNumbers n = Numbers(k.country);
+        n.Warheads = k.warheads;
+        SetNumbers(k.country, n);
+    }
+    WorldRadiationDamage(21, 22);
+    for (int c : {21, 22, 100}) {
+        SCOPED_TRACE(c);
+        const TCountryStrategy st = Strategy(c);
+        EXPECT_NEAR(st.HumanitarianAidNeed, 12, 1e-9);  // 10 x 1.2
+        EXPECT_NEAR(st.EconomicAidNeed, 24, 1e-9);      // 20 x 1.2
+        EXPECT_NEAR(st.IntelligenceAidNeed, 33, 1e-9);  // 30 x 1.1
+        EXPECT_NEAR(st.MilitaryAidNeed, 44, 1e-9);      // 40 x 1.1
+        EXPECT_NEAR(st.NuclearAidNeed, 55, 1e-9);       // 50 x 1.1
+        EXPECT_EQ(st.MilitaryThreatAnxiety, 100);
+        EXPECT_EQ(st.NuclearThreatAnxiety, 100);
+        EXPECT_NEAR(st.EconomicThreatAnxiety, 65, 1e-9); // 50 x 1.3
+        EXPECT_EQ(st.SocialThreatAnxiety, 100);          // 80 x 1.3 = 104
+        EXPECT_NEAR(st.PoliticalThreatAnxiety, 26, 1e-9); // 20 x 1.3
+    }
+    for (const auto& k : levels) EXPECT_EQ(Country(k.country).NuclearWeaponsLevel, k.want) << k.country;
+}
+
 namespace {
 // A draw of lo..hi the generator must give (value 0: any).
 struct TDraw {

@@ -8,6 +8,9 @@
 #include "sim/POPWARN.h"
 #include "sim/simport.h"
 #include "sim/simwork.h"
+#include "platform/framebuf.h"
+#include "platform/mw.h"
+#include "platform/plat.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -714,6 +717,61 @@ TEST_F(Popularity, AWarningsLinesByItsLevel)
     SIM_Transcript.clear();
     ShowThresholdWarning(5, 30, 40, 3.0f, 3.0f);
     EXPECT_EQ(SIM_Transcript.find("warning:"), std::string::npos) << "no level 5";
+}
+
+namespace {
+// Pixels of each colour on the screen, counted once while a warning's box is
+// open (the poll hook runs during the box's wait).
+int WarningPixelsOf[256];
+bool WarningFrameRead = false;
+void ReadWarningFrame()
+{
+    if (WarningFrameRead) return;
+    WarningFrameRead = true;
+    for (int y = 0; y < MW_SCREEN_H; ++y)
+        for (int x = 0; x < MW_SCREEN_W; ++x) {
+            const int p = MW_GetPixel(x, y);
+            if (p >= 0) ++WarningPixelsOf[p];
+        }
+}
+} // namespace
+
+TEST_F(Popularity, AWarningToTheUSIsWrittenInThePlainTextColour)
+{
+    // The U.S. is warned in colour 20 (light grey), any other country in the
+    // foreign message colour, set to 4 here so that the two differ.
+    TCountryNumbers n = Numbers(30);
+    n.Ambition = 3.0f, n.Ethic = 3.0f;
+    SetNumbers(30, n);
+    n = Numbers(US_COUNTRY);
+    n.Ambition = 3.0f, n.Ethic = 3.0f;
+    SetNumbers(US_COUNTRY, n);
+    const int16_t foreign = MSG_ForeignColour;
+    MSG_ForeignColour = 4;
+    const struct {
+        int16_t warned;
+        int colour, other;
+    } cases[] = {
+        {US_COUNTRY, 20, 4},
+        {30, 4, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warned);
+        std::fill(std::begin(WarningPixelsOf), std::end(WarningPixelsOf), 0);
+        int before[256] = {};
+        for (int y = 0; y < MW_SCREEN_H; ++y)
+            for (int x = 0; x < MW_SCREEN_W; ++x)
+                if (const int p = MW_GetPixel(x, y); p >= 0) ++before[p];
+        WarningFrameRead = false;
+        Plat_AddPollHook(ReadWarningFrame);
+        ShowThresholdWarning(1, c.warned, 40, 3.0f, 3.0f);
+        Plat_RemovePollHook(ReadWarningFrame);
+        ASSERT_TRUE(WarningFrameRead);
+        EXPECT_GT(WarningPixelsOf[c.colour] - before[c.colour], 100) << "the text's colour";
+        EXPECT_LE(WarningPixelsOf[c.other] - before[c.other], 0) << "no text in the other colour";
+        EXPECT_LE(WarningPixelsOf[21] - before[21], 0) << "nor in the dark grey next to it";
+    }
+    MSG_ForeignColour = foreign;
 }
 
 TEST_F(Popularity, AtTwentyOrMoreTheWatchDoesNothing)
