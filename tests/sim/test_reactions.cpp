@@ -94,6 +94,9 @@ TEST_F(Reactions, TheAnswerOfTheTableAndTheDrawsThatKeepIt)
         {"level 1", 9, 0, 2.5, 1, 50, Pick(1, 1, {{0, 8, 3}}), 6},
         // 4 + 0.25 - 1 = 3.25: held at level 2, choice 0: 10.
         {"level 3.25 held at 2", 9, 0, 1, 1, 50, Pick(0, 1), 10},
+        // A peace negotiation (code 7) is friendly: 0 + 0.25 - 1 held at
+        // level 0, whose choice 2 is no answer (level 2's is a condemnation).
+        {"a peace negotiation at level 0", 7, 0, 1, 1, 50, Pick(2, 1, {{0, 8, 3}}), -1},
         {"a nuclear answer at level 4", 22, 4, 1, 1, 50, Pick(2, 1), 24},
         {"a nuclear answer at level 3", 22, 3, 1, 1, 50, {{0, 4, 2}}, -1},
         {"an attack within reach at influence 2.2", 21, 0, 1, 1, 2.2, Pick(0, 1), 21, true},
@@ -105,6 +108,11 @@ TEST_F(Reactions, TheAnswerOfTheTableAndTheDrawsThatKeepIt)
         // one; a draw of 2 leaves either.
         {"ambition 2, draw 1, an attack", 21, 0, 1, 2, 50, Pick(0, 1, {{0, 8, 1}}), 6},
         {"ambition 2, draw 2, an attack", 21, 0, 1, 2, 50, Pick(0, 2), 21},
+        // A troop deployment (code 25) is hostile too: the answer of choice 1
+        // to an attack is turned, and a deployment met by ethic 3.3 sits at
+        // 8 + 0.25 - 3.3 = 4.95, held at level 2, whose choice 0 is a deployment.
+        {"ambition 2, draw 1, a deployment", 21, 0, 1, 2, 50, Pick(1, 1, {{0, 8, 1}}), 6},
+        {"a deployment answered at level 2", 25, 0, 3.3, 1, 50, Pick(0, 1), 25},
         {"ambition 2, draw 1, a trade measure", 9, 0, 1, 2, 50, Pick(0, 1), -1},
         // A condemnation needs a draw of 0..8 at least the ethic, an
         // espionage answer (code 9 level 2, choice 3) one at most the ambition.
@@ -242,4 +250,41 @@ TEST_F(Reactions, TheAnswerIsQueuedByItsCode)
             EXPECT_EQ(q.RecordStatus, RS_PENDING);
         }
     }
+}
+
+// An actor that is no core member of any region counts at the middle peace
+// level 3, whatever the regions' own levels. Leader 30 keeps 5000 men in
+// it; the attack answer (class E = 2) meets
+// T = (30 - 10) x 4 x 5000 / 150000 x 0.5 x 3 x 10 + 30 x 10 / 10 = 40 + 30 = 70
+// (at level 1 it would be 13.3 + 30 = 43.3, at level 6 80 + 30 = 110).
+TEST_F(Reactions, AnActorOutsideTheRegionsCountsAtTheMiddlePeaceLevel)
+{
+    std::vector<TRegionBlock> blocks(NUM_REGIONS);
+    for (int c = 0; c < NUM_COUNTRIES; ++c)
+        if (c != ACTOR) blocks[c / 10 < NUM_REGIONS ? c / 10 : NUM_REGIONS - 1].Members.push_back({(int16_t)c, 'C'});
+    // Kept in its old region's list, but as an associate, not a core member.
+    blocks[2].Members.push_back({ACTOR, 'A'});
+    for (auto& b : blocks) b.Head[0] = 0x40, b.Head[1] = b.Head[2] = 0;
+    std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
+    std::free(WORLD_RegionMembers);
+    WORLD_RegionMembers = (uint8_t*)std::malloc(bytes.size());
+    std::memcpy(WORLD_RegionMembers, bytes.data(), bytes.size());
+    WORLD_RegionMembersBytes = (int32_t)bytes.size();
+    ASSERT_EQ(CountryRegion(ACTOR), -1);
+
+    int16_t kept[NUM_REGIONS];
+    std::copy(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, kept);
+    std::fill(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, (int16_t)6);
+    SetNeighbours(REACTOR, {ACTOR});
+    Protected(5000);
+    const struct {
+        int16_t draw, answer;
+    } cases[] = {{70, -1}, {71, ACT_ATTACK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        Crt_Srand(SeedForDraws(Pick(0, 1, {{1, 100, c.draw}})));
+        EXPECT_EQ(PickReaction(ACT_ATTACK, ACTOR, REACTOR, 0, 1.0, 1.0, 10.0), c.answer);
+    }
+    Unprotected();
+    std::copy(kept, kept + NUM_REGIONS, RegionPeaceLevels);
 }
