@@ -36,6 +36,13 @@ protected:
         CUR_USSummary->Ethic = un.Ethic;
         CUR_USSummary->Ideology = un.Ideology;
     }
+    void WorldPeace(float w)
+    {
+        TWorldRecord r;
+        GetWorldRecord(&r);
+        r.WorldPeaceLevel = w;
+        PutWorldRecord(&r);
+    }
 };
 } // namespace
 
@@ -110,6 +117,13 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
              SetN(21, [](TCountryNumbers& n) { n.Ambition = 6; });
          },
          -1, -1, -1, -1, -1, -1, -1, 2, 4},
+        // ambition 5: trunc((5 - 2) x 0.5) = trunc(1.5) = 1
+        {"condemnation, hostile, ambition 5", 6, OK, 'A', 'B',
+         [&] {
+             GameState.Popularity = 40;
+             SetN(21, [](TCountryNumbers& n) { n.Ambition = 5; });
+         },
+         -1, -1, -1, -1, -1, -1, -1, 1, 3},
         // d = |trunc(52 - 2)| = 50: x (1 - 50 / 1000)
         {"condemnation fails", 6, FAIL, 'C', 'C', [&] { Set(21, [](TCountryRecord& r) { r.TotalInfluence = 52; }); }, -1,
          -1, 0.475, -1, -1, -1, -1, 0, 3},
@@ -165,6 +179,9 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         {"peace, hostile", 17, OK, 'A', 'B', none, -1, -1, -1, -1, -1, -1, -1, 0, 3},
         {"peace, friendly", 17, OK, 'G', 'A', none, -1, -1, -1, -1, -1, -1, -1, 1, 3},
         {"peace, same", 17, OK, 'C', 'C', none, -1, -1, -1, -1, -1, -1, -1, 1, 3},
+        // world peace 2: trunc((6 - 2) / 3) = 1; trunc((6 - 2) x 0.5) = 2
+        {"peace, friendly, world peace 2", 17, OK, 'G', 'A', [&] { WorldPeace(2); }, -1, -1, -1, -1, -1, -1, -1, 1, 3},
+        {"peace, same, world peace 2", 17, OK, 'C', 'C', [&] { WorldPeace(2); }, -1, -1, -1, -1, -1, -1, -1, 2, 4},
         {"discourage military", 18, OK, 'C', 'C', none, -1, -1, 0.51, 3.03, -1, -1, -1, 0, 3},
         {"discourage military, hostile", 18, OK, 'A', 'B', none, -1, -1, 0.51, 3.03, -1, -1, -1, 4, 4},
         {"discourage military fails, hostile", 18, FAIL, 'A', 'B', none, -1, -1, 0.495, -1, -1, -1, -1, 1, 3},
@@ -282,5 +299,36 @@ TEST_F(ImpactRating, TheOldFiguresAndTheDraw)
         EXPECT_EQ(d.OldPeaceLevel, 2.5);
         EXPECT_EQ(d.OldWorldPeace, 3.0f);
         EXPECT_EQ(d.OldTradeStatus, 2);
+    }
+}
+
+// A friendly pair at relation 4 (ideological standing 4 apart: 7 - 4 = 3,
+// lifted to 4 for moderate friends) sits between the two LER rules of a
+// trade change: the LER stays, only the score moves (e = 2).
+TEST_F(ImpactRating, TradeAtRelationFourLeavesTheLER)
+{
+    struct {
+        const char* what;
+        int16_t code;
+        int32_t trade, score;
+        int16_t rating;
+    } cases[] = {
+        {"most favoured", 8, 4, 1, 3}, // 3 raised to 4: +1
+        {"restricted", 10, 2, -3, 2},  // 3 lowered to 2: -3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        SetN(US_COUNTRY, [](TCountryNumbers& n) { n.Ideology = 'G'; });
+        SetN(21, [](TCountryNumbers& n) { n.Ideology = 'A'; });
+        Set(21, [](TCountryRecord& r) { r.IdeologyStanding = 4; });
+        Current();
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 21), 4);
+        TImpactDetail d;
+        Crt_Srand(181);
+        EXPECT_EQ(ImpactOnPres(nullptr, c.code, &d), c.rating);
+        EXPECT_EQ(d.NewLER, -1.0);
+        EXPECT_EQ(d.NewTradeStatus, c.trade);
+        EXPECT_EQ(d.Score, c.score);
     }
 }
