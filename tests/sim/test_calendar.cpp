@@ -378,3 +378,50 @@ TEST_F(Calendar, TheWarRoomRunsItsDaysAndAsksNoYearEndQuestion)
         EXPECT_EQ(Count(calls, "EndOfYearCalcs"), r.yearCalcs);
     }
 }
+
+// Friday's second scandal test: with popularity below 20 (and outside the war
+// room) the scandal test runs again with base 40. LER 0, so the threshold is
+// trunc(100 x 0 + 40) = 40 and a draw of 1..100 above it makes a scandal.
+// The day's draws in order: the popularity watch's 1..100 (below 20, one
+// of 61 or more lets the president stay), the popularity update's 1..7
+// and 1..120, then the scandal test's 1..100 and its post 1..5.
+TEST_F(Calendar, FridayBelowTwentyPopularityRunsTheScandalTestWithBaseForty)
+{
+    const struct {
+        float popularity;
+        int draw;
+        bool scandal;
+    } rows[] = {
+        {19.5f, 41, true},  // 41 > 0 + 40
+        {19.5f, 40, false}, // 40 is not above 40
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "popularity " << r.popularity << " draw " << r.draw);
+        std::memset(CUR_USSummary, 0, sizeof *CUR_USSummary);
+        for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = ADVCOND_IN_OFFICE;
+        VRELL_State.CabPos = -1;
+        GameState.Popularity = r.popularity;
+        GameState.DebugLogsOn = 0;
+        GameState.PumpStepCount = 0;
+        GameState.ScandalCountdown = 5; // the daily countdown does not run out
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            Crt_Srand(seed);
+            if (RandomRange(1, 100) < 61) continue;
+            RandomRange(1, 7);
+            RandomRange(1, 120);
+            if (RandomRange(1, 100) == r.draw) break;
+        }
+        Crt_Srand(seed);
+        // Thu 7 Jan 1993 -> Fri 8 Jan, 09:00.
+        GameState.GameSeconds = 7 * 24 * 3600;
+        std::snprintf(GameState.WeekdayText, 4, "Thu");
+        std::snprintf(GameState.MonthText, 4, "Jan");
+        std::snprintf(GameState.YearText, 5, "1993");
+        ASSERT_EQ(Now().substr(0, 10), "Fri Jan  8");
+        ServiceCalls().clear();
+        CalendarStep();
+        EXPECT_EQ(Count(ServiceCalls(), "UpdatePopularity"), 1);
+        EXPECT_EQ(Count(ServiceCalls(), "RemoveAdvisor"), r.scandal ? 1 : 0);
+    }
+}
