@@ -37,6 +37,33 @@ protected:
 const std::string NOTE =
     "  I have prepared an executive summary.  All changes as a result of this action will be highlighted.\"";
 std::string Report(const std::string& news) { return "\"" + news + NOTE; }
+
+// How many draws a call takes from the generator seeded with seed: the draws
+// that follow it are looked up in the seed's own sequence.
+template <typename F>
+int DrawsTaken(uint32_t seed, F call)
+{
+    Crt_Srand(seed);
+    call();
+    int after[4];
+    for (int& a : after) a = Crt_Rand();
+    Crt_Srand(seed);
+    std::vector<int> seq;
+    for (int k = 0; k < 100000; ++k) {
+        seq.push_back(Crt_Rand());
+        size_t n = seq.size();
+        if (n >= 4 && std::equal(after, after + 4, seq.end() - 4)) return int(n) - 4;
+    }
+    ADD_FAILURE() << "the draws after the call were not found";
+    return 0;
+}
+
+// The generator seeded with seed, moved past its first n draws.
+void SeedPast(uint32_t seed, int n)
+{
+    Crt_Srand(seed);
+    for (int i = 0; i < n; ++i) Crt_Rand();
+}
 } // namespace
 
 // An attack by the U.S. costs popularity by the ideology factor of the pair,
@@ -790,6 +817,10 @@ TEST_F(MilitaryAction, ANuclearStrikeCostsThePresident)
     } cases[] = {
         // hostile: factor 1 raised to 2: 3 x -6 x 2 = -36, -24, -18, -12, -6
         {"the U.S. strikes, hostile", US_COUNTRY, 21, 'A', 'B', 0, -1, {-36, -24, -18, -12, -6}, 6, 0, {}},
+        // neutral: factor 2 is not below 2 and stays: the same as hostile;
+        // relation 5 or more, so State (LER 0) and Defense resign
+        {"the U.S. strikes, neutral", US_COUNTRY, 21, 'A', 'C', 0, -1, {-36, -24, -18, -12, -6}, 6, 0,
+         {POST_STATE, POST_DEFENSE}},
         // an aftermath running: factor 1 stays: -18, -12, -9, -6, -3
         {"the U.S. strikes during an aftermath", US_COUNTRY, 21, 'A', 'B', 3, -1, {-18, -12, -9, -6, -3}, 3, 0, {}},
         // the same ideology, factor 5: -90, -60, -45, -30, -15; relation 7
@@ -901,6 +932,59 @@ TEST_F(MilitaryAction, AStrikeOnTheUSKillsAnAdvisor)
     }
 }
 
+// Each of posts 1..5 dies on its own draw of 1..100 below its odds: NSA 5,
+// State 25, Defense 35, CIA 25, Economic 35; only when none fell does a post
+// drawn 1..5 die instead. The seed is picked for the five draws and the one
+// after them.
+TEST_F(MilitaryAction, TheStrikeOnTheUSKillsByEachPostsOdds)
+{
+    // The draws the strike takes before the advisors' own five.
+    auto strike = [&] { Act(ACT_NUCLEAR_STRIKE, 20, US_COUNTRY, 0, 0, 0); };
+    auto outOfOffice = [&] {
+        FreshWorld();
+        for (int p = 1; p <= 5; ++p) ADV_Cabinet[p]->Condition = 1;
+    };
+    outOfOffice();
+    const int before = DrawsTaken(1, strike) - 5;
+    struct {
+        const char* what;
+        int16_t d[6]; // the five posts' draws (0: any that spares the post), then the post drawn 1..5
+        std::vector<int16_t> dead;
+    } cases[] = {
+        // State 20 < 25 dies; nobody else, so no post is drawn after
+        {"State under its odds", {0, 20, 0, 0, 0, 4}, {POST_STATE}},
+        // NSA 20 is not under 5: nobody fell, the drawn post 4 dies
+        {"NSA under State's odds only", {20, 0, 0, 0, 0, 4}, {POST_CIA}},
+        // Defense 35 is not under 35: the drawn post 2 dies
+        {"Defense at its odds", {0, 0, 35, 0, 0, 2}, {POST_STATE}},
+        // Defense 34 < 35 and Economic 1 < 35 both die, and no more
+        {"two under their odds", {0, 0, 34, 0, 1, 1}, {POST_DEFENSE, POST_ECONOMIC}},
+    };
+    static const int16_t odds[6] = {0, 5, 25, 35, 25, 35};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t seed = 0;
+        for (uint32_t s = 1; s < 200000 && !seed; ++s) {
+            SeedPast(s, before);
+            bool fits = true;
+            for (int p = 1; p <= 5; ++p) {
+                int16_t d = RandomRange(1, 100);
+                fits = fits && (c.d[p - 1] ? d == c.d[p - 1] : d >= odds[p]);
+            }
+            if (fits && RandomRange(1, 5) == c.d[5]) seed = s;
+        }
+        ASSERT_NE(seed, 0u);
+        outOfOffice();
+        ASSERT_EQ(DrawsTaken(seed, strike), before + 5);
+        FreshWorld();
+        Crt_Srand(seed);
+        strike();
+        std::vector<int16_t> posts;
+        for (const TRemoval& r : removed) posts.push_back(r.Post);
+        EXPECT_EQ(posts, c.dead);
+    }
+}
+
 // A U.S. attack at relation 5 or more outside a traitor's case: the
 // Secretary of State resigns on a draw above the U.S. LER x 100 (never at
 // 1.0, always at 0), the Secretary of Defense always; below relation 5, or
@@ -935,6 +1019,51 @@ TEST_F(MilitaryAction, AnAttackByThePresidentCostsHimHisCabinet)
             EXPECT_EQ(r.Reason, 2);
             EXPECT_EQ(r.Flags, 7);
         }
+        EXPECT_EQ(posts, c.resigned);
+    }
+}
+
+// The Secretary of State's draw of 1..100 against the U.S. LER 0.5 (50):
+// he resigns above 50, stays at 50; relation 5 is enough for the resignations.
+// The seed is picked for the last draw the attack takes, the State's.
+TEST_F(MilitaryAction, TheSecretaryOfStateResignsOnADrawAboveTheLER)
+{
+    struct {
+        const char* what;
+        char victimLetter;
+        int16_t relation, draw;
+        std::vector<int16_t> resigned;
+    } cases[] = {
+        {"relation 7, draw 50", 'C', 7, 50, {POST_DEFENSE}},             // 50 is not above 50
+        {"relation 7, draw 51", 'C', 7, 51, {POST_STATE, POST_DEFENSE}}, // 51 > 50
+        {"relation 5, draw 51", 'A', 5, 51, {POST_STATE, POST_DEFENSE}}, // 5 >= 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto setUp = [&] {
+            FreshWorld();
+            SetIdeology(US_COUNTRY, 'C');
+            SetIdeology(11, c.victimLetter);
+            TCountryRecord us = Country(US_COUNTRY);
+            us.LER = 0.5;
+            SetCountry(US_COUNTRY, us);
+        };
+        auto attack = [&] { Act(ACT_ATTACK, US_COUNTRY, 11, 0, 0, 1, -1); };
+        setUp();
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 11), c.relation);
+        uint32_t seed = 0;
+        for (uint32_t s = 1; s < 5000 && !seed; ++s) {
+            setUp();
+            int k = DrawsTaken(s, attack);
+            SeedPast(s, k - 1);
+            if (RandomRange(1, 100) == c.draw) seed = s;
+        }
+        ASSERT_NE(seed, 0u);
+        setUp();
+        Crt_Srand(seed);
+        attack();
+        std::vector<int16_t> posts;
+        for (const TRemoval& r : removed) posts.push_back(r.Post);
         EXPECT_EQ(posts, c.resigned);
     }
 }
