@@ -32,6 +32,18 @@ protected:
         n.Warheads = 5;
         SetNumbers(victim, n);
     }
+    // A fresh world in which 20, holding 21 warheads, fires w of them at 21
+    // (people 1e8, army 1,000,000, level 3) on the given seed.
+    void StrikeWithWarheads(uint32_t seed, int16_t w)
+    {
+        FreshWorld();
+        StrikeVictim(21, 1e8, 1000000, 3);
+        TCountryNumbers an = Numbers(20);
+        an.Warheads = 21;
+        SetNumbers(20, an);
+        Crt_Srand(seed);
+        Act(ACT_NUCLEAR_STRIKE, 20, 21, w);
+    }
 };
 
 const std::string NOTE =
@@ -632,13 +644,7 @@ TEST_F(MilitaryAction, ManyWarheadsBringTheWorldsRadiation)
     int worldDamage = 0;
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         for (int16_t w : {8, 9, 21}) {
-            FreshWorld();
-            StrikeVictim(21, 1e8, 1000000, 3);
-            TCountryNumbers an = Numbers(20);
-            an.Warheads = 21;
-            SetNumbers(20, an);
-            Crt_Srand(seed);
-            Act(ACT_NUCLEAR_STRIKE, 20, 21, w);
+            StrikeWithWarheads(seed, w);
             int world = 0;
             for (const TQueueRec& q : Queued(ET_NUCLEAR_EFFECT))
                 if (q.eventcode == 2) {
@@ -665,13 +671,7 @@ TEST_F(MilitaryAction, TheRegionsDamageAndTheWorldsRadiationByTheirDraws)
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         for (int16_t w : {20, 21}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << w << " warheads");
-            FreshWorld();
-            StrikeVictim(21, 1e8, 1000000, 3);
-            TCountryNumbers an = Numbers(20);
-            an.Warheads = 21;
-            SetNumbers(20, an);
-            Crt_Srand(seed);
-            Act(ACT_NUCLEAR_STRIKE, 20, 21, w);
+            StrikeWithWarheads(seed, w);
             int world = 0;
             for (const TQueueRec& q : Queued(ET_NUCLEAR_EFFECT)) {
                 if (q.eventcode == 2) ++world;

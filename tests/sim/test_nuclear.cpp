@@ -111,6 +111,17 @@ struct TFigures {
 
 class NuclearDamage : public Nuclear {
 public:
+    // Aid needs 10, 20, 30, 40, 50; anxieties economic 50, social 80,
+    // political 20, military and nuclear 10.
+    void SetNeedsAndAnxieties(int16_t c)
+    {
+        TCountryStrategy st = Strategy(c);
+        st.HumanitarianAidNeed = 10, st.EconomicAidNeed = 20, st.IntelligenceAidNeed = 30, st.MilitaryAidNeed = 40;
+        st.NuclearAidNeed = 50;
+        st.EconomicThreatAnxiety = 50, st.SocialThreatAnxiety = 80, st.PoliticalThreatAnxiety = 20;
+        st.MilitaryThreatAnxiety = 10, st.NuclearThreatAnxiety = 10;
+        SetStrategy(c, st);
+    }
     void Put(int16_t c, const TFigures& f)
     {
         TCountryRecord r = Country(c);
@@ -206,14 +217,7 @@ TEST_F(NuclearDamage, TheRegionsMembersAndTheStruckCountrysNeighboursButNotItsel
         r.Bloc = 5;
         SetCountry(c, r);
     }
-    for (int c : {22, 23, 40}) {
-        TCountryStrategy st = Strategy(c);
-        st.HumanitarianAidNeed = 10, st.EconomicAidNeed = 20, st.IntelligenceAidNeed = 30, st.MilitaryAidNeed = 40;
-        st.NuclearAidNeed = 50;
-        st.EconomicThreatAnxiety = 50, st.SocialThreatAnxiety = 80, st.PoliticalThreatAnxiety = 20;
-        st.MilitaryThreatAnxiety = 10, st.NuclearThreatAnxiety = 10;
-        SetStrategy(c, st);
-    }
+    for (int c : {22, 23, 40}) SetNeedsAndAnxieties(c);
     RegionRadiationDamage(2, 21, 22);
     EXPECT_DOUBLE_EQ(Country(22).GNP, 1000.0);
     EXPECT_DOUBLE_EQ(Country(23).GNP, 1000.0 * 0.75 * 0.75);
@@ -277,14 +281,7 @@ TEST_F(NuclearDamage, AWorldEffectRaisesEveryNeedAndAnxiety)
 {
     // Every country, striker and struck too: needs x 1.2, 1.2, 1.1, 1.1, 1.1;
     // military and nuclear anxieties 100; the other three x 1.3 up to 100.
-    for (int c : {21, 22, 100}) {
-        TCountryStrategy st = Strategy(c);
-        st.HumanitarianAidNeed = 10, st.EconomicAidNeed = 20, st.IntelligenceAidNeed = 30, st.MilitaryAidNeed = 40;
-        st.NuclearAidNeed = 50;
-        st.EconomicThreatAnxiety = 50, st.SocialThreatAnxiety = 80, st.PoliticalThreatAnxiety = 20;
-        st.MilitaryThreatAnxiety = 10, st.NuclearThreatAnxiety = 10;
-        SetStrategy(c, st);
-    }
+    for (int c : {21, 22, 100}) SetNeedsAndAnxieties(c);
     // Only a country without warheads falls from a nuclear level above 4.
     const struct {
         int16_t country;
