@@ -282,6 +282,8 @@ TEST_F(CovertAction, ACoupRedrawsTheVictimsTeam)
         EXPECT_EQ(Country(21).Bloc, c.team);
         EXPECT_EQ(Numbers(21).Ideology, 'G');
         EXPECT_NEAR(Numbers(21).SocialOutcry, c.outcry, 1e-9);
+        // Every operation shakes both countries (x 0.99), a coup the victim again (x 0.95).
+        EXPECT_NEAR(Country(21).PeaceLevel, 3.0 * 0.99 * 0.95, 1e-9);
         int envoys = 0;
         for (const TQueueRec& q : Queued(ET_COUNTRY_ACTION))
             if (q.ActingCountry == 21 && q.VictimCountry == 20 && q.eventcode == ACT_DIPLOMATIC_ENVOY) {
