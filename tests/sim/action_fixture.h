@@ -58,8 +58,6 @@ protected:
         ResetDataStore();
         WriteWorld();
         ReadDataRecord(WORLD_FILE, WORLD_Record, 0);
-        std::free(WORLD_RegionMembers);
-        WORLD_RegionMembers = nullptr;
         BuildRegions();
         FreshState();
     }

@@ -92,8 +92,14 @@ protected:
             int r = c / 10 < NUM_REGIONS ? c / 10 : NUM_REGIONS - 1;
             blocks[r].Members.push_back({(int16_t)c, 'C'});
         }
+        InstallRegions(blocks);
+    }
+    // The resident region lists made of these blocks, in place of any before.
+    static void InstallRegions(std::vector<TRegionBlock> blocks)
+    {
         for (auto& b : blocks) b.Head[0] = 0x40, b.Head[1] = b.Head[2] = 0;
         std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
+        std::free(WORLD_RegionMembers);
         WORLD_RegionMembers = (uint8_t*)std::malloc(bytes.size());
         std::memcpy(WORLD_RegionMembers, bytes.data(), bytes.size());
         WORLD_RegionMembersBytes = (int32_t)bytes.size();

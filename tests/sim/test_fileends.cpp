@@ -96,11 +96,7 @@ TEST_F(FileEnds, CountriesInNoRegionMeetTheExecutorsOwnStrategyCode)
     ASSERT_TRUE(DecodeRegionMembers(WORLD_RegionMembers, size_t(WORLD_RegionMembersBytes), NUM_REGIONS, &blocks));
     for (TRegionBlock& b : blocks)
         std::erase_if(b.Members, [](const TRegionMember& m) { return m.Country == US_COUNTRY || m.Country == 7; });
-    const std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
-    std::free(WORLD_RegionMembers);
-    WORLD_RegionMembers = (uint8_t*)std::malloc(bytes.size());
-    std::memcpy(WORLD_RegionMembers, bytes.data(), bytes.size());
-    WORLD_RegionMembersBytes = int32_t(bytes.size());
+    InstallRegions(blocks);
     ASSERT_EQ(CountryRegion(US_COUNTRY), -1);
     ASSERT_EQ(CountryRegion(7), -1);
 

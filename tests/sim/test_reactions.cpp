@@ -15,12 +15,12 @@ constexpr int16_t ACTOR = 20, REACTOR = 21, LEADER = 30, POWER = 101;
 
 class Reactions : public SimWorld {
 protected:
-    int16_t keptPeace = 0;
+    int16_t keptPeace[NUM_REGIONS] = {};
     void SetUp() override
     {
         SimWorld::SetUp();
         std::remove("TROOPS.FIL");
-        keptPeace = RegionPeaceLevels[2];
+        std::copy(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, keptPeace);
         RegionPeaceLevels[2] = 3;
         TCountryRecord l = Country(LEADER);
         l.MilitaryInfluence = 30;
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        RegionPeaceLevels[2] = keptPeace;
+        std::copy(keptPeace, keptPeace + NUM_REGIONS, RegionPeaceLevels);
         std::remove("TROOPS.FIL");
         SimWorld::TearDown();
     }
@@ -264,16 +264,9 @@ TEST_F(Reactions, AnActorOutsideTheRegionsCountsAtTheMiddlePeaceLevel)
         if (c != ACTOR) blocks[c / 10 < NUM_REGIONS ? c / 10 : NUM_REGIONS - 1].Members.push_back({(int16_t)c, 'C'});
     // Kept in its old region's list, but as an associate, not a core member.
     blocks[2].Members.push_back({ACTOR, 'A'});
-    for (auto& b : blocks) b.Head[0] = 0x40, b.Head[1] = b.Head[2] = 0;
-    std::vector<uint8_t> bytes = EncodeRegionMembers(blocks);
-    std::free(WORLD_RegionMembers);
-    WORLD_RegionMembers = (uint8_t*)std::malloc(bytes.size());
-    std::memcpy(WORLD_RegionMembers, bytes.data(), bytes.size());
-    WORLD_RegionMembersBytes = (int32_t)bytes.size();
+    InstallRegions(blocks);
     ASSERT_EQ(CountryRegion(ACTOR), -1);
 
-    int16_t kept[NUM_REGIONS];
-    std::copy(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, kept);
     std::fill(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, (int16_t)6);
     SetNeighbours(REACTOR, {ACTOR});
     Protected(5000);
@@ -286,5 +279,4 @@ TEST_F(Reactions, AnActorOutsideTheRegionsCountsAtTheMiddlePeaceLevel)
         EXPECT_EQ(PickReaction(ACT_ATTACK, ACTOR, REACTOR, 0, 1.0, 1.0, 10.0), c.answer);
     }
     Unprotected();
-    std::copy(kept, kept + NUM_REGIONS, RegionPeaceLevels);
 }
