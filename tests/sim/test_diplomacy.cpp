@@ -8,6 +8,7 @@
 #include "action_world.h"
 #include "seeded_draws.h"
 
+#include "platform/headless.h"
 #include "shell/budget.h"
 #include "sim/CALCS.h"
 
@@ -520,6 +521,9 @@ TEST_F(DiplomacyRules, Investment)
              EXPECT_EQ(t.Messages(), std::vector<std::string>{"\"Country21 has ignored the request for increased "
                                                               "investment that Country20 made." + NOTE});
          }},
+        // EIa 10: the floor 10 x 0.5 + 10 = 15 leaves the chance 20 standing.
+        {"roll 20 of 20 above the floor 15", ACT_INVESTMENT, A, {20},
+         [](Diplomacy& t) { t.WithCountry(A, [](TCountryRecord& c) { c.EconomicInfluence = 10; }); }, 1, nullptr},
         {"roll 25 of the floor 25", ACT_INVESTMENT, A, {25}, nullptr, 1, nullptr},
         {"roll 26 of the floor 25", ACT_INVESTMENT, A, {26}, nullptr, 0, nullptr},
         // The U.S. ('C') and a neutral 'A' victim: class 2, weight 20; a
@@ -557,7 +561,10 @@ TEST_F(DiplomacyRules, TheUSAnswerDecidesAnActionOnIt)
 
 // The U.S. condemning a country of relation above 4 loses its Secretary of
 // State when trunc(LER x 100 + 20) is below a draw of 1..100: never at LER
-// 0.8, at relation 4, or inside a traitor case; at LER 0 for most draws.
+// 0.8, at relation 4, or inside a traitor case; at LER 0 for most draws. At
+// LER 0.75 (0.735 after a failed condemnation, which costs it 20 / 1000)
+// only draws above 95 (93) remove him: 5 to 7 draws in 100, about 12 of 200
+// seeds.
 TEST_F(DiplomacyRules, ACondemnationCanCostTheSecretaryOfState)
 {
     static int removed;
@@ -572,15 +579,17 @@ TEST_F(DiplomacyRules, ACondemnationCanCostTheSecretaryOfState)
         double ler;
         char victimIdeology;
         int least, most;
+        uint32_t seeds = 20;
     };
     const Case cases[] = {{"LER 0, relation 5", 0.0, 'C', 10, 20},
                           {"LER 0.8, relation 5", 0.8, 'C', 0, 0},
-                          {"LER 0, relation 4", 0.0, 'A', 0, 0}};
+                          {"LER 0, relation 4", 0.0, 'A', 0, 0},
+                          {"LER 0.75, relation 5", 0.75, 'C', 4, 24, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         removed = 0;
         Ideology(V, c.victimIdeology);
-        for (uint32_t seed = 1; seed <= 20; ++seed) {
+        for (uint32_t seed = 1; seed <= c.seeds; ++seed) {
             WithCountry(US_COUNTRY, [&](TCountryRecord& r) { r.LER = c.ler; });
             Crt_Srand(seed);
             uint8_t who[3] = {255, 255, 255};
@@ -693,5 +702,56 @@ TEST_F(DiplomacyRules, AFailedForeignActionIsAnsweredOnOneDrawInThree)
             EXPECT_EQ(answers[0].ActingCountry, V);
             EXPECT_EQ(answers[0].VictimCountry, A);
         }
+    }
+}
+
+// A failed action of the U.S. is always answered: no draw of 1..100 stands
+// between it and its victim's answer. Victim ambition 1: chance 80 (as for
+// any actor at relation 5), the roll of 80 fails; level 0, where choice 2 of
+// appact.fil's code 3 is an offer of economic ties back (code 5), kept by
+// the ambition draw 1 (not below 1).
+TEST_F(DiplomacyRules, AFailedUSActionIsAlwaysAnswered)
+{
+    WithNumbers(V, [](TCountryNumbers& n) { n.Ambition = 1.0f; });
+    ASSERT_EQ(RelationLevel(US_COUNTRY, V), 5);
+    Crt_Srand(SeedForDraws({{1, 100, 80}, {0, 4, 2}, {1, 2, 1}}));
+    uint8_t who[3] = {255, 255, 255};
+    EXPECT_EQ(ExecuteActionByCode((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, GameState.NextEventId++, 1.0,
+                                  who, -1, US_COUNTRY, V, ACT_CULTURAL_EXCHANGE, 0, 0, 1),
+              0);
+    std::vector<TQueueRec> answers;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i)
+        if (QSTUFF_Queue[i].EventType == ET_COUNTRY_ACTION) answers.push_back(QSTUFF_Queue[i]);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].eventcode, ACT_ECONOMIC_TIES);
+    EXPECT_EQ(answers[0].ActingCountry, V);
+    EXPECT_EQ(answers[0].VictimCountry, US_COUNTRY);
+}
+
+// An action of a traitor case shows its film even when no report of it is
+// asked; an unreported action of no case shows nothing. The film (or, with
+// no film at hand, its fade out and back) redraws the screen.
+TEST_F(DiplomacyRules, ATraitorsActionShowsItsFilmUnreported)
+{
+    struct Case {
+        const char* what;
+        int16_t code, caseId;
+        bool shown;
+    };
+    const Case cases[] = {{"human rights in a case", ACT_HUMAN_RIGHTS, 4, true},
+                          {"human rights in no case", ACT_HUMAN_RIGHTS, -1, false},
+                          {"espionage in a case", ACT_ESPIONAGE, 4, true},
+                          {"espionage in no case", ACT_ESPIONAGE, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutBack();
+        GameState.AnimationsOn = 1;
+        Crt_Srand(1);
+        const uint32_t before = Headless_PresentCount();
+        uint8_t who[3] = {255, 255, 255};
+        ExecuteActionByCode((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, GameState.NextEventId++, 1.0, who,
+                            c.caseId, US_COUNTRY, V, c.code, 15, 0, 0);
+        GameState.AnimationsOn = 0;
+        EXPECT_EQ(Headless_PresentCount() > before, c.shown);
     }
 }

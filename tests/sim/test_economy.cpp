@@ -208,10 +208,16 @@ TEST_F(EconomyRules, AMajorPowerAnswersInKind)
 // met by a roll up to it; here 30 / 10 x 20 x 0.5 / 2 / 3 = 5, raised to
 // 30 - 10 x 0.5 x 3 = 15. With q = 7 - world peace 3 = 4: a success raises
 // the victim's outcry by q % and costs its LER q %, the actor gains q / 2 %
-// of LER; a failure moves the LERs by q / 3 % the other way; the actor's
+// of LER (not inside a traitor case); a failure moves the LERs by q / 3 % the other way; the actor's
 // ethic loses 5 % either way.
 TEST_F(EconomyRules, ArmsToRebels)
 {
+    auto smallArmyOutcry40 = [](ActionCaseWorld& t) {
+        t.WithNumbers(V, [](TCountryNumbers& n) {
+            n.Manpower = 5000;
+            n.SocialOutcry = 40;
+        });
+    };
     const std::vector<TActionCase> cases = {
         {"roll 15 of 15", ACT_ARMS_TO_REBELS, A, {15}, nullptr, 1,
          [](ActionCaseWorld& t) {
@@ -237,6 +243,9 @@ TEST_F(EconomyRules, ArmsToRebels)
         // = 50, the cap LERa x 100.
         {"roll 40 of 50 against a small army", ACT_ARMS_TO_REBELS, A, {40},
          [](ActionCaseWorld& t) { t.WithNumbers(V, [](TCountryNumbers& n) { n.Manpower = 5000; }); }, 1, nullptr},
+        // Outcry 40 as well: 30 / 1 x 40 x 0.5 / 2 / 3 = 100, held at 50.
+        {"roll 50 of 100 held at 50", ACT_ARMS_TO_REBELS, A, {50}, smallArmyOutcry40, 1, nullptr},
+        {"roll 51 of 100 held at 50", ACT_ARMS_TO_REBELS, A, {51}, smallArmyOutcry40, 0, nullptr},
         // Outcry 60, LERv 0.2, police 1, peace 2, LERa 0.9:
         // 3 x 60 x 0.8 / 1 / 2 = 72.
         {"roll 72 of 72", ACT_ARMS_TO_REBELS, A, {72},
@@ -265,6 +274,15 @@ TEST_F(EconomyRules, ArmsToRebels)
              t.WithCountry(A, [](TCountryRecord& c) { c.LER = 0.9; });
          },
          0, nullptr},
+        // A sale inside a traitor case leaves the actor's LER where it was;
+        // the exposure draw 1 is not above 50.
+        {"roll 15 of 15 inside a traitor case", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 1}, nullptr, 1,
+         [](ActionCaseWorld& t) {
+             EXPECT_NEAR(t.Country(V).LER, 0.48, 1e-9);
+             EXPECT_NEAR(t.Country(US_COUNTRY).LER, 0.5, 1e-9);
+             EXPECT_TRUE(ActionCaseWorld::Hits().empty());
+         },
+         V, 1, 5, 0, 0, 4},
         // An actor of military influence 5 and an outcry of 100:
         // 5 / 10 x 100 x 0.5 / 2 / 3 = 4.2, 5 - 15 = -10, 100 / 10 - 2 = 8.
         {"roll 9 of 8", ACT_ARMS_TO_REBELS, A, {9},
