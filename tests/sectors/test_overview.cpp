@@ -1,6 +1,7 @@
 // The country overview: the levels that choose the picture's pieces, the
 // pieces drawn for a country, the statistics pages' figures and change
 // marks, and the executive action summary's before and after.
+#include <cstring>
 #include <filesystem>
 
 #include "map_world_fixture.h"
@@ -218,6 +219,108 @@ TEST_F(Overview, TheSummaryButtonsSwitchStateAndCountry)
     EXPECT_STREQ(StatusText, "Country10 Statistics");
 }
 
+// Each quadrant takes the change overlay when one of its own figures moved
+// and for no other: every row moves one figure of the target's kept records
+// (or the relation, the first power's influence, the popularity) and names
+// the quadrants whose lists hold it.
+TEST_F(Overview, EachQuadrantIsMarkedByTheFiguresOfItsList)
+{
+    PreservePreActionState(US_COUNTRY, 10);
+    SUM_RelationAfter = SUM_RelationBefore;
+    enum : unsigned { REAR = 1, RIGHT = 2, FRONT = 4, LEFT = 8 };
+    using Edit = void (*)(TCountryRecord&, TCountryNumbers&, TCountryStrategy&);
+    struct {
+        const char* figure;
+        Edit edit;
+        unsigned marked;
+    } rows[] = {
+        {"nothing", [](TCountryRecord&, TCountryNumbers&, TCountryStrategy&) {}, 0},
+        {"GNP", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.GNP += 1; }, REAR},
+        {"GNP growth", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.GNPGrowth += 0.01f; }, REAR | FRONT},
+        {"economic anxiety", [](TCountryRecord&, TCountryNumbers&, TCountryStrategy& s) { s.EconomicThreatAnxiety += 1; }, REAR},
+        {"military spending", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.MilitarySpending += 1; }, RIGHT | LEFT},
+        {"peace level", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.PeaceLevel += 0.1; }, RIGHT | FRONT},
+        {"strategic value", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.StrategicImportance += 1; }, RIGHT},
+        {"nuclear tech", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.NuclearWeaponsLevel += 1; }, RIGHT},
+        {"nuclear spending", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.NuclearSpending += 1; }, RIGHT},
+        {"bloc", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.Bloc ^= 1; }, RIGHT},
+        {"manpower", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.Manpower += 1; }, RIGHT},
+        {"ethic", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.Ethic += 1; }, RIGHT | LEFT},
+        {"ambition", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.Ambition += 1; }, RIGHT | LEFT},
+        {"ideology", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.Ideology = 'R'; }, RIGHT | LEFT},
+        {"military anxiety", [](TCountryRecord&, TCountryNumbers&, TCountryStrategy& s) { s.MilitaryThreatAnxiety += 1; }, RIGHT},
+        {"nuclear anxiety", [](TCountryRecord&, TCountryNumbers&, TCountryStrategy& s) { s.NuclearThreatAnxiety += 1; }, RIGHT},
+        {"per capita", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.PerCapitaIncome += 1; }, FRONT},
+        {"quality of life", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.QualityOfLife += 0.1; }, FRONT},
+        {"police", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.PoliceLevel += 1; }, FRONT | LEFT},
+        {"population", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.Population += 1; }, FRONT},
+        {"population growth", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.PopulationGrowth += 0.01f; }, FRONT},
+        {"social outcry", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.SocialOutcry += 1; }, FRONT},
+        {"social anxiety", [](TCountryRecord&, TCountryNumbers&, TCountryStrategy& s) { s.SocialThreatAnxiety += 1; }, FRONT},
+        {"LER", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.LER += 0.1; }, LEFT},
+        {"total influence", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.TotalInfluence += 1; }, LEFT},
+        {"economic influence", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.EconomicInfluence += 1; }, LEFT},
+        {"nuclear influence", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.NuclearInfluence += 1; }, LEFT},
+        {"military influence", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.MilitaryInfluence += 1; }, LEFT},
+        {"political anxiety", [](TCountryRecord&, TCountryNumbers&, TCountryStrategy& s) { s.PoliticalThreatAnxiety += 1; }, LEFT},
+        // Figures on no quadrant's list.
+        {"regional influence", [](TCountryRecord& c, TCountryNumbers&, TCountryStrategy&) { c.RegionalInfluence += 1; }, 0},
+        {"income gap", [](TCountryRecord&, TCountryNumbers& n, TCountryStrategy&) { n.IncomeGap += 1; }, 0},
+    };
+    auto marked = [](const bool changed[4]) {
+        unsigned m = 0;
+        for (int q = 0; q < 4; ++q)
+            if (changed[q]) m |= 1u << q;
+        return m;
+    };
+    for (const auto& r : rows) {
+        TCountryRecord c;
+        TCountryNumbers n;
+        TCountryStrategy s;
+        DecodeCountryRecord(SUM_CountryRecs[1], &c);
+        DecodeCountryNumbers(SUM_NumbersRecs[1], &n);
+        DecodeCountryStrategy(SUM_StrategyRecs[1], &s);
+        r.edit(c, n, s);
+        uint8_t cb[COUNTRY_REC_BYTES], nb[NUMBERS_REC_BYTES], sb[STRATEGY_REC_BYTES];
+        std::memcpy(cb, SUM_CountryRecs[1], sizeof cb);
+        std::memcpy(nb, SUM_NumbersRecs[1], sizeof nb);
+        std::memcpy(sb, SUM_StrategyRecs[1], sizeof sb);
+        EncodeCountryRecord(&c, cb);
+        EncodeCountryNumbers(&n, nb);
+        EncodeCountryStrategy(&s, sb);
+        bool changed[4];
+        ChangedQuadrants(cb, nb, sb, false, SUM_TopInfluence, changed);
+        EXPECT_EQ(marked(changed), r.marked) << r.figure;
+    }
+    bool changed[4];
+    // The first power's influence is on the left page.
+    ChangedQuadrants(SUM_CountryRecs[1], SUM_NumbersRecs[1], SUM_StrategyRecs[1], false, SUM_TopInfluence + 1, changed);
+    EXPECT_EQ(marked(changed), unsigned(LEFT));
+    // The popularity counts for the U.S. only.
+    const float popularity = GameState.Popularity;
+    GameState.Popularity = SUM_Popularity + 1;
+    ChangedQuadrants(SUM_CountryRecs[0], SUM_NumbersRecs[0], SUM_StrategyRecs[0], true, SUM_TopInfluence, changed);
+    EXPECT_EQ(marked(changed), unsigned(LEFT));
+    ChangedQuadrants(SUM_CountryRecs[1], SUM_NumbersRecs[1], SUM_StrategyRecs[1], false, SUM_TopInfluence, changed);
+    EXPECT_EQ(marked(changed), 0u);
+    GameState.Popularity = popularity;
+    // A changed relation marks the right and the left quadrant.
+    SUM_RelationAfter = int16_t(SUM_RelationBefore + 1);
+    ChangedQuadrants(SUM_CountryRecs[1], SUM_NumbersRecs[1], SUM_StrategyRecs[1], false, SUM_TopInfluence, changed);
+    EXPECT_EQ(marked(changed), unsigned(RIGHT | LEFT));
+}
+
+// Each influence bound starts its level: 0.01 is level 1, 0.0099 level 0, up
+// to 101 (level 10) and just under it (level 9).
+TEST(OverviewLevels, EveryInfluenceBoundStartsItsLevel)
+{
+    const double bounds[10] = {0.01, 0.02, 0.03, 0.04, 0.07, 0.15, 0.31, 0.5, 2.5, 101};
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(InfluenceLevel(bounds[k]), k + 1) << bounds[k];
+        EXPECT_EQ(InfluenceLevel(bounds[k] - 0.0001), k) << bounds[k];
+    }
+}
+
 // Each GNP bound of the picture's table starts its level: a value one below
 // a bound is still the level under it.
 TEST(OverviewLevels, EveryGNPBoundStartsItsLevel)
@@ -254,6 +357,46 @@ TEST_F(Overview, TheBeforePictureTakesTheKeptRecordsOfTheSelectedSide)
         BuildCity(c.before);
         EXPECT_EQ(CITY_Levels[CITY_GNP], c.level) << c.selected << " before " << c.before;
     }
+}
+
+// The top influence level (101 and more) has no piece: the picture loses
+// level 9's piece and draws nothing in its stead, so that a country without
+// fallout shows no fallout piece either (fallout pieces from x 231, y 206).
+// Only the kept records of a summary's before picture hold a total influence
+// above 100: the selected country's records are held to 0..100.
+TEST_F(Overview, TheTopInfluenceLevelDrawsNoPieceInItsPlace)
+{
+    const std::filesystem::path quads =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir" / "Quads.rle";
+    if (!std::filesystem::exists(quads)) GTEST_SKIP() << "no game directory built";
+    std::filesystem::copy_file(quads, "Quads.rle", std::filesystem::copy_options::overwrite_existing);
+    // Two countries alike but for their total influence.
+    EditCountries([](int c, TCountryRecord& r) {
+        if (c == 11) r.TotalInfluence = 2.5; // level 9
+        if (c == 12) r.TotalInfluence = 101; // level 10
+    });
+    ResetDataStore();
+    SUM_Active = 1;
+    SUM_ShowBefore = 1;
+    auto before = [](int16_t country) {
+        PreservePreActionState(US_COUNTRY, country);
+        SelectCountry(country);
+        BuildCity(1);
+        return std::vector<uint8_t>(MW_ScreenPixels, MW_ScreenPixels + 640 * 480);
+    };
+    auto falloutArea = [](const std::vector<uint8_t>& px) {
+        std::vector<uint8_t> a;
+        for (int y = 206; y < 366; ++y)
+            for (int x = 231; x < 561; ++x) a.push_back(px[size_t(y) * 640 + size_t(x)]);
+        return a;
+    };
+    const auto nine = before(11);
+    ASSERT_EQ(CITY_Levels[CITY_INFLUENCE], 9);
+    ASSERT_EQ(CITY_Levels[CITY_FALLOUT], 255);
+    const auto ten = before(12);
+    ASSERT_EQ(CITY_Levels[CITY_INFLUENCE], 10);
+    EXPECT_TRUE(ten != nine);
+    EXPECT_TRUE(falloutArea(ten) == falloutArea(nine));
 }
 
 TEST_F(Overview, DecliningTheSummaryOrTheWarRoomLeavesTheScreen)

@@ -353,4 +353,56 @@ TEST_F(SectorBar, EveryPanelRowStandsAtItsPlaceInItsColour)
     CloseVortexHostPanel();
 }
 
+// The host corner is the zone at (0, 407), 90 x 120: it runs past the
+// screen's foot (407 + 120 - 1 = 526 > 479), so the pointer anywhere from
+// x 0..89 (0 + 90 - 1) on rows 407..479 rests on it and nowhere else.
+TEST_F(SectorBar, TheHostCornerReachesFromRow407ToTheScreensFoot)
+{
+    BuildVortexButtons();
+    SelectScreen(GUI_ScreenStack, 1);
+    struct {
+        int x, y;
+        bool on;
+    } at[] = {{0, 407, true},   // its top-left pixel
+              {89, 407, true},  // its top row's last pixel
+              {0, 479, true},   // the screen's last row is inside
+              {89, 479, true},  // the corner's far pixel on screen
+              {45, 460, true},  // well inside
+              {90, 479, false}, // one right of x 89
+              {90, 407, false},
+              {0, 406, false},  // one above its top
+              {89, 406, false}};
+    for (auto& a : at)
+        EXPECT_EQ(FindZoneAt(GUI_ScreenStack, a.x, a.y) == VORTEX_VirtualHostCorner, a.on) << a.x << "," << a.y;
+}
+
+// The panel's frame is bevel entry 2, (inner 18, middle 23, outer 13), drawn
+// as four nested rectangles (x + k, y + k)-(x + w - 1 - k, y + h - 1 - k):
+// k = 0 outer, k = 1 and 2 middle, k = 3 inner. Centred, the 500 x 200
+// window stands at ((640 - 500) / 2, (480 - 200) / 2) = (70, 140); the
+// graphics kit's rectangles leave out their right and bottom edges, so ring k
+// runs from (70 + k, 140 + k) to (568 - k, 338 - k). The panel then clears
+// (74, 144)-(570 - 4, 340 - 4), that is x 74..565 and y 144..335, in the
+// window's ground 0: the inner ring keeps its left and top sides only.
+TEST_F(SectorBar, ThePanelsFrameIsTheSecondBevelSet)
+{
+    BuildVortexButtons();
+    OpenVortexHostPanel();
+    ASSERT_EQ(VirtualHostOpen, 1);
+    ASSERT_EQ(VORTEX_VirtualHostWindow->BackColour, 0);
+    struct {
+        int x, y, colour;
+    } at[] = {
+        {70, 140, 13},  {568, 140, 13}, {70, 338, 13}, {568, 338, 13}, // outer corners
+        {70, 240, 13},  {568, 240, 13}, {320, 140, 13}, {320, 338, 13}, // outer sides
+        {71, 240, 23},  {567, 240, 23}, {320, 141, 23}, {320, 337, 23}, // k = 1
+        {72, 240, 23},  {566, 240, 23}, {320, 142, 23}, {320, 336, 23}, // k = 2
+        {73, 143, 18},  {73, 240, 18},  {320, 143, 18}, {565, 143, 18}, {73, 335, 18}, // k = 3, left and top
+        {565, 240, 0},  {320, 335, 0},  {565, 335, 0},  {74, 240, 0},   // cleared
+        {569, 240, 0},  {320, 339, 0},  // the window's last column and row: its ground
+    };
+    for (auto& p : at) EXPECT_EQ(MW_GetPixel(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+    CloseVortexHostPanel();
+}
+
 } // namespace
