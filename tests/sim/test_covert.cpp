@@ -296,6 +296,78 @@ TEST_F(CovertAction, ACoupRedrawsTheVictimsTeam)
 }
 
 namespace {
+struct CoupDraw {
+    int16_t lo, hi, value;
+};
+}
+
+// Whom a coup's new government leans to. The success first raises the
+// actor's LER x 1.1; then a draw above trunc(LER x 100) gives one free draw
+// (only the first letter must not be hostile to the old one), any other draw
+// redraws up to trunc(LER x 10) times until the letter is friendly in the
+// actor's eyes. Actor C (friendly only to C; A, J, K, L neutral; B, H
+// hostile) in team 9, victim A in team 5 led by the U.S. (so the leader's
+// rule leaves it alone), region 2 (no E, F, M), world ethic factor 3 (an
+// ethic above 4 is drawn again). Letters are drawn R(0,11) over "ABCDEFGHJKLM";
+// each government then draws its ethic from its letter's range.
+// Afterwards a letter neither the old one nor friendly to it (A befriends A,
+// G, J) leaves the team; the actor's own letter joins the actor's team.
+TEST_F(CovertAction, ACoupsNewGovernmentLeansToTheActorByItsLER)
+{
+    struct {
+        const char* what;
+        uint32_t seed;
+        double actorLER;
+        std::vector<CoupDraw> draws;
+        char letter;
+        float ethic;
+        uint8_t team;
+    } cases[] = {
+        // 0.885 x 1.1 = 0.9735: the draw 97 is not above 97, so up to 9
+        // redraws: L (ethic 2), K (2), L (2), F F skipped, B (2), then C
+        // (ethic 3) at the fifth, friendly: stop. C is neither A nor
+        // friendly to A: out of team 5, into the actor's team 9.
+        {"draw 97, LER 97: redrawn until friendly",
+         938,
+         0.885,
+         {{1, 100, 1}, {1, 100, 97}, {0, 11, 10}, {1, 2, 2}, {0, 11, 9}, {2, 4, 2}, {0, 11, 10}, {1, 2, 2},
+          {0, 11, 5}, {0, 11, 5}, {0, 11, 1}, {1, 2, 2}, {0, 11, 2}, {3, 5, 3}},
+         'C',
+         3.0f,
+         9},
+        // 0.88 x 1.1 = 0.968: 97 is above 96, one free draw: L (not hostile
+        // to A), ethic 2; L is neutral to A: out of team 5.
+        {"draw 97, LER 96: one free draw", 938, 0.88, {{1, 100, 1}, {1, 100, 97}, {0, 11, 10}, {1, 2, 2}}, 'L',
+         2.0f, 0},
+        // 0.86 x 1.1 = 0.946: 95 is above 94: E skipped, J, ethic 3; J is
+        // friendly to A: it stays in team 5.
+        {"draw 95, LER 94: one free draw", 14, 0.86, {{1, 100, 20}, {1, 100, 95}, {0, 11, 4}, {0, 11, 8}, {1, 3, 3}},
+         'J', 3.0f, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        Crt_Srand(c.seed);
+        for (const CoupDraw& d : c.draws) ASSERT_EQ(RandomRange(d.lo, d.hi), d.value);
+        SetIdeology(20, 'C');
+        SetIdeology(21, 'A');
+        SetTeam(20, 9);
+        SetTeam(21, 5);
+        SetLeader(5, US_COUNTRY);
+        TCountryRecord a = Country(20);
+        a.MilitaryInfluence = 100; // the coup's cap: 29, above both first draws
+        a.LER = c.actorLER;
+        SetCountry(20, a);
+        VictimInfluence(21, 1);
+        Crt_Srand(c.seed);
+        EXPECT_EQ(Act(ACT_COUP, 20, 21), 1);
+        EXPECT_EQ(Numbers(21).Ideology, c.letter);
+        EXPECT_EQ(Numbers(21).Ethic, c.ethic);
+        EXPECT_EQ(int(Country(21).Bloc), int(c.team));
+    }
+}
+
+namespace {
 int16_t g_ended;
 }
 
@@ -503,6 +575,37 @@ TEST_F(CovertAction, APeaceOfferTakesTheVictimsAnswer)
         VictimInfluence(c.victim, 2);
         EXPECT_EQ(Act(ACT_NEGOTIATE_PEACE, c.actor, c.victim), c.result);
         EXPECT_EQ(LastReport(), Report(c.news));
+        EXPECT_EQ(Hits(), c.hits);
+        EXPECT_NEAR(GameState.Popularity, c.popularity, 1e-4);
+    }
+    SIM_Port.ResolveSurrenderDemand = nullptr;
+}
+
+// A rejected offer of the President costs by the world's peace P: trunc((6 -
+// P) / 3) for a friendly victim, trunc((6 - P) x 0.5) for one of his own
+// ideology. One point is applied at once (60 x 1.01), more is queued.
+TEST_F(CovertAction, ARejectedPeaceOfferCostsByTheWorldsPeace)
+{
+    SIM_Port.ResolveSurrenderDemand = [](int16_t, int16_t) { return int16_t(1); };
+    struct {
+        const char* what;
+        double peace;
+        char usLetter, victimLetter;
+        std::vector<int> hits;
+        float popularity;
+    } cases[] = {
+        {"friendly, P 1", 1, 'G', 'A', {}, 60.6f},    // 5 / 3 = 1.67 -> 1
+        {"friendly, P 2", 2, 'G', 'A', {}, 60.6f},    // 4 / 3 = 1.33 -> 1
+        {"same ideology, P 1", 1, 'C', 'C', {2}, 60}, // 5 x 0.5 = 2.5 -> 2
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        SetWorldPeace(c.peace);
+        SetIdeology(US_COUNTRY, c.usLetter);
+        SetIdeology(21, c.victimLetter);
+        VictimInfluence(21, 2);
+        EXPECT_EQ(Act(ACT_NEGOTIATE_PEACE, US_COUNTRY, 21), 0);
         EXPECT_EQ(Hits(), c.hits);
         EXPECT_NEAR(GameState.Popularity, c.popularity, 1e-4);
     }
@@ -736,6 +839,9 @@ TEST_F(CovertAction, ASurgicalStrikesPower)
         // 0.2 / 0.05 x 50 = 200, held at 0.2 x 200 = 40
         {"Z 40, draw 39", 0.2, 0.1, 0.5, 28, 39, 1},
         {"Z 40, draw 40", 0.2, 0.1, 0.5, 137, 40, 0},
+        // 0.2 / 0.32 x 50 = 31.25, under the cap of 40: 31
+        {"Z 31, draw 30", 0.2, 0.32, 1, 238, 30, 1},
+        {"Z 31, draw 31", 0.2, 0.32, 1, 22, 31, 0},
         {"no victim LER, draw 99", 0.5, 0.0, 1, 35, 99, 1},
         {"no victim LER, draw 100", 0.5, 0.0, 1, 72, 100, 0},
     };
@@ -781,6 +887,10 @@ TEST_F(CovertAction, ASurgicalStrikeMovesBothCountries)
          {0.45, 2.85, 2.7, 2, 1e9, 1e8, 97500, 9999500, 7900, 3},
          "Country21 is extremely upset by the military strike that Country20 made against them."},
         {"hit, a second draw of 1", 794, 0.5, 3, 1, {0.515, 2.7, 3, 2.97},
+         {0.5, 3, 2.7, 2, 1e9, 1e8, 97500, 9999500, 7900, 3},
+         "Country21 is extremely upset by the military strike that Country20 made against them."},
+        // 3 is not above the ambition 3: both stay
+        {"hit, a second draw of 3", 30, 0.5, 3, 1, {0.515, 2.7, 3, 2.97},
          {0.5, 3, 2.7, 2, 1e9, 1e8, 97500, 9999500, 7900, 3},
          "Country21 is extremely upset by the military strike that Country20 made against them."},
         // Z = 1 / 0.5 x 50 = 100: any draw below 100 hits; the level draw

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "platform/crand.h"
@@ -865,6 +866,40 @@ TEST_F(MilitaryAction, ANuclearStrikeCostsThePresident)
             EXPECT_EQ(r.Flags, 7);
         }
         EXPECT_EQ(posts, c.resigned);
+    }
+}
+
+// The President's five hits after his strike fall 1 h, R(2,6) d, R(8,14) d,
+// R(16,21) d and R(25,34) d on: over enough seeds every day of each window
+// shows up, and no day outside it.
+TEST_F(MilitaryAction, ANuclearStrikesHitsSpreadOverTheirWholeWindows)
+{
+    const uint32_t H = 3600, D = 86400;
+    const struct {
+        uint32_t unit, lo, hi;
+    } windows[5] = {{H, 1, 1}, {D, 2, 6}, {D, 8, 14}, {D, 16, 21}, {D, 25, 34}};
+    std::set<uint32_t> seen[5];
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        FreshWorld();
+        SetIdeology(US_COUNTRY, 'A');
+        SetIdeology(21, 'B');
+        TCountryNumbers an = Numbers(US_COUNTRY);
+        an.Warheads = 10;
+        SetNumbers(US_COUNTRY, an);
+        Crt_Srand(seed);
+        Act(ACT_NUCLEAR_STRIKE, US_COUNTRY, 21, 2);
+        std::vector<TQueueRec> hits = Queued(ET_POPULARITY_HIT);
+        ASSERT_EQ(hits.size(), 5u);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Delay(hits[i]) % windows[i].unit, 0u) << i;
+            seen[i].insert(Delay(hits[i]) / windows[i].unit);
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        std::set<uint32_t> whole;
+        for (uint32_t u = windows[i].lo; u <= windows[i].hi; ++u) whole.insert(u);
+        EXPECT_EQ(seen[i], whole) << "hit " << i;
     }
 }
 
