@@ -2,10 +2,14 @@
 // routine, and the Presidential Profile's figures for a known world.
 #include "sim/sim_world_fixture.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <png.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
@@ -13,7 +17,11 @@
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
 #include "game/gameover.h"
+#include "shell/budget.h"
 #include "sim/savedworld.h"
+#include "sim/simservices.h"
+#include "sim/simwork.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "shell/status.h"
 
@@ -51,6 +59,47 @@ protected:
         SimShellTest::TearDown();
     }
 };
+
+// The slot windows stand on the sound clock (without it their waits never
+// end) and close on the scripted input, which needs the event queue open.
+void StartClockAndInput()
+{
+    OpenSOSClock();
+    MW_OpenEventQueue();
+}
+
+// The colour indices of an 8-bit indexed PNG as the headless shot writes it;
+// empty when it cannot be read.
+std::vector<uint8_t> ShotIndices(const char* path, int* w)
+{
+    std::vector<uint8_t> out;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return out;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png && info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+        if (png_get_bit_depth(png, info) == 8 && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) {
+            *w = int(png_get_image_width(png, info));
+            const int h = int(png_get_image_height(png, info));
+            png_bytepp rows = png_get_rows(png, info);
+            for (int y = 0; y < h; ++y) out.insert(out.end(), rows[y], rows[y] + *w);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return out;
+}
+
+// Pixels of colour index c in the rectangle (x0, y0)..(x1, y1), edges left out.
+int CountIndex(const std::vector<uint8_t>& px, int w, int c, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += px[size_t(y * w + x)] == c;
+    return n;
+}
 
 } // namespace
 
@@ -265,5 +314,113 @@ TEST_F(Options, BackFromAPageThePointerRestsOnItsMenuButton)
             EXPECT_EQ(x, 164);
             EXPECT_EQ(y, c.y);
         }
+    });
+}
+
+// The slot windows' texts in their colours, seen in a shot taken a second
+// into the three seconds they stand. The autosave's window (150 x 58 at
+// 100, 200) reads "LOAD SUCCESSFUL" in colour 26 or "LOAD FAILED" in 24. The
+// result window after a slot page's action (150 x 78 at 100, 200) reads
+// "SAVE SUCCESSFUL" in 255 and "SAVE FAILED" in 24, "LOAD SUCCESSFUL" in 26
+// and "LOAD FAILED" in 24; a save fails when the description is "< empty >"
+// or when the disk has fewer free bytes than the saved world takes.
+TEST_F(Options, TheSlotWindowsResultsAreDrawnInTheirColours)
+{
+    InChild([this] {
+        StartClockAndInput();
+        SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
+        const std::string shot = (std::filesystem::current_path() / "result.png").string();
+        // A world whose figures are each within the range a load holds them to.
+        MakeResident();
+        SelectCountry(US_COUNTRY);
+        GameState.Popularity = 50.0f;
+        QualityOfLifeScale = 23134.4;
+        for (double& v : BUDGET_Inputs) v = 0.0;
+        for (double* lines : {BudgetLevers, EnactedBudget, BUDGET_OpeningCopy})
+            for (int i = 0; i < LEVER_COUNT; ++i) lines[i] = i <= LEVER_TARIFF ? 0.04 : 1.0e11;
+        EnactedBudget[ENACTED_DEBT] = -1.5e12;
+        CorporateTaxBase = 0.107;
+        TariffTaxBase = 0.084;
+        PresidencyStart = TPresidencyStart{3.0f, 2.0f, 50.0f, 0.5f, 0.5, 0.5, 3.0f};
+        DecoyCheckLimit = 0;
+        // The size of a saved world counts the state files of slot 0 as well.
+        for (const char* name : {"misc.0", "fallflag.0"}) {
+            FILE* f = std::fopen(name, "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs("state", f);
+            std::fclose(f);
+        }
+        const int32_t need = SaveGameBytes();
+        ASSERT_GT(need, 0);
+        enum { AUTOSAVE_WINDOW, SLOT_ACTION };
+        const struct {
+            const char* what;
+            int how;
+            int32_t page;
+            int lastLoadOK;       // the autosave window's outcome
+            const char* slotText; // the slot's description on a slot page
+            int64_t freeBytes;    // the disk's free bytes; -1: as it is
+            int colour, other;
+        } cases[] = {
+            {"autosave loaded", AUTOSAVE_WINDOW, SCREEN_SYSTEM_MENU, 1, nullptr, -1, 26, 24},
+            {"autosave not loaded", AUTOSAVE_WINDOW, SCREEN_SYSTEM_MENU, 0, nullptr, -1, 24, 26},
+            {"load page, empty slot", SLOT_ACTION, SCREEN_LOAD_WORLD, 0, "< empty >", -1, 24, 26},
+            {"save page, empty slot", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "< empty >", -1, 24, 255},
+            // one byte short of the world's size: refused before anything is written
+            {"save page, no room", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "Short of room", need - 1, 24, 255},
+            // exactly the world's size is room enough
+            {"save page, saved", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "First term", need, 255, 24},
+            {"load page, the slot just saved", SLOT_ACTION, SCREEN_LOAD_WORLD, 0, "First term", -1, 26, 24},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::filesystem::remove(shot);
+            MW_BackColor(0);
+            MW_EraseRect(0, 0, 640, 480);
+            GameState.ScreenCode = c.page;
+            Dos_SimulateDiskFree(Dos_CurrentDrive(), c.freeBytes);
+            ASSERT_EQ(Headless_SetScript(("wait 1000\nshot " + shot + "\n").c_str()), 0);
+            if (c.how == AUTOSAVE_WINDOW) {
+                SYSTEM_LastLoadOK = uint8_t(c.lastLoadOK);
+                ResizeControl(&SYSTEM_SlotWindow->Head, 150, 58);
+                OpenWindow(SYSTEM_SlotWindow);
+            } else {
+                SelectedGame = 2;
+                std::snprintf(SYSTEM_SlotText, sizeof SYSTEM_SlotText, "%s", c.slotText);
+                SlotAction_CLICK(nullptr);
+            }
+            Dos_SimulateDiskFree(Dos_CurrentDrive(), -1);
+            int w = 0;
+            const std::vector<uint8_t> px = ShotIndices(shot.c_str(), &w);
+            ASSERT_EQ(px.size(), size_t(640 * 480));
+            const int h = c.how == AUTOSAVE_WINDOW ? 58 : 78;
+            EXPECT_GT(CountIndex(px, w, c.colour, 100, 200, 250, 200 + h), 0);
+            EXPECT_EQ(CountIndex(px, w, c.other, 100, 200, 250, 200 + h), 0);
+        }
+        std::filesystem::remove(shot);
+    });
+}
+
+// A slot on the load page opens its window headed "Load World" in colour 26
+// (at 14, 14 in the window at 100, 200, above the rule at y 24); the slot's
+// description below it is in 20.
+TEST_F(Options, TheLoadWindowsHeadingIsDrawnInItsColour)
+{
+    InChild([] {
+        StartClockAndInput();
+        SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
+        const std::string shot = (std::filesystem::current_path() / "heading.png").string();
+        MW_BackColor(0);
+        MW_EraseRect(0, 0, 640, 480);
+        GameState.ScreenCode = SCREEN_LOAD_WORLD;
+        // The shot, then Cancel (58 x 26 at 14, 94 in the window) closes it.
+        ASSERT_EQ(Headless_SetScript(("wait 500\nshot " + shot + "\nwait 100\nclick 143 307\n").c_str()), 0);
+        SlotButton_CLICK(&SYSTEM_SlotButtons[1]->Head);
+        int w = 0;
+        const std::vector<uint8_t> px = ShotIndices(shot.c_str(), &w);
+        ASSERT_EQ(px.size(), size_t(640 * 480));
+        EXPECT_GT(CountIndex(px, w, 26, 110, 210, 390, 224), 0);
+        EXPECT_EQ(CountIndex(px, w, 20, 110, 210, 390, 224), 0);
+        std::filesystem::remove(shot);
     });
 }

@@ -8,7 +8,10 @@
 #include "engine/sosui.h"
 #include "engine/timers.h"
 #include "platform/crand.h"
+#include "platform/dos.h"
 #include "platform/dtime.h"
+#include "platform/headless.h"
+#include "platform/mw_input.h"
 #include "shell/clock.h"
 #include "sim/calendar.h"
 #include "sim/savedworld.h"
@@ -385,18 +388,29 @@ TEST_F(Calendar, TheWarRoomRunsItsDaysAndAsksNoYearEndQuestion)
 // The day's draws in order: the popularity watch's 1..100 (below 20, one
 // of 61 or more lets the president stay), the popularity update's 1..7
 // and 1..120, then the scandal test's 1..100 and its post 1..5.
+// The update comes first: its swing of 1..7 gives now = target + swing - 4
+// with target = (100 x QoL + 100 x LER + base) / 3 x 0.1 + 0.9 x popularity,
+// base = 100 - (5 x 0 + 0) / 6 = 100 here; a change of trunc(now - popularity)
+// points worth less than one point of popularity is taken at once.
 TEST_F(Calendar, FridayBelowTwentyPopularityRunsTheScandalTestWithBaseForty)
 {
     const struct {
         float popularity;
+        int swing; // 0: any
         int draw;
         bool scandal;
     } rows[] = {
-        {19.5f, 41, true},  // 41 > 0 + 40
-        {19.5f, 40, false}, // 40 is not above 40
+        {19.5f, 0, 41, true},  // 41 > 0 + 40
+        {19.5f, 0, 40, false}, // 40 is not above 40
+        // target = 100 / 3 x 0.1 + 18 = 21.33; now = 21.33 + 2 - 4 = 19.33,
+        // change trunc(-0.67) = 0: 20 x 1.00 stays 20, not below 20
+        {20.0f, 2, 100, false},
+        // now = 21.33 + 1 - 4 = 18.33, change trunc(-1.67) = -1: 20 x 0.01 =
+        // 0.2 < 1, taken at once: 20 x 0.99 = 19.8, below 20; 41 > 40
+        {20.0f, 1, 41, true},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << "popularity " << r.popularity << " draw " << r.draw);
+        SCOPED_TRACE(testing::Message() << "popularity " << r.popularity << " swing " << r.swing << " draw " << r.draw);
         std::memset(CUR_USSummary, 0, sizeof *CUR_USSummary);
         for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = ADVCOND_IN_OFFICE;
         VRELL_State.CabPos = -1;
@@ -407,8 +421,9 @@ TEST_F(Calendar, FridayBelowTwentyPopularityRunsTheScandalTestWithBaseForty)
         uint32_t seed = 1;
         for (;; ++seed) {
             Crt_Srand(seed);
-            if (RandomRange(1, 100) < 61) continue;
-            RandomRange(1, 7);
+            // the watch draws only below 20
+            if (r.popularity < 20.0f && RandomRange(1, 100) < 61) continue;
+            if (RandomRange(1, 7) != r.swing && r.swing != 0) continue;
             RandomRange(1, 120);
             if (RandomRange(1, 100) == r.draw) break;
         }
@@ -424,4 +439,66 @@ TEST_F(Calendar, FridayBelowTwentyPopularityRunsTheScandalTestWithBaseForty)
         EXPECT_EQ(Count(ServiceCalls(), "UpdatePopularity"), 1);
         EXPECT_EQ(Count(ServiceCalls(), "RemoveAdvisor"), r.scandal ? 1 : 0);
     }
+}
+
+// The scandal test counts the posts 1..5 only: with the Chief of Staff the
+// one advisor in office it draws nothing at all (were it to draw, no post of
+// 1..5 could be found for the scandal). LER 1, so a draw could never pass
+// trunc(100 + 50) = 150 either way; Saturday's only draws are the test's.
+TEST_F(Calendar, ScandalTestWithOnlyTheChiefOfStaffInOfficeDrawsNothing)
+{
+    std::memset(CUR_USSummary, 0, sizeof *CUR_USSummary);
+    CUR_USSummary->LER = 1.0;
+    for (TAdvisorProfile* a : ADV_Cabinet) a->Condition = 1;
+    ADV_Cabinet[0]->Condition = ADVCOND_IN_OFFICE;
+    VRELL_State.CabPos = -1;
+    GameState.Popularity = 50.0f;
+    Crt_Srand(7);
+    const int first = RandomRange(1, 1000);
+    Crt_Srand(7);
+    GameState.ScandalCountdown = 1;
+    std::snprintf(GameState.WeekdayText, 4, "Fri");
+    GameState.GameSeconds = 24 * 3600; // Saturday 09:00
+    ServiceCalls().clear();
+    CalendarStep();
+    EXPECT_STREQ(GameState.WeekdayText, "Sat");
+    EXPECT_EQ(Count(ServiceCalls(), "RemoveAdvisor"), 0);
+    EXPECT_EQ(RandomRange(1, 1000), first) << "the day drew a number";
+}
+
+// The daily disk check warns (the clock option off, a box waiting for a key)
+// when the free bytes are fewer than a saved world's bytes + 500000.
+TEST_F(Calendar, LowDiskWarningKeepsAMarginOfHalfAMillionBytes)
+{
+    // The installed scenario's slot 0 tells how much room a save needs.
+    ASSERT_EQ(SaveAGame(0), 0);
+    const int64_t need = SaveGameBytes();
+    ASSERT_GT(need, 0);
+    GameState.Popularity = 50.0f;
+    GameState.MessageSeconds = 1;
+    const struct {
+        int64_t free;
+        bool warned;
+    } rows[] = {
+        {need + 500000 - 1, true}, // one byte short of the margin
+        {need + 500000, false},    // the margin exactly
+        {need, true},              // room for the save but none to spare
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "free " << r.free << " need " << need);
+        GameState.ClockOn = 1;
+        GameState.ScandalCountdown = 5;
+        std::snprintf(GameState.WeekdayText, 4, "Fri");
+        GameState.GameSeconds = 24 * 3600; // Saturday 09:00
+        Dos_SimulateDiskFree(Dos_CurrentDrive(), r.free);
+        // The warning's box waits for a key: the queue open, a key scripted.
+        MW_OpenEventQueue();
+        ASSERT_EQ(Headless_SetScript("wait 100\nkey Enter\n"), 0);
+        CalendarStep();
+        MW_CloseEventQueue();
+        Dos_SimulateDiskFree(Dos_CurrentDrive(), -1);
+        EXPECT_EQ(GameState.ClockOn, r.warned ? 0 : 1);
+        EXPECT_STREQ(GameState.WeekdayText, "Sat");
+    }
+    ASSERT_EQ(Headless_SetScript(""), 0);
 }
