@@ -284,13 +284,16 @@ TEST_F(YearEnd, TheYearEndRanksTheMajorPowersBestFirst)
     double weakest = 1e300;
     for (int s = 0; s < NUM_MAJOR_POWERS; ++s) {
         const double inf = Country(w.MajorPowers[s]).TotalInfluence;
-        if (s + 1 < NUM_MAJOR_POWERS && w.MajorPowers[s + 1] != US_COUNTRY)
+        if (s + 1 < NUM_MAJOR_POWERS && w.MajorPowers[s + 1] != US_COUNTRY) {
             EXPECT_GE(inf, Country(w.MajorPowers[s + 1]).TotalInfluence) << s;
+        }
         if (w.MajorPowers[s] != US_COUNTRY) weakest = std::min(weakest, inf);
     }
-    for (int i = 0; i < NUM_COUNTRIES; ++i)
-        if (std::find(std::begin(w.MajorPowers), std::end(w.MajorPowers), i) == std::end(w.MajorPowers))
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        if (std::find(std::begin(w.MajorPowers), std::end(w.MajorPowers), i) == std::end(w.MajorPowers)) {
             EXPECT_LE(Country(i).TotalInfluence, weakest) << i;
+        }
+    }
     EXPECT_EQ(w.LastMajorPowerInfluence, Country(w.MajorPowers[14]).TotalInfluence);
 }
 
