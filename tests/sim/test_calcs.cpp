@@ -1,5 +1,6 @@
 // The year-end passes on the fixture world (files resident, as in a game),
 // against figures worked out by hand for a few countries.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -261,6 +262,39 @@ TEST_F(YearEnd, TheYearEndCountsDownFalloutAndTheNuclearYearsAndRefreshesTheUSSu
     EXPECT_EQ(WORLD_Fallout[5], 1);
     std::free(WORLD_Fallout);
     WORLD_Fallout = keptFallout;
+}
+
+TEST_F(YearEnd, TheYearEndRanksTheMajorPowersBestFirst)
+{
+    std::string lines;
+    for (int i = 1; i <= 17; ++i) lines += "line " + std::to_string(i) + "\n";
+    WriteFile("eoycalc.txt", std::vector<uint8_t>(lines.begin(), lines.end()));
+    // GNP rising with the country number makes the last countries the most
+    // influential; the old list (the U.S. and 101..114) no longer holds.
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        TCountryRecord c = Country(i);
+        c.GNP = 1000.0 + 10.0 * i;
+        SetCountry(i, c);
+    }
+    EndOfYearCalcs();
+    TWorldRecord w;
+    GetWorldRecord(&w);
+    // Best first; none left out stands above the weakest one kept (the U.S.
+    // is kept whatever its rank).
+    double weakest = 1e300;
+    for (int s = 0; s < NUM_MAJOR_POWERS; ++s) {
+        const double inf = Country(w.MajorPowers[s]).TotalInfluence;
+        if (s + 1 < NUM_MAJOR_POWERS && w.MajorPowers[s + 1] != US_COUNTRY) {
+            EXPECT_GE(inf, Country(w.MajorPowers[s + 1]).TotalInfluence) << s;
+        }
+        if (w.MajorPowers[s] != US_COUNTRY) weakest = std::min(weakest, inf);
+    }
+    for (int i = 0; i < NUM_COUNTRIES; ++i) {
+        if (std::find(std::begin(w.MajorPowers), std::end(w.MajorPowers), i) == std::end(w.MajorPowers)) {
+            EXPECT_LE(Country(i).TotalInfluence, weakest) << i;
+        }
+    }
+    EXPECT_EQ(w.LastMajorPowerInfluence, Country(w.MajorPowers[14]).TotalInfluence);
 }
 
 TEST_F(YearEnd, ACutInForeignAidAloneScalesTheUSHumanitarianAndEconomicAid)

@@ -357,6 +357,7 @@ TEST_F(NuclearDamage, OneMajorPowersAnswersWorkedOutByHand)
         const char* why;
     } cases[] = {
         {false, 0, 0, {{1, 100, 19}, {1, 8, 8}}, {{ACT_CONDEMNATION, 8 * H, 0}}, "another team, n 19"},
+        {false, 0, 0, {{1, 100, 1}, {1, 8, 1}}, {{ACT_CONDEMNATION, 1 * H, 0}}, "n 1: condemned within the hour"},
         {false, 0, 0, {{1, 100, 20}, {9, 14, 9}, {1, 23, 23}}, {{ACT_COUP, 9 * D + 23 * H, 0}}, "n 20"},
         {false, 0, 0, {{1, 100, 40}, {3, 8, 3}, {1, 23, 1}}, {{ACT_ESPIONAGE, 3 * D + H, PA4}}, "n 40"},
         {false, 0, 0, {{1, 100, 60}, {1, 3, 3}, {1, 23, 23}}, {{ACT_DIPLOMATIC_ENVOY, 3 * D + 23 * H, 0}}, "n 60"},
@@ -365,6 +366,7 @@ TEST_F(NuclearDamage, OneMajorPowersAnswersWorkedOutByHand)
         {true, 0, 0, {{1, 86, 14}, {1, 20, 20}, {1, 30, 30}}, {{ACT_ASSASSINATE_LEADER, 20 * D + 30 * H, 0}},
          "the struck one's team, n 14"},
         {true, 0, 0, {{1, 86, 15}, {9, 14, 14}, {1, 23, 1}}, {{ACT_COUP, 14 * D + H, PA4}}, "n 15"},
+        {true, 0, 0, {{1, 86, 39}, {9, 14, 9}, {1, 23, 23}}, {{ACT_COUP, 9 * D + 23 * H, PA4}}, "n 39: still a coup"},
         {true, 0, 0, {{1, 86, 40}, {3, 8, 8}, {1, 23, 1}}, {{ACT_ARMS_TO_REBELS, 8 * D + H, PA4}}, "n 40"},
         {true, 0, 0, {{1, 86, 60}, {1, 2, 2}, {1, 23, 23}}, {{ACT_DIPLOMATIC_ENVOY, 2 * D + 23 * H, 0}}, "n 60"},
         {true, 0, 0, {{1, 86, 69}, {1, 2, 1}, {1, 23, 1}}, {{ACT_DIPLOMATIC_ENVOY, D + H, 0}}, "n 69"},

@@ -576,6 +576,7 @@ TEST_F(Popularity, ASmallChangePlaysOneClipByTheNewLevel)
         {50, -2, 74, 49, 17},      // 50 x 0.98, delta trunc(-0.5) = 0
         {50, -2, 75, 49, 0},       // old 50 is not above 50
         {51, -2, 99, 49.98f, 17},  // old 51 above 50: always
+        {51.020409f, -2, 99, 50, 17}, // x 0.98 = 50.0000005, 50 as a float: not above 50
         {31.25f, -4, 99, 30, -1},  // 31.25 x 0.96 = 30: cos14 or 15
     };
     for (const auto& c : cases) {
