@@ -1415,3 +1415,43 @@ TEST_F(CountryChoice, AnAdvisorsHawkishnessShapesHisScenario)
         FreeScenario(s);
     }
 }
+
+// A sabotage plan takes each step of its table on its own draw of 1..100
+// below the step's chance. Country 101 (hostile, relation 1: column 1),
+// at ethic 1 never principled, draws its class (16..50: class 1) and row
+// (26..50: 50 - 10 - 15 - 25 < 1 on row 9, sabotage), then one draw a step:
+// espionage 50%, arms to rebels 40%, condemnation 80%, warning 40%.
+TEST_F(CountryChoice, ASabotagePlanTakesEachStepOnItsOwnDraw)
+{
+    struct {
+        uint32_t seed;
+        int draws[3];
+        std::vector<int16_t> codes;
+        const char* working;
+    } cases[] = {
+        {5, {4, 26, 33}, {ACT_ARMS_TO_REBELS, ACT_CONDEMNATION, ACT_SABOTAGE}, "98, 32 < 40, 73 < 80, 93"},
+        {34, {4, 36, 44}, {ACT_SABOTAGE}, "90, 70, 80 (not below 80), 72"},
+    };
+    Hawk(101, 1, 'A', 9);
+    Target('B');
+    ASSERT_EQ(RelationLevel(101, 21), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.working);
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.draws[0]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[1]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[2]);
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(nullptr, 101, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, ACT_SABOTAGE);
+        std::vector<int16_t> codes;
+        for (int i = 0; i < s->StepCount; ++i) {
+            codes.push_back(s->Steps[i].EventCode);
+            EXPECT_EQ(s->Steps[i].EventType, ET_COUNTRY_ACTION);
+        }
+        EXPECT_EQ(codes, c.codes);
+        FreeScenario(s);
+    }
+}
