@@ -1086,6 +1086,15 @@ TEST_F(CountryChoice, TheSeededRowOfEachKindOfActor)
         // 54 <= 75: class 2; column 4 weighs rows 14..16 10, 0, 35: 13 - 10
         // - 0 - 35 < 1 on row 16 (column 5: 13 - 20 < 1 on row 14, investment).
         {"peace 5, relation 3, class 2", 213, 1, 5, 'B', 5, 'B', 3, {4, 54, 13}, ACT_DIPLOMATIC_PRESENCE},
+        // 15 <= 15: class 0; column 4 weighs only row 6 (class 1 would take
+        // row 12 on 40 - 60 < 1, a condemnation).
+        {"peace 5, relation 3, a class draw of 15", 24, 1, 5, 'B', 5, 'B', 3, {3, 15, 40}, ACT_DIPLOMATIC_ENVOY},
+        // Peace 2, relation 3: column 2. 13 <= 15: class 0; 5 - 0 - 4 - 5 < 1
+        // on row 2 (column 3: 5 - 0 - 2 - 0 - 0 - 43 < 1 on row 4, a surgical strike).
+        {"peace 2, relation 3, class 0", 193, 1, 2, 'B', 5, 'B', 3, {2, 13, 5}, ACT_DEPLOY_TROOPS},
+        // 'B' four standings from 'B': 7 - 4 + 1 = 4, still the rows of
+        // relations below 5: the seventh, row 12.
+        {"principled, relation 4, a draw of 7", 10, 6, 3, 'B', 4, 'B', 4, {1, 7, 0}, ACT_CONDEMNATION},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1251,4 +1260,198 @@ TEST_F(CountryChoice, AnOwnerPlansOnceForEachCountryItHolds)
     }
     EXPECT_GT(acts, 4);
     EXPECT_LE(acts, 4 + 5);
+}
+
+// The victim among the members of the actor's own region 2 (20..29), ranked
+// by strategic importance: the first other than the actor whose draw of
+// 1..100 is below its importance + 10, and of importance 50 or more only on
+// a coin of 2; else up to five picks of the whole list, the first of total
+// influence 0.01 or more. Actor 20 of ethic 1 is never principled (1..7 is
+// never below 1) and with influence below 2.3 keeps to its region; every
+// seed here draws a 2 for the members rather than the neighbours.
+TEST_F(CountryChoice, TheVictimIsDrawnFromTheRankedCandidates)
+{
+    struct {
+        const char* what;
+        uint32_t seed;
+        double key;     // importance of 21, the others 0
+        bool faint;     // 20..29 of influence 0 but 27 of 0.5
+        int16_t victim; // -1: none
+    } cases[] = {
+        // 33 < 65, coin 2.
+        {"55, a coin of 2", 6, 55, false, 21},
+        // 32 < 65, coin 1: 22..29 draw 79, 83, 92, 85, 62, 100, 80, 96 (none
+        // below 10); the first pick, 3, of 21, 20, 22, 23, ... is 23.
+        {"55, a coin of 1", 2, 55, false, 23},
+        {"50, a coin of 1", 2, 50, false, 23},
+        // 32 < 59 and no coin below 50.
+        {"49, no coin", 2, 49, false, 21},
+        // 21..29 draw 36, 71, 88, 69, 47, 34, 12, 41, 31; the first pick, 7, of
+        // 20..29 is 27, of influence 0.5.
+        {"faint, the first pick", 14, 0, true, 27},
+        // 21..29 draw 32, 12, 47, 14, 34, 10, 87, 73, 22; picks 0, 5, 5, 0 are
+        // of influence 0, the fifth, 7, is 27.
+        {"faint, the fifth pick", 4, 0, true, 27},
+        // 21..29 draw 40, 79, 83, 92, 85, 62, 100, 80, 96; picks 9, 3, 4, 3, 2.
+        {"faint, five misses", 2, 0, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        SetN(20, [](TCountryNumbers& n) { n.Ethic = 1; });
+        for (int16_t m = 20; m <= 29; ++m)
+            Set(m, [&](TCountryRecord& r) {
+                r.StrategicImportance = m == 21 ? c.key : 0;
+                if (c.faint) r.TotalInfluence = m == 27 ? 0.5 : 0;
+            });
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.seed == 14 ? 2 : 1);
+        EXPECT_EQ(RandomRange(1, 2), 2);
+        Crt_Srand(c.seed);
+        int16_t victim = -1;
+        FreeScenario(BuildScenario(nullptr, 20, &victim));
+        EXPECT_EQ(victim, c.victim);
+    }
+}
+
+// A principled actor of total influence 2.3 looks for its victim in the
+// first region, lowest peace first (all at 6 here, so in region order),
+// whose draw of 1..100 is at most (7 - 6) x 5 = 5, else in its own region 2;
+// there every member of importance 0 passes on a draw below 10.
+TEST_F(CountryChoice, TheRegionOfInterestIsTheFirstToPassItsDraw)
+{
+    int16_t old[NUM_REGIONS];
+    std::copy(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, old);
+    struct {
+        const char* what;
+        uint32_t seed;
+        int region;
+    } cases[] = {
+        // Principled on 1; regions 0..13 draw 74, 32, 12, 47, 14, 34, 10, 87,
+        // 73, 22, 9, 60, 58, 1: region 13.
+        {"region 13 on a draw of 1", 4, 13},
+        // Principled on 4; regions 0..14 draw 22, 32, 26, 63, 49, 13, 48, 75,
+        // 86, 51, 52, 49, 51, 67, 3: region 14.
+        {"region 14 on a draw of 3", 3, 14},
+        // Principled on 4; regions 0..16 draw 18, 31, 54, 95, 18, 71, 23, 50,
+        // 13, 9, 39, 28, 37, 99, 54, 77, 65, none at most 5: its own region.
+        {"no region passes", 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        std::fill(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, int16_t(6));
+        SetN(20, [](TCountryNumbers& n) { n.Ethic = 6; });
+        Set(20, [](TCountryRecord& r) { r.TotalInfluence = 2.3; });
+        Crt_Srand(c.seed);
+        int16_t victim = -1;
+        FreeScenario(BuildScenario(nullptr, 20, &victim));
+        ASSERT_GE(victim, 0);
+        ASSERT_LT(victim, NUM_COUNTRIES);
+        EXPECT_NE(victim, 20);
+        EXPECT_EQ(CountryRegion(victim), c.region);
+    }
+    std::copy(old, old + NUM_REGIONS, RegionPeaceLevels);
+}
+
+// An advisor of influence 100 makes the choice with his own ethic. At ethic
+// 6 a first draw below 6 is principled, and with relation 4 or less the
+// second draw of 1..7 picks from rows 26, 27, 6, 22, 16, 24, 12: its 4 is
+// cultural exchange, or social reform for a hawkishness of 4 or more. At
+// ethic 1 (never principled) his hawkishness H moves the peace row of the
+// columns: peace + d + 0.5, cut, with d = (3 - H) x 1.33 below relation 4
+// when H > 3.5 (x 0.5 otherwise), (4 - H) x 1.33 above it when H < 3.5.
+TEST_F(CountryChoice, AnAdvisorsHawkishnessShapesHisScenario)
+{
+    struct {
+        const char* what;
+        uint32_t seed;
+        float ethic, hawk;
+        double peace;
+        char letter;
+        int16_t standing;
+        int16_t relation;
+        int draws[3];
+        int16_t code;
+    } cases[] = {
+        // 5 < 6, then 4.
+        {"principled, relation 1, H 4", 15, 6, 4.0f, 3, 'A', 9, 1, {5, 4, 0}, ACT_SOCIAL_REFORM},
+        {"principled, relation 1, H 3.5", 15, 6, 3.5f, 3, 'A', 9, 1, {5, 4, 0}, ACT_CULTURAL_EXCHANGE},
+        // 4 - 2.66 + 0.5 = 1.84: peace row 1, column 2. 13 <= 15: class 0;
+        // 5 - 0 - 4 - 5 < 1 on row 2 (row 3's column 3 would give 5 - 2 -
+        // 43 < 1 on row 4, a surgical strike).
+        {"relation 3, H 5, peace 4", 193, 1, 5.0f, 4, 'B', 5, 3, {2, 13, 5}, ACT_DEPLOY_TROOPS},
+        // 1 + 1.7 x 1.33 + 0.5 = 3.761: row 3, column 5. 43 <= 50: class 1;
+        // 36 - 50 < 1 on row 12 (column 6: 36 - 35 = 1, row 13, an envoy).
+        {"relation 7, H 2.3, peace 1", 13, 1, 2.3f, 1, 'C', 0, 7, {5, 43, 36}, ACT_CONDEMNATION},
+        // 3.3 + 0.5 x 0.5 + 0.5 = 4.05: row 4, column 6: 36 - 35 = 1, row 13.
+        {"relation 7, H 3.5, peace 3.3", 13, 1, 3.5f, 3.3, 'C', 0, 7, {5, 43, 36}, ACT_DIPLOMATIC_ENVOY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Hawk(20, c.peace, c.letter, c.standing);
+        Target(c.letter == 'A' ? 'B' : c.letter);
+        ASSERT_EQ(RelationLevel(20, 21), c.relation);
+        TScenarioAdvisor adv{};
+        adv.CabPos = 0;
+        adv.StartEthic = adv.Ethic = c.ethic;
+        adv.Ambition = 3.0f;
+        adv.Hawkishness = c.hawk;
+        adv.Influence = 100.0f;
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.draws[0]);
+        if (c.ethic > 1) {
+            EXPECT_EQ(RandomRange(1, 7), c.draws[1]);
+        } else {
+            EXPECT_EQ(RandomRange(1, 100), c.draws[1]);
+            EXPECT_EQ(RandomRange(1, 100), c.draws[2]);
+        }
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(&adv, 20, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, c.code);
+        FreeScenario(s);
+    }
+}
+
+// A sabotage plan takes each step of its table on its own draw of 1..100
+// below the step's chance. Country 101 (hostile, relation 1: column 1),
+// at ethic 1 never principled, draws its class (16..50: class 1) and row
+// (26..50: 50 - 10 - 15 - 25 < 1 on row 9, sabotage), then one draw a step:
+// espionage 50%, arms to rebels 40%, condemnation 80%, warning 40%.
+TEST_F(CountryChoice, ASabotagePlanTakesEachStepOnItsOwnDraw)
+{
+    struct {
+        uint32_t seed;
+        int draws[3];
+        std::vector<int16_t> codes;
+        const char* working;
+    } cases[] = {
+        {5, {4, 26, 33}, {ACT_ARMS_TO_REBELS, ACT_CONDEMNATION, ACT_SABOTAGE}, "98, 32 < 40, 73 < 80, 93"},
+        {34, {4, 36, 44}, {ACT_SABOTAGE}, "90, 70, 80 (not below 80), 72"},
+    };
+    Hawk(101, 1, 'A', 9);
+    Target('B');
+    ASSERT_EQ(RelationLevel(101, 21), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.working);
+        Crt_Srand(c.seed);
+        EXPECT_EQ(RandomRange(1, 7), c.draws[0]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[1]);
+        EXPECT_EQ(RandomRange(1, 100), c.draws[2]);
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(nullptr, 101, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, ACT_SABOTAGE);
+        std::vector<int16_t> codes;
+        for (int i = 0; i < s->StepCount; ++i) {
+            codes.push_back(s->Steps[i].EventCode);
+            EXPECT_EQ(s->Steps[i].EventType, ET_COUNTRY_ACTION);
+        }
+        EXPECT_EQ(codes, c.codes);
+        FreeScenario(s);
+    }
 }
