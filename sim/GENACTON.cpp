@@ -418,7 +418,8 @@ static void PlanAction(const TChoice& ch, const TPlanSink& sink)
         d = RandomRange(1, 100);
         if (d < 90) emitStep(0, 22, 35, 42);
         main.timevalue = DaysHoursFromNow(52, 66, true);
-        // Fewer than 10 warheads: the draw gives 10 (a reversed range gives its low end).
+        // Fewer than 10 warheads: a reversed range gives its high end, the actor's
+        // own count, without a draw.
         main.HoldAmount = RandomRange(10, ReadNumbers(ch.Actor, 155).Warheads);
         break;
     }
