@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TEXTBOX.h"
 #include "sectors/sectorservices.h"
 #include "sectors/vortex_fixture.h"
 #include "platform/mw.h"
@@ -315,6 +316,62 @@ TEST_F(Details, AForeignOptionThatChangesNothingReturnsToTheOptionsAndIsUsedOnce
     // Out of the options: the details again.
     Click(cw.ForeignExit);
     EXPECT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+}
+
+// Each button of the two option windows opens its own option: the window is
+// 400 x (n x 10 + 86) for a description of n lines, 10 more for the two
+// damage-control measures (7 and 8) with their sub-heading. The outcome of
+// an option that only answers ("Warn Target Country", result 23) is n x 10
+// + 28 high: the LER lines are for the protests and threats alone.
+TEST_F(Details, EachOptionButtonOpensItsOwnOption)
+{
+    auto lines = [](const char* text) {
+        char* l[10];
+        int32_t n = FormatTextBox(text, l, 10, 372);
+        FreeTextBoxLines(l, 10);
+        return n;
+    };
+    TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    struct {
+        bool own;
+        int button;
+        int16_t option;
+        int extra; // the sub-heading's 10 for options 7 and 8
+    } table[] = {
+        {true, 0, CO_STOP_ACTION, 0},          {true, 1, CO_DENY_AUTHORIZATION, 10},
+        {true, 2, CO_RESTRICT_PRESS, 10},      {true, 3, CO_BACK_CHANNEL_WARNING, 0},
+        {true, 4, CO_PULL_OUT_OPERATIVES, 0},  {false, 0, CO_LEAK_TO_PRESS, 0},
+        {false, 1, CO_BACK_CHANNEL_WARNING, 0}, {false, 2, CO_US_PROTEST, 0},
+        {false, 3, CO_UN_PROTEST, 0},          {false, 4, CO_ECONOMIC_BLOCKADE, 0},
+        {false, 5, CO_MILITARY_THREAT, 0},     {false, 6, CO_NUCLEAR_THREAT, 0},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(testing::Message() << (t.own ? "own " : "foreign ") << t.button);
+        GameState.CurrentCountry = t.own ? US_COUNTRY : SHOWN;
+        OpenOn(Q(8 * DAY, t.own ? ET_PLAYER_ACTION : ET_COUNTRY_ACTION, ACT_SABOTAGE, t.own ? US_COUNTRY : OTHER,
+                 SHOWN));
+        Click(VORTEX_CrisisButton);
+        Click(t.own ? cw.OwnButtons[t.button] : cw.ForeignButtons[t.button]);
+        EXPECT_EQ(CRISIS_Option, t.option);
+        ASSERT_TRUE(TestWindowFlags(cw.Option, WIN_RUNNING));
+        EXPECT_EQ(cw.Option->Head.W, 400);
+        EXPECT_EQ(cw.Option->Head.H, lines(CrisisDescriptions[t.option]) * 10 + 86 + t.extra);
+        EXPECT_EQ(cw.DoButton->Head.Y, cw.Option->Head.Y + cw.Option->Head.H - 40);
+        Click(cw.CancelButton);
+        Click(t.own ? cw.OwnExit : cw.ForeignExit);
+        Click(VORTEX_ExitDetailsButton);
+        ASSERT_EQ(VORTEX_InDetails, 0);
+    }
+    // "Warn Target Country" of a foreign action, done: no LER lines.
+    OpenOn(Q(8 * DAY, ET_COUNTRY_ACTION, ACT_SABOTAGE, OTHER, SHOWN));
+    Click(VORTEX_CrisisButton);
+    Click(cw.ForeignButtons[1]);
+    Script("click " + std::to_string(cw.DoButton->Head.X + 3) + " " + std::to_string(cw.DoButton->Head.Y + 3) +
+           "\nwait 50\nkey Enter\n");
+    RunLoop();
+    EXPECT_TRUE(TestWindowFlags(cw.Foreign, WIN_RUNNING));
+    EXPECT_EQ(cw.Option->Head.H,
+              lines("The Target Country has acknowledged reception of U.S. counter intelligence data.") * 10 + 28);
 }
 
 TEST_F(Details, TraitorActionsReachTheCrisisCodeAsTheirOwnCodes)

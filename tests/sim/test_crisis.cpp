@@ -218,26 +218,42 @@ TEST_F(CrisisOption, ABlockadeWeighsTheTradeAtStake)
 
 // A U.S. holding no major-power slot has no trade to threaten: the blockade
 // is spurned whatever the draw, LER 0.5 x 0.98 = 0.49, world peace 3 - 0.5 x
-// 0.1 = 2.95, the acting country's peace 3 - 0.1 = 2.9 (W = 2 / 20).
+// 0.1 = 2.95, the acting country's peace P - 0.1 (W = 2 / 20, at least 1).
+// Not called off, x = ((3 / 5 x 20 x 7 - 5 x (8 - P)) / P - P) / 10 > 0
+// holds a popularity hit of trunc(-x).
 TEST_F(CrisisOption, ABlockadeWithoutTradeIsSpurned)
 {
-    for (int draw : {1, 100}) {
-        SCOPED_TRACE(draw);
+    struct {
+        int draw;
+        double peace, peaceAfter;
+        int16_t hit;
+    } cases[] = {
+        {1, 3, 2.9, -1},   // x = ((84 - 25.5) / 2.9 - 2.9) / 10 = 1.73
+        {100, 3, 2.9, -1}, //
+        {1, 1, 1, -4},     // 0.9 kept at 1: x = ((84 - 35) / 1 - 1) / 10 = 4.8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "draw " << c.draw << ", peace " << c.peace);
         FreshWorld();
         TWorldRecord w;
         GetWorldRecord(&w);
         w.MajorPowers[0] = 100;
         PutWorldRecord(&w);
         ASSERT_LT(MajorPowerSlot(US_COUNTRY), 0);
+        TCountryRecord a = Country(20);
+        a.PeaceLevel = c.peace;
+        SetCountry(20, a);
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 20), 7);
         Pending();
-        Crt_Srand(SeedForDraws({{1, 100, (int16_t)draw}}));
+        Crt_Srand(SeedForDraws({{1, 100, (int16_t)c.draw}}));
         uint8_t cancelled = 9;
         EXPECT_EQ(Resolve(CO_ECONOMIC_BLOCKADE, &cancelled),
                   "Country20 spurns the feeble economic threats of Country162 and is still invading Country21.");
         EXPECT_EQ(cancelled, 0);
         EXPECT_NEAR(Country(US_COUNTRY).LER, 0.49, 1e-9);
         EXPECT_NEAR(World().WorldPeaceLevel, 2.95, 1e-6);
-        EXPECT_NEAR(Country(20).PeaceLevel, 2.9, 1e-9);
+        EXPECT_NEAR(Country(20).PeaceLevel, c.peaceAfter, 1e-9);
+        ExpectHeld({{ET_POPULARITY_HIT, c.hit, -28, 20, 2, 4}});
     }
 }
 
@@ -379,23 +395,25 @@ TEST_F(CrisisOption, TheUNVetoesForTheActorOrItsTeam)
 // holding 1..warheads / 3: after a military threat when a draw of 1..100
 // is at most its ambition (3 x 1.04 = 3.12 after a failure, 3 x 0.96 =
 // 2.88 after success), after a nuclear threat when a draw of 1..8 is at
-// most its ambition (3 + 1). The seeds give the draws (threshold, answer).
+// most its ambition (3 + 1). The seeds give the draws (threshold, answer,
+// and for a strike its delay of 1..2 hours).
 TEST_F(CrisisOption, AThreatenedNuclearPowerMayStrikeBack)
 {
     struct {
         const char* what;
         int16_t option, acting, level;
         uint32_t seed;
-        int draws[2];
+        int draws[3];
         bool strikes;
     } cases[] = {
-        {"military, failed, 3 <= 3.12", CO_MILITARY_THREAT, 20, 5, 18, {25, 3}, true},
+        {"military, failed, 3 <= 3.12", CO_MILITARY_THREAT, 20, 5, 18, {25, 3, 1}, true},
         {"military, failed, 4 > 3.12", CO_MILITARY_THREAT, 20, 5, 164, {28, 4}, false},
-        {"military, worked, 2 <= 2.88", CO_MILITARY_THREAT, 20, 5, 4365, {2, 2}, true},
+        {"military, worked, 2 <= 2.88", CO_MILITARY_THREAT, 20, 5, 4365, {2, 2, 1}, true},
         {"military, worked, 3 > 2.88", CO_MILITARY_THREAT, 20, 5, 1985, {3, 3}, false},
         {"military, level 4 elsewhere", CO_MILITARY_THREAT, 20, 4, 18, {25, 3}, false},
-        {"military, level 4 in the U.S.'s region", CO_MILITARY_THREAT, 165, 4, 18, {25, 3}, true},
-        {"nuclear, 4 <= 4", CO_NUCLEAR_THREAT, 20, 5, 11, {66, 4}, true},
+        {"military, level 4 in the U.S.'s region", CO_MILITARY_THREAT, 165, 4, 18, {25, 3, 1}, true},
+        {"military, failed, a strike in 2 hours", CO_MILITARY_THREAT, 20, 5, 2398, {25, 3, 2}, true},
+        {"nuclear, 4 <= 4", CO_NUCLEAR_THREAT, 20, 5, 11, {66, 4, 1}, true},
         {"nuclear, 5 > 4", CO_NUCLEAR_THREAT, 20, 5, 17, {74, 5}, false},
     };
     for (const auto& c : cases) {
@@ -411,6 +429,9 @@ TEST_F(CrisisOption, AThreatenedNuclearPowerMayStrikeBack)
         Crt_Srand(c.seed);
         ASSERT_EQ(RandomRange(1, 100), c.draws[0]);
         ASSERT_EQ(RandomRange(1, c.option == CO_NUCLEAR_THREAT ? 8 : 100), c.draws[1]);
+        if (c.strikes) {
+            ASSERT_EQ(RandomRange(1, 2), c.draws[2]);
+        }
         Crt_Srand(c.seed);
         uint8_t cancelled;
         char* text = ResolveCrisisOption(77, US_COUNTRY, c.acting, 21, ACT_ATTACK, c.option, &cancelled);
@@ -424,7 +445,7 @@ TEST_F(CrisisOption, AThreatenedNuclearPowerMayStrikeBack)
             EXPECT_EQ(r->VictimCountry, US_COUNTRY);
             EXPECT_EQ(r->Parent, 77);
             uint32_t delay = r->timevalue - (uint32_t)(GAME_EPOCH + GameState.GameSeconds);
-            EXPECT_TRUE(delay == 3600 || delay == 7200) << delay;
+            EXPECT_EQ(delay, 3600u * c.draws[2]);
             EXPECT_GE(r->HoldAmount, 1);
             EXPECT_LE(r->HoldAmount, 10);
         }
@@ -610,9 +631,8 @@ TEST_F(CrisisOption, TheOtherOptionsAnswerAndHoldWhatTheyOrder)
             EXPECT_EQ(r->VictimCountry, 21);
             EXPECT_EQ(r->HoldAmount, 0);
             EXPECT_EQ(r->Parent, -1);
-            uint32_t hours = (r->timevalue - (uint32_t)(GAME_EPOCH + GameState.GameSeconds)) / 3600;
-            EXPECT_GE(hours, 1u);
-            EXPECT_LE(hours, 23u);
+            // due in 1..23 hours: seed 72's second draw over 1..23 is 4
+            EXPECT_EQ(r->timevalue - (uint32_t)(GAME_EPOCH + GameState.GameSeconds), 4u * 3600);
         }
         EXPECT_EQ(held, c.held);
     }

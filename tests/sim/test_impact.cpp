@@ -177,6 +177,7 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         // the estimate -1 never lets a peace offer succeed: 0, 0, trunc(3 /
         // 3), trunc(3 x 0.5)
         {"peace, hostile", 17, OK, 'A', 'B', none, -1, -1, -1, -1, -1, -1, -1, 0, 3},
+        {"peace, neutral", 17, OK, 'C', 'A', none, -1, -1, -1, -1, -1, -1, -1, 0, 3},
         {"peace, friendly", 17, OK, 'G', 'A', none, -1, -1, -1, -1, -1, -1, -1, 1, 3},
         {"peace, same", 17, OK, 'C', 'C', none, -1, -1, -1, -1, -1, -1, -1, 1, 3},
         // world peace 2: trunc((6 - 2) / 3) = 1; trunc((6 - 2) x 0.5) = 2
