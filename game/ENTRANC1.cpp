@@ -216,7 +216,9 @@ static void StartDoorAnimation(int door)
     }
     const TFlicStreamSetting& s = Setting(3);
     StartFlic(0, 0, kDoorFlic[door], 1, s.LoadMode, s.BufferBytes, s.Option * 0.25f, nullptr);
-    if (door == 5) {
+    // With the sounds switched off there is no sound data to load: the door
+    // turns silently instead of ending the game for want of a slot.
+    if (door == 5 && DBASE_SoundOn) {
         // The installer copies this sound only with the larger size: the
         // smaller one reads it from the CD, as the screens' music.
         const std::string sound = MusicDir() + "iconadv.cmp";

@@ -1,0 +1,303 @@
+// The hub between the sectors: which door an entrance shows and what it plays,
+// where each pan leads and through which two animations, and where the
+// sectors' exits and the advisors' jump point lead. Run in a child on the real
+// start-up and a new world of the data set (the start-up is once a process).
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "advisors/advcalls.h"
+#include "engine/INIT.h"
+#include "engine/READFLC.h"
+#include "engine/VEXILGUI.h"
+#include "game/ENTRANC1.h"
+#include "game/SYSTEM1.h"
+#include "tools/headless_game.h"
+#include "platform/mw.h"
+#include "sectors/hubcalls.h"
+#include "shell/cabinet.h"
+#include "shell/screenmedia.h"
+#include "shell/clock.h"
+#include "traitor/VRELL.h"
+#include "world_run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string BaseName(const char* path)
+{
+    if (!path) return "none";
+    std::string s = path;
+    const size_t cut = s.find_last_of("/\\");
+    return cut == std::string::npos ? s : s.substr(cut + 1);
+}
+
+std::string Flic() { return CurFlic ? BaseName(CurFlic->Name) : "none"; }
+
+std::string Clip()
+{
+    TFlicRect r{};
+    GetFlicClip(&r);
+    std::ostringstream o;
+    o << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    return o.str();
+}
+
+std::string Mouse()
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+// The frames of the background animation that start a sample, "-" for none.
+std::string SampleFrames()
+{
+    std::string out;
+    for (int f = 0; CurFlic && f <= CurFlic->Header.Frames && f <= FLC_MAX_FRAMES; ++f)
+        for (const TFrameEvent* e = CurFlic->Frames[f].Events; e; e = e->Next)
+            if (e->Opcode == FLCEV_STARTSAMPLE) out += (out.empty() ? "" : ",") + std::to_string(f);
+    return out.empty() ? "-" : out;
+}
+
+// The game's start-up as worldrun's, but with its sound effects on (no "/x"):
+// the advisors' door gives its animation sounds only then. The music stays off.
+void StartWithSounds(const fs::path& dir)
+{
+    fs::current_path(dir);
+    Dos_ResetDrives();
+    ::setenv("VV_BACKEND", "headless", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("TZ");
+    ::unsetenv("FIRSTCALCS");
+    char arg0[] = "vv", arg1[] = "/m";
+    char* argv[] = {arg0, arg1, nullptr};
+    StartUp(2, argv);
+    worldrun::AfterStartUp() = GameState;
+}
+
+// Each entrance asked for, shown, and then left again; then the advisors'
+// door once more after the player switched the sounds off.
+[[noreturn]] void EntranceChild(const fs::path& dir, const fs::path& result)
+{
+    StartWithSounds(dir);
+    worldrun::NewWorld(11);
+    std::ofstream r(result);
+    for (int32_t asked : {100, 200, 301, 450, 500, 600, 700}) {
+        HUB_EntranceScreen = asked;
+        JumpToEntrance();
+        r << "asked " << asked << " code " << GameState.ScreenCode << " clock " << int(GameState.ClockIsRunning)
+          << " follows " << int(GameState.FlicFollowsClock) << " help " << int(GameState.StatusHelpOn) << " music "
+          << MUSIC_LastFile << " flic " << Flic() << " samples " << SampleFrames() << " clip " << Clip()
+          << " mouse " << Mouse() << " cursor " << int(GUI_CursorShape) << "\n";
+        LeaveSector(FadeSteps, 1);
+        r << "left " << asked << " clock " << int(GameState.ClockIsRunning) << " follows "
+          << int(GameState.FlicFollowsClock) << " help " << int(GameState.StatusHelpOn) << " flic " << Flic()
+          << " clip " << Clip() << "\n";
+    }
+    SystemJumpPoint_CLICK(nullptr);
+    SoundsOption_CLICK(nullptr);
+    HUB_EntranceScreen = SCREEN_ADVISORS_DOOR;
+    JumpToEntrance();
+    r << "silent " << GameState.ScreenCode << " sounds " << int(GameState.SoundsOn) << " flic " << Flic()
+      << " samples " << SampleFrames() << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+// Round the ring to the right with the pointer on the right edge, then to the
+// left with it on the left edge.
+[[noreturn]] void PanChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    std::ofstream r(result);
+    HUB_EntranceScreen = SCREEN_MAPS_DOOR;
+    JumpToEntrance();
+    for (int way : {1, -1}) {
+        for (int i = 0; i < 6; ++i) {
+            MoveMouseTo(way > 0 ? 590 : 50, 300);
+            if (way > 0)
+                PanRight_CLICK(nullptr);
+            else
+                PanLeft_CLICK(nullptr);
+            r << (way > 0 ? "right " : "left ") << GameState.ScreenCode << " through " << HUB_LastPan[0] << ","
+              << HUB_LastPan[1] << " flic " << Flic() << " music " << MUSIC_LastFile << " cursor " << int(GUI_CursorShape) << "\n";
+        }
+    }
+    r.close();
+    std::_Exit(0);
+}
+
+// Out of the vortex and the advisors' office by their exits, by the way each
+// was entered; the advisors' jump point with the advisor last consulted in
+// and out of office; and the clock after leaving a screen that had stopped
+// it.
+[[noreturn]] void ExitChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    VRELL_IntroPending = 0;
+    std::ofstream r(result);
+    HUB_EntranceScreen = SCREEN_SYSTEM_DOOR;
+    JumpToEntrance();
+    VortexDoor_CLICK(nullptr);
+    r << "vortex " << GameState.ScreenCode;
+    SectorExit_CLICK(nullptr);
+    r << " exit " << GameState.ScreenCode << "\n";
+
+    HUB_EntranceScreen = SCREEN_ADVISORS_DOOR;
+    JumpToEntrance();
+    EnterDoor_CLICK(nullptr);
+    r << "office door " << GameState.ScreenCode;
+    SectorExit_CLICK(nullptr);
+    r << " exit " << GameState.ScreenCode << "\n";
+    MapsJumpPoint_CLICK(nullptr);
+    AdvisorsJumpPoint_CLICK(nullptr);
+    r << "office maps " << GameState.ScreenCode;
+    SectorExit_CLICK(nullptr);
+    r << " exit " << GameState.ScreenCode << "\n";
+    VortexJumpPoint_CLICK(nullptr);
+    AdvisorsJumpPoint_CLICK(nullptr);
+    r << "office vortex " << GameState.ScreenCode;
+    SectorExit_CLICK(nullptr);
+    r << " exit " << GameState.ScreenCode << "\n";
+
+    MapsJumpPoint_CLICK(nullptr);
+    TControl* advisors = &VORTEX_JumpBar->Members[JUMP_ADVISORS]->Head;
+    ADV_LastConsultedSlot = 0;
+    const int8_t condition = ADV_Cabinet[0]->Condition;
+    for (int8_t c : {int8_t(1), int8_t(0)}) {
+        ADV_Cabinet[0]->Condition = c;
+        AdvisorsJumpPoint_CLICK(advisors);
+        r << "condition " << int(c) << " code " << GameState.ScreenCode << " bar " << GetRadioIndex(VORTEX_JumpBar)
+          << "\n";
+    }
+    ADV_Cabinet[0]->Condition = condition;
+
+    MapsJumpPoint_CLICK(nullptr);
+    SetClockRunning(0);
+    LeaveSector(FadeSteps, 1);
+    r << "left " << GameState.ScreenCode << " clock " << int(GameState.ClockIsRunning) << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+template <typename F>
+std::vector<std::string> RunChild(const std::string& tag, F child)
+{
+    int status = -1;
+    std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, tag, child, &status);
+    EXPECT_EQ(status, 0) << tag;
+    return lines;
+}
+
+} // namespace
+
+TEST(HubDoors, EachEntranceShowsItsDoorWithItsMusicAndStopsTheClock)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const std::vector<std::string> lines = RunChild("hub_entrance", EntranceChild);
+    // Every door: the clock stands and the door keeps moving (follows 0), no
+    // status help, the pointer at (320, 200) with the door's cursor 6. Only
+    // the maps and factbook doors clip their animation; the others keep the
+    // whole screen, as leaving the door before put it back.
+    struct Row {
+        int asked;
+        int code; // below 200 is 200, else rounded down to the hundred
+        const char* music;
+        const char* flic;
+        const char* samples;
+        const char* clip;
+    };
+    const Row rows[] = {
+        {100, 200, "rmapicon.cmp", "map_ei2.flc", "-", "40,100,600,480"},
+        {200, 200, "rmapicon.cmp", "map_ei2.flc", "-", "40,100,600,480"},
+        {301, 300, "rciaicon.cmp", "cia_ei2.flc", "-", "126,50,588,480"},
+        {450, 400, "budget.cmp", "budget_e.flc", "-", "0,0,639,479"},
+        {500, 500, "rsysicon.cmp", "system_e.flc", "-", "0,0,639,479"},
+        {600, 600, "warsol.cmp", "none", "-", "0,0,639,479"}, // a still: no animation left running
+        {700, 700, "intro24.cmp", "adviro_e.flc", "5,15,30,40", "0,0,639,479"},
+    };
+    ASSERT_EQ(lines.size(), 2 * std::size(rows) + 1);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& w = rows[i];
+        auto in = worldrun::Fields(lines[2 * i]);
+        const std::string at = "asked " + std::to_string(w.asked);
+        EXPECT_EQ(in["code"], std::to_string(w.code)) << at;
+        EXPECT_EQ(in["clock"], "0") << at;
+        EXPECT_EQ(in["follows"], "0") << at;
+        EXPECT_EQ(in["help"], "0") << at;
+        EXPECT_EQ(in["music"], w.music) << at;
+        EXPECT_EQ(in["flic"], w.flic) << at;
+        EXPECT_EQ(in["samples"], w.samples) << at;
+        EXPECT_EQ(in["clip"], w.clip) << at;
+        EXPECT_EQ(in["mouse"], "320,200") << at;
+        EXPECT_EQ(in["cursor"], "6") << at;
+        // Leaving the door closes its animation, gives the clock and the
+        // status help back, lets the animations follow the clock again and
+        // clips them to the whole screen.
+        auto out = worldrun::Fields(lines[2 * i + 1]);
+        EXPECT_EQ(out["clock"], "1") << at;
+        EXPECT_EQ(out["follows"], "1") << at;
+        EXPECT_EQ(out["help"], "1") << at;
+        EXPECT_EQ(out["flic"], "none") << at;
+        EXPECT_EQ(out["clip"], "0,0,639,479") << at;
+    }
+    // Sounds switched off in the system options: the advisors' door still
+    // comes up, its animation without the four sounds.
+    EXPECT_EQ(lines.back(), "silent 700 sounds 0 flic adviro_e.flc samples -");
+}
+
+TEST(HubDoors, PanningGoesRoundTheRingThroughTheTwoAnimationsOfTheDoorEntered)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const std::vector<std::string> lines = RunChild("hub_pan", PanChild);
+    // The door entered, its two transitions, its animation and its music; the
+    // advisors' door starts no music, so the last music started is still the
+    // door's before. The cursor is the edge's under the pointer: 2 on the
+    // right edge, 4 on the left.
+    const char* const want[] = {
+        "right 300 through map_xr.flc,cia_xle.flc flic cia_ei2.flc music rciaicon.cmp cursor 2",
+        "right 400 through cia_xr.flc,bud_xle.flc flic budget_e.flc music budget.cmp cursor 2",
+        "right 500 through bud_xr.flc,sys_xle.flc flic system_e.flc music rsysicon.cmp cursor 2",
+        "right 600 through sys_xr.flc,war_xle.flc flic none music warsol.cmp cursor 2",
+        "right 700 through war_xr.flc,ad_xle.flc flic adviro_e.flc music warsol.cmp cursor 2",
+        "right 200 through ad_xr.flc,map_xle.flc flic map_ei2.flc music rmapicon.cmp cursor 2",
+        "left 700 through map_xl.flc,ad_xre.flc flic adviro_e.flc music rmapicon.cmp cursor 4",
+        "left 600 through ad_xl.flc,war_xre.flc flic none music warsol.cmp cursor 4",
+        "left 500 through war_xl.flc,sys_xre.flc flic system_e.flc music rsysicon.cmp cursor 4",
+        "left 400 through sys_xl.flc,bud_xre.flc flic budget_e.flc music budget.cmp cursor 4",
+        "left 300 through bud_xl.flc,cia_xre.flc flic cia_ei2.flc music rciaicon.cmp cursor 4",
+        "left 200 through cia_xl.flc,map_xre.flc flic map_ei2.flc music rmapicon.cmp cursor 4",
+    };
+    ASSERT_EQ(lines.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(lines[i], want[i]) << i;
+}
+
+TEST(HubDoors, ExitsAndTheAdvisorsJumpPointLeadWhereTheyCameFrom)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const std::vector<std::string> lines = RunChild("hub_exits", ExitChild);
+    const char* const want[] = {
+        "vortex 100 exit 500",        // the vortex's exit: back to the door it was entered from
+        "office door 701 exit 700",   // the office from its door: back to the door
+        "office maps 701 exit 201",   // from the world map: the map view again
+        "office vortex 701 exit 100", // from the vortex: the vortex again
+    };
+    ASSERT_EQ(lines.size(), std::size(want) + 3);
+    for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(lines[i], want[i]) << i;
+    // The advisor last consulted out of office (condition above 0): the maps
+    // stay on show with their own jump point chosen; in office (0): the
+    // office opens.
+    EXPECT_EQ(lines[4], "condition 1 code 201 bar " + std::to_string(JUMP_MAPS));
+    EXPECT_EQ(lines[5], "condition 0 code 701 bar " + std::to_string(JUMP_ADVISORS));
+    // Leaving any screen starts the clock again, whoever stopped it.
+    EXPECT_EQ(lines[6], "left 201 clock 1");
+}
