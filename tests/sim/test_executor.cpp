@@ -5,8 +5,12 @@
 // advice, voice messages, a day of battle, the developer's log).
 #include "sim_fixture.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "shell/cabinet.h"
 #include "shell/voicequeue.h"
@@ -53,6 +57,8 @@ protected:
         WORLD_Fallout = nullptr;
         NuclearAftermathYears = 0;
         GameState.DebugLogsOn = 0;
+        GameState.AnimationsOn = 0;
+        unsetenv("VV_FILE_LOG");
         VRELL_State.Active = 0;
         SimWorld::TearDown();
     }
@@ -850,6 +856,7 @@ TEST_F(ExecutorRules, OnlyACountrysMilitaryCodesKeepTheTraitorsCase)
     } cases[] = {
         {"economic ties (5): none", ACT_ECONOMIC_TIES, -1},
         {"discourage nuclear spending (22): the case", ACT_DISCOURAGE_NUCLEAR, 3},
+        {"attack (21), the first military code: the case", ACT_ATTACK, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -959,4 +966,76 @@ TEST_F(ExecutorRules, APlayersGroundOrderCanBeCalledOffByTheAllyGambit)
     Run(Action(ET_PLAYER_ACTION, ACT_CULTURAL_EXCHANGE, US_COUNTRY, 7));
     EXPECT_EQ(HistoryRecordCount(), history + 1);
     EXPECT_EQ(g_gambits.size(), 1u);
+}
+
+// A computer country's condemnation is worded by the relation as the actor
+// sees it, RelationLevel (actor, victim), which differs from the victim's
+// view only when the two tie in TotalInfluence: the second country then
+// counts as the stronger. 20 (ethic 1) and 21 (ethic 5, the world's whole
+// army and more than its GNP, so its recalculation after the action gives
+// 0.6 x 100 + 0.4 x 100 = 100) both stand at TotalInfluence 100, ideology C.
+// (20, 21): S = 21, base trunc(1 + 5) = 6; distance 0; one ideology +1 = 7;
+// C befriends C: 7 stays; condemn1.txt lines 0..3.
+// (21, 20) would make 20 the stronger: trunc(1 + 1) + 1 = 3, not moderate
+// (ethic 1): 3 stays; lines 4 + (3 - 1) x 4 = 12..15.
+TEST_F(ExecutorRules, ACondemnationIsWordedByTheRelationAsTheActorSeesIt)
+{
+    TWorldRecord w;
+    GetWorldRecord(&w);
+    w.WorldMilitaryStrength = 100000.0;
+    PutWorldRecord(&w);
+    Set(20, [](TCountryRecord& c) { c.TotalInfluence = 100.0; });
+    Set(21, [](TCountryRecord& c) {
+        c.TotalInfluence = 100.0;
+        c.GNP = 200000.0;
+        c.MilitaryStrength = 100000.0;
+    });
+    SetN(20, [](TCountryNumbers& n) { n.Ethic = 1.0f; });
+    SetN(21, [](TCountryNumbers& n) {
+        n.Ethic = 5.0f;
+        n.Manpower = 100000;
+    });
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        SIM_Transcript.clear();
+        Crt_Srand(seed);
+        Run(Action(ET_COUNTRY_ACTION, ACT_CONDEMNATION, 20, 21));
+        ASSERT_EQ(Country(20).TotalInfluence, 100.0);
+        ASSERT_EQ(Country(21).TotalInfluence, 100.0);
+        std::vector<std::string> said = TranscriptLines("statement: ");
+        ASSERT_EQ(said.size(), 1u);
+        bool found = false;
+        for (int16_t i = 0; i < 4; ++i) found = found || said[0] == CondemnationStatement(21, 0, i);
+        EXPECT_TRUE(found) << said[0];
+    }
+}
+
+// A computer country's action on the U.S. is reported to the player, so its
+// film plays with Animations on; the same action on another country is not
+// reported and plays none (human rights: cinhr.flc).
+TEST_F(ExecutorRules, AnActionOnTheUSPlaysItsFilm)
+{
+    // One log a process: the test may run beside itself in the whole binary's run.
+    const std::string log = ::testing::TempDir() + "executor_films_" + std::to_string(getpid()) + ".log";
+    struct Case {
+        const char* what;
+        int16_t victim;
+        bool film;
+    } cases[] = {{"on the U.S.", US_COUNTRY, true}, {"on 21", 21, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(log.c_str());
+        ASSERT_EQ(setenv("VV_FILE_LOG", log.c_str(), 1), 0);
+        GameState.AnimationsOn = 1;
+        Run(Action(ET_COUNTRY_ACTION, ACT_HUMAN_RIGHTS, 20, c.victim));
+        GameState.AnimationsOn = 0;
+        unsetenv("VV_FILE_LOG");
+        bool opened = false;
+        for (std::string l : FileLines(log.c_str())) {
+            for (char& ch : l) ch = (char)std::tolower((unsigned char)ch);
+            opened = opened || l.find("cinhr.flc") != std::string::npos;
+        }
+        EXPECT_EQ(opened, c.film);
+    }
+    std::remove(log.c_str());
 }

@@ -325,3 +325,39 @@ TEST_F(Upkeep, ANewGovernmentsLetterAndEthic)
         EXPECT_LE(m.Ethic, 4.0f) << m.Ideology;
     }
 }
+
+// While the avoid-hostile flag holds, a letter hostile to the old ideology
+// is refused; the first letter that is not hostile clears the flag for the
+// rest of the draw, even when it is refused itself ('D' never stands), so a
+// hostile letter drawn after it stands. Old ideology C, region 3: B and H
+// are hostile to C (row C "HB"); D (index 3) is neutral to it. WEF 5 admits
+// every ethic, so one ethic draw follows the letter.
+TEST_F(Upkeep, ANewGovernmentAvoidsHostileLettersOnlyUntilTheFirstOtherDraw)
+{
+    SetWorld(5, 20000);
+    struct Row {
+        const char* what;
+        uint8_t avoid;
+        std::vector<TSeededDraw> draws;
+        char letter;
+        float ethic;
+    } rows[] = {
+        // H (7) hostile: refused; A (0) neutral to C: taken, ethic 4..6 draws 5.
+        {"H refused, A taken", 1, {{0, 11, 7}, {0, 11, 0}, {4, 6, 5}}, 'A', 5.0f},
+        // D (3) clears the flag and falls as D; H (7) then stands, ethic 1..3 draws 2.
+        {"D clears, H taken", 1, {{0, 11, 3}, {0, 11, 7}, {1, 3, 2}}, 'H', 2.0f},
+        // H refused, D clears and falls, B (1) stands, ethic 1..2 draws 1.
+        {"H refused, D clears, B taken", 1, {{0, 11, 7}, {0, 11, 3}, {0, 11, 1}, {1, 2, 1}}, 'B', 1.0f},
+        // Without the flag H stands at once.
+        {"no flag: H taken", 0, {{0, 11, 7}, {1, 3, 3}}, 'H', 3.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Crt_Srand(SeedForDraws(r.draws));
+        TCountryNumbers n{};
+        n.Ideology = 'C';
+        DrawNewGovernment(r.avoid, &n, 3);
+        EXPECT_EQ(n.Ideology, r.letter);
+        EXPECT_EQ(n.Ethic, r.ethic);
+    }
+}
