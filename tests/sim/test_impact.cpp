@@ -193,6 +193,10 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         // world 3 x (1 - 2 x 2 / 100); s = 3: LER x 1.03, ethic x 0.9,
         // peace x 0.99; same: trunc(-30)
         {"surgical strike", 20, OK, 'C', 'C', none, 2.7, -1, 0.515, 2.97, 2.88, -1, -1, -30, 1},
+        // influence 9: s = 10; world 3 x (1 - 18 / 100); LER x 1.1;
+        // -10 x 10 = -100 held at -80
+        {"surgical strike, influence 9", 20, OK, 'C', 'C', [&] { Set(21, [](TCountryRecord& r) { r.TotalInfluence = 9; }); },
+         2.7, -1, 0.55, 2.97, 2.46, -1, -1, -80, 1},
         {"surgical strike, friendly", 20, OK, 'G', 'A', none, 2.7, -1, 0.515, 2.97, 2.88, -1, -1, -9, 1},
         // hostile, ambition 5: (5 - 3) x 4
         {"surgical strike, hostile", 20, OK, 'A', 'B', [&] { SetN(21, [](TCountryNumbers& n) { n.Ambition = 5; }); }, 2.7,
@@ -221,6 +225,8 @@ TEST_F(ImpactRating, EachCodePreviewsItsFiguresAndScores)
         {"discourage nuclear fails, ethic 6", 22, FAIL, 'C', 'C', usEthic(6), 6.06, -1, 0.4975, 3.03, -1, -1, -1, 1, 3},
         // LER 0.3 x (1.1 - 4 x 3); trunc(2 - 3); ethic 3 x 0.95
         {"encourage nuclear, LER 0.3", 23, OK, 'C', 'C', usLER(0.3), 2.85, -1, 0.3 * (1.1 - 12), -1, -1, -1, -1, -1, 3},
+        // LER 0.45 is not below 0.4: unchanged
+        {"encourage nuclear, LER 0.45", 23, OK, 'C', 'C', usLER(0.45), 2.85, -1, -1, -1, -1, -1, -1, -1, 3},
         {"encourage nuclear, ethic 6", 23, OK, 'C', 'C', usEthic(6), 5.7, -1, -1, -1, -1, -1, -1, -4, 2},
         // trunc(-(1.5 + 1))
         {"encourage nuclear fails", 23, FAIL, 'C', 'C', none, 2.85, -1, 0.495, -1, -1, -1, -1, -2, 2},
