@@ -1455,3 +1455,157 @@ TEST_F(CountryChoice, ASabotagePlanTakesEachStepOnItsOwnDraw)
         FreeScenario(s);
     }
 }
+
+namespace {
+uint32_t g_passOneSeed;
+std::vector<int16_t> g_passOneActors;
+// Pass 0 finds no power; the seed then starts pass 1's draws.
+void ReseedAfterPassZero(const TChoiceTrace& t)
+{
+    if (t.Pass == 0) Crt_Srand(g_passOneSeed);
+    if (t.Pass == 1) g_passOneActors.push_back(t.Actor);
+}
+} // namespace
+
+// Pass 1 at world peace 1 (its draw of 1..6 always passes). Regions ranked
+// 7 (level 1), 3 (level 3), 12 (level 4), then 0, 1, 2, ... (level 6): a
+// region is taken on a draw of 1..6 above level + 2 and then 1..25 at most
+// 10; the level-6 regions draw but never pass (above 8); otherwise the
+// ranked region RandomRange(0,3) picks: 7, 3, 12 or 0. There the members by
+// influence: 5, 35 and 125 (influence 45) pass any draw of 1..50 (<= 55);
+// in region 7, 75 (45) leads its team and never acts, 76 (20) acts on a
+// draw up to 30, the rest (2) up to 12.
+TEST_F(CountryChoice, TheSecondPassDrawsItsRegionAndMember)
+{
+    struct {
+        uint32_t seed;
+        int16_t actor;
+        const char* working;
+    } cases[] = {
+        {4, 76, "region 7: 5 > 3, 9 <= 10; 75 leads (draws 6), 76: 24 <= 30"},
+        {62, 35, "region 7: 6 > 3 but 14 > 10; region 3: 6 > 5, 7 <= 10; 35: 7"},
+        {13, 35, "7: 3 not > 3; 3: 3 not > 5; 12: 6 not > 6; fallback 1 -> region 3"},
+        {25, 125, "7: 5 > 3 but 11 > 10; 3: 1; 12: 1; fallback 2 -> region 12"},
+        {185, 72, "region 7: 6, 1; 75 leads; 76: 34 > 30; 70: 37, 71: 41 > 12; 72: 2"},
+        // No member passes: the first four ranked (75, 76, 70, 71) by RandomRange(0,3).
+        {21, 71, "region 7: 4, 10; 76: 39 > 30; the rest 14, 48, 36, 50, 25, 14, 34, 19; 3 -> 71"},
+        {392, 75, "7: 5, 21 > 10; fallback 0 -> 7; 76: 41; the rest 13 or more; 0 -> 75, the leader"},
+    };
+    int16_t old[NUM_REGIONS];
+    std::copy(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, old);
+    std::fill(RegionPeaceLevels, RegionPeaceLevels + NUM_REGIONS, int16_t(6));
+    RegionPeaceLevels[7] = 1;
+    RegionPeaceLevels[3] = 3;
+    RegionPeaceLevels[12] = 4;
+    for (int16_t c = 0; c < NUM_COUNTRIES; ++c) {
+        TCountryRecord r = Country(c);
+        r.TotalInfluence = c == 5 || c == 35 || c == 125 || c == 75 ? 45 : (c == 76 ? 20 : 2);
+        r.Bloc = c == 75 ? 1 : 0;
+        SetCountry(c, r);
+    }
+    TWorldRecord w;
+    GetWorldRecord(&w);
+    w.WorldPeaceLevel = 1.0f;
+    for (int i = 0; i < NUM_MAJOR_POWERS; ++i) w.MajorPowers[i] = -1;
+    w.TeamLeaders[0] = 75;
+    PutWorldRecord(&w);
+    ASSERT_EQ(TeamLeaderOfTeam(1), 75);
+    GENACTON_TraceHook = ReseedAfterPassZero;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.working);
+        g_passOneSeed = c.seed;
+        g_passOneActors.clear();
+        GenerateCountryAction(101);
+        EXPECT_EQ(g_passOneActors, std::vector<int16_t>{c.actor});
+    }
+    GENACTON_TraceHook = nullptr;
+    std::copy(old, old + NUM_REGIONS, RegionPeaceLevels);
+}
+
+// A nuclear strike's plan, step by step: the first draw of 1..100 below 50
+// brings espionage (0..2 days) and below 60 warning 3 (0..6 days); then
+// warning 4 (14..20 days) below 70, espionage (10..25 days) below 80 and
+// action 22 (35..42 days) below 90, each on its own draw; every step takes
+// its days and then 0..23 hours. The main action falls 52..66 days and
+// 0..23 hours ahead and holds 10..40 of the actor's 40 warheads. Country 101
+// (slot 1, weapons level 4) draws 1..7, class <= 15 and row <= 3: row 0.
+TEST_F(CountryChoice, ANuclearPlanTakesEachStepOnItsOwnDraw)
+{
+    struct Step {
+        int16_t type, code, days, hours;
+    };
+    const int16_t W = ET_WARNING, A = ET_COUNTRY_ACTION;
+    struct {
+        uint32_t seed;
+        std::vector<Step> steps; // the main action last
+        int16_t hold;
+        const char* working;
+    } cases[] = {
+        {187, {{A, 13, 1, 0}, {W, 3, 1, 6}, {A, 13, 11, 7}, {A, 22, 38, 4}, {A, 24, 55, 10}}, 40,
+         "42 < 50 and < 60; 72 not < 70; 59 < 80; 72 < 90"},
+        {7742, {{W, 3, 0, 18}, {W, 4, 16, 17}, {A, 13, 10, 19}, {A, 22, 36, 4}, {A, 24, 56, 6}}, 34,
+         "50 not < 50 but < 60; 17 < 70; 73 < 80; 26 < 90"},
+        {5658, {{A, 13, 2, 10}, {W, 3, 1, 23}, {W, 4, 18, 22}, {A, 13, 17, 19}, {A, 22, 36, 4}, {A, 24, 65, 4}}, 24,
+         "15 < 50; 60 < 70; 29 < 80; 84 < 90"},
+        {8524, {{W, 4, 14, 9}, {A, 13, 15, 13}, {A, 24, 65, 23}}, 15, "68 not < 60; 60 < 70; 23 < 80; 100 not < 90"},
+    };
+    Hawk(101, 1, 'A', 9);
+    Target('B');
+    TCountryRecord a = Country(101);
+    a.NuclearWeaponsLevel = 4;
+    SetCountry(101, a);
+    TCountryNumbers an = Numbers(101);
+    an.Warheads = 40;
+    SetNumbers(101, an);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.working);
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(nullptr, 101, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, ACT_NUCLEAR_STRIKE);
+        ASSERT_EQ(s->StepCount, (int)c.steps.size());
+        for (int i = 0; i < s->StepCount; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(s->Steps[i].EventType, c.steps[i].type);
+            EXPECT_EQ(s->Steps[i].EventCode, c.steps[i].code);
+            EXPECT_EQ(s->Steps[i].Offset, c.steps[i].days * 86400 + c.steps[i].hours * 3600);
+        }
+        EXPECT_EQ(s->Steps[s->StepCount - 1].HoldAmount, c.hold);
+        FreeScenario(s);
+    }
+}
+
+// An action without a table of steps (here arms to rebels: class 1 on a draw
+// of 16..50, then row 11 on 71..100, the last 30 of column 1) is queued
+// alone on a whole day 0..6 ahead, with no hour drawn, and holds 0 though
+// the victim's espionage figure at the actor's slot (10) would give 12.
+TEST_F(CountryChoice, AnActionWithoutStepsFallsOnAWholeDayAndHoldsNothing)
+{
+    struct {
+        uint32_t seed;
+        int16_t days;
+        const char* working;
+    } cases[] = {
+        {105, 6, "7, 32, 71: row 11; 6 days"},
+        {109, 2, "1, 40, 73: row 11; 2 days"},
+    };
+    Hawk(101, 1, 'A', 9);
+    Target('B');
+    TCountryAssets as = Assets(21);
+    as.EspionageSpent[1] = 10;
+    SetAssets(21, as);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.working);
+        Crt_Srand(c.seed);
+        int16_t victim = 21;
+        TActionScenario* s = BuildScenario(nullptr, 101, &victim);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Kind, ACT_ARMS_TO_REBELS);
+        ASSERT_EQ(s->StepCount, 1);
+        EXPECT_EQ(s->Steps[0].EventCode, ACT_ARMS_TO_REBELS);
+        EXPECT_EQ(s->Steps[0].Offset, c.days * 86400);
+        EXPECT_EQ(s->Steps[0].HoldAmount, 0);
+        FreeScenario(s);
+    }
+}
