@@ -5,7 +5,9 @@
 // values are worked by hand beside each case.
 #include "action_fixture.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/crand.h"
 
@@ -1142,4 +1144,117 @@ TEST_F(CovertAction, TheReportSoundsByWhoIsInvolved)
         EXPECT_EQ(g_mapSounds, c.sounds);
     }
     SIM_Port.PlayMapSound = nullptr;
+}
+
+// The President's two surgical strike hits fall due 1-3 hours and 5-8 hours
+// + 3-10 days after it; over forty seeds each delay keeps to its window and
+// the day part of the second reaches both ends.
+TEST_F(CovertAction, ASurgicalStrikesHitsSpreadOverTheirWholeWindows)
+{
+    const uint32_t H = 3600, D = 86400;
+    int minDay = 99, maxDay = -1;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        FreshWorld();
+        SetIdeology(US_COUNTRY, 'G'); // friendly: a hit costs (1 + 2) x -3, a miss 2 x -20
+        SetIdeology(21, 'A');
+        VictimInfluence(21, 2);
+        Crt_Srand(seed);
+        Act(ACT_SURGICAL_STRIKE, US_COUNTRY, 21);
+        std::vector<TQueueRec> hits = Queued(ET_POPULARITY_HIT);
+        ASSERT_EQ(hits.size(), 2u) << seed;
+        EXPECT_GE(Delay(hits[0]), 1 * H) << seed;
+        EXPECT_LE(Delay(hits[0]), 3 * H) << seed;
+        EXPECT_GE(Delay(hits[1]), 3 * D + 5 * H) << seed;
+        EXPECT_LE(Delay(hits[1]), 10 * D + 8 * H) << seed;
+        minDay = std::min(minDay, (int)(Delay(hits[1]) / D));
+        maxDay = std::max(maxDay, (int)(Delay(hits[1]) / D));
+    }
+    EXPECT_EQ(minDay, 3);
+    EXPECT_EQ(maxDay, 10);
+}
+
+namespace {
+// How many draws a call takes from the generator seeded with seed, found by
+// looking the draws that follow it up in the seed's own sequence.
+template <typename F>
+int CovertDrawsTaken(uint32_t seed, F call)
+{
+    Crt_Srand(seed);
+    call();
+    int after[4];
+    for (int& a : after) a = Crt_Rand();
+    Crt_Srand(seed);
+    std::vector<int> seq;
+    for (int k = 0; k < 100000; ++k) {
+        seq.push_back(Crt_Rand());
+        size_t n = seq.size();
+        if (n >= 4 && std::equal(after, after + 4, seq.end() - 4)) return int(n) - 4;
+    }
+    ADD_FAILURE() << "the draws after the call were not found";
+    return 0;
+}
+} // namespace
+
+// The resignation draws of a covert act by the President that fails, against
+// the U.S. LER after it: the Secretary of State resigns on a draw above it x
+// 100 and stays at it; after an assassination the Director of CIA draws next,
+// on the same terms. Relation 5 is enough. From an LER of 0.5 a failed
+// sabotage (D 2) leaves 0.5 x (1 - 2 / 100) = 0.49, a failed assassination
+// (D 8) 0.5 x (1 - 8 / 100) = 0.46. The seed is picked for a failure and for
+// the last draws the act takes (State's, then CIA's after an assassination).
+TEST_F(CovertAction, TheCabinetResignsOnACovertDrawAboveTheLER)
+{
+    struct {
+        const char* what;
+        int16_t code;
+        char victimLetter;
+        int16_t relation;
+        int draws[2][2]; // State's, CIA's draw: from, to ({0, 0}: no CIA draw)
+        std::vector<int16_t> resigned;
+    } cases[] = {
+        {"sabotage, relation 7, 49", ACT_SABOTAGE, 'C', 7, {{49, 49}, {0, 0}}, {}},           // 49 is not above 49
+        {"sabotage, relation 7, 50", ACT_SABOTAGE, 'C', 7, {{50, 50}, {0, 0}}, {POST_STATE}}, // 50 > 49
+        {"sabotage, relation 5, 50", ACT_SABOTAGE, 'A', 5, {{50, 50}, {0, 0}}, {POST_STATE}}, // 5 >= 5
+        // State stays on any draw up to 46; CIA's 47 > 46, 46 is not
+        {"assassination, CIA 47", ACT_ASSASSINATE_LEADER, 'C', 7, {{1, 46}, {47, 47}}, {POST_CIA}},
+        {"assassination, CIA 46", ACT_ASSASSINATE_LEADER, 'C', 7, {{1, 46}, {46, 46}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto setUp = [&] {
+            FreshWorld();
+            SetIdeology(US_COUNTRY, 'C');
+            SetIdeology(21, c.victimLetter);
+            TCountryRecord us = Country(US_COUNTRY);
+            us.LER = 0.5;
+            SetCountry(US_COUNTRY, us);
+        };
+        int16_t result = -1;
+        auto act = [&] { result = Act(c.code, US_COUNTRY, 21, 0, 0, 1, -1); };
+        setUp();
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 21), c.relation);
+        const int n = c.draws[1][0] ? 2 : 1;
+        uint32_t seed = 0;
+        for (uint32_t s = 1; s < 5000 && !seed; ++s) {
+            setUp();
+            int k = CovertDrawsTaken(s, act);
+            if (result != 0) continue;
+            Crt_Srand(s);
+            for (int i = 0; i < k - n; ++i) Crt_Rand();
+            bool match = true;
+            for (int i = 0; i < n; ++i) {
+                int d = RandomRange(1, 100);
+                match = match && d >= c.draws[i][0] && d <= c.draws[i][1];
+            }
+            if (match) seed = s;
+        }
+        ASSERT_NE(seed, 0u);
+        setUp();
+        Crt_Srand(seed);
+        act();
+        EXPECT_EQ(result, 0);
+        std::vector<int16_t> posts;
+        for (const TRemoval& r : removed) posts.push_back(r.Post);
+        EXPECT_EQ(posts, c.resigned);
+    }
 }

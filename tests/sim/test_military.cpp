@@ -1125,3 +1125,40 @@ TEST_F(MilitaryAction, TheVictimsAllianceLeaderAnswers)
         else EXPECT_GT(byLeader, 0);
     }
 }
+
+// An entry is made with its acting country's own ambition and ethic: the
+// victim's answers to a nuclear strike carry the victim's (2.5 and 2), the
+// strike's effects, acted by the striker, carry the striker's (5.5 and 4.5).
+TEST_F(MilitaryAction, TheVictimsAnswersCarryItsOwnFigures)
+{
+    StrikeVictim(21, 1e8, 1000000, 5);
+    TCountryRecord v = Country(21);
+    v.LER = 0;
+    SetCountry(21, v);
+    TCountryRecord a = Country(30);
+    a.NuclearWeaponsLevel = 0;
+    SetCountry(30, a);
+    TCountryNumbers vn = Numbers(21), an = Numbers(30);
+    vn.Ambition = 2.5f;
+    vn.Ethic = 2.0f;
+    an.Ambition = 5.5f;
+    an.Ethic = 4.5f;
+    an.Warheads = 10;
+    SetNumbers(21, vn);
+    SetNumbers(30, an);
+    Act(ACT_NUCLEAR_STRIKE, 30, 21, 2, 0, 1, -1);
+    int answers = 0;
+    for (const TQueueRec& q : Queued(ET_COUNTRY_ACTION)) {
+        if (q.ActingCountry != 21) continue;
+        ++answers;
+        EXPECT_EQ(q.oldambition, 2.5f) << "code " << q.eventcode;
+        EXPECT_EQ(q.oldethic, 2.0f) << "code " << q.eventcode;
+    }
+    EXPECT_EQ(answers, 6); // outcome 1 answers six times
+    std::vector<TQueueRec> effects = Queued(ET_NUCLEAR_EFFECT);
+    ASSERT_FALSE(effects.empty());
+    for (const TQueueRec& q : effects) {
+        EXPECT_EQ(q.oldambition, 5.5f);
+        EXPECT_EQ(q.oldethic, 4.5f);
+    }
+}
