@@ -361,6 +361,7 @@ TEST_F(NuclearDamage, OneMajorPowersAnswersWorkedOutByHand)
         {false, 0, 0, {{1, 100, 20}, {9, 14, 9}, {1, 23, 23}}, {{ACT_COUP, 9 * D + 23 * H, 0}}, "n 20"},
         {false, 0, 0, {{1, 100, 40}, {3, 8, 3}, {1, 23, 1}}, {{ACT_ESPIONAGE, 3 * D + H, PA4}}, "n 40"},
         {false, 0, 0, {{1, 100, 60}, {1, 3, 3}, {1, 23, 23}}, {{ACT_DIPLOMATIC_ENVOY, 3 * D + 23 * H, 0}}, "n 60"},
+        {false, 0, 0, {{1, 100, 89}, {1, 3, 1}, {1, 23, 1}}, {{ACT_DIPLOMATIC_ENVOY, D + H, 0}}, "n 89: still an envoy"},
         {false, 0, 0, {{1, 100, 90}}, {{ACT_BLOCK_TRADE, H, 0}}, "n 90"},
         {false, 0, 0, {{1, 100, 100}}, {}, "n 100: nothing"},
         {true, 0, 0, {{1, 86, 14}, {1, 20, 20}, {1, 30, 30}}, {{ACT_ASSASSINATE_LEADER, 20 * D + 30 * H, 0}},
