@@ -4,6 +4,7 @@
 // military spending requests, a peace offer and a surgical strike. Expected
 // values are worked by hand beside each case.
 #include "action_fixture.h"
+#include "seeded_draws.h"
 
 #include <algorithm>
 #include <string>
@@ -1173,28 +1174,6 @@ TEST_F(CovertAction, ASurgicalStrikesHitsSpreadOverTheirWholeWindows)
     EXPECT_EQ(maxDay, 10);
 }
 
-namespace {
-// How many draws a call takes from the generator seeded with seed, found by
-// looking the draws that follow it up in the seed's own sequence.
-template <typename F>
-int CovertDrawsTaken(uint32_t seed, F call)
-{
-    Crt_Srand(seed);
-    call();
-    int after[4];
-    for (int& a : after) a = Crt_Rand();
-    Crt_Srand(seed);
-    std::vector<int> seq;
-    for (int k = 0; k < 100000; ++k) {
-        seq.push_back(Crt_Rand());
-        size_t n = seq.size();
-        if (n >= 4 && std::equal(after, after + 4, seq.end() - 4)) return int(n) - 4;
-    }
-    ADD_FAILURE() << "the draws after the call were not found";
-    return 0;
-}
-} // namespace
-
 // The resignation draws of a covert act by the President that fails, against
 // the U.S. LER after it: the Secretary of State resigns on a draw above it x
 // 100 and stays at it; after an assassination the Director of CIA draws next,
@@ -1237,7 +1216,7 @@ TEST_F(CovertAction, TheCabinetResignsOnACovertDrawAboveTheLER)
         uint32_t seed = 0;
         for (uint32_t s = 1; s < 5000 && !seed; ++s) {
             setUp();
-            int k = CovertDrawsTaken(s, act);
+            int k = DrawsTaken(s, act);
             if (result != 0) continue;
             Crt_Srand(s);
             for (int i = 0; i < k - n; ++i) Crt_Rand();

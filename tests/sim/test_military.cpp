@@ -3,6 +3,7 @@
 // strike's toll on the victim, its answer by outcome, and what it costs the
 // President. Expected values are worked by hand beside each case.
 #include "action_fixture.h"
+#include "seeded_draws.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,26 +51,6 @@ protected:
 const std::string NOTE =
     "  I have prepared an executive summary.  All changes as a result of this action will be highlighted.\"";
 std::string Report(const std::string& news) { return "\"" + news + NOTE; }
-
-// How many draws a call takes from the generator seeded with seed: the draws
-// that follow it are looked up in the seed's own sequence.
-template <typename F>
-int DrawsTaken(uint32_t seed, F call)
-{
-    Crt_Srand(seed);
-    call();
-    int after[4];
-    for (int& a : after) a = Crt_Rand();
-    Crt_Srand(seed);
-    std::vector<int> seq;
-    for (int k = 0; k < 100000; ++k) {
-        seq.push_back(Crt_Rand());
-        size_t n = seq.size();
-        if (n >= 4 && std::equal(after, after + 4, seq.end() - 4)) return int(n) - 4;
-    }
-    ADD_FAILURE() << "the draws after the call were not found";
-    return 0;
-}
 
 // The generator seeded with seed, moved past its first n draws.
 void SeedPast(uint32_t seed, int n)
