@@ -762,6 +762,37 @@ TEST_F(YearEnd, ASmallRegionalPowerAtFivePercentCompletesTheRegionalGroup)
     EXPECT_EQ(g.RegionalDominantGroup[2], -1);
 }
 
+TEST_F(YearEnd, TheRegionsPeaceLevelIsRoundedToTheNearestWhole)
+{
+    // Region 1 at peace 3 (the military share alone): 21 members of strength
+    // 100 each hold 100 / 21 % apiece; the 20 core members (5 is only a
+    // member) weigh in 20 x 100 / 21 / 100 x their peace levels.
+    RegionOneOfTwenty(this);
+    const struct {
+        float low, high; // peace levels of 10..19 and of 20..29
+        int16_t rounded;
+        const char* why;
+    } cases[] = {
+        {4, 4, 4, "80 / 21 = 3.81 rounds up to 4"},
+        {4, 3, 3, "(40 + 30) / 21 = 3.33 rounds down to 3"},
+        {2, 2, 2, "40 / 21 = 1.90 rounds up to 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EachCountry([&](int i, TCountryRecord& r, TCountryNumbers&) {
+            r.MilitaryStrength = 100;
+            r.RegionalInfluence = 0;
+            r.PeaceLevel = i >= 10 && i < 20 ? c.low : c.high;
+        });
+        TRegionRecord g = Region(1);
+        g.RegionPeaceLevel = 3.0f;
+        SetRegion(1, g);
+        RegionCalcs();
+        EXPECT_NEAR(Region(1).RegionPeaceLevel, 10 * (c.low + c.high) / 21.0, 1e-5);
+        EXPECT_EQ(RegionPeaceLevels[1], c.rounded);
+    }
+}
+
 TEST_F(YearEnd, MajorPowersRankedWithTheirAssetsAndTrade)
 {
     EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
