@@ -760,6 +760,8 @@ TEST_F(CovertAction, AMilitarySpendingRequestMovesBothCountries)
         {"lowering ignored", ACT_DISCOURAGE_MILITARY, 72, 2e8, {2e8, 0.51, 3, 3, 2}, {0.495, 3}},
         {"raised", ACT_ENCOURAGE_MILITARY, 3174, 1e7, {1.03e7, 0.5, 2.85, 3.1476, 2.0984}, {0.505, 2.985}},
         {"raised to the limit", ACT_ENCOURAGE_MILITARY, 3174, 2e8, {1e8 / 3.0, 0.5, 2.85, 3.1476, 2.0984}, {0.505, 2.985}},
+        // 2.9e7 x 1.03 = 2.987e7, under the limit 3.33e7: kept, not lifted to it
+        {"raised under the limit", ACT_ENCOURAGE_MILITARY, 3174, 2.9e7, {2.987e7, 0.5, 2.85, 3.1476, 2.0984}, {0.505, 2.985}},
         {"raising ignored", ACT_ENCOURAGE_MILITARY, 72, 2e8, {2e8, 0.505, 3, 3, 2}, {0.495, 3}},
     };
     for (const auto& c : cases) {
