@@ -760,6 +760,8 @@ TEST_F(CovertAction, AMilitarySpendingRequestMovesBothCountries)
         {"lowering ignored", ACT_DISCOURAGE_MILITARY, 72, 2e8, {2e8, 0.51, 3, 3, 2}, {0.495, 3}},
         {"raised", ACT_ENCOURAGE_MILITARY, 3174, 1e7, {1.03e7, 0.5, 2.85, 3.1476, 2.0984}, {0.505, 2.985}},
         {"raised to the limit", ACT_ENCOURAGE_MILITARY, 3174, 2e8, {1e8 / 3.0, 0.5, 2.85, 3.1476, 2.0984}, {0.505, 2.985}},
+        // 2.9e7 x 1.03 = 2.987e7, under the limit 3.33e7: kept, not lifted to it
+        {"raised under the limit", ACT_ENCOURAGE_MILITARY, 3174, 2.9e7, {2.987e7, 0.5, 2.85, 3.1476, 2.0984}, {0.505, 2.985}},
         {"raising ignored", ACT_ENCOURAGE_MILITARY, 72, 2e8, {2e8, 0.505, 3, 3, 2}, {0.495, 3}},
     };
     for (const auto& c : cases) {
@@ -1235,5 +1237,56 @@ TEST_F(CovertAction, TheCabinetResignsOnACovertDrawAboveTheLER)
         std::vector<int16_t> posts;
         for (const TRemoval& r : removed) posts.push_back(r.Post);
         EXPECT_EQ(posts, c.resigned);
+    }
+}
+
+// A request to raise military spending made by a major power that gives the
+// victim aid: X = the aid leverage x 1.5, + 10 in one team, at most the
+// actor's LER x 100 (1 here: 100). The aid leverage = G x 1,000,000 x A /
+// (the victim's GNP 1,000 x 0.25 x 100,000) x w, with G the aid from the
+// actor's slot in millions and w 80 (same ideology). A, the victim's military
+// anxiety, is worked out afresh: (100 - its military influence 2 / the
+// region's 2.5 x 100) / its peace 2 x (ambition 0 + 10) / 10 x (4 / world
+// peace 4 + 3) x 0.25 = 20 / 2 x 1 x 1 = 10. G 1: 1e7 / 2.5e7 x 80 = 32, X 48
+// (one team 58). Q = peace 2 squared = 4 (one team 3.6), so a second draw of
+// 36 is above it.
+TEST_F(CovertAction, AidGivenRaisesTheChanceOfAMilitarySpendingRise)
+{
+    struct {
+        const char* what;
+        uint8_t actorTeam;
+        int draw;
+        int16_t result;
+    } cases[] = {
+        {"two teams, 48", 4, 48, 1}, // 32 x 1.5 = 48
+        {"two teams, 49", 4, 49, 0},
+        {"one team, 58", 0, 58, 1}, // 48 + 10 = 58
+        {"one team, 59", 0, 59, 0},
+    };
+    const int16_t actor = 101; // a major power, slot 1
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        TCountryRecord a = Country(actor), v = Country(21);
+        a.LER = 1.0;
+        a.Bloc = c.actorTeam;
+        v.PeaceLevel = 2.0;
+        SetCountry(actor, a);
+        SetCountry(21, v);
+        TCountryNumbers vn = Numbers(21);
+        vn.Ambition = 0;
+        SetNumbers(21, vn);
+        TRegionRecord g = Region(CountryRegion(21));
+        g.MilitaryInfluenceTotal = 2.5;
+        SetRegion(CountryRegion(21), g);
+        SetWorldPeace(4);
+        TCountryAssets as = Assets(21);
+        as.Aid[AID_ECONOMIC][1] = 1;
+        SetAssets(21, as);
+        Crt_Srand(SeedForDraws({{1, 100, int16_t(c.draw)}, {1, 36, 36}}));
+        EXPECT_EQ(Act(ACT_ENCOURAGE_MILITARY, actor, 21), c.result);
+        EXPECT_EQ(LastReport(), Report(c.result ? "Thanks to Country101, Country21 has increased their military spending."
+                                                : "The request that Country101 made for Country21 to increase their "
+                                                  "military spending has been ignored."));
     }
 }
