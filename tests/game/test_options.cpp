@@ -424,3 +424,54 @@ TEST_F(Options, TheLoadWindowsHeadingIsDrawnInItsColour)
         std::filesystem::remove(shot);
     });
 }
+
+// The slot page's nine buttons (29 x 28) stand at x 150, y 75 + 40 i on the
+// system sector's load page and 50 rows lower, y 125 + 40 i, on the game-over
+// load page; each label (colour 50, bottom-aligned) ends on y 85 + 40 i, or
+// 135 + 40 i on the game-over page.
+TEST_F(Options, TheSlotRowsStandWhereTheirPagePutsThem)
+{
+    InChild([] {
+        BuildSystemMenu();
+        const struct {
+            const char* what;
+            int32_t page, stack;
+            int buttonTop, labelBottom;
+        } cases[] = {
+            {"system load page", SCREEN_LOAD_WORLD, STACK_SYSTEM, 75, 85},
+            {"game-over load page", SCREEN_GAME_OVER_LOAD, STACK_GAME_OVER, 125, 135},
+        };
+        // Pixels not of the background (0) along row y, x in [x0, x1).
+        auto inked = [](int y, int x0, int x1) {
+            int n = 0;
+            for (int x = x0; x < x1; ++x) n += MW_GetPixel(x, y) != 0;
+            return n;
+        };
+        auto label = [](int y0, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 190; x < 630; ++x) n += MW_GetPixel(x, y) == 50;
+            return n;
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SelectScreen(GUI_ScreenStack, c.stack);
+            MW_BackColor(0);
+            MW_EraseRect(0, 0, 640, 480);
+            GameState.ScreenCode = c.page;
+            OpenSlotPage();
+            for (int i = 0; i < SLOT_COUNT; ++i) {
+                SCOPED_TRACE(i);
+                const int top = c.buttonTop + 40 * i, bottom = c.labelBottom + 40 * i;
+                // the button's frame begins on its row: the row above is blank
+                EXPECT_GT(inked(top, 150, 179), 0);
+                EXPECT_EQ(inked(top - 1, 150, 179), 0);
+                // the label's ink ends on its row: some within the 10 rows
+                // up to it, none in the 10 rows below
+                EXPECT_GT(label(bottom - 9, bottom + 1), 0);
+                EXPECT_EQ(label(bottom + 1, bottom + 11), 0);
+            }
+            SetControlState(&SYSTEM_SlotList->Head, CS_HIDDEN);
+        }
+    });
+}

@@ -4,6 +4,7 @@
 #include "sim/sim_world_fixture.h"
 
 #include <algorithm>
+#include <random>
 
 #include "engine/sosui.h"
 #include "engine/timers.h"
@@ -501,4 +502,30 @@ TEST_F(Calendar, LowDiskWarningKeepsAMarginOfHalfAMillionBytes)
         EXPECT_STREQ(GameState.WeekdayText, "Sat");
     }
     ASSERT_EQ(Headless_SetScript(""), 0);
+}
+
+// Each new month sets the days to the next scandal test to 1..27: over a
+// sweep of seeds no month draws outside that, and 27, the top, is drawn
+// (a top missed in 200 draws of 1..27 has odds of (26/27)^200, about 0.05%).
+// The seeds come from another generator: consecutive seeds of the game's own
+// give draws in a lattice, which may miss a value at a given draw.
+TEST_F(Calendar, EachNewMonthSetsTheScandalCountdownToOneToTwentySeven)
+{
+    ASSERT_EQ(SaveAGame(0), 0); // the autosave's room is counted from slot 0
+    int low = 99, high = 0;
+    std::mt19937 seeds(1);
+    for (int n = 0; n < 200; ++n) {
+        Crt_Srand(seeds());
+        // Sun 31 Jan 1993 23:00 local, then over midnight.
+        GameState.GameSeconds = (30 * 24 + 14) * 3600;
+        std::snprintf(GameState.WeekdayText, 4, "Sun");
+        std::snprintf(GameState.MonthText, 4, "Jan");
+        GameState.ScandalCountdown = 20; // the day's countdown does not run out
+        StepHours(1);
+        ASSERT_STREQ(GameState.MonthText, "Feb");
+        low = std::min<int>(low, GameState.ScandalCountdown);
+        high = std::max<int>(high, GameState.ScandalCountdown);
+    }
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 27);
 }
