@@ -13,8 +13,14 @@
 
 #include "advisors/advcalls.h"
 #include "engine/INIT.h"
+#include "engine/TEXTBOX.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
+#include "engine/sosui.h"
+#include "engine/stream.h"
+#include "platform/headless.h"
+#include "shell/budget.h"
+#include "shell/msgbox.h"
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
 #include "tools/headless_game.h"
@@ -189,6 +195,104 @@ void StartWithSounds(const fs::path& dir)
     std::_Exit(0);
 }
 
+// The game as a player starts it, music and sounds on.
+void StartWithMusic(const fs::path& dir)
+{
+    fs::current_path(dir);
+    Dos_ResetDrives();
+    ::setenv("VV_BACKEND", "headless", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("TZ");
+    ::unsetenv("FIRSTCALCS");
+    char arg0[] = "vv";
+    char* argv[] = {arg0, nullptr};
+    StartUp(1, argv);
+    worldrun::AfterStartUp() = GameState;
+}
+
+// A door's music playing, the door left with the sound faded with the
+// picture (1) or not (0): what still plays, the master volume, and how long
+// the leave took on the stepped clock.
+[[noreturn]] void MusicLeaveChild(const fs::path& dir, const fs::path& result)
+{
+    StartWithMusic(dir);
+    worldrun::NewWorld(11);
+    std::ofstream r(result);
+    r << "fade " << FadeSteps << " delay " << GameConfig.FadeDelayTicks << "\n";
+    for (int fadeSound : {0, 1}) {
+        HUB_EntranceScreen = SCREEN_MAPS_DOOR;
+        JumpToEntrance();
+        // Past the music's fade-in, at its full volume.
+        WaitTicks(2000, nullptr);
+        const int before = SOSUI_Stream.Playing;
+        const int32_t volume = DBASE_MasterVolume;
+        const uint32_t t0 = SOSClock;
+        LeaveSector(FadeSteps, uint8_t(fadeSound));
+        r << "sound " << fadeSound << " before " << before << " after " << int(SOSUI_Stream.Playing) << " took "
+          << (SOSClock - t0) << " volume " << (DBASE_MasterVolume == volume ? "kept" : "changed") << "\n";
+    }
+    r.close();
+    std::_Exit(0);
+}
+
+// The palette as on the hardware, summed; and the palette when the budget's
+// question came up.
+std::vector<TMwPaletteEntry> Palette()
+{
+    std::vector<TMwPaletteEntry> p(256);
+    MW_ReadPalette(0, 256, p.data());
+    return p;
+}
+std::vector<TMwPaletteEntry> g_paletteAsked;
+void TakePaletteAsked() { g_paletteAsked = Palette(); }
+bool SamePalette(const std::vector<TMwPaletteEntry>& a, const std::vector<TMwPaletteEntry>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+}
+bool Black(const std::vector<TMwPaletteEntry>& p)
+{
+    std::vector<TMwPaletteEntry> zero(p.size());
+    std::memset(zero.data(), 0, zero.size() * sizeof zero[0]);
+    return SamePalette(p, zero);
+}
+
+// The budget left by its exit with a lever moved: the question about the
+// change, answered No, and the palette while it is on show.
+[[noreturn]] void BudgetExitChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    VRELL_IntroPending = 0;
+    std::ofstream r(result);
+    HUB_EntranceScreen = SCREEN_BUDGET_DOOR;
+    JumpToEntrance();
+    EnterDoor_CLICK(nullptr);
+    r << "budget " << GameState.ScreenCode << "\n";
+    GameState.MessageSeconds = 20; // not the auto-pilot's 5: the question is asked
+    BudgetLevers[LEVER_DEFENSE] += 1e9;
+    const double enacted = EnactedBudget[LEVER_DEFENSE];
+    SetWindowMoveHandler(VORTEX_ConfirmWindow, TakePaletteAsked);
+    // No on the shared dialog, centred and as high as the question's lines.
+    const char* question = "Budget changes have been noted and will be implemented at the end of the year.";
+    char* lines[CONFIRM_LINES] = {};
+    const int n = FormatTextBox(question, lines, CONFIRM_LINES, MESSAGE_WIDTH);
+    FreeTextBoxLines(lines, CONFIRM_LINES);
+    const int h = n * 10 + 64, y = (480 - h) / 2, x = (640 - 400) / 2;
+    const std::string script = "wait 30\nmove 10 10\nwait 30\nclick " + std::to_string(x + 14 + 10) + " " +
+                               std::to_string(y + h - 40 + 10) + "\n";
+    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(3);
+    const std::vector<TMwPaletteEntry> lit = Palette();
+    SectorExit_CLICK(nullptr);
+    SetWindowMoveHandler(VORTEX_ConfirmWindow, nullptr);
+    r << "exit " << GameState.ScreenCode << " asked " << (g_paletteAsked.empty() ? "no" : "yes") << " lit "
+      << (Black(lit) ? "black" : "lit") << " palette "
+      << (g_paletteAsked.empty() ? "none" : SamePalette(g_paletteAsked, lit) ? "as-before" : Black(g_paletteAsked) ? "black" : "other")
+      << " enacted " << (EnactedBudget[LEVER_DEFENSE] == enacted ? "kept" : "changed") << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
 template <typename F>
 std::vector<std::string> RunChild(const std::string& tag, F child)
 {
@@ -300,4 +404,45 @@ TEST(HubDoors, ExitsAndTheAdvisorsJumpPointLeadWhereTheyCameFrom)
     EXPECT_EQ(lines[5], "condition 0 code 701 bar " + std::to_string(JUMP_ADVISORS));
     // Leaving any screen starts the clock again, whoever stopped it.
     EXPECT_EQ(lines[6], "left 201 clock 1");
+}
+
+TEST(HubDoors, LeavingWithoutTheSoundFadeFadesTheMusicOnItsOwnFirst)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const std::vector<std::string> lines = RunChild("hub_music_leave", MusicLeaveChild);
+    ASSERT_EQ(lines.size(), 3u);
+    auto cfg = worldrun::Fields(lines[0]);
+    const int palette = std::stoi(cfg["fade"]) * std::stoi(cfg["delay"]); // the picture's fade: n waits
+    // Both ways the music is stopped by the time the next screen opens and
+    // the master volume is what it was: without the sound fade (0) the master
+    // volume is left alone; with it (1) it falls with the picture and is put
+    // back after the music stopped.
+    for (int sound : {0, 1}) {
+        auto f = worldrun::Fields(lines[1 + size_t(sound)]);
+        const std::string at = "sound " + std::to_string(sound);
+        EXPECT_EQ(f["before"], "1") << at;
+        EXPECT_EQ(f["after"], "0") << at;
+        EXPECT_EQ(f["volume"], "kept") << at;
+    }
+    // Without the sound fade the music fades out on its own before the
+    // picture: 1.0 s in 20 steps, 19 waits of 1000 / 20 = 50 ms, 950 ms at
+    // least on top of the picture's fade. With it the music stops at once:
+    // the picture's fade alone, not one 50 ms music step more.
+    const int without = std::stoi(worldrun::Fields(lines[1])["took"]);
+    const int with = std::stoi(worldrun::Fields(lines[2])["took"]);
+    EXPECT_GE(with, palette);
+    EXPECT_LT(with, palette + 50);
+    EXPECT_GE(without, with + 950);
+}
+
+TEST(HubDoors, TheBudgetsExitAsksItsQuestionBeforeTheScreenFades)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const std::vector<std::string> lines = RunChild("hub_budget_exit", BudgetExitChild);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "budget 401");
+    // The budget's close may ask about a change, so leaving it fades only
+    // after the close: the question stands on the budget's own lit palette.
+    // Answered No, the lines in force stay; the exit ends at the budget door.
+    EXPECT_EQ(lines[1], "exit 400 asked yes lit lit palette as-before enacted kept");
 }
