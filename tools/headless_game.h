@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "game/NIMBRA.h"
@@ -25,10 +26,11 @@ inline void UseHeadlessSoundCard(const fs::path& dir)
     std::ofstream(dir / "vv.cfg") << text;
 }
 
-// The game's start-up in dir, headless, without sound or music; dir becomes
-// the current directory. FIRSTCALCS is cleared: the caller sets it for the
-// new world it means to prepare.
-inline void StartGame(const fs::path& dir)
+// The game's start-up in dir, headless, with the given command-line switches
+// (by default without sound or music: "/x /m"); dir becomes the current
+// directory. FIRSTCALCS is cleared: the caller sets it for the new world it
+// means to prepare.
+inline void StartGame(const fs::path& dir, std::vector<std::string> switches = {"/x", "/m"})
 {
     fs::current_path(dir);
     Dos_ResetDrives();
@@ -37,9 +39,11 @@ inline void StartGame(const fs::path& dir)
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::unsetenv("TZ");
     ::unsetenv("FIRSTCALCS");
-    char arg0[] = "vv", arg1[] = "/x", arg2[] = "/m";
-    char* argv[] = {arg0, arg1, arg2, nullptr};
-    StartUp(3, argv);
+    switches.insert(switches.begin(), "vv");
+    std::vector<char*> argv;
+    for (std::string& a : switches) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    StartUp(int(switches.size()), argv.data());
 }
 
 } // namespace headless

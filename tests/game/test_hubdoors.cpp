@@ -71,28 +71,13 @@ std::string SampleFrames()
     return out.empty() ? "-" : out;
 }
 
-// The game's start-up as worldrun's, but with its sound effects on (no "/x"):
-// the advisors' door gives its animation sounds only then. The music stays off.
-void StartWithSounds(const fs::path& dir)
-{
-    fs::current_path(dir);
-    Dos_ResetDrives();
-    ::setenv("VV_BACKEND", "headless", 1);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::unsetenv("TZ");
-    ::unsetenv("FIRSTCALCS");
-    char arg0[] = "vv", arg1[] = "/m";
-    char* argv[] = {arg0, arg1, nullptr};
-    StartUp(2, argv);
-    worldrun::AfterStartUp() = GameState;
-}
-
 // Each entrance asked for, shown, and then left again; then the advisors'
 // door once more after the player switched the sounds off.
 [[noreturn]] void EntranceChild(const fs::path& dir, const fs::path& result)
 {
-    StartWithSounds(dir);
+    // Sound effects on (no "/x"): the advisors' door gives its animation
+    // sounds only then. The music stays off.
+    worldrun::StartGame(dir, {"/m"});
     worldrun::NewWorld(11);
     std::ofstream r(result);
     for (int32_t asked : {100, 200, 301, 450, 500, 600, 700}) {
@@ -195,28 +180,13 @@ void StartWithSounds(const fs::path& dir)
     std::_Exit(0);
 }
 
-// The game as a player starts it, music and sounds on.
-void StartWithMusic(const fs::path& dir)
-{
-    fs::current_path(dir);
-    Dos_ResetDrives();
-    ::setenv("VV_BACKEND", "headless", 1);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::unsetenv("TZ");
-    ::unsetenv("FIRSTCALCS");
-    char arg0[] = "vv";
-    char* argv[] = {arg0, nullptr};
-    StartUp(1, argv);
-    worldrun::AfterStartUp() = GameState;
-}
-
 // A door's music playing, the door left with the sound faded with the
 // picture (1) or not (0): what still plays, the master volume, and how long
 // the leave took on the stepped clock.
 [[noreturn]] void MusicLeaveChild(const fs::path& dir, const fs::path& result)
 {
-    StartWithMusic(dir);
+    // The game as a player starts it, music and sounds on.
+    worldrun::StartGame(dir, {});
     worldrun::NewWorld(11);
     std::ofstream r(result);
     r << "fade " << FadeSteps << " delay " << GameConfig.FadeDelayTicks << "\n";

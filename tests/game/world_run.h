@@ -107,10 +107,10 @@ inline TGameState& AfterStartUp()
     return state;
 }
 
-// The game's start-up in dir, headless, without sound or music.
-inline void StartGame(const fs::path& dir)
+// The game's start-up in dir, headless, by default without sound or music.
+inline void StartGame(const fs::path& dir, std::vector<std::string> switches = {"/x", "/m"})
 {
-    headless::StartGame(dir);
+    headless::StartGame(dir, std::move(switches));
     AfterStartUp() = GameState;
 }
 
