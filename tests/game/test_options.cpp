@@ -24,6 +24,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "shell/status.h"
+#include "tests/loadable_figures.h"
 
 namespace {
 
@@ -333,16 +334,7 @@ TEST_F(Options, TheSlotWindowsResultsAreDrawnInTheirColours)
         // A world whose figures are each within the range a load holds them to.
         MakeResident();
         SelectCountry(US_COUNTRY);
-        GameState.Popularity = 50.0f;
-        QualityOfLifeScale = 23134.4;
-        for (double& v : BUDGET_Inputs) v = 0.0;
-        for (double* lines : {BudgetLevers, EnactedBudget, BUDGET_OpeningCopy})
-            for (int i = 0; i < LEVER_COUNT; ++i) lines[i] = i <= LEVER_TARIFF ? 0.04 : 1.0e11;
-        EnactedBudget[ENACTED_DEBT] = -1.5e12;
-        CorporateTaxBase = 0.107;
-        TariffTaxBase = 0.084;
-        PresidencyStart = TPresidencyStart{3.0f, 2.0f, 50.0f, 0.5f, 0.5, 0.5, 3.0f};
-        DecoyCheckLimit = 0;
+        SetLoadableFigures();
         // The size of a saved world counts the state files of slot 0 as well.
         for (const char* name : {"misc.0", "fallflag.0"}) {
             FILE* f = std::fopen(name, "wb");

@@ -6,6 +6,7 @@
 #include "sim/savedworld.h"
 #include "sim/simservices.h"
 #include "sim/simwork.h"
+#include "tests/loadable_figures.h"
 
 #include <cstring>
 #include <limits>
@@ -22,17 +23,7 @@ protected:
         SimShellTest::SetUp();
         MakeResident();
         SelectCountry(US_COUNTRY);
-        // A new world's figures, each within the range a load holds it to.
-        GameState.Popularity = 50.0f;
-        QualityOfLifeScale = 23134.4;
-        for (double& v : BUDGET_Inputs) v = 0.0;
-        for (double* lines : {BudgetLevers, EnactedBudget, BUDGET_OpeningCopy})
-            for (int i = 0; i < LEVER_COUNT; ++i) lines[i] = i <= LEVER_TARIFF ? 0.04 : 1.0e11;
-        EnactedBudget[ENACTED_DEBT] = -1.5e12;
-        CorporateTaxBase = 0.107;
-        TariffTaxBase = 0.084;
-        PresidencyStart = TPresidencyStart{3.0f, 2.0f, 50.0f, 0.5f, 0.5, 0.5, 3.0f};
-        DecoyCheckLimit = 0;
+        SetLoadableFigures();
         GameState.NextEventId = 0;
     }
     std::vector<std::string> SlotFiles(const char* ext)
