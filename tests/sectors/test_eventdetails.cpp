@@ -374,6 +374,85 @@ TEST_F(Details, EachOptionButtonOpensItsOwnOption)
               lines("The Target Country has acknowledged reception of U.S. counter intelligence data.") * 10 + 28);
 }
 
+// A button whose option was already used for the event shows a note in its
+// place, worded by how such an option goes: "used unsuccessfully" for the
+// own window's first button and the foreign window's buttons 2..6, plain
+// "used" for the own window's buttons 1..4 and the foreign window's 0 and 1.
+// The note is read off the screen while it waits (the click that ends the
+// wait runs the click hook first) and compared with the expected note drawn
+// by the same window routines into the same window.
+namespace usednote {
+std::vector<int> shown;
+void Capture()
+{
+    TWindow* w = VORTEX_CrisisWindows.Option;
+    if (!w || !TestWindowFlags(w, WIN_RUNNING) || !shown.empty()) return;
+    for (int y = 0; y < w->Head.H; ++y)
+        for (int x = 0; x < w->Head.W; ++x) shown.push_back(MW_GetPixel(w->Head.X + x, w->Head.Y + y));
+}
+} // namespace usednote
+
+TEST_F(Details, AUsedOptionsNoteSaysHowItWent)
+{
+    const char* unsuccessful = "This Crisis Action Option has been used unsuccessfully with regard to this Event.";
+    const char* used = "This Crisis Action Option has been used with regard to this Event.";
+    // The note as it should stand: the option window sized for its lines,
+    // each line in colour 20 from (14, 14), 10 apart.
+    auto expected = [](const char* text) {
+        TWindow* w = VORTEX_CrisisWindows.Option;
+        char* l[10];
+        int32_t n = FormatTextBox(text, l, 10, 372);
+        ResizeControl(&w->Head, 400, n * 10 + 28);
+        OpenWindow(w);
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+        for (int32_t i = 0; i < n; ++i) WindowText(w, 14, 14 + 10 * i, l[i], 20);
+        FreeTextBoxLines(l, 10);
+        std::vector<int> px;
+        for (int y = 0; y < w->Head.H; ++y)
+            for (int x = 0; x < w->Head.W; ++x) px.push_back(MW_GetPixel(w->Head.X + x, w->Head.Y + y));
+        CloseWindow(w);
+        return px;
+    };
+    TVortexCrisisWindows& cw = VORTEX_CrisisWindows;
+    struct {
+        bool own;
+        int button;
+        bool unsuccessful;
+    } table[] = {
+        {true, 0, true},   {true, 1, false},  {true, 2, false},  {true, 3, false},
+        {true, 4, false},  {false, 0, false}, {false, 1, false}, {false, 2, true},
+        {false, 3, true},  {false, 4, true},  {false, 5, true},  {false, 6, true},
+    };
+    SetClickHook(usednote::Capture);
+    for (const auto& t : table) {
+        SCOPED_TRACE(testing::Message() << (t.own ? "own " : "foreign ") << t.button);
+        GameState.CurrentCountry = t.own ? US_COUNTRY : SHOWN;
+        TQueueRec q = Q(8 * DAY, t.own ? ET_PLAYER_ACTION : ET_COUNTRY_ACTION, ACT_SABOTAGE,
+                        t.own ? US_COUNTRY : OTHER, SHOWN);
+        q.CrisisResponses = 1u << t.button;
+        OpenOn(q);
+        Click(VORTEX_CrisisButton);
+        usednote::shown.clear();
+        const TPushButton* b = t.own ? cw.OwnButtons[t.button] : cw.ForeignButtons[t.button];
+        // The note waits for a click anywhere; the click hook reads it first.
+        Script("click " + std::to_string(b->Head.X + 3) + " " + std::to_string(b->Head.Y + 3) +
+               "\nwait 50\nclick 5 5\n");
+        RunLoop();
+        ASSERT_FALSE(usednote::shown.empty());
+        EXPECT_FALSE(TestWindowFlags(cw.Option, WIN_RUNNING));
+        ASSERT_TRUE(TestWindowFlags(t.own ? cw.Own : cw.Foreign, WIN_RUNNING)); // back to the options
+        std::vector<int> want = expected(t.unsuccessful ? unsuccessful : used);
+        EXPECT_EQ(usednote::shown.size(), want.size());
+        EXPECT_TRUE(usednote::shown == want) << "the other note is shown";
+        Click(t.own ? cw.OwnExit : cw.ForeignExit);
+        Click(VORTEX_ExitDetailsButton);
+        ASSERT_EQ(VORTEX_InDetails, 0);
+    }
+    SetClickHook(nullptr);
+    // The two notes are told apart on the screen at all.
+    EXPECT_NE(expected(unsuccessful), expected(used));
+}
+
 TEST_F(Details, TraitorActionsReachTheCrisisCodeAsTheirOwnCodes)
 {
     struct {
