@@ -382,13 +382,18 @@ TEST_F(Details, EachOptionButtonOpensItsOwnOption)
 // wait runs the click hook first) and compared with the expected note drawn
 // by the same window routines into the same window.
 namespace usednote {
+std::vector<int> WindowPixels(const TWindow* w)
+{
+    std::vector<int> px;
+    for (int y = 0; y < w->Head.H; ++y)
+        for (int x = 0; x < w->Head.W; ++x) px.push_back(MW_GetPixel(w->Head.X + x, w->Head.Y + y));
+    return px;
+}
 std::vector<int> shown;
 void Capture()
 {
     TWindow* w = VORTEX_CrisisWindows.Option;
-    if (!w || !TestWindowFlags(w, WIN_RUNNING) || !shown.empty()) return;
-    for (int y = 0; y < w->Head.H; ++y)
-        for (int x = 0; x < w->Head.W; ++x) shown.push_back(MW_GetPixel(w->Head.X + x, w->Head.Y + y));
+    if (w && TestWindowFlags(w, WIN_RUNNING) && shown.empty()) shown = WindowPixels(w);
 }
 } // namespace usednote
 
@@ -407,9 +412,7 @@ TEST_F(Details, AUsedOptionsNoteSaysHowItWent)
         MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
         for (int32_t i = 0; i < n; ++i) WindowText(w, 14, 14 + 10 * i, l[i], 20);
         FreeTextBoxLines(l, 10);
-        std::vector<int> px;
-        for (int y = 0; y < w->Head.H; ++y)
-            for (int x = 0; x < w->Head.W; ++x) px.push_back(MW_GetPixel(w->Head.X + x, w->Head.Y + y));
+        std::vector<int> px = usednote::WindowPixels(w);
         CloseWindow(w);
         return px;
     };

@@ -98,14 +98,6 @@ protected:
                                                code, hold, crisis, report);
     }
 
-    // The entries of a type the action queued, in the queue's order.
-    static std::vector<TQueueRec> Queued(int type)
-    {
-        std::vector<TQueueRec> out;
-        for (int i = 0; i < QSTUFF_QueueCount; ++i)
-            if (QSTUFF_Queue[i].EventType == type) out.push_back(QSTUFF_Queue[i]);
-        return out;
-    }
     // The popularity hits queued, soonest first.
     static std::vector<int> Hits()
     {

@@ -251,6 +251,14 @@ protected:
         return q;
     }
 
+    // The entries of a type in the queue, in the queue's order.
+    static std::vector<TQueueRec> Queued(int type)
+    {
+        std::vector<TQueueRec> out;
+        for (int i = 0; i < QSTUFF_QueueCount; ++i)
+            if (QSTUFF_Queue[i].EventType == type) out.push_back(QSTUFF_Queue[i]);
+        return out;
+    }
     // Runs every due entry as the calendar's pump does.
     void Pump()
     {

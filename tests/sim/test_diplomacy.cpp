@@ -693,9 +693,7 @@ TEST_F(DiplomacyRules, AFailedForeignActionIsAnsweredOnOneDrawInThree)
         EXPECT_EQ(ExecuteActionByCode((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, GameState.NextEventId++, 1.0,
                                       who, -1, A, V, ACT_CULTURAL_EXCHANGE, 0, 0, 1),
                   0);
-        std::vector<TQueueRec> answers;
-        for (int i = 0; i < QSTUFF_QueueCount; ++i)
-            if (QSTUFF_Queue[i].EventType == ET_COUNTRY_ACTION) answers.push_back(QSTUFF_Queue[i]);
+        std::vector<TQueueRec> answers = Queued(ET_COUNTRY_ACTION);
         ASSERT_EQ(answers.size(), c.answers);
         if (c.answers) {
             EXPECT_EQ(answers[0].eventcode, ACT_CULTURAL_EXCHANGE);
@@ -719,9 +717,7 @@ TEST_F(DiplomacyRules, AFailedUSActionIsAlwaysAnswered)
     EXPECT_EQ(ExecuteActionByCode((uint32_t)(GAME_EPOCH + GameState.GameSeconds), -1, GameState.NextEventId++, 1.0,
                                   who, -1, US_COUNTRY, V, ACT_CULTURAL_EXCHANGE, 0, 0, 1),
               0);
-    std::vector<TQueueRec> answers;
-    for (int i = 0; i < QSTUFF_QueueCount; ++i)
-        if (QSTUFF_Queue[i].EventType == ET_COUNTRY_ACTION) answers.push_back(QSTUFF_Queue[i]);
+    std::vector<TQueueRec> answers = Queued(ET_COUNTRY_ACTION);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].eventcode, ACT_ECONOMIC_TIES);
     EXPECT_EQ(answers[0].ActingCountry, V);

@@ -129,11 +129,4 @@ protected:
         RunWarDay();
         WAR_ReportText = nullptr;
     }
-    std::vector<TQueueRec> Queued(int type) const
-    {
-        std::vector<TQueueRec> out;
-        for (int i = 0; i < QSTUFF_QueueCount; ++i)
-            if (QSTUFF_Queue[i].EventType == type) out.push_back(QSTUFF_Queue[i]);
-        return out;
-    }
 };
