@@ -528,6 +528,7 @@ TEST_F(Details, EventLabels)
         const char* text;
     } table[] = {{0, 1, "Earthquake"},
                  {1, ACT_COUP, "Coup d'Etat"},
+                 {3, 5, "Several riots taking place."},
                  {3, 10, "A civil war is starting."},
                  {4, -7, "Popularity Hit -7%"},
                  {5, 2, "The WORLD suffers from Nuclear Effects!"},
@@ -629,6 +630,79 @@ TEST_F(DetailsPages, EachKindOfPagePlacesTheLinesBelowIt)
     EXPECT_EQ(Top(VORTEX_HistoryButton), 126);
     EXPECT_FALSE(Shown(VORTEX_InvestigateButton));
     EXPECT_EQ(Top(VORTEX_ExitDetailsButton), 153);
+}
+
+// The pixels of a strip of a window: from (x, y) to 14 short of its right
+// edge, one row of text high.
+std::vector<int> Strip(const TWindow* w, int x, int y)
+{
+    std::vector<int> px;
+    for (int j = y; j < y + 10; ++j)
+        for (int i = x; i < w->Head.W - 14; ++i) px.push_back(MW_GetPixel(w->Head.X + i, w->Head.Y + j));
+    return px;
+}
+// The same strip with only the given text written at (x, y), as the pages
+// write their values: left-aligned, top row, on the window's background.
+std::vector<int> Written(TWindow* w, int x, int y, const char* text, int colour)
+{
+    MW_PenColor(uint8_t(w->BackColour));
+    MW_PaintRect(w->Head.X + x, w->Head.Y + y, w->Head.X + w->Head.W - 14, w->Head.Y + y + 10);
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    WindowText(w, x, y, text, colour);
+    return Strip(w, x, y);
+}
+
+// The social page writes the unrest stage's text as its event (the value
+// at (75, 36), colour 20): stage 5 is "Several riots taking place.". The
+// strip read off the page equals the text written alone in its place, and
+// differs from the text of stage 4.
+TEST_F(DetailsPages, TheUnrestPageNamesTheStage)
+{
+    struct {
+        int16_t stage;
+        const char *text, *other;
+    } table[] = {{5, "Several riots taking place.", "Large demonstrations have been reported."},
+                 {4, "Large demonstrations have been reported.", "Several riots taking place."}};
+    for (auto& t : table) {
+        SCOPED_TRACE(t.stage);
+        OpenOnRecord(1, ET_SOCIAL_ACTION, t.stage);
+        ASSERT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+        const std::vector<int> shown = Strip(VORTEX_DetailsWindow, 75, 36);
+        EXPECT_TRUE(shown == Written(VORTEX_DetailsWindow, 75, 36, t.text, 20));
+        EXPECT_FALSE(shown == Written(VORTEX_DetailsWindow, 75, 36, t.other, 20));
+        CloseWindow(VORTEX_DetailsWindow);
+        FinishEventDetails();
+    }
+}
+
+// A clue drop's page and its historical file name the same kind of clue,
+// the kind the traitor's clue handler gives the code: 0 the suspect clue,
+// "Investigating" on the page (value at (75, 36), colour 255) and
+// "Investigating Clue: ADVISOR" as the file's label of the event (at (44,
+// 80), colour 5); 1 the country clue, "Non-Investigating" and
+// "Non-Investigating Clue: COUNTRY".
+TEST_F(DetailsPages, AClueDropsPageAndFileNameTheSameKind)
+{
+    struct {
+        int16_t code;
+        const char *page, *label, *other;
+    } table[] = {{0, "Investigating", "Investigating Clue: ADVISOR", "Non-Investigating Clue: COUNTRY"},
+                 {1, "Non-Investigating", "Non-Investigating Clue: COUNTRY", "Investigating Clue: ADVISOR"}};
+    for (auto& t : table) {
+        SCOPED_TRACE(t.code);
+        OpenOnRecord(1, ET_CLUE_DROP, t.code);
+        ASSERT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+        EXPECT_TRUE(Strip(VORTEX_DetailsWindow, 75, 36) == Written(VORTEX_DetailsWindow, 75, 36, t.page, 255));
+        Click(VORTEX_HistoryButton);
+        ASSERT_TRUE(TestWindowFlags(VORTEX_HistoryWindow, WIN_RUNNING));
+        const std::vector<int> label = Strip(VORTEX_HistoryWindow, 44, 80);
+        EXPECT_TRUE(label == Written(VORTEX_HistoryWindow, 44, 80, t.label, 5));
+        EXPECT_FALSE(label == Written(VORTEX_HistoryWindow, 44, 80, t.other, 5));
+        Click(VORTEX_HistoryExit);
+        ASSERT_TRUE(TestWindowFlags(VORTEX_DetailsWindow, WIN_RUNNING));
+        Click(VORTEX_ExitDetailsButton);
+        ASSERT_EQ(VORTEX_InDetails, 0);
+    }
 }
 
 std::vector<int16_t>& TracerCalls()

@@ -521,6 +521,48 @@ TEST_F(CovertAction, AnOperationIsExposedAboveItsSecrecy)
     }
 }
 
+// Below the cap of 90 the exposure draw meets X = the U.S. LER x 100 + 25 as
+// the operation has left the LER: a sabotage that succeeds raises 0.4 to 0.4
+// x 1.05 = 0.42 (X = 67), one that fails (draw 100 above the cap of 52)
+// lowers it to 0.4 x 0.98 = 0.392 (X = 64.2). In a traitor's case the LER
+// stays and X = 40 less the phase's value (phase 2: row 1, entry 11, here
+// 10), without the 25: X = 30. A draw above X exposes the operation: three
+// hits of 3 x -10 held at -20 (same ideology, victim influence 3).
+TEST_F(CovertAction, TheExposureDrawMeetsTheLERAfterTheOperation)
+{
+    struct {
+        const char* what;
+        int16_t first, draw;
+        int16_t caseId;
+        bool exposed;
+    } cases[] = {
+        {"succeeded, 67 = X 67", 1, 67, -1, false},
+        {"succeeded, 68 > X 67", 1, 68, -1, true},
+        {"failed, 64 < X 64.2", 100, 64, -1, false},
+        {"failed, 65 > X 64.2", 100, 65, -1, true},
+        {"a traitor's case, 30 = X 30", 1, 30, 3, false},
+        {"a traitor's case, 31 > X 30", 1, 31, 3, true},
+    };
+    const int8_t exposure = VRELL_Values[1][11], raise = VRELL_Values[1][12];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        VRELL_State.Phase = 2;
+        VRELL_Values[1][11] = 10;
+        VRELL_Values[1][12] = 0;
+        TCountryRecord us = Country(US_COUNTRY);
+        us.LER = 0.4;
+        SetCountry(US_COUNTRY, us);
+        VictimInfluence(21, 3);
+        Crt_Srand(SeedForDraws({{1, 100, c.first}, {1, 100, c.draw}}));
+        EXPECT_EQ(Act(ACT_SABOTAGE, US_COUNTRY, 21, 0, 0, 1, c.caseId), c.first == 1 ? 1 : 0);
+        EXPECT_EQ(Hits(), c.exposed ? std::vector<int>(3, -20) : std::vector<int>{});
+        EXPECT_EQ(LastReport().find(EXPOSED) != std::string::npos, c.exposed);
+    }
+    VRELL_Values[1][11] = exposure;
+    VRELL_Values[1][12] = raise;
+}
+
 namespace {
 int16_t g_peaceAnswer;
 }

@@ -175,6 +175,39 @@ TEST_F(CrisisOption, AThreatWorksBelowItsThreshold)
     }
 }
 
+// The result texts name the pending action by its phrase: a U.S. protest
+// (threshold 19.1 in the first case's world) works on a draw of 19 and fails
+// on 20. A troop deployment is "attempting to deploy troops in"; the
+// traitor's nuclear aid (667) has the phrase of code 26.
+TEST_F(CrisisOption, TheResultTextsNameTheActionByItsPhrase)
+{
+    struct {
+        int16_t code;
+        uint32_t seed;
+        int draw;
+        const char* text;
+    } cases[] = {
+        {ACT_DEPLOY_TROOPS, 230, 19, "Country162 has prevented Country20 from attempting to deploy troops in Country21."},
+        {ACT_DEPLOY_TROOPS, 14, 20,
+         "Country20 has ignored the protests of Country162, and is still planning on attempting to deploy troops in "
+         "Country21."},
+        {ACT_NUCLEAR_STRIKE, 230, 19,
+         "Country162 has prevented Country20 from executing a nuclear strike against Country21."},
+        {667, 230, 19, "Country162 has prevented Country20 from providing nuclear aid to Country21."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FreshWorld();
+        ASSERT_EQ(RelationLevel(US_COUNTRY, 20), 7);
+        Pending();
+        Crt_Srand(c.seed);
+        ASSERT_EQ(RandomRange(1, 100), c.draw);
+        Crt_Srand(c.seed);
+        uint8_t cancelled = 9;
+        EXPECT_EQ(Resolve(CO_US_PROTEST, &cancelled, 20, c.code), c.text);
+    }
+}
+
 // A threatened blockade weighs the trade the acting country does with the
 // U.S.: with the first case's figures but a U.S. economic influence of 32,
 // E = 32 / 3 / 3.1 x 2.05 x 0.5 x 6 / 3 = 7.054 and T = E x (1 - (4 - trade

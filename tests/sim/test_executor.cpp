@@ -421,6 +421,12 @@ TEST_F(ExecutorRules, TheOrderQuestionSaysWhatTheOperativesWillDo)
          {"\"Your operatives are now ready to start dispatching a diplomatic envoy to Country8.  Do you still wish "
           "to do it?\" -> yes"},
          1},
+        // Asked in the phrase of code 25; the military executor then takes
+        // only codes 21..24, so nothing is carried out or recorded.
+        {"a troop deployment", ACT_DEPLOY_TROOPS, 0, 0, true,
+         {"\"Your operatives are now ready to start attempting to deploy troops in Country8.  Do you still wish to "
+          "do it?\" -> yes"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

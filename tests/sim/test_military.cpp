@@ -1143,3 +1143,60 @@ TEST_F(MilitaryAction, TheVictimsAnswersCarryItsOwnFigures)
         EXPECT_EQ(q.oldethic, 4.5f);
     }
 }
+
+// After a computer country's failed military act the victim answers only on
+// a draw R(1,100) < trunc(its ambition x 5 + 33): ambition 2.9 gives
+// trunc(47.5) = 47, ambition 1 gives 38. The act here is a request to raise
+// nuclear spending that a victim with the larger share declines unasked (no
+// draw of its own), or a request to lower it refused on a first draw below
+// 10. The answer drawn (victim ethic 3: level trunc(4 + ambition / 4 - 3) =
+// 1; row 23 (22, 6, -1, 23, 13), row 22 (22, 6, -1, 23, -1); choice 1 is a
+// condemnation, kept on the draws 1 of 1..2 and 8 of 0..8) is queued by 21
+// against 20 when the victim answers at all.
+TEST_F(MilitaryAction, AFailedActIsAnsweredOnTheVictimsAmbitionDraw)
+{
+    struct {
+        const char* what;
+        int16_t code;
+        float ambition;
+        std::vector<TSeededDraw> before; // the act's own draws
+        int16_t draw;
+        bool answers;
+    } cases[] = {
+        {"ambition 2.9, 46 < 47", ACT_ENCOURAGE_NUCLEAR, 2.9f, {}, 46, true},
+        {"ambition 2.9, 47 = 47", ACT_ENCOURAGE_NUCLEAR, 2.9f, {}, 47, false},
+        {"ambition 1, 37 < 38", ACT_ENCOURAGE_NUCLEAR, 1.0f, {}, 37, true},
+        {"ambition 1, 38 = 38", ACT_ENCOURAGE_NUCLEAR, 1.0f, {}, 38, false},
+        {"refused on 5, ambition 2.9, 46", ACT_DISCOURAGE_NUCLEAR, 2.9f, {{1, 100, 5}}, 46, true},
+        {"refused on 5, ambition 2.9, 47", ACT_DISCOURAGE_NUCLEAR, 2.9f, {{1, 100, 5}}, 47, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        TCountryRecord a = Country(20), v = Country(21);
+        a.NuclearSpending = 0.01 * 1000.0 * 100000.0; // shares 0.01 and 0.02
+        v.NuclearSpending = 0.02 * 1000.0 * 100000.0;
+        v.Bloc = 0;
+        SetCountry(20, a);
+        SetCountry(21, v);
+        TCountryNumbers vn = Numbers(21);
+        vn.Ambition = c.ambition;
+        vn.Ethic = 3.0f;
+        SetNumbers(21, vn);
+        std::vector<TSeededDraw> draws = c.before;
+        draws.push_back({1, 100, c.draw});
+        for (TSeededDraw d : {TSeededDraw{0, 4, 1}, TSeededDraw{1, 2, 1}, TSeededDraw{0, 8, 8}}) draws.push_back(d);
+        Crt_Srand(SeedForDraws(draws));
+        const int32_t id = GameState.NextEventId;
+        EXPECT_EQ(Act(c.code, 20, 21), 0);
+        std::vector<TQueueRec> answers;
+        for (const TQueueRec& q : Queued(ET_COUNTRY_ACTION))
+            if (q.ActingCountry == 21) answers.push_back(q);
+        ASSERT_EQ(answers.size(), c.answers ? 1u : 0u);
+        if (c.answers) {
+            EXPECT_EQ(answers[0].eventcode, ACT_CONDEMNATION);
+            EXPECT_EQ(answers[0].VictimCountry, 20);
+            EXPECT_EQ(answers[0].Parent, id);
+        }
+    }
+}

@@ -418,3 +418,52 @@ TEST_F(WarTroops, AUSDeploymentCostsPopularity)
     const uint32_t after = pop[0].timevalue - (uint32_t)GAME_EPOCH - (uint32_t)GameState.GameSeconds;
     EXPECT_TRUE(after == 3600 || after == 7200 || after == 10800) << after;
 }
+
+// A deployment that finds no host is answered by the target only when its
+// ambition x 5 + 33 is above a draw of 1..100 (no cut to a whole number):
+// ambition 2.9 gives 47.5, ambition 1 gives 38. 10 (ethic 3, team 1) is
+// refused by 30 (team 2) without a draw. The answer (target ethic 3: level
+// trunc(8 + ambition / 4 - 3) held at 2, row 25 (25, 6, 21, 10, 13); choice
+// 1 is a condemnation, kept on the draws 1 of 1..2 and 8 of 0..8) is queued
+// by 30 against 10 under the deployment's parent.
+TEST_F(WarTroops, AFailedDeploymentIsAnsweredOnTheTargetsAmbitionDraw)
+{
+    struct Case {
+        const char* what;
+        float ambition;
+        int16_t draw;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"ambition 2.9, 47 < 47.5", 2.9f, 47, true},
+        {"ambition 2.9, 48 > 47.5", 2.9f, 48, false},
+        {"ambition 1, 37 < 38", 1.0f, 37, true},
+        {"ambition 1, 38 = 38", 1.0f, 38, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSTUFF_QueueCount = 0;
+        SortQueue();
+        SIM_Transcript.clear();
+        SaveTroopFile({Troops(40, 40, 1)});
+        SetTeam(OWNER, 1);
+        SetTeam(FAR, 2);
+        TCountryNumbers t = Numbers(FAR);
+        t.Ambition = c.ambition;
+        t.Ethic = 3.0f;
+        SetNumbers(FAR, t);
+        Crt_Srand(SeedFor({{1, 100, c.draw}, {0, 4, 1}, {1, 2, 1}, {0, 8, 8}}));
+        DeployTroops(55, OWNER, FAR);
+        ASSERT_TRUE(Said("message: \"Country10 failed to find a country around Country30 that would accept troops.\""))
+            << SIM_Transcript;
+        std::vector<TQueueRec> answers;
+        for (const TQueueRec& q : Queued(ET_COUNTRY_ACTION))
+            if (q.ActingCountry == FAR) answers.push_back(q);
+        ASSERT_EQ(answers.size(), c.answers ? 1u : 0u);
+        if (c.answers) {
+            EXPECT_EQ(answers[0].eventcode, ACT_CONDEMNATION);
+            EXPECT_EQ(answers[0].VictimCountry, OWNER);
+            EXPECT_EQ(answers[0].Parent, 55);
+        }
+    }
+}
