@@ -480,3 +480,249 @@ TEST_F(Gestures, AnImprovisedScriptEndsAtItsFirstZero)
 }
 
 } // namespace
+
+namespace {
+
+// Clips whose frames can be told apart on the screen and in time: every
+// frame of clip n is one colour, frame i of it colour base + i.
+class GestureClips : public AdvWorld {
+protected:
+    void SetUp() override
+    {
+        AdvWorld::SetUp();
+        char path[80];
+        AdvisorTextPath(path, sizeof path, "prof", "orv");
+        p = LoadAdvisor(path, 2, 't');
+        ADV_CurrentAdvisor = p;
+        GameState.ScreenCode = 701;
+        // A place of the advisor's own, away from the screen's corner and
+        // with x and y apart.
+        p->GestureX = 123;
+        p->GestureY = 77;
+    }
+    void TearDown() override
+    {
+        ADV_GestureScript = nullptr;
+        CloseGestureFlic();
+        ADV_CurrentAdvisor = nullptr;
+        FreeAdvisor(p);
+        AdvWorld::TearDown();
+    }
+    void WriteClip(int clip, int frames, int base, int speed = 10)
+    {
+        char path[160];
+        GestureClipPath(p, clip, path, sizeof path);
+        std::string host = path;
+        for (char& c : host)
+            if (c == '\\') c = '/';
+        std::vector<assetio::Bytes> f;
+        for (int i = 0; i < frames; i++) f.emplace_back(16, uint8_t(base + i));
+        assetio::Palette pal(768, 0);
+        WriteText(host, std::string());
+        assetio::WriteWholeFile(host, flcfile::WriteFlc(4, 4, f, &pal, speed));
+    }
+    // The colour the clip shows at the advisor's gesture place.
+    static int Shown() { return Pixel(123, 77); }
+    // Ticks a blocking script takes.
+    uint32_t Took(std::vector<char> script)
+    {
+        script.push_back(0);
+        const uint32_t before = SOSClock;
+        DoGesture(p, script.data(), 0);
+        return SOSClock - before;
+    }
+    // The idle tasks step the started clip until it stops by itself.
+    static void RunClipOut()
+    {
+        for (int i = 0; i < 100000 && ADV_GestureFlic && ADV_GestureFlic->IsPlaying; i++) {
+            RunIdleTasks();
+            Plat_Yield();
+        }
+    }
+    TAdvisorProfile* p = nullptr;
+};
+
+// Every clip stands at the advisor's gesture place: the 4 x 4 clip covers
+// x 123..126 and y 77..80 and nothing beside it, in the blocking player
+// and in the stepped one.
+TEST_F(GestureClips, AClipIsDrawnAtTheAdvisorsGesturePlace)
+{
+    WriteClip(44, 8, 10);
+    const char blocking[] = {30, 44, 2, 0};
+    DoGesture(p, blocking, 0);
+    auto covers = [](int colour) {
+        for (int y = 76; y <= 81; y++)
+            for (int x = 122; x <= 127; x++) {
+                const bool inside = x >= 123 && x <= 126 && y >= 77 && y <= 80;
+                EXPECT_EQ(Pixel(x, y), inside ? colour : 0) << x << "," << y;
+            }
+    };
+    covers(12); // frame 2, where code 30 stopped it
+    std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+    const char stepped[] = {44, 0};
+    StartGesture(p, stepped, 0);
+    ASSERT_NE(ADV_GestureFlic, nullptr);
+    EXPECT_EQ(ADV_GestureFlic->X, 123);
+    EXPECT_EQ(ADV_GestureFlic->Y, 77);
+    RunClipOut();
+    covers(17); // the whole clip: its last frame, 7
+}
+
+// A stop frame holds the clip there: the picture left on the screen is the
+// stop frame's (frame i shows colour 10 + i, clip 45 colour 20 + i), and
+// code 31 goes on from it. The blocking player (a spoken rating) and the
+// stepped one (stepped by the idle tasks until the clip stops) alike.
+TEST_F(GestureClips, AStopFrameHoldsTheClipThere)
+{
+    WriteClip(44, 8, 10);
+    WriteClip(45, 8, 20);
+    struct Case {
+        std::vector<char> script;
+        int shown;
+    } cases[] = {
+        {{44}, 17},                 // a plain clip plays whole: frame 7
+        {{30, 44, 3}, 13},          // code 30 stops at frame 3
+        {{36, 3, 44}, 13},          // code 36 stops the next plain clip at 3
+        {{30, 44, 2, 31, 5}, 15},   // the clip held at 2 goes on to 5
+        {{36, 2, 44, 31, 5}, 15},   // so does one held by code 36
+        {{30, 44, 2, 32}, 17},      // and code 32 plays it to its end
+        {{36, 3, 44, 45}, 27},      // the stop frame is for the next clip only
+        {{30, 44, 3, 45}, 27},      // as is code 30's
+    };
+    for (const Case& c : cases) {
+        std::vector<char> script = c.script;
+        script.push_back(0);
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        DoGesture(p, script.data(), 0);
+        EXPECT_EQ(Shown(), c.shown) << "blocking, script of " << int(c.script.size()) << " codes from "
+                                    << int(c.script[0]);
+        EXPECT_EQ(ADV_GestureFlic, nullptr) << "closed at the script's end";
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        StartGesture(p, script.data(), 0);
+        for (int step = 0; step < 10 && ADV_GestureScript; step++) {
+            RunClipOut();
+            if (!ADV_GestureScript[0]) break; // the last clip stays open until the next step
+            ServiceAdvisorGestures(0);
+        }
+        EXPECT_EQ(Shown(), c.shown) << "stepped, script of " << int(c.script.size()) << " codes from "
+                                    << int(c.script[0]);
+        ADV_GestureScript = nullptr;
+        CloseGestureFlic();
+    }
+}
+
+// Code 33 plays the whole clip and then k more times: the blocking player
+// takes (k + 1) / 2 as long for k extra loops as for 1 (a script byte of 0
+// ends the script, so 1 is the fewest a script can ask), and the stepped
+// player hands its clip the k loops to play.
+TEST_F(GestureClips, ALoopedClipPlaysItsExtraLoopsInBothPlayers)
+{
+    WriteClip(44, 8, 10, 16);
+    const uint32_t twice = Took({33, 44, 1});
+    ASSERT_GT(twice, 0u);
+    ASSERT_EQ(twice % 2, 0u);
+    for (int k : {2, 3, 5}) EXPECT_EQ(Took({33, 44, char(k)}), uint32_t(k + 1) * (twice / 2)) << k << " extra loops";
+    for (int k : {1, 2, 3}) {
+        const char script[] = {33, 44, char(k), 0};
+        StartGesture(p, script, 0);
+        ASSERT_NE(ADV_GestureFlic, nullptr);
+        EXPECT_EQ(ADV_GestureFlic->LoopCount, k);
+        EXPECT_EQ(ADV_GestureFlic->IsPlaying, 1);
+        ADV_GestureScript = nullptr;
+        CloseGestureFlic();
+    }
+}
+
+// Code 35 gives the next clip command's clip its frame delay. The clip's
+// own delay is 16 ticks; at 48 every delay the clip waits is 32 ticks
+// longer. Clip 44 has 8 frames: played whole it waits 7 delays, one
+// between two frames; stopped at frame 3, 3; continued from frame 2 to 5
+// it shows frame 3 at once and waits before 4 and 5, 2; to its end, before
+// 4, 5, 6 and 7, 4; the range player of code 33 waits after each of the 8
+// frames and the ring frame back to the first, 9 a round, 18 for 1 extra
+// loop.
+TEST_F(GestureClips, TheClipSpeedIsTheNextClipsFrameDelay)
+{
+    WriteClip(44, 8, 10, 16);
+    WriteClip(45, 8, 20, 16);
+    struct Case {
+        std::vector<char> script, without; // the same without code 35
+        uint32_t delays;                      // delays at 48 rather than 16
+    } cases[] = {
+        {{35, 48, 44}, {44}, 7},
+        {{35, 48, 30, 44, 3}, {30, 44, 3}, 3},
+        {{30, 44, 2, 35, 48, 31, 5}, {30, 44, 2, 31, 5}, 2},
+        {{30, 44, 2, 35, 48, 32}, {30, 44, 2, 32}, 4},
+        {{35, 48, 44, 45}, {44, 45}, 7}, // clip 45 keeps its own delay
+        {{35, 48, 33, 44, 1}, {33, 44, 1}, 18},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Took(c.script), Took(c.without) + c.delays * 32) << "script of " << int(c.script.size()) << " codes";
+    // The stepped player: the clip carries the delay; it lasts for one clip.
+    const char stepped[] = {35, 48, 30, 44, 2, 35, 40, 31, 5, 45, 0};
+    StartGesture(p, stepped, 0);
+    ASSERT_NE(ADV_GestureFlic, nullptr);
+    EXPECT_EQ(ADV_GestureFlic->Header.Speed, 48);
+    ADV_GestureFlic->IsPlaying = 0;
+    ServiceAdvisorGestures(0);
+    EXPECT_EQ(ADV_GestureFlic->Header.Speed, 40) << "code 31 takes it too";
+    ADV_GestureFlic->IsPlaying = 0;
+    ServiceAdvisorGestures(0);
+    ASSERT_NE(ADV_GestureFlic, nullptr);
+    EXPECT_EQ(ADV_GestureFlic->Header.Speed, 16) << "clip 45 at its own delay";
+}
+
+// A dialog over the office stops the clip; when the last dialog closes the
+// clip plays again only if it was playing when the first one opened. A
+// clip that had stopped at its stop frame stays there.
+TEST_F(GestureClips, AClipStoppedForADialogPlaysAgainOnlyIfItWasPlaying)
+{
+    WriteClip(44, 8, 10);
+    struct Case {
+        const char* name;
+        bool playing;         // the clip plays when the first pause comes
+        std::vector<int> requests;
+        std::vector<int> after; // IsPlaying after each request
+    } cases[] = {
+        {"playing, one dialog", true, {0, 1}, {0, 1}},
+        {"stopped, one dialog", false, {0, 1}, {0, 0}},
+        {"playing, a dialog over a dialog", true, {0, 0, 1, 1}, {0, 0, 0, 1}},
+        {"stopped, a dialog over a dialog", false, {0, 0, 1, 1}, {0, 0, 0, 0}},
+        {"playing, the reset", true, {0, 0, 255}, {0, 0, 1}},
+        {"stopped, the reset", false, {0, 0, 255}, {0, 0, 0}},
+        // A resume with nothing paused changes nothing.
+        {"stopped, a resume alone", false, {1}, {0}},
+    };
+    for (const Case& c : cases) {
+        const char script[] = {30, 44, 3, 0};
+        StartGesture(p, script, 0);
+        ASSERT_NE(ADV_GestureFlic, nullptr);
+        if (!c.playing) RunClipOut();
+        ASSERT_EQ(ADV_GestureFlic->IsPlaying, c.playing ? 1 : 0) << c.name;
+        const int32_t frame = ADV_GestureFlic->CurFrame;
+        for (size_t i = 0; i < c.requests.size(); i++) {
+            PauseAdvisorAnimation(uint8_t(c.requests[i]));
+            EXPECT_EQ(ADV_GestureFlic->IsPlaying, c.after[i]) << c.name << ", request " << i;
+            // While it is stopped the idle tasks leave it where it is.
+            for (int k = 0; k < 50 && !ADV_GestureFlic->IsPlaying; k++) {
+                RunIdleTasks();
+                Plat_Yield();
+            }
+            if (!ADV_GestureFlic->IsPlaying) {
+                EXPECT_EQ(ADV_GestureFlic->CurFrame, frame) << c.name;
+            }
+        }
+        EXPECT_EQ(ADV_GesturesOn, 1) << c.name;
+        // The clip that played to its stop frame after the dialogs: the next
+        // dialog finds it stopped and leaves it so.
+        RunClipOut();
+        PauseAdvisorAnimation(0);
+        PauseAdvisorAnimation(1);
+        EXPECT_EQ(ADV_GestureFlic->IsPlaying, 0) << c.name << ", the dialog after";
+        EXPECT_EQ(Shown(), 13) << c.name << ": held at frame 3";
+        ADV_GestureScript = nullptr;
+        CloseGestureFlic();
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "advisors/ADVISOR1.h"
 #include "advisors/adv_fixture.h"
@@ -364,4 +365,44 @@ TEST_F(HotSpotPanel, TheMenuRefusesWhatItCannotAnswer)
               "recommendation. Please select another country\"\n"
               "office: \"You should first hear my recommended action.\"\n"
               "office: \"We have already committed to this action.\"\n");
+}
+
+// The menu's labels stand at x 35 and y 12, 34, 56, 78, 100 and 132 of the
+// window: five in colour 50 and the last in colour 4 in the general mode,
+// so their tops lie 22, 22, 22 and 22 apart and the last 120 below the
+// first; in Top Secret the colours change places.
+TEST_F(HotSpotPanel, TheMenuLabelsStandInTheirRowsAndColours)
+{
+    auto tops = [](uint8_t colour) {
+        std::vector<int> rows;
+        const TControl& w = ADV_MenuWindow->Head;
+        bool inked = false;
+        for (int y = 0; y < w.H; y++) {
+            bool any = false;
+            for (int x = 30; x < 200 && !any; x++) any = Pixel(w.X + x, w.Y + y) == colour;
+            if (any && !inked) rows.push_back(y);
+            inked = any;
+        }
+        return rows;
+    };
+    auto apart = [](const std::vector<int>& rows) {
+        std::vector<int> d;
+        for (size_t i = 1; i < rows.size(); i++) d.push_back(rows[i] - rows[0]);
+        return d;
+    };
+    const std::vector<int> general50 = tops(50), general4 = tops(4);
+    ASSERT_EQ(general50.size(), 5u);
+    EXPECT_EQ(apart(general50), (std::vector<int>{22, 44, 66, 88}));
+    ASSERT_EQ(general4.size(), 1u);
+    EXPECT_EQ(general4[0] - general50[0], 120);
+    CloseWindow(ADV_MenuWindow);
+    SetAdvisorMenu(CONSULT_TOPSECRET);
+    std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+    OpenWindow(ADV_MenuWindow);
+    // Outside the traitor game: labels 0, 1 and 5 only.
+    const std::vector<int> secret4 = tops(4), secret50 = tops(50);
+    ASSERT_EQ(secret4.size(), 2u);
+    EXPECT_EQ(secret4[1] - secret4[0], 22);
+    ASSERT_EQ(secret50.size(), 1u);
+    EXPECT_EQ(secret50[0] - secret4[0], 120);
 }

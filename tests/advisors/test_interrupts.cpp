@@ -374,6 +374,43 @@ TEST_F(Interrupts, ABlinkShowsItsPhasesAndEndsDark)
     EXPECT_EQ(ADV_CallBlink[3].BlinksLeft, 0);
 }
 
+// Whether the item is new from the concerns or raised again, the call
+// button blinks 20 lit phases of 300 ticks with dark phases of 100
+// between: lit at once, dark 300 ticks on, lit again 100 ticks after that.
+TEST_F(Interrupts, ARaisedItemBlinksTwentyLongLitPhasesWithShortDarkOnes)
+{
+    for (int path = 0; path < 2; path++) {
+        ADV_CallBlink[1] = TCallBlink{};
+        if (path == 0) {
+            Concerns({{20, CONCERN_MILITARY_INFLUENCE, 3, 60, 0}});
+        } else {
+            Concerns({});
+            TAgendaItem* a = NewAgendaItem(p, 0, 48, 30, 0, 0, 4);
+            Crt_Srand(1);
+            int k = 0;
+            while (k < 100 && a->TimesRaised == 1) {
+                CheckAdvisorInterrupt(p->ID);
+                k++;
+            }
+            ASSERT_EQ(a->TimesRaised, 2) << "raised again";
+            a->State = AGENDA_OVERDUE;
+        }
+        if (path == 0) {
+            ASSERT_EQ(CheckAdvisorInterrupt(p->ID), 1);
+        }
+        const TCallBlink& b = ADV_CallBlink[1];
+        EXPECT_EQ(b.BlinksLeft, 20) << "path " << path;
+        EXPECT_EQ(b.Lit, 1) << "path " << path;
+        EXPECT_EQ(b.LitTicks, 300) << "path " << path;
+        EXPECT_EQ(b.DarkTicks, 100) << "path " << path;
+        EXPECT_EQ(b.NextToggle, SOSClock + 300u) << "path " << path;
+        ToggleCallBlink(1);
+        EXPECT_EQ(b.Lit, 0);
+        EXPECT_EQ(b.BlinksLeft, 19);
+        EXPECT_EQ(b.NextToggle, SOSClock + 100u) << "path " << path;
+    }
+}
+
 // ---- concerns -----------------------------------------------------------------------------
 
 class Concerns : public AdvWorld {

@@ -610,4 +610,36 @@ TEST_F(Opinions, AHostileActDrawsAmongAllFiveSentencesOfItsClass)
     EXPECT_TRUE(fifth);
 }
 
+// Any action but a nuclear strike speaks clip N of the stance's pair
+// (first, count) of the dialog table, N = first + a draw of 1..count - 1,
+// with a letter a to c: the pair (4, 2) of stance 4 gives clips 4 and 5,
+// the pair (7, 1) of stance 1 clip 7 only.
+TEST_F(Opinions, TheOpinionClipIsOneOfTheStancesOwnClips)
+{
+    TAdvisorProfile orv{};
+    std::strcpy(orv.FileID, "orv");
+    orv.ID = 0;
+    orv.DialogMatrix[3] = TClipRange{4, 2};
+    orv.DialogMatrix[0] = TClipRange{7, 1};
+    struct Case {
+        int16_t stance;
+        std::set<std::string> clips;
+    } cases[] = {
+        {4, {"4a", "4b", "4c", "5a", "5b", "5c"}},
+        {1, {"7a", "7b", "7c"}},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> heard;
+        char path[160];
+        for (uint32_t seed = 1; seed <= 80; seed++) {
+            Crt_Srand(seed);
+            OpinionClipPath(&orv, ACT_ESPIONAGE, c.stance, path, sizeof path);
+            const std::string s = path;
+            ASSERT_EQ(s.rfind("advisors\\orv\\orvoa", 0), 0u) << s;
+            heard.insert(s.substr(18, s.size() - 18 - 4));
+        }
+        EXPECT_EQ(heard, c.clips) << "stance " << c.stance;
+    }
+}
+
 } // namespace

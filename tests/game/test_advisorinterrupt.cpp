@@ -94,14 +94,14 @@ std::string LastLine(const std::string& prefix)
     p->AfternoonGreeting = {2, 1};
     p->EveningGreeting = {3, 1};
     struct Greet {
-        int hour, mood, stressed;
+        int hour, mood, stressed, moodMax = 6;
     } greets[] = {{4, 6, 4}, {5, 6, 4}, {12, 6, 4}, {16, 6, 4}, {17, 6, 4}, {23, 6, 4},
-                  {9, 1, 4}, {9, 2, 4}, {9, 1, 255}};
+                  {9, 1, 4}, {9, 2, 4}, {9, 1, 255}, {9, 33, 4, 100}, {9, 32, 4, 100}};
     for (const Greet& g : greets) {
         const int64_t now = int64_t(GAME_EPOCH) + GameState.GameSeconds;
         GameState.GameSeconds += int32_t(g.hour * 3600 - now % 86400);
         if (GameState.GameSeconds < 0) GameState.GameSeconds += 86400;
-        p->MoodMax = 6;
+        p->MoodMax = int8_t(g.moodMax);
         p->Mood = int8_t(g.mood);
         p->StressedGreeting = {uint8_t(g.stressed), uint8_t(g.stressed == 255 ? 0 : 1)};
         CloseWindow(ADV_MenuWindow);
@@ -192,7 +192,7 @@ TEST(AdvisorInterrupt, DeclinedOrAcceptedThenTheOfficeGreetsByHourAndMoodAndRefu
     int status = -1;
     const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "interrupt", RunChild, &status);
     ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 19u);
+    ASSERT_EQ(lines.size(), 21u);
     const std::string name = lines[0].substr(5);
 
     // The window is up on the Vortex, the clock stopped, the request plain
@@ -227,23 +227,26 @@ TEST(AdvisorInterrupt, DeclinedOrAcceptedThenTheOfficeGreetsByHourAndMoodAndRefu
 
     // Greetings: hour 4 is evening, 5 morning, 12 and 16 afternoon, 17 and
     // 23 evening; a mood of 1 in 6 (below a third) the stressed clip at any
-    // hour, 2 in 6 the hour's; without a stressed greeting, the hour's.
+    // hour, 2 in 6 the hour's; without a stressed greeting, the hour's. A
+    // mood of 33 in 100 is a ratio of exactly 0.33, the hour's; 32 in 100
+    // is below it, the stressed clip.
     std::map<std::string, std::string> greet;
-    for (size_t i = 6; i < 15; ++i) {
+    for (size_t i = 6; i < 17; ++i) {
         const size_t sp = lines[i].find(' ');
         greet[lines[i].substr(0, sp)] = lines[i].substr(sp + 1);
     }
     const std::map<std::string, std::string> want = {
         {"greet4_6_4", "3"},  {"greet5_6_4", "1"},  {"greet12_6_4", "2"}, {"greet16_6_4", "2"},   {"greet17_6_4", "3"},
-        {"greet23_6_4", "3"}, {"greet9_1_4", "4"},  {"greet9_2_4", "1"},  {"greet9_1_255", "1"}};
+        {"greet23_6_4", "3"}, {"greet9_1_4", "4"},  {"greet9_2_4", "1"},  {"greet9_1_255", "1"},
+        {"greet9_33_4", "1"}, {"greet9_32_4", "4"}};
     EXPECT_EQ(greet, want);
 
     // Refusals: 5 seconds each, the office still his, slot 1 still chosen.
-    const std::string lastName = lines[15].substr(5);
+    const std::string lastName = lines[17].substr(5);
     const std::string refusals[3] = {"You're a little late...", "Sorry, but " + lastName + " has left office...",
                                      "Things got a little scandalous..."};
     for (int k = 0; k < 3; ++k) {
-        std::istringstream in(lines[16 + size_t(k)]);
+        std::istringstream in(lines[18 + size_t(k)]);
         std::string name, rest;
         long ms = 0;
         int same = 0, slot = -1;
