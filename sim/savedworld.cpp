@@ -576,7 +576,6 @@ bool QueueBytesValid(int64_t n) { return n >= 0 && n % QUEUE_REC_BYTES == 0 && n
 
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; } // false for NaN
 
-constexpr double UNBOUNDED = 1.0e300;
 // The projection's dollars (income, spending, deficit) and the debt its
 // deficits add up to: spending tops at 4 x 99,999 billion a year, income at
 // the taxes of a GNP base held to the same top; 1e30 is beyond any year's.
@@ -636,8 +635,9 @@ bool MiscInRange(const uint8_t* b)
 {
     if (GetU32(b + 0) > (uint64_t)GAME_SECONDS_MAX) return false;
     if (!Within(GetF32(b + 4), 0.0, 100.0)) return false;
-    const double scale = GetF64(b + 8);
-    if (!Within(scale, 0.0, UNBOUNDED) || scale == 0.0) return false; // a divisor
+    // A divisor: the new world's 23134.4, raised only to a greater quality
+    // of life seen (a per-capita income in dollars).
+    if (!Within(GetF64(b + 8), 23134.4, MONEY_MAX)) return false;
     double* fig[MISC_BUDGET_FIGURES];
     BudgetFigures(fig);
     for (int i = 0; i < MISC_BUDGET_FIGURES; ++i) {
