@@ -5,7 +5,9 @@
 // slot 3; each input replaces one file of that slot (the input's first byte
 // chooses it; its top bit also removes the slot's manifest and description,
 // so that the slot reads as one saved before manifests, its files are
-// checked by their sizes only and reach their readers). A refused load must
+// checked by their sizes only and reach their readers; bit 5 also empties
+// the slot's queue, so that nothing but its own range holds the clock). A
+// refused load must
 // leave the world in play as it was; a loaded world's traitor game then
 // cancels the events of its phase, as a phase change does, reading the
 // times the block gave, and the weekly popularity change and the budget's
@@ -181,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::remove(SLOT_FILES[0]);
         std::remove(SLOT_FILES[SLOT_FILE_COUNT - 1]); // without it the slot reads as saved before manifests
     }
+    if ((pick & 0x20) && which != 14) fuzz::WriteInput(SLOT_FILES[14], nullptr, 0);
     fuzz::Run([&] {
         const TVrellState traitor = VRELL_State;
         const int16_t r = LoadAGame(3);

@@ -142,6 +142,44 @@ def main():
     put("savedslot", "misc_tariff.bin", misc_with("<d", 49 + 8 * 6, 32.768))
     clock = struct.unpack_from("<I", misc, 1)[0]
     put("savedslot", "misc_clockpast.bin", misc_with("<I", 0, clock + 3653 * 86400))
+    # A monthly popularity drift of 20000 points (the month's change once
+    # overflowed 16 bits), and a clock on 1 July 2060 with the queue emptied
+    # (bit 5), so that only the clock's own range holds it.
+    put("savedslot", "misc_drift.bin", misc_with("<d", 49 + 8 * 35, 20000.0))
+    b = bytearray(misc_with("<I", 0, 2129968800))
+    b[0] |= 0x20
+    put("savedslot", "misc_clock2060.bin", bytes(b))
+    scenario_seeds(misc)
+    drivefile_seeds()
+
+
+def scenario_seeds(misc):
+    """The scenario harness's files: its list, its queue and the scenario's
+    files (the cleared records of its world, the state files the saved-slot
+    harness's world saved), each behind the byte that chooses it."""
+    def slot_seed(name):
+        with open(os.path.join(ROOT, "savedslot", name), "rb") as f:
+            return f.read()[1:]
+    put("scenario", "scenlist.bin", bytes([0]) + b"country.run\nnumbers.fil\nmorenums.fil\nstrategy.run\n"
+        b"asset.run\nregion.run\nworld.run\nevent.run\nmisc.\nmisc2.\nfallflag.\nqueue.\n")
+    put("scenario", "scenlist_short.bin", bytes([0]) + b"country.run\nmisc.\nfallflag.\nnumbers.fil")
+    put("scenario", "queue_s0.bin", bytes([1]) + slot_seed("queue_threat.bin"))
+    records = [("country", 174 * 202), ("numbers", 174 * 61), ("morenums", 174 * 31), ("strategy", 174 * 160),
+               ("asset", 174 * 180), ("region", 17 * 210), ("world", 306)]
+    for i, (stem, size) in enumerate(records):
+        put("scenario", stem + ".bin", bytes([2 + i]) + bytes(size))
+    put("scenario", "event.bin", bytes([9, 1, 2, 3]))
+    put("scenario", "misc.bin", bytes([10]) + misc[1:])
+    put("scenario", "misc2.bin", bytes([11]) + slot_seed("misc2.bin"))
+    put("scenario", "fallflag.bin", bytes([12]) + slot_seed("fallflag.bin"))
+    put("scenario", "queue.bin", bytes([13]) + slot_seed("queue.bin"))
+
+
+def drivefile_seeds():
+    """drives.cfg: '@' stands for the harness's scratch directory."""
+    put("drivefile", "drives.bin", b"D=@/a\nE=@/b/c\r\nF=@/b/../a\n")
+    put("drivefile", "mixed.bin", b"c=@\nG=relative/dir\nH=/no/such/dir\nI@x\n\nJ=@/a/file.txt\nK=@/b\n")
+    put("drivefile", "long.bin", b"L=@/" + b"b/" * 600 + b"\n")
 
 
 if __name__ == "__main__":

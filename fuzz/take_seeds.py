@@ -62,6 +62,12 @@ def main():
     put("simfiles", "eogdat.bin", [0], b"Your term has ended.\nThe world goes on without you.\n")
     put("simfiles", "history.bin", [1], history())
     put("simfiles", "regions.bin", [2], g("REGIONS.DAT"))
+    # The scenario's records that a return to autonomy puts back: numbers.0
+    # and country.0 of the installed scenario, for a country the theatre held
+    # (12) and for the theatre held by another (a country the game data has).
+    for name, bit in (("numbers", 0), ("country", 1)):
+        put("initialrecords", name + "_held.bin", [bit, 12], g(name + ".S0"))
+        put("initialrecords", name + "_holder.bin", [bit | 2, 40], g(name + ".S0"))
     for k, f in enumerate(["popdsc01.txt", "wrndsc01.txt", "nucdsc01.txt", "appact.fil", "eoycalc.txt",
                            "plyrresp.txt", "cadjs.txt", "condemn1.txt", "condemn2.txt"], start=3):
         put("simfiles", f.replace(".", "_") + ".bin", [k], g(f))

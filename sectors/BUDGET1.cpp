@@ -203,7 +203,7 @@ TPushButton* BUDGET_ResetButtons[BUDGET_LEVER_COUNT] = {};
 
 namespace {
 constexpr int SCREEN_INDEX = 4; // the budget's place on the screen stack
-constexpr double TAX_MAX = 0.999, SPENDING_MAX = 99999000000000.0, BILLION = 1000000000.0;
+constexpr double TAX_MAX = BUDGET_TAX_MAX, SPENDING_MAX = BUDGET_SPENDING_MAX, BILLION = 1000000000.0;
 // The lower spending rows stand up to 18 pixels higher than first laid out,
 // so that the foreign row ends above the advisor call buttons (y 430).
 const int LEVER_Y[BUDGET_LEVER_COUNT] = {107, 140, 175, 214, 299, 334, 366, 398};

@@ -10,7 +10,7 @@ static const char* const kMonthNames[12] = {"January", "February", "March",     
 static const char* const kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                              "Thursday", "Friday", "Saturday"};
 
-char* FormatGameDate(char* buffer, int32_t time, int style)
+char* FormatGameDate(char* buffer, int64_t time, int style)
 {
     if (style < DATE_NUMERIC || style > DATE_WEEKDAY_FULL) return buffer;
     TRtTm t{};

@@ -18,4 +18,5 @@ constexpr int DATE_TEXT_BYTES = 28;
 // Writes the text of the style for a time in seconds since 1970, broken down
 // in UTC, into the buffer (at least DATE_TEXT_BYTES) and returns the buffer.
 // A style above 5 writes nothing: the buffer keeps what it held.
-char* FormatGameDate(char* buffer, int32_t time, int style);
+// The time is taken whole: the game's clock runs past January 2038.
+char* FormatGameDate(char* buffer, int64_t time, int style);

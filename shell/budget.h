@@ -39,5 +39,17 @@ extern double CorporateTaxBase;
 extern double TariffTaxBase;
 extern double CorporateBaseDrift;
 extern double TariffBaseDrift;
+// The levers' limits: a tax rate within 0..0.999, a spending line within
+// 0..99,999 billion dollars.
+constexpr double BUDGET_TAX_MAX = 0.999;
+constexpr double BUDGET_SPENDING_MAX = 99999000000000.0;
+// The year end keeps the drifts it sets within these. A popularity drift of
+// 10000 points a month, against a popularity above 45, is a month's change
+// of at most (10000 + 11.5) x 100 / 45 = 22248 percent, within 16 bits; any
+// larger already takes popularity past 0 or 100. A growth drift is used
+// within 0.01 a month and a tax base within 0.05..0.15, so a drift beyond 1
+// does no more than 1 does.
+constexpr double BUDGET_POPULARITY_DRIFT_MAX = 10000.0;
+constexpr double BUDGET_RATE_DRIFT_MAX = 1.0;
 // Clears the projection's results and the monthly figures.
 void ClearBudgetProjection();

@@ -1,4 +1,5 @@
 // Diplomatic and social actions (codes 0..7) and statements of condemnation.
+#include "sim/simwork.h"
 #include "sim/ACTIONS.h"
 
 #include <cmath>
@@ -313,7 +314,7 @@ int16_t ExecuteDiplomaticEvent(uint32_t time, int32_t parent, int32_t eventId, d
             CA.LER *= 0.995;
             if (usActs && GameState.Popularity < w.WorldPeaceLevel * 8.0) hit = 1;
         }
-        if (usActs) GameState.USGoodwill = (int16_t)(GameState.USGoodwill + 10);
+        if (usActs) GameState.USGoodwill = TruncI16(double(GameState.USGoodwill) + 10);
         break;
     }
     case ACT_CULTURAL_EXCHANGE: {
@@ -335,7 +336,7 @@ int16_t ExecuteDiplomaticEvent(uint32_t time, int32_t parent, int32_t eventId, d
             if (NV.PoliceLevel > NA.PoliceLevel) NV.PoliceLevel *= 0.99;
             CV.PeaceLevel *= 1.002;
             if (usActs && GameState.Popularity < 50.0f) hit = 1;
-            if (usActs) GameState.USGoodwill = (int16_t)(GameState.USGoodwill + 5);
+            if (usActs) GameState.USGoodwill = TruncI16(double(GameState.USGoodwill) + 5);
         } else {
             text = Fmt("The cultural exchange that %s suggested to %s has been rejected.", Who(acting, "you"),
                        Who(victim, "our nation"));
@@ -368,7 +369,7 @@ int16_t ExecuteDiplomaticEvent(uint32_t time, int32_t parent, int32_t eventId, d
             if (NV.Ambition > NA.Ambition) NV.Ambition *= 0.99f;
             CA.PeaceLevel *= 1.005;
             CV.PeaceLevel *= 1.01;
-            if (usActs) GameState.USGoodwill = (int16_t)(GameState.USGoodwill + 5);
+            if (usActs) GameState.USGoodwill = TruncI16(double(GameState.USGoodwill) + 5);
         } else {
             text = Fmt("%s has rejected the suggestions for improving %s diplomatic presence.",
                        Who(victim, "Your ambassador"), adj.c_str());

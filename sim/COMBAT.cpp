@@ -1656,9 +1656,11 @@ int16_t ReturnToAutonomy(int16_t T, int16_t W, uint8_t* countries, uint8_t* numb
             PutNumbersAt(numbers, C, nc);
             int idx = IdeologyIndex(nc.Ideology);
             if (idx < 0 || idx > 11) idx = 0;
+            // The scenario's record is read as it stands: its level within the ethic's 0..6.
+            const int level = int(Clamp(nc.Ethic, 0.0, 6.0));
             WarReport(Fmt("@mY%s has been returned to autonomy by %s. Their new government is based on %s.  This new "
                           "government has been rated by our state department as a level %d ethic.\n",
-                          Name(C), Name(T), IdeologyNames[idx], (int)nc.Ethic));
+                          Name(C), Name(T), IdeologyNames[idx], level));
         }
         if (W != -1 && ValidCountry(W)) {
             TCountryRecord cw = CountryAt(countries, W), ct = CountryAt(countries, T);

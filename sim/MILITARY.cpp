@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shell/cabinet.h"
+#include "sim/simwork.h"
 #include "sim/simport.h"
 #include "shell/ACTCINE.h"
 #include "engine/READFLC.h"
@@ -273,7 +274,7 @@ int16_t ExecuteMilitaryEvent(uint32_t time, int32_t parent, int32_t eventId, dou
         CA.PeaceLevel = 1.0;
         CV.PeaceLevel = 1.0;
         if (CV.NuclearWeaponsLevel <= 3 && CV.NuclearWeaponsLevel > 0) CV.NuclearWeaponsLevel--;
-        if (WORLD_Fallout) WORLD_Fallout[victim] = (int16_t)(WORLD_Fallout[victim] + 50);
+        if (WORLD_Fallout) WORLD_Fallout[victim] = TruncI16(double(WORLD_Fallout[victim]) + 50); // held at the top of 16 bits
         if (GameState.ScreenCode == 201 || GameState.ScreenCode == 202) CallHook(SIM_Port.RedrawMap);
         else if (GameState.ScreenCode == 203) {
             HideCursor();

@@ -63,7 +63,7 @@ static void DamageCountry(TCountryRecord* c, TCountryNumbers* n, const TDamageFa
 
 static void RaiseFallout(int16_t country, int16_t by)
 {
-    if (WORLD_Fallout && ValidCountry(country)) WORLD_Fallout[country] = (int16_t)(WORLD_Fallout[country] + by);
+    if (WORLD_Fallout && ValidCountry(country)) WORLD_Fallout[country] = TruncI16(double(WORLD_Fallout[country]) + by); // held at the top of 16 bits
 }
 
 static void RedrawAfterStrike()

@@ -207,10 +207,14 @@ void ShiftBudgetHistory()
     // later year and the figures ran away (docs/quirks.md).
     if (projected) {
         const double* base = BUDGET_Inputs;
-        MonthlyGrowthDrift = (BUDGET_ProjGrowth - base[BUDGET_BASE_GROWTH]) / 12;
-        MonthlyPopularityDrift = (BUDGET_ProjPopularity - base[BUDGET_BASE_POPULARITY]) / 12 * 100;
-        CorporateBaseDrift = (BUDGET_CorporateFactor - CorporateTaxBase) / 12;
-        TariffBaseDrift = (BUDGET_TariffFactor - TariffTaxBase) / 12;
+        // Each within the limit the saved world holds it to (shell/budget.h);
+        // a projection run away with extreme levers gives no drift at all.
+        auto limited = [](double v, double top) { return std::isnan(v) ? 0.0 : std::clamp(v, -top, top); };
+        MonthlyGrowthDrift = limited((BUDGET_ProjGrowth - base[BUDGET_BASE_GROWTH]) / 12, BUDGET_RATE_DRIFT_MAX);
+        MonthlyPopularityDrift = limited((BUDGET_ProjPopularity - base[BUDGET_BASE_POPULARITY]) / 12 * 100,
+                                         BUDGET_POPULARITY_DRIFT_MAX);
+        CorporateBaseDrift = limited((BUDGET_CorporateFactor - CorporateTaxBase) / 12, BUDGET_RATE_DRIFT_MAX);
+        TariffBaseDrift = limited((BUDGET_TariffFactor - TariffTaxBase) / 12, BUDGET_RATE_DRIFT_MAX);
     }
     for (int i = 0; i < 8; ++i) reference[i] = enacted[i] = levers[i];
 }

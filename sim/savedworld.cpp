@@ -576,8 +576,14 @@ bool QueueBytesValid(int64_t n) { return n >= 0 && n % QUEUE_REC_BYTES == 0 && n
 
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; } // false for NaN
 
-constexpr double UNBOUNDED = 1.0e300;
-constexpr double TAX_TOP = 0.999;
+// The projection's dollars (income, spending, deficit) and the debt its
+// deficits add up to: spending tops at 4 x 99,999 billion a year, income at
+// the taxes of a GNP base held to the same top; 1e30 is beyond any year's.
+constexpr double MONEY_MAX = 1.0e30;
+// The projection's fractions (growth, popularity, the two tax factors): its
+// lever-to-line ratios (at most 99,999 to 0.2 billion) by its weights, and
+// its deficit term (MONEY_MAX / 10,000 billion), stay far within 1e20.
+constexpr double FRACTION_MAX = 1.0e20;
 // A pending entry falls due on the pump's next run at the latest; one due
 // more than a year before the clock was never left so by the game.
 constexpr int64_t OVERDUE_MAX_SECONDS = 366 * 86400;
@@ -587,28 +593,51 @@ constexpr int64_t GAME_SECONDS_MAX = int64_t(UINT32_MAX) - GAME_EPOCH;
 // The range of one of the 45 budget figures, known by the variable it fills.
 void BudgetFigureRange(const double* f, double* lo, double* hi)
 {
-    *lo = -UNBOUNDED;
-    *hi = UNBOUNDED;
     for (const double* lines : {(const double*)BudgetLevers, (const double*)EnactedBudget, (const double*)BUDGET_OpeningCopy})
         if (f >= lines && f < lines + LEVER_COUNT) {
             const int lever = int(f - lines);
             *lo = 0.0;
-            *hi = lever <= LEVER_TARIFF ? TAX_TOP : UNBOUNDED; // rates, else dollars
+            *hi = lever <= LEVER_TARIFF ? BUDGET_TAX_MAX : BUDGET_SPENDING_MAX; // the levers' limits
             return;
         }
-    if (f == &EnactedBudget[ENACTED_DEBT]) *hi = 0.0; // a surplus never makes the debt positive
-    else if (f == &CorporateTaxBase || f == &TariffTaxBase) *lo = 0.05, *hi = 0.15;
-    else if (f == &BUDGET_Inputs[BUDGET_BASE_GNP]) *lo = 0.0;
-    else if (f == &BUDGET_Inputs[BUDGET_BASE_GROWTH]) *lo = -100.0, *hi = 100.0;
-    else if (f == &BUDGET_Inputs[BUDGET_BASE_POPULARITY]) *lo = 0.0, *hi = 1.0;
+    const struct {
+        const double* figure;
+        double lo, hi;
+    } ranges[] = {
+        {&EnactedBudget[ENACTED_DEBT], -MONEY_MAX, 0.0}, // a surplus never makes the debt positive
+        {&CorporateTaxBase, 0.05, 0.15},                 // kept so every month
+        {&TariffTaxBase, 0.05, 0.15},
+        {&BUDGET_Inputs[BUDGET_BASE_GNP], 0.0, MONEY_MAX},
+        {&BUDGET_Inputs[BUDGET_BASE_GROWTH], -100.0, 100.0}, // the growth rate as the records keep it
+        {&BUDGET_Inputs[BUDGET_BASE_POPULARITY], 0.0, 1.0},  // popularity / 100
+        {&MonthlyPopularityDrift, -BUDGET_POPULARITY_DRIFT_MAX, BUDGET_POPULARITY_DRIFT_MAX}, // the year end's limits
+        {&MonthlyGrowthDrift, -BUDGET_RATE_DRIFT_MAX, BUDGET_RATE_DRIFT_MAX},
+        {&CorporateBaseDrift, -BUDGET_RATE_DRIFT_MAX, BUDGET_RATE_DRIFT_MAX},
+        {&TariffBaseDrift, -BUDGET_RATE_DRIFT_MAX, BUDGET_RATE_DRIFT_MAX},
+        {&BUDGET_ProjGrowth, -FRACTION_MAX, FRACTION_MAX},
+        {&BUDGET_ProjPopularity, -FRACTION_MAX, FRACTION_MAX},
+        {&BUDGET_CorporateFactor, -FRACTION_MAX, FRACTION_MAX},
+        {&BUDGET_TariffFactor, -FRACTION_MAX, FRACTION_MAX},
+        {&BUDGET_Income.Spending, 0.0, 4 * BUDGET_SPENDING_MAX}, // the four spending levers
+    };
+    for (const auto& r : ranges)
+        if (f == r.figure) {
+            *lo = r.lo;
+            *hi = r.hi;
+            return;
+        }
+    // The income lines, their total and the deficit.
+    *lo = -MONEY_MAX;
+    *hi = MONEY_MAX;
 }
 
 bool MiscInRange(const uint8_t* b)
 {
     if (GetU32(b + 0) > (uint64_t)GAME_SECONDS_MAX) return false;
     if (!Within(GetF32(b + 4), 0.0, 100.0)) return false;
-    const double scale = GetF64(b + 8);
-    if (!Within(scale, 0.0, UNBOUNDED) || scale == 0.0) return false; // a divisor
+    // A divisor: the new world's 23134.4, raised only to a greater quality
+    // of life seen (a per-capita income in dollars).
+    if (!Within(GetF64(b + 8), 23134.4, MONEY_MAX)) return false;
     double* fig[MISC_BUDGET_FIGURES];
     BudgetFigures(fig);
     for (int i = 0; i < MISC_BUDGET_FIGURES; ++i) {
@@ -633,6 +662,14 @@ bool Misc2InRange(const uint8_t* b)
         if (!Within(s.value, s.lo, s.hi)) return false;
     const int16_t decoys = GetI16(b + 40);
     return decoys >= 0 && decoys <= 30000;
+}
+
+// Strikes raise a country's fallout and the years lower it to 0, never below.
+bool FalloutInRange(const std::vector<uint8_t>& b)
+{
+    for (int i = 0; i < NUM_COUNTRIES; ++i)
+        if (GetI16(&b[2 * i]) < 0) return false;
+    return true;
 }
 
 // Every entry's time on the queue's scale (the removed mark is no entry a
@@ -1015,10 +1052,11 @@ int16_t LoadAGame(int16_t slot)
     // its manifest but does not decode (a save of another build) would end
     // the game once the world in play was already replaced.
     // Every figure within the range the game keeps it in: the clock, the
-    // popularity, the budget and the presidency's figures, the queue's times
+    // popularity, the budget, the presidency's figures, the fallout, the queue's times
     // against the clock, the cabinet's against it too.
     const int64_t now = (int64_t)GAME_EPOCH + GetU32(misc->Bytes.data());
-    if (!MiscInRange(misc->Bytes.data()) || !Misc2InRange(misc2->Bytes.data()) || !QueueInRange(queue->Bytes, now))
+    if (!MiscInRange(misc->Bytes.data()) || !Misc2InRange(misc2->Bytes.data()) || !FalloutInRange(fall->Bytes) ||
+        !QueueInRange(queue->Bytes, now))
         return 4;
     const TLoadedFile* advisors = FindLoaded(files, std::string("advisors.") + ext);
     const TLoadedFile* vrell = FindLoaded(files, std::string("vrell.") + ext);

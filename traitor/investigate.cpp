@@ -624,7 +624,7 @@ TInvEventData CaseEventData(const TVVEvent* c)
 {
     TInvEventData d{0, 0, -1, -1, 0};
     if (!c) return d;
-    d.Time = int32_t(c->EventTime);
+    d.Time = c->EventTime;
     if (c->Status == VVEVENT_HAPPENED) {
         THistoryRec h{};
         if (ReadHistory(&h, c->EventRef)) {
@@ -632,7 +632,7 @@ TInvEventData CaseEventData(const TVVEvent* c)
             d.Code = h.EventCode;
             d.Acting = h.CausedBy;
             d.Victim = h.HappenedTo;
-            d.Time = int32_t(h.Time + GAME_EPOCH);
+            d.Time = uint32_t(h.Time + GAME_EPOCH);
         }
         return d;
     }
@@ -643,7 +643,7 @@ TInvEventData CaseEventData(const TVVEvent* c)
         d.Code = q.eventcode;
         d.Acting = q.ActingCountry;
         d.Victim = q.VictimCountry;
-        d.Time = int32_t(q.timevalue);
+        d.Time = q.timevalue;
     }
     return d;
 }

@@ -21,7 +21,7 @@ struct TInvEventData {
     int32_t Code;
     int16_t Acting;
     int16_t Victim;
-    int32_t Time; // GAME_EPOCH + game seconds
+    uint32_t Time; // GAME_EPOCH + game seconds, on the queue's scale
 };
 
 constexpr int INV_TEXT_BYTES = 10240;

@@ -11,7 +11,9 @@
 #include "sim/CALCS.h"
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
+#include "sim/savedworld.h"
 #include "sim/sim_fixture.h"
+#include "tests/loadable_figures.h"
 
 namespace {
 // The new world's lines, by slot.
@@ -513,5 +515,66 @@ TEST_F(Monthly, TheYearEndsStepsAreATwelfthOfEachProjectedChange)
     EXPECT_NEAR(TariffBaseDrift, (BUDGET_TariffFactor - 0.1) / 12, 1e-12);
     EXPECT_NEAR(CorporateBaseDrift, (BUDGET_CorporateFactor - 0.09) / 12, 1e-12);
     EXPECT_NEAR(MonthlyGrowthDrift, (growth - 0.05f) / 12, 1e-12);
+}
+// A year whose social line falls from 99,999 billion to 0.2 billion: U =
+// 99,999 / 0.2 = 499,995, so the projection's popularity gains (U - 1) x 0.9
+// = 449,994.6 (a drift of some 3.7 million points a month) and its growth
+// loses (U - 1) x 0.06 = 29,999.6 (some -2,500 a month). The year end holds
+// the steps at their limits: 10000 points and -1.
+TEST_F(Monthly, TheYearEndHoldsItsStepsWithinTheirLimits)
+{
+    GameState.Popularity = 40.0f;
+    EnactedBudget[LEVER_SOCIAL] = 99999.0e9;
+    BUDGET_OpeningCopy[LEVER_SOCIAL] = 0.2e9;
+    SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
+    ShiftBudgetHistory();
+    ASSERT_GT(BUDGET_ProjPopularity, 400000.0) << "the projection runs far past the limit";
+    EXPECT_EQ(MonthlyPopularityDrift, 10000.0);
+    EXPECT_EQ(MonthlyGrowthDrift, -1.0);
+}
+
+// A saved world's popularity drift within the limit the year end keeps it
+// in loads, and its month's change is worked from it; one beyond the limit
+// (whose month's change overflowed 16 bits) is refused with the world in
+// play kept.
+TEST_F(Monthly, ASavedDriftLoadsOnlyWithinItsLimit)
+{
+    std::string list;
+    for (int id = COUNTRY_FILE; id <= WORLD_FILE; ++id) list += std::string(DATA_FileNames[id]) + "\n";
+    FILE* f = std::fopen("filelist.xfr", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(list.c_str(), f);
+    std::fclose(f);
+    const struct {
+        double drift;
+        float growth;
+        bool loads;
+        int percent;
+    } cases[] = {
+        // trunc(10000 x 100 / 50 + 0.5) = trunc(20000.5)
+        {10000.0, 0.05f, true, 20000},
+        // growth held at -0.2: x' = (-0.2 - 0.03) x 50 = -11.5; trunc(-10011.5 x 2 + 0.5) = trunc(-20022.5)
+        {-10000.0, -0.5f, true, -20022},
+        // refused: the drift in play, 1 point of 50, gives trunc(2 + 0.5) = 2
+        {20000.0, 0.05f, false, 2},
+        {-10000.5, 0.05f, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drift);
+        SetLoadableFigures();
+        GameState.Popularity = 50.0f;
+        SetGrowth(c.growth);
+        MonthlyPopularityDrift = c.drift;
+        ASSERT_EQ(SaveAGame(4), 0);
+        SetGrowth(0.05f);
+        MonthlyPopularityDrift = 1.0;
+        EXPECT_EQ(LoadAGame(4), c.loads ? 0 : 4);
+        EXPECT_EQ(MonthlyPopularityDrift, c.loads ? c.drift : 1.0);
+        ClearPendingPopularity();
+        PurgeVoiceQueue(255);
+        MonthlyAdjustments();
+        ASSERT_TRUE(TakePendingPopularity());
+        EXPECT_EQ(QSTUFF_PendingPopularity.Percent, c.percent);
+    }
 }
 } // namespace

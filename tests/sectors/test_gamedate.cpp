@@ -8,7 +8,7 @@
 namespace {
 
 struct DateCase {
-    int32_t time;
+    int64_t time;
     int style;
     const char* text;
 };
@@ -35,6 +35,13 @@ const DateCase kCases[] = {
     {749430000, DATE_LONG_HOUR, "September 30, 1993... 23:00"},
     {749430000, DATE_NUMERIC, "09/30/93"},
     {749430000, DATE_WEEKDAY, "Thu Sep 30 93"},
+    // Wednesday 4 July 2040 12:00, past the signed 32-bit seconds (19
+    // January 2038): the short year is 140.
+    {2225016000, DATE_WEEKDAY_FULL, "Wed Jul 4 2040"},
+    {2225016000, DATE_SHORT, "Jul 4 140"},
+    // The last second of the queue's unsigned 32-bit times: Sunday 7
+    // February 2106, 06:28:15.
+    {4294967295, DATE_LONG_HOUR, "February 7, 2106... 6:00"},
 };
 
 TEST(FormatGameDate, EveryStyleAsTheCalendarGivesIt)

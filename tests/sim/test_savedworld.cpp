@@ -740,62 +740,106 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
     // corporate, sales, tariff, defense, social, foreign, investment), 11
     // the enacted corporate tax, 13 the national debt, 14 enacted defense,
     // 24 the enacted tariff, 27-34 the opening copy (personal first), 37 and
-    // 38 the corporate and tariff tax bases.
+    // 38 the corporate and tariff tax bases; the projection's results: 12
+    // popularity, 19 and 22 the corporate and tariff factors, 21 spending,
+    // 23 the deficit, 25 total income, 26 personal income, 40, 41 and 44 the
+    // corporate, sales and tariff income, 42 growth; the monthly figures: 35
+    // the popularity drift (points), 36 the growth drift, 39 and 43 the tax
+    // bases' drifts.
     auto fig = [](int i) { return size_t(49 + 8 * i); };
     const struct {
         const char* what;
-        bool misc2;
+        char file; // 'm' misc.x, '2' misc2.x, 'f' fallflag.x
         size_t at;
         char type; // 'u' uint32, 'f' float32, 'd' float64, 'i' int32, 's' int16
         double value;
         bool loads;
     } cases[] = {
-        {"popularity at 100", false, 4, 'f', 100.0, true},
-        {"popularity above 100", false, 4, 'f', 100.5, false},
-        {"popularity that overflowed the weekly change", false, 4, 'f', 33000.0, false},
-        {"popularity below 0", false, 4, 'f', -0.5, false},
-        {"popularity not a number", false, 4, 'f', nanF, false},
-        {"clock at the last second of the 32-bit times", false, 0, 'u', 4294967295.0 - 725896800.0, true},
-        {"clock past it", false, 0, 'u', 4294967295.0 - 725896800.0 + 1, false},
-        {"quality-of-life scale of 0 (a divisor)", false, 8, 'd', 0.0, false},
-        {"tariff lever at 0.999", false, fig(6), 'd', 0.999, true},
-        {"tariff lever at 1", false, fig(6), 'd', 1.0, false},
-        {"tariff lever that overflowed the whole thousandths", false, fig(6), 'd', 32.768, false},
-        {"enacted tariff above 0.999", false, fig(24), 'd', 1.5, false},
-        {"personal tax below 0", false, fig(3), 'd', -0.001, false},
-        {"opening personal tax above 0.999", false, fig(27), 'd', 1.0, false},
-        {"defense spending of 0", false, fig(7), 'd', 0.0, true},
-        {"defense spending below 0", false, fig(7), 'd', -1.0, false},
-        {"enacted defense infinite", false, fig(14), 'd', inf, false},
-        {"national debt of 0", false, fig(13), 'd', 0.0, true},
-        {"a national debt above 0", false, fig(13), 'd', 1.0, false},
-        {"corporate tax base at 0.05", false, fig(37), 'd', 0.05, true},
-        {"corporate tax base below 0.05", false, fig(37), 'd', 0.049, false},
-        {"tariff tax base above 0.15", false, fig(38), 'd', 0.151, false},
-        {"projected popularity input above 1", false, fig(2), 'd', 1.01, false},
-        {"a monthly figure not a number", false, fig(35), 'd', double(nanF), false},
-        {"next event id below 0", true, 0, 'i', -1, false},
-        {"starting ethic of 1", true, 4, 'f', 1.0, true},
-        {"starting ethic below 1", true, 4, 'f', 0.5, false},
-        {"starting ambition above 6", true, 8, 'f', 6.5, false},
-        {"starting popularity above 100", true, 12, 'f', 101.0, false},
-        {"starting LER above 1", true, 16, 'f', 1.5, false},
-        {"starting world quality of life below 0", true, 28, 'd', -0.1, false},
-        {"starting world peace level above 6", true, 36, 'f', 7.0, false},
-        {"decoy check limit at 30000", true, 40, 's', 30000, true},
-        {"decoy check limit above 30000", true, 40, 's', 30001, false},
-        {"decoy check limit below 0", true, 40, 's', -1, false},
+        {"popularity at 100", 'm', 4, 'f', 100.0, true},
+        {"popularity above 100", 'm', 4, 'f', 100.5, false},
+        {"popularity that overflowed the weekly change", 'm', 4, 'f', 33000.0, false},
+        {"popularity below 0", 'm', 4, 'f', -0.5, false},
+        {"popularity not a number", 'm', 4, 'f', nanF, false},
+        {"clock at the last second of the 32-bit times", 'm', 0, 'u', 4294967295.0 - 725896800.0, true},
+        {"clock past it", 'm', 0, 'u', 4294967295.0 - 725896800.0 + 1, false},
+        {"quality-of-life scale of 0 (a divisor)", 'm', 8, 'd', 0.0, false},
+        {"quality-of-life scale at the new world's 23134.4", 'm', 8, 'd', 23134.4, true},
+        {"quality-of-life scale below it (it only rises)", 'm', 8, 'd', 23134.3, false},
+        {"quality-of-life scale above 1e30", 'm', 8, 'd', 1.0e31, false},
+        {"tariff lever at 0.999", 'm', fig(6), 'd', 0.999, true},
+        {"tariff lever at 1", 'm', fig(6), 'd', 1.0, false},
+        {"tariff lever that overflowed the whole thousandths", 'm', fig(6), 'd', 32.768, false},
+        {"enacted tariff above 0.999", 'm', fig(24), 'd', 1.5, false},
+        {"personal tax below 0", 'm', fig(3), 'd', -0.001, false},
+        {"opening personal tax above 0.999", 'm', fig(27), 'd', 1.0, false},
+        {"defense spending of 0", 'm', fig(7), 'd', 0.0, true},
+        {"defense spending below 0", 'm', fig(7), 'd', -1.0, false},
+        {"enacted defense infinite", 'm', fig(14), 'd', inf, false},
+        {"national debt of 0", 'm', fig(13), 'd', 0.0, true},
+        {"a national debt above 0", 'm', fig(13), 'd', 1.0, false},
+        {"corporate tax base at 0.05", 'm', fig(37), 'd', 0.05, true},
+        {"corporate tax base below 0.05", 'm', fig(37), 'd', 0.049, false},
+        {"tariff tax base above 0.15", 'm', fig(38), 'd', 0.151, false},
+        {"projected popularity input above 1", 'm', fig(2), 'd', 1.01, false},
+        {"a monthly figure not a number", 'm', fig(35), 'd', double(nanF), false},
+        // The spending levers' limit, 99,999 billion, and four of them.
+        {"defense spending at 99,999 billion", 'm', fig(7), 'd', 99999.0e9, true},
+        {"defense spending above it", 'm', fig(7), 'd', 100000.0e9, false},
+        {"enacted social above it", 'm', fig(15), 'd', 1.0e15, false},
+        {"opening investment above it", 'm', fig(33), 'd', 1.0e15, false},
+        {"projected spending at four levers' limit", 'm', fig(21), 'd', 4 * 99999.0e9, true},
+        {"projected spending above it", 'm', fig(21), 'd', 4.1e14, false},
+        {"projected spending below 0", 'm', fig(21), 'd', -1.0, false},
+        // The year end's limits of the monthly figures: 10000 points of
+        // popularity, 1 for a rate.
+        {"popularity drift at 10000", 'm', fig(35), 'd', 10000.0, true},
+        {"popularity drift at -10000", 'm', fig(35), 'd', -10000.0, true},
+        {"popularity drift of 20000 (its change overflowed 16 bits)", 'm', fig(35), 'd', 20000.0, false},
+        {"popularity drift below -10000", 'm', fig(35), 'd', -10000.5, false},
+        {"growth drift at 1", 'm', fig(36), 'd', 1.0, true},
+        {"growth drift above 1", 'm', fig(36), 'd', 1.5, false},
+        {"corporate base drift below -1", 'm', fig(39), 'd', -1.01, false},
+        {"tariff base drift above 1", 'm', fig(43), 'd', 2.0, false},
+        // The projection's fractions within 1e20, its dollars and the debt within 1e30.
+        {"projected popularity at 1e20", 'm', fig(12), 'd', 1.0e20, true},
+        {"projected popularity above 1e20", 'm', fig(12), 'd', 1.0e21, false},
+        {"corporate factor below -1e20", 'm', fig(19), 'd', -1.0e21, false},
+        {"tariff factor above 1e20", 'm', fig(22), 'd', 1.0e21, false},
+        {"projected growth above 1e20", 'm', fig(42), 'd', 1.0e21, false},
+        {"deficit at -1e30", 'm', fig(23), 'd', -1.0e30, true},
+        {"deficit below -1e30", 'm', fig(23), 'd', -1.0e31, false},
+        {"total income above 1e30", 'm', fig(25), 'd', 1.0e31, false},
+        {"personal income above 1e30", 'm', fig(26), 'd', 1.0e31, false},
+        {"corporate income below -1e30", 'm', fig(40), 'd', -1.0e31, false},
+        {"sales income above 1e30", 'm', fig(41), 'd', 1.0e31, false},
+        {"tariff income above 1e30", 'm', fig(44), 'd', 1.0e31, false},
+        {"national debt below -1e30", 'm', fig(13), 'd', -1.0e31, false},
+        {"GNP base above 1e30", 'm', fig(0), 'd', 1.0e31, false},
+        // Fallout: raised by strikes, lowered to 0 at most.
+        {"fallout of 32767", 'f', 2 * 7, 's', 32767, true},
+        {"fallout below 0", 'f', 2 * 7, 's', -1, false},
+        {"next event id below 0", '2', 0, 'i', -1, false},
+        {"starting ethic of 1", '2', 4, 'f', 1.0, true},
+        {"starting ethic below 1", '2', 4, 'f', 0.5, false},
+        {"starting ambition above 6", '2', 8, 'f', 6.5, false},
+        {"starting popularity above 100", '2', 12, 'f', 101.0, false},
+        {"starting LER above 1", '2', 16, 'f', 1.5, false},
+        {"starting world quality of life below 0", '2', 28, 'd', -0.1, false},
+        {"starting world peace level above 6", '2', 36, 'f', 7.0, false},
+        {"decoy check limit at 30000", '2', 40, 's', 30000, true},
+        {"decoy check limit above 30000", '2', 40, 's', 30001, false},
+        {"decoy check limit below 0", '2', 40, 's', -1, false},
     };
     ChangeWorld(300);
     ASSERT_EQ(SaveAGame(6), 0);
     std::remove("manifest.6");
     std::remove("descript.6");
-    const std::vector<uint8_t> misc = ReadBytes("misc.6"), misc2 = ReadBytes("misc2.6");
+    const std::vector<uint8_t> misc = ReadBytes("misc.6"), misc2 = ReadBytes("misc2.6"), fall = ReadBytes("fallflag.6");
     ChangeWorld(900);
     FlushDataFile(COUNTRY_FILE);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> b = c.misc2 ? misc2 : misc;
+        std::vector<uint8_t> b = c.file == '2' ? misc2 : c.file == 'f' ? fall : misc;
         switch (c.type) {
         case 'u': PutAt(b, c.at, uint32_t(c.value)); break;
         case 'f': PutAt(b, c.at, float(c.value)); break;
@@ -803,8 +847,9 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
         case 'i': PutAt(b, c.at, int32_t(c.value)); break;
         default: PutAt(b, c.at, int16_t(c.value)); break;
         }
-        WriteBytes("misc.6", c.misc2 ? misc : b);
-        WriteBytes("misc2.6", c.misc2 ? b : misc2);
+        WriteBytes("misc.6", c.file == 'm' ? b : misc);
+        WriteBytes("misc2.6", c.file == '2' ? b : misc2);
+        WriteBytes("fallflag.6", c.file == 'f' ? b : fall);
         // A clock at its last second leaves every queued entry behind it.
         WriteBytes("queue.6", {});
         const std::vector<uint8_t> working = ReadBytes("country.run");

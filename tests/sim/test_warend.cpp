@@ -3,6 +3,7 @@
 #include "war_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "sim/RELATION.h"
 
@@ -337,6 +338,38 @@ TEST_F(WarEnd, AFallenTheatrePassesToItsConquerorAfterFreeingItsHoldings)
     EXPECT_EQ(Numbers(THEATRE).Owner, THEATRE);
     EXPECT_EQ(Numbers(THEATRE).Ideology, 'C');
     EXPECT_TRUE(report.empty());
+}
+
+// A scenario record whose ethic is out of any range the game keeps (a
+// damaged numbers.0) is reported at the nearest level of the ethic's 0..6:
+// 1e30 as level 6, not a conversion out of range.
+TEST_F(WarEnd, AFreedCountrysEthicIsReportedWithinItsRange)
+{
+    std::filesystem::copy_file("numbers.fil", "numbers.0");
+    std::filesystem::copy_file("country.run", "country.0");
+    {
+        std::fstream f("numbers.0", std::ios::in | std::ios::out | std::ios::binary);
+        uint8_t b[NUMBERS_REC_BYTES];
+        f.seekg(std::streamoff(ALLY) * NUMBERS_REC_BYTES);
+        f.read(reinterpret_cast<char*>(b), sizeof b);
+        TCountryNumbers n;
+        DecodeCountryNumbers(b, &n);
+        n.Ethic = 1.0e30f;
+        EncodeCountryNumbers(&n, b);
+        f.seekp(std::streamoff(ALLY) * NUMBERS_REC_BYTES);
+        f.write(reinterpret_cast<const char*>(b), sizeof b);
+    }
+    TCountryNumbers nh = Numbers(ALLY);
+    nh.Owner = THEATRE;
+    SetNumbers(ALLY, nh);
+    GameState.InWarRoom = 1;
+    WAR_ReportText = &report;
+    uint8_t* countries = GetDataFile(COUNTRY_FILE);
+    uint8_t* numbers = GetDataFile(NUMBERS_FILE);
+    EXPECT_EQ(ReturnToAutonomy(THEATRE, ATT, countries, numbers), 0);
+    ReleaseDataFile(COUNTRY_FILE, 1);
+    ReleaseDataFile(NUMBERS_FILE, 1);
+    EXPECT_NE(report.find("rated by our state department as a level 6 ethic."), std::string::npos) << report;
 }
 
 // A team's growth after a victory: members x (1 + a)(1 + b), other teams
