@@ -477,15 +477,15 @@ int16_t StartWar(int32_t parent, double, const uint8_t*, int16_t attacker, int16
         bool existing = false;
         for (const TConflictRec& r : conflicts)
             if (r.Participant == a && r.Theatre == v) existing = true;
-        // A record of an ended war (not yet compacted) does not stop a new attack.
-        bool activeWar = false;
-        for (const TConflictRec& r : conflicts)
-            if (r.Participant == a && r.Theatre == v && r.Status == CONFLICT_ACTIVE) activeWar = true;
         bool theatreActive = false;
         for (const TConflictRec& r : conflicts)
             if (r.Theatre == v && r.Status == CONFLICT_ACTIVE) theatreActive = true;
-        if (existing && !activeWar && !theatreActive) {
-            // Clear the ended records of this theatre so the new war can be written.
+        bool endedHere = false;
+        for (const TConflictRec& r : conflicts)
+            if (r.Theatre == v && r.Status == RECORD_ENDED) endedHere = true;
+        if (endedHere && !theatreActive) {
+            // The records of an ended war here (not yet compacted) make way for
+            // the new one; the new war's sides would land in them and stay ended.
             std::vector<TConflictRec> kept;
             for (const TConflictRec& r : conflicts)
                 if (!(r.Theatre == v && r.Status == RECORD_ENDED)) kept.push_back(r);

@@ -264,6 +264,54 @@ TEST_F(YearEnd, TheYearEndCountsDownFalloutAndTheNuclearYearsAndRefreshesTheUSSu
     WORLD_Fallout = keptFallout;
 }
 
+// The notice shows the heading (line 1) and then one progress line per
+// pass, in the passes' order: lines 2 to 17 of eoycalc.txt, but 9 and 15
+// only in a data-preparation run, whose two extra passes they announce.
+TEST_F(YearEnd, TheNoticeShowsItsLinesInThePassesOrder)
+{
+    std::string text;
+    for (int i = 1; i <= 17; ++i) text += "line " + std::to_string(i) + "\n";
+    WriteFile("eoycalc.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    const struct {
+        const char* what;
+        bool firstCalcs;
+        std::vector<int> shown;
+    } cases[] = {
+        {"a year end", false, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16, 17}},
+        {"a data-preparation run", true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.firstCalcs) ::setenv("FIRSTCALCS", "1", 1);
+        SIM_TranscriptOn = 1;
+        SIM_Transcript.clear();
+        EndOfYearCalcs();
+        SIM_TranscriptOn = 0;
+        ::unsetenv("FIRSTCALCS");
+        std::string want;
+        for (int n : c.shown) want += "year end: line " + std::to_string(n) + "\n";
+        std::string got;
+        for (size_t p = SIM_Transcript.find("year end: "); p != std::string::npos;
+             p = SIM_Transcript.find("year end: ", p + 1))
+            got += SIM_Transcript.substr(p, SIM_Transcript.find('\n', p) + 1 - p);
+        EXPECT_EQ(got, want);
+    }
+}
+
+// After a strike the nuclear years stand at 6; each year end takes one
+// off, down to 0 after six years, and no lower.
+TEST_F(YearEnd, TheNuclearYearsCountDownToNothingAfterAStrike)
+{
+    std::string text;
+    for (int i = 1; i <= 17; ++i) text += "line " + std::to_string(i) + "\n";
+    WriteFile("eoycalc.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    NuclearAftermathYears = 6;
+    for (int left : {5, 4, 3, 2, 1, 0, 0}) {
+        EndOfYearCalcs();
+        EXPECT_EQ(NuclearAftermathYears, left);
+    }
+}
+
 TEST_F(YearEnd, TheYearEndRanksTheMajorPowersBestFirst)
 {
     std::string lines;
@@ -482,6 +530,48 @@ TEST_F(YearEnd, TheWorldsPeaceRoundsToItsWeightsAndTheBudgetArmsTheUS)
         EXPECT_EQ(Numbers(7).Manpower, 125000u);
         // The year's nuclear spending: none at 1.2 % with weapons.
         EXPECT_EQ(Country(8).NuclearSpending, 0.0);
+    }
+}
+
+// The country pass weighs by the world's peace rounded up to row 6 (0.1
+// military, 0.9 economic) and sets the new peace level within 1..6. Country
+// 9 has no army: its total influence is its economic weight x 100 / 174.
+// Every country at peace 6 with the U.S. budget's defense line at 1e12
+// (its army then counts thousands of times its share of the world's
+// strength, so the sum of TI / 100 x 6 is far above 6) is held at 6; at
+// peace 1 with no U.S. defense line the U.S. counts for nothing, the sum
+// is 0.6 x 173 / 174 + 0.4 = 0.9966 and is held at 1.
+TEST_F(YearEnd, TheWorldsPeaceIsHeldToOneToSixAndUsesTheTopWeights)
+{
+    EachCountry([](int i, TCountryRecord&, TCountryNumbers& n) {
+        if (i == 9) n.Manpower = 0;
+    });
+    for (const auto& [peace, economic] : {std::pair<float, double>{6.0f, 0.9}, {5.5f, 0.9}, {5.4f, 0.7}}) {
+        SCOPED_TRACE(peace);
+        WorldEconomyTotals();
+        TWorldRecord w = GetWorld();
+        w.WorldPeaceLevel = peace;
+        PutWorldRecord(&w);
+        CountryEconomyPass();
+        EXPECT_NEAR(Country(9).TotalInfluence, economic * 100.0 / 174, 1e-5);
+    }
+    const struct {
+        double level, defense;
+        float held;
+    } cases[] = {
+        {6.0, 1e12, 6.0f},
+        {1.0, 0.0, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        EachCountry([&](int, TCountryRecord& r, TCountryNumbers&) { r.PeaceLevel = c.level; });
+        EnactedBudget[LEVER_DEFENSE] = c.defense;
+        WorldEconomyTotals();
+        TWorldRecord w = GetWorld();
+        w.WorldPeaceLevel = 3.0f; // weights 0.6 and 0.4
+        PutWorldRecord(&w);
+        CountryEconomyPass();
+        EXPECT_EQ(GetWorld().WorldPeaceLevel, c.held);
     }
 }
 
@@ -741,6 +831,61 @@ TEST_F(YearEnd, RegionFiguresWorkedOutByHand)
     // 0, kept at 1 at least.
     EXPECT_EQ(Region(3).RegionPeaceLevel, 1.0f);
     EXPECT_EQ(RegionPeaceLevels[3], 0);
+}
+
+// The starting world's calculation (a data-preparation run) keeps the
+// regions' peace levels and weighs each member's shares by them: at 5 (and
+// 4.5, rounded to 5) 0.6 military and 0.4 economic. Region 1 as above:
+// strength 100 each, 300 for 15 (2300 in all), GNP 1000 each, 2000 for 15
+// (22,000): 15 has 0.6 x 300 / 2300 x 100 + 0.4 x 2000 / 22,000 x 100 =
+// 7.826087 + 3.636364, the others 0.6 x 100 / 2300 x 100 + 0.4 x 1000 /
+// 22,000 x 100 = 2.608696 + 1.818182.
+TEST_F(YearEnd, TheStartingWorldWeighsARegionAtPeaceFive)
+{
+    RegionOneOfTwenty(this);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers&) {
+        c.MilitaryStrength = i == 15 ? 300 : 100;
+        c.GNP = i == 15 ? 2000 : 1000;
+        c.RegionalInfluence = 0;
+    });
+    for (float peace : {5.0f, 4.5f}) {
+        SCOPED_TRACE(peace);
+        TRegionRecord g = Region(1);
+        g.RegionPeaceLevel = peace;
+        SetRegion(1, g);
+        const int16_t rounded = RegionPeaceLevels[1];
+        ::setenv("FIRSTCALCS", "1", 1);
+        RegionCalcs();
+        ::unsetenv("FIRSTCALCS");
+        EXPECT_NEAR(Country(15).RegionalInfluence, 0.6 * 300 / 2300 * 100 + 0.4 * 2000 / 22000 * 100, 1e-9);
+        EXPECT_NEAR(Country(15).RegionalInfluence, 11.462451, 1e-6);
+        EXPECT_NEAR(Country(20).RegionalInfluence, 4.426877, 1e-6);
+        EXPECT_EQ(Region(1).RegionPeaceLevel, peace);
+        EXPECT_EQ(RegionPeaceLevels[1], rounded);
+    }
+}
+
+// In the starting world's calculation a country without an army (9) or
+// without military spending (8, defense share 0) still has a military
+// strength of 1 after the country pass, and a military influence of 1 x
+// 100 / the world's strength.
+TEST_F(YearEnd, TheStartingWorldGivesEveryCountryAStrengthOfOne)
+{
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 9) n.Manpower = 0;
+        if (i == 8) c.DefenseShare = 0;
+        c.MilitaryStrength = 0;
+    });
+    ::setenv("FIRSTCALCS", "1", 1);
+    WorldEconomyTotals();
+    CountryEconomyPass();
+    ::unsetenv("FIRSTCALCS");
+    const double world = GetWorld().WorldMilitaryStrength;
+    for (int16_t c : {8, 9}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(Country(c).MilitaryStrength, 1.0);
+        EXPECT_NEAR(Country(c).MilitaryInfluence, 100.0 / world, 1e-15);
+    }
 }
 
 TEST_F(YearEnd, ASmallRegionalPowerAtFivePercentCompletesTheRegionalGroup)

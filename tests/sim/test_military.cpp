@@ -975,6 +975,18 @@ TEST_F(MilitaryAction, TheStrikeOnTheUSKillsByEachPostsOdds)
         {"Defense at its odds", {0, 0, 35, 0, 0, 2}, {POST_STATE}},
         // Defense 34 < 35 and Economic 1 < 35 both die, and no more
         {"two under their odds", {0, 0, 34, 0, 1, 1}, {POST_DEFENSE, POST_ECONOMIC}},
+        // Each post one below its odds dies alone (the post drawn after would
+        // be another); at its odds it lives and the drawn post dies instead.
+        {"NSA 4 < 5", {4, 0, 0, 0, 0, 3}, {POST_NSA}},
+        {"NSA 5 is not < 5", {5, 0, 0, 0, 0, 3}, {POST_DEFENSE}},
+        {"State 24 < 25", {0, 24, 0, 0, 0, 5}, {POST_STATE}},
+        {"State 25 is not < 25", {0, 25, 0, 0, 0, 5}, {POST_ECONOMIC}},
+        {"Defense 34 < 35", {0, 0, 34, 0, 0, 1}, {POST_DEFENSE}},
+        {"Defense 35 is not < 35", {0, 0, 35, 0, 0, 1}, {POST_NSA}},
+        {"CIA 24 < 25", {0, 0, 0, 24, 0, 2}, {POST_CIA}},
+        {"CIA 25 is not < 25", {0, 0, 0, 25, 0, 2}, {POST_STATE}},
+        {"Economic 34 < 35", {0, 0, 0, 0, 34, 4}, {POST_ECONOMIC}},
+        {"Economic 35 is not < 35", {0, 0, 0, 0, 35, 4}, {POST_CIA}},
     };
     static const int16_t odds[6] = {0, 5, 25, 35, 25, 35};
     for (const auto& c : cases) {

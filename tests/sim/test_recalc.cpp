@@ -69,6 +69,44 @@ TEST_F(Recalculation, TheVictimsInfluencesFollowTheWorld)
     EXPECT_NEAR(c[1].TotalInfluence, 17.391304, 1e-6);
 }
 
+// The world's peace level is held to 1..6 before it picks the weights row
+// trunc(level + 0.5): the victim's military influence 200,000 x 100 /
+// 1,150,000 = 17.391304 and economic influence 20 (as above) weigh
+// 0.1 / 0.9 in row 6 (1.7391304 + 18), 0.3 / 0.7 in row 5 (5.2173913 + 14)
+// and 1.0 / 0 in row 1.
+TEST_F(Recalculation, TheWorldsPeaceIsHeldToOneToSixForItsWeights)
+{
+    const struct {
+        float peace, held;
+        double total;
+    } cases[] = {
+        {6.5f, 6.0f, 19.7391304}, // held at 6: row 6
+        {6.0f, 6.0f, 19.7391304}, // row 6
+        {5.5f, 5.5f, 19.7391304}, // 6.0 rounds to row 6
+        {5.4f, 5.4f, 19.2173913}, // 5.9: row 5
+        {0.5f, 1.0f, 17.3913043}, // held at 1: row 1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.peace);
+        TWorldRecord w;
+        GetWorldRecord(&w);
+        w.WorldMilitaryStrength = 1e6;
+        w.WorldGNP = 10000;
+        w.WorldPeaceLevel = c.peace;
+        PutWorldRecord(&w);
+        TCountryRecord r[2] = {Country(1), Country(2)};
+        TCountryNumbers n[2] = {Numbers(1), Numbers(2)};
+        r[1].MilitaryStrength = 50000;
+        r[1].MilitaryEfficiency = 2.0;
+        r[1].GNP = 2000;
+        n[1].Manpower = 100000;
+        RecalcCountryFigures(r, n);
+        GetWorldRecord(&w);
+        EXPECT_EQ(w.WorldPeaceLevel, c.held);
+        EXPECT_NEAR(r[1].TotalInfluence, c.total, 1e-6);
+    }
+}
+
 // Quality of life drops each term whose divisor is 0 and stays within 0..1.
 TEST_F(Recalculation, QualityOfLifeTerms)
 {

@@ -474,3 +474,46 @@ TEST_F(WarEnd, TheUSSurrendersItsWar)
         EXPECT_EQ(Numbers(THEATRE).Owner, -1);
     }
 }
+
+// When the U.S. gives up a war it fights (here its 9,000 men are the
+// strongest attacker), every participant of an active record, observers
+// included, gains 0.1 LER (at most 1) and 1 ambition (within 1..6); a
+// record already ended gains nothing. The U.S. gains with them and then
+// loses its 0.1 LER again.
+TEST_F(WarEnd, TheUSSurrenderRaisesEveryParticipantsAmbition)
+{
+    SaveConflictFile({Conflict(THEATRE, US_COUNTRY, SIDE_ATTACKING), Conflict(THEATRE, ATT, SIDE_ATTACKING),
+                      Conflict(THEATRE, THEATRE, SIDE_DEFENDING), Conflict(THEATRE, ALLY, SIDE_DEFENDING),
+                      Conflict(THEATRE, 20, SIDE_OBSERVING), Conflict(THEATRE, 21, SIDE_ATTACKING, RECORD_ENDED)});
+    SaveTroopFile({Troops(US_COUNTRY, THEATRE, 9000), Troops(ATT, ATT, 5000), Troops(THEATRE, THEATRE, 8000),
+                   Troops(ALLY, ALLY, 100)});
+    const struct {
+        int16_t country;
+        float ambition;
+        double ler;
+        float ambitionAfter;
+        double lerAfter;
+    } cases[] = {
+        {US_COUNTRY, 3, 0.5, 4, 0.5}, // 3 + 1; 0.5 + 0.1 - 0.1
+        {ATT, 2, 0.95, 3, 1.0},       // 2 + 1; 1.05 held at 1
+        {THEATRE, 5.5f, 0.3, 6, 0.4}, // 6.5 held at 6; 0.3 + 0.1
+        {ALLY, 0, 0.5, 1, 0.6},       // 0 + 1; 0.5 + 0.1
+        {20, 2, 0.4, 3, 0.5},         // an observer: 2 + 1; 0.4 + 0.1
+        {21, 2, 0.5, 2, 0.5},         // ended: unchanged
+    };
+    for (const auto& c : cases) {
+        TCountryNumbers n = Numbers(c.country);
+        n.Ambition = c.ambition;
+        SetNumbers(c.country, n);
+        TCountryRecord r = Country(c.country);
+        r.LER = c.ler;
+        SetCountry(c.country, r);
+    }
+    GameState.CurrentCountry = THEATRE;
+    SurrenderToOpponent();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.country);
+        EXPECT_EQ(Numbers(c.country).Ambition, c.ambitionAfter);
+        EXPECT_NEAR(Country(c.country).LER, c.lerAfter, 1e-12);
+    }
+}

@@ -45,6 +45,33 @@ TEST_F(WarReport, TheTroopReport)
                                "@mSCountry12               7,000 (5 dead)\n");
 }
 
+// A theatre without an active record of its own (held by 12, which defends
+// it, or its own record ended) is still listed among the defenders, with its
+// whole manpower of 100,000 and no dead: it takes no participant's row.
+TEST_F(WarReport, TheTheatreIsAlwaysAmongTheDefenders)
+{
+    const struct {
+        const char* what;
+        std::vector<TConflictRec> conflicts;
+    } cases[] = {
+        {"held by its defender", {Conflict(THEATRE, ATT, SIDE_ATTACKING), Conflict(THEATRE, ALLY, SIDE_DEFENDING)}},
+        {"its own record ended",
+         {Conflict(THEATRE, ATT, SIDE_ATTACKING), Conflict(THEATRE, THEATRE, SIDE_DEFENDING, RECORD_ENDED),
+          Conflict(THEATRE, ALLY, SIDE_DEFENDING)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveConflictFile(c.conflicts);
+        SaveTroopFile({Troops(ATT, ATT, 50000, 300), Troops(ALLY, ALLY, 7000, 5), Troops(THEATRE, THEATRE, 30000, 100)});
+        EXPECT_EQ(Report(THEATRE), "@mRCURRENT TROOP LEVELS\n@mR\n"
+                                   "@mYATTACKER - In Theater Totals:\n"
+                                   "@mSCountry10               50,000 (300 dead)\n"
+                                   "@mS\n@mYDEFENDER - In Theater Totals:\n"
+                                   "@mSCountry11               100,000 (0 dead)\n"
+                                   "@mSCountry12               7,000 (5 dead)\n");
+    }
+}
+
 // Both sides' totals of a theatre for the advisors: sums over the troop
 // records in the area (an owner counted once per record), the ambition
 // averaged, morale 100 - 300 x dead / strength + ambition squared, the

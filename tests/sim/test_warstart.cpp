@@ -3,6 +3,8 @@
 // room's defence of a country.
 #include "war_fixture.h"
 
+#include <cstdlib>
+
 namespace {
 constexpr int16_t ATT = 10, VICTIM = 11, NEXT = 12, THIRD = 20;
 
@@ -402,6 +404,70 @@ TEST_F(WarStart, TheVictimAndItsTeamLeaderAnswerTheAttack)
                                   r.Parent == (e.first ? first : PARENT) && r.oldambition == 1.5f &&
                                   r.oldethic == 2.0f);
             EXPECT_TRUE(found) << "entry " << i;
+        }
+    }
+}
+
+// A new attack on a country whose war is over, before its ended records are
+// compacted: those records make way, so the war is fought anew with active
+// records only, and a third country that takes a side again stands in the
+// war report. 20 leads the victim's team and has 5,000 men in 12 (it always
+// defends against an attacker of another team); an ended record of another
+// theatre is left for the compaction.
+TEST_F(WarStart, ASecondWarOverTheSameCountry)
+{
+    struct Case {
+        const char* what;
+        int16_t formerAttacker;
+    };
+    const Case cases[] = {
+        {"the same attacker again", ATT},
+        {"another attacker", NEXT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveConflictFile({Conflict(VICTIM, c.formerAttacker, SIDE_ATTACKING, RECORD_ENDED),
+                          Conflict(VICTIM, VICTIM, SIDE_DEFENDING, RECORD_ENDED),
+                          Conflict(VICTIM, THIRD, SIDE_DEFENDING, RECORD_ENDED),
+                          Conflict(NEXT, 40, SIDE_ATTACKING, RECORD_ENDED)});
+        SaveTroopFile({Troops(THIRD, NEXT, 5000)});
+        SetTeam(ATT, 2);
+        SetTeam(VICTIM, 1);
+        SetTeam(THIRD, 1);
+        SetTeam(NEXT, 0);
+        SetLeader(1, THIRD);
+        report.clear();
+        Crt_Srand(1);
+        EXPECT_EQ(StartWar(-1, 1.0, nullptr, ATT, VICTIM), 1);
+        EXPECT_NE(report.find("@mR---- A WAR HAS STARTED! ----\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("@mSCountry20 is now defending Country11 with 5000 troops stationed in Country12!\n"),
+                  std::string::npos)
+            << report;
+        // The report: 10 with its home army of 100,000 (manpower less no
+        // deployments), 11 with its whole manpower, 20 with its 5,000 in 12.
+        char* text = BuildWarReport(VICTIM);
+        EXPECT_STREQ(text, "@mRCURRENT TROOP LEVELS\n@mR\n"
+                           "@mYATTACKER - In Theater Totals:\n"
+                           "@mSCountry10               100,000 (0 dead)\n"
+                           "@mS\n@mYDEFENDER - In Theater Totals:\n"
+                           "@mSCountry11               100,000 (0 dead)\n"
+                           "@mSCountry20               5,000 (0 dead)\n");
+        std::free(text);
+        // The war over 11: the attacker, the victim and 20, all active; the
+        // ended record of theatre 12 waits for the compaction.
+        std::vector<TConflictRec> kept = LoadConflictFile();
+        ASSERT_EQ(kept.size(), 4u);
+        EXPECT_EQ(kept[0].Theatre, NEXT);
+        EXPECT_EQ(kept[0].Status, RECORD_ENDED);
+        const struct {
+            int16_t participant;
+            uint8_t side;
+        } war[] = {{ATT, SIDE_ATTACKING}, {VICTIM, SIDE_DEFENDING}, {THIRD, SIDE_DEFENDING}};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(kept[i + 1].Theatre, VICTIM) << i;
+            EXPECT_EQ(kept[i + 1].Participant, war[i].participant) << i;
+            EXPECT_EQ(kept[i + 1].Side, war[i].side) << i;
+            EXPECT_EQ(kept[i + 1].Status, CONFLICT_ACTIVE) << i;
         }
     }
 }
