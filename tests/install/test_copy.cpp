@@ -392,7 +392,7 @@ TEST_F(CdInstall, AFullDiskIsReportedNeverCompleted)
     EXPECT_EQ(ReadText(Vv() / "zbig.dat"), "the earlier copy");
     EXPECT_FALSE(fs::exists(Vv() / "zbig.dat~")) << "the half copy is gone";
     EXPECT_EQ(End(), 1);
-    EXPECT_EQ(endOutput_, "INSTALLATION FAILED: C:\\VV\\zbig.dat cannot be written (is the disk full?).\n"
+    EXPECT_EQ(endOutput_, "INSTALLATION FAILED: C:\\VV\\zbig.dat cannot be written: the disk is full.\n"
                           "You must install VexilVrell before you can play.\n");
 }
 
@@ -545,7 +545,8 @@ TEST(BuiltCdInstall, EveryListedFileOfTheCdArrivesIntact)
         // Beside the CD's files, the installer's own record of the folder.
         wantNames.insert(INSTALL_RECORD_NAME);
         EXPECT_EQ(gotNames, wantNames);
-        EXPECT_EQ(ReadText(fs::path(hd) / "VV" / INSTALL_RECORD_NAME), "C:\\VV\n");
+        // The path, and the mark that every file was written.
+        EXPECT_EQ(ReadText(fs::path(hd) / "VV" / INSTALL_RECORD_NAME), "C:\\VV\nfinished\n");
         EXPECT_TRUE(want.count("sc.txt") && want.count("vv.cd") && want.count("country.s0"))
             << "the CD's root carries the game's own files";
         for (const char* code : {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"})
