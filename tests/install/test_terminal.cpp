@@ -795,7 +795,9 @@ TEST_F(InTerminal, ASecondCtrlCEndsAStuckCopyAtOnce)
     ASSERT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) > 0; })) << term_.Text();
     Send("\x03");
     Pump(200);
-    EXPECT_EQ(JobState(), 'S') << "still in the copy";
+    // Blocked in the copy again, not ended (on a busy machine it may not have
+    // run since the signal: it is waited for).
+    EXPECT_TRUE(WaitFor([&] { return JobState() == 'S'; })) << "still in the copy";
     Send("\x03");
     EXPECT_EQ(Ended(), 128 + SIGINT) << term_.Text();
     ::close(copy);
