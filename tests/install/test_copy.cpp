@@ -349,8 +349,11 @@ TEST_F(CdInstall, ADirectoryThatCannotBeMadeEndsTheInstallerWithAFailure)
         const char* message;
     };
     const Case cases[] = {
-        {"C:\\NONE\\VV", "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created."},
-        {"C:\\VV", "INSTALLATION FAILED: the directory C:\\VV\\music cannot be created."},
+        // With the system's reason, broken between words at 80 columns.
+        {"C:\\NONE\\VV",
+         "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created: a folder of its\npath is not there."},
+        {"C:\\VV",
+         "INSTALLATION FAILED: the directory C:\\VV\\music cannot be created: a file of that\nname is in the way."},
     };
     WriteText(Vv() / "music", "not a directory");
     for (const Case& c : cases) {
