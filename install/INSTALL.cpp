@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -248,6 +249,13 @@ void InstallFail(const std::string& text)
 
 bool Failed() { return INSTALL_ExitStatus != 0; }
 
+// A write that failed, with the system's reason: "<what> cannot be
+// <done>: <reason>."
+std::string CannotBe(const std::string& what, const char* done, int err)
+{
+    return what + " cannot be " + done + ": " + WriteFailureReason(err) + ".";
+}
+
 // A Ctrl-C (SIGTERM, a hang-up) held during the installation ends the run
 // with that signal; the words say what was copied and where.
 bool Interrupted()
@@ -288,6 +296,11 @@ void PrintWrapped(FILE* out, const std::string& text)
             std::fprintf(out, "%s\n", line.c_str());
 }
 
+std::string TooSmallText(int cols, int rows)
+{
+    return Format("The installer needs a terminal of at least 80 x 25 characters (this one is %d x %d).", cols, rows);
+}
+
 // A host path as one word of the shell, whatever it holds.
 std::string ShellQuoted(const std::string& text)
 {
@@ -298,6 +311,26 @@ std::string ShellQuoted(const std::string& text)
 }
 
 } // namespace
+
+std::string WriteFailureReason(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "the disk is full";
+    case EROFS: return "the disk is read-only";
+    case EACCES:
+    case EPERM: return "no permission to write there";
+    case ENOENT: return "a folder of its path is not there";
+    case ENOTDIR: return "a file stands where a folder should be";
+    case EEXIST: return "a file of that name is in the way";
+    default: break;
+    }
+    std::string text = std::strerror(err);
+    if (!text.empty())
+        text[0] = (char)std::tolower((unsigned char)text[0]);
+    return text;
+}
 
 // ============================================================================
 // Menu boxes
@@ -790,12 +823,11 @@ int InstallStart()
 
     CreateInstallBoxes();
 
-    // The menus need the whole 80 x 25 screen.
+    // The menus need the whole 80 x 25 screen: at the start and whenever
+    // the terminal is made smaller while it runs.
     int rows, cols;
     if (GR_TerminalSize(&rows, &cols) == 0 && (rows < GR_TEXT_ROWS || cols < GR_TEXT_COLS)) {
-        PrintWrapped(stdout, Format("The installer needs a terminal of at least 80 x 25 characters (this one is "
-                                    "%d x %d).",
-                                    cols, rows));
+        PrintWrapped(stdout, TooSmallText(cols, rows));
         std::fflush(stdout);
         ResetInstaller();
         return 1;
@@ -804,6 +836,7 @@ int InstallStart()
     g_savedCursor = GR_GetCursorShape();
     g_savedTextColour = GR_GetTextColor();
     g_savedBackColour = GR_GetBackColor();
+    GR_SetSmallTerminalText(TooSmallText);
     GR_SetVideoMode(GR_TEXTC80);
     g_screenOn = true;
     GR_SetCursorShape(0x2000);
@@ -862,7 +895,7 @@ namespace {
 bool InstallationPlayable(const std::string& dest, const std::string& source)
 {
     return SourceIsCdAt(source) && DestinationFaultOf(dest, source).empty() &&
-           Dos_IsPlainFile((dest + "\\vv.cfg").c_str()) && SavedCardId(dest) != 0;
+           Dos_IsPlainFile((dest + "\\vv.cfg").c_str()) && SavedCardId(dest) != 0 && !InstallationUnfinished(dest);
 }
 
 // Where the game is and how to start it from the host's shell: the command
@@ -906,7 +939,8 @@ int InstallEnd()
     if (!g_leftPlace.empty())
         std::printf("%s is %s\n", INSTALL_DestPath.c_str(), g_leftPlace.c_str());
     const bool whole = INSTALL_Installed && !Failed() && SourceIsCd() && DestinationFault().empty() &&
-                       Dos_IsPlainFile((INSTALL_DestPath + "\\vv.cfg").c_str());
+                       Dos_IsPlainFile((INSTALL_DestPath + "\\vv.cfg").c_str()) &&
+                       !InstallationUnfinished(INSTALL_DestPath);
     if (whole && SavedCardId(INSTALL_DestPath) != 0) {
         std::printf("Type \"VV\" to play.\n");
         PrintWhereToPlay(INSTALL_DestPath);
@@ -917,6 +951,11 @@ int InstallEnd()
         // A reinstall that failed (or was left) does not undo the one before.
         PrintWrapped(stdout, "The earlier installation in " + g_earlierDest + " is still there; to play it:");
         PrintWhereToPlay(g_earlierDest);
+    } else if (!Failed() && InstallationUnfinished(INSTALL_DestPath)) {
+        // Settings saved over a copy cut short do not make a game.
+        PrintWrapped(stdout, "The installation in " + INSTALL_DestPath +
+                                 " is not finished: start the installer again and choose \"Install VexilVrell "
+                                 "now.\" to finish it.");
     } else {
         std::printf("You must install VexilVrell before you can play.\n");
     }
@@ -975,9 +1014,10 @@ bool MakeSureOfDirectory(const char* name, const std::string& back)
     return Dos_mkdir(name) == 0;
 }
 
+// errno still tells why the folder could not be made.
 void FailDirectory(const std::string& path)
 {
-    InstallFail("INSTALLATION FAILED: the directory " + path + " cannot be created.");
+    InstallFail("INSTALLATION FAILED: " + CannotBe("the directory " + path, "created", errno));
 }
 
 // The copies are only looked at, for one that would land on its source.
@@ -1192,8 +1232,9 @@ int CopyOneFile(const std::string& source, const std::string& destination)
     const std::string temp = destination + "~";
     FILE* out = Dos_fopen(temp.c_str(), "wb");
     if (!out) {
+        const int err = errno;
         std::fclose(in);
-        InstallFail("INSTALLATION FAILED: " + destination + " cannot be created.");
+        InstallFail("INSTALLATION FAILED: " + CannotBe(destination, "created", err));
         return 0;
     }
     constexpr size_t kBufferBytes = 307200;
@@ -1206,11 +1247,13 @@ int CopyOneFile(const std::string& source, const std::string& destination)
     }
     ShowCentredMessage(source);
     bool ok = true;
+    int err = 0;
     size_t n;
     bool stopped = false;
     while ((n = std::fread(buffer, 1, kBufferBytes, in)) > 0) {
         if (std::fwrite(buffer, 1, n, out) != n) {
             ok = false;
+            err = errno;
             break;
         }
         // Ctrl-C: the half-written copy goes, the file it would replace stays.
@@ -1221,10 +1264,14 @@ int CopyOneFile(const std::string& source, const std::string& destination)
     }
     bool readError = !stopped && std::ferror(in) != 0;
     std::fclose(in);
-    if (ok && !readError && !stopped && Dos_fsync(out) != 0)
+    if (ok && !readError && !stopped && Dos_fsync(out) != 0) {
         ok = false;
-    if (std::fclose(out) != 0)
+        err = errno;
+    }
+    if (std::fclose(out) != 0 && ok) {
         ok = false;
+        err = errno;
+    }
     std::free(buffer);
     if (readError || !ok || stopped)
         Dos_remove(temp.c_str());
@@ -1237,12 +1284,13 @@ int CopyOneFile(const std::string& source, const std::string& destination)
         return 0;
     }
     if (!ok) {
-        InstallFail("INSTALLATION FAILED: " + destination + " cannot be written (is the disk full?).");
+        InstallFail("INSTALLATION FAILED: " + CannotBe(destination, "written", err));
         return 0;
     }
     if (Dos_Replace(temp.c_str(), destination.c_str()) != 0) {
+        err = errno;
         Dos_remove(temp.c_str());
-        InstallFail("INSTALLATION FAILED: " + destination + " cannot be created.");
+        InstallFail("INSTALLATION FAILED: " + CannotBe(destination, "created", err));
         return 0;
     }
     ++g_copiedFiles;
@@ -1349,6 +1397,23 @@ void InstallNow(TMenuBox*, int)
 
 namespace {
 
+// The installer's record in the destination: its path, and once every file
+// is copied the mark that the copy finished. False (the installation failed)
+// when it cannot be written.
+bool WriteRecord(const std::string& dst, bool finished)
+{
+    const std::string record = dst + "\\" + INSTALL_RECORD_NAME;
+    const std::string text = dst + "\n" + (finished ? std::string(INSTALL_RECORD_FINISHED) + "\n" : "");
+    const char* const paths[] = {record.c_str()};
+    const void* const data[] = {text.data()};
+    const size_t sizes[] = {text.size()};
+    if (Dos_ReplaceFilesOwnTemps(1, paths, data, sizes) != 0) {
+        InstallFail("INSTALLATION FAILED: " + CannotBe(record, "written", errno));
+        return false;
+    }
+    return true;
+}
+
 // The destination and its folders made, marked as the game's, and the game's
 // files copied into it.
 void MakeAndCopy(const std::string& src, const std::string& dst)
@@ -1360,12 +1425,9 @@ void MakeAndCopy(const std::string& src, const std::string& dst)
     // The copy of the CD's root brings its marker file: what the installer
     // writes first tells the game's folder from the CD, even before the
     // settings are saved or when the copy stops half-way.
-    const std::string record = dst + "\\" + INSTALL_RECORD_NAME;
-    const std::string text = dst + "\n";
-    if (Dos_ReplaceFile(record.c_str(), text.data(), text.size()) != 0) {
-        InstallFail("INSTALLATION FAILED: " + record + " cannot be written (is the disk full?).");
+    // Until the copy is whole the record has only its first line, the path.
+    if (!WriteRecord(dst, false))
         return;
-    }
 
     std::vector<const char*> subdirs = {"temp", "advisors", "hotspots", "music"};
     if (INSTALL_Size != 0) {
@@ -1380,6 +1442,8 @@ void MakeAndCopy(const std::string& src, const std::string& dst)
         }
 
     CopyGameFiles(src, dst);
+    if (!Failed() && !GR_HeldSignal())
+        WriteRecord(dst, true);
 }
 
 // Steps of the installation that copy: the CD's root, the lists and the
@@ -1766,6 +1830,23 @@ int32_t SavedCardId(const std::string& dest)
 
 } // namespace
 
+bool InstallationUnfinished(const std::string& dest)
+{
+    const std::string record = dest + "\\" + INSTALL_RECORD_NAME;
+    if (!Dos_IsPlainFile(record.c_str()))
+        return false;
+    FILE* f = Dos_fopen(record.c_str(), "rt");
+    if (!f)
+        return false;
+    // The first line is the path; the mark may follow.
+    std::string line;
+    bool finished = false;
+    for (ReadLine(f, &line); !finished && ReadLine(f, &line);)
+        finished = FirstWord(line) == INSTALL_RECORD_FINISHED;
+    std::fclose(f);
+    return !finished;
+}
+
 int ReadExistingConfig()
 {
     FILE* f = OpenExistingConfig();
@@ -1805,7 +1886,15 @@ int ReadExistingConfig()
     AddMenuItem(INSTALL_InstallMenu, 2, 0, SourceDriveText().c_str(), OpenDriveMenu);
     AddMenuItem(INSTALL_InstallMenu, 3, 0, DestinationText().c_str(), EditDestinationPath);
     AddMenuItem(INSTALL_InstallMenu, 4, 0, SizeText().c_str(), OpenSizeMenu);
-    AddMenuItem(INSTALL_TitleBox, 3, 0, ("VexilVrell Directory: " + INSTALL_DestPath).c_str(), nullptr);
+    // Settings saved over a copy that was cut short: the folder still needs
+    // installing, and installing is not asked as "again".
+    if (InstallationUnfinished(INSTALL_DestPath)) {
+        INSTALL_Installed = 0;
+        const std::string line = "VexilVrell Directory: " + INSTALL_DestPath + " - Needs to be installed.";
+        AddMenuItem(INSTALL_TitleBox, 3, 0, line.c_str(), nullptr);
+    } else {
+        AddMenuItem(INSTALL_TitleBox, 3, 0, ("VexilVrell Directory: " + INSTALL_DestPath).c_str(), nullptr);
+    }
     AddMenuItem(INSTALL_TitleBox, 4, 0, FormatSoundStatusLine().c_str(), nullptr);
     return 1;
 }
@@ -1955,8 +2044,8 @@ void SaveAndExit(TMenuBox*, int)
     const char* const paths[] = {cfgPath.c_str(), drivesPath.c_str()};
     const void* const data[] = {text.data(), drives.data()};
     const size_t sizes[] = {text.size(), drives.size()};
-    if (Dos_ReplaceFiles(2, paths, data, sizes) != 0) {
-        ShowCentredMessage("ERROR - vv.cfg cannot be written (is the disk full?).");
+    if (Dos_ReplaceFilesOwnTemps(2, paths, data, sizes) != 0) {
+        ShowCentredMessage("ERROR - " + CannotBe("vv.cfg", "written", errno));
         return;
     }
     INSTALL_ExitRequested = 1;

@@ -130,6 +130,15 @@ constexpr const char* INSTALL_CD_MARKER = "vv.cd";
 // path: the folder is an installed game's, never the CD, though it holds a
 // copy of the marker.
 constexpr const char* INSTALL_RECORD_NAME = "vv.inf";
+// The record's line after the path once every file of the copy is written;
+// a record without it is a copy cut short, which still needs installing.
+constexpr const char* INSTALL_RECORD_FINISHED = "finished";
+// The folder holds the record of a copy that did not finish.
+bool InstallationUnfinished(const std::string& dest);
+// Why a file or folder could not be written, from the system's error number
+// ("the disk is full", "the disk is read-only", "no permission to write
+// there" ...).
+std::string WriteFailureReason(int err);
 extern std::string INSTALL_SourcePath; // "D:\" : the CD's root
 extern std::string INSTALL_DestPath;   // "C:\VV" : no trailing backslash
 extern int32_t INSTALL_Size;           // 0 Minimum, 1 Recommended

@@ -728,6 +728,11 @@ FILE* OpenResolved(const char* path, const char* mode)
     }
     bool binary = std::strchr(mode, 'b') != nullptr;
     bool plus = std::strchr(mode, '+') != nullptr;
+    const bool exclusive = mode[0] == 'w' && std::strchr(mode, 'x') != nullptr;
+    if (exclusive && r.lastExists) {
+        errno = EEXIST;
+        return nullptr;
+    }
     if ((creates || plus) && !StepAllowed(DOS_STEP_OPEN_WRITE, path))
         return nullptr;
     if (mode[0] == 'r' && !binary && !plus)
@@ -737,6 +742,8 @@ FILE* OpenResolved(const char* path, const char* mode)
     if (plus)
         m += '+';
     m += 'b';
+    if (exclusive)
+        m += 'x';
     FILE* f = std::fopen(r.host.c_str(), m.c_str());
     if (f && !r.lastExists)
         NoteResolved(r, true);
@@ -889,7 +896,29 @@ int Dos_ReplaceFile(const char* path, const void* data, size_t bytes)
     return Dos_ReplaceFiles(1, paths, datas, sizes);
 }
 
-int Dos_ReplaceFiles(int count, const char* const paths[], const void* const data[], const size_t bytes[])
+namespace {
+
+// Opens a new temporary file for the path: "<path>~", or with ownNames one
+// of this process's own ("<path>.<pid>~"), created only when no file has
+// that name yet.
+FILE* OpenTempFor(const std::string& path, bool ownNames, std::string* temp)
+{
+    if (!ownNames) {
+        *temp = path + "~";
+        return Dos_fopen(temp->c_str(), "wb");
+    }
+    static unsigned s_made = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        *temp = path + "." + std::to_string(::getpid()) + (s_made ? "." + std::to_string(s_made) : "") + "~";
+        ++s_made;
+        FILE* f = Dos_fopen(temp->c_str(), "wbx");
+        if (f || errno != EEXIST)
+            return f;
+    }
+    return nullptr;
+}
+
+int ReplaceFiles(int count, const char* const paths[], const void* const data[], const size_t bytes[], bool ownNames)
 {
     for (int i = 0; i < count; ++i)
         if (!paths[i]) {
@@ -897,15 +926,15 @@ int Dos_ReplaceFiles(int count, const char* const paths[], const void* const dat
             return -1;
         }
     std::vector<std::string> temps;
-    for (int i = 0; i < count; ++i)
-        temps.push_back(std::string(paths[i]) + "~");
     bool ok = true;
     for (int i = 0; i < count && ok; ++i) {
-        FILE* f = Dos_fopen(temps[(size_t)i].c_str(), "wb");
+        std::string temp;
+        FILE* f = OpenTempFor(paths[i], ownNames, &temp);
         if (!f) {
             ok = false;
             break;
         }
+        temps.push_back(temp);
         ok = bytes[i] == 0 || std::fwrite(data[i], 1, bytes[i], f) == bytes[i];
         ok = Dos_fsync(f) == 0 && ok;
         ok = std::fclose(f) == 0 && ok;
@@ -921,6 +950,18 @@ int Dos_ReplaceFiles(int count, const char* const paths[], const void* const dat
         errno = saved;
     }
     return ok ? 0 : -1;
+}
+
+} // namespace
+
+int Dos_ReplaceFiles(int count, const char* const paths[], const void* const data[], const size_t bytes[])
+{
+    return ReplaceFiles(count, paths, data, bytes, false);
+}
+
+int Dos_ReplaceFilesOwnTemps(int count, const char* const paths[], const void* const data[], const size_t bytes[])
+{
+    return ReplaceFiles(count, paths, data, bytes, true);
 }
 
 void Dos_SetStepHook(TDosStepHook hook) { g_stepHook = hook; }

@@ -85,7 +85,8 @@ int Dos_ResolvePath(const char* dosPath, char* out, size_t outSize, int mode);
 int Dos_IsPlainFile(const char* path);
 
 // fopen with a DOS path and a run-time mode ("r", "rb", "rt", "w", "wb",
-// "w+b", "a", "at", "r+b" ...). Modes without 'b' are text modes: a text-mode
+// "w+b", "a", "at", "r+b" ...; "wbx" creates the file only when it is not
+// there, else fails with EEXIST). Modes without 'b' are text modes: a text-mode
 // read sees CR LF as LF and stops at a Ctrl-Z; writes are stored as given.
 // With VV_FILE_LOG naming a host file, every call appends a line to it:
 // the mode's first letter, "ok" or "missing" and the path made whole
@@ -142,6 +143,11 @@ int Dos_ReplaceFile(const char* path, const void* data, size_t bytes);
 // (a full disk) leaves all of them as they were. 0 or -1 (only a failed
 // rename, after the writes, can leave the files before it replaced).
 int Dos_ReplaceFiles(int count, const char* const paths[], const void* const data[], const size_t bytes[]);
+// The same with temporary files of this process's own ("<name>.<pid>~",
+// made only where no file has that name): two programs replacing the same
+// files at once never write into one temporary file. On failure errno tells
+// why (ENOSPC, EROFS, EACCES ...).
+int Dos_ReplaceFilesOwnTemps(int count, const char* const paths[], const void* const data[], const size_t bytes[]);
 
 // Every step that changes a file on disk passes the step hook first:
 // opening a file for writing (creating or emptying it), syncing a file or a

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -54,6 +55,10 @@ int g_termRows = GR_TEXT_ROWS;
 int g_termCols = GR_TEXT_COLS;
 uint16_t g_shown[GR_TEXT_ROWS * GR_TEXT_COLS];
 bool g_shownValid = false;
+// A terminal smaller than the screen shows the program's words about it
+// instead of a cut screen (when it gave some); shown once per size.
+std::string (*g_smallText)(int cols, int rows) = nullptr;
+bool g_smallShown = false;
 // Keys the terminal sent that the BIOS buffer has no room for yet: a pasted
 // path arrives whole.
 std::deque<uint16_t> g_pendingKeys;
@@ -304,6 +309,7 @@ void InstallSignalHandlers()
 void PumpTerminal();
 bool TerminalQuiet();
 void DrainWakePipe();
+void WantWholeRedraw();
 
 void ActivateTerminal()
 {
@@ -342,7 +348,7 @@ void ActivateTerminal()
             g_termRaw = 1;
     }
     g_termActive = 1;
-    g_shownValid = false;
+    WantWholeRedraw();
     g_sizeChanged = 0;
     g_redrawWanted = 0;
     ReadTerminalSize();
@@ -353,10 +359,58 @@ void ActivateTerminal()
         Plat_AddInputHook(DrainWakePipe, nullptr, g_wakePipe[0]);
 }
 
+void WantWholeRedraw()
+{
+    g_shownValid = false;
+    g_smallShown = false;
+}
+
+bool TerminalTooSmall() { return g_termRows < GR_TEXT_ROWS || g_termCols < GR_TEXT_COLS; }
+
+// The words for a terminal too small, broken between words at its width.
+void PresentSmallNotice()
+{
+    std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
+    const std::string text = g_smallText(g_termCols, g_termRows);
+    std::string line;
+    int row = 1;
+    auto flush = [&] {
+        if (row <= g_termRows && !line.empty())
+            out += "\x1b[" + std::to_string(row) + ";1H" + line;
+        ++row;
+        line.clear();
+    };
+    for (size_t b = text.find_first_not_of(' '); b != std::string::npos; b = text.find_first_not_of(' ', b)) {
+        const size_t e = std::min(text.find(' ', b), text.size());
+        const std::string word = text.substr(b, e - b);
+        b = e;
+        if (!line.empty() && line.size() + 1 + word.size() > (size_t)g_termCols)
+            flush();
+        line += (line.empty() ? "" : " ") + word;
+    }
+    flush();
+    out += "\x1b[" + std::to_string(std::min(row, g_termRows)) + ";1H";
+    WriteAll(out);
+    g_smallShown = true;
+}
+
 void Present()
 {
     if (!g_termActive)
         return;
+    // A resize is looked at on every draw, not only while keys are awaited.
+    if (g_sizeChanged) {
+        g_sizeChanged = 0;
+        ReadTerminalSize();
+        WantWholeRedraw();
+    }
+    if (g_smallText && TerminalTooSmall()) {
+        if (!g_smallShown)
+            PresentSmallNotice();
+        g_shownValid = false; // grown again, the whole screen is drawn
+        return;
+    }
+    g_smallShown = false;
     std::string out;
     if (!g_shownValid)
         out += "\x1b[0m\x1b[2J";
@@ -589,7 +643,7 @@ void PumpTerminal()
         }
         if (g_redrawWanted) {
             g_redrawWanted = 0;
-            g_shownValid = false;
+            WantWholeRedraw();
             Present();
         }
         if (g_termRaw) {
@@ -838,9 +892,11 @@ void GR_TerminalInput(const char* bytes, int count)
 
 void GR_RedrawScreen()
 {
-    g_shownValid = false;
+    WantWholeRedraw();
     Present();
 }
+
+void GR_SetSmallTerminalText(std::string (*text)(int cols, int rows)) { g_smallText = text; }
 
 uint16_t GR_KeyWordForChar(unsigned char c)
 {
@@ -881,5 +937,5 @@ void GR_Reset()
     g_textColor = 7;
     g_backColor = 0;
     g_cursor = 0x0607;
-    g_shownValid = false;
+    WantWholeRedraw();
 }

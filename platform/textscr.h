@@ -23,6 +23,7 @@
 // left out). Headless (tests) the buffer is only read back.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int GR_TEXT_ROWS = 25;
 constexpr int GR_TEXT_COLS = 80;
@@ -123,6 +124,12 @@ int GR_TerminalSize(int* rows, int* cols);
 // Draws the whole screen again in the terminal, as after a resize (nothing
 // headless): for when something else may have written on it.
 void GR_RedrawScreen();
+
+// Words for a terminal that is made smaller than 80 x 25 while the screen is
+// shown (text(cols, rows), broken between words at its width): they stand
+// there instead of a cut screen, and the whole screen comes back when it
+// grows again. Null (the default) shows what fits.
+void GR_SetSmallTerminalText(std::string (*text)(int cols, int rows));
 
 // Everything back to its start (tests): mode off, blank screen, colours 7 on 0,
 // whole-screen window, position (1, 1), cursor 0x0607.

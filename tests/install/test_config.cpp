@@ -4,6 +4,7 @@
 #include "install_fixture.h"
 
 #include <algorithm>
+#include <cerrno>
 
 using namespace install_test;
 
@@ -350,4 +351,46 @@ TEST_F(ConfigFile, ASecondRunFindsTheInstallationsFile)
         EXPECT_EQ(INSTALL_CdRate, 640000) << c.dir;
         End();
     }
+}
+
+TEST(ConfigRules, AWriteFailureNamesTheSystemsReason)
+{
+    // Every failed write used to be blamed on a full disk.
+    struct Case {
+        int err;
+        const char* words;
+    };
+    const Case cases[] = {
+        {ENOSPC, "the disk is full"},
+        {EFBIG, "the disk is full"}, // no room for the file's size
+        {EROFS, "the disk is read-only"},
+        {EACCES, "no permission to write there"},
+        {EPERM, "no permission to write there"},
+        {ENOTDIR, "a file stands where a folder should be"},
+        {EIO, "input/output error"}, // the system's own words, lower case
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WriteFailureReason(c.err), c.words) << c.err;
+}
+
+TEST_F(ConfigFile, ASaveWritesATemporaryFileOfItsOwn)
+{
+    // Another installer saving into the folder at once has its "vv.cfg~"
+    // there: this save neither writes into it nor takes it for its own (two
+    // saves used to share that name, and the second was told its disk was
+    // full).
+    Start();
+    INSTALL_SoundCardId = 0xE017;
+    WriteText(C() / "VV/vv.cfg~", "another installer's vv.cfg\n");
+    Save();
+    EXPECT_EQ(INSTALL_ExitRequested, 1) << Row(18);
+    EXPECT_EQ(Lines(Written()).size(), 19u);
+    EXPECT_EQ(ReadText(C() / "VV/vv.cfg~"), "another installer's vv.cfg\n");
+    // Nothing else of this save is left beside them.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(C() / "VV"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"drives.cfg", "vv.cfg", "vv.cfg~"}));
+    End();
 }

@@ -349,8 +349,11 @@ TEST_F(CdInstall, ADirectoryThatCannotBeMadeEndsTheInstallerWithAFailure)
         const char* message;
     };
     const Case cases[] = {
-        {"C:\\NONE\\VV", "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created."},
-        {"C:\\VV", "INSTALLATION FAILED: the directory C:\\VV\\music cannot be created."},
+        // With the system's reason, broken between words at 80 columns.
+        {"C:\\NONE\\VV",
+         "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created: a folder of its\npath is not there."},
+        {"C:\\VV",
+         "INSTALLATION FAILED: the directory C:\\VV\\music cannot be created: a file of that\nname is in the way."},
     };
     WriteText(Vv() / "music", "not a directory");
     for (const Case& c : cases) {
@@ -392,7 +395,7 @@ TEST_F(CdInstall, AFullDiskIsReportedNeverCompleted)
     EXPECT_EQ(ReadText(Vv() / "zbig.dat"), "the earlier copy");
     EXPECT_FALSE(fs::exists(Vv() / "zbig.dat~")) << "the half copy is gone";
     EXPECT_EQ(End(), 1);
-    EXPECT_EQ(endOutput_, "INSTALLATION FAILED: C:\\VV\\zbig.dat cannot be written (is the disk full?).\n"
+    EXPECT_EQ(endOutput_, "INSTALLATION FAILED: C:\\VV\\zbig.dat cannot be written: the disk is full.\n"
                           "You must install VexilVrell before you can play.\n");
 }
 
@@ -545,7 +548,8 @@ TEST(BuiltCdInstall, EveryListedFileOfTheCdArrivesIntact)
         // Beside the CD's files, the installer's own record of the folder.
         wantNames.insert(INSTALL_RECORD_NAME);
         EXPECT_EQ(gotNames, wantNames);
-        EXPECT_EQ(ReadText(fs::path(hd) / "VV" / INSTALL_RECORD_NAME), "C:\\VV\n");
+        // The path, and the mark that every file was written.
+        EXPECT_EQ(ReadText(fs::path(hd) / "VV" / INSTALL_RECORD_NAME), "C:\\VV\nfinished\n");
         EXPECT_TRUE(want.count("sc.txt") && want.count("vv.cd") && want.count("country.s0"))
             << "the CD's root carries the game's own files";
         for (const char* code : {"orv", "ixm", "dwy", "ogw", "vos", "ewb", "elk", "saq", "yzo", "hux"})

@@ -249,7 +249,7 @@ TEST_F(ProgramTest, AFullDiskAtSavingKeepsTheOldSettings)
     if (ownDisk) {
         const std::vector<std::string> screen = Lines(Slurp(shot));
         ASSERT_GE(screen.size(), 18u);
-        EXPECT_NE(screen[17].find("ERROR - vv.cfg cannot be written (is the disk full?)."), std::string::npos)
+        EXPECT_NE(screen[17].find("ERROR - vv.cfg cannot be written: the disk is full."), std::string::npos)
             << Slurp(shot);
     }
 }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <termios.h>
 
@@ -190,7 +191,8 @@ protected:
     // The installer started in the CD's folder in a terminal of that size,
     // by a stand-in shell that makes it the terminal's foreground job, as a
     // shell does (so that Ctrl-Z stops it).
-    void Launch(int rows, int cols, const Env& extra = {})
+    // asUser: a user id the installer runs as (0: as the test).
+    void Launch(int rows, int cols, const Env& extra = {}, uid_t asUser = 0)
     {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
@@ -237,6 +239,8 @@ protected:
                 ::dup2(tty, 2);
                 if (::chdir(dir.c_str()) != 0)
                     ::_exit(122);
+                if (asUser && (::setgroups(0, nullptr) != 0 || ::setgid(asUser) != 0 || ::setuid(asUser) != 0))
+                    ::_exit(124);
                 ::execve(argv[0], argv, envp.data());
                 ::_exit(123);
             }
@@ -349,10 +353,12 @@ TEST_F(InTerminal, ResizeSuspendResumeAndAPastedPathLeaveAWorkingScreen)
     SetSize(28, 90);
     EXPECT_TRUE(WaitFor([&] { return term_.Shows(2, "VexilVrell Setup and Install") && term_.Shows(23, "Press"); }))
         << term_.Text();
+    // Made too small: told so in the start's words, broken between words.
     SetSize(20, 60);
-    EXPECT_TRUE(WaitFor([&] { return term_.Shows(11, "Install & setup VexilVrell."); })) << term_.Text();
-    Pump(200);
-    EXPECT_EQ(term_.Row(2).substr(26, 28), "VexilVrell Setup and Install");
+    EXPECT_TRUE(WaitFor([&] {
+        return term_.Row(1).rfind("The installer needs a terminal of at least 80 x 25 ", 0) == 0 &&
+               term_.Row(2).rfind("characters (this one is 60 x 20). ", 0) == 0;
+    })) << term_.Text();
     SetSize(30, 100);
     EXPECT_TRUE(WaitFor([&] { return term_.Shows(2, "VexilVrell Setup and Install") && term_.Shows(23, "Press"); }))
         << term_.Text();
@@ -363,8 +369,7 @@ TEST_F(InTerminal, ResizeSuspendResumeAndAPastedPathLeaveAWorkingScreen)
     ::kill(prog_, SIGTSTP);
     ASSERT_TRUE(WaitFor([&] { return JobState() == 'T'; }));
     EXPECT_FALSE(Raw(Modes()));
-    EXPECT_GT(term_.CursorRow(), 25);
-    EXPECT_TRUE(term_.CursorVisible());
+    EXPECT_TRUE(WaitFor([&] { return term_.CursorRow() > 25 && term_.CursorVisible(); })) << term_.CursorRow();
     term_.Clear();
     ::kill(prog_, SIGCONT);
     EXPECT_TRUE(WaitFor([&] { return term_.Shows(2, "VexilVrell Setup and Install") && term_.Shows(23, "Press"); }))
@@ -391,7 +396,7 @@ TEST_F(InTerminal, ResizeSuspendResumeAndAPastedPathLeaveAWorkingScreen)
     ASSERT_TRUE(WaitFor([&] { return term_.Shows(13, "Sound test."); })) << term_.Text();
     Pump(1000);
     EXPECT_EQ(all_.find("ALSA"), std::string::npos);
-    EXPECT_TRUE(term_.Shows(2, "VexilVrell Setup and Install")) << term_.Text();
+    EXPECT_TRUE(WaitFor([&] { return term_.Shows(2, "VexilVrell Setup and Install"); })) << term_.Text();
     EXPECT_EQ(term_.Wraps(), 0);
 }
 
@@ -409,11 +414,12 @@ TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
     const Case cases[] = {
         {"Exit without saving changes.", "\x1b[B\x1b[B\r", 0, "You must install VexilVrell before you can play."},
         {"a failed installation", "\r\x1b[B\rC:\\NONE\\VV\r\x1b[B\x1b[B\r", 1,
-         "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created."},
+         "INSTALLATION FAILED: the directory C:\\NONE\\VV cannot be created: a folder of its", "path is not there."},
         // Longer than the terminal is wide: broken between words.
         {"a failed installation with a long path",
          "\r\x1b[B\rC:\\NONE\\ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\x1b[B\x1b[B\r", 1,
-         "INSTALLATION FAILED: the directory C:\\NONE\\ABCDEFGHIJKLMNOPQRSTUVWXYZ cannot be ", "created."},
+         "INSTALLATION FAILED: the directory C:\\NONE\\ABCDEFGHIJKLMNOPQRSTUVWXYZ cannot be ",
+         "created: a folder of its path is not there."},
         {"Ctrl-C", "\x03", 128 + SIGINT, ""},
         {"SIGTERM", "", 128 + SIGTERM, ""},
         {"a crash", "", 128 + SIGABRT, ""},
@@ -427,7 +433,10 @@ TEST_F(InTerminal, EveryEndLeavesTheTerminalAsItWas)
         else
             Send(c.keys);
         EXPECT_EQ(Ended(), c.status) << c.how;
-        EXPECT_TRUE(term_.CursorVisible()) << c.how;
+        EXPECT_TRUE(WaitFor([&] {
+            return term_.CursorVisible() && (c.words.empty() ? term_.Blank() && term_.CursorRow() == 1
+                                                             : term_.Row(1).rfind(c.words, 0) == 0);
+        })) << c.how << "\n" << term_.Text();
         const termios now = Modes();
         EXPECT_EQ(now.c_lflag, start_.c_lflag) << c.how;
         EXPECT_EQ(now.c_iflag, start_.c_iflag) << c.how;
@@ -488,6 +497,8 @@ TEST_F(InTerminal, WaitingInAMenuTheInstallerSleeps)
     // at most: the menus used to poll every millisecond (about 450 wakes a
     // second).
     Launch(25, 80);
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(18, "VEXILVRELL CD found") && JobState() == 'S'; }))
+        << term_.Text();
     auto wakes = [&] {
         const std::string status = Slurp("/proc/" + std::to_string(prog_) + "/status");
         long n = 0;
@@ -520,8 +531,10 @@ TEST_F(InTerminal, EscapeLeavesThePathEditorWithTheOldPath)
     Send("ABC");
     ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "path: ABC"); })) << term_.Text();
     Send("\x1b");
-    EXPECT_TRUE(WaitFor([&] { return term_.Shows(23, "Press [ENTER]"); })) << term_.Text();
-    EXPECT_EQ(term_.Row(12).substr(12, 25), "Destination Path: C:\\VV  ") << term_.Text();
+    // The help line is drawn before the destination's line: each is waited for.
+    EXPECT_TRUE(WaitFor([&] {
+        return term_.Shows(23, "Press [ENTER]") && term_.Row(12).substr(12, 25) == "Destination Path: C:\\VV  ";
+    })) << term_.Text();
 
     // Again, then Escape, Alt and a letter, Escape and Up in one write: the
     // highlight is on the source drive, whose Enter opens the drive menu.
@@ -652,6 +665,9 @@ TEST_F(InTerminal, WithoutATerminalItSaysSoOnStandardErrorAndEnds)
         EXPECT_EQ(said, "The installer needs a terminal: start it from one, with neither its input nor its output sent "
                         "to a file or a pipe. ")
             << c.how;
+        if (c.outputTerminal) {
+            EXPECT_TRUE(WaitFor([&] { return term_.Text().find("INSTALL v1.0") != std::string::npos; })) << c.how;
+        }
         const std::string shown = c.outputTerminal ? term_.Text() : r.out;
         EXPECT_NE(shown.find("INSTALL v1.0"), std::string::npos) << c.how << "\n" << shown;
         EXPECT_EQ(shown.find("VexilVrell Setup and Install"), std::string::npos) << c.how << "\n" << shown;
@@ -696,11 +712,10 @@ TEST_F(InTerminal, ATooSmallTerminalIsToldSoBetweenWords)
     prog_ = shell_;
     EXPECT_EQ(Ended(), 1) << term_.Text();
     // "... at least 80 x 25" is 50 characters; " characters" would make 61.
+    const std::string words = "The installer needs a terminal of at least 80 x 25" + std::string(10, ' ') +
+                              "\ncharacters (this one is 60 x 24).";
+    EXPECT_TRUE(WaitFor([&] { return term_.Text().find(words) != std::string::npos; })) << term_.Text();
     const std::string text = term_.Text();
-    EXPECT_NE(text.find("The installer needs a terminal of at least 80 x 25" + std::string(10, ' ') +
-                        "\ncharacters (this one is 60 x 24)."),
-              std::string::npos)
-        << text;
     EXPECT_EQ(term_.Wraps(), 0) << text;
 }
 
@@ -734,7 +749,10 @@ TEST_F(InTerminal, CtrlCDuringTheCopySaysWhatWasLeftAndWhere)
     EXPECT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) == 0; }));
     ::close(copy);
     EXPECT_EQ(Ended(), 128 + SIGINT) << term_.Text();
-    EXPECT_TRUE(term_.CursorVisible());
+    EXPECT_TRUE(WaitFor([&] {
+        return term_.CursorVisible() &&
+               all_.find("You must install VexilVrell before you can play.") != std::string::npos;
+    })) << term_.Text();
     EXPECT_EQ(Modes().c_lflag, start_.c_lflag);
     EXPECT_EQ(Modes().c_iflag, start_.c_iflag);
 
@@ -777,11 +795,132 @@ TEST_F(InTerminal, ASecondCtrlCEndsAStuckCopyAtOnce)
     ASSERT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) > 0; })) << term_.Text();
     Send("\x03");
     Pump(200);
-    EXPECT_EQ(JobState(), 'S') << "still in the copy";
+    // Blocked in the copy again, not ended (on a busy machine it may not have
+    // run since the signal: it is waited for).
+    EXPECT_TRUE(WaitFor([&] { return JobState() == 'S'; })) << "still in the copy";
     Send("\x03");
     EXPECT_EQ(Ended(), 128 + SIGINT) << term_.Text();
     ::close(copy);
-    EXPECT_TRUE(term_.Blank()) << term_.Text();
-    EXPECT_TRUE(term_.CursorVisible());
+    EXPECT_TRUE(WaitFor([&] { return term_.Blank() && term_.CursorVisible(); })) << term_.Text();
     EXPECT_EQ(Modes().c_lflag, start_.c_lflag);
+}
+
+namespace {
+// From the main menu: "Setup sound.", its automatic detection (a key for its
+// message) and back; "Exit and save changes.".
+const std::string kAutoDetect = Keys({"Down", "Enter", "Enter", "Enter", "Down", "Down", "Down", "Enter"});
+const std::string kSave = Keys({"Down", "Down", "Down", "Enter"});
+} // namespace
+
+TEST_F(InTerminal, ACopyCutShortStillNeedsInstallingUntilInstalledAgain)
+{
+    // Ctrl-C in the copy into C:\VV, then the sound set up and saved: the
+    // folder has vv.cfg but not the game's files. It used to count as
+    // installed: the title named the folder, every exit printed Type "VV" to
+    // play. with the start command, and the game stopped at once.
+    Put(Cd() / "big.dat", std::string(4 << 20, 'b'));
+    fs::create_directories(Hd() / "VV");
+    const fs::path pipePath = Hd() / "VV" / "big.dat~";
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0644), 0);
+    const int copy = ::open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(copy, 0);
+    Launch(25, 80);
+    Send("\r\x1b[B\x1b[B\x1b[B\r"); // "Install VexilVrell now."
+    char buf[65536];
+    ASSERT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) > 0; })) << term_.Text();
+    Send("\x03");
+    EXPECT_TRUE(WaitFor([&] { return ::read(copy, buf, sizeof buf) == 0; }));
+    ::close(copy);
+    ASSERT_EQ(Ended(), 128 + SIGINT) << term_.Text();
+
+    const Env env = {{"VV_DRIVE_C", Hd().string()}};
+    Result saved = RunHeadless(InstallerProgram(), Cd(), env, kAutoDetect + kSave);
+    EXPECT_EQ(saved.status, 0) << saved.out;
+    ASSERT_TRUE(fs::exists(Hd() / "VV/vv.cfg")) << saved.out;
+    auto plays = [](const std::string& out) { return out.find("Type \"VV\" to play.") != std::string::npos; };
+    std::string said = saved.out;
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_NE(said.find("The installation in C:\\VV is not finished: start the installer again and choose "
+                        "\"Install VexilVrell now.\" to finish it."),
+              std::string::npos)
+        << saved.out;
+    EXPECT_FALSE(plays(saved.out)) << saved.out;
+    EXPECT_EQ(saved.out.find("cd '"), std::string::npos) << saved.out;
+    EXPECT_EQ(saved.out.find("The game is in"), std::string::npos) << saved.out;
+
+    // Started again: the title says so; installing (no "again?" asked)
+    // finishes it, and the save then names the way to play.
+    const fs::path shot = Root() / "again.txt";
+    Result again = RunHeadless(InstallerProgram(), Cd(), env,
+                               "wait 200\nshot " + shot.string() + "\n" +
+                                   Keys({"Enter", "Down", "Down", "Down", "Enter", "Down", "Enter"}) + kSave);
+    EXPECT_EQ(again.status, 0) << again.out;
+    const std::string screen = Slurp(shot);
+    EXPECT_NE(screen.find(" VexilVrell Directory: C:\\VV - Needs to be installed. "), std::string::npos) << screen;
+    EXPECT_TRUE(plays(again.out)) << again.out;
+    EXPECT_EQ(Slurp(Hd() / "VV" / INSTALL_RECORD_NAME), "C:\\VV\nfinished\n");
+}
+
+TEST_F(InTerminal, AFailedWriteSaysTheSystemsReason)
+{
+    // A destination the installer may not write in. The tests run as root,
+    // whom a folder's mode does not stop: the installer then runs as nobody.
+    // It used to be asked "(is the disk full?)" whatever the error was.
+    const uid_t nobody = ::geteuid() == 0 ? 65534 : 0;
+    if (nobody) {
+        // Nobody must reach the program and the scratch place.
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(::setgid(nobody) == 0 && ::setuid(nobody) == 0 &&
+                            ::access(InstallerProgram().c_str(), X_OK) == 0 &&
+                            ::access((Cd() / "sc.txt").c_str(), R_OK) == 0 && ::access(Hd().c_str(), X_OK) == 0
+                        ? 0
+                        : 1);
+        int st = 1;
+        ::waitpid(pid, &st, 0);
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
+            GTEST_SKIP() << "the user nobody cannot reach the installer here";
+    }
+    fs::create_directories(Hd() / "RO");
+    fs::permissions(Hd() / "RO", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    Launch(25, 80, {}, nobody);
+    Send("\r\x1b[B\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    Send("C:\\RO\r\x1b[B\x1b[B\r");
+    EXPECT_EQ(Ended(), 1) << term_.Text();
+    // The record is the first file written.
+    EXPECT_TRUE(WaitFor([&] {
+        return term_.Row(1).rfind("INSTALLATION FAILED: C:\\RO\\vv.inf cannot be written: no permission to write ",
+                                  0) == 0 &&
+               term_.Row(2).rfind("there. ", 0) == 0;
+    })) << term_.Text();
+    EXPECT_TRUE(fs::is_empty(Hd() / "RO"));
+}
+
+TEST_F(InTerminal, ATerminalMadeTooSmallIsToldAndGetsTheWholeScreenBack)
+{
+    // Made smaller than 80 x 25 in the path editor, the screen used to be
+    // cut without a word, the prompt and what was typed out of sight.
+    Launch(25, 80);
+    Send("\r\x1b[B\r");
+    ASSERT_TRUE(WaitFor([&] { return term_.Shows(23, "Enter new destination directory path:"); })) << term_.Text();
+    SetSize(24, 100);
+    // The start's words: 85 characters, one line at 100 columns.
+    EXPECT_TRUE(WaitFor([&] {
+        return term_.Row(1) == "The installer needs a terminal of at least 80 x 25 characters (this one is 100 x 24)." +
+                                   std::string(15, ' ');
+    })) << term_.Text();
+    Send("AB");
+    // Grown again (the test's terminal forgets what it showed): the whole
+    // screen, with what was typed meanwhile.
+    SetSize(25, 80);
+    EXPECT_TRUE(WaitFor([&] {
+        return term_.Shows(2, "VexilVrell Setup and Install") && term_.Shows(3, "VexilVrell Directory:") &&
+               term_.Shows(11, "Source (CD-ROM) Drive:") && term_.Shows(12, "Destination Path: C:\\VV") &&
+               term_.Shows(14, "Install VexilVrell now.") && term_.Shows(23, "path: AB");
+    })) << term_.Text();
+    EXPECT_EQ(term_.Wraps(), 0) << term_.Text();
+    Send("\r");
+    EXPECT_TRUE(WaitFor([&] { return term_.Row(12).substr(12, 21) == "Destination Path: AB "; })) << term_.Text();
 }
