@@ -353,6 +353,33 @@ TEST_F(Controls, ImagelessControlsDrawPlainBoxesAndHiddenHotSpotsNothing)
     GUI_MarkColour = 254;
 }
 
+TEST_F(Controls, AWindowOpensCentredInItsBevelledFrame)
+{
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    TWindow* w = NewWindow(0, 0, 101, 51, 0, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    SetWindowFlags(w, WIN_CENTRE);
+    SetWindowFrameColours(w, 61, 62, 63);
+    w->BackColour = 50;
+    OpenWindow(w);
+    // Centred: x = (640 - 101) / 2 = 269, y = (480 - 51) / 2 = 214.
+    EXPECT_EQ(w->Head.X, 269);
+    EXPECT_EQ(w->Head.Y, 214);
+    // The frames (x+k, y+k)-(x+w-1-k, y+h-1-k): k = 0 outer, 1 and 2
+    // middle, 3 inner; read on their left edges halfway down (y 239).
+    const int left[5] = {63, 62, 62, 61, 50};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Pixel(269 + k, 239), left[k]) << "frame " << k;
+    EXPECT_EQ(Pixel(269 + 50, 214 + 3), 61) << "top of the inner frame";
+    // The background covers (x, y)-(x+w, y+h): the last column inside is
+    // background, the screen beyond the window is untouched.
+    EXPECT_EQ(Pixel(269 + 100, 239), 50);
+    EXPECT_EQ(Pixel(268, 239), 7);
+    EXPECT_EQ(Pixel(269 + 50, 213), 7);
+    CloseWindow(w);
+    EXPECT_EQ(Pixel(269 + 50, 239), 7) << "the screen put back";
+    FreeWindow(w);
+}
+
 TEST_F(Controls, AListInStateZeroAnswersNoHitTest)
 {
     TControlList* l = NewControlList();
