@@ -266,6 +266,16 @@ TEST_F(ActCine, DeathCounterShowsTheExactToll)
     }
 }
 
+// Human rights: after its film the scene holds its sound 5.0 s, stops it
+// and waits 0.5 s more, so it lasts at least 5500 units beyond the film.
+TEST_F(ActCine, HumanRightsHoldsFiveAndAHalfSecondsAfterItsFilm)
+{
+    AllMedia();
+    uint32_t t = SOSClock;
+    HumanRights(0);
+    EXPECT_GE(SOSClock - t, 5000u + 500u);
+}
+
 // The toll stands centred on (300, 400), its top row at 400, in colour 164
 // for a strike on the United States and 245 for any other victim.
 TEST_F(ActCine, TheTollIsDrawnInTheVictimsColourUnderTheFilm)
