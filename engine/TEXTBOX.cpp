@@ -468,7 +468,9 @@ int ScrollTextPane(TTextPane* pane, int op)
             pane->FirstVisible++;
             pane->LastVisible++;
             HideCursor();
-            MW_ScrollRect(x, y + 10, x + w, y + 10 * vis, 0, -10);
+            // The kit scrolls inside the rectangle: the whole visible area
+            // moves, so the top line leaves and the last row comes free.
+            MW_ScrollRect(x, y, x + w, y + 10 * vis, 0, -10);
             DrawPaneLineAt(pane, pane->LastVisible, y + 10 * (vis - 1));
             ShowCursor();
             result = 1;
@@ -479,7 +481,7 @@ int ScrollTextPane(TTextPane* pane, int op)
             pane->FirstVisible--;
             pane->LastVisible--;
             HideCursor();
-            MW_ScrollRect(x, y, x + w, y + 10 * (vis - 1), 0, 10);
+            MW_ScrollRect(x, y, x + w, y + 10 * vis, 0, 10);
             DrawPaneLineAt(pane, pane->FirstVisible, y);
             ShowCursor();
             result = 1;

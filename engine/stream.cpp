@@ -74,9 +74,8 @@ int32_t FillFileHalf(TSampleStart* h, TFlic** flics, int count, bool first)
             SOSUI_StreamStepFlics(flics, count);
         n = ReadChunk(s.ReadBytes);
         if (n == 0 && !first && SOSUI_StreamLoop && s.File) {
+            // The coder goes on from where the end of the file left it.
             std::fseek(s.File, 0, SEEK_SET);
-            // The file starts again from the coder's initial state.
-            InitAdpcmState(&s.Decoder);
             n = ReadChunk(s.ReadBytes);
         }
         if (n > 0) {
@@ -101,8 +100,7 @@ int32_t FillMemoryHalf(TSampleStart* h, bool mayLoop)
     if (n > s.CompressedPerHalf)
         n = s.CompressedPerHalf;
     if (n <= 0 && mayLoop && SOSUI_StreamLoop) {
-        s.Position = 0;
-        InitAdpcmState(&s.Decoder);
+        s.Position = 0; // the coder keeps its state
         n = s.ImageLength < s.CompressedPerHalf ? s.ImageLength : s.CompressedPerHalf;
     }
     int32_t total = 0;

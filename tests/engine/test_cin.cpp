@@ -227,6 +227,7 @@ TEST_F(Cin, SkippedWaitEndsTheScriptAndFadesOutWithTheSound)
     SetPalette8(pal_.data());
     SetMasterVolume(0x7FFF);
     CIN_FadeSoundOnSkip = 1;
+    GameConfig.FadeDelayTicks = 15;
     g_pressed = false;
     g_keyAt = SOSClock + 400;
     Plat_AddPollHook(PressLater);
@@ -234,7 +235,10 @@ TEST_F(Cin, SkippedWaitEndsTheScriptAndFadesOutWithTheSound)
     Run({{CINOP_WAIT, 0, 2500, nullptr}, {CINOP_SETPATH, 0, 0, "never\\"}}, 1);
     Plat_RemovePollHook(PressLater);
     EXPECT_TRUE(g_pressed);
-    EXPECT_LT(SOSClock - t, 2000u) << "cut short";
+    // Cut short at 400, then the standard fade: 16 steps of 15 units each
+    // (FadeDelayTicks), 240 units, not the 32 of a cinematic's own fade.
+    EXPECT_GE(SOSClock - t, 400u + 16u * 15u);
+    EXPECT_LT(SOSClock - t, 400u + 16u * 15u + 40u) << "cut short";
     EXPECT_EQ(CIN_PathSlots[0], nullptr) << "nothing after the skipped command runs";
     EXPECT_TRUE(PaletteBlack());
     EXPECT_EQ(DBASE_MasterVolume, 0) << "the sound faded with the picture";
@@ -248,6 +252,18 @@ TEST_F(Cin, SkippedWaitEndsTheScriptAndFadesOutWithTheSound)
     Run({{CINOP_WAIT, 0, 2500, nullptr}});
     Plat_RemovePollHook(PressLater);
     EXPECT_FALSE(PaletteBlack());
+}
+
+TEST_F(Cin, WaitCommandWaitsItsMilliseconds)
+{
+    // 250 and 2500 milliseconds: WaitSeconds of 0.25 and 2.5, that many
+    // SOSClock units, give or take one tick of 8.
+    for (int32_t ms : {250, 2500}) {
+        uint32_t t = SOSClock;
+        Run({{CINOP_WAIT, 0, ms, nullptr}});
+        EXPECT_GE(SOSClock - t, uint32_t(ms)) << ms;
+        EXPECT_LT(SOSClock - t, uint32_t(ms) + 40u) << ms;
+    }
 }
 
 TEST_F(Cin, BrokenScriptsEndSafely)

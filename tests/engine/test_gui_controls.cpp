@@ -300,6 +300,86 @@ TEST_F(Controls, RadioGroupsKeepOneChoice)
     EXPECT_EQ(r[2]->Head.State, CS_HIDDEN);
 }
 
+TEST_F(Controls, ImagelessControlsDrawPlainBoxesAndHiddenHotSpotsNothing)
+{
+    GUI_FillColour = 40;
+    GUI_FrameColour = 41;
+    GUI_MarkColour = 42;
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    TRadioGroup* radios = NewRadioGroup();
+    TPushButton* radio = NewPushButton(CS_SELECTED, 100, 100, 12, 12, nullptr, nullptr, nullptr);
+    AddRadioButton(radios, radio);
+    TCheckGroup* checks = NewCheckGroup();
+    TPushButton* check = NewPushButton(CS_SELECTED, 130, 100, 12, 12, nullptr, nullptr, nullptr);
+    AddCheckBox(checks, check);
+    DrawControl(&radio->Head, CS_SELECTED);
+    DrawControl(&check->Head, CS_SELECTED);
+    // Both: filled x..x+w-1 and framed. A chosen radio button: the inner
+    // rectangle from (x+2, y+2) in the mark colour, so (101, 101) stays fill.
+    EXPECT_EQ(Pixel(100, 100), 41);
+    EXPECT_EQ(Pixel(101, 101), 40);
+    EXPECT_EQ(Pixel(102, 102), 42);
+    EXPECT_EQ(Pixel(109, 109), 42);
+    // A checked box: a cross from (131, 101) to (140, 110) and from
+    // (140, 101) to (131, 110); (135, 101) on the top row is fill.
+    EXPECT_EQ(Pixel(130, 100), 41);
+    for (auto [x, y] : {std::pair{131, 101}, {140, 110}, {140, 101}, {131, 110}})
+        EXPECT_EQ(Pixel(x, y), 42) << x << "," << y;
+    EXPECT_EQ(Pixel(135, 101), 40);
+
+    // A hot spot without an image: a dashed frame in the frame colour when
+    // shown, nothing at all in state 1 (invisible) or 0.
+    THotSpot* shown = NewHotSpot(CS_NORMAL, 200, 100, 20, 10, nullptr);
+    THotSpot* unseen = NewHotSpot(CS_INVISIBLE, 200, 150, 20, 10, nullptr);
+    THotSpot* hidden = NewHotSpot(CS_HIDDEN, 200, 200, 20, 10, nullptr);
+    DrawHotSpot(shown);
+    DrawHotSpot(unseen);
+    DrawHotSpot(hidden);
+    auto framed = [](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == 41;
+        return n;
+    };
+    EXPECT_GT(framed(200, 100, 219, 100), 0) << "top edge";
+    EXPECT_GT(framed(200, 100, 200, 109), 0) << "left edge";
+    EXPECT_EQ(framed(202, 102, 216, 106), 0) << "an empty inside";
+    EXPECT_EQ(framed(195, 145, 225, 215), 0) << "states 1 and 0 draw nothing";
+    for (THotSpot* h : {shown, unseen, hidden}) AddScreenZone(Screen(), h);
+    AddScreenControl(Screen(), &radios->Head);
+    AddScreenControl(Screen(), &checks->Head);
+    GUI_FillColour = 0;
+    GUI_FrameColour = 255;
+    GUI_MarkColour = 254;
+}
+
+TEST_F(Controls, AWindowOpensCentredInItsBevelledFrame)
+{
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    TWindow* w = NewWindow(0, 0, 101, 51, 0, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    SetWindowFlags(w, WIN_CENTRE);
+    SetWindowFrameColours(w, 61, 62, 63);
+    w->BackColour = 50;
+    OpenWindow(w);
+    // Centred: x = (640 - 101) / 2 = 269, y = (480 - 51) / 2 = 214.
+    EXPECT_EQ(w->Head.X, 269);
+    EXPECT_EQ(w->Head.Y, 214);
+    // The frames (x+k, y+k)-(x+w-1-k, y+h-1-k): k = 0 outer, 1 and 2
+    // middle, 3 inner; read on their left edges halfway down (y 239).
+    const int left[5] = {63, 62, 62, 61, 50};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Pixel(269 + k, 239), left[k]) << "frame " << k;
+    EXPECT_EQ(Pixel(269 + 50, 214 + 3), 61) << "top of the inner frame";
+    // The background covers (x, y)-(x+w, y+h): the last column inside is
+    // background, the screen beyond the window is untouched.
+    EXPECT_EQ(Pixel(269 + 100, 239), 50);
+    EXPECT_EQ(Pixel(268, 239), 7);
+    EXPECT_EQ(Pixel(269 + 50, 213), 7);
+    CloseWindow(w);
+    EXPECT_EQ(Pixel(269 + 50, 239), 7) << "the screen put back";
+    FreeWindow(w);
+}
+
 TEST_F(Controls, AListInStateZeroAnswersNoHitTest)
 {
     TControlList* l = NewControlList();

@@ -67,9 +67,12 @@ TEST_F(Stream, EightBitHalvesKeepTheSixteenBitThresholdAndLastRead)
     SOSUI_ReadChunkBytes = 10240;
 }
 
-TEST_F(Stream, ShortFileStopsAfterItsHalfOrLoopsFromAFreshDecoder)
+TEST_F(Stream, ShortFileStopsAfterItsHalfOrLoopsWithTheCoderCarriedOn)
 {
     std::vector<uint8_t> pcm = MakeCmp("short.cmp", 3000);
+    std::vector<uint8_t> cmp = ReadFile(Path("short.cmp"));
+    std::vector<uint8_t> twice = cmp;
+    twice.insert(twice.end(), cmp.begin(), cmp.end());
     for (uint8_t loop : {uint8_t(0), uint8_t(1)}) {
         SOSUI_StreamLoop = loop;
         ASSERT_EQ(OpenStreamFile("short.cmp", 16), 0);
@@ -85,11 +88,12 @@ TEST_F(Stream, ShortFileStopsAfterItsHalfOrLoopsFromAFreshDecoder)
             EXPECT_EQ(SampleHandleDone(SOSUI_Stream.KitHandle), 1);
         } else {
             EXPECT_EQ(SOSUI_Stream.Playing, 1);
-            // The file starts again from the coder's initial state: the same
-            // samples as the first time, not a click.
+            // The file starts again, the coder going on from the state the
+            // end of the file left: the file's second pass as if it followed
+            // its first in one file.
             std::vector<uint8_t> again = HalfBytes(1);
             ASSERT_GE(again.size(), pcm.size());
-            EXPECT_EQ(Slice(again, 0, pcm.size()), pcm);
+            EXPECT_EQ(Slice(again, 0, pcm.size()), Slice(DecodeCmp(twice), pcm.size(), pcm.size()));
         }
         StopStream();
         CloseStream();
@@ -100,6 +104,8 @@ TEST_F(Stream, MemoryStreamDecodesTwoSecondsPerHalfAndLoops)
 {
     std::vector<uint8_t> cmp = EncodeCmp(Tone(60000));
     std::vector<uint8_t> pcm = DecodeCmp(cmp);
+    std::vector<uint8_t> twice = cmp;
+    twice.insert(twice.end(), cmp.begin(), cmp.end());
     ASSERT_EQ(OpenStreamMemory(cmp.data(), int32_t(cmp.size()), 16, 2), 0);
     EXPECT_EQ(SOSUI_Stream.HalfBytes, 88200);
     EXPECT_EQ(SOSUI_Stream.CompressedPerHalf, 22050);
@@ -108,13 +114,49 @@ TEST_F(Stream, MemoryStreamDecodesTwoSecondsPerHalfAndLoops)
     ServiceStream(nullptr, 0);
     EXPECT_EQ(HalfBytes(1), Slice(pcm, 88200, 88200)); // the 7950 bytes left
     ServiceStream(nullptr, 0);
-    EXPECT_EQ(HalfBytes(0), Slice(pcm, 0, 88200)) << "looped from a fresh decoder";
+    EXPECT_EQ(HalfBytes(0), Slice(DecodeCmp(twice), pcm.size(), 88200)) << "looped, the coder carried on";
     SOSUI_StreamLoop = 0;
     ServiceStream(nullptr, 0);
     ServiceStream(nullptr, 0);
     EXPECT_EQ(SOSUI_Stream.Half[0].length, 0u);
     EXPECT_EQ(SOSUI_Stream.Playing, 0);
     CloseStream();
+}
+
+TEST_F(Stream, ALoopingStreamDecodesOnFromTheStateTheEndLeft)
+{
+    // One code byte 0x77: two codes 7 (4|2|1), low nibble first. A code 7
+    // adds step/8 + step + step/2 + step/4 and moves the step index up 8.
+    // From predictor 0, index 0 (step 7): 0+7+3+1 = 11; index 8 (step 16):
+    // 2+16+8+4 = 30 -> 41; index 16. That is the whole file.
+    // Looped with the state carried on: index 16 (step 34): 4+34+17+8 = 63
+    // -> 104; index 24 (step 73): 9+73+36+18 = 136 -> 240; index 32 (step
+    // 157): 19+157+78+39 = 293 -> 533; index 40 (step 337): 42+337+168+84
+    // = 631 -> 1164. A decoder started afresh would repeat 11, 41, 11, 41.
+    const std::vector<uint8_t> code{0x77};
+    WriteFile(Path("tick.cmp"), code);
+    auto samples = [&](int half, size_t n) {
+        std::vector<int> out;
+        const int16_t* p = static_cast<const int16_t*>(SOSUI_Stream.Half[half].data);
+        for (size_t i = 0; i < n && i < SOSUI_Stream.Half[half].length / 2; i++)
+            out.push_back(p[i]);
+        return out;
+    };
+    SOSUI_StreamLoop = 1;
+    for (bool memory : {false, true}) {
+        if (memory)
+            ASSERT_EQ(OpenStreamMemory(code.data(), 1, 16, 2), 0);
+        else
+            ASSERT_EQ(OpenStreamFile("tick.cmp", 16), 0);
+        EXPECT_EQ(samples(0, 4), (std::vector<int>{11, 41})) << memory;
+        ServiceStream(nullptr, 0);
+        if (memory) // one pass of the image per refill
+            EXPECT_EQ(samples(1, 4), (std::vector<int>{104, 240}));
+        else // the file is read again and again until the half is full
+            EXPECT_EQ(samples(1, 4), (std::vector<int>{104, 240, 533, 1164}));
+        CloseStream();
+    }
+    SOSUI_StreamLoop = 0;
 }
 
 TEST_F(Stream, NonBlockingFadeInStepsEveryFiftyTicksAndSkipsOneTwentieth)

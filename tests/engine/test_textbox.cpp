@@ -1,8 +1,10 @@
 // Wrapping into line arrays, cutting lines with in-text codes, the drawn
 // boxes and the scrolling text pane.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/INTRFAC5.h"
 #include "engine/TEXTBOX.h"
 #include "gui_fixture.h"
 
@@ -97,6 +99,8 @@ TEST(TextBox, BreakTextLineTable)
         // Break-back: "two" would fit, the cut still goes back to the blank.
         {"one two three", 56, {"one", "two", "three"}, {0, 0, 0}},
         {"red\aRtext\a2x", 200, {"red", "text", "x"}, {6, 1, 0}},
+        // O -> 8, '1' -> 2, U -> 7, B -> 5, any other letter -> 3.
+        {"a\aOb\a1c\aUd\aBe\aQf", 200, {"a", "b", "c", "d", "e", "f"}, {8, 2, 7, 5, 3, 0}},
         // An unknown letter ends the line at the '@' and gives an empty line.
         {"ab @mXcd", 200, {"ab", "", "cd"}, {0, 3, 0}},
         // White space and high bytes show as blanks.
@@ -279,6 +283,105 @@ TEST_F(TextDraw, PlainPaneCarriesColoursAndEndsLinesAtLineFeeds)
     EXPECT_EQ(p->Lines[0].Colour, 1) << "the first plain line gets code 1";
     EXPECT_EQ(p->Lines[1].Colour, 0);
     EXPECT_EQ(p->Lines[2].Colour, 4) << "the code that ended the line before";
+    FreeTextPane(p);
+}
+
+// The box around the pixels of one colour: left, top, right, bottom.
+struct TInk {
+    int x1 = MW_SCREEN_W, y1 = MW_SCREEN_H, x2 = -1, y2 = -1;
+};
+TInk InkOf(uint8_t colour)
+{
+    TInk k;
+    for (int y = 0; y < MW_SCREEN_H; ++y)
+        for (int x = 0; x < MW_SCREEN_W; ++x)
+            if (MW_ScreenPixels[y * MW_SCREEN_W + x] == colour) {
+                k.x1 = std::min(k.x1, x);
+                k.y1 = std::min(k.y1, y);
+                k.x2 = std::max(k.x2, x);
+                k.y2 = std::max(k.y2, y);
+            }
+    return k;
+}
+
+// Where "one" puts its ink from a pen at (0, 0), left-aligned on the baseline.
+TInk InkOfOneAtOrigin()
+{
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_BASELINE);
+    DrawText(200, 200, "one", 15);
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
+    TInk k = InkOf(15);
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    return TInk{k.x1 - 200, k.y1 - 200, k.x2 - 200, k.y2 - 200};
+}
+
+TEST_F(TextDraw, BoxesPlaceTheirLinesFromTheTopLeft)
+{
+    const TInk one = InkOfOneAtOrigin();
+    ASSERT_GE(one.x2, one.x1);
+    struct Case {
+        bool centred;
+        const char* text;
+        int left, top, right, bottom;
+        int penX, firstBaseline, lastBaseline;
+    };
+    const Case cases[] = {
+        // A text box: pen at left + 8, first baseline on the top edge.
+        {false, "one", 100, 100, 300, 200, 108, 100, 100},
+        // 25 pixels hold 25 / 10 = 2 lines: at 40 pixels "one one one" cuts
+        // into three lines "one", but only baselines 100 and 110 are drawn.
+        {false, "one one one", 100, 100, 140, 125, 108, 100, 110},
+        // A centred box: pen at left + 8; one line in 100 pixels has its
+        // baseline at top + (100 - 10 + 10) / 2 = 150.
+        {true, "one", 100, 100, 300, 200, 108, 150, 150},
+        // Three lines of 40 / 8 - 1 = 4 columns ("one") in a box of 20 / 10
+        // = 2 lines: more than it holds, so the first baseline is top + 10
+        // and every line is drawn: 110, 120, 130.
+        {true, "one one one", 100, 100, 140, 120, 108, 110, 130},
+    };
+    for (const Case& c : cases) {
+        std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+        if (c.centred)
+            DrawCentredTextBox(c.text, c.left, c.top, c.right, c.bottom, 15);
+        else
+            DrawTextBox(c.text, c.left, c.top, c.right, c.bottom, 15);
+        TInk k = InkOf(15);
+        EXPECT_EQ(k.x1, c.penX + one.x1) << c.text << (c.centred ? " centred" : "");
+        EXPECT_EQ(k.y1, c.firstBaseline + one.y1) << c.text << (c.centred ? " centred" : "");
+        EXPECT_EQ(k.y2, c.lastBaseline + one.y2) << c.text << (c.centred ? " centred" : "");
+    }
+}
+
+// The pane's rectangle of the screen as it stands.
+std::vector<uint8_t> PaneShot(const TTextPane* p)
+{
+    std::vector<uint8_t> out;
+    for (int y = p->Head.Y; y < p->Head.Y + p->Head.H; ++y)
+        for (int x = p->Head.X; x < p->Head.X + p->Head.W; ++x) out.push_back(MW_ScreenPixels[y * MW_SCREEN_W + x]);
+    return out;
+}
+
+TEST_F(TextDraw, ScrollingByALineShowsWhatARedrawShows)
+{
+    // Lines "line 0" .. "line 19" in a 10-line pane. One line on shows lines
+    // 1..10 at y + 10 k, one line back lines 0..9: each the same picture as
+    // a full redraw (operation 7) from that first line.
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r";
+    TTextPane* p = NewTextPane(40, 30, 200, 100, text.c_str(), static_cast<int32_t>(text.size()), 1);
+    ASSERT_EQ(p->LineCount, 20);
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    ASSERT_EQ(DrawTextPane(p, 20), 1);
+    const std::vector<uint8_t> top = PaneShot(p);
+    ASSERT_EQ(ScrollTextPane(p, 1), 1);
+    const std::vector<uint8_t> scrolled = PaneShot(p);
+    EXPECT_NE(scrolled, top);
+    ScrollTextPane(p, 7);
+    EXPECT_EQ(p->FirstVisible, 1);
+    EXPECT_EQ(scrolled, PaneShot(p)) << "one line on";
+    ASSERT_EQ(ScrollTextPane(p, 2), 1);
+    EXPECT_EQ(PaneShot(p), top) << "one line back";
     FreeTextPane(p);
 }
 

@@ -5,6 +5,8 @@
 // the built game and CD directories.
 #include "engine/media_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -261,6 +263,47 @@ TEST_F(ActCine, DeathCounterShowsTheExactToll)
         if (c.text) {
             EXPECT_STREQ(ACT_LastCounterText, c.text);
         }
+    }
+}
+
+// Human rights: after its film the scene holds its sound 5.0 s, stops it
+// and waits 0.5 s more, so it lasts at least 5500 units beyond the film.
+TEST_F(ActCine, HumanRightsHoldsFiveAndAHalfSecondsAfterItsFilm)
+{
+    AllMedia();
+    uint32_t t = SOSClock;
+    HumanRights(0);
+    EXPECT_GE(SOSClock - t, 5000u + 500u);
+}
+
+// The toll stands centred on (300, 400), its top row at 400, in colour 164
+// for a strike on the United States and 245 for any other victim.
+TEST_F(ActCine, TheTollIsDrawnInTheVictimsColourUnderTheFilm)
+{
+    AllMedia();
+    const struct {
+        int16_t victim;
+        uint8_t colour;
+    } cases[] = {{US_COUNTRY, 164}, {40, 245}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.victim);
+        NuclearStrikeCinematic(0, c.victim, 300);
+        int x1 = MW_SCREEN_W, x2 = -1, y1 = MW_SCREEN_H, y2 = -1;
+        for (int y = 0; y < MW_SCREEN_H; ++y)
+            for (int x = 0; x < MW_SCREEN_W; ++x)
+                if (At(x, y) == c.colour) {
+                    x1 = std::min(x1, x);
+                    x2 = std::max(x2, x);
+                    y1 = std::min(y1, y);
+                    y2 = std::max(y2, y);
+                }
+        ASSERT_GE(x2, 0) << "no text in the colour";
+        EXPECT_LT(x1, 300);
+        EXPECT_GT(x2, 300);
+        EXPECT_LE(std::abs((x1 + x2) / 2 - 300), 8) << x1 << ".." << x2;
+        EXPECT_GE(y1, 400);
+        EXPECT_LT(y1, 400 + 8) << "the text hangs from row 400";
+        EXPECT_LT(y2, 400 + 40);
     }
 }
 
