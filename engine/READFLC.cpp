@@ -902,6 +902,8 @@ int DecodeFrame(TFlic* flic, const TFrameHeader* header, const uint8_t* data)
 {
     int32_t body = header->Size - int32_t(sizeof(TFrameHeader));
     int32_t pos = 0;
+    TFlicCover covers[FLC_MAX_COVERS];
+    SetFlicCovers(covers, FLC_CoverHook ? FLC_CoverHook(flic, covers, FLC_MAX_COVERS) : 0);
     for (int c = 0; c < header->Chunks && data; c++) {
         if (pos + 6 > body)
             break;
@@ -927,6 +929,7 @@ int DecodeFrame(TFlic* flic, const TFrameHeader* header, const uint8_t* data)
             MW_ShowCursor();
             Plat_Beep(500, 500);
             std::printf("black\n");
+            SetFlicCovers(nullptr, 0);
             OopsExit("READFLC:DECODEFRAME(BLACK)");
         case FLC_BYTE_RUN:
             DecodeByteRun(flic, p, n);
@@ -937,11 +940,13 @@ int DecodeFrame(TFlic* flic, const TFrameHeader* header, const uint8_t* data)
         default:
             MW_ShowCursor();
             std::printf("Unknown FLC chunk type %u\n", unsigned(type));
+            SetFlicCovers(nullptr, 0);
             OopsExit("READFLC:DECODEFRAME(1)");
         }
         MW_ShowCursor();
         pos += size;
     }
+    SetFlicCovers(nullptr, 0);
     if (flic->Mode == FLC_STREAM && flic->RingStart)
         FrameShown(flic, header);
     return 0;
@@ -990,11 +995,13 @@ void FlicPaletteHook(int first, const uint8_t* rgb, int count)
 
 namespace {
 std::string g_openError;
+int g_openErrorCode = 0;
 
 // Why the last OpenFlic failed, in words; errnum is the system's error of
 // an open or a read (0: a read that found the file's end).
 void NoteOpenFailure(int code, int errnum)
 {
+    g_openErrorCode = code;
     switch (code) {
     case FLC_ERR_OPEN: g_openError = std::strerror(errnum ? errnum : ENOENT); break;
     case FLC_ERR_READ: g_openError = errnum ? std::strerror(errnum) : "the file ends too soon"; break;
@@ -1008,9 +1015,12 @@ void NoteOpenFailure(int code, int errnum)
 
 const char* FlicOpenError() { return g_openError.c_str(); }
 
+int FlicOpenErrorCode() { return g_openErrorCode; }
+
 TFlic* OpenFlic(const char* name, int mode, int32_t bufferSize, float preloadSeconds)
 {
     g_openError.clear();
+    g_openErrorCode = 0;
     if (!name) {
         NoteOpenFailure(FLC_ERR_OPEN, ENOENT);
         return nullptr;

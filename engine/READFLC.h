@@ -245,6 +245,8 @@ TFlic* OpenFlic(const char* name, int mode, int32_t bufferSize, float preloadSec
 // Why the last OpenFlic gave no animation, in words ("No such file or
 // directory", "not an FLC animation" ...); "" after one that opened.
 const char* FlicOpenError();
+// Its code (FLC_ERR_NOMEM only when memory ran out); 0 after one that opened.
+int FlicOpenErrorCode();
 TFlic* CloseFlic(TFlic* flic);
 void CentreFlic(TFlic* flic, int w, int h);
 void SetFlicPosition(TFlic* flic, int x, int y);

@@ -19,6 +19,7 @@ int32_t FLC_FillStep = 10240;
 uint8_t FLC_PreloadPumpsStream = 0;
 uint8_t FLC_PreloadWaitOut = 0;
 TVideoRow FLC_VideoRows[480];
+TFlicCoverHook FLC_CoverHook = nullptr;
 
 namespace {
 
@@ -338,12 +339,43 @@ int ClipScreenRun(int* x, int y, int* count, int* skip, int w, int h)
 }
 
 namespace {
+TFlicCover g_covers[FLC_MAX_COVERS];
+int g_coverCount = 0;
+
 inline uint8_t* RowAt(int y)
 {
     uint8_t* row = FLC_VideoRows[y].Address;
     return row ? row : MW_ScreenPixels + y * MW_SCREEN_W;
 }
+
+// Whether a cover lies across row y.
+inline bool RowCovered(int y)
+{
+    for (int i = 0; i < g_coverCount; i++)
+        if (y >= g_covers[i].Y && y < g_covers[i].Y + g_covers[i].H)
+            return true;
+    return false;
+}
+
+// Where the pixel (x, y) of the screen lies: in a cover, or on the screen.
+inline uint8_t* PixelAt(int x, int y)
+{
+    for (int i = 0; i < g_coverCount; i++) {
+        const TFlicCover& c = g_covers[i];
+        if (x >= c.X && x < c.X + c.W && y >= c.Y && y < c.Y + c.H)
+            return c.Pixels + (y - c.Y) * c.W + (x - c.X);
+    }
+    return RowAt(y) + x;
+}
 } // namespace
+
+void SetFlicCovers(const TFlicCover* covers, int count)
+{
+    g_coverCount = 0;
+    for (int i = 0; covers && i < count && g_coverCount < FLC_MAX_COVERS; i++)
+        if (covers[i].Pixels && covers[i].W > 0 && covers[i].H > 0)
+            g_covers[g_coverCount++] = covers[i];
+}
 
 void PutScreenRun(int x, int y, const uint8_t* bytes, int count)
 {
@@ -351,7 +383,12 @@ void PutScreenRun(int x, int y, const uint8_t* bytes, int count)
     if (!ClipScreenRun(&x, y, &count, &skip, FLC_ScreenSize[0], FLC_ScreenSize[1]))
         return;
     SetBank(y);
-    std::memcpy(RowAt(y) + x, bytes + skip, size_t(count));
+    if (!RowCovered(y)) {
+        std::memcpy(RowAt(y) + x, bytes + skip, size_t(count));
+        return;
+    }
+    for (int i = 0; i < count; i++)
+        *PixelAt(x + i, y) = bytes[skip + i];
 }
 
 void GetScreenRun(int x, int y, uint8_t* buffer, int count)
@@ -360,7 +397,12 @@ void GetScreenRun(int x, int y, uint8_t* buffer, int count)
     if (!ClipScreenRun(&x, y, &count, &skip, FLC_ScreenSize[0], FLC_ScreenSize[1]))
         return;
     SetBank(y);
-    std::memcpy(buffer + skip, RowAt(y) + x, size_t(count));
+    if (!RowCovered(y)) {
+        std::memcpy(buffer + skip, RowAt(y) + x, size_t(count));
+        return;
+    }
+    for (int i = 0; i < count; i++)
+        buffer[skip + i] = *PixelAt(x + i, y);
 }
 
 void FillScreenRun(int x, int y, uint8_t colour, int count)
@@ -369,22 +411,26 @@ void FillScreenRun(int x, int y, uint8_t colour, int count)
     if (!ClipScreenRun(&x, y, &count, &skip, FLC_ScreenSize[0], FLC_ScreenSize[1]))
         return;
     SetBank(y);
-    std::memset(RowAt(y) + x, colour, size_t(count));
+    if (!RowCovered(y)) {
+        std::memset(RowAt(y) + x, colour, size_t(count));
+        return;
+    }
+    for (int i = 0; i < count; i++)
+        *PixelAt(x + i, y) = colour;
 }
 
 void FillScreenWords(int x, int y, uint16_t word, int count)
 {
     if (y < 0 || y >= FLC_ScreenSize[1] || count <= 0)
         return;
-    uint8_t* row = RowAt(y);
     uint8_t lo = uint8_t(word & 0xFF), hi = uint8_t(word >> 8);
     int w = FLC_ScreenSize[0];
     for (int i = 0; i < count; i++) {
         int px = x + 2 * i;
         if (px >= 0 && px < w)
-            row[px] = lo;
+            *PixelAt(px, y) = lo;
         if (px + 1 >= 0 && px + 1 < w)
-            row[px + 1] = hi;
+            *PixelAt(px + 1, y) = hi;
     }
 }
 
@@ -392,14 +438,14 @@ void PutScreenPixel(int x, int y, uint8_t colour)
 {
     if (x < 0 || y < 0 || x >= FLC_ScreenSize[0] || y >= FLC_ScreenSize[1])
         return;
-    RowAt(y)[x] = colour;
+    *PixelAt(x, y) = colour;
 }
 
 uint8_t GetScreenPixel(int x, int y)
 {
     if (x < 0 || y < 0 || x >= FLC_ScreenSize[0] || y >= FLC_ScreenSize[1])
         return 0;
-    return RowAt(y)[x];
+    return *PixelAt(x, y);
 }
 
 // ---------------------------------------------------------------------------

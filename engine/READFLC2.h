@@ -54,6 +54,22 @@ int GetVideoRowCount();
 // right. Returns 0 when nothing of the run is on the screen.
 int ClipScreenRun(int* x, int y, int* count, int* skip, int w, int h);
 
+// Rectangles that stand above the animation being drawn (boxes open over
+// it): what its frames draw there goes into the box's copy of what lies
+// under it (W x H pixels, rows W apart), so that the box stays whole and
+// closes on the animation as it ran on. The first cover that holds a pixel
+// takes it. None while count is 0.
+struct TFlicCover {
+    int X, Y, W, H;
+    uint8_t* Pixels;
+};
+constexpr int FLC_MAX_COVERS = 8;
+void SetFlicCovers(const TFlicCover* covers, int count);
+// While set, a frame is drawn under the covers it gives for its animation
+// (their count, at most max).
+using TFlicCoverHook = int (*)(const TFlic* flic, TFlicCover* covers, int max);
+extern TFlicCoverHook FLC_CoverHook;
+
 void PutScreenRun(int x, int y, const uint8_t* bytes, int count);
 void GetScreenRun(int x, int y, uint8_t* buffer, int count);
 void FillScreenRun(int x, int y, uint8_t colour, int count);

@@ -725,9 +725,15 @@ void RestForIdleTasks()
 
 void RunIdleTasks()
 {
+    // The screen's animations run on under an open box (a wait's message or
+    // question): what they draw there goes under the box, not over it.
+    const TFlicCoverHook hook = FLC_CoverHook;
+    FLC_CoverHook = OpenWindowCovers;
     RunStreamPump(GUI_IdleFlics, GUI_IdleFlicCount);
-    if (!GUI_FlicStepping) return;
-    StepIdleFlic(CurFlic, !GUI_BackgroundFlicRuns || GUI_BackgroundFlicRuns());
-    int count = GUI_IdleFlicCount > 9 ? 9 : GUI_IdleFlicCount;
-    for (int i = 2; i < count; ++i) StepIdleFlic(GUI_IdleFlics[i], true);
+    if (GUI_FlicStepping) {
+        StepIdleFlic(CurFlic, !GUI_BackgroundFlicRuns || GUI_BackgroundFlicRuns());
+        int count = GUI_IdleFlicCount > 9 ? 9 : GUI_IdleFlicCount;
+        for (int i = 2; i < count; ++i) StepIdleFlic(GUI_IdleFlics[i], true);
+    }
+    FLC_CoverHook = hook;
 }

@@ -17,3 +17,10 @@ int PollGuiEvent();
 
 // A freed button's label faces go with it: the label keeps no record of it.
 void ForgetButtonLabel(const TPushButton* b);
+
+// The covers of the windows open over an animation, for the idle service's
+// steps (engine/READFLC2.h): every open window that overlaps it and does not
+// hold it whole, in the order they opened.
+struct TFlic;
+struct TFlicCover;
+int OpenWindowCovers(const TFlic* flic, TFlicCover* covers, int max);

@@ -6,11 +6,49 @@
 #include "engine/VEXILGUI.h"
 #include "engine/guiprivate.h"
 #include "engine/lowlevel.h"
+#include "engine/READFLC2.h"
+#include "engine/rleimage.h"
 
 const TBevel GUI_BevelColours[7] = {{6, 9, 11},   {23, 31, 23}, {18, 23, 13},   {23, 12, 9},
                                     {23, 21, 16}, {12, 8, 5},   {252, 245, 213}};
 
 TPoolCount GUI_WindowPool = {"windows", 0, false};
+
+// The windows open now, with what lay under them, in the order they opened.
+static TWindow* g_openWindows[32];
+static int g_openWindowCount = 0;
+
+static void ForgetOpenWindow(const TWindow* w)
+{
+    int k = 0;
+    for (int i = 0; i < g_openWindowCount; ++i)
+        if (g_openWindows[i] != w) g_openWindows[k++] = g_openWindows[i];
+    g_openWindowCount = k;
+}
+
+static void NoteOpenWindow(TWindow* w)
+{
+    ForgetOpenWindow(w);
+    if (g_openWindowCount < int(sizeof g_openWindows / sizeof g_openWindows[0])) g_openWindows[g_openWindowCount++] = w;
+}
+
+int OpenWindowCovers(const TFlic* flic, TFlicCover* covers, int max)
+{
+    if (!flic) return 0;
+    const int fx = flic->X, fy = flic->Y, fw = flic->Header.Width, fh = flic->Header.Height;
+    int n = 0;
+    for (int i = 0; i < g_openWindowCount && n < max; ++i) {
+        TWindow* w = g_openWindows[i];
+        auto* p = static_cast<TPixmap*>(w->SavedBackground);
+        if (!p || w->Head.State == CS_HIDDEN) continue;
+        const int x = w->Head.X, y = w->Head.Y;
+        const bool overlaps = fx < x + p->Width && x < fx + fw && fy < y + p->Height && y < fy + fh;
+        // An animation inside the window is the window's own picture.
+        const bool holds = fx >= x && fy >= y && fx + fw <= x + p->Width && fy + fh <= y + p->Height;
+        if (overlaps && !holds) covers[n++] = TFlicCover{x, y, p->Width, p->Height, p->Pixels};
+    }
+    return n;
+}
 
 TWindow* NewWindow(int x, int y, int w, int h, int modal, TCallback draw, TWindowCallback close)
 {
@@ -231,6 +269,7 @@ int OpenWindow(TWindow* w)
         MW_RestorePortState(&saved);
         return 0;
     }
+    NoteOpenWindow(w);
     PaintFrame(w);
     if (w->DrawCallback) w->DrawCallback();
     if (w->DefaultControl) MoveMouseToControl(w->DefaultControl);
@@ -251,6 +290,7 @@ int CloseWindow(TWindow* w)
     w->Head.State = CS_HIDDEN;
     w->WinFlags &= ~WIN_RUNNING;
     if (GUI_HoverControl && IsInControlList(w->Controls, GUI_HoverControl)) GUI_HoverControl = nullptr;
+    ForgetOpenWindow(w);
     HideCursor();
     if (auto* p = static_cast<TPixmap*>(w->SavedBackground)) {
         PutPixmap(p, w->Head.X, w->Head.Y);
@@ -332,6 +372,7 @@ void HideWindowControls(TWindow* w)
 void FreeWindow(TWindow* w)
 {
     if (!w) return;
+    ForgetOpenWindow(w);
     FreePixmap(static_cast<TPixmap*>(w->SavedBackground));
     if (GUI_HoverControl && IsInControlList(w->Controls, GUI_HoverControl)) GUI_HoverControl = nullptr;
     FreeControlList(w->Controls);
@@ -346,6 +387,7 @@ void DropWindow(TWindow* w)
     w->Head.State = CS_HIDDEN;
     w->WinFlags &= ~WIN_RUNNING;
     w->OpenCount = 0;
+    ForgetOpenWindow(w);
     FreePixmap(static_cast<TPixmap*>(w->SavedBackground));
     w->SavedBackground = nullptr;
     if (w->CloseCallback) w->CloseCallback(w);

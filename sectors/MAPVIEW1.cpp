@@ -614,9 +614,10 @@ int16_t LoadMap(int16_t map, int16_t keepHighlights)
     MAP_PictureFlic = OpenFlic(path, FLC_PRELOAD, 0, 0.0f);
     if (!MAP_PictureFlic) {
         // Any failure to open it, not only memory: the end names the file and
-        // what kept it shut.
+        // what kept it shut, and memory only when that was it.
         const std::string cause = std::string(path) + ": " + FlicOpenError();
-        std::printf("No RAM for FLIC: %s\n", path);
+        if (FlicOpenErrorCode() == FLC_ERR_NOMEM) std::printf("No RAM for FLIC: %s\n", path);
+        else std::printf("Cannot open FLIC: %s\n", cause.c_str());
         std::fflush(stdout);
         ExitProgramBecause(1, cause.c_str());
     }

@@ -146,9 +146,12 @@ void StartFlic(int x, int y, const char* name, uint8_t fromFlicsDir, int mode, i
     std::snprintf(path, sizeof path, "%s%s", fromFlicsDir ? GameConfig.FlicsDir : "", name);
     CurFlic = OpenFlic(path, mode, bufferBytes, preloadSeconds);
     if (!CurFlic) {
-        // Whatever kept it shut is told beside the marker with the file.
+        // Whatever kept it shut is told beside the marker with the file; the
+        // marker blames memory only when memory ran out.
         const std::string cause = std::string(path) + ": " + FlicOpenError();
-        OopsExitBecause("OOPS ==> ENTRANC1(StartFlic): No RAM for FLIC\n", cause.c_str());
+        OopsExitBecause(FlicOpenErrorCode() == FLC_ERR_NOMEM ? "OOPS ==> ENTRANC1(StartFlic): No RAM for FLIC\n"
+                                                             : "OOPS ==> ENTRANC1(StartFlic): Cannot open FLIC\n",
+                        cause.c_str());
     }
     CurFlic->IsPlaying = 1;
     SetFlicPosition(CurFlic, x, y);

@@ -68,6 +68,11 @@ quit
     const size_t from = out.find("\n- ERROR -\n");
     ASSERT_NE(from, std::string::npos) << out;
     const std::string text = out.substr(from);
+    // Before it, the line printed as the picture failed names the file and
+    // its error: it was missing, and memory never ran out.
+    const std::string before = out.substr(0, from);
+    EXPECT_EQ(before.find("No RAM"), std::string::npos) << before;
+    EXPECT_NE(before.find("Cannot open FLIC: " + cause + "\n"), std::string::npos) << before;
     EXPECT_NE(text.find("\n" + cause + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Press A Key..."), std::string::npos);
     const std::vector<uint8_t> shot = ReadPng(shots_ / "text.png", &w, &h);

@@ -12,6 +12,7 @@
 #include "engine/INTRFAC5.h"
 #include "engine/rleimage.h"
 #include "platform/dos.h"
+#include "platform/fatal.h"
 #include "platform/mw_input.h"
 #include "sectors/CFILL.h"
 #include "sectors/LEGENDS1.h"
@@ -113,6 +114,47 @@ protected:
         ~FlicsDirOfTheGame() { std::memcpy(GameConfig.FlicsDir, saved, sizeof saved); }
     };
 };
+
+struct TMapEnd {
+    int status;
+};
+[[noreturn]] void ThrowMapEnd(int status, const char*) { throw TMapEnd{status}; }
+
+// A map picture that does not open ends the game with code 1, and the line
+// printed before the end says what kept it shut: memory only when memory ran
+// out, else the file and its error.
+TEST_F(MapViews, AMapPictureThatDoesNotOpenIsNamedWithItsError)
+{
+    struct Case {
+        int bytes; // the size of wo.flc, a text and no animation; -1 for no file
+        const char* printed;
+    };
+    const Case cases[] = {
+        {-1, "Cannot open FLIC: nomaps\\wo.flc: No such file or directory\n"},
+        {200, "Cannot open FLIC: nomaps\\wo.flc: not an FLC animation\n"},
+    };
+    std::filesystem::create_directories("nomaps");
+    for (const char* ext : {".rle", ".loc"})
+        std::filesystem::copy_file(std::string(VV_SOURCE_DIR) + "/data/maps/wo" + ext, std::string("nomaps/wo") + ext,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::snprintf(GameConfig.MapsDir, sizeof GameConfig.MapsDir, "nomaps\\");
+    SetEndHook(ThrowMapEnd);
+    for (const Case& c : cases) {
+        std::filesystem::remove("nomaps/wo.flc");
+        if (c.bytes >= 0) std::ofstream("nomaps/wo.flc", std::ios::binary) << std::string(size_t(c.bytes), 'x');
+        int status = 0;
+        testing::internal::CaptureStdout();
+        try {
+            LoadMap(MAP_WORLD, 0);
+        } catch (const TMapEnd& e) {
+            status = e.status;
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 1) << c.printed;
+        EXPECT_EQ(out, c.printed);
+    }
+    SetEndHook(nullptr);
+}
 
 TEST_F(MapViews, RedrawingWithoutAMapDrawsNothing)
 {
