@@ -11,6 +11,7 @@
 #include "engine/timers.h"
 #include "platform/headless.h"
 #include "engine/INIT.h"
+#include "engine/gameconfig.h"
 
 using namespace media_test;
 
