@@ -13,8 +13,13 @@
 #include "engine/VEXILGUI.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
+#include "shell/curcountry.h"
+#include "shell/datastore.h"
 #include "shell/gamestate.h"
+#include "shell/records.h"
 #include "shell/sectorscreens.h"
+#include "platform/framebuf.h"
+#include "platform/mw.h"
 #include "sim/simport.h"
 
 namespace {
@@ -78,6 +83,28 @@ protected:
             for (int xx = x; xx < x + w; ++xx) n += At(xx, yy) == colour;
         return n;
     }
+    // Whether the panel shows exactly this text at x, y in this colour: its
+    // line's pixels against the same text written afresh on the panel's
+    // ground (the shown pixels are put back).
+    static bool Shows(int x, int y, const char* text, uint8_t colour)
+    {
+        const int w = 8 * int(std::strlen(text)), h = 10;
+        std::vector<uint8_t> shown;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) shown.push_back(At(xx, yy));
+        const int sx = Panel().X + 1 + x, sy = Panel().Y + 1 + y;
+        MW_PenColor(ADV_HotSpotWindow->BackColour);
+        MW_PaintRect(sx, sy, sx + w, sy + h);
+        WindowText(ADV_HotSpotWindow, x, y, text, colour);
+        size_t i = 0;
+        bool same = true;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx, ++i) {
+                same = same && At(xx, yy) == shown[i];
+                MW_ScreenPixels[(sy + yy - y) * MW_SCREEN_W + sx + xx - x] = shown[i];
+            }
+        return same;
+    }
 };
 
 // A war concern (kind 7) about another country: the report is 540 x 226,
@@ -134,6 +161,124 @@ TEST_F(HotSpotPanel, TheReportListsFiveOtherCountriesUnderTheirOwnLabels)
     EXPECT_EQ(Ink(314, 156, 8 * 19, 10, 47), 0);
     AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
     EXPECT_FALSE(PanelOpen());
+}
+
+// Each kind's report in the words of its table, on a concern about country
+// 40 with one other concern (country 41) on the watch list. The figures are
+// the concern country's fields as written below: F56 1.25 reads "1.25"
+// (%.2lf), the U.S. military influence 0.5 "0.5000" (%6.4lf), F68 2.5 "2.50",
+// F88 3.75 "3.75", the U.S. economic influence 0.25 "0.2500", F153 4.5
+// "4.50%", F112 2.5e6 "$2,500K" and F120 3.7e9 "$3,700M" (one step below
+// their size, whole part); ethic 1.5 + 0.5 = 2 "Corrupt" and ambition
+// 3.2 + 0.5 = 3.7, truncated 3, "Assertive ".
+TEST_F(HotSpotPanel, EachKindsReportReadsAsItsTable)
+{
+    struct Line {
+        int x, y;
+        const char* text;
+        uint8_t colour;
+    };
+    struct Case {
+        uint8_t kind;
+        int height, watchY;
+        const char* heading;
+        std::vector<Line> lines; // reasons (colour 20) and figures (colour 47)
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 216, 106, "NSA Staff Report:",
+         {{206, 56, "Their Military Influence", 20},
+          {14, 76, "Their Military Influence is 1.25.", 47},
+          {14, 86, "U.S. Military Influence is 0.5000.", 47}},
+         "Military Influence"},
+        {1, 216, 106, "NSA Staff Report:",
+         {{206, 56, "Their Nuclear Influence", 20}, {14, 76, "Their Nuclear Influence is 2.50.", 47}},
+         "Nuclear Influence"},
+        {2, 216, 106, "NSA Staff Report:",
+         {{206, 56, "Their Economic Influence", 20},
+          {14, 76, "Their Economic Influence is 3.75.", 47},
+          {14, 86, "U.S. Economic Influence is 0.2500.", 47}},
+         "Economic Influence"},
+        {3, 216, 106, "SoS Staff Report:",
+         {{206, 56, "High Anxiety Levels in a country", 20},
+          {206, 66, "important to U.S. strategic interests.", 20},
+          {14, 86, "High Anxieties, and has high Strategic Value.", 47}},
+         "High Anxiety level"},
+        {4, 226, 116, "SoD Staff Report:",
+         {{206, 56, "Defense Rate spending for their military", 20},
+          {206, 66, "is higher than U.S. and over $1 billion.", 20},
+          {14, 86, "Their Defense Rate is 4.50%.", 47}},
+         "Defense Spending"},
+        {5, 226, 116, "SoD Staff Report:",
+         {{206, 56, "Defense Rate spending for their military", 20},
+          {206, 66, "is higher than the world average", 20},
+          {14, 86, "Their Defense Rate is 4.50%.", 47}},
+         "Defense Spending"},
+        {6, 226, 116, "SoD Staff Report:",
+         {{206, 56, "Military Spending (total $ spent) is", 20},
+          {206, 66, "greater than the U.S.", 20},
+          {14, 86, "Their Military Spending is $2,500K.", 47}},
+         "Military Spending"},
+        {7, 226, 96, "SoD Staff Report:",
+         {{206, 56, "Regional Stability", 20}, {14, 76, "A war is currently taking place here.", 47}},
+         "In War"},
+        {8, 216, 106, "CIA Staff Report:",
+         {{206, 56, "Their High Ambition and Low Ethic Levels", 20},
+          {14, 76, "Their Ethic Level is Corrupt", 47},
+          {14, 86, "Their Ambition Level is Assertive ", 47}},
+         "Potential Terrorism"},
+        {9, 216, 106, "CIA Staff Report:",
+         {{206, 56, "Their High Ambition and Low Ethic Levels", 20},
+          {14, 76, "Their Ethic Level is Corrupt", 47},
+          {14, 86, "Their Ambition Level is Assertive ", 47}},
+         "Terrorism"},
+        {10, 206, 96, "EA Staff Report:",
+         {{206, 56, "Their Economic Stability", 20}, {14, 76, "Per Capita Income = $3,700M", 47}},
+         "PC GNP"},
+    };
+    uint8_t rec[COUNTRY_REC_BYTES] = {}, num[NUMBERS_REC_BYTES] = {};
+    ASSERT_NE(ReadDataRecord(COUNTRY_FILE, rec, 40), nullptr);
+    ASSERT_NE(ReadDataRecord(NUMBERS_FILE, num, 40), nullptr);
+    PutF64(rec + 56, 1.25);
+    PutF64(rec + 68, 2.5);
+    PutF64(rec + 88, 3.75);
+    PutF64(rec + 112, 2.5e6);
+    PutF64(rec + 120, 3.7e9);
+    PutF32(rec + 153, 4.5f);
+    PutF32(num + 48, 1.5f);
+    PutF32(num + 53, 3.2f);
+    ASSERT_EQ(WriteDataRecord(COUNTRY_FILE, rec, 40), DATA_OK);
+    ASSERT_EQ(WriteDataRecord(NUMBERS_FILE, num, 40), DATA_OK);
+    TUSSummary us{};
+    us.MilitaryInfluence = 0.5;
+    us.EconomicInfluence = 0.25;
+    TUSSummary* const kept = CUR_USSummary;
+    CUR_USSummary = &us;
+    std::free(WORLD_CountryNames[40]);
+    WORLD_CountryNames[40] = strdup("Ruritania");
+    std::free(WORLD_CountryNames[41]);
+    WORLD_CountryNames[41] = strdup("Grand Fenwick");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        Concerns({{40, c.kind, 2, 0, 0}, {41, c.kind, 1, 0, 0}, {CONCERN_END, 0, 0, 0, 0}});
+        ResetVisitState();
+        ADV_ConcernIndex = 0;
+        AdvisorScreen_HOTSPOTS();
+        ASSERT_TRUE(PanelOpen());
+        EXPECT_EQ(Panel().H, c.height);
+        EXPECT_TRUE(Shows(14, 14, c.heading, 50));
+        EXPECT_TRUE(Shows(150, 14, "Global Hot Spots", 20));
+        EXPECT_TRUE(Shows(14, 36, "Primary Concern:", 5));
+        EXPECT_TRUE(Shows(150, 36, "Ruritania", 20));
+        EXPECT_TRUE(Shows(14, 56, "Our Reason For Concern:", 5));
+        for (const Line& l : c.lines) EXPECT_TRUE(Shows(l.x, l.y, l.text, l.colour)) << l.text;
+        EXPECT_TRUE(Shows(14, c.watchY, "Watch List of Other Countries", 50));
+        EXPECT_TRUE(Shows(314, c.watchY, "Reason For Concern", 50));
+        EXPECT_TRUE(Shows(14, c.watchY + 10, "1. Grand Fenwick", 20));
+        EXPECT_TRUE(Shows(314, c.watchY + 10, c.label, 47));
+        AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+    }
+    CUR_USSummary = kept;
 }
 
 // A hot spot in the selected country offers no "Do It" and no "Go To Hot

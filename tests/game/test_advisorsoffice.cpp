@@ -4,6 +4,7 @@
 // the headless clock. A poll hook presses the buttons of the advice window,
 // which move with its size, and notes what the office showed; the child
 // reports it and the parent checks it.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "advisors/ADVISOR1.h"
+#include "advisors/advcalls.h"
 #include "advisors/gestures.h"
 #include "advisors/interrupts.h"
 #include "engine/VEXILGUI.h"
@@ -25,9 +27,11 @@
 #include "game/NIMBRA.h"
 #include "game/e2e_fixture.h"
 #include "game/opening.h"
+#include "game/world_run.h"
 #include "platform/headless.h"
 #include "platform/framebuf.h"
 #include "platform/plat.h"
+#include "sectors/hubcalls.h"
 #include "sectors/sectorbar.h"
 #include "shell/gamestate.h"
 #include "sim/simport.h"
@@ -358,4 +362,60 @@ quit
     EXPECT_EQ(n["hostOverButton"], "0");
     EXPECT_EQ(n["hostInOffice"], "1");
     EXPECT_EQ(n["menuChanged"], "0");
+}
+
+namespace {
+
+// The Secretary of State's office opened five times through the jump bar
+// and left for the maps: per visit, how often the announcement and his post's
+// introduction ("sysin3.cmp") were opened, and his count of visits.
+[[noreturn]] void VisitsChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir, {"/m"}); // the system voices want the sounds on
+    worldrun::NewWorld(11);
+    const fs::path log = dir / "voices.log";
+    std::ofstream r(result);
+    TAdvisorProfile* p = ADV_Cabinet[2];
+    p->Visits = 0;
+    ADV_LastConsultedSlot = 2;
+    for (int visit = 1; visit <= 5; ++visit) {
+        fs::remove(log);
+        ::setenv("VV_FILE_LOG", log.c_str(), 1);
+        AdvisorsJumpPoint_CLICK(nullptr);
+        ::unsetenv("VV_FILE_LOG");
+        int announced = 0, introduced = 0;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) {
+            for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
+            announced += line.find("\\sysvoice\\sysadv") != std::string::npos;
+            introduced += line.find("\\sysvoice\\sysin3.cmp") != std::string::npos;
+        }
+        r << "visit " << visit << " screen " << GameState.ScreenCode << " announced " << announced << " introduced "
+          << introduced << " visits " << int(p->Visits) << "\n";
+        MapsJumpPoint_CLICK(nullptr);
+    }
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// Every visit plays the advisor's announcement and counts the visit; the
+// post's introduction follows while the count is now below 4: on visits 1,
+// 2 and 3, not on 4 and 5.
+TEST(AdvisorsOfficeVisits, TheIntroductionPlaysOnTheFirstThreeVisitsOnly)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "visits", VisitsChild, &status);
+    ASSERT_EQ(status, 0) << "the child ended early";
+    ASSERT_EQ(lines.size(), 5u);
+    const int introduced[5] = {1, 1, 1, 0, 0};
+    for (int v = 1; v <= 5; ++v) {
+        auto f = worldrun::Fields(lines[size_t(v - 1)]);
+        EXPECT_EQ(f["screen"], std::to_string(SCREEN_ADVISORS_OFFICE)) << lines[size_t(v - 1)];
+        EXPECT_EQ(f["announced"], "1") << lines[size_t(v - 1)];
+        EXPECT_EQ(f["introduced"], std::to_string(introduced[v - 1])) << lines[size_t(v - 1)];
+        EXPECT_EQ(f["visits"], std::to_string(v)) << lines[size_t(v - 1)];
+    }
 }
