@@ -174,6 +174,21 @@ TEST_F(FieldTest, PercentagesAndTheirSign)
     EXPECT_EQ(RoundPercentText(0.0), "0%");
 }
 
+// The whole percent: the integer part of fraction x 100 + 0.5.
+TEST_F(FieldTest, WholePercentRoundsHalfUp)
+{
+    const struct {
+        double Fraction;
+        const char* Text;
+    } cases[] = {
+        {0.0455, "5%"}, // 4.55 + 0.5 = 5.05 -> 5
+        {0.0449, "4%"}, // 4.49 + 0.5 = 4.99 -> 4
+        {0.125, "13%"}, // 12.5 + 0.5 = 13.0 -> 13
+        {-0.02, "-1%"}, // -2 + 0.5 = -1.5, integer part -1
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundPercentText(c.Fraction), c.Text) << c.Fraction;
+}
+
 TEST_F(FieldTest, CountsThousandsRanksAndLevels)
 {
     EXPECT_EQ(ThousandsText(500), "  .500");
