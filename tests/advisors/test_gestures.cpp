@@ -32,18 +32,21 @@ protected:
         FreeAdvisor(p);
         AdvWorld::TearDown();
     }
-    // A clip of frames (4 x 4) as the gesture player opens it.
-    void WriteClip(int clip, int frames)
+    // A clip of 4 x 4 frames, where the gesture player opens it.
+    void WriteClipFrames(int clip, const std::vector<assetio::Bytes>& frames, int speed)
     {
         char path[160];
         GestureClipPath(p, clip, path, sizeof path);
         std::string host = path;
         for (char& c : host)
             if (c == '\\') c = '/';
-        std::vector<assetio::Bytes> f(size_t(frames), assetio::Bytes(16, 3));
         assetio::Palette pal(768, 0);
         WriteText(host, std::string());
-        assetio::WriteWholeFile(host, flcfile::WriteFlc(4, 4, f, &pal, 10));
+        assetio::WriteWholeFile(host, flcfile::WriteFlc(4, 4, frames, &pal, speed));
+    }
+    void WriteClip(int clip, int frames)
+    {
+        WriteClipFrames(clip, std::vector<assetio::Bytes>(size_t(frames), assetio::Bytes(16, 3)), 10);
     }
     // A pool of one-code scripts: script i of a list waits code (list x 10 + i + 1).
     static TGesturePool* Pool(int first, int second, int third, int base)
@@ -485,16 +488,11 @@ namespace {
 
 // Clips whose frames can be told apart on the screen and in time: every
 // frame of clip n is one colour, frame i of it colour base + i.
-class GestureClips : public AdvWorld {
+class GestureClips : public Gestures {
 protected:
     void SetUp() override
     {
-        AdvWorld::SetUp();
-        char path[80];
-        AdvisorTextPath(path, sizeof path, "prof", "orv");
-        p = LoadAdvisor(path, 2, 't');
-        ADV_CurrentAdvisor = p;
-        GameState.ScreenCode = 701;
+        Gestures::SetUp();
         // A place of the advisor's own, away from the screen's corner and
         // with x and y apart.
         p->GestureX = 123;
@@ -504,22 +502,13 @@ protected:
     {
         ADV_GestureScript = nullptr;
         CloseGestureFlic();
-        ADV_CurrentAdvisor = nullptr;
-        FreeAdvisor(p);
-        AdvWorld::TearDown();
+        Gestures::TearDown();
     }
     void WriteClip(int clip, int frames, int base, int speed = 10)
     {
-        char path[160];
-        GestureClipPath(p, clip, path, sizeof path);
-        std::string host = path;
-        for (char& c : host)
-            if (c == '\\') c = '/';
         std::vector<assetio::Bytes> f;
         for (int i = 0; i < frames; i++) f.emplace_back(16, uint8_t(base + i));
-        assetio::Palette pal(768, 0);
-        WriteText(host, std::string());
-        assetio::WriteWholeFile(host, flcfile::WriteFlc(4, 4, f, &pal, speed));
+        WriteClipFrames(clip, f, speed);
     }
     // The colour the clip shows at the advisor's gesture place.
     static int Shown() { return Pixel(123, 77); }
@@ -539,7 +528,6 @@ protected:
             Plat_Yield();
         }
     }
-    TAdvisorProfile* p = nullptr;
 };
 
 // Every clip stands at the advisor's gesture place: the 4 x 4 clip covers
