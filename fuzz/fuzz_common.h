@@ -269,4 +269,19 @@ struct TInput {
     }
 };
 
+// The harness's base world, made on its first input: a base that cannot be
+// made is a fault of the harness, not of an input.
+inline void MakeBaseOnce(void (*make)(), const char* what)
+{
+    static bool made = false;
+    if (made) return;
+    try {
+        make();
+    } catch (const TEnded& e) {
+        std::fprintf(stderr, "%s could not be made: %d %s\n", what, e.Status, e.Marker.c_str());
+        std::abort();
+    }
+    made = true;
+}
+
 } // namespace fuzz

@@ -141,16 +141,7 @@ void MakeWorld()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::StartMachine();
-    static bool made = false;
-    if (!made) {
-        try {
-            MakeWorld();
-        } catch (const fuzz::TEnded& e) {
-            std::fprintf(stderr, "the world could not be made: %d %s\n", e.Status, e.Marker.c_str());
-            std::abort();
-        }
-        made = true;
-    }
+    fuzz::MakeBaseOnce(MakeWorld, "the world");
     fuzz::TInput in{data, size};
     const uint32_t pick = in.Take(1);
     const int which = int((pick & 0x7F) % SLOT_FILE_COUNT);

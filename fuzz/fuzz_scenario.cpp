@@ -67,16 +67,7 @@ void MakeScenario()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::StartMachine();
-    static bool made = false;
-    if (!made) {
-        try {
-            MakeScenario();
-        } catch (const fuzz::TEnded& e) {
-            std::fprintf(stderr, "the scenario could not be made: %d %s\n", e.Status, e.Marker.c_str());
-            std::abort();
-        }
-        made = true;
-    }
+    fuzz::MakeBaseOnce(MakeScenario, "the scenario");
     fuzz::TInput in{data, size};
     const int which = int(in.Take(1) % (STEM_COUNT + 2));
     fuzz::WriteInput("scenlist.xfr", (const uint8_t*)SCENLIST, std::strlen(SCENLIST));
