@@ -332,6 +332,9 @@ void OpenMapViewFully(int32_t code, TPushButton* button, int16_t map, bool regio
         if (GameState.CurrentCountry != -1) PaintCountry(GameState.CurrentCountry, GameState.SelectColour);
         ShowCursor();
     }
+    // The pointer hidden for the drawing comes back whoever opened the view:
+    // from the overview's buttons no crosshair take-down would show it.
+    ShowCursor();
 
     ReturnToActionBox = 0;
     NameThirdModeButton(regional);

@@ -92,6 +92,8 @@ void CheckElectionDay(uint8_t act)
     HideCursor();
     if (won) CallHook(SIM_Port.ReElectedCinematic, 1);
     else CallHook(SIM_Port.LostElectionCinematic, 0);
+    // Hidden only while the film plays: a re-elected President plays on.
+    ShowCursor();
     // The presidency cannot run past the election of 2092.
     if (DateText((int64_t)GAME_EPOCH + GameState.GameSeconds).compare(21, 3, "092") == 0) ExitProgram(12345);
 }
@@ -170,4 +172,5 @@ void WatchPopularity()
         GAME_EndReason = US_COUNTRY;
         CallHook(SIM_Port.AssassinatePlayer, 0);
     }
+    ShowCursor();
 }

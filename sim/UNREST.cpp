@@ -231,6 +231,7 @@ void ExecuteUnrestEvent(uint32_t time, int32_t, double probability, int16_t case
             TranscriptLine("presidency: removed from office");
             CallHook(SIM_Port.RemovedFromOfficeCinematic, 0);
         }
+        if (stage == 6) ShowCursor();
         return;
     }
 

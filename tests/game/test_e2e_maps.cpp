@@ -244,3 +244,32 @@ TEST_F(EndToEnd, AQuickClickSelectsTheCountryUnderThePointer)
     EXPECT_EQ(shot.At(ax, ay), select) << "Argentina is selected";
     EXPECT_NE(shot.At(bx, by), select) << "Brazil is not";
 }
+
+// The built game, the way a player first lost the pointer: world map, a
+// country, OVERVIEW, WORLD, the country, OVERVIEW again. At each rest the
+// pointer is moved one pixel and shot again at the same moment: the two
+// frames differ only where the arrow stands.
+TEST_F(EndToEnd, ThePointerStaysDrawnBackAndForthBetweenTheOverviewAndTheWorld)
+{
+    int fx = 0, fy = 0;
+    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "wo.rle", 53, &fx, &fy)); // France
+    const std::string france = "move " + std::to_string(fx) + " " + std::to_string(fy) +
+                               "\nwait 1000\npress\nwait 100\nrelease\nwait 1500\n";
+    auto rest = [](const std::string& name) {
+        return "move 530 380\nwait 800\nshot " + name + "_a.png\nmove 531 381\nshot " + name + "_b.png\n";
+    };
+    std::ostringstream s;
+    s << "wait 20000\n" << kLoginAndNewWorld << "key c\nwait 500\nkey 0\nwait 8000\nclick 320 290\nwait 8000\n"
+      << france << "click 595 247\nwait 5000\n" << rest("overview") << "click 594 165\nwait 5000\n" << rest("world")
+      << france << rest("again") << "click 595 247\nwait 5000\n" << rest("overview2") << "quit\n";
+    const int rc = RunGame(dir_, Script(s.str()), shots_, "/s", 300);
+    ASSERT_NE(rc, -1) << "the game did not end within its time";
+    ExpectCleanEnd(rc);
+    for (const char* name : {"overview", "world", "again", "overview2"}) {
+        const Shot a = Load(shots_ / (std::string(name) + "_a.png")), b = Load(shots_ / (std::string(name) + "_b.png"));
+        ASSERT_FALSE(a.px.empty() || b.px.empty()) << name;
+        // The arrow at (530, 380) and at (531, 381), within 32 pixels of them.
+        EXPECT_GT(a.Differing(b, 498, 348, 564, 414), 10) << name;
+        EXPECT_EQ(a.Differing(b, 0, 0, 640, 480), a.Differing(b, 498, 348, 564, 414)) << name;
+    }
+}

@@ -32,6 +32,7 @@
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
 #include "shell/status.h"
+#include "script_run.h"
 #include "tests/hang_guard.h"
 #include "world_run.h"
 
@@ -40,27 +41,7 @@ namespace fs = std::filesystem;
 
 constexpr int16_t GERMANY = 58;
 
-// The main loop as the game runs it, until the script has run and the loop
-// has had nothing more to do for a while.
-void RunScript(const std::string& text)
-{
-    if (Headless_SetScript(text.c_str()) != 0) std::_Exit(123);
-    uint64_t end = UINT64_MAX;
-    while (Plat_NowMicros() < end) {
-        const TWake wake = MainLoopWake();
-        const bool idle = MainLoopPass();
-        Plat_Poll();
-        if (Headless_ScriptFinished()) {
-            // A third of a second more for what the last input set going;
-            // every pass's empty poll lets a millisecond pass.
-            if (end == UINT64_MAX) end = Plat_NowMicros() + 300000;
-            continue;
-        }
-        if (!idle || wake.Busy) continue;
-        if (wake.Any) RestUntilTick(wake.Tick, PLAT_YIELD_STEP_US);
-        else Plat_Rest(UINT64_MAX, PLAT_YIELD_STEP_US);
-    }
-}
+using scriptrun::RunScript;
 
 std::string Screen() { return "screen " + std::to_string(GameState.ScreenCode); }
 std::string Country() { return "country " + std::to_string(GameState.CurrentCountry); }

@@ -1,0 +1,38 @@
+// The game's own main loop driven by an input script on the headless clock,
+// as the game runs it: until the script has run and the loop has had
+// nothing more to do for a third of a second.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/timers.h"
+#include "game/NIMBRA.h"
+#include "platform/headless.h"
+#include "platform/plat.h"
+
+namespace scriptrun {
+
+// first, when given, runs once the script is loaded: what it waits for in
+// a loop of its own is answered by the script.
+inline void RunScript(const std::string& text, void (*first)() = nullptr)
+{
+    if (Headless_SetScript(text.c_str()) != 0) std::_Exit(123);
+    if (first) first();
+    uint64_t end = UINT64_MAX;
+    while (Plat_NowMicros() < end) {
+        const TWake wake = MainLoopWake();
+        const bool idle = MainLoopPass();
+        Plat_Poll();
+        if (Headless_ScriptFinished()) {
+            // Every pass's empty poll lets a millisecond pass.
+            if (end == UINT64_MAX) end = Plat_NowMicros() + 300000;
+            continue;
+        }
+        if (!idle || wake.Busy) continue;
+        if (wake.Any) RestUntilTick(wake.Tick, PLAT_YIELD_STEP_US);
+        else Plat_Rest(UINT64_MAX, PLAT_YIELD_STEP_US);
+    }
+}
+
+} // namespace scriptrun

@@ -1,0 +1,402 @@
+// The pointer on every screen the player waits on, whatever the way there:
+// the installed game started in a child, a new world, then paths through
+// the doors, the view buttons, the jump bar and the exits, each step driven
+// by scripted input through the game's own main loop. After every step the
+// pointer must be shown and drawn in the frame where it stands (off the map,
+// where the crosshair takes its place), and again at a resting place off
+// every map.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/VEXILGUI.h"
+#include "engine/timers.h"
+#include "game/ENTRANC1.h"
+#include "game/NIMBRA.h"
+#include "game/e2e_fixture.h"
+#include "game/opening.h"
+#include "platform/framebuf.h"
+#include "platform/headless.h"
+#include "platform/mw.h"
+#include "platform/mw_input.h"
+#include "platform/plat.h"
+#include "sectors/CFILL.h"
+#include "sectors/MAPVIEW1.h"
+#include "sectors/VORTEX1.h"
+#include "sectors/overview.h"
+#include "shell/gamestate.h"
+#include "shell/msgbox.h"
+#include "shell/sectorscreens.h"
+#include "shell/clock.h"
+#include "sim/ELECTION.h"
+#include "sim/QSTUFF.h"
+#include "sim/simport.h"
+#include "game/script_run.h"
+#include "tests/hang_guard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::BuildDir;
+
+constexpr int16_t GERMANY = 58;
+
+using scriptrun::RunScript;
+
+bool OverTheMap(int x, int y)
+{
+    const int32_t s = GameState.ScreenCode;
+    const bool crosshair = s == SCREEN_WORLD_VIEW || s == SCREEN_REGION_VIEW || s == SCREEN_WARROOM;
+    return crosshair && MAP_MapZone && GetHotSpotState(MAP_MapZone) == CS_INVISIBLE && x >= MAP_MapZone->Head.X &&
+           x < MAP_MapZone->Head.X + MAP_MapZone->Head.W && y >= MAP_MapZone->Head.Y &&
+           y < MAP_MapZone->Head.Y + MAP_MapZone->Head.H;
+}
+
+// "drawn" when the frame the player sees differs from the screen's own
+// pixels only in a cursor's box at the pointer, and somewhere there;
+// otherwise what is wrong.
+std::string PointerSeen()
+{
+    int x = 0, y = 0;
+    MW_CursorPosition(&x, &y);
+    if (MW_CursorLevel() < 0) return "hidden (level " + std::to_string(MW_CursorLevel()) + ")";
+    static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
+    MW_ComposeFrame(frame);
+    int n = 0, outside = 0;
+    for (int py = 0; py < MW_SCREEN_H; ++py)
+        for (int px = 0; px < MW_SCREEN_W; ++px) {
+            if (frame[py * MW_SCREEN_W + px] == MW_ScreenPixels[py * MW_SCREEN_W + px]) continue;
+            ++n;
+            outside += px < x - 32 || px > x + 32 || py < y - 32 || py > y + 32;
+        }
+    if (n == 0) return "not drawn";
+    if (outside) return std::to_string(outside) + " cursor pixels away from the pointer";
+    return "drawn";
+}
+
+// One step: the input, and the screen it ends on.
+struct TStep {
+    const char* Name;
+    std::string Input;
+    int32_t Screen;
+    void (*Before)() = nullptr; // what the world does first, where no input leads
+};
+struct TPath {
+    const char* Name;
+    std::vector<TStep> Steps;
+};
+
+std::string Click(int x, int y, int settle = 6000)
+{
+    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 300\npress\nwait 100\nrelease\nwait " +
+           std::to_string(settle) + "\n";
+}
+
+// Germany on the world map: the middle of its longest run of pixels.
+std::string g_germany;
+void FindGermany()
+{
+    int best = 0, gx = -1, gy = -1;
+    for (int y = 64; y <= 334; ++y)
+        for (int x = 11, run = 0; x <= 512; ++x) {
+            if (x <= 511 && CountryAtPoint(int16_t(x), int16_t(y)) == GERMANY) {
+                ++run;
+                continue;
+            }
+            if (run > best) best = run, gx = x - 1 - run / 2, gy = y;
+            run = 0;
+        }
+    g_germany = Click(gx, gy, 2000);
+}
+
+// The question of a summary answered by a click on its Yes, once it has
+// stood for a second.
+bool g_answerYes = false;
+uint64_t g_askedAt = 0;
+void AnswerYes()
+{
+    const bool asked = g_answerYes && VORTEX_ConfirmWindow && VORTEX_ConfirmWindow->OpenCount && VORTEX_YesButton &&
+                       VORTEX_YesButton->Head.State != CS_HIDDEN;
+    if (!asked) return;
+    if (g_askedAt == 0) g_askedAt = Plat_NowMicros();
+    if (Plat_NowMicros() - g_askedAt < 1000000) return;
+    const TControl& b = VORTEX_YesButton->Head;
+    Headless_Click(b.X + b.W / 2, b.Y + b.H / 2);
+    g_answerYes = false;
+    g_askedAt = 0;
+}
+
+// An executive action against Germany carried out: its summary is offered
+// and accepted.
+void OfferSummary()
+{
+    PreservePreActionState(US_COUNTRY, GERMANY);
+    g_answerYes = true;
+    OfferActionSummary(GERMANY, 0, 1, 6);
+}
+
+// The eve of the 1996 election with a popularity that wins it, the clock
+// at a day a second: the next day's step holds the election and plays the
+// re-election's film, after which the game goes on.
+void ElectionEveAt(float popularity)
+{
+    do GameState.GameSeconds += 86400;
+    while (DaysToElection() > 1);
+    char now[25];
+    GameDateText((int64_t)GAME_EPOCH + GameState.GameSeconds, now);
+    std::memcpy(GameState.WeekdayText, now, 3);
+    std::memcpy(GameState.MonthText, now + 4, 3);
+    std::memcpy(GameState.YearText, now + 20, 4);
+    GameState.ElectionsOn = 1;
+    GameState.Popularity = popularity;
+    GameState.ClockOn = 1;
+    GameState.ClockSpeed = 24;
+    SetClockRunning(1);
+}
+void ElectionEve() { ElectionEveAt(60.0f); }
+// Below 40 the election is lost: the game is over.
+void LosingElectionEve() { ElectionEveAt(30.0f); }
+
+// Where things are (the middle of each control).
+const std::string kEnterDoor = Click(320, 290, 9000);
+const std::string kPanRight = Click(610, 300, 9000);
+const std::string kPanLeft = Click(30, 300, 9000);
+const std::string kPanUp = Click(320, 40, 9000);
+const std::string kWorld = Click(594, 165, 4000);
+const std::string kRegional = Click(605, 212, 4000);
+const std::string kOverview = Click(595, 247, 5000);
+const std::string kExit = Click(611, 454, 9000);
+const std::string kJumpVortex = Click(575, 67, 8000);
+const std::string kJumpMaps = Click(574, 24, 8000);
+const std::string kJumpFactbook = Click(610, 44, 8000);
+const std::string kJumpBudget = Click(611, 85, 8000);
+const std::string kJumpSystem = Click(574, 106, 8000);
+const std::string kJumpWarRoom = Click(538, 86, 8000);
+const std::string kJumpAdvisors = Click(538, 44, 12000);
+
+// A resting place off every map and every panel's trigger.
+constexpr int kRestX = 530, kRestY = 380;
+
+std::vector<TPath> Paths()
+{
+    const std::string germany = g_germany;
+    return {
+        {"the overview and back to the world",
+         {{"maps door", kEnterDoor, 201},
+          {"Germany", germany, 201},
+          {"overview", kOverview, 203},
+          {"world", kWorld, 201},
+          {"Germany again", germany, 201},
+          {"overview again", kOverview, 203}}},
+        {"the regional view from the overview",
+         {{"regional", kRegional, 202}, {"world", kWorld, 201}, {"regional", kRegional, 202},
+          {"overview", kOverview, 203}}},
+        {"the overview's exit and its door",
+         {{"exit", kExit, 200}, {"maps door", kEnterDoor, 203}, {"world", kWorld, 201}, {"exit", kExit, 200}}},
+        {"the jump bar round the sectors",
+         {{"maps door", kEnterDoor, 201},
+          {"vortex", kJumpVortex, 100},
+          {"maps", kJumpMaps, 201},
+          {"factbook", kJumpFactbook, 301},
+          {"budget", kJumpBudget, 401},
+          {"war room", kJumpWarRoom, 601},
+          {"maps", kJumpMaps, 201},
+          {"overview", kOverview, 203},
+          {"system", kJumpSystem, 501},
+          {"maps", kJumpMaps, 203},
+          {"regional", kRegional, 202},
+          {"advisors", kJumpAdvisors, 701},
+          {"vortex", kJumpVortex, 100},
+          {"war room", kJumpWarRoom, 601},
+          {"factbook", kJumpFactbook, 301},
+          {"maps", kJumpMaps, 202},
+          {"budget", kJumpBudget, 401},
+          {"system", kJumpSystem, 501},
+          {"factbook", kJumpFactbook, 301},
+          {"vortex", kJumpVortex, 100},
+          {"budget", kJumpBudget, 401},
+          {"advisors", kJumpAdvisors, 701},
+          {"maps", kJumpMaps, 202}}},
+        {"the overview's pages",
+         {{"maps", kJumpMaps, 202},
+          {"overview", kOverview, 203},
+          {"rear quadrant's page", Click(300, 200, 2000) + "key Space\nwait 1500\n", 203},
+          {"U.S. statistics", Click(115, 94, 2000) + "key Space\nwait 1500\n", 203},
+          {"world", kWorld, 201}}},
+        // The clock dialog by its key and a re-election, each while the
+        // crosshair stands in the pointer's place.
+        {"the map's key and the clock",
+         {{"Germany", germany, 201},
+          {"clock dialog", "key c\nwait 800\nkey 0\nwait 2000\n", 201},
+          {"re-elected", "wait 90000\n", 201, ElectionEve},
+          {"overview", kOverview, 203}}},
+        // An executive action's result arrives while the pointer rests on the
+        // map: its summary opens the overview, whose exit goes back.
+        {"the action summary's overview",
+         {{"world", kWorld, 201},
+          {"Germany", germany, 201},
+          {"summary", "wait 4000\n", 203, OfferSummary},
+          {"summary's U.S. statistics", Click(115, 94, 2000) + "key Space\nwait 1500\n", 203},
+          {"summary's after", Click(188, 84, 3000), 203},
+          {"summary's exit", Click(605, 442, 6000), 201},
+          {"overview", kOverview, 203},
+          {"regional", kRegional, 202}}},
+        {"the system sector's screens",
+         {{"system", kJumpSystem, 501},
+          {"options", Click(164, 274, 2000), 505},
+          {"back", Click(611, 454, 2000), 501},
+          {"save", Click(164, 194, 3000), 503},
+          {"back", Click(611, 454, 2000), 501},
+          {"load", Click(164, 154, 3000), 502},
+          {"back", Click(611, 454, 2000), 501},
+          {"maps", kJumpMaps, 202}}},
+        {"every door and its exit",
+         {{"exit", kExit, 200},
+          {"pan right", kPanRight, 300},
+          {"factbook door", kEnterDoor, 301},
+          {"exit", kExit, 300},
+          {"pan right", kPanRight, 400},
+          {"budget door", kEnterDoor, 401},
+          {"exit", kExit, 400},
+          {"pan right", kPanRight, 500},
+          {"system door", kEnterDoor, 501},
+          {"exit", kExit, 500},
+          {"pan right", kPanRight, 600},
+          {"war room door", kEnterDoor, 601},
+          {"exit", kExit, 600},
+          {"pan right", kPanRight, 700},
+          {"advisors door", kEnterDoor, 701},
+          {"exit", kExit, 700},
+          {"pan right", kPanRight, 200},
+          {"pan left", kPanLeft, 700},
+          {"pan up", kPanUp, 100},
+          {"maps", kJumpMaps, 202},
+          {"exit", kExit, 200}}},
+        {"the game-over menu",
+         {{"pan right", kPanRight, 300},
+          {"pan right", kPanRight, 400},
+          {"pan right", kPanRight, 500},
+          {"system door", kEnterDoor, 501},
+          {"maps", kJumpMaps, 202},
+          {"world", kWorld, 201},
+          {"Germany", germany, 201},
+          {"election lost", "wait 200000\n", 1000, LosingElectionEve}}},
+    };
+}
+
+[[noreturn]] void WalkChild(const fs::path& dir, const fs::path& root, const fs::path& result)
+{
+    if (!e2e::EnterInstalledGame(dir, root / "files.log")) std::_Exit(120);
+    if (!std::freopen((root / "child.log").c_str(), "w", stdout)) std::_Exit(121);
+    char a0[] = "vv", a1[] = "/s";
+    char* argv[] = {a0, a1, nullptr};
+    Plat_Shutdown();
+    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+    if (Plat_Init() != 0) std::_Exit(122);
+    // Login as "Ada", the Presidential Simulator.
+    if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n") != 0)
+        std::_Exit(123);
+    hangguard::Arm(600, 125); // a run that hangs ends here
+    StartUp(2, argv);
+    Plat_AddPollHook(AnswerYes);
+    SIM_TranscriptOn = 1;
+    GameState.GameMode = 0;
+    PlayOpeningSequence();
+    RunScript("click 164 194\nwait 20000\n");
+    // The clock stands: no world event's message takes a click meant for a
+    // button.
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    r << "start " << GameState.ScreenCode << "\n";
+    bool germanyFound = false;
+    for (const TPath& path : Paths()) {
+        for (const TStep& step : path.Steps) {
+            if (!germanyFound && GameState.ScreenCode == SCREEN_WORLD_VIEW) {
+                FindGermany();
+                germanyFound = true;
+            }
+            RunScript(step.Input == "" ? g_germany : step.Input, step.Before);
+            GameState.ClockOn = 0;
+            int x = 0, y = 0;
+            MW_CursorPosition(&x, &y);
+            std::string there = OverTheMap(x, y) ? "on the map" : PointerSeen();
+            RunScript("move " + std::to_string(kRestX) + " " + std::to_string(kRestY) + "\nwait 600\n");
+            r << path.Name << "|" << step.Name << "|screen " << GameState.ScreenCode << "|" << there << "|"
+              << PointerSeen() << "\n";
+            r.flush();
+        }
+    }
+    // The elections the walk held, as the simulation told them.
+    for (size_t at = 0; (at = SIM_Transcript.find("election: ", at)) != std::string::npos; ++at)
+        r << SIM_Transcript.substr(at, SIM_Transcript.find('\n', at) - at) << "\n";
+    r.close();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+class PointerWalk : public ::testing::Test {
+protected:
+    fs::path root_, dir_;
+    void SetUp() override
+    {
+        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd"))
+            GTEST_SKIP() << "the installer or its CD is not built";
+        std::string why;
+        const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
+        ASSERT_FALSE(install.empty()) << why;
+        root_ = fs::temp_directory_path() / ("vv_pointer_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        e2e::CopyInstalledDrive(install, root_ / "hd");
+        dir_ = root_ / "hd" / "VV";
+    }
+    void TearDown() override
+    {
+        if (!root_.empty()) e2e::ExpectNoLayoutMisses(root_ / "files.log");
+        if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
+        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
+    }
+};
+
+} // namespace
+
+TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
+{
+    const fs::path result = root_ / "walk.txt";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) WalkChild(dir_, root_, result);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended early";
+    std::ifstream in(result);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start 200");
+    size_t i = 1;
+    for (const TPath& path : Paths())
+        for (const TStep& step : path.Steps) {
+            ASSERT_LT(i, lines.size()) << "the walk ended before " << path.Name << ": " << step.Name;
+            const std::string want = std::string(path.Name) + "|" + step.Name + "|screen " +
+                                     std::to_string(step.Screen);
+            const std::string& got = lines[i++];
+            EXPECT_EQ(got.substr(0, want.size()), want) << got;
+            const bool there = got.find("|drawn|") != std::string::npos || got.find("|on the map|") != std::string::npos;
+            EXPECT_TRUE(there && got.size() > 6 && got.substr(got.size() - 6) == "|drawn") << got;
+        }
+    ASSERT_EQ(lines.size(), i + 2);
+    EXPECT_EQ(lines[i], "election: re-elected");
+    EXPECT_EQ(lines[i + 1], "election: lost");
+}
