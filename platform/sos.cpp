@@ -139,6 +139,8 @@ const char* SOS_GetErrorString(int32_t err)
 
 int SOS_AudioDevicePresent() { return Out_IsSdl() || Out_CardPresent() ? 1 : 0; }
 
+int SOS_PlaysWithoutDevice() { return g_driverLoaded && Out_DeviceMissing() ? 1 : 0; }
+
 const char* SOS_DriverName(uint32_t driverId)
 {
     for (const DriverName& d : kDrivers)

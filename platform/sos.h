@@ -134,6 +134,9 @@ const char* SOS_DriverName(uint32_t driverId);
 // device is there (headless, or no device opens): nothing is heard then,
 // although detection finds its card and samples play their time.
 int SOS_AudioDevicePresent();
+// 1 when the driver wanted an audio device (a window, not headless) and none
+// could be opened: it plays on the null device, without sound.
+int SOS_PlaysWithoutDevice();
 
 // ---- digital service and driver ---------------------------------------------
 int32_t SOS_DigitalInit(const char* driverDir, int32_t flags);

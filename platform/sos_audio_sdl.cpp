@@ -3,6 +3,7 @@
 // has covered since it opened (virtual time headless, the monotonic clock
 // when SDL has no audio device), so samples end on time without a card.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <vector>
 
@@ -34,9 +35,38 @@ void SDLCALL AudioCallback(void*, Uint8* stream, int len)
 
 bool WantSdl() { return g_preferSdl || !Plat_IsHeadless(); }
 
+// The device was wanted and none opened: the mix goes to the null device.
+bool g_deviceMissing = false;
+
+// ALSA, which SDL loads itself, prints every failure of its search for a
+// card on the terminal ("ALSA lib ..."), some nine lines on a machine
+// without one. Its library lets a program put its own handler in place of
+// that printing; SDL's copy is the same library, loaded once.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void QuietAudioLibrary()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return; // no ALSA: nothing of it to quiet
+    typedef void (*Handler)(const char*, int, const char*, int, const char*, ...);
+    typedef int (*SetHandler)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(QuietAlsaError);
+}
+
+bool InitSdlAudio()
+{
+    QuietAudioLibrary();
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 bool OpenSdl()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!InitSdlAudio())
         return false;
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
@@ -90,7 +120,9 @@ int Out_Open(unsigned user)
     if (g_kind == OUT_NONE) {
         if (WantSdl() && OpenSdl()) {
             g_kind = OUT_SDL;
+            g_deviceMissing = false;
         } else {
+            g_deviceMissing = WantSdl();
             g_kind = OUT_NULL;
             g_originUs = Plat_NowMicros();
             g_mixedFrames = 0;
@@ -148,7 +180,7 @@ bool Out_CardPresent()
         return false;
     if (g_kind == OUT_SDL)
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!InitSdlAudio())
         return false;
     bool present = SDL_GetNumAudioDevices(0) != 0; // -1: cannot tell, try the default
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -156,6 +188,8 @@ bool Out_CardPresent()
 }
 
 void Out_PreferSdl(bool prefer) { g_preferSdl = prefer; }
+
+bool Out_DeviceMissing() { return g_deviceMissing; }
 
 void SOS_MixSetManual(bool manual)
 {

@@ -55,6 +55,8 @@ void Out_Sync();               // null device: mix up to Plat_NowMicros
 bool Out_CardPresent();        // an SDL audio device can be used
 // Tests: open the SDL device even when the backend is headless.
 void Out_PreferSdl(bool prefer);
+// The last opening wanted an audio device and none opened.
+bool Out_DeviceMissing();
 
 // ---- kit (sos.cpp) ----
 void Kit_DeliverNotices();     // runs pending end callbacks

@@ -52,6 +52,11 @@ void ProjectBudgetEconomy()
     const double spending = L[LEVER_DEFENSE] + L[LEVER_SOCIAL] + L[LEVER_INVESTMENT] + L[LEVER_FOREIGN];
     L[LEVER_TARIFF] = WholeThousandths(L[LEVER_TARIFF]);
     E[LEVER_TARIFF] = WholeThousandths(E[LEVER_TARIFF]);
+    // Every figure is held within what an economy can have as it is worked
+    // out: the formula's singular lines (an enacted investment near 172.5
+    // billion, an enacted social line near 0) and a deep debt's interest
+    // would otherwise run it to growth of thousands of percent and beyond.
+    HoldBudgetFigures();
     const double interest = E[ENACTED_DEBT] * -0.115;
     const double gnpBase = BUDGET_Inputs[BUDGET_BASE_GNP];
     const double growthNow = BUDGET_Inputs[BUDGET_BASE_GROWTH];
@@ -84,13 +89,16 @@ void ProjectBudgetEconomy()
         G += -(W - 1) * (W > 1 ? 0.0005 : 0.001);
         G += deficitTerm;
         G += growthNow;
+        G = HoldWithin(G, BUDGET_PROJ_GROWTH_MIN, BUDGET_PROJ_GROWTH_MAX);
 
         double Q = -dP * 0.2 + dT * 0.7;
         Q += V > 1 ? std::fmin((V - 1) * 0.015, 0.05) : (V - 1) * 0.025;
         Q += CorporateTaxBase;
+        Q = HoldWithin(Q, -BUDGET_FACTOR_MAX, BUDGET_FACTOR_MAX);
 
         double R = -dP * 0.2 + dC * 0.05 - dT * (tariffUp ? 0.5 : 2.0);
         R += TariffTaxBase;
+        R = HoldWithin(R, -BUDGET_FACTOR_MAX, BUDGET_FACTOR_MAX);
 
         double P = 0;
         P += -dP * (dP > 0 ? 4.0 : 2.0);
@@ -109,6 +117,7 @@ void ProjectBudgetEconomy()
         P += -(W - 1) * 0.05;
         P += deficitBefore / 10000000000000.0 + 0.03;
         P += popularityNow;
+        P = HoldWithin(P, -BUDGET_PROJ_POPULARITY_MAX, BUDGET_PROJ_POPULARITY_MAX);
 
         const double Y = (1 + G) * gnpBase;
         const double personalBase = Y * 0.833;
@@ -130,6 +139,7 @@ void ProjectBudgetEconomy()
         BUDGET_Income.Total = income;
         BUDGET_Income.Spending = spending;
         BUDGET_Income.Deficit = income - spending;
+        HoldBudgetFigures();
     }
 }
 
@@ -165,6 +175,7 @@ void MonthlyAdjustments()
     double& debt = EnactedBudget[ENACTED_DEBT];
     debt += (BUDGET_Income.Total - BUDGET_Income.Spending) / 12;
     if (debt > 0) debt = 0;
+    if (debt < -BUDGET_DEBT_MAX) debt = -BUDGET_DEBT_MAX;
 
     if (GameState.Popularity > 45.0f) {
         double x = us.GNPGrowth;

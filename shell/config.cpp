@@ -1,5 +1,7 @@
 // vv.cfg, credits.dat, the switches, and the start of graphics and sound.
 #include "shell/config.h"
+
+#include "platform/sos.h"
 #include "shell/shellport.h"
 
 #include <cstdlib>
@@ -358,6 +360,10 @@ void ConfigVexilVrell()
         std::printf("Cannot find Sound Card.\n");
         std::fflush(stdout);
         std::exit(1);
+    }
+    if (SOS_PlaysWithoutDevice()) {
+        std::printf("No sound device could be opened: VexilVrell plays without sound.\n");
+        std::fflush(stdout);
     }
     SetMasterVolume(32767);
     InitMedia();

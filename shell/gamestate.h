@@ -9,6 +9,11 @@ constexpr int NUM_COUNTRIES = 174;
 constexpr int US_COUNTRY = 162;
 constexpr int NUM_REGIONS = 17;
 constexpr int32_t GAME_EPOCH = 725896800; // 1 January 1993 14:00:00 UTC
+// The queue keeps times as unsigned 32-bit seconds since 1970: the clock
+// stops at its top, 7 February 2106 06:28:13, two seconds short of the
+// queue's last time, so that an entry due beyond it (held at the last time
+// but one, QUEUE_LAST_TIME) never falls due and the removed mark stays apart.
+constexpr int64_t GAME_CLOCK_TOP = int64_t(0xFFFFFFFDu) - GAME_EPOCH;
 
 struct TGameState {
     int32_t ScreenCode = 999;

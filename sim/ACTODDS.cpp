@@ -38,7 +38,7 @@ int16_t EstimateActionSuccess(int16_t acting, int16_t target, int16_t code, uint
         c[i].PerCapitaIncome = n[i].Population > 0.0 ? c[i].GNP * 100000.0 / n[i].Population : 0.0;
         double Q = c[i].PerCapitaIncome /
                    ((7.0 - n[i].Ethic) * 0.33 + (7.0 - c[i].PeaceLevel) * 0.34 + n[i].PoliceLevel * 0.33);
-        if (Q > QualityOfLifeScale) QualityOfLifeScale = Q;
+        if (Q > QualityOfLifeScale) QualityOfLifeScale = std::min(Q, QOL_SCALE_MAX);
     }
     for (int i = 0; i < 2; ++i) Calc_Threat_Anxieties(who[i], CountryRegion(who[i]));
     for (int i = 0; i < 2; ++i) {

@@ -256,6 +256,9 @@ int16_t AddQueueEntry(TQueueRec* rec)
         return -1;
     }
     rec->CrisisResponses = 0;
+    // A time worked out past the queue's 32-bit times wrapped to before the
+    // game began: it is kept at the last time instead, after the clock's top.
+    if (rec->timevalue < (uint32_t)GAME_EPOCH) rec->timevalue = QUEUE_LAST_TIME;
     bool ok = QueueEntryPasses(rec, 0);
     bool applied = false;
     if (rec->EventType == ET_POPULARITY_HIT) {

@@ -63,6 +63,9 @@ enum {
 
 
 constexpr uint32_t QUEUE_REMOVED = 0xFFFFFFFFu;
+// Where an entry due past the queue's 32-bit times is kept: after the
+// clock's top, so it never falls due.
+constexpr uint32_t QUEUE_LAST_TIME = 0xFFFFFFFEu;
 constexpr int QUEUE_KEEP_MAX = 999; // entries left after any sort
 
 // Names the game shows.

@@ -164,7 +164,8 @@ void DailyRules(const char* now)
 void ClockTick()
 {
     if (!TimerExpired(TIMER_CLOCK_SLOT)) return;
-    GameState.GameSeconds += GameState.ClockSpeed * 3600;
+    // The clock stands at its top rather than run past the queue's times.
+    GameState.GameSeconds = std::min<int64_t>(GameState.GameSeconds + GameState.ClockSpeed * 3600, GAME_CLOCK_TOP);
     if (VRELL_AlarmShown && !GameState.InWarRoom && VRELL_State.AlarmDeadline)
         CallHook(SIM_Port.DrawVrellAlarm, 0, 1, 0);
     CalendarStep();

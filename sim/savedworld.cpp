@@ -2,10 +2,12 @@
 #include "sim/savedworld.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
 #include "shell/budget.h"
+#include "sim/simworld.h"
 
 TPresidencyStart PresidencyStart = {};
 double QualityOfLifeScale = 0.0;
@@ -483,6 +486,7 @@ void BudgetFigures(double* fig[MISC_BUDGET_FIGURES])
 
 void EncodeMisc(uint8_t* b)
 {
+    HoldBudgetFigures();
     std::memset(b, 0, MISC_FILE_BYTES);
     PutU32(b + 0, (uint32_t)GameState.GameSeconds);
     PutF32(b + 4, GameState.Popularity);
@@ -518,6 +522,10 @@ void DecodeMisc(const uint8_t* b)
     double* fig[MISC_BUDGET_FIGURES];
     BudgetFigures(fig);
     for (int i = 0; i < MISC_BUDGET_FIGURES; ++i) *fig[i] = GetF64(b + 49 + 8 * i);
+    // What the economy worked out in an earlier build, beyond what it holds
+    // now, comes back within it.
+    HoldBudgetFigures();
+    QualityOfLifeScale = HoldWithin(QualityOfLifeScale, QOL_SCALE_MIN, QOL_SCALE_MAX);
 }
 
 // ---- misc2.x (before the voice queue) ------------------------------------------
@@ -576,68 +584,43 @@ bool QueueBytesValid(int64_t n) { return n >= 0 && n % QUEUE_REC_BYTES == 0 && n
 
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; } // false for NaN
 
-// The projection's dollars (income, spending, deficit) and the debt its
-// deficits add up to: spending tops at 4 x 99,999 billion a year, income at
-// the taxes of a GNP base held to the same top; 1e30 is beyond any year's.
-constexpr double MONEY_MAX = 1.0e30;
-// The projection's fractions (growth, popularity, the two tax factors): its
-// lever-to-line ratios (at most 99,999 to 0.2 billion) by its weights, and
-// its deficit term (MONEY_MAX / 10,000 billion), stay far within 1e20.
-constexpr double FRACTION_MAX = 1.0e20;
 // A pending entry falls due on the pump's next run at the latest; one due
 // more than a year before the clock was never left so by the game.
 constexpr int64_t OVERDUE_MAX_SECONDS = 366 * 86400;
-// The game's time on the queue's scale (unsigned 32 bits, good until 2106).
-constexpr int64_t GAME_SECONDS_MAX = int64_t(UINT32_MAX) - GAME_EPOCH;
 
-// The range of one of the 45 budget figures, known by the variable it fills.
-void BudgetFigureRange(const double* f, double* lo, double* hi)
+// The range of one of the 45 budget figures, known by the variable it fills;
+// false for a figure the economy works out (the projection's inputs and
+// results, the drifts and the debt): any finite one is held within its
+// range once loaded (HoldBudgetFigures).
+bool BudgetFigureRange(const double* f, double* lo, double* hi)
 {
     for (const double* lines : {(const double*)BudgetLevers, (const double*)EnactedBudget, (const double*)BUDGET_OpeningCopy})
         if (f >= lines && f < lines + LEVER_COUNT) {
             const int lever = int(f - lines);
             *lo = 0.0;
             *hi = lever <= LEVER_TARIFF ? BUDGET_TAX_MAX : BUDGET_SPENDING_MAX; // the levers' limits
-            return;
+            return true;
         }
-    const struct {
-        const double* figure;
-        double lo, hi;
-    } ranges[] = {
-        {&EnactedBudget[ENACTED_DEBT], -MONEY_MAX, 0.0}, // a surplus never makes the debt positive
-        {&CorporateTaxBase, 0.05, 0.15},                 // kept so every month
-        {&TariffTaxBase, 0.05, 0.15},
-        {&BUDGET_Inputs[BUDGET_BASE_GNP], 0.0, MONEY_MAX},
-        {&BUDGET_Inputs[BUDGET_BASE_GROWTH], -100.0, 100.0}, // the growth rate as the records keep it
-        {&BUDGET_Inputs[BUDGET_BASE_POPULARITY], 0.0, 1.0},  // popularity / 100
-        {&MonthlyPopularityDrift, -BUDGET_POPULARITY_DRIFT_MAX, BUDGET_POPULARITY_DRIFT_MAX}, // the year end's limits
-        {&MonthlyGrowthDrift, -BUDGET_RATE_DRIFT_MAX, BUDGET_RATE_DRIFT_MAX},
-        {&CorporateBaseDrift, -BUDGET_RATE_DRIFT_MAX, BUDGET_RATE_DRIFT_MAX},
-        {&TariffBaseDrift, -BUDGET_RATE_DRIFT_MAX, BUDGET_RATE_DRIFT_MAX},
-        {&BUDGET_ProjGrowth, -FRACTION_MAX, FRACTION_MAX},
-        {&BUDGET_ProjPopularity, -FRACTION_MAX, FRACTION_MAX},
-        {&BUDGET_CorporateFactor, -FRACTION_MAX, FRACTION_MAX},
-        {&BUDGET_TariffFactor, -FRACTION_MAX, FRACTION_MAX},
-        {&BUDGET_Income.Spending, 0.0, 4 * BUDGET_SPENDING_MAX}, // the four spending levers
-    };
-    for (const auto& r : ranges)
-        if (f == r.figure) {
-            *lo = r.lo;
-            *hi = r.hi;
-            return;
-        }
-    // The income lines, their total and the deficit.
-    *lo = -MONEY_MAX;
-    *hi = MONEY_MAX;
+    if (f == &CorporateTaxBase || f == &TariffTaxBase) { // kept so every month
+        *lo = BUDGET_TAX_BASE_MIN;
+        *hi = BUDGET_TAX_BASE_MAX;
+        return true;
+    }
+    *lo = -std::numeric_limits<double>::max();
+    *hi = std::numeric_limits<double>::max();
+    return false;
 }
 
 bool MiscInRange(const uint8_t* b)
 {
-    if (GetU32(b + 0) > (uint64_t)GAME_SECONDS_MAX) return false;
+    if (GetU32(b + 0) > (uint64_t)GAME_CLOCK_TOP) return false;
     if (!Within(GetF32(b + 4), 0.0, 100.0)) return false;
-    // A divisor: the new world's 23134.4, raised only to a greater quality
-    // of life seen (a per-capita income in dollars).
-    if (!Within(GetF64(b + 8), 23134.4, MONEY_MAX)) return false;
+    // The quality-of-life scale, worked out by the odds: a number, held
+    // within its range once loaded.
+    if (!std::isfinite(GetF64(b + 8))) return false;
+    // Goodwill: 0 in a new world, raised by U.S. aid to at most 32767, set to 0
+    // again by a U.S. military act.
+    if (GetI16(b + 16) < 0) return false;
     double* fig[MISC_BUDGET_FIGURES];
     BudgetFigures(fig);
     for (int i = 0; i < MISC_BUDGET_FIGURES; ++i) {
@@ -850,6 +833,29 @@ template <class Check> bool Decodes(const TLoadedFile* f, Check check)
     return reads;
 }
 
+// Whether the slot's state files are a world the game can take in: each
+// whole, and every figure within the range the game keeps it in (the
+// clock, the popularity, the budget, the presidency's figures, the fallout,
+// the queue's times against the clock, the cabinet's against it too). The
+// cabinet and the traitor game are decoded too: a file that matches its
+// manifest but does not decode (a save of another build) would end the game
+// once the world in play was already replaced.
+bool StateFilesLoad(const TLoadedFile& misc, const TLoadedFile& misc2, const TLoadedFile& fall,
+                    const TLoadedFile& queue, const TLoadedFile* advisors, const TLoadedFile* vrell)
+{
+    if (!MiscValid(misc.Bytes) || misc2.Bytes.size() < (size_t)MISC2_FIXED_BYTES ||
+        fall.Bytes.size() != (size_t)FALLFLAG_FILE_BYTES || !QueueBytesValid((int64_t)queue.Bytes.size()))
+        return false;
+    const int64_t now = (int64_t)GAME_EPOCH + GetU32(misc.Bytes.data());
+    if (!MiscInRange(misc.Bytes.data()) || !Misc2InRange(misc2.Bytes.data()) || !FalloutInRange(fall.Bytes) ||
+        !QueueInRange(queue.Bytes, now))
+        return false;
+    return Decodes(advisors, [now](FILE* f) {
+               return !SIM_Port.SavedCabinetReads || SIM_Port.SavedCabinetReads(f, (uint32_t)now);
+           }) &&
+           Decodes(vrell, [](FILE* f) { return !SIM_Port.SavedVrellReads || SIM_Port.SavedVrellReads(f); });
+}
+
 } // namespace
 
 bool SlotExtension(int16_t slot, char out[8])
@@ -1017,6 +1023,18 @@ int16_t SaveAGame(int16_t slot, const char* description)
         }
     }
 
+    // A slot its own load would refuse is never written: the state files
+    // are read back and checked as a load checks them.
+    if (ok) {
+        std::vector<TLoadedFile> state(6);
+        const size_t first = temps.size() - state.size();
+        for (size_t i = 0; i < state.size() && ok; ++i) {
+            state[i].Present = true;
+            ok = ReadAll(temps[first + i].c_str(), &state[i].Bytes);
+        }
+        ok = ok && StateFilesLoad(state[0], state[1], state[2], state[5], &state[3], &state[4]);
+    }
+
     // Nothing of the old slot has changed until the commit record is in place.
     if (!ok) {
         RemoveAll(temps);
@@ -1045,26 +1063,9 @@ int16_t LoadAGame(int16_t slot)
     const TLoadedFile* misc2 = FindLoaded(files, std::string("misc2.") + ext);
     const TLoadedFile* fall = FindLoaded(files, std::string("fallflag.") + ext);
     const TLoadedFile* queue = FindLoaded(files, std::string("queue.") + ext);
-    if (!MiscValid(misc->Bytes) || misc2->Bytes.size() < (size_t)MISC2_FIXED_BYTES ||
-        fall->Bytes.size() != (size_t)FALLFLAG_FILE_BYTES || !QueueBytesValid((int64_t)queue->Bytes.size()))
-        return 4;
-    // The cabinet and the traitor game are decoded too: a file that matches
-    // its manifest but does not decode (a save of another build) would end
-    // the game once the world in play was already replaced.
-    // Every figure within the range the game keeps it in: the clock, the
-    // popularity, the budget, the presidency's figures, the fallout, the queue's times
-    // against the clock, the cabinet's against it too.
-    const int64_t now = (int64_t)GAME_EPOCH + GetU32(misc->Bytes.data());
-    if (!MiscInRange(misc->Bytes.data()) || !Misc2InRange(misc2->Bytes.data()) || !FalloutInRange(fall->Bytes) ||
-        !QueueInRange(queue->Bytes, now))
-        return 4;
     const TLoadedFile* advisors = FindLoaded(files, std::string("advisors.") + ext);
     const TLoadedFile* vrell = FindLoaded(files, std::string("vrell.") + ext);
-    if (!Decodes(advisors, [now](FILE* f) {
-            return !SIM_Port.SavedCabinetReads || SIM_Port.SavedCabinetReads(f, (uint32_t)now);
-        }) ||
-        !Decodes(vrell, [](FILE* f) { return !SIM_Port.SavedVrellReads || SIM_Port.SavedVrellReads(f); }))
-        return 4;
+    if (!StateFilesLoad(*misc, *misc2, *fall, *queue, advisors, vrell)) return 4;
 
     // The checked bytes are put beside the working files, and the working
     // files' own bytes are kept: a rename that fails puts back what the

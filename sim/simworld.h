@@ -23,7 +23,13 @@ extern int16_t& ForeignMessageColour;
 extern const char* const MSG_SummaryNote;
 
 // World-wide values saved with the world (set by the new world).
+// The quality-of-life scale: the new world's 23134.4, raised to the greatest
+// quality of life an action's odds see (a per-capita income in dollars),
+// held within the GNP base's top of 1e24 dollars (a country left with almost
+// no people divides its GNP by next to nothing).
 extern double QualityOfLifeScale;
+constexpr double QOL_SCALE_MIN = 23134.4;
+constexpr double QOL_SCALE_MAX = 1.0e24;
 extern int16_t RegionPeaceLevels[NUM_REGIONS];
 // Years since a U.S. nuclear strike, counted down at year end (6 just after).
 extern uint8_t NuclearAftermathYears;

@@ -32,6 +32,7 @@
 #include <png.h>
 
 #include "platform/dos.h"
+#include "platform/plat.h"
 #include "tests/hang_guard.h"
 
 namespace fs = std::filesystem;
@@ -345,6 +346,45 @@ inline std::set<std::string> FilesRead(const fs::path& fileLog)
         if (line.rfind("r ok ", 0) == 0) out.insert(line.substr(5));
     return out;
 }
+
+// A test that plays the game in a child process of its own, on a copy of the
+// shared installation: root_ holds drive C (hd), the list of opened files
+// and what the test writes; dir_ is the installed game directory C:\VV.
+class InstalledGameTest : public ::testing::Test {
+protected:
+    fs::path root_, dir_;
+    void SetUp() override
+    {
+        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd"))
+            GTEST_SKIP() << "the installer or its CD is not built";
+        std::string why;
+        const fs::path install = SharedInstall(InstallSize::Recommended, &why);
+        ASSERT_FALSE(install.empty()) << why;
+        root_ = fs::temp_directory_path() / ("vv_installed_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        CopyInstalledDrive(install, root_ / "hd");
+        dir_ = root_ / "hd" / "VV";
+    }
+    void TearDown() override
+    {
+        if (!root_.empty()) ExpectNoLayoutMisses(root_ / "files.log");
+        if (!root_.empty() && !HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
+        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
+    }
+    // The child's side: in the installed game directory, its output in
+    // child.log, the platform started anew on the headless backend; false
+    // when any of it fails.
+    bool EnterChild() const
+    {
+        if (!EnterInstalledGame(dir_, root_ / "files.log")) return false;
+        if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) return false;
+        Plat_Shutdown();
+        Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+        return Plat_Init() == 0;
+    }
+};
 
 class EndToEnd : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "game/NIMBRA.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
+#include "sectors/CFILL.h"
 
 namespace scriptrun {
 
@@ -33,6 +34,23 @@ inline void RunScript(const std::string& text, void (*first)() = nullptr)
         if (wake.Any) RestUntilTick(wake.Tick, PLAT_YIELD_STEP_US);
         else Plat_Rest(UINT64_MAX, PLAT_YIELD_STEP_US);
     }
+}
+
+// The middle of a country's longest run of pixels on the map shown, where a
+// click surely lands on it; false when the map has none of it.
+inline bool LongestRunMiddle(int16_t country, int* x, int* y)
+{
+    int best = 0;
+    for (int py = 64; py <= 334; ++py)
+        for (int px = 11, run = 0; px <= 512; ++px) {
+            if (px <= 511 && CountryAtPoint(int16_t(px), int16_t(py)) == country) {
+                ++run;
+                continue;
+            }
+            if (run > best) best = run, *x = px - 1 - run / 2, *y = py;
+            run = 0;
+        }
+    return best > 0;
 }
 
 } // namespace scriptrun

@@ -135,30 +135,8 @@ void WatchHostCorner()
     }
 }
 
-class AdvisorsOffice : public ::testing::Test {
+class AdvisorsOffice : public e2e::InstalledGameTest {
 protected:
-    fs::path root_, dir_;
-    void SetUp() override
-    {
-        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd"))
-            GTEST_SKIP() << "the installer or its CD is not built";
-        std::string why;
-        const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
-        ASSERT_FALSE(install.empty()) << why;
-        root_ = fs::temp_directory_path() / ("vv_office_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        e2e::CopyInstalledDrive(install, root_ / "hd");
-        dir_ = root_ / "hd" / "VV";
-    }
-    void TearDown() override
-    {
-        if (!root_.empty()) e2e::ExpectNoLayoutMisses(root_ / "files.log");
-        if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
-        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
-    }
-
     // The game in a child with the script; the office's transcript lines and
     // the hook's notes come back.
     std::string Run(const std::string& script, int* status, void (*watch)() = WatchOffice)
@@ -166,14 +144,10 @@ protected:
         fs::path out = root_ / "report.txt";
         pid_t pid = ::fork();
         if (pid == 0) {
-            if (!e2e::EnterInstalledGame(dir_, root_ / "files.log")) std::_Exit(120);
-            if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
+            if (!EnterChild()) std::_Exit(120);
             std::remove("PREZLOG.FIL");
             char a0[] = "vv", a1[] = "/s";
             char* argv[] = {a0, a1, nullptr};
-            Plat_Shutdown();
-            Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-            if (Plat_Init() != 0) std::_Exit(122);
             if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
             hangguard::Arm(300, 125); // a run that hangs ends here
             Plat_AddPollHook(watch);

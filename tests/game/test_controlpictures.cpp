@@ -62,31 +62,14 @@ void LookAtShots()
     }
 }
 
-class ControlPictures : public ::testing::Test {
+class ControlPictures : public e2e::InstalledGameTest {
 protected:
-    fs::path root_, dir_;
     void SetUp() override
     {
         g_shotNames.clear();
         g_shotsLooked = 0;
         g_atShot.clear();
-        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd"))
-            GTEST_SKIP() << "the installer or its CD is not built";
-        std::string why;
-        const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
-        ASSERT_FALSE(install.empty()) << why;
-        root_ = fs::temp_directory_path() / ("vv_pictures_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        e2e::CopyInstalledDrive(install, root_ / "hd");
-        dir_ = root_ / "hd" / "VV";
-    }
-    void TearDown() override
-    {
-        if (!root_.empty()) e2e::ExpectNoLayoutMisses(root_ / "files.log");
-        if (!root_.empty() && !HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
-        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
+        e2e::InstalledGameTest::SetUp();
     }
 
     // The game in a child with the script; the report's lines come back.
@@ -105,18 +88,14 @@ protected:
         }
         pid_t pid = ::fork();
         if (pid == 0) {
-            if (!e2e::EnterInstalledGame(dir_, root_ / "files.log")) std::_Exit(120);
+            if (!EnterChild()) std::_Exit(120);
             ::setenv("VV_SHOT_DIR", (root_ / "shots").c_str(), 1);
             fs::create_directories(root_ / "shots");
-            if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
             g_report = std::fopen(out.c_str(), "w");
             if (!g_report) std::_Exit(124);
             char a0[] = "vv", a1[8] = {};
             std::snprintf(a1, sizeof a1, "%s", sw ? sw : "");
             char* argv[] = {a0, a1, nullptr};
-            Plat_Shutdown();
-            Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-            if (Plat_Init() != 0) std::_Exit(122);
             if (Headless_SetScript(text.c_str()) != 0) std::_Exit(123);
             hangguard::Arm(300, 125); // a run that hangs ends here
             Plat_AddPollHook(LookAtShots);

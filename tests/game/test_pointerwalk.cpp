@@ -102,20 +102,12 @@ std::string Click(int x, int y, int settle = 6000)
            std::to_string(settle) + "\n";
 }
 
-// Germany on the world map: the middle of its longest run of pixels.
+// Germany on the world map.
 std::string g_germany;
 void FindGermany()
 {
-    int best = 0, gx = -1, gy = -1;
-    for (int y = 64; y <= 334; ++y)
-        for (int x = 11, run = 0; x <= 512; ++x) {
-            if (x <= 511 && CountryAtPoint(int16_t(x), int16_t(y)) == GERMANY) {
-                ++run;
-                continue;
-            }
-            if (run > best) best = run, gx = x - 1 - run / 2, gy = y;
-            run = 0;
-        }
+    int gx = -1, gy = -1;
+    scriptrun::LongestRunMiddle(GERMANY, &gx, &gy);
     g_germany = Click(gx, gy, 2000);
 }
 
@@ -294,15 +286,10 @@ std::vector<TPath> Paths()
     };
 }
 
-[[noreturn]] void WalkChild(const fs::path& dir, const fs::path& root, const fs::path& result)
+[[noreturn]] void WalkChild(const fs::path& result)
 {
-    if (!e2e::EnterInstalledGame(dir, root / "files.log")) std::_Exit(120);
-    if (!std::freopen((root / "child.log").c_str(), "w", stdout)) std::_Exit(121);
     char a0[] = "vv", a1[] = "/s";
     char* argv[] = {a0, a1, nullptr};
-    Plat_Shutdown();
-    Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-    if (Plat_Init() != 0) std::_Exit(122);
     // Login as "Ada", the Presidential Simulator.
     if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n") != 0)
         std::_Exit(123);
@@ -345,29 +332,7 @@ std::vector<TPath> Paths()
     std::_Exit(0);
 }
 
-class PointerWalk : public ::testing::Test {
-protected:
-    fs::path root_, dir_;
-    void SetUp() override
-    {
-        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd"))
-            GTEST_SKIP() << "the installer or its CD is not built";
-        std::string why;
-        const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
-        ASSERT_FALSE(install.empty()) << why;
-        root_ = fs::temp_directory_path() / ("vv_pointer_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        e2e::CopyInstalledDrive(install, root_ / "hd");
-        dir_ = root_ / "hd" / "VV";
-    }
-    void TearDown() override
-    {
-        if (!root_.empty()) e2e::ExpectNoLayoutMisses(root_ / "files.log");
-        if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
-        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
-    }
-};
+class PointerWalk : public e2e::InstalledGameTest {};
 
 } // namespace
 
@@ -376,7 +341,10 @@ TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
     const fs::path result = root_ / "walk.txt";
     std::fflush(nullptr);
     const pid_t pid = ::fork();
-    if (pid == 0) WalkChild(dir_, root_, result);
+    if (pid == 0) {
+        if (!EnterChild()) std::_Exit(120);
+        WalkChild(result);
+    }
     int st = 0;
     ::waitpid(pid, &st, 0);
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended early";

@@ -89,16 +89,8 @@ std::string g_extraInput;
 // pixels on the map.
 void ClickGermany()
 {
-    int best = 0, gx = -1, gy = -1;
-    for (int y = 64; y <= 334; ++y)
-        for (int x = 11, run = 0; x <= 512; ++x) {
-            if (x <= 511 && CountryAtPoint(int16_t(x), int16_t(y)) == GERMANY) {
-                ++run;
-                continue;
-            }
-            if (run > best) best = run, gx = x - 1 - run / 2, gy = y;
-            run = 0;
-        }
+    int gx = -1, gy = -1;
+    scriptrun::LongestRunMiddle(GERMANY, &gx, &gy);
     std::ostringstream in;
     in << "move " << gx << " " << gy << "\nwait 1000\npress\nwait 100\nrelease\nwait 1500\n";
     g_extraInput = in.str();

@@ -1,5 +1,6 @@
 // The U.S. budget's projection and monthly adjustment on the simulation's
 // small world, with figures worked out by hand.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -165,7 +166,8 @@ TEST_F(Budget, SpendingTermsOnEachSideOfTheirLines)
 // A tariff raised by 0.01 adds (dT - E) x 0.6 to popularity, and A x 0.1 with
 // A = (G - 0.03) x 13 + (0.2 - tariff) while G is below 3.0 (not 0.03):
 // growth 0.3 gives G = 0.3 + E - 0.003 = 0.158043 and A = 1.814559; growth
-// 3.5 gives G = 3.358043 and no A. (0.01 - E) x 0.6 = 0.0893742.
+// 3.5 gives G = 3.358043, held at the projection's top of 3, and no A.
+// (0.01 - E) x 0.6 = 0.0893742.
 TEST_F(Budget, TheTariffsGrowthTermCountsBelowAGrowthOfThree)
 {
     for (double growth : {0.3, 3.5}) {
@@ -176,7 +178,7 @@ TEST_F(Budget, TheTariffsGrowthTermCountsBelowAGrowthOfThree)
         const double p0 = P();
         BudgetLevers[LEVER_TARIFF] = 0.05;
         ProjectBudgetEconomy();
-        EXPECT_NEAR(G(), growth + kE - 0.003, 1e-9);
+        EXPECT_NEAR(G(), std::min(growth + kE - 0.003, 3.0), 1e-9);
         EXPECT_NEAR(P() - p0, growth < 3.0 ? 0.0893742 + 0.1814559 : 0.0893742, 1e-6);
     }
 }
@@ -518,9 +520,10 @@ TEST_F(Monthly, TheYearEndsStepsAreATwelfthOfEachProjectedChange)
 }
 // A year whose social line falls from 99,999 billion to 0.2 billion: U =
 // 99,999 / 0.2 = 499,995, so the projection's popularity gains (U - 1) x 0.9
-// = 449,994.6 (a drift of some 3.7 million points a month) and its growth
-// loses (U - 1) x 0.06 = 29,999.6 (some -2,500 a month). The year end holds
-// the steps at their limits: 10000 points and -1.
+// = 449,994.6 and its growth loses (U - 1) x 0.06 = 29,999.6. The projection
+// holds them at 1201 and -1: popularity's step, (1201 - 0.4) / 12 x 100 =
+// 10005, is held at the year end's limit of 10000 points as before; growth's
+// is (-1 - 0.05) / 12 = -0.0875 (the month applies at most 0.01 of it).
 TEST_F(Monthly, TheYearEndHoldsItsStepsWithinTheirLimits)
 {
     GameState.Popularity = 40.0f;
@@ -528,16 +531,17 @@ TEST_F(Monthly, TheYearEndHoldsItsStepsWithinTheirLimits)
     BUDGET_OpeningCopy[LEVER_SOCIAL] = 0.2e9;
     SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
     ShiftBudgetHistory();
-    ASSERT_GT(BUDGET_ProjPopularity, 400000.0) << "the projection runs far past the limit";
+    EXPECT_EQ(BUDGET_ProjPopularity, 1201.0);
+    EXPECT_EQ(BUDGET_ProjGrowth, -1.0);
     EXPECT_EQ(MonthlyPopularityDrift, 10000.0);
-    EXPECT_EQ(MonthlyGrowthDrift, -1.0);
+    EXPECT_NEAR(MonthlyGrowthDrift, (-1.0 - double(0.05f)) / 12, 1e-9);
 }
 
 // A saved world's popularity drift within the limit the year end keeps it
 // in loads, and its month's change is worked from it; one beyond the limit
-// (whose month's change overflowed 16 bits) is refused with the world in
-// play kept.
-TEST_F(Monthly, ASavedDriftLoadsOnlyWithinItsLimit)
+// (whose month's change overflowed 16 bits) is saved, and so loads, held at
+// the limit.
+TEST_F(Monthly, ASavedDriftLoadsWithinItsLimit)
 {
     std::string list;
     for (int id = COUNTRY_FILE; id <= WORLD_FILE; ++id) list += std::string(DATA_FileNames[id]) + "\n";
@@ -555,9 +559,10 @@ TEST_F(Monthly, ASavedDriftLoadsOnlyWithinItsLimit)
         {10000.0, 0.05f, true, 20000},
         // growth held at -0.2: x' = (-0.2 - 0.03) x 50 = -11.5; trunc(-10011.5 x 2 + 0.5) = trunc(-20022.5)
         {-10000.0, -0.5f, true, -20022},
-        // refused: the drift in play, 1 point of 50, gives trunc(2 + 0.5) = 2
-        {20000.0, 0.05f, false, 2},
-        {-10000.5, 0.05f, false, 2},
+        // held at 10000: trunc(20000.5) again
+        {20000.0, 0.05f, true, 20000},
+        // held at -10000, growth 0.05 gives x' = 0: trunc(-10000 x 2 + 0.5) = trunc(-19999.5)
+        {-10000.5, 0.05f, true, -19999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.drift);
@@ -569,7 +574,8 @@ TEST_F(Monthly, ASavedDriftLoadsOnlyWithinItsLimit)
         SetGrowth(0.05f);
         MonthlyPopularityDrift = 1.0;
         EXPECT_EQ(LoadAGame(4), c.loads ? 0 : 4);
-        EXPECT_EQ(MonthlyPopularityDrift, c.loads ? c.drift : 1.0);
+        EXPECT_EQ(MonthlyPopularityDrift,
+                  c.loads ? std::clamp(c.drift, -BUDGET_POPULARITY_DRIFT_MAX, BUDGET_POPULARITY_DRIFT_MAX) : 1.0);
         ClearPendingPopularity();
         PurgeVoiceQueue(255);
         MonthlyAdjustments();

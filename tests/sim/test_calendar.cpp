@@ -2,6 +2,7 @@
 // steps and in which order, across a week, a month end, the daylight-saving
 // days and the year end.
 #include "sim/sim_world_fixture.h"
+#include "tests/loadable_figures.h"
 
 #include <algorithm>
 #include <random>
@@ -149,7 +150,9 @@ TEST_F(Calendar, PumpEveryFourthStepAndAtEveryStepInTheWarRoom)
 
 TEST_F(Calendar, MonthEndRunsTheMonthlyRulesAndTheAutosave)
 {
-    // The installed scenario's slot 0 tells how much room a save needs.
+    // The installed scenario's slot 0 tells how much room a save needs (a
+    // world whose figures a load takes: the save refuses any other).
+    SetLoadableFigures();
     ASSERT_EQ(SaveAGame(0), 0);
     // To Sun 31 Jan 23:00 local, then over midnight.
     GameState.GameSeconds = (30 * 24 + 14) * 3600;
@@ -471,7 +474,9 @@ TEST_F(Calendar, ScandalTestWithOnlyTheChiefOfStaffInOfficeDrawsNothing)
 // when the free bytes are fewer than a saved world's bytes + 500000.
 TEST_F(Calendar, LowDiskWarningKeepsAMarginOfHalfAMillionBytes)
 {
-    // The installed scenario's slot 0 tells how much room a save needs.
+    // The installed scenario's slot 0 tells how much room a save needs (a
+    // world whose figures a load takes: the save refuses any other).
+    SetLoadableFigures();
     ASSERT_EQ(SaveAGame(0), 0);
     const int64_t need = SaveGameBytes();
     ASSERT_GT(need, 0);

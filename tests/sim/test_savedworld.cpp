@@ -6,6 +6,8 @@
 #include "sim/savedworld.h"
 #include "sim/simservices.h"
 #include "sim/simwork.h"
+#include "sim/calendar.h"
+#include "engine/timers.h"
 #include "tests/loadable_figures.h"
 
 #include <cstring>
@@ -65,28 +67,34 @@ uint32_t BitwiseCrc32(const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-// misc.x field by field: each figure set to its own value, the saved bytes
-// read at the offsets its layout gives.
+// misc.x field by field: each figure set to its own value (each within its
+// range, so that the save writes it), the saved bytes read at the offsets
+// its layout gives.
 TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
 {
     GameState.GameSeconds = 0x01020304;
     GameState.Popularity = 61.5f;
     QualityOfLifeScale = 23134.4;
-    GameState.USGoodwill = -12;
+    GameState.USGoodwill = 12;
     std::strcpy(GameState.WeekdayText, "Tue");
     std::strcpy(GameState.MonthText, "Mar");
     std::strcpy(GameState.YearText, "1998");
     std::strcpy(GameState.DisasterDayText, "07");
-    for (int i = 0; i < 3; ++i) BUDGET_Inputs[i] = 100 + i;
+    // A tax lever k of a group g reads 0.g0 + k/100, a spending lever k
+    // g00 + k billion.
+    auto lever = [](int group, int k) { return k <= LEVER_TARIFF ? group / 10.0 + k / 100.0 : (group * 100 + k) * 1e9; };
+    BUDGET_Inputs[0] = 100e9;
+    BUDGET_Inputs[1] = 0.101;
+    BUDGET_Inputs[2] = 0.102;
     for (int i = 0; i < LEVER_COUNT; ++i) {
-        BudgetLevers[i] = 200 + i;
-        EnactedBudget[i] = 300 + i;
-        BUDGET_OpeningCopy[i] = 400 + i;
+        BudgetLevers[i] = lever(2, i);
+        EnactedBudget[i] = lever(3, i);
+        BUDGET_OpeningCopy[i] = lever(4, i);
     }
-    EnactedBudget[ENACTED_DEBT] = 399;
-    BUDGET_Income.Deficit = 501;   // figure 23, the third of three projection figures
-    BUDGET_Income.Total = 502;     // figure 25, the projected total income
-    BUDGET_ProjGrowth = 503;       // figure 42, the projected GNP growth
+    EnactedBudget[ENACTED_DEBT] = -399e9;
+    BUDGET_Income.Deficit = 501e9; // figure 23, the third of three projection figures
+    BUDGET_Income.Total = 502e9;   // figure 25, the projected total income
+    BUDGET_ProjGrowth = 0.503;     // figure 42, the projected GNP growth
     ASSERT_EQ(SaveAGame(4), 0);
     const std::vector<uint8_t> m = ReadBytes("misc.4");
     ASSERT_EQ(m.size(), 409u);
@@ -98,7 +106,7 @@ TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
     EXPECT_EQ(i32(0), 0x01020304);
     EXPECT_EQ(f32(4), 61.5f);
     EXPECT_EQ(f64(8), 23134.4);
-    EXPECT_EQ(i16(16), -12);
+    EXPECT_EQ(i16(16), 12);
     EXPECT_EQ(text(18), "Tue");
     EXPECT_EQ(text(22), "Mar");
     EXPECT_EQ(text(26), "1998");
@@ -109,17 +117,27 @@ TEST_F(SavedWorld, MiscFileHoldsEachFieldAtItsOffset)
         double value;
         const char* what;
     } figures[] = {
-        {49, 100, "first base figure"},       {65, 102, "third base figure"},
-        {73, 200, "lever: personal tax"},     {73 + 7 * 8, 207, "lever: investment"},
-        {137, 301, "enacted corporate tax"},  {153, 399, "enacted national debt"},
-        {161, 304, "enacted defense"},        {169, 305, "enacted social"},
-        {177, 307, "enacted investment"},     {185, 306, "enacted foreign"},
-        {193, 300, "enacted personal tax"},   {209, 302, "enacted sales tax"},
-        {241, 303, "enacted tariff"},         {265, 400, "reference: personal tax"},
-        {265 + 8, 401, "reference: corporate"}, {265 + 32, 404, "reference: defense"},
-        {265 + 48, 407, "reference: investment"}, {265 + 56, 406, "reference: foreign"},
-        {49 + 23 * 8, 501, "projected deficit"},  {49 + 25 * 8, 502, "projected total income"},
-        {49 + 42 * 8, 503, "projected GNP growth"},
+        {49, 100e9, "first base figure"},
+        {65, 0.102, "third base figure"},
+        {73, lever(2, LEVER_PERSONAL), "lever: personal tax"},
+        {73 + 7 * 8, lever(2, LEVER_INVESTMENT), "lever: investment"},
+        {137, lever(3, LEVER_CORPORATE), "enacted corporate tax"},
+        {153, -399e9, "enacted national debt"},
+        {161, lever(3, LEVER_DEFENSE), "enacted defense"},
+        {169, lever(3, LEVER_SOCIAL), "enacted social"},
+        {177, lever(3, LEVER_INVESTMENT), "enacted investment"},
+        {185, lever(3, LEVER_FOREIGN), "enacted foreign"},
+        {193, lever(3, LEVER_PERSONAL), "enacted personal tax"},
+        {209, lever(3, LEVER_SALES), "enacted sales tax"},
+        {241, lever(3, LEVER_TARIFF), "enacted tariff"},
+        {265, lever(4, LEVER_PERSONAL), "reference: personal tax"},
+        {265 + 8, lever(4, LEVER_CORPORATE), "reference: corporate"},
+        {265 + 32, lever(4, LEVER_DEFENSE), "reference: defense"},
+        {265 + 48, lever(4, LEVER_INVESTMENT), "reference: investment"},
+        {265 + 56, lever(4, LEVER_FOREIGN), "reference: foreign"},
+        {49 + 23 * 8, 501e9, "projected deficit"},
+        {49 + 25 * 8, 502e9, "projected total income"},
+        {49 + 42 * 8, 0.503, "projected GNP growth"},
     };
     for (const auto& f : figures) EXPECT_EQ(f64(f.at), f.value) << f.what << " at " << f.at;
 }
@@ -730,11 +748,15 @@ template <class T> void PutAt(std::vector<uint8_t>& b, size_t at, T v) { std::me
 // manifests, checked by its sizes alone): a figure within its range loads,
 // one past it is refused (4) with the world in play kept. A popularity
 // beyond 32,767 overflowed the weekly update's 16-bit change, a tariff
-// beyond 32.767 the whole thousandths of the budget's projection.
+// beyond 32.767 the whole thousandths of the budget's projection. The
+// figures the economy works out (the projection's inputs and results, the
+// drifts, the national debt) load held within their ranges when finite: an
+// earlier build could save them beyond.
 TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
 {
     const float nanF = std::numeric_limits<float>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    constexpr double kKept = 12345.0; // a held figure's row: the value it loads as
     // misc.x: the budget figures from offset 49, eight bytes each, in their
     // stored order: 0-2 the projection's inputs, 3-10 the levers (personal,
     // corporate, sales, tariff, defense, social, foreign, investment), 11
@@ -754,18 +776,29 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
         char type; // 'u' uint32, 'f' float32, 'd' float64, 'i' int32, 's' int16
         double value;
         bool loads;
+        double held = kKept; // what a held figure loads as
     } cases[] = {
         {"popularity at 100", 'm', 4, 'f', 100.0, true},
         {"popularity above 100", 'm', 4, 'f', 100.5, false},
         {"popularity that overflowed the weekly change", 'm', 4, 'f', 33000.0, false},
         {"popularity below 0", 'm', 4, 'f', -0.5, false},
         {"popularity not a number", 'm', 4, 'f', nanF, false},
-        {"clock at the last second of the 32-bit times", 'm', 0, 'u', 4294967295.0 - 725896800.0, true},
-        {"clock past it", 'm', 0, 'u', 4294967295.0 - 725896800.0 + 1, false},
-        {"quality-of-life scale of 0 (a divisor)", 'm', 8, 'd', 0.0, false},
-        {"quality-of-life scale at the new world's 23134.4", 'm', 8, 'd', 23134.4, true},
-        {"quality-of-life scale below it (it only rises)", 'm', 8, 'd', 23134.3, false},
-        {"quality-of-life scale above 1e30", 'm', 8, 'd', 1.0e31, false},
+        // The clock's top, two seconds short of the 32-bit times.
+        {"clock at its top", 'm', 0, 'u', 4294967293.0 - 725896800.0, true},
+        {"clock past it", 'm', 0, 'u', 4294967294.0 - 725896800.0, false},
+        {"clock at the last second of the 32-bit times", 'm', 0, 'u', 4294967295.0 - 725896800.0, false},
+        // The quality-of-life scale, a divisor: from the new world's 23134.4
+        // (it only rises) to 1e24.
+        {"quality-of-life scale of 0", 'm', 8, 'd', 0.0, true, 23134.4},
+        {"quality-of-life scale at the new world's 23134.4", 'm', 8, 'd', 23134.4, true, 23134.4},
+        {"quality-of-life scale at 1e24", 'm', 8, 'd', 1.0e24, true, 1.0e24},
+        {"quality-of-life scale above it", 'm', 8, 'd', 1.0e30, true, 1.0e24},
+        {"quality-of-life scale infinite", 'm', 8, 'd', inf, false},
+        // Goodwill: raised by aid to at most 32767, set back to 0.
+        {"goodwill of 0", 'm', 16, 's', 0, true},
+        {"goodwill at 32767", 'm', 16, 's', 32767, true},
+        {"goodwill below 0", 'm', 16, 's', -1, false},
+        {"goodwill of -32768", 'm', 16, 's', -32768, false},
         {"tariff lever at 0.999", 'm', fig(6), 'd', 0.999, true},
         {"tariff lever at 1", 'm', fig(6), 'd', 1.0, false},
         {"tariff lever that overflowed the whole thousandths", 'm', fig(6), 'd', 32.768, false},
@@ -775,46 +808,61 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
         {"defense spending of 0", 'm', fig(7), 'd', 0.0, true},
         {"defense spending below 0", 'm', fig(7), 'd', -1.0, false},
         {"enacted defense infinite", 'm', fig(14), 'd', inf, false},
-        {"national debt of 0", 'm', fig(13), 'd', 0.0, true},
-        {"a national debt above 0", 'm', fig(13), 'd', 1.0, false},
         {"corporate tax base at 0.05", 'm', fig(37), 'd', 0.05, true},
         {"corporate tax base below 0.05", 'm', fig(37), 'd', 0.049, false},
         {"tariff tax base above 0.15", 'm', fig(38), 'd', 0.151, false},
-        {"projected popularity input above 1", 'm', fig(2), 'd', 1.01, false},
-        {"a monthly figure not a number", 'm', fig(35), 'd', double(nanF), false},
-        // The spending levers' limit, 99,999 billion, and four of them.
+        // The spending levers' limit, 99,999 billion.
         {"defense spending at 99,999 billion", 'm', fig(7), 'd', 99999.0e9, true},
         {"defense spending above it", 'm', fig(7), 'd', 100000.0e9, false},
         {"enacted social above it", 'm', fig(15), 'd', 1.0e15, false},
         {"opening investment above it", 'm', fig(33), 'd', 1.0e15, false},
-        {"projected spending at four levers' limit", 'm', fig(21), 'd', 4 * 99999.0e9, true},
-        {"projected spending above it", 'm', fig(21), 'd', 4.1e14, false},
-        {"projected spending below 0", 'm', fig(21), 'd', -1.0, false},
+        // Worked-out figures: at each edge they load as they are, past it
+        // held at the edge, never a figure that is no number.
+        {"national debt of 0", 'm', fig(13), 'd', 0.0, true, 0.0},
+        {"a national debt above 0", 'm', fig(13), 'd', 1.0, true, 0.0},
+        {"national debt at -1e29", 'm', fig(13), 'd', -1.0e29, true, -1.0e29},
+        {"national debt below -1e29", 'm', fig(13), 'd', -1.0e30, true, -1.0e29},
+        {"national debt not a number", 'm', fig(13), 'd', double(nanF), false},
+        {"GNP base at 1e24", 'm', fig(0), 'd', 1.0e24, true, 1.0e24},
+        {"GNP base above 1e24", 'm', fig(0), 'd', 1.0e31, true, 1.0e24},
+        {"GNP base below 0", 'm', fig(0), 'd', -1.0, true, 0.0},
+        {"current growth below -100", 'm', fig(1), 'd', -150.0, true, -100.0},
+        {"popularity input above 1", 'm', fig(2), 'd', 1.01, true, 1.0},
+        {"projected spending at four levers' limit", 'm', fig(21), 'd', 4 * 99999.0e9, true, 4 * 99999.0e9},
+        {"projected spending above it", 'm', fig(21), 'd', 4.1e14, true, 4 * 99999.0e9},
+        {"projected spending below 0", 'm', fig(21), 'd', -1.0, true, 0.0},
         // The year end's limits of the monthly figures: 10000 points of
         // popularity, 1 for a rate.
-        {"popularity drift at 10000", 'm', fig(35), 'd', 10000.0, true},
-        {"popularity drift at -10000", 'm', fig(35), 'd', -10000.0, true},
-        {"popularity drift of 20000 (its change overflowed 16 bits)", 'm', fig(35), 'd', 20000.0, false},
-        {"popularity drift below -10000", 'm', fig(35), 'd', -10000.5, false},
-        {"growth drift at 1", 'm', fig(36), 'd', 1.0, true},
-        {"growth drift above 1", 'm', fig(36), 'd', 1.5, false},
-        {"corporate base drift below -1", 'm', fig(39), 'd', -1.01, false},
-        {"tariff base drift above 1", 'm', fig(43), 'd', 2.0, false},
-        // The projection's fractions within 1e20, its dollars and the debt within 1e30.
-        {"projected popularity at 1e20", 'm', fig(12), 'd', 1.0e20, true},
-        {"projected popularity above 1e20", 'm', fig(12), 'd', 1.0e21, false},
-        {"corporate factor below -1e20", 'm', fig(19), 'd', -1.0e21, false},
-        {"tariff factor above 1e20", 'm', fig(22), 'd', 1.0e21, false},
-        {"projected growth above 1e20", 'm', fig(42), 'd', 1.0e21, false},
-        {"deficit at -1e30", 'm', fig(23), 'd', -1.0e30, true},
-        {"deficit below -1e30", 'm', fig(23), 'd', -1.0e31, false},
-        {"total income above 1e30", 'm', fig(25), 'd', 1.0e31, false},
-        {"personal income above 1e30", 'm', fig(26), 'd', 1.0e31, false},
-        {"corporate income below -1e30", 'm', fig(40), 'd', -1.0e31, false},
-        {"sales income above 1e30", 'm', fig(41), 'd', 1.0e31, false},
-        {"tariff income above 1e30", 'm', fig(44), 'd', 1.0e31, false},
-        {"national debt below -1e30", 'm', fig(13), 'd', -1.0e31, false},
-        {"GNP base above 1e30", 'm', fig(0), 'd', 1.0e31, false},
+        {"popularity drift at 10000", 'm', fig(35), 'd', 10000.0, true, 10000.0},
+        {"popularity drift at -10000", 'm', fig(35), 'd', -10000.0, true, -10000.0},
+        {"popularity drift of 20000 (its change overflowed 16 bits)", 'm', fig(35), 'd', 20000.0, true, 10000.0},
+        {"popularity drift below -10000", 'm', fig(35), 'd', -10000.5, true, -10000.0},
+        {"a monthly figure not a number", 'm', fig(35), 'd', double(nanF), false},
+        {"growth drift at 1", 'm', fig(36), 'd', 1.0, true, 1.0},
+        {"growth drift above 1", 'm', fig(36), 'd', 1.5, true, 1.0},
+        {"corporate base drift below -1", 'm', fig(39), 'd', -1.01, true, -1.0},
+        {"tariff base drift above 1", 'm', fig(43), 'd', 2.0, true, 1.0},
+        // The projection: growth -1..3, popularity within 1201, the factors
+        // within 3, the dollars within 1e26.
+        {"projected growth at -1", 'm', fig(42), 'd', -1.0, true, -1.0},
+        {"projected growth at 3", 'm', fig(42), 'd', 3.0, true, 3.0},
+        {"projected growth of 722.6 (72,260 %)", 'm', fig(42), 'd', 722.6, true, 3.0},
+        {"projected growth below -1", 'm', fig(42), 'd', -1.5, true, -1.0},
+        {"projected popularity at 1201", 'm', fig(12), 'd', 1201.0, true, 1201.0},
+        {"projected popularity at 1e20", 'm', fig(12), 'd', 1.0e20, true, 1201.0},
+        {"projected popularity below -1201", 'm', fig(12), 'd', -1.0e21, true, -1201.0},
+        {"corporate factor at -3", 'm', fig(19), 'd', -3.0, true, -3.0},
+        {"corporate factor below -3", 'm', fig(19), 'd', -1.0e21, true, -3.0},
+        {"tariff factor above 3", 'm', fig(22), 'd', 3.5, true, 3.0},
+        {"deficit at -1e26", 'm', fig(23), 'd', -1.0e26, true, -1.0e26},
+        {"deficit below -1e26", 'm', fig(23), 'd', -1.0e31, true, -1.0e26},
+        {"deficit infinite", 'm', fig(23), 'd', -inf, false},
+        {"total income above 1e26", 'm', fig(25), 'd', 1.0e30, true, 1.0e26},
+        {"personal income at 1e26", 'm', fig(26), 'd', 1.0e26, true, 1.0e26},
+        {"personal income above 1e26", 'm', fig(26), 'd', 1.0e31, true, 1.0e26},
+        {"corporate income below -1e26", 'm', fig(40), 'd', -1.0e31, true, -1.0e26},
+        {"sales income above 1e26", 'm', fig(41), 'd', 1.0e31, true, 1.0e26},
+        {"tariff income above 1e26", 'm', fig(44), 'd', 1.0e31, true, 1.0e26},
         // Fallout: raised by strikes, lowered to 0 at most.
         {"fallout of 32767", 'f', 2 * 7, 's', 32767, true},
         {"fallout below 0", 'f', 2 * 7, 's', -1, false},
@@ -861,8 +909,62 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
             EXPECT_EQ(GameState.GameSeconds, seconds);
             EXPECT_EQ(WORLD_Fallout[7], 900);
             EXPECT_EQ(ReadBytes("country.run"), working);
+        } else if (c.held != kKept) {
+            // The world in play holds the figure as loaded, and saves it so.
+            ASSERT_EQ(SaveAGame(7), 0);
+            const std::vector<uint8_t> again = ReadBytes("misc.7");
+            double v;
+            std::memcpy(&v, &again[c.at], sizeof v);
+            EXPECT_EQ(v, c.held);
+            EXPECT_EQ(LoadAGame(7), 0);
         }
     }
+}
+
+// A world at the clock's top, 7 February 2106 06:28:13, two seconds short of
+// the queue's 32-bit times: a day's tick keeps the clock there, an entry
+// queued two days ahead (whose time wraps past the 32-bit times) is kept at
+// the queue's last time but one and never falls due, and the world saves a
+// slot that loads.
+TEST_F(SavedWorld, AWorldAtTheClocksTopStaysThereAndSavesASlotThatLoads)
+{
+    constexpr int64_t kTop = 4294967293LL - GAME_EPOCH;
+    ::setenv("TZ", "UTC0", 1);
+    GameState.GameSeconds = kTop - 3600;
+    // The day's texts as the calendar left them: the tick starts no new day.
+    const std::string today = GameDateText();
+    std::snprintf(GameState.WeekdayText, 4, "%s", today.substr(0, 3).c_str());
+    std::snprintf(GameState.MonthText, 4, "%s", today.substr(4, 3).c_str());
+    std::snprintf(GameState.YearText, 5, "%s", today.substr(20, 4).c_str());
+    GameState.ClockOn = 1;
+    GameState.ClockIsRunning = 1;
+    GameState.ClockSpeed = 24;
+    for (int tick = 0; tick < 2; ++tick) {
+        SetTimer(TIMER_CLOCK_SLOT, 0.0f);
+        ClockTick();
+        EXPECT_EQ(GameState.GameSeconds, kTop) << "tick " << tick;
+    }
+    EXPECT_EQ(GameDateText(), "Sun Feb  7 06:28:13 2106");
+    QSTUFF_QueueCount = 0;
+    SortQueue();
+    TQueueRec q{};
+    q.timevalue = uint32_t(GAME_EPOCH + GameState.GameSeconds + 2 * 86400); // wraps to 1970
+    q.EventType = ET_THREAT;
+    q.Parent = -1;
+    q.VVCaseId = -1;
+    q.Probability = 1.0;
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    ASSERT_EQ(QSTUFF_QueueCount, 1);
+    EXPECT_EQ(QSTUFF_Queue[0].timevalue, 0xFFFFFFFEu);
+    PumpEventQueue();
+    EXPECT_EQ(QSTUFF_Queue[0].RecordStatus, RS_PENDING) << "the kept entry never falls due";
+    ASSERT_EQ(SaveAGame(3), 0);
+    GameState.GameSeconds = 0;
+    ASSERT_EQ(LoadAGame(3), 0);
+    EXPECT_EQ(GameState.GameSeconds, kTop);
+    ASSERT_EQ(QSTUFF_QueueCount, 1);
+    EXPECT_EQ(QSTUFF_Queue[0].timevalue, 0xFFFFFFFEu);
+    ::unsetenv("TZ");
 }
 
 // The queue's times against the saved clock: every entry on the queue's
@@ -903,6 +1005,8 @@ TEST_F(SavedWorld, QueueTimesFarBehindTheClockAreRefused)
         uint8_t b[QUEUE_REC_BYTES];
         EncodeQueueRec(&q, b);
         GameState.GameSeconds = now - (uint32_t)GAME_EPOCH;
+        // Saved with an empty queue: a save refuses an entry its load would.
+        QSTUFF_QueueCount = 0;
         ASSERT_EQ(SaveAGame(5), 0);
         std::remove("manifest.5");
         std::remove("descript.5");
