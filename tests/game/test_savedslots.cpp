@@ -386,14 +386,23 @@ std::string WorldInPlay()
         if (WorldInPlay() != before) report << c.what << ": the world in play changed\n";
     }
     // A cabinet that decodes but whose advisor intruded a day after the
-    // world's clock (its times read against the slot's own clock): refused.
+    // world's clock (its times read against the slot's own clock): refused,
+    // and a world in play holding it is not saved either.
     {
         TAdvisorProfile* p = ADV_Cabinet[1];
         const uint32_t kept = p->LastIntrusion;
-        p->LastIntrusion = uint32_t(GAME_EPOCH + GameState.GameSeconds + 86400);
-        if (SaveAGame(5) != 0) report << "the save with a later intrusion failed\n";
+        const int64_t seconds = GameState.GameSeconds;
+        p->LastIntrusion = uint32_t(GAME_EPOCH + seconds + 86400);
+        if (SaveAGame(5) != 2) report << "a cabinet's time after the clock was saved\n";
+        // Saved two days on, then the slot's clock put back to today.
+        GameState.GameSeconds = seconds + 2 * 86400;
+        if (SaveAGame(5) != 0) report << "the save two days on failed\n";
+        std::vector<uint8_t> misc = Bytes("misc.5");
+        const uint32_t today = uint32_t(seconds);
+        std::memcpy(&misc[0], &today, sizeof today);
+        Reseal("5", "misc.5", misc);
         p->LastIntrusion = kept;
-        GameState.GameSeconds += 3 * 86400;
+        GameState.GameSeconds = seconds + 3 * 86400;
         const std::string before = WorldInPlay();
         if (LoadWorldFromSlot(5) != 4) report << "a cabinet's time after the clock was loaded\n";
         if (WorldInPlay() != before) report << "a cabinet's time after the clock changed the world in play\n";

@@ -38,7 +38,9 @@ protected:
                 if (e.path().extension() == ".txt")
                     std::filesystem::copy_file(e.path(), e.path().filename(),
                                                std::filesystem::copy_options::overwrite_existing);
-        // A new world: Friday 1 January 1993, 09:00 local time.
+        // A world whose figures a load takes (the autosave refuses any
+        // other): Friday 1 January 1993, 09:00 local time.
+        SetLoadableFigures();
         GameState.GameSeconds = 0;
         std::snprintf(GameState.WeekdayText, 4, "Fri");
         GameState.ClockOn = 1;
@@ -150,9 +152,7 @@ TEST_F(Calendar, PumpEveryFourthStepAndAtEveryStepInTheWarRoom)
 
 TEST_F(Calendar, MonthEndRunsTheMonthlyRulesAndTheAutosave)
 {
-    // The installed scenario's slot 0 tells how much room a save needs (a
-    // world whose figures a load takes: the save refuses any other).
-    SetLoadableFigures();
+    // The installed scenario's slot 0 tells how much room a save needs.
     ASSERT_EQ(SaveAGame(0), 0);
     // To Sun 31 Jan 23:00 local, then over midnight.
     GameState.GameSeconds = (30 * 24 + 14) * 3600;
@@ -474,9 +474,7 @@ TEST_F(Calendar, ScandalTestWithOnlyTheChiefOfStaffInOfficeDrawsNothing)
 // when the free bytes are fewer than a saved world's bytes + 500000.
 TEST_F(Calendar, LowDiskWarningKeepsAMarginOfHalfAMillionBytes)
 {
-    // The installed scenario's slot 0 tells how much room a save needs (a
-    // world whose figures a load takes: the save refuses any other).
-    SetLoadableFigures();
+    // The installed scenario's slot 0 tells how much room a save needs.
     ASSERT_EQ(SaveAGame(0), 0);
     const int64_t need = SaveGameBytes();
     ASSERT_GT(need, 0);
