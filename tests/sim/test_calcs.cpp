@@ -1658,19 +1658,41 @@ TEST_F(YearEnd, TheStrongestIntelligenceNetOfSpying)
 {
     // No power has an espionage budget: each net is the country's own
     // intelligence budget (at least 1). Region 0 (0..9) and the world keep
-    // the largest.
-    for (int i : {4, 33}) {
-        TCountryStrategy st = Strategy(i);
-        st.IntelligenceBudget = i == 4 ? 7e6 : 9e6;
-        SetStrategy(i, st);
+    // the largest: the region starts again from 0, the world keeps what it
+    // held. Over a whole year end the economy totals, which run before,
+    // have set the world's figure to 0 first.
+    const struct {
+        const char* what;
+        double kept;
+        bool totalsFirst;
+        double world;
+    } cases[] = {
+        {"last year's 8e6 stays above this year's 7e6", 8e6, false, 8e6},
+        {"last year's 5e6 is raised to 7e6", 5e6, false, 7e6},
+        {"after the economy totals 8e6 falls to 7e6", 8e6, true, 7e6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i : {4, 33}) {
+            TCountryStrategy st = Strategy(i);
+            st.IntelligenceBudget = i == 4 ? 7e6 : 9e6;
+            SetStrategy(i, st);
+        }
+        TCountryAssets a = Assets(33);
+        a.EspionageSpent[5] = 3; // 9e6 - 3e6
+        SetAssets(33, a);
+        TRegionRecord g = Region(0);
+        g.MaxIntelligence = c.kept;
+        SetRegion(0, g);
+        TWorldRecord w = GetWorld();
+        w.MaxIntelligence = c.kept;
+        PutWorldRecord(&w);
+        if (c.totalsFirst) WorldEconomyTotals();
+        EspionageCalcs();
+        EXPECT_EQ(Region(0).MaxIntelligence, 7e6);
+        EXPECT_EQ(Region(3).MaxIntelligence, 6e6);
+        EXPECT_EQ(GetWorld().MaxIntelligence, c.world);
     }
-    TCountryAssets a = Assets(33);
-    a.EspionageSpent[5] = 3; // 9e6 - 3e6
-    SetAssets(33, a);
-    EspionageCalcs();
-    EXPECT_EQ(Region(0).MaxIntelligence, 7e6);
-    EXPECT_EQ(Region(3).MaxIntelligence, 6e6);
-    EXPECT_EQ(GetWorld().MaxIntelligence, 7e6);
 }
 
 TEST_F(YearEnd, TradeStatusFromTeamsInADataPreparationRun)
