@@ -1974,6 +1974,30 @@ TEST_F(YearEnd, OneCountrysEconomicAnxietyIsNotCappedAtAHundred)
     EXPECT_NEAR(Strategy(17).EconomicThreatAnxiety, (1 + (1 + 0.1f / 0.035)) * 50, 1e-4);
 }
 
+TEST_F(YearEnd, OneCountryWithoutARegionKeepsItsAnxieties)
+{
+    // A region of -1 (a country that is no core member of any region) or
+    // past the last has no record to weigh by: the anxieties stay as they
+    // stand and the game goes on. Region 1 works them out as above:
+    // (1 + (1 + 0.1 / 0.035)) x 50.
+    AnxietyWorld(this);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 17) c.PerCapitaIncome = 0, n.GNPGrowth = -0.1f;
+    });
+    const struct {
+        int16_t region;
+        double economic;
+    } cases[] = {{NUM_REGIONS, 44}, {-1, 44}, {1, (1 + (1 + 0.1f / 0.035)) * 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        TCountryStrategy st = Strategy(17);
+        st.EconomicThreatAnxiety = 44;
+        SetStrategy(17, st);
+        Calc_Threat_Anxieties(17, c.region);
+        EXPECT_NEAR(Strategy(17).EconomicThreatAnxiety, c.economic, 1e-4);
+    }
+}
+
 TEST_F(YearEnd, WholeYearEndOnTheFixtureKeepsFiguresInRange)
 {
     // eoycalc.txt: 17 lines.
