@@ -25,6 +25,7 @@
 #include "platform/fatal.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
+#include "sectors/sectorbar.h"
 #include "shell/gamestate.h"
 #include "shell/screenmedia.h"
 #include "sim/assess.h"
@@ -41,7 +42,6 @@ int32_t ADV_GestureSoundCue = -1;
 int8_t ADV_GesturePauseCount = 0;
 uint8_t ADV_GestureWasPlaying = 0;
 uint8_t ADV_GesturesOn = 1;
-uint8_t ADV_NervousGestures = 0;
 int32_t ADV_IdleGestureDelay = 7000;
 uint32_t ADV_IdleGestureDue = 7000;
 TSampleHandle ADV_Voice = {-1, 255};

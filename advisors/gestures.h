@@ -37,7 +37,6 @@ extern int32_t ADV_GestureSoundCue;
 extern int8_t ADV_GesturePauseCount;
 extern uint8_t ADV_GestureWasPlaying;
 extern uint8_t ADV_GesturesOn;
-extern uint8_t ADV_NervousGestures;
 extern int32_t ADV_IdleGestureDelay;
 extern uint32_t ADV_IdleGestureDue;
 extern TSampleHandle ADV_Voice;

@@ -18,6 +18,7 @@
 #include "game/prescinema.h"
 #include "engine/rleimage.h"
 #include "sectors/hubcalls.h"
+#include "sectors/sectorbar.h"
 #include "platform/fatal.h"
 #include "engine/INIT.h"
 #include "shell/gamestate.h"

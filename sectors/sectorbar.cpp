@@ -23,6 +23,7 @@ THotSpot* VORTEX_VirtualHostCorner = nullptr;
 TWindow* VORTEX_VirtualHostWindow = nullptr;
 uint8_t VirtualHostOpen = 0;
 uint8_t ADV_CallButtonsShown = 0;
+uint8_t ADV_NervousGestures = 0;
 TWindow* VORTEX_ViewerWindow = nullptr;
 TWindow* VORTEX_LocatorWindow = nullptr;
 TWindow* VORTEX_InterruptWindow = nullptr;
@@ -271,6 +272,7 @@ TScreen* NewSectorScreen(int index, TCallButtons calls)
 // ---- the virtual host panel ------------------------------------------------------------
 
 static uint8_t g_hostClockWasRunning = 0;
+static uint8_t g_hostNervousGestures = 0;
 
 const char* ClockSpeedText(int16_t speed)
 {
@@ -300,6 +302,7 @@ const char* PeaceLevelName(double level)
 
 void VirtualHost_OPEN(TWindow*)
 {
+    g_hostNervousGestures = ADV_NervousGestures;
     CallHook(SECTOR_Port.PauseAdvisorAnimation, int16_t(0));
     g_hostClockWasRunning = GameState.ClockIsRunning;
     SetClockRunning(0);
@@ -310,6 +313,7 @@ void VirtualHost_CLOSE(TWindow*)
 {
     SetClockRunning(g_hostClockWasRunning);
     VirtualHostOpen = 0;
+    ADV_NervousGestures = g_hostNervousGestures;
     CallHook(SECTOR_Port.PauseAdvisorAnimation, int16_t(1));
 }
 

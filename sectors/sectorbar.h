@@ -21,6 +21,9 @@ extern THotSpot* VORTEX_StatusStrip;       // (95, 24), 413 x 27, under the stat
 extern THotSpot* VORTEX_VirtualHostCorner; // (0, 407), 90 x 120, "Virtual Host"
 // The call buttons are on show (their blinking runs only then).
 extern uint8_t ADV_CallButtonsShown;
+// The advisors' idle gestures are allowed: set and cleared by the advisors'
+// screen, and kept across the virtual host panel.
+extern uint8_t ADV_NervousGestures;
 // The virtual host panel, opened while the pointer rests on its corner.
 extern TWindow* VORTEX_VirtualHostWindow;
 extern uint8_t VirtualHostOpen;

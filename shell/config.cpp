@@ -122,8 +122,10 @@ int ParseSwitch(const char* text)
         break;
     case 'g':
     case 'G': {
+        // Any number that fits the byte: a new world takes a mode outside
+        // 1..3 for the Presidential Simulator.
         long mode = SwitchNumber(text);
-        if (mode >= 1 && mode <= 3) GameState.GameMode = (uint8_t)mode;
+        if (mode >= 0 && mode <= 255) GameState.GameMode = (uint8_t)mode;
         break;
     }
     case 'h':

@@ -122,7 +122,7 @@ int16_t EstimateActionSuccess(int16_t acting, int16_t target, int16_t code, uint
         break;
     case 8: case 9: case 10: case 11: return (int16_t)TS;
     case 12: {
-        // A police level of 0 would make the quotient 0/0: 100, as the executor decides.
+        // A police level of 0 would divide by 0: 100, as the sale itself decides.
         if (ct.PeaceLevel == 0.0 || nt.PoliceLevel == 0.0) return 100;
         double mm = ct.MilitaryInfluence < 1.0 ? 1.0 : ct.MilitaryInfluence;
         E = ca.MilitaryInfluence / mm * nt.SocialOutcry * (1.0 - ct.LER) / nt.PoliceLevel / ct.PeaceLevel;

@@ -165,7 +165,8 @@ void EspionageCalcs()
     }
     ReleaseDataFile(COUNTRY_FILE, 0);
     std::vector<std::vector<TRegionMember>> regions = ReadRegionsFromDisk(144);
-    w.MaxIntelligence = 0;
+    // The world keeps its figure: the economy totals start it from 0 each
+    // year end, before this pass.
     for (int r = 0; r < NUM_REGIONS; ++r) {
         uint8_t rb[REGION_REC_BYTES];
         if (!ReadDataRecord(REGION_FILE, rb, r)) OopsExit("CALCS03:ESPIONAGECALCS(0)");

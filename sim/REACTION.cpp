@@ -33,7 +33,8 @@ static double LeaderTroopsIn(int16_t leader, int16_t location)
     while (std::fread(b, 1, sizeof b, f) == sizeof b) {
         TTroopRec t;
         DecodeTroopRec(b, &t);
-        if (t.Status == 0 && t.Owner == leader && t.Location == location) s += t.Strength;
+        // Whatever the record's status, as the war code's sums count them.
+        if (t.Owner == leader && t.Location == location) s += t.Strength;
     }
     std::fclose(f);
     return s;

@@ -10,6 +10,7 @@
 #include "adv_fixture.h"
 #include "engine/sosui.h"
 #include "engine/timers.h"
+#include "sectors/sectorbar.h"
 #include "tools/cmpfile.h"
 #include "tools/flcfile.h"
 

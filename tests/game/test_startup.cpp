@@ -28,6 +28,8 @@
 #include "sectors/hubcalls.h"
 #include "shell/sectorscreens.h"
 #include "traitor/INTRUDE.h"
+#include "advisors/ADVISOR2.h"
+#include "shell/vrellstate.h"
 
 namespace fs = std::filesystem;
 
@@ -124,14 +126,15 @@ fs::path ScratchGameDir(const char* name)
     ExitProgram(0);
 }
 
-void StartWithout(const fs::path& dir)
+void StartWithout(const fs::path& dir, const char* sw = nullptr)
 {
     fs::current_path(dir);
     Dos_ResetDrives();
     ::setenv("VV_BACKEND", "headless", 1);
     char arg0[] = "vv";
-    char* argv[] = {arg0, nullptr};
-    StartUp(1, argv);
+    std::string arg1 = sw ? sw : "";
+    char* argv[] = {arg0, sw ? arg1.data() : nullptr, nullptr};
+    StartUp(sw ? 2 : 1, argv);
 }
 } // namespace
 
@@ -265,6 +268,28 @@ TEST(StartUp, DamagedStartUpFilesAreToldByFileAndLine)
         runFrom(n.file, [&] { fs::remove(dir / n.file); });
         EXPECT_NE(FileText(dir / "ERRLOG.OUT").find(n.message), std::string::npos) << FileText(dir / "ERRLOG.OUT");
     }
+    fs::remove_all(dir);
+}
+
+// /g takes a mode the game does not have as it comes; a new world then
+// plays the Presidential Simulator: no advisors, no traitor.
+TEST(StartUp, ANewWorldInAModeOfNoGameIsTheSimulator)
+{
+    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
+    fs::path dir = ScratchGameDir("mode9");
+    fs::path old = fs::current_path();
+    EXPECT_EXIT(
+        {
+            StartWithout(dir, "/g9");
+            if (GameState.GameMode != 9) Fail(21);
+            GameState.MessageSeconds = 5;
+            if (!StartNewWorld()) Fail(22);
+            if (GameState.GameMode != 1) Fail(23);
+            if (ADV_Active != 0 || VRELL_State.Active != 0) Fail(24);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::current_path(old);
     fs::remove_all(dir);
 }
 

@@ -227,6 +227,25 @@ TEST_F(SectorBar, VirtualHostPanelStopsTheClockAndPutsBackWhatItFound)
     EXPECT_EQ(Calls(), (std::vector<int>{0, 1, 0, 1}));
 }
 
+// The advisors' idle gestures are allowed again, or not, as they were when
+// the panel opened, whatever changed the flag while it was open.
+TEST_F(SectorBar, VirtualHostPanelPutsBackTheNervousGestures)
+{
+    BuildVortexButtons();
+    const struct {
+        uint8_t atOpen, whileOpen;
+    } cases[] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.atOpen) << " then " << int(c.whileOpen));
+        ADV_NervousGestures = c.atOpen;
+        OpenVortexHostPanel();
+        ADV_NervousGestures = c.whileOpen;
+        CloseVortexHostPanel();
+        EXPECT_EQ(ADV_NervousGestures, c.atOpen);
+    }
+    ADV_NervousGestures = 0;
+}
+
 TEST_F(SectorBar, VirtualHostTexts)
 {
     // A level that is not a number names the lower end, as one below 1 does.

@@ -32,7 +32,7 @@ TEST(ParseSwitch, TableOfSwitches)
     const SwitchCase cases[] = {
         {"/g3", 1, [] { EXPECT_EQ(GameState.GameMode, 3); }},
         {"/G2", 1, [] { EXPECT_EQ(GameState.GameMode, 2); }},
-        {"/g9", 1, [] { EXPECT_EQ(GameState.GameMode, 1); }}, // no such mode: unchanged
+        {"/g9", 1, [] { EXPECT_EQ(GameState.GameMode, 9); }}, // no such mode: a new world makes it 1
         {"/h", 1, [] { EXPECT_EQ(GameState.ShowRoomHotspots, 1); }},
         {"/i4", 1, [] { EXPECT_EQ(GameState.VrellPresetPosition, 4); }},
         {"/i300", 1, [] { EXPECT_EQ(GameState.VrellPresetPosition, -1); }},
@@ -74,6 +74,52 @@ TEST(ParseSwitch, TableOfSwitches)
         c.check();
     }
     DBASE_SoundOn = 1;
+}
+
+// /g takes its number as it comes (a byte); /c takes six digits, each the
+// pool index (0..9) of one cabinet post, and nothing else: another
+// character, or the text's end before the sixth, would be an index past
+// the pool of ten.
+TEST(ParseSwitch, GameModeAndCabinetTexts)
+{
+    const uint8_t kept[6] = {4, 8, 3, 5, 1, 6}; // the cabinet when no switch sets one
+    const struct {
+        const char* arg;
+        int mode;        // GameMode after the switch; 1 before it
+        bool cabinet;    // the switch set the cabinet
+        uint8_t pool[6]; // the pool indexes after the switch
+    } cases[] = {
+        {"/g1", 1, false, {4, 8, 3, 5, 1, 6}},
+        {"/g3", 3, false, {4, 8, 3, 5, 1, 6}},
+        {"/g0", 0, false, {4, 8, 3, 5, 1, 6}},
+        {"/g4", 4, false, {4, 8, 3, 5, 1, 6}},
+        {"/g255", 255, false, {4, 8, 3, 5, 1, 6}},
+        {"/g256", 1, false, {4, 8, 3, 5, 1, 6}}, // beyond the byte: left as it was
+        {"/g-1", 1, false, {4, 8, 3, 5, 1, 6}},
+        {"/g", 0, false, {4, 8, 3, 5, 1, 6}},  // no number reads 0
+        {"/gx", 0, false, {4, 8, 3, 5, 1, 6}}, // nor does a letter
+        {"/c012345", 1, true, {0, 1, 2, 3, 4, 5}},
+        {"/C987654", 1, true, {9, 8, 7, 6, 5, 4}},
+        {"/c0123456", 1, true, {0, 1, 2, 3, 4, 5}}, // a seventh is not read
+        {"/c01234", 1, false, {4, 8, 3, 5, 1, 6}},  // five: the sixth would be the text's end
+        {"/c", 1, false, {4, 8, 3, 5, 1, 6}},
+        {"/c01x345", 1, false, {4, 8, 3, 5, 1, 6}}, // 'x' - '0' = 72
+        {"/c01234:", 1, false, {4, 8, 3, 5, 1, 6}}, // ':' - '0' = 10, one past the pool
+        {"/c/12345", 1, false, {4, 8, 3, 5, 1, 6}}, // '/' - '0' = 255
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        GameState = TGameState{};
+        ADV_CabinetFromSwitch = 0;
+        std::memcpy(ADV_CabinetPoolIndex, kept, sizeof kept);
+        EXPECT_EQ(ParseSwitch(c.arg), 1);
+        EXPECT_EQ(GameState.GameMode, c.mode);
+        EXPECT_EQ(ADV_CabinetFromSwitch, c.cabinet ? 1 : 0);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(ADV_CabinetPoolIndex[i], c.pool[i]) << "post " << i;
+    }
+    ADV_CabinetFromSwitch = 0;
+    std::memcpy(ADV_CabinetPoolIndex, kept, sizeof kept);
+    GameState = TGameState{};
 }
 
 TEST(ParseSwitch, DeveloperWordIsASetting)

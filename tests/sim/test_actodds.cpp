@@ -196,6 +196,14 @@ TEST_F(SuccessEstimate, EachCodeFollowsItsRule)
              Set(21, [](TCountryRecord& r) { r.MilitaryInfluence = 0.5; });
          },
          16},
+        // Peace 0: 100 as the rule has it.
+        {"arms to rebels, peace 0", 12, [&] { Set(21, [](TCountryRecord& r) { r.PeaceLevel = 0; }); }, 100},
+        // Police 0 would divide by 0 (10 / 0 / 3, or 0 / 0 with no outcry):
+        // 100, as the sale itself counts it; police 1: 10 / 1 / 3 = 3.33.
+        {"arms to rebels, police 0", 12, [&] { SetN(21, [](TCountryNumbers& n) { n.PoliceLevel = 0; }); }, 100},
+        {"arms to rebels, police 0, no outcry", 12,
+         [&] { SetN(21, [](TCountryNumbers& n) { n.PoliceLevel = 0; n.SocialOutcry = 0; }); }, 100},
+        {"arms to rebels, police 1", 12, [&] { SetN(21, [](TCountryNumbers& n) { n.PoliceLevel = 1; }); }, 3},
         {"espionage", 13, [] {}, 100},
         // 2 / 3 - 2 + 20 / 12 - 2 = -1.67, floor 1
         {"sabotage", 14, [] {}, 1},

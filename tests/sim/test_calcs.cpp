@@ -1658,19 +1658,41 @@ TEST_F(YearEnd, TheStrongestIntelligenceNetOfSpying)
 {
     // No power has an espionage budget: each net is the country's own
     // intelligence budget (at least 1). Region 0 (0..9) and the world keep
-    // the largest.
-    for (int i : {4, 33}) {
-        TCountryStrategy st = Strategy(i);
-        st.IntelligenceBudget = i == 4 ? 7e6 : 9e6;
-        SetStrategy(i, st);
+    // the largest: the region starts again from 0, the world keeps what it
+    // held. Over a whole year end the economy totals, which run before,
+    // have set the world's figure to 0 first.
+    const struct {
+        const char* what;
+        double kept;
+        bool totalsFirst;
+        double world;
+    } cases[] = {
+        {"last year's 8e6 stays above this year's 7e6", 8e6, false, 8e6},
+        {"last year's 5e6 is raised to 7e6", 5e6, false, 7e6},
+        {"after the economy totals 8e6 falls to 7e6", 8e6, true, 7e6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i : {4, 33}) {
+            TCountryStrategy st = Strategy(i);
+            st.IntelligenceBudget = i == 4 ? 7e6 : 9e6;
+            SetStrategy(i, st);
+        }
+        TCountryAssets a = Assets(33);
+        a.EspionageSpent[5] = 3; // 9e6 - 3e6
+        SetAssets(33, a);
+        TRegionRecord g = Region(0);
+        g.MaxIntelligence = c.kept;
+        SetRegion(0, g);
+        TWorldRecord w = GetWorld();
+        w.MaxIntelligence = c.kept;
+        PutWorldRecord(&w);
+        if (c.totalsFirst) WorldEconomyTotals();
+        EspionageCalcs();
+        EXPECT_EQ(Region(0).MaxIntelligence, 7e6);
+        EXPECT_EQ(Region(3).MaxIntelligence, 6e6);
+        EXPECT_EQ(GetWorld().MaxIntelligence, c.world);
     }
-    TCountryAssets a = Assets(33);
-    a.EspionageSpent[5] = 3; // 9e6 - 3e6
-    SetAssets(33, a);
-    EspionageCalcs();
-    EXPECT_EQ(Region(0).MaxIntelligence, 7e6);
-    EXPECT_EQ(Region(3).MaxIntelligence, 6e6);
-    EXPECT_EQ(GetWorld().MaxIntelligence, 7e6);
 }
 
 TEST_F(YearEnd, TradeStatusFromTeamsInADataPreparationRun)
@@ -1950,6 +1972,30 @@ TEST_F(YearEnd, OneCountrysEconomicAnxietyIsNotCappedAtAHundred)
     });
     Calc_Threat_Anxieties(17, 1);
     EXPECT_NEAR(Strategy(17).EconomicThreatAnxiety, (1 + (1 + 0.1f / 0.035)) * 50, 1e-4);
+}
+
+TEST_F(YearEnd, OneCountryWithoutARegionKeepsItsAnxieties)
+{
+    // A region of -1 (a country that is no core member of any region) or
+    // past the last has no record to weigh by: the anxieties stay as they
+    // stand and the game goes on. Region 1 works them out as above:
+    // (1 + (1 + 0.1 / 0.035)) x 50.
+    AnxietyWorld(this);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == 17) c.PerCapitaIncome = 0, n.GNPGrowth = -0.1f;
+    });
+    const struct {
+        int16_t region;
+        double economic;
+    } cases[] = {{NUM_REGIONS, 44}, {-1, 44}, {1, (1 + (1 + 0.1f / 0.035)) * 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        TCountryStrategy st = Strategy(17);
+        st.EconomicThreatAnxiety = 44;
+        SetStrategy(17, st);
+        Calc_Threat_Anxieties(17, c.region);
+        EXPECT_NEAR(Strategy(17).EconomicThreatAnxiety, c.economic, 1e-4);
+    }
 }
 
 TEST_F(YearEnd, WholeYearEndOnTheFixtureKeepsFiguresInRange)

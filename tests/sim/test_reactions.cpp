@@ -36,7 +36,7 @@ protected:
         SimWorld::TearDown();
     }
     // The actor in bloc 1, whose leader keeps `strength` men in it.
-    void Protected(uint32_t strength)
+    void Protected(uint32_t strength, uint8_t status = 0)
     {
         TCountryRecord a = Country(ACTOR);
         a.Bloc = 1;
@@ -50,6 +50,7 @@ protected:
         t.Location = ACTOR;
         t.Strength = strength;
         t.BuildTo = strength;
+        t.Status = status;
         SaveTroopFile({t});
     }
     void Unprotected()
@@ -166,6 +167,25 @@ TEST_F(Reactions, ABlocLeadersTroopsMakeTheReactingCountryBackDown)
         Protected(c.S);
         Crt_Srand(SeedForDraws(Pick(0, 1, {{1, 100, c.draw}})));
         EXPECT_EQ(PickReaction(ACT_ATTACK, ACTOR, REACTOR, 0, 1.0, 1.0, c.mi), c.answer);
+    }
+    Unprotected();
+}
+
+// The leader's men in the actor count whatever their record's status: a
+// record marked 255 (to go at the next compaction) weighs as an active one.
+// S 5000: T = (30 - 10) x 4 x 5000 / 150000 x 0.5 x 3 x 10 + 30 x 10 / 10 = 70.
+TEST_F(Reactions, TheLeadersTroopsCountWhateverTheirStatus)
+{
+    const struct {
+        uint8_t status;
+        int16_t draw, answer;
+    } cases[] = {{0, 70, -1}, {0, 71, ACT_ATTACK}, {255, 70, -1}, {255, 71, ACT_ATTACK}};
+    SetNeighbours(REACTOR, {ACTOR});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status " << int(c.status) << ", draw " << c.draw);
+        Protected(5000, c.status);
+        Crt_Srand(SeedForDraws(Pick(0, 1, {{1, 100, c.draw}})));
+        EXPECT_EQ(PickReaction(ACT_ATTACK, ACTOR, REACTOR, 0, 1.0, 1.0, 10.0), c.answer);
     }
     Unprotected();
 }

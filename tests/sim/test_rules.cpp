@@ -210,10 +210,19 @@ TEST_F(Rules, TradeMeasureThatChangesNothingIsConfusion)
 
 TEST_F(Rules, EspionageChangesTheIntelligenceBudget)
 {
+    // The budget x (1 + k / 3), k = (new - old) / new in whole numbers; a
+    // factor below 0 stops at a budget of nothing.
     struct {
         int16_t oldSpent, newSpent;
         double factor;
-    } cases[] = {{10, 15, 1.0}, {10, 5, 2.0 / 3.0}, {1296, 1, 0.0}};
+    } cases[] = {
+        {10, 15, 1.0},        // k = 5 / 15 = 0
+        {10, 5, 2.0 / 3.0},   // k = -5 / 5 = -1
+        {10, 3, 1.0 / 3.0},   // k = -7 / 3 = -2
+        {12, 3, 0.0},         // k = -9 / 3 = -3: exactly nothing
+        {10, 2, 0.0},         // k = -8 / 2 = -4: 1 - 4 / 3 = -1/3, held at 0
+        {1296, 1, 0.0},       // k = -1295: -430.7, held at 0
+    };
     for (auto& c : cases) {
         TCountryAssets a = Assets(8);
         a.EspionageSpent[MajorPowerSlot(US_COUNTRY)] = c.oldSpent;
@@ -226,6 +235,24 @@ TEST_F(Rules, EspionageChangesTheIntelligenceBudget)
         ExecuteEconomicEvent(GAME_EPOCH, -1, id, 1.0, who, -1, US_COUNTRY, 8, ACT_ESPIONAGE, c.newSpent, 0, 0);
         EXPECT_NEAR(Strategy(8).IntelligenceBudget, 90.0 * c.factor, 1e-9) << c.oldSpent << "->" << c.newSpent;
     }
+}
+
+// After a cut from 10 to 2 (millions) the country's defence against a
+// sabotage is that of no budget, 1e-13: the U.S. spending of 2 pushes the
+// estimate to its cap 100 / 2 + 2 = 52. A budget below 0 would turn the
+// espionage edge below 0 and the estimate down to its floor of 1.
+TEST_F(Rules, ADeepEspionageCutLeavesTheCountryOpen)
+{
+    TCountryAssets a = Assets(8);
+    a.EspionageSpent[MajorPowerSlot(US_COUNTRY)] = 10;
+    SetAssets(8, a);
+    TCountryStrategy s = Strategy(8);
+    s.IntelligenceBudget = 90.0;
+    SetStrategy(8, s);
+    uint8_t who[3] = {255, 255, 255};
+    int32_t id = GameState.NextEventId++;
+    ExecuteEconomicEvent(GAME_EPOCH, -1, id, 1.0, who, -1, US_COUNTRY, 8, ACT_ESPIONAGE, 2, 0, 0);
+    EXPECT_EQ(EstimateActionSuccess(US_COUNTRY, 8, ACT_SABOTAGE, 1, nullptr), 52);
 }
 
 TEST_F(Rules, EveryExecutorFamilyWritesItsHistoryAndKeepsFiguresInRange)

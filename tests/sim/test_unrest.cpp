@@ -70,15 +70,24 @@ uint32_t SeedWhere(F draws)
 }
 } // namespace
 
+// An owner other than the country itself, 21 or the 174 that is no
+// country, ends the event before anything is read or written: no history,
+// no event id, the owner as it was.
 TEST_F(Unrest, AnOccupiedCountryHasNoUnrest)
 {
-    TCountryNumbers n = Numbers(20);
-    n.Owner = 21;
-    SetNumbers(20, n);
-    int32_t id = GameState.NextEventId;
-    ExecuteUnrestEvent(GAME_EPOCH, -1, 1.0, -1, 20, 9);
-    EXPECT_EQ(HistoryRecordCount(), 0);
-    EXPECT_EQ(GameState.NextEventId, id);
+    for (int16_t owner : {int16_t(21), int16_t(NUM_COUNTRIES)}) {
+        SCOPED_TRACE(owner);
+        TCountryNumbers n = Numbers(20);
+        n.Owner = owner;
+        n.PoliceLevel = 5;
+        SetNumbers(20, n);
+        int32_t id = GameState.NextEventId;
+        ExecuteUnrestEvent(GAME_EPOCH, -1, 1.0, -1, 20, 9);
+        EXPECT_EQ(HistoryRecordCount(), 0);
+        EXPECT_EQ(GameState.NextEventId, id);
+        EXPECT_EQ(Numbers(20).Owner, owner);
+        EXPECT_EQ(Numbers(20).PoliceLevel, 5.0) << "not clamped";
+    }
 }
 
 TEST_F(Unrest, WeakForcesAlwaysSuppressTheFirstStage)
