@@ -76,7 +76,7 @@ std::vector<TEdge> Edges()
         {"quality-of-life scale at its top", 8, 'd', kGnpMax},
         {"goodwill 0", 16, 's', 0.0},
         {"goodwill 32767", 16, 's', 32767.0},
-        // Past an edge: the deep debt, an income line of 1e30, a
+        // Past an edge: a deep debt, an income line of 1e30, a
         // growth of 72,260 %: they load held.
         {"national debt of -1e30", 49 + 8 * 13, 'd', -1.0e30},
         {"personal income of 1e30", 49 + 8 * 26, 'd', 1.0e30},
