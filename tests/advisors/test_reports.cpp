@@ -3,6 +3,7 @@
 // phrase lines they pick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,67 @@ TEST_F(Reports, ChiefGradesThePopularityAndCountsDownToTheElection)
             ASSERT_LT(GameState.GameSeconds, 3000 * 86400);
         r = Report(REPORT_CHIEF_OF_STAFF, 0);
         EXPECT_TRUE(Has(r, c.Text)) << c.Days << ": " << r;
+    }
+}
+
+// The election sentence of a Chief of Staff's report: what follows the
+// stock sentence before it (one of lines 74..77) on its line, up to the
+// quotation's end.
+std::string ElectionSentence(const std::vector<std::string>& lines)
+{
+    for (const std::string& l : lines)
+        for (int n = 74; n <= 77; ++n) {
+            const size_t at = l.find(Chief(n));
+            if (at != std::string::npos) return l.substr(at + Chief(n).size());
+        }
+    return "(no election sentence)";
+}
+
+// The countdown on both sides of each threshold: the day itself reads line
+// 78; from 365 days on the years, d / 365 rounded; below that the line of the
+// first threshold reached (334 line 80, 304 81, 273 82, 243 83, 212 84, 181
+// 85, 151 86, 120 87, 90 88, 54 89, 31 90); below 31 the days themselves.
+TEST_F(Reports, ChiefCountsDownToTheElectionAtEachThreshold)
+{
+    struct Case {
+        int Days;
+        const char* Text;
+    } cases[] = {
+        {0, " Election day is here."},                                      // line 78
+        {1, " The next presidential election is 1 days from now."},         // line 79, then the days
+        {30, " The next presidential election is 30 days from now."},
+        {31, " The next presidential election is about a month away."},     // 31: line 90
+        {53, " The next presidential election is about a month away."},
+        {54, " The next presidential election is less than two months away."}, // 54: line 89
+        {89, " The next presidential election is less than two months away."},
+        {90, " The next presidential election is three months away."},      // 90: line 88
+        {119, " The next presidential election is three months away."},
+        {120, " The next presidential election is four months away."},      // 120: line 87
+        {150, " The next presidential election is four months away."},
+        {151, " The next presidential election is five months away."},      // 151: line 86
+        {180, " The next presidential election is five months away."},
+        {181, " The next presidential election is six months away."},       // 181: line 85
+        {211, " The next presidential election is six months away."},
+        {212, " The next presidential election is seven months away."},     // 212: line 84
+        {242, " The next presidential election is seven months away."},
+        {243, " The next presidential election is eight months away."},     // 243: line 83
+        {272, " The next presidential election is eight months away."},
+        {273, " The next presidential election is nine months away."},      // 273: line 82
+        {303, " The next presidential election is nine months away."},
+        {304, " The next presidential election is ten months away."},       // 304: line 81
+        {333, " The next presidential election is ten months away."},
+        {334, " The next presidential election is eleven months away."},    // 334: line 80
+        {364, " The next presidential election is eleven months away."},
+        {365, " The next presidential election is 1 years from now."},      // 365 / 365 = 1
+        {547, " The next presidential election is 1 years from now."},      // 1.4986, rounded 1
+        {548, " The next presidential election is 2 years from now."},      // 1.5014, rounded 2
+        {912, " The next presidential election is 2 years from now."},      // 2.4986
+        {913, " The next presidential election is 3 years from now."},      // 2.5014
+    };
+    for (const Case& c : cases) {
+        for (GameState.GameSeconds = 0; DaysToElection() != c.Days; GameState.GameSeconds += 86400)
+            ASSERT_LT(GameState.GameSeconds, 3000 * 86400);
+        EXPECT_EQ(ElectionSentence(Lines(Report(REPORT_CHIEF_OF_STAFF, 0))), std::string(c.Text) + "\"") << c.Days;
     }
 }
 
@@ -1510,6 +1572,74 @@ TEST_F(Reports, IntelligenceSeesEachActionUpToExactlyItsWindow)
         EXPECT_TRUE(Has(r, "suspicious activity in Country30" + Intel(12))) << c.Code;
         EXPECT_FALSE(Has(r, "Country31")) << c.Code;
         EXPECT_FALSE(Has(r, "Country32")) << c.Code;
+    }
+}
+
+// An attack's window of notice is drawn from 3..30 days, the report's first
+// draw when the attack is its only entry: the attack is seen from a second
+// after now up to exactly the drawn number of days ahead. A seed is picked
+// for the draw each case needs. Espionage of 500 in country 20 is above its
+// threshold: the item is told in detail, its source words (lines 34..38)
+// the report's second draw; now is 09:00 on 1 January 1993, local time.
+TEST_F(Reports, IntelligenceSeesAnAttackUpToItsDrawnWindow)
+{
+    TCountryAssets a = Assets(20);
+    a.EspionageSpent[0] = 500;
+    SetAssets(20, a);
+    auto seedFor = [](int16_t window) {
+        for (uint32_t seed = 1;; ++seed) {
+            Crt_Srand(seed);
+            if (RandomRange(3, 30) == window) return seed;
+        }
+    };
+    const uint32_t day = 86400;
+    const struct {
+        int16_t Window;
+        uint32_t Ahead;
+        const char* Date; // nullptr: not seen
+    } cases[] = {
+        {3, 0, nullptr},                   // due this second: not coming any more
+        {3, 1, "Jan  1, 1993"},            // a second ahead
+        {3, 2 * day, "Jan  3, 1993"},      // within the shortest window
+        {3, 3 * day, "Jan  4, 1993"},      // now + 3 days is at least its time
+        {3, 3 * day + 1, nullptr},         // a second past it
+        {30, 3 * day + 1, "Jan  4, 1993"}, // well within the longest
+        {30, 30 * day, "Jan 31, 1993"},    // exactly 30 days
+        {30, 30 * day + 1, nullptr},
+        {30, 31 * day, nullptr},
+    };
+    for (const auto& c : cases) {
+        const uint32_t seed = seedFor(c.Window);
+        Crt_Srand(seed);
+        RandomRange(3, 30);
+        const int16_t source = RandomRange(0, 4);
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 20, 22, c.Ahead);
+        Crt_Srand(seed);
+        const std::vector<std::string> lines = Lines(Report(REPORT_CIA, 0));
+        const std::string want = c.Date ? std::string("    -  On ") + c.Date + ", " + Intel(34 + source) +
+                                              " Country20 will invade Country22 unless the original Country20 "
+                                              "ambition of 3.0 is lowered, and/or their ethic of 3.00 increases."
+                                        : "    -  We see no sign of coming trouble."; // line 30
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1)
+            << c.Window << " " << c.Ahead << ": " << want;
+    }
+}
+
+// Over many seeds the drawn window and nothing else decides: an attack
+// exactly the drawn number of days ahead is seen, one a second later not.
+TEST_F(Reports, IntelligenceDrawsAnAttacksWindowFromThreeToThirtyDays)
+{
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        Crt_Srand(seed);
+        const uint32_t window = (uint32_t)RandomRange(3, 30);
+        for (uint32_t extra : {0u, 1u}) {
+            QSTUFF_QueueCount = 0;
+            QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 30, 40, window * 86400 + extra);
+            Crt_Srand(seed);
+            EXPECT_EQ(Has(Report(REPORT_CIA, 0), "suspicious activity in Country30"), extra == 0)
+                << "seed " << seed << ", window " << window << ", a second more: " << extra;
+        }
     }
 }
 
