@@ -4,6 +4,7 @@
 // out from the window's size and the report's lines.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,18 @@
 #include "advisors/adv_fixture.h"
 #include "advisors/office_sweep.h"
 #include "engine/VEXILGUI.h"
+#include "engine/sosui.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
+#include "shell/msgbox.h"
 #include "shell/records.h"
 #include "shell/sectorscreens.h"
 #include "platform/framebuf.h"
 #include "platform/mw.h"
+#include "platform/plat.h"
 #include "sim/simport.h"
 
 namespace {
@@ -550,4 +554,87 @@ TEST_F(HotSpotPanel, TheMenuLabelsStandInTheirRowsAndColours)
     EXPECT_EQ(secret4[1] - secret4[0], 22);
     ASSERT_EQ(secret50.size(), 1u);
     EXPECT_EQ(secret50[0] - secret4[0], 120);
+}
+
+namespace {
+// The screen a second into the first wait of a "Do It" (its message box
+// stands for five seconds), and whether the panel was still open then.
+struct TBoxSeen {
+    uint32_t From = 0;
+    std::vector<uint8_t> Screen;
+    bool PanelOpen = false;
+    uint8_t Committed = 0;
+} g_box;
+void TakeTheBox()
+{
+    if (!g_box.Screen.empty() || SOSClock < g_box.From + 1000) return;
+    g_box.Screen.assign(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+    g_box.PanelOpen = ADV_HotSpotWindow->OpenCount > 0;
+    g_box.Committed = ADV_SuggestionCommitted;
+}
+} // namespace
+
+// "Do It" on the recommended action: every action code up to 25 (troops,
+// the last) is ordered; an aid suggestion, 26 to 35, only sends the
+// President to the command box; no suggestion (-1) and an attack (21) are
+// answered too. The answer is a message box in colour 20 on bevel set 5,
+// shown once the panel has closed and the suggestion counts as committed:
+// its pixels against the same text shown afresh in such a box.
+TEST_F(HotSpotPanel, DoItAnswersWhatItCannotOrderInAMessageBox)
+{
+    std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "plyrresp.txt", dir / "plyrresp.txt");
+    const char* const aid = "Go to Foreign Aid/Action Command Box.";
+    const struct {
+        int32_t suggestion;
+        const char* answer; // nullptr: the action is ordered
+    } cases[] = {
+        {-1, "No action was recommended."},
+        {ACT_SURGICAL_STRIKE, nullptr}, // 20
+        {ACT_ATTACK, "This action requires positive Presidential ID. You must go to the War Room to initiate an "
+                     "Attack."},        // 21
+        {ACT_DISCOURAGE_NUCLEAR, nullptr}, // 22
+        {ACT_DEPLOY_TROOPS, nullptr},   // 25, the last action code
+        {26, aid},                      // the first aid code: decrease nuclear aid
+        {30, aid},
+        {31, aid},
+        {35, aid},                      // the last: increase social aid
+    };
+    GameState.CurrentCountry = 40;
+    Plat_AddPollHook(TakeTheBox);
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 0;
+        ADV_Suggestion = c.suggestion;
+        ADV_SuggestionGiven = 1;
+        ADV_SuggestionCommitted = 0;
+        AdvisorScreen_DORECOMMENDED();
+        ASSERT_TRUE(PanelOpen()) << c.suggestion;
+        g_box = TBoxSeen{};
+        g_box.From = SOSClock;
+        ExecuteRecommendedAction(&ADV_HotSpotDoIt->Head);
+        EXPECT_FALSE(PanelOpen()) << c.suggestion;
+        EXPECT_EQ(ADV_SuggestionCommitted, 1) << c.suggestion;
+        if (!c.answer) {
+            ASSERT_EQ(QSTUFF_QueueCount, 1) << c.suggestion;
+            EXPECT_EQ(QSTUFF_Queue[0].EventType, ET_PLAYER_ACTION);
+            EXPECT_EQ(QSTUFF_Queue[0].eventcode, c.suggestion);
+            EXPECT_EQ(QSTUFF_Queue[0].VictimCountry, 40);
+            continue;
+        }
+        EXPECT_EQ(QSTUFF_QueueCount, 0) << c.suggestion;
+        ASSERT_FALSE(g_box.Screen.empty()) << c.suggestion << ": no answer was shown";
+        EXPECT_FALSE(g_box.PanelOpen) << c.suggestion;
+        EXPECT_EQ(g_box.Committed, 1) << c.suggestion;
+        TWindow* want = ShowMessageBox(c.answer, -11.0f, 20, 5);
+        ASSERT_NE(want, nullptr);
+        const TControl& w = want->Head;
+        int differ = 0;
+        for (int y = w.Y; y <= w.Y + w.H; y++)
+            for (int x = w.X; x <= w.X + w.W; x++)
+                differ += g_box.Screen[size_t(y) * MW_SCREEN_W + size_t(x)] != Pixel(x, y);
+        EXPECT_EQ(differ, 0) << c.suggestion << ": the box does not read \"" << c.answer << "\"";
+        CloseWindow(want);
+        FreeWindow(want);
+    }
+    Plat_RemovePollHook(TakeTheBox);
+    g_box = TBoxSeen{};
 }
