@@ -11,8 +11,8 @@
 #include "advisors/ADVISOR1.h"
 #include "advisors/adv_fixture.h"
 #include "advisors/office_sweep.h"
+#include "advisors/shown_text.h"
 #include "engine/VEXILGUI.h"
-#include "engine/sosui.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
 #include "shell/curcountry.h"
@@ -23,7 +23,6 @@
 #include "shell/sectorscreens.h"
 #include "platform/framebuf.h"
 #include "platform/mw.h"
-#include "platform/plat.h"
 #include "sim/simport.h"
 
 namespace {
@@ -87,27 +86,9 @@ protected:
             for (int xx = x; xx < x + w; ++xx) n += At(xx, yy) == colour;
         return n;
     }
-    // Whether the panel shows exactly this text at x, y in this colour: its
-    // line's pixels against the same text written afresh on the panel's
-    // ground (the shown pixels are put back).
     static bool Shows(int x, int y, const char* text, uint8_t colour)
     {
-        const int w = 8 * int(std::strlen(text)), h = 10;
-        std::vector<uint8_t> shown;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx) shown.push_back(At(xx, yy));
-        const int sx = Panel().X + 1 + x, sy = Panel().Y + 1 + y;
-        MW_PenColor(ADV_HotSpotWindow->BackColour);
-        MW_PaintRect(sx, sy, sx + w, sy + h);
-        WindowText(ADV_HotSpotWindow, x, y, text, colour);
-        size_t i = 0;
-        bool same = true;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx, ++i) {
-                same = same && At(xx, yy) == shown[i];
-                MW_ScreenPixels[(sy + yy - y) * MW_SCREEN_W + sx + xx - x] = shown[i];
-            }
-        return same;
+        return WindowShows(ADV_HotSpotWindow, x, y, text, colour);
     }
 };
 
@@ -557,20 +538,14 @@ TEST_F(HotSpotPanel, TheMenuLabelsStandInTheirRowsAndColours)
 }
 
 namespace {
-// The screen a second into the first wait of a "Do It" (its message box
-// stands for five seconds), and whether the panel was still open then.
-struct TBoxSeen {
-    uint32_t From = 0;
-    std::vector<uint8_t> Screen;
-    bool PanelOpen = false;
-    uint8_t Committed = 0;
-} g_box;
-void TakeTheBox()
+// Whether the panel was still open, and the suggestion committed, when the
+// answer stood a second.
+bool g_panelAtAnswer = false;
+uint8_t g_committedAtAnswer = 0;
+void NoteThePanel()
 {
-    if (!g_box.Screen.empty() || SOSClock < g_box.From + 1000) return;
-    g_box.Screen.assign(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
-    g_box.PanelOpen = ADV_HotSpotWindow->OpenCount > 0;
-    g_box.Committed = ADV_SuggestionCommitted;
+    g_panelAtAnswer = ADV_HotSpotWindow->OpenCount > 0;
+    g_committedAtAnswer = ADV_SuggestionCommitted;
 }
 } // namespace
 
@@ -600,7 +575,6 @@ TEST_F(HotSpotPanel, DoItAnswersWhatItCannotOrderInAMessageBox)
         {35, aid},                      // the last: increase social aid
     };
     GameState.CurrentCountry = 40;
-    Plat_AddPollHook(TakeTheBox);
     for (const auto& c : cases) {
         QSTUFF_QueueCount = 0;
         ADV_Suggestion = c.suggestion;
@@ -608,8 +582,7 @@ TEST_F(HotSpotPanel, DoItAnswersWhatItCannotOrderInAMessageBox)
         ADV_SuggestionCommitted = 0;
         AdvisorScreen_DORECOMMENDED();
         ASSERT_TRUE(PanelOpen()) << c.suggestion;
-        g_box = TBoxSeen{};
-        g_box.From = SOSClock;
+        TWaitShot::Start(NoteThePanel);
         ExecuteRecommendedAction(&ADV_HotSpotDoIt->Head);
         EXPECT_FALSE(PanelOpen()) << c.suggestion;
         EXPECT_EQ(ADV_SuggestionCommitted, 1) << c.suggestion;
@@ -621,20 +594,14 @@ TEST_F(HotSpotPanel, DoItAnswersWhatItCannotOrderInAMessageBox)
             continue;
         }
         EXPECT_EQ(QSTUFF_QueueCount, 0) << c.suggestion;
-        ASSERT_FALSE(g_box.Screen.empty()) << c.suggestion << ": no answer was shown";
-        EXPECT_FALSE(g_box.PanelOpen) << c.suggestion;
-        EXPECT_EQ(g_box.Committed, 1) << c.suggestion;
+        ASSERT_FALSE(TWaitShot::Now().Screen.empty()) << c.suggestion << ": no answer was shown";
+        EXPECT_FALSE(g_panelAtAnswer) << c.suggestion;
+        EXPECT_EQ(g_committedAtAnswer, 1) << c.suggestion;
         TWindow* want = ShowMessageBox(c.answer, -11.0f, 20, 5);
         ASSERT_NE(want, nullptr);
-        const TControl& w = want->Head;
-        int differ = 0;
-        for (int y = w.Y; y <= w.Y + w.H; y++)
-            for (int x = w.X; x <= w.X + w.W; x++)
-                differ += g_box.Screen[size_t(y) * MW_SCREEN_W + size_t(x)] != Pixel(x, y);
-        EXPECT_EQ(differ, 0) << c.suggestion << ": the box does not read \"" << c.answer << "\"";
+        EXPECT_EQ(TWaitShot::Differ(want), 0) << c.suggestion << ": the box does not read \"" << c.answer << "\"";
         CloseWindow(want);
         FreeWindow(want);
     }
-    Plat_RemovePollHook(TakeTheBox);
-    g_box = TBoxSeen{};
+    TWaitShot::Stop();
 }
