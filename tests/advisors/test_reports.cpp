@@ -1626,21 +1626,31 @@ TEST_F(Reports, IntelligenceSeesAnAttackUpToItsDrawnWindow)
     }
 }
 
-// Over many seeds the drawn window and nothing else decides: an attack
+// Over many seeds the drawn window and nothing else decides: an entry
 // exactly the drawn number of days ahead is seen, one a second later not.
-TEST_F(Reports, IntelligenceDrawsAnAttacksWindowFromThreeToThirtyDays)
+// The random windows: a coup 1..30 days, a surgical strike 1..7, an attack
+// 3..30, a warning 45..90.
+TEST_F(Reports, IntelligenceDrawsEachRandomWindowOfNotice)
 {
-    for (uint32_t seed = 1; seed <= 150; ++seed) {
-        Crt_Srand(seed);
-        const uint32_t window = (uint32_t)RandomRange(3, 30);
-        for (uint32_t extra : {0u, 1u}) {
-            QSTUFF_QueueCount = 0;
-            QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 30, 40, window * 86400 + extra);
+    const struct {
+        int16_t Type, Code, Lo, Hi;
+    } cases[] = {{ET_COUNTRY_ACTION, ACT_COUP, 1, 30},
+                 {ET_COUNTRY_ACTION, ACT_SURGICAL_STRIKE, 1, 7},
+                 {ET_COUNTRY_ACTION, ACT_ATTACK, 3, 30},
+                 {ET_WARNING, 2, 45, 90}};
+    for (const auto& c : cases)
+        for (uint32_t seed = 1; seed <= 100; ++seed) {
             Crt_Srand(seed);
-            EXPECT_EQ(Has(Report(REPORT_CIA, 0), "suspicious activity in Country30"), extra == 0)
-                << "seed " << seed << ", window " << window << ", a second more: " << extra;
+            const uint32_t window = (uint32_t)RandomRange(c.Lo, c.Hi);
+            for (uint32_t extra : {0u, 1u}) {
+                QSTUFF_QueueCount = 0;
+                QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(c.Type, c.Code, 30, 40, window * 86400 + extra);
+                Crt_Srand(seed);
+                EXPECT_EQ(Has(Report(REPORT_CIA, 0), "suspicious activity in Country30"), extra == 0)
+                    << c.Type << " " << c.Code << ", seed " << seed << ", window " << window << ", a second more: "
+                    << extra;
+            }
         }
-    }
 }
 
 // An attack's window is drawn from 3..30 days, a warning's from 45..90: an
