@@ -804,4 +804,60 @@ TEST_F(Opinions, TheSpeakersDrawDifferentSentencesAmongAllOfTheirClass)
     PutF32(WORLD_Record + 302, peace);
 }
 
+// The timing words by the kind of act: a friendly act (class 2 or -2) is
+// welcome at any time (L2 L3 L4), any other waits for the allies (L5 L6
+// L7), a nuclear strike is beyond timing (L0 L1) and says nothing of the
+// election even a day before it.
+TEST_F(Opinions, TheTimingSentenceFollowsTheKindOfAct)
+{
+    const std::string friendly =
+        "A friendly move is welcome at any time, but the sooner the better, before events overtake us. ";
+    const std::string wait =
+        "Timing matters for a move like this; we should wait until our allies are informed and the press is prepared. ";
+    const std::string strike = "The timing of a nuclear strike is irrelevant; its consequences will last for decades. ";
+    GameState.GameSeconds = 0;
+    ASSERT_GE(DaysToElection(), 365);
+    const struct {
+        int16_t code;
+        int32_t stanceClass;
+        const std::string& text;
+    } cases[] = {
+        {ACT_CULTURAL_EXCHANGE, 2, friendly}, {ACT_CULTURAL_EXCHANGE, -2, friendly}, {ACT_ATTACK, 1, wait},
+        {ACT_ATTACK, -1, wait},               {ACT_NUCLEAR_STRIKE, 3, strike},      {ACT_NUCLEAR_STRIKE, -1, strike},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        BuildTimingSentence(text, SPEAKER_TEXT_AREAS[2], c.code, c.stanceClass);
+        EXPECT_EQ(text, c.text) << c.code << " class " << c.stanceClass;
+    }
+    int guard = 0;
+    while (DaysToElection() != 1 && guard++ < 2000) GameState.GameSeconds += 86400;
+    ASSERT_EQ(DaysToElection(), 1);
+    std::string text;
+    BuildTimingSentence(text, SPEAKER_TEXT_AREAS[2], ACT_NUCLEAR_STRIKE, 3);
+    EXPECT_EQ(text, strike);
+    GameState.GameSeconds = 0;
+}
+
+// A speaker left with nothing to say (a Most Favored Nation status offered
+// to a partner that has it: no sentence, no timing, worded advice of a
+// neutral act a single blank) gives no text at all: two quotation marks
+// are fewer than three characters. The first speaker still explains.
+TEST_F(Opinions, ASpeakerWithNothingToSayGivesNoText)
+{
+    SeatCabinet(4);
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    ASSERT_GE(slot, 0);
+    TCountryMoreNums m = More(20);
+    m.TradeStatus[slot] = 4;
+    SetMore(20, m);
+    uint8_t speakers[3] = {};
+    ASSERT_EQ(BuildSituationAnalysis(-1, ACT_MOST_FAVORED_NATION, 5, speakers), "");
+    uint8_t answer[3];
+    EXPECT_EQ(BuildSituationAnalysis(speakers[1], ACT_MOST_FAVORED_NATION, 5, answer), "");
+    EXPECT_EQ(BuildSituationAnalysis(speakers[2], ACT_MOST_FAVORED_NATION, 5, answer), "");
+    EXPECT_EQ(BuildSituationAnalysis(speakers[0], ACT_MOST_FAVORED_NATION, 5, answer).rfind("\"A change of trade terms", 0),
+              0u);
+}
+
 } // namespace
