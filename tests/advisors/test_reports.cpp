@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "advisors/reportfillers.h"
@@ -2210,6 +2211,80 @@ TEST_F(Reports, NewsNamesWhoCausedADisaster)
             << r;
         EXPECT_EQ(Count(r, "The CIA has determined"), cause == 7 ? 1 : 0) << r;
     }
+}
+
+// A disaster is remembered for the datelines from 100 casualties on; the
+// disaster aid paragraph speaks of every kind of disaster, 0 to 4, by its
+// line 13 + code.
+TEST_F(Reports, ChiefTakesDisastersOfAHundredCasualtiesAndOffersAidForEveryKind)
+{
+    GameState.GameSeconds = 400 * 86400;
+    THistoryRec h{};
+    h.EventType = ET_NATURAL_DISASTER;
+    h.EventCode = 2;
+    h.HappenedTo = h.CausedBy = 12;
+    h.Damage = 125;
+    for (int32_t casualties : {99, 100}) {
+        h.Casualties = casualties;
+        AddPast(h, 10);
+    }
+    std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_EQ(Count(r, "DATELINE:"), 1) << r;
+    EXPECT_TRUE(Has(r, "There were 100 casualties.")) << r;
+    EXPECT_FALSE(Has(r, "There were 99 casualties.")) << r;
+    for (int16_t code = 0; code <= 4; ++code) {
+        std::ofstream("event.run", std::ios::binary).flush();
+        h.EventCode = code;
+        h.HappenedTo = h.CausedBy = 5;
+        h.Casualties = 10;
+        AddPast(h, 10);
+        r = Report(REPORT_CHIEF_OF_STAFF, 0);
+        EXPECT_TRUE(Has(r, " " + Chief(13 + code) + ", which happened on ")) << code << ": " << r.substr(0, 900);
+    }
+}
+
+// Each coming action known in detail by its own verb (lines 15..20, 22,
+// 23 of advice5l.fil), and the words of its source (34..38) and of a
+// warning's likelihood (40..42) each turn up over the seeds.
+TEST_F(Reports, IntelligenceNamesEachComingActionByItsVerbAndVariesItsWords)
+{
+    TCountryAssets a = Assets(20);
+    a.EspionageSpent[0] = 500;
+    SetAssets(20, a);
+    const struct {
+        int16_t Code;
+        const char* Verb;
+    } cases[] = {
+        {ACT_DIPLOMATIC_ENVOY, "send a diplomatic envoy to"},        // line 15
+        {ACT_SABOTAGE, "carry out sabotage in"},                     // 16
+        {ACT_COUP, "try to overthrow the government of"},            // 17
+        {ACT_ASSASSINATE_LEADER, "try to assassinate the leader of"}, // 18
+        {ACT_NEGOTIATE_PEACE, "open peace talks with"},              // 19
+        {ACT_ARMS_TO_REBELS, "send arms to the rebels in"},          // 20
+        {ACT_SURGICAL_STRIKE, "strike military targets in"},         // 22
+        {ACT_ATTACK, "invade"},                                      // 23
+    };
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, c.Code, 20, 21, 86400);
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_TRUE(Has(r, " Country20 will " + std::string(c.Verb) + " Country21")) << c.Code << ": " << r.substr(0, 600);
+    }
+    std::set<std::string> sources, likelihoods;
+    for (uint32_t k = 1; k <= 40; ++k) {
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, 20, 21, 86400);
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 1, 20, 20, 86400);
+        Crt_Srand(k * 7919u);
+        const std::string r = Report(REPORT_CIA, 0);
+        for (int n = 34; n <= 38; ++n)
+            if (Has(r, "On Jan  2, 1993, " + Intel(n) + " Country20 will")) sources.insert(Intel(n));
+        for (int n = 40; n <= 42; ++n)
+            if (Has(r, "Warning...Country20, on Jan  2, 1993, will " + Intel(n) + " be performing")) likelihoods.insert(Intel(n));
+    }
+    EXPECT_EQ(sources, (std::set<std::string>{"according to our sources,", "our agents report that", "intercepts show that",
+                                              "a reliable informant says", "satellite photos suggest"}));
+    EXPECT_EQ(likelihoods, (std::set<std::string>{"in all likelihood", "probably", "almost certainly"}));
 }
 
 } // namespace
