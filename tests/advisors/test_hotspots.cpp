@@ -15,6 +15,7 @@
 #include "engine/VEXILGUI.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
+#include "shell/clock.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
@@ -23,6 +24,7 @@
 #include "shell/sectorscreens.h"
 #include "platform/framebuf.h"
 #include "platform/mw.h"
+#include "platform/mw_input.h"
 #include "sim/simport.h"
 
 namespace {
@@ -604,4 +606,43 @@ TEST_F(HotSpotPanel, DoItAnswersWhatItCannotOrderInAMessageBox)
         FreeWindow(want);
     }
     TWaitShot::Stop();
+}
+
+// "Go To Hot Spot Country" takes the office to the country and there
+// nothing is committed yet: the recommended action may be done again.
+TEST_F(HotSpotPanel, GoingToTheHotSpotCountryCommitsNothingThere)
+{
+    Concerns({{13, CONCERN_HIGH_ANXIETY, 2, 0, 0}});
+    ADV_ConcernIndex = 0;
+    ADV_SuggestionCommitted = 1;
+    AdvisorScreen_HOTSPOTS();
+    ASSERT_TRUE(PanelOpen());
+    ASSERT_EQ(ADV_DoItAction, 4);
+    ExecuteRecommendedAction(&ADV_HotSpotDoIt->Head);
+    EXPECT_EQ(GameState.CurrentCountry, 13);
+    EXPECT_EQ(ADV_SuggestionCommitted, 0);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+}
+
+// Closing the "Do Recommended Action" panel gives back the clock as it was
+// when the panel opened, running or stopped, and the pointer where it was.
+TEST_F(HotSpotPanel, ClosingThePanelGivesBackTheClockAndThePointer)
+{
+    for (uint8_t running : {0, 1}) {
+        SetClockRunning(running);
+        MoveMouseTo(200 + running, 420);
+        ADV_Suggestion = -1;
+        ADV_SuggestionGiven = 1;
+        ADV_SuggestionCommitted = 0;
+        AdvisorScreen_DORECOMMENDED();
+        ASSERT_TRUE(PanelOpen());
+        EXPECT_EQ(GameState.ClockIsRunning, 0);
+        AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+        EXPECT_FALSE(PanelOpen());
+        EXPECT_EQ(GameState.ClockIsRunning, running);
+        int x = 0, y = 0, buttons = 0;
+        MW_ReadMouse(&x, &y, &buttons);
+        EXPECT_EQ(x, 200 + running);
+        EXPECT_EQ(y, 420);
+    }
 }
