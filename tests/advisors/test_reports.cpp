@@ -1443,7 +1443,10 @@ TEST_F(Reports, IntelligenceGradesTheAmbition)
         float Ambition;
         int Grade;
         std::string Remark;
-    } cases[] = {{5.0f, 1, Intel(7)}, {4.0f, 2, " "}, {4.5f, 1, " "}, {0.0f, 6, Intel(8)}, {5.5f, 0, Intel(7)}};
+    } cases[] = {{5.0f, 1, Intel(7)}, {4.0f, 2, " "}, {4.5f, 1, " "}, {0.0f, 6, Intel(8)}, {5.5f, 0, Intel(7)},
+                 // Above 3, 2 and 1 the grades 2, 3 and 4; at each the next one down.
+                 {3.25f, 2, Intel(8)}, {3.0f, 3, Intel(8)}, {2.25f, 3, Intel(8)}, {2.0f, 4, Intel(8)},
+                 {1.25f, 4, Intel(8)}, {1.0f, 5, Intel(8)}, {0.25f, 5, Intel(8)}};
     for (const Case& c : cases) {
         TCountryNumbers n = Numbers(5);
         n.Ambition = c.Ambition;
@@ -1456,6 +1459,20 @@ TEST_F(Reports, IntelligenceGradesTheAmbition)
         EXPECT_TRUE(Has(r, "on a scale of six." + Intel(c.Grade) + Intel(9) + remark + closing))
             << c.Ambition << r.substr(0, 300);
     }
+}
+
+// The selected country's line under the threat anxieties is in the U.S.'s
+// style (U) for the U.S., in the selected country's (Y) for any other, in
+// every view.
+TEST_F(Reports, IntelligenceShowsTheSelectedCountrysLineInItsOwnStyle)
+{
+    for (int16_t view = 0; view <= 2; ++view)
+        for (int16_t c : {(int16_t)US_COUNTRY, (int16_t)5}) {
+            Select(c);
+            const std::string want = std::string(c == US_COUNTRY ? "NUCLEAR@mU" : "NUCLEAR@mY") +
+                                     ReportCountryName(c) + " ";
+            EXPECT_TRUE(Has(Report(REPORT_CIA, view), want)) << "view " << view << ": " << want;
+        }
 }
 
 TEST_F(Reports, IntelligenceSeesComingActionsInTheirWindows)
