@@ -4,22 +4,27 @@
 // out from the window's size and the report's lines.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "advisors/ADVISOR1.h"
 #include "advisors/adv_fixture.h"
 #include "advisors/office_sweep.h"
+#include "advisors/shown_text.h"
 #include "engine/VEXILGUI.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/sectorbar.h"
+#include "shell/clock.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
+#include "shell/msgbox.h"
 #include "shell/records.h"
 #include "shell/sectorscreens.h"
 #include "platform/framebuf.h"
 #include "platform/mw.h"
+#include "platform/mw_input.h"
 #include "sim/simport.h"
 
 namespace {
@@ -83,27 +88,9 @@ protected:
             for (int xx = x; xx < x + w; ++xx) n += At(xx, yy) == colour;
         return n;
     }
-    // Whether the panel shows exactly this text at x, y in this colour: its
-    // line's pixels against the same text written afresh on the panel's
-    // ground (the shown pixels are put back).
     static bool Shows(int x, int y, const char* text, uint8_t colour)
     {
-        const int w = 8 * int(std::strlen(text)), h = 10;
-        std::vector<uint8_t> shown;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx) shown.push_back(At(xx, yy));
-        const int sx = Panel().X + 1 + x, sy = Panel().Y + 1 + y;
-        MW_PenColor(ADV_HotSpotWindow->BackColour);
-        MW_PaintRect(sx, sy, sx + w, sy + h);
-        WindowText(ADV_HotSpotWindow, x, y, text, colour);
-        size_t i = 0;
-        bool same = true;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx, ++i) {
-                same = same && At(xx, yy) == shown[i];
-                MW_ScreenPixels[(sy + yy - y) * MW_SCREEN_W + sx + xx - x] = shown[i];
-            }
-        return same;
+        return WindowShows(ADV_HotSpotWindow, x, y, text, colour);
     }
 };
 
@@ -550,4 +537,112 @@ TEST_F(HotSpotPanel, TheMenuLabelsStandInTheirRowsAndColours)
     EXPECT_EQ(secret4[1] - secret4[0], 22);
     ASSERT_EQ(secret50.size(), 1u);
     EXPECT_EQ(secret50[0] - secret4[0], 120);
+}
+
+namespace {
+// Whether the panel was still open, and the suggestion committed, when the
+// answer stood a second.
+bool g_panelAtAnswer = false;
+uint8_t g_committedAtAnswer = 0;
+void NoteThePanel()
+{
+    g_panelAtAnswer = ADV_HotSpotWindow->OpenCount > 0;
+    g_committedAtAnswer = ADV_SuggestionCommitted;
+}
+} // namespace
+
+// "Do It" on the recommended action: every action code up to 25 (troops,
+// the last) is ordered; an aid suggestion, 26 to 35, only sends the
+// President to the command box; no suggestion (-1) and an attack (21) are
+// answered too. The answer is a message box in colour 20 on bevel set 5,
+// shown once the panel has closed and the suggestion counts as committed:
+// its pixels against the same text shown afresh in such a box.
+TEST_F(HotSpotPanel, DoItAnswersWhatItCannotOrderInAMessageBox)
+{
+    std::filesystem::copy_file(std::filesystem::path(VV_GAMEDIR) / "plyrresp.txt", dir / "plyrresp.txt");
+    const char* const aid = "Go to Foreign Aid/Action Command Box.";
+    const struct {
+        int32_t suggestion;
+        const char* answer; // nullptr: the action is ordered
+    } cases[] = {
+        {-1, "No action was recommended."},
+        {ACT_SURGICAL_STRIKE, nullptr}, // 20
+        {ACT_ATTACK, "This action requires positive Presidential ID. You must go to the War Room to initiate an "
+                     "Attack."},        // 21
+        {ACT_DISCOURAGE_NUCLEAR, nullptr}, // 22
+        {ACT_DEPLOY_TROOPS, nullptr},   // 25, the last action code
+        {26, aid},                      // the first aid code: decrease nuclear aid
+        {30, aid},
+        {31, aid},
+        {35, aid},                      // the last: increase social aid
+    };
+    GameState.CurrentCountry = 40;
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 0;
+        ADV_Suggestion = c.suggestion;
+        ADV_SuggestionGiven = 1;
+        ADV_SuggestionCommitted = 0;
+        AdvisorScreen_DORECOMMENDED();
+        ASSERT_TRUE(PanelOpen()) << c.suggestion;
+        TWaitShot::Start(NoteThePanel);
+        ExecuteRecommendedAction(&ADV_HotSpotDoIt->Head);
+        EXPECT_FALSE(PanelOpen()) << c.suggestion;
+        EXPECT_EQ(ADV_SuggestionCommitted, 1) << c.suggestion;
+        if (!c.answer) {
+            ASSERT_EQ(QSTUFF_QueueCount, 1) << c.suggestion;
+            EXPECT_EQ(QSTUFF_Queue[0].EventType, ET_PLAYER_ACTION);
+            EXPECT_EQ(QSTUFF_Queue[0].eventcode, c.suggestion);
+            EXPECT_EQ(QSTUFF_Queue[0].VictimCountry, 40);
+            continue;
+        }
+        EXPECT_EQ(QSTUFF_QueueCount, 0) << c.suggestion;
+        ASSERT_FALSE(TWaitShot::Now().Screen.empty()) << c.suggestion << ": no answer was shown";
+        EXPECT_FALSE(g_panelAtAnswer) << c.suggestion;
+        EXPECT_EQ(g_committedAtAnswer, 1) << c.suggestion;
+        TWindow* want = ShowMessageBox(c.answer, -11.0f, 20, 5);
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(TWaitShot::Differ(want), 0) << c.suggestion << ": the box does not read \"" << c.answer << "\"";
+        CloseWindow(want);
+        FreeWindow(want);
+    }
+    TWaitShot::Stop();
+}
+
+// "Go To Hot Spot Country" takes the office to the country and there
+// nothing is committed yet: the recommended action may be done again.
+TEST_F(HotSpotPanel, GoingToTheHotSpotCountryCommitsNothingThere)
+{
+    Concerns({{13, CONCERN_HIGH_ANXIETY, 2, 0, 0}});
+    ADV_ConcernIndex = 0;
+    ADV_SuggestionCommitted = 1;
+    AdvisorScreen_HOTSPOTS();
+    ASSERT_TRUE(PanelOpen());
+    ASSERT_EQ(ADV_DoItAction, 4);
+    ExecuteRecommendedAction(&ADV_HotSpotDoIt->Head);
+    EXPECT_EQ(GameState.CurrentCountry, 13);
+    EXPECT_EQ(ADV_SuggestionCommitted, 0);
+    AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+}
+
+// Closing the "Do Recommended Action" panel gives back the clock as it was
+// when the panel opened, running or stopped, and the pointer where it was.
+TEST_F(HotSpotPanel, ClosingThePanelGivesBackTheClockAndThePointer)
+{
+    for (uint8_t running : {0, 1}) {
+        SetClockRunning(running);
+        MoveMouseTo(200 + running, 420);
+        ADV_Suggestion = -1;
+        ADV_SuggestionGiven = 1;
+        ADV_SuggestionCommitted = 0;
+        AdvisorScreen_DORECOMMENDED();
+        ASSERT_TRUE(PanelOpen());
+        EXPECT_EQ(GameState.ClockIsRunning, 0);
+        AdvisorPanel_CANCEL(&ADV_HotSpotCancel->Head);
+        EXPECT_FALSE(PanelOpen());
+        EXPECT_EQ(GameState.ClockIsRunning, running);
+        int x = 0, y = 0, buttons = 0;
+        MW_ReadMouse(&x, &y, &buttons);
+        EXPECT_EQ(x, 200 + running);
+        EXPECT_EQ(y, 420);
+    }
 }

@@ -642,4 +642,222 @@ TEST_F(Opinions, TheOpinionClipIsOneOfTheStancesOwnClips)
     }
 }
 
+// Every recommendation sentence by stance class and choice, for Country20
+// (C): the lines of AdvActRl.FIL the class's table names, then a blank.
+TEST_F(Opinions, EachStanceClassSpeaksItsOwnRecommendationSentences)
+{
+    struct Case {
+        int32_t stanceClass;
+        int choice;
+        const char* text;
+    } cases[] = {
+        // A hostile act against a friend.
+        {1, 0, "I cannot recommend a hostile act against a friendly nation. "},               // L1
+        {1, 1, "This would damage a relationship we have worked hard to build. "},            // L2
+        {1, 2, "Country20 has been a good friend to us; let us not repay it this way. "},     // C L3
+        {1, 3, "If we move against Country20, our other allies will wonder if they are next. "}, // L4 C L5
+        {1, 4, "I strongly advise against it. "},                                             // L6
+        {1, 5, "There are better ways to make our point. "},                                  // L7
+        // A friendly act towards a friend.
+        {2, 0, "I fully support this gesture towards Country20. "},                           // L9 C "."
+        {2, 1, "A friendly act towards a friend: I see no downside. "},                       // L10
+        {2, 2, "Country20 will appreciate it, and so will our allies. "},                     // C L11
+        {2, 3, "Strengthening our bond with Country20 is time well spent. "},                 // L12 C L13
+        {2, 4, "I recommend we go ahead, and soon. "},                                        // L14 L15
+        {2, 5, "This is the kind of action that builds lasting friendships. "},               // L16
+        // A friendly act towards a foe.
+        {-2, 0, "Reaching out to Country20 may be premature, but it could open doors. "},     // L18 C L19
+        {-2, 1, "I am not convinced Country20 deserves our generosity yet. "},                // L20 C L21
+        {-2, 2, "A friendly gesture to an unfriendly nation may be read as weakness. "},      // L22 L23
+        {-2, 3, "Let us see how Country20 responds to smaller steps first. "},                // L24 C L25
+        // A nuclear strike refused outright.
+        {3, 0, "A nuclear strike on Country20 would be a catastrophe for us as much as for them. "}, // L27 C L28
+        {3, 1, "I cannot in good conscience support a nuclear strike. "},                     // L29
+        {3, 2, "There is no target worth the end of the world as we know it. "},              // L30 L31 L32
+        {3, 3, "History would never forgive us. "},                                           // L33
+        {3, 4, "Mr. President, I urge you to reconsider. "},                                  // L34
+        {3, 5, "If you order this, I will have to consider my position. "},                   // L35 L36
+        // A hostile act against a foe.
+        {-1, 0, "A firm hand with Country20 is overdue. "},                                   // L38 C L39
+        {-1, 1, "They have given us little reason to hold back. "},                           // L40
+        {-1, 2, "Country20 has been testing us; this is a fitting answer. "},                 // C L41
+        {-1, 3, "I see no reason to protect Country20. "},                                    // L42 C "."
+        {-1, 4, "If we are careful, Country20 will get the message without a wider conflict. "}, // L43 C L44
+    };
+    for (const Case& c : cases) {
+        std::string text = "\"";
+        BuildRecommendationSentence(text, c.choice, ACT_CULTURAL_EXCHANGE, c.stanceClass);
+        EXPECT_EQ(text, std::string("\"") + c.text) << "class " << c.stanceClass << " choice " << c.choice;
+    }
+}
+
+// A trade action (codes 8..11) speaks no sentence, not even the blank, when
+// the present status is already the one it sets (12 - code) or lies outside
+// 1..4; the codes beside them always speak.
+TEST_F(Opinions, ATradeActionThatChangesNothingHasNoRecommendation)
+{
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    ASSERT_GE(slot, 0);
+    const std::string spoken = "\"Reaching out to Country20 may be premature, but it could open doors. "; // -2, 0
+    struct Case {
+        int16_t code;
+        uint8_t status;
+        bool speaks;
+    } cases[] = {
+        {ACT_MOST_FAVORED_NATION, 4, false}, // 12 - 8 = 4: already there
+        {ACT_MOST_FAVORED_NATION, 3, true},
+        {ACT_MOST_FAVORED_NATION, 1, true},  // the lowest valid status
+        {ACT_MOST_FAVORED_NATION, 0, false}, // below 1
+        {ACT_REGULATE_TRADE, 3, false},      // 12 - 9
+        {ACT_REGULATE_TRADE, 4, true},
+        {ACT_RESTRICT_TRADE, 2, false},      // 12 - 10
+        {ACT_RESTRICT_TRADE, 3, true},
+        {ACT_BLOCK_TRADE, 1, false},         // 12 - 11
+        {ACT_BLOCK_TRADE, 2, true},
+        {ACT_BLOCK_TRADE, 4, true},          // the highest valid status
+        {ACT_BLOCK_TRADE, 5, false},         // above 4
+        {ACT_INVESTMENT, 0, true},           // code 7: not a trade code
+        {ACT_ARMS_TO_REBELS, 0, true},       // code 12: not a trade code
+    };
+    for (const Case& c : cases) {
+        TCountryMoreNums m = More(20);
+        m.TradeStatus[slot] = c.status;
+        SetMore(20, m);
+        std::string text = "\"";
+        BuildRecommendationSentence(text, 0, c.code, -2);
+        EXPECT_EQ(text, c.speaks ? spoken : "\"") << c.code << " at " << int(c.status);
+    }
+}
+
+// The three speakers draw three different sentences of their class, each
+// of them turning up over the seeds and none outside the class: six for the
+// classes 1, 2 and 3, four for -2, five for -1.
+TEST_F(Opinions, TheSpeakersDrawDifferentSentencesAmongAllOfTheirClass)
+{
+    SeatCabinet(4);
+    NuclearAftermathYears = 0;
+    const float peace = GetF32(WORLD_Record + 302);
+    PutF32(WORLD_Record + 302, 3.0f); // a world at peace: a strike is class 3
+    struct Case {
+        int16_t code;
+        int32_t relation, stanceClass;
+        std::vector<std::string> sentences;
+    } cases[] = {
+        // An attack (hostile) on a country at relation 4 (above 3): class 1.
+        {ACT_ATTACK, 4, 1,
+         {"I cannot recommend a hostile act against a friendly nation.",
+          "This would damage a relationship we have worked hard to build.",
+          "Country20 has been a good friend to us; let us not repay it this way.",
+          "If we move against Country20, our other allies will wonder if they are next.",
+          "I strongly advise against it.", "There are better ways to make our point."}},
+        // A cultural exchange (friendly) at relation 5: class 2.
+        {ACT_CULTURAL_EXCHANGE, 5, 2,
+         {"I fully support this gesture towards Country20.", "A friendly act towards a friend: I see no downside.",
+          "Country20 will appreciate it, and so will our allies.",
+          "Strengthening our bond with Country20 is time well spent.", "I recommend we go ahead, and soon.",
+          "This is the kind of action that builds lasting friendships."}},
+        // The same at relation 3 (not above 3): class -2.
+        {ACT_CULTURAL_EXCHANGE, 3, -2,
+         {"Reaching out to Country20 may be premature, but it could open doors.",
+          "I am not convinced Country20 deserves our generosity yet.",
+          "A friendly gesture to an unfriendly nation may be read as weakness.",
+          "Let us see how Country20 responds to smaller steps first."}},
+        // A strike at relation 3 with the world above 1.0: class 3.
+        {ACT_NUCLEAR_STRIKE, 3, 3,
+         {"A nuclear strike on Country20 would be a catastrophe for us as much as for them.",
+          "I cannot in good conscience support a nuclear strike.",
+          "There is no target worth the end of the world as we know it.", "History would never forgive us.",
+          "Mr. President, I urge you to reconsider.", "If you order this, I will have to consider my position."}},
+        // An attack at relation 3: class -1.
+        {ACT_ATTACK, 3, -1,
+         {"A firm hand with Country20 is overdue.", "They have given us little reason to hold back.",
+          "Country20 has been testing us; this is a fitting answer.", "I see no reason to protect Country20.",
+          "If we are careful, Country20 will get the message without a wider conflict."}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(StanceClassOf(c.code, ASSESS_Direction[c.code], c.relation), c.stanceClass);
+        uint8_t speakers[3] = {};
+        ASSERT_EQ(BuildSituationAnalysis(-1, c.code, c.relation, speakers), "");
+        // Which of the class's sentences a speaker's text opens with; -1 none.
+        auto opening = [&c](const std::string& text) {
+            for (size_t i = 0; i < c.sentences.size(); i++)
+                if (text.rfind("\"" + c.sentences[i], 0) == 0) return int(i);
+            return -1;
+        };
+        std::set<int> drawn;
+        for (uint32_t seed = 1; seed <= 60; seed++) {
+            int choice[3];
+            for (int i = 0; i < 3; i++) {
+                uint8_t answer[3];
+                Crt_Srand(seed);
+                choice[i] = opening(BuildSituationAnalysis(speakers[i], c.code, c.relation, answer));
+                drawn.insert(choice[i]);
+            }
+            EXPECT_TRUE(choice[0] != choice[1] && choice[0] != choice[2] && choice[1] != choice[2])
+                << "class " << c.stanceClass << " seed " << seed << ": " << choice[0] << " " << choice[1] << " "
+                << choice[2];
+        }
+        std::set<int> all;
+        for (int i = 0; i < int(c.sentences.size()); i++) all.insert(i);
+        EXPECT_EQ(drawn, all) << "class " << c.stanceClass;
+    }
+    PutF32(WORLD_Record + 302, peace);
+}
+
+// The timing words by the kind of act: a friendly act (class 2 or -2) is
+// welcome at any time (L2 L3 L4), any other waits for the allies (L5 L6
+// L7), a nuclear strike is beyond timing (L0 L1) and says nothing of the
+// election even a day before it.
+TEST_F(Opinions, TheTimingSentenceFollowsTheKindOfAct)
+{
+    const std::string friendly =
+        "A friendly move is welcome at any time, but the sooner the better, before events overtake us. ";
+    const std::string wait =
+        "Timing matters for a move like this; we should wait until our allies are informed and the press is prepared. ";
+    const std::string strike = "The timing of a nuclear strike is irrelevant; its consequences will last for decades. ";
+    GameState.GameSeconds = 0;
+    ASSERT_GE(DaysToElection(), 365);
+    const struct {
+        int16_t code;
+        int32_t stanceClass;
+        const std::string& text;
+    } cases[] = {
+        {ACT_CULTURAL_EXCHANGE, 2, friendly}, {ACT_CULTURAL_EXCHANGE, -2, friendly}, {ACT_ATTACK, 1, wait},
+        {ACT_ATTACK, -1, wait},               {ACT_NUCLEAR_STRIKE, 3, strike},      {ACT_NUCLEAR_STRIKE, -1, strike},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        BuildTimingSentence(text, SPEAKER_TEXT_AREAS[2], c.code, c.stanceClass);
+        EXPECT_EQ(text, c.text) << c.code << " class " << c.stanceClass;
+    }
+    int guard = 0;
+    while (DaysToElection() != 1 && guard++ < 2000) GameState.GameSeconds += 86400;
+    ASSERT_EQ(DaysToElection(), 1);
+    std::string text;
+    BuildTimingSentence(text, SPEAKER_TEXT_AREAS[2], ACT_NUCLEAR_STRIKE, 3);
+    EXPECT_EQ(text, strike);
+    GameState.GameSeconds = 0;
+}
+
+// A speaker left with nothing to say (a Most Favored Nation status offered
+// to a partner that has it: no sentence, no timing, worded advice of a
+// neutral act a single blank) gives no text at all: two quotation marks
+// are fewer than three characters. The first speaker still explains.
+TEST_F(Opinions, ASpeakerWithNothingToSayGivesNoText)
+{
+    SeatCabinet(4);
+    const int16_t slot = MajorPowerSlot(US_COUNTRY);
+    ASSERT_GE(slot, 0);
+    TCountryMoreNums m = More(20);
+    m.TradeStatus[slot] = 4;
+    SetMore(20, m);
+    uint8_t speakers[3] = {};
+    ASSERT_EQ(BuildSituationAnalysis(-1, ACT_MOST_FAVORED_NATION, 5, speakers), "");
+    uint8_t answer[3];
+    EXPECT_EQ(BuildSituationAnalysis(speakers[1], ACT_MOST_FAVORED_NATION, 5, answer), "");
+    EXPECT_EQ(BuildSituationAnalysis(speakers[2], ACT_MOST_FAVORED_NATION, 5, answer), "");
+    EXPECT_EQ(BuildSituationAnalysis(speakers[0], ACT_MOST_FAVORED_NATION, 5, answer).rfind("\"A change of trade terms", 0),
+              0u);
+}
+
 } // namespace

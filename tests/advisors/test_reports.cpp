@@ -3,9 +3,11 @@
 // phrase lines they pick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "advisors/reportfillers.h"
@@ -96,6 +98,67 @@ TEST_F(Reports, ChiefGradesThePopularityAndCountsDownToTheElection)
             ASSERT_LT(GameState.GameSeconds, 3000 * 86400);
         r = Report(REPORT_CHIEF_OF_STAFF, 0);
         EXPECT_TRUE(Has(r, c.Text)) << c.Days << ": " << r;
+    }
+}
+
+// The election sentence of a Chief of Staff's report: what follows the
+// stock sentence before it (one of lines 74..77) on its line, up to the
+// quotation's end.
+std::string ElectionSentence(const std::vector<std::string>& lines)
+{
+    for (const std::string& l : lines)
+        for (int n = 74; n <= 77; ++n) {
+            const size_t at = l.find(Chief(n));
+            if (at != std::string::npos) return l.substr(at + Chief(n).size());
+        }
+    return "(no election sentence)";
+}
+
+// The countdown on both sides of each threshold: the day itself reads line
+// 78; from 365 days on the years, d / 365 rounded; below that the line of the
+// first threshold reached (334 line 80, 304 81, 273 82, 243 83, 212 84, 181
+// 85, 151 86, 120 87, 90 88, 54 89, 31 90); below 31 the days themselves.
+TEST_F(Reports, ChiefCountsDownToTheElectionAtEachThreshold)
+{
+    struct Case {
+        int Days;
+        const char* Text;
+    } cases[] = {
+        {0, " Election day is here."},                                      // line 78
+        {1, " The next presidential election is 1 days from now."},         // line 79, then the days
+        {30, " The next presidential election is 30 days from now."},
+        {31, " The next presidential election is about a month away."},     // 31: line 90
+        {53, " The next presidential election is about a month away."},
+        {54, " The next presidential election is less than two months away."}, // 54: line 89
+        {89, " The next presidential election is less than two months away."},
+        {90, " The next presidential election is three months away."},      // 90: line 88
+        {119, " The next presidential election is three months away."},
+        {120, " The next presidential election is four months away."},      // 120: line 87
+        {150, " The next presidential election is four months away."},
+        {151, " The next presidential election is five months away."},      // 151: line 86
+        {180, " The next presidential election is five months away."},
+        {181, " The next presidential election is six months away."},       // 181: line 85
+        {211, " The next presidential election is six months away."},
+        {212, " The next presidential election is seven months away."},     // 212: line 84
+        {242, " The next presidential election is seven months away."},
+        {243, " The next presidential election is eight months away."},     // 243: line 83
+        {272, " The next presidential election is eight months away."},
+        {273, " The next presidential election is nine months away."},      // 273: line 82
+        {303, " The next presidential election is nine months away."},
+        {304, " The next presidential election is ten months away."},       // 304: line 81
+        {333, " The next presidential election is ten months away."},
+        {334, " The next presidential election is eleven months away."},    // 334: line 80
+        {364, " The next presidential election is eleven months away."},
+        {365, " The next presidential election is 1 years from now."},      // 365 / 365 = 1
+        {547, " The next presidential election is 1 years from now."},      // 1.4986, rounded 1
+        {548, " The next presidential election is 2 years from now."},      // 1.5014, rounded 2
+        {912, " The next presidential election is 2 years from now."},      // 2.4986
+        {913, " The next presidential election is 3 years from now."},      // 2.5014
+    };
+    for (const Case& c : cases) {
+        for (GameState.GameSeconds = 0; DaysToElection() != c.Days; GameState.GameSeconds += 86400)
+            ASSERT_LT(GameState.GameSeconds, 3000 * 86400);
+        EXPECT_EQ(ElectionSentence(Lines(Report(REPORT_CHIEF_OF_STAFF, 0))), std::string(c.Text) + "\"") << c.Days;
     }
 }
 
@@ -1380,7 +1443,10 @@ TEST_F(Reports, IntelligenceGradesTheAmbition)
         float Ambition;
         int Grade;
         std::string Remark;
-    } cases[] = {{5.0f, 1, Intel(7)}, {4.0f, 2, " "}, {4.5f, 1, " "}, {0.0f, 6, Intel(8)}, {5.5f, 0, Intel(7)}};
+    } cases[] = {{5.0f, 1, Intel(7)}, {4.0f, 2, " "}, {4.5f, 1, " "}, {0.0f, 6, Intel(8)}, {5.5f, 0, Intel(7)},
+                 // Above 3, 2 and 1 the grades 2, 3 and 4; at each the next one down.
+                 {3.25f, 2, Intel(8)}, {3.0f, 3, Intel(8)}, {2.25f, 3, Intel(8)}, {2.0f, 4, Intel(8)},
+                 {1.25f, 4, Intel(8)}, {1.0f, 5, Intel(8)}, {0.25f, 5, Intel(8)}};
     for (const Case& c : cases) {
         TCountryNumbers n = Numbers(5);
         n.Ambition = c.Ambition;
@@ -1393,6 +1459,20 @@ TEST_F(Reports, IntelligenceGradesTheAmbition)
         EXPECT_TRUE(Has(r, "on a scale of six." + Intel(c.Grade) + Intel(9) + remark + closing))
             << c.Ambition << r.substr(0, 300);
     }
+}
+
+// The selected country's line under the threat anxieties is in the U.S.'s
+// style (U) for the U.S., in the selected country's (Y) for any other, in
+// every view.
+TEST_F(Reports, IntelligenceShowsTheSelectedCountrysLineInItsOwnStyle)
+{
+    for (int16_t view = 0; view <= 2; ++view)
+        for (int16_t c : {(int16_t)US_COUNTRY, (int16_t)5}) {
+            Select(c);
+            const std::string want = std::string(c == US_COUNTRY ? "NUCLEAR@mU" : "NUCLEAR@mY") +
+                                     ReportCountryName(c) + " ";
+            EXPECT_TRUE(Has(Report(REPORT_CIA, view), want)) << "view " << view << ": " << want;
+        }
 }
 
 TEST_F(Reports, IntelligenceSeesComingActionsInTheirWindows)
@@ -1511,6 +1591,84 @@ TEST_F(Reports, IntelligenceSeesEachActionUpToExactlyItsWindow)
         EXPECT_FALSE(Has(r, "Country31")) << c.Code;
         EXPECT_FALSE(Has(r, "Country32")) << c.Code;
     }
+}
+
+// An attack's window of notice is drawn from 3..30 days, the report's first
+// draw when the attack is its only entry: the attack is seen from a second
+// after now up to exactly the drawn number of days ahead. A seed is picked
+// for the draw each case needs. Espionage of 500 in country 20 is above its
+// threshold: the item is told in detail, its source words (lines 34..38)
+// the report's second draw; now is 09:00 on 1 January 1993, local time.
+TEST_F(Reports, IntelligenceSeesAnAttackUpToItsDrawnWindow)
+{
+    TCountryAssets a = Assets(20);
+    a.EspionageSpent[0] = 500;
+    SetAssets(20, a);
+    auto seedFor = [](int16_t window) {
+        for (uint32_t seed = 1;; ++seed) {
+            Crt_Srand(seed);
+            if (RandomRange(3, 30) == window) return seed;
+        }
+    };
+    const uint32_t day = 86400;
+    const struct {
+        int16_t Window;
+        uint32_t Ahead;
+        const char* Date; // nullptr: not seen
+    } cases[] = {
+        {3, 0, nullptr},                   // due this second: not coming any more
+        {3, 1, "Jan  1, 1993"},            // a second ahead
+        {3, 2 * day, "Jan  3, 1993"},      // within the shortest window
+        {3, 3 * day, "Jan  4, 1993"},      // now + 3 days is at least its time
+        {3, 3 * day + 1, nullptr},         // a second past it
+        {30, 3 * day + 1, "Jan  4, 1993"}, // well within the longest
+        {30, 30 * day, "Jan 31, 1993"},    // exactly 30 days
+        {30, 30 * day + 1, nullptr},
+        {30, 31 * day, nullptr},
+    };
+    for (const auto& c : cases) {
+        const uint32_t seed = seedFor(c.Window);
+        Crt_Srand(seed);
+        RandomRange(3, 30);
+        const int16_t source = RandomRange(0, 4);
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 20, 22, c.Ahead);
+        Crt_Srand(seed);
+        const std::vector<std::string> lines = Lines(Report(REPORT_CIA, 0));
+        const std::string want = c.Date ? std::string("    -  On ") + c.Date + ", " + Intel(34 + source) +
+                                              " Country20 will invade Country22 unless the original Country20 "
+                                              "ambition of 3.0 is lowered, and/or their ethic of 3.00 increases."
+                                        : "    -  We see no sign of coming trouble."; // line 30
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1)
+            << c.Window << " " << c.Ahead << ": " << want;
+    }
+}
+
+// Over many seeds the drawn window and nothing else decides: an entry
+// exactly the drawn number of days ahead is seen, one a second later not.
+// The random windows: a coup 1..30 days, a surgical strike 1..7, an attack
+// 3..30, a warning 45..90.
+TEST_F(Reports, IntelligenceDrawsEachRandomWindowOfNotice)
+{
+    const struct {
+        int16_t Type, Code, Lo, Hi;
+    } cases[] = {{ET_COUNTRY_ACTION, ACT_COUP, 1, 30},
+                 {ET_COUNTRY_ACTION, ACT_SURGICAL_STRIKE, 1, 7},
+                 {ET_COUNTRY_ACTION, ACT_ATTACK, 3, 30},
+                 {ET_WARNING, 2, 45, 90}};
+    for (const auto& c : cases)
+        for (uint32_t seed = 1; seed <= 100; ++seed) {
+            Crt_Srand(seed);
+            const uint32_t window = (uint32_t)RandomRange(c.Lo, c.Hi);
+            for (uint32_t extra : {0u, 1u}) {
+                QSTUFF_QueueCount = 0;
+                QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(c.Type, c.Code, 30, 40, window * 86400 + extra);
+                Crt_Srand(seed);
+                EXPECT_EQ(Has(Report(REPORT_CIA, 0), "suspicious activity in Country30"), extra == 0)
+                    << c.Type << " " << c.Code << ", seed " << seed << ", window " << window << ", a second more: "
+                    << extra;
+            }
+        }
 }
 
 // An attack's window is drawn from 3..30 days, a warning's from 45..90: an
@@ -2070,6 +2228,80 @@ TEST_F(Reports, NewsNamesWhoCausedADisaster)
             << r;
         EXPECT_EQ(Count(r, "The CIA has determined"), cause == 7 ? 1 : 0) << r;
     }
+}
+
+// A disaster is remembered for the datelines from 100 casualties on; the
+// disaster aid paragraph speaks of every kind of disaster, 0 to 4, by its
+// line 13 + code.
+TEST_F(Reports, ChiefTakesDisastersOfAHundredCasualtiesAndOffersAidForEveryKind)
+{
+    GameState.GameSeconds = 400 * 86400;
+    THistoryRec h{};
+    h.EventType = ET_NATURAL_DISASTER;
+    h.EventCode = 2;
+    h.HappenedTo = h.CausedBy = 12;
+    h.Damage = 125;
+    for (int32_t casualties : {99, 100}) {
+        h.Casualties = casualties;
+        AddPast(h, 10);
+    }
+    std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
+    EXPECT_EQ(Count(r, "DATELINE:"), 1) << r;
+    EXPECT_TRUE(Has(r, "There were 100 casualties.")) << r;
+    EXPECT_FALSE(Has(r, "There were 99 casualties.")) << r;
+    for (int16_t code = 0; code <= 4; ++code) {
+        std::ofstream("event.run", std::ios::binary).flush();
+        h.EventCode = code;
+        h.HappenedTo = h.CausedBy = 5;
+        h.Casualties = 10;
+        AddPast(h, 10);
+        r = Report(REPORT_CHIEF_OF_STAFF, 0);
+        EXPECT_TRUE(Has(r, " " + Chief(13 + code) + ", which happened on ")) << code << ": " << r.substr(0, 900);
+    }
+}
+
+// Each coming action known in detail by its own verb (lines 15..20, 22,
+// 23 of advice5l.fil), and the words of its source (34..38) and of a
+// warning's likelihood (40..42) each turn up over the seeds.
+TEST_F(Reports, IntelligenceNamesEachComingActionByItsVerbAndVariesItsWords)
+{
+    TCountryAssets a = Assets(20);
+    a.EspionageSpent[0] = 500;
+    SetAssets(20, a);
+    const struct {
+        int16_t Code;
+        const char* Verb;
+    } cases[] = {
+        {ACT_DIPLOMATIC_ENVOY, "send a diplomatic envoy to"},        // line 15
+        {ACT_SABOTAGE, "carry out sabotage in"},                     // 16
+        {ACT_COUP, "try to overthrow the government of"},            // 17
+        {ACT_ASSASSINATE_LEADER, "try to assassinate the leader of"}, // 18
+        {ACT_NEGOTIATE_PEACE, "open peace talks with"},              // 19
+        {ACT_ARMS_TO_REBELS, "send arms to the rebels in"},          // 20
+        {ACT_SURGICAL_STRIKE, "strike military targets in"},         // 22
+        {ACT_ATTACK, "invade"},                                      // 23
+    };
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, c.Code, 20, 21, 86400);
+        const std::string r = Report(REPORT_CIA, 0);
+        EXPECT_TRUE(Has(r, " Country20 will " + std::string(c.Verb) + " Country21")) << c.Code << ": " << r.substr(0, 600);
+    }
+    std::set<std::string> sources, likelihoods;
+    for (uint32_t k = 1; k <= 40; ++k) {
+        QSTUFF_QueueCount = 0;
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, 20, 21, 86400);
+        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 1, 20, 20, 86400);
+        Crt_Srand(k * 7919u);
+        const std::string r = Report(REPORT_CIA, 0);
+        for (int n = 34; n <= 38; ++n)
+            if (Has(r, "On Jan  2, 1993, " + Intel(n) + " Country20 will")) sources.insert(Intel(n));
+        for (int n = 40; n <= 42; ++n)
+            if (Has(r, "Warning...Country20, on Jan  2, 1993, will " + Intel(n) + " be performing")) likelihoods.insert(Intel(n));
+    }
+    EXPECT_EQ(sources, (std::set<std::string>{"according to our sources,", "our agents report that", "intercepts show that",
+                                              "a reliable informant says", "satellite photos suggest"}));
+    EXPECT_EQ(likelihoods, (std::set<std::string>{"in all likelihood", "probably", "almost certainly"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "advisors/office_sweep.h"
+#include "advisors/shown_text.h"
 #include "advisors/ADVISOR1.h"
 #include "advisors/ADVISOR2.h"
 #include "advisors/advport.h"
@@ -16,6 +17,7 @@
 #include "sectors/sectorbar.h"
 #include "shell/cabinet.h"
 #include "shell/clock.h"
+#include "shell/msgbox.h"
 #include "shell/screenmedia.h"
 #include "shell/sectorscreens.h"
 #include "sim/orders.h"
@@ -358,4 +360,108 @@ TEST_F(TopSecret, APanelHidesTheRestOfTheOffice)
         EXPECT_FALSE(PanelOpen());
         EXPECT_TRUE(Shown(ADV_MenuButtons[5])) << entry;
     }
+}
+
+// The panels' words, each line at x 14 in colour 5 under a rule at y 24
+// from 14 to 14 + (width - 28) x 7 / 8: 339 on the leak's 400 pixels, 392
+// on the discipline's 460. The leak's "againt" is the game's own.
+TEST_F(TopSecret, ThePanelsSayWhatTheOrderWillDo)
+{
+    EnterTopSecretMode();
+    struct Line {
+        int y;
+        const char* text;
+    };
+    const struct {
+        int entry, ruleEnd;
+        std::vector<Line> lines;
+    } cases[] = {
+        {0, 339,
+         {{14, "Leak Scandal To Media"},
+          {36, "A disinformation campaign will be formulated"},
+          {46, "and enacted againt Kessler. The scandal"},
+          {56, "cannot be stopped once it is set in motion."}}},
+        {1, 392,
+         {{14, "Covert Discipline of Kessler"},
+          {36, "An assassination attempt of Kessler will be"},
+          {46, "executed with extreme prejudice. Once the operatives"},
+          {56, "have gone \"deep cover\", the operation cannot"},
+          {66, "be stopped."},
+          {86, "All precautions will be taken to provide the Office"},
+          {96, "of the President \"plausible denial\", but caution"},
+          {106, "should be used, as there is a possibility that a"},
+          {116, "Presidential connection may be discovered by the"},
+          {126, "media."}}},
+    };
+    for (const auto& c : cases) {
+        Click(ADV_MenuButtons[c.entry]);
+        ASSERT_TRUE(PanelOpen());
+        TWindow* w = ADV_HotSpotWindow;
+        for (const Line& l : c.lines) EXPECT_TRUE(WindowShows(w, 14, l.y, l.text, 5)) << c.entry << ": " << l.text;
+        auto at = [w](int x, int y) { return Pixel(w->Head.X + 1 + x, w->Head.Y + 1 + y); };
+        EXPECT_NE(at(13, 24), 5) << c.entry;
+        EXPECT_EQ(at(14, 24), 5) << c.entry;
+        EXPECT_EQ(at(c.ruleEnd, 24), 5) << c.entry;
+        EXPECT_NE(at(c.ruleEnd + 1, 24), 5) << c.entry;
+        Click(ADV_HotSpotCancel);
+    }
+}
+
+// What "Do It" set in motion stands five seconds in a window of 400 x 58 in
+// the middle of the screen on colour set 5, its three lines at x 14 and y
+// 14, 24 and 34 in colour 5: a second into the wait the screen holds that
+// window as it is drawn afresh here.
+TEST_F(TopSecret, DoItConfirmsWhatItSetInMotionForFiveSeconds)
+{
+    EnterTopSecretMode();
+    const struct {
+        int entry;
+        const char* lines[3];
+    } cases[] = {
+        {0, {"The disinformation campaign has been", "enacted against Kessler. Public", "reaction should appear shortly."}},
+        {1, {"The operatives are now \"deep cover\" and", "will attempt to discipline Kessler", "with extreme prejudice."}},
+    };
+    for (const auto& c : cases) {
+        QSTUFF_QueueCount = 0;
+        Click(ADV_MenuButtons[c.entry]);
+        ASSERT_TRUE(PanelOpen());
+        TWaitShot::Start();
+        const uint32_t clicked = SOSClock;
+        ExecuteRecommendedAction(&ADV_HotSpotDoIt->Head);
+        const uint32_t waited = SOSClock - clicked;
+        EXPECT_EQ(Entries(), 1) << c.entry;
+        EXPECT_GE(waited, 5000u) << c.entry;
+        EXPECT_LT(waited, 5100u) << c.entry;
+        ASSERT_FALSE(TWaitShot::Now().Screen.empty()) << c.entry;
+        TWindow* want = NewWindow(0, 0, 400, 58, 0, nullptr, nullptr);
+        ASSERT_NE(want, nullptr);
+        SetWindowFlags(want, WIN_CENTRE);
+        SetWindowColours(want, 5);
+        OpenWindow(want);
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+        for (int i = 0; i < 3; i++) WindowText(want, 14, 14 + 10 * i, c.lines[i], 5);
+        EXPECT_EQ(TWaitShot::Differ(want), 0) << c.entry << ": " << c.lines[1];
+        CloseWindow(want);
+        FreeWindow(want);
+        TWaitShot::Stop();
+    }
+}
+
+// A second discipline while one is pending is refused in a message box in
+// colour 4 on bevel set 5.
+TEST_F(TopSecret, ASecondDisciplineIsRefusedInWords)
+{
+    EnterTopSecretMode();
+    QSTUFF_QueueCount = 1;
+    QSTUFF_Queue[0] = Entry(ET_ADVISOR_ASSASSINATION, 0, -1, 3, 86400);
+    TWaitShot::Start();
+    CovertDiscipline();
+    EXPECT_FALSE(PanelOpen());
+    ASSERT_FALSE(TWaitShot::Now().Screen.empty());
+    TWindow* want = ShowMessageBox("Covert Discipline has already been scheduled for this advisor.", -11.0f, 4, 5);
+    ASSERT_NE(want, nullptr);
+    EXPECT_EQ(TWaitShot::Differ(want), 0);
+    CloseWindow(want);
+    FreeWindow(want);
+    TWaitShot::Stop();
 }
