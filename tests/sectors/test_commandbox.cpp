@@ -2,6 +2,7 @@
 // the actions dialog as the maps sector shows them, an action of each
 // category committed and found queued with its delay, the orders that queue
 // nothing, and the aid window's own open and close steps.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -337,6 +338,64 @@ TEST_F(CommandBox, TheAidChartsBarsStandByTheirShareOfTheLargest)
         SCOPED_TRACE(i);
         EXPECT_EQ(px(163 + 23 * i, 248), colours[i]);
         EXPECT_NE(px(163 + 23 * i, 247), colours[i]);
+    }
+}
+
+// The aid budget window's money readout, right-aligned ending at (85, 347)
+// on its top row in colour 255: the kind's U.S. budget line in millions up
+// to 1,000,000 x 1,000,000 dollars, in billions above, each truncated.
+TEST_F(CommandBox, TheAidMoneyReadoutShowsMillionsUpToATrillionDollars)
+{
+    // The readout's ink left of the window (x below 99), row by row.
+    auto ink = [] {
+        std::vector<bool> m;
+        for (int y = 340; y < 366; ++y)
+            for (int x = 0; x < 99; ++x) m.push_back(MW_ScreenPixels[y * 640 + x] == 255);
+        return m;
+    };
+    auto written = [&](const char* text) {
+        std::vector<uint8_t> saved(MW_ScreenPixels, MW_ScreenPixels + 640 * 480);
+        std::memset(MW_ScreenPixels, 0, 640 * 480);
+        MW_SetTextAlign(MW_ALIGN_RIGHT, MW_ALIGN_TOP);
+        MW_PenColor(255);
+        MW_MoveTo(85, 347);
+        MW_DrawString(text);
+        const std::vector<bool> m = ink();
+        std::copy(saved.begin(), saved.end(), MW_ScreenPixels);
+        return m;
+    };
+    constexpr double MIL = 1000000.0, TRILLION = MIL * MIL;
+    // Each kind reads its own line of the U.S. budget (Humanitarian 2,
+    // Economic 1, Intelligence 4, Military 0, Nuclear 3); the others hold
+    // 7 million.
+    struct Case {
+        int16_t kind;
+        int line;
+        double dollars;
+        const char* text;
+    };
+    const Case cases[] = {
+        {AID_HUMANITARIAN, 2, 999999, "$0M"},        // 0.999999 million, truncated
+        {AID_ECONOMIC, 1, MIL, "$1M"},
+        {AID_INTELLIGENCE, 4, 2 * MIL - 1, "$1M"},   // 1.999999 million
+        {AID_MILITARY, 0, TRILLION, "$1,000,000M"},  // not above 10^12: 10^12 / 10^6
+        {AID_NUCLEAR, 3, TRILLION + 1, "$1,000B"},   // above it: 1000.000000001 billion
+        {AID_HUMANITARIAN, 2, 2.5 * TRILLION, "$2,500B"},
+        {AID_MILITARY, 0, 0, "$0M"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int line = 0; line < 5; ++line) CUR_USBudget[line] = 7 * MIL;
+        CUR_USBudget[c.line] = c.dollars;
+        SelectedAidKind = c.kind;
+        // The longest readout first: the new one is written over a cleared place.
+        DrawAidMoney(TRILLION);
+        ShowAidBudgetWindow(1);
+        const std::vector<bool> shown = ink();
+        EXPECT_NE(std::count(shown.begin(), shown.end(), true), 0);
+        EXPECT_EQ(shown, written(c.text));
+        EXPECT_EQ(AidBudgetKind, c.kind);
+        CloseAidBudgetWindow();
     }
 }
 

@@ -293,6 +293,68 @@ TEST_F(WarOrders, TheWarRoomsDemandDrawsAgainstTheDefendersMorale)
     }
 }
 
+// The war room's demand on the defenders of ambition 2 with no dead:
+// M = 100 + 2 x 2 = 104 and they give up when the draw of 10..110 is above
+// M - (7 - 2) x 2 = 94. A side without troops of its own gives up without a
+// draw; on U.S. soil the U.S. never gives up and no draw is made. A refusal
+// costs 0.03 of the U.S. LER of 0.5 (0.47).
+TEST_F(WarOrders, TheWarRoomsDemandDrawsForTheDefendersButNeverOnUSSoil)
+{
+    struct Case {
+        const char* what;
+        int16_t theatre;
+        bool defenderTroops;
+        int16_t draw;
+        int draws; // the draws of 10..110 the demand takes
+        bool surrender;
+    };
+    const Case cases[] = {
+        {"94 is not above 94: they hold", THEATRE, true, 94, 1, false},
+        {"95 is above 94: they give up", THEATRE, true, 95, 1, true},
+        {"no troops of their own: they give up undrawn", THEATRE, false, 10, 0, true},
+        {"U.S. soil: 95 would end it, but no draw is made", US_COUNTRY, true, 95, 0, false},
+        {"U.S. soil without troops: the U.S. holds on", US_COUNTRY, false, 110, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int16_t T = c.theatre;
+        SelectCountry(T);
+        SaveConflictFile({Conflict(T, ATTACKER, SIDE_ATTACKING), Conflict(T, T, SIDE_DEFENDING)});
+        std::vector<TTroopRec> t = {Troops(ATTACKER, T, 50000)};
+        if (c.defenderTroops) t.push_back(Troops(T, T, 80000));
+        SaveTroopFile(t);
+        TCountryNumbers d = Numbers(T);
+        d.Ambition = 2;
+        d.Manpower = 100000;
+        d.Owner = T;
+        SetNumbers(T, d);
+        TCountryRecord us = Country(US_COUNTRY);
+        us.LER = 0.5;
+        SetCountry(US_COUNTRY, us);
+        CUR_USSummary->LER = 0.5;
+        SIM_Transcript.clear();
+
+        const unsigned seed = SeedDrawing(10, 110, c.draw);
+        Crt_Srand(seed);
+        int16_t draws[2];
+        for (int16_t& v : draws) v = RandomRange(10, 110);
+        Crt_Srand(seed);
+        DemandSurrender();
+        EXPECT_EQ(RandomRange(10, 110), draws[c.draws]) << "the demand's draws";
+
+        EXPECT_EQ(Numbers(T).Owner, c.surrender ? ATTACKER : T);
+        GetUSWarState(T);
+        EXPECT_EQ(WAR_WarHere, c.surrender ? 0 : 1);
+        const double ler = c.surrender ? 0.5 : 0.47;
+        EXPECT_NEAR(Country(US_COUNTRY).LER, ler, 1e-12);
+        EXPECT_NEAR(CUR_USSummary->LER, ler, 1e-12) << "the budget's LER follows";
+        EXPECT_EQ(Said("message: \"Your opponent has issued a statement strongly rejecting your `cowardly attempt at "
+                       "ending the war early.'  They view this move as a sign that we are weakening.\""),
+                  !c.surrender)
+            << SIM_Transcript;
+    }
+}
+
 // The five orders as their buttons give them, each confirmed first.
 TEST_F(WarOrders, TheAttackOrderStartsTheWarAndShowsTheNextDay)
 {
