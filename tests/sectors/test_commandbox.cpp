@@ -586,6 +586,35 @@ TEST_F(CommandBox, TheAidChartsBarsAreOnePixelWhenTheLargestFourSpanNothing)
     }
 }
 
+// The chart redrawn alone, as an aid arrow's release redraws it, first clears
+// its list: no name or amount of the list before shows beside the new one.
+TEST_F(CommandBox, TheAidChartRedrawnAloneClearsItsList)
+{
+    std::free(WORLD_CountryNames[103]);
+    WORLD_CountryNames[103] = strdup("Zyxwvutsrqponmlkjihg");
+    int16_t amounts[15] = {0, 0, 0, 9999, 70, 40, 5, 3, 2, 1}, countries[15];
+    for (int i = 0; i < 15; ++i) countries[i] = int16_t(100 + i);
+    std::memset(MW_ScreenPixels, 0, 640 * 480);
+    DrawAidChart(amounts, countries);
+    // Now all give nothing: the powers in their order, slots 0 to 6.
+    int16_t none[15] = {};
+    for (int i = 0; i < 15; ++i) countries[i] = int16_t(100 + i);
+    DrawAidChart(none, countries);
+    constexpr int L = MW_ALIGN_LEFT, R = MW_ALIGN_RIGHT, B = MW_ALIGN_BASELINE;
+    const std::vector<Shown> texts = {
+        {108, 262, L, B, 20, "Country100"}, {291, 262, R, B, 20, "$0"},
+        {108, 272, L, B, 26, "Country101"}, {291, 272, R, B, 26, "$0"},
+        {108, 282, L, B, 2, "Country102"},  {291, 282, R, B, 2, "$0"},
+        {108, 292, L, B, 4, "Zyxwvutsrqponmlk"}, {291, 292, R, B, 4, "$0"},
+        {108, 312, L, B, 50, "Country104"}, {291, 312, R, B, 50, "$0"},
+        {108, 322, L, B, 50, "Country105"}, {291, 322, R, B, 50, "$0"},
+        {108, 332, L, B, 50, "Country106"}, {291, 332, R, B, 50, "$0"},
+        {108, 352, L, B, 20, "<-- Amount remaining in"},
+        {108, 362, L, B, 20, "    selected aid budget"},
+    };
+    EXPECT_TRUE(WindowText() == WindowText(texts));
+}
+
 TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)
 {
     THotSpot edge{};

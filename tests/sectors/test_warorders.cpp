@@ -821,6 +821,9 @@ TEST_F(WarOrders, TheAttackOrderHidesItsButtonAndNamesTheAttack)
     SelectCountry(THEATRE);
     TPushButton* b = NewPushButton(CS_NORMAL, 400, 300, 80, 20, nullptr, nullptr, nullptr);
     ASSERT_NE(b, nullptr);
+    // The plain button drawn in a colour of its own, so that its erasing shows.
+    const int fill = GUI_FillColour;
+    GUI_FillColour = 5;
     for (uint8_t yes : {0, 1}) {
         SCOPED_TRACE(int(yes));
         SaveConflictFile({});
@@ -838,6 +841,7 @@ TEST_F(WarOrders, TheAttackOrderHidesItsButtonAndNamesTheAttack)
         EXPECT_EQ(picked[1], yes ? 21 : -1);
         EXPECT_EQ(WAR_ReportText != nullptr, yes == 1);
     }
+    GUI_FillColour = fill;
     FreeButton(b);
     delete WAR_ReportText;
     WAR_ReportText = nullptr;
