@@ -336,4 +336,30 @@ TEST_F(AidPackage, TheSortedListGoesBackToEachPowersSlotAndUndoRestoresAll)
     EXPECT_EQ(CUR_USBudget[0], 1000 * M);
     EXPECT_EQ(CUR_USSummary->MilitaryAidBudget, 1000 * M);
 }
+
+// Undo gives each kind its own budget line back, as the U.S. strategy record
+// holds them (humanitarian at +104, economic +96, intelligence +56,
+// military +88, nuclear +112): lines 2, 1, 4, 0 and 3 of the working budget,
+// and the summary's figures of the same names.
+TEST_F(AidPackage, UndoGivesEachKindItsOwnBudgetLineBack)
+{
+    TCountryStrategy s = Strategy(US_COUNTRY);
+    s.HumanitarianAidBudget = 1 * M;
+    s.EconomicAidBudget = 2 * M;
+    s.IntelligenceAidBudget = 3 * M;
+    s.MilitaryAidBudget = 4 * M;
+    s.NuclearAidBudget = 5 * M;
+    Park();
+    SetStrategy(US_COUNTRY, s);
+    SelectCountry(TARGET);
+    std::fill(CUR_USBudget, CUR_USBudget + 5, 0.0);
+    UndoAidChanges();
+    const double lines[5] = {4 * M, 2 * M, 1 * M, 5 * M, 3 * M};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(CUR_USBudget[i], lines[i]) << i;
+    EXPECT_EQ(CUR_USSummary->HumanitarianAidBudget, 1 * M);
+    EXPECT_EQ(CUR_USSummary->EconomicAidBudget, 2 * M);
+    EXPECT_EQ(CUR_USSummary->IntelligenceAidBudget, 3 * M);
+    EXPECT_EQ(CUR_USSummary->MilitaryAidBudget, 4 * M);
+    EXPECT_EQ(CUR_USSummary->NuclearAidBudget, 5 * M);
+}
 } // namespace

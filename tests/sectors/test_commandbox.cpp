@@ -2,6 +2,7 @@
 // the actions dialog as the maps sector shows them, an action of each
 // category committed and found queued with its delay, the orders that queue
 // nothing, and the aid window's own open and close steps.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -22,6 +23,54 @@
 #include "sector_world.h"
 
 namespace {
+// A screen area, all four edges inclusive.
+struct Area {
+    int left, top, right, bottom;
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+// The pixels of these colours over the area, in rows (any other colour as
+// 0), without those of the part left out.
+std::vector<uint8_t> Ink(Area area, std::initializer_list<int> colours, Area leftOut = {0, 0, -1, -1})
+{
+    std::vector<uint8_t> m;
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x) {
+            if (leftOut.Holds(x, y)) continue;
+            const uint8_t p = MW_ScreenPixels[y * 640 + x];
+            m.push_back(std::find(colours.begin(), colours.end(), p) != colours.end() ? p : 0);
+        }
+    return m;
+}
+// A text as the player reads it: at (x, y) with this alignment, in its colour.
+struct Shown {
+    int x, y, align, vAlign, colour;
+    const char* text;
+};
+// The same pixels with only these texts drawn on a clear screen.
+std::vector<uint8_t> Written(const std::vector<Shown>& texts, Area area, std::initializer_list<int> colours,
+                             Area leftOut = {0, 0, -1, -1})
+{
+    std::vector<uint8_t> saved(MW_ScreenPixels, MW_ScreenPixels + 640 * 480);
+    std::memset(MW_ScreenPixels, 0, 640 * 480);
+    for (const Shown& t : texts) {
+        MW_SetTextAlign(t.align, t.vAlign);
+        MW_PenColor(t.colour);
+        MW_MoveTo(t.x, t.y);
+        MW_DrawString(t.text);
+    }
+    std::vector<uint8_t> m = Ink(area, colours, leftOut);
+    std::copy(saved.begin(), saved.end(), MW_ScreenPixels);
+    return m;
+}
+// The aid budget window's texts: its colours 20, 4, 26, 2 and 50 over the
+// window, the chart box (152, 190)-(244, 250) with its bars left out.
+constexpr Area AID_WINDOW{99, 145, 300, 369}, CHART_BOX{152, 190, 244, 250};
+std::vector<uint8_t> WindowText() { return Ink(AID_WINDOW, {20, 4, 26, 2, 50}, CHART_BOX); }
+std::vector<uint8_t> WindowText(const std::vector<Shown>& texts)
+{
+    return Written(texts, AID_WINDOW, {20, 4, 26, 2, 50}, CHART_BOX);
+}
+
 class CommandBox : public SectorWorld {
 protected:
     void SetUp() override
@@ -338,6 +387,232 @@ TEST_F(CommandBox, TheAidChartsBarsStandByTheirShareOfTheLargest)
         EXPECT_EQ(px(163 + 23 * i, 248), colours[i]);
         EXPECT_NE(px(163 + 23 * i, 247), colours[i]);
     }
+}
+
+// The aid budget window's money readout, right-aligned ending at (85, 347)
+// on its top row in colour 255: the kind's U.S. budget line in millions up
+// to 1,000,000 x 1,000,000 dollars, in billions above, each truncated.
+TEST_F(CommandBox, TheAidMoneyReadoutShowsMillionsUpToATrillionDollars)
+{
+    // The readout's ink left of the window (x below 99).
+    constexpr Area READOUT{0, 340, 98, 365};
+    constexpr double MIL = 1000000.0, TRILLION = MIL * MIL;
+    // Each kind reads its own line of the U.S. budget (Humanitarian 2,
+    // Economic 1, Intelligence 4, Military 0, Nuclear 3); the others hold
+    // 7 million.
+    struct Case {
+        int16_t kind;
+        int line;
+        double dollars;
+        const char* text;
+    };
+    const Case cases[] = {
+        {AID_HUMANITARIAN, 2, 999999, "$0M"},        // 0.999999 million, truncated
+        {AID_ECONOMIC, 1, MIL, "$1M"},
+        {AID_INTELLIGENCE, 4, 2 * MIL - 1, "$1M"},   // 1.999999 million
+        {AID_MILITARY, 0, TRILLION, "$1,000,000M"},  // not above 10^12: 10^12 / 10^6
+        {AID_NUCLEAR, 3, TRILLION + 1, "$1,000B"},   // above it: 1000.000000001 billion
+        {AID_HUMANITARIAN, 2, 2.5 * TRILLION, "$2,500B"},
+        {AID_MILITARY, 0, 0, "$0M"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int line = 0; line < 5; ++line) CUR_USBudget[line] = 7 * MIL;
+        CUR_USBudget[c.line] = c.dollars;
+        SelectedAidKind = c.kind;
+        // The longest readout first: the new one is written over a cleared place.
+        DrawAidMoney(TRILLION);
+        ShowAidBudgetWindow(1);
+        const std::vector<uint8_t> shown = Ink(READOUT, {255});
+        EXPECT_NE(std::count(shown.begin(), shown.end(), 255), 0);
+        EXPECT_TRUE(shown == Written({{85, 347, MW_ALIGN_RIGHT, MW_ALIGN_TOP, 255, c.text}}, READOUT, {255}));
+        EXPECT_EQ(AidBudgetKind, c.kind);
+        CloseAidBudgetWindow();
+    }
+}
+
+// The aid budget window as the player reads it: the country's name cut to
+// 21 characters and the kind's name on top, centred; the givers of the kind,
+// largest first, in rows from y 262 (colours 20, 26, 2, 4), the last three
+// ten pixels lower (colour 50), names cut to 16 characters and amounts
+// right-aligned at x 291; the arrow to the readout; the window's frames in
+// colours 6, 9, 9 and 11 and the chart box's in 235.
+TEST_F(CommandBox, TheAidBudgetWindowShowsTheCountryTheKindAndTheGivers)
+{
+    auto rename = [](int c, const char* name) {
+        std::free(WORLD_CountryNames[c]);
+        WORLD_CountryNames[c] = strdup(name);
+    };
+    rename(12, "Abcdefghijklmnopqrstuvwxy"); // 25 characters
+    rename(103, "Zyxwvutsrqponmlkjihg");     // 20
+    // Military aid to country 12 by major-power slot (slot 0 the U.S., slot i
+    // country 100 + i); every other kind 7 from each power.
+    TCountryAssets a;
+    DecodeCountryAssets(CUR_AssetBackup, &a);
+    for (auto& kind : a.Aid) std::fill(std::begin(kind), std::end(kind), int16_t(7));
+    const int16_t military[15] = {5, 0, 70, 40, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 9999};
+    std::copy(military, military + 15, a.Aid[AID_MILITARY]);
+    EncodeCountryAssets(&a, CUR_AssetBackup);
+    auto px = [](int x, int y) { return int(MW_ScreenPixels[y * 640 + x]); };
+    std::memset(MW_ScreenPixels, 77, 640 * 480);
+    SelectedAidKind = AID_MILITARY;
+    ShowAidBudgetWindow(1);
+    // Largest first: 9999 (from the last slot, fourteen places up), 70, 40
+    // and 5 with bars, then 3, 2 and 1.
+    constexpr int L = MW_ALIGN_LEFT, C = MW_ALIGN_CENTER, R = MW_ALIGN_RIGHT, B = MW_ALIGN_BASELINE;
+    const std::vector<Shown> texts = {
+        {199, 159, C, B, 20, "Abcdefghijklmnopqrstu"},
+        {199, 169, C, B, 4, "Military Aid"},
+        {108, 262, L, B, 20, "Country114"},
+        {291, 262, R, B, 20, "$9,999"},
+        {108, 272, L, B, 26, "Country102"},
+        {291, 272, R, B, 26, "$70"},
+        {108, 282, L, B, 2, "Zyxwvutsrqponmlk"},
+        {291, 282, R, B, 2, "$40"},
+        {108, 292, L, B, 4, "Country162"},
+        {291, 292, R, B, 4, "$5"},
+        {108, 312, L, B, 50, "Country108"},
+        {291, 312, R, B, 50, "$3"},
+        {108, 322, L, B, 50, "Country107"},
+        {291, 322, R, B, 50, "$2"},
+        {108, 332, L, B, 50, "Country106"},
+        {291, 332, R, B, 50, "$1"},
+        {108, 352, L, B, 20, "<-- Amount remaining in"},
+        {108, 362, L, B, 20, "    selected aid budget"},
+    };
+    EXPECT_TRUE(WindowText() == WindowText(texts));
+    // The frames from the inside out, on the top edge and the right.
+    EXPECT_EQ(px(150, 148), 6);
+    EXPECT_EQ(px(150, 147), 9);
+    EXPECT_EQ(px(150, 146), 9);
+    EXPECT_EQ(px(150, 145), 11);
+    EXPECT_EQ(px(150, 144), 77);
+    EXPECT_EQ(px(297, 300), 6);
+    EXPECT_EQ(px(300, 300), 11);
+    EXPECT_EQ(px(200, 190), 235);
+    EXPECT_EQ(px(152, 220), 235);
+    EXPECT_EQ(px(110, 180), 0) << "the window's ground";
+    // Another kind drawn over it keeps the screen saved first, which closing
+    // gives back.
+    SelectedAidKind = AID_ECONOMIC;
+    ShowAidBudgetWindow(0);
+    CloseAidBudgetWindow();
+    EXPECT_EQ(AidBudgetShown, 0);
+    for (auto [x, y] : {std::pair{99, 145}, {110, 180}, {150, 148}, {200, 190}, {300, 369}})
+        EXPECT_EQ(px(x, y), 77) << x << "," << y;
+}
+
+// Without a current country the window says so where the list would be,
+// and writes no money; country 0 is a country like any other: its title,
+// and the powers in their slots' order, as they all give nothing.
+TEST_F(CommandBox, TheAidBudgetWindowWithoutACountrySaysSo)
+{
+    constexpr int L = MW_ALIGN_LEFT, C = MW_ALIGN_CENTER, R = MW_ALIGN_RIGHT, B = MW_ALIGN_BASELINE;
+    struct Case {
+        int16_t country;
+        std::vector<Shown> texts;
+        bool money;
+    };
+    const Case cases[] = {
+        {-1,
+         {{199, 169, C, B, 4, "Humanitarian Aid"},
+          {108, 262, L, B, 4, "The selected country"},
+          {108, 272, L, B, 4, "is invalid or has no"},
+          {108, 282, L, B, 4, "information available."}},
+         false},
+        {0,
+         {{199, 159, C, B, 20, "Country0"},
+          {199, 169, C, B, 4, "Humanitarian Aid"},
+          {108, 262, L, B, 20, "Country162"},
+          {291, 262, R, B, 20, "$0"},
+          {108, 272, L, B, 26, "Country101"},
+          {291, 272, R, B, 26, "$0"},
+          {108, 282, L, B, 2, "Country102"},
+          {291, 282, R, B, 2, "$0"},
+          {108, 292, L, B, 4, "Country103"},
+          {291, 292, R, B, 4, "$0"},
+          {108, 312, L, B, 50, "Country104"},
+          {291, 312, R, B, 50, "$0"},
+          {108, 322, L, B, 50, "Country105"},
+          {291, 322, R, B, 50, "$0"},
+          {108, 332, L, B, 50, "Country106"},
+          {291, 332, R, B, 50, "$0"},
+          {108, 352, L, B, 20, "<-- Amount remaining in"},
+          {108, 362, L, B, 20, "    selected aid budget"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        if (c.country >= 0) SelectCountry(c.country);
+        GameState.CurrentCountry = c.country;
+        std::memset(MW_ScreenPixels, 77, 640 * 480);
+        SelectedAidKind = AID_HUMANITARIAN;
+        ShowAidBudgetWindow(1);
+        EXPECT_TRUE(WindowText() == WindowText(c.texts));
+        EXPECT_EQ(MW_ScreenPixels[350 * 640 + 80] != 77, c.money) << "the readout's place";
+        CloseAidBudgetWindow();
+    }
+}
+
+// A bar stands h = amount x 50 / the largest high, unless the four largest
+// span nothing: with base = trunc(smallest of them x 0.9 + 0.5), a range
+// (largest - base) not above 0 makes every bar one pixel.
+TEST_F(CommandBox, TheAidChartsBarsAreOnePixelWhenTheLargestFourSpanNothing)
+{
+    auto px = [](int x, int y) { return int(MW_ScreenPixels[y * 640 + x]); };
+    struct Case {
+        int16_t amounts[5];
+        int heights[4];
+    };
+    const Case cases[] = {
+        {{5, 5, 5, 5, 0}, {1, 1, 1, 1}},     // base trunc(4.5 + 0.5) = 5, range 0; the fifth not counted
+        {{6, 6, 6, 6, 0}, {50, 50, 50, 50}}, // base trunc(5.4 + 0.5) = 5, range 1: 6 x 50 / 6
+        {{5, 5, 5, 0, 0}, {50, 50, 50, 0}},  // base trunc(0.5) = 0, range 5
+    };
+    const int colours[4] = {20, 26, 2, 4};
+    for (const Case& c : cases) {
+        int16_t amounts[15] = {}, countries[15];
+        std::copy(c.amounts, c.amounts + 5, amounts);
+        for (int i = 0; i < 15; ++i) countries[i] = int16_t(100 + i);
+        DrawAidChart(amounts, countries);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << c.amounts[0] << c.amounts[1] << c.amounts[2] << c.amounts[3] << " bar "
+                                            << i);
+            // h = 0 still paints the bar's foot row.
+            const int top = 249 - c.heights[i];
+            EXPECT_EQ(px(163 + 23 * i, top), colours[i]);
+            EXPECT_NE(px(163 + 23 * i, top - 1), colours[i]);
+        }
+    }
+}
+
+// The chart redrawn alone, as an aid arrow's release redraws it, first clears
+// its list: no name or amount of the list before shows beside the new one.
+TEST_F(CommandBox, TheAidChartRedrawnAloneClearsItsList)
+{
+    std::free(WORLD_CountryNames[103]);
+    WORLD_CountryNames[103] = strdup("Zyxwvutsrqponmlkjihg");
+    int16_t amounts[15] = {0, 0, 0, 9999, 70, 40, 5, 3, 2, 1}, countries[15];
+    for (int i = 0; i < 15; ++i) countries[i] = int16_t(100 + i);
+    std::memset(MW_ScreenPixels, 0, 640 * 480);
+    DrawAidChart(amounts, countries);
+    // Now all give nothing: the powers in their order, slots 0 to 6.
+    int16_t none[15] = {};
+    for (int i = 0; i < 15; ++i) countries[i] = int16_t(100 + i);
+    DrawAidChart(none, countries);
+    constexpr int L = MW_ALIGN_LEFT, R = MW_ALIGN_RIGHT, B = MW_ALIGN_BASELINE;
+    const std::vector<Shown> texts = {
+        {108, 262, L, B, 20, "Country100"}, {291, 262, R, B, 20, "$0"},
+        {108, 272, L, B, 26, "Country101"}, {291, 272, R, B, 26, "$0"},
+        {108, 282, L, B, 2, "Country102"},  {291, 282, R, B, 2, "$0"},
+        {108, 292, L, B, 4, "Zyxwvutsrqponmlk"}, {291, 292, R, B, 4, "$0"},
+        {108, 312, L, B, 50, "Country104"}, {291, 312, R, B, 50, "$0"},
+        {108, 322, L, B, 50, "Country105"}, {291, 322, R, B, 50, "$0"},
+        {108, 332, L, B, 50, "Country106"}, {291, 332, R, B, 50, "$0"},
+        {108, 352, L, B, 20, "<-- Amount remaining in"},
+        {108, 362, L, B, 20, "    selected aid budget"},
+    };
+    EXPECT_TRUE(WindowText() == WindowText(texts));
 }
 
 TEST_F(CommandBox, TheAidWindowWidensTheEdgeAndTheBudgetWindowFollowsTheHover)

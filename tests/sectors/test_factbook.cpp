@@ -72,6 +72,53 @@ TEST(FactbookSection, CutsEachKindOfSectionAsTheGameReadsIt)
     for (const Case& c : cases) EXPECT_EQ(Section(kEntry, c.heading), c.want) << FACTBOOK_Headings[c.heading];
 }
 
+// Headings in capitals with markers inside their sections, as the files
+// have them under "Exports:" and "Labor force:".
+const char* const kMarkedEntry = "@mRFREEDONIA\n"
+                                 "@mREconomy\n"
+                                 "@mYExports:\n"
+                                 "@mS  commodities:\n"
+                                 "  textiles,\n"
+                                 "  footwear\n"
+                                 "@mS  partners:\n"
+                                 "  Sylvania 45%\n"
+                                 "@mYLabor force:\n"
+                                 "  1.2 million\n"
+                                 "@mS  by occupation:\n"
+                                 "  farming 60%\n"
+                                 "@mYLand use:\n"
+                                 "@mS  arable land:\n"
+                                 "  22.7%\n"
+                                 "@mS\n"
+                                 "  (1993 est.)\n"
+                                 "@mS  permanent crops:\n"
+                                 "  2.7%\n"
+                                 "@mYReligions:\n"
+                                 "  Muslim 70%\n"
+                                 "@mYFlag:\n";
+
+TEST(FactbookSection, AHeadingInCapitalsEndsAtAnyMarker)
+{
+    struct Case {
+        int heading;
+        const char* want;
+    } cases[] = {
+        // The marker line under the heading is skipped, name and all; the
+        // next marker ends the section although its fourth character is a
+        // blank; the two lines join with one blank.
+        {24, "textiles, footwear"},
+        {19, "1.2 million"},
+        // A sub-heading runs past "@mS  " markers but stops at "@mS" with a
+        // line end for its fourth character.
+        {6, "22.7%"},
+        {7, "2.7%"},
+        {18, "Muslim 70%"},
+        // The last heading has no section after it.
+        {23, "<null>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Section(kMarkedEntry, c.heading), c.want) << FACTBOOK_Headings[c.heading];
+}
+
 TEST(FactbookSection, IsCutAt250Characters)
 {
     std::string entry = "@mYClimate:\n";
