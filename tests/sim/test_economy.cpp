@@ -106,6 +106,28 @@ TEST_F(EconomyRules, TradeMeasures)
              t.Ideology(V, 'A');
          },
          1, [](ActionCaseWorld& t) { EXPECT_NEAR(t.Numbers(V).Ambition, 3.15, 1e-6); }, V, 1, 4},
+        // The draw of 1..4 is 1 only in the generator's first quarter (below
+        // 8192); 26 of 1..100 starts at 25 x 328 = 8200, past it: 2 of 1..4,
+        // and the ambition grows.
+        {"block, first draw 26", ACT_BLOCK_TRADE, US_COUNTRY, {26},
+         [&](ActionCaseWorld& t) {
+             regulated(t);
+             t.Ideology(V, 'A');
+         },
+         1, [](ActionCaseWorld& t) { EXPECT_NEAR(t.Numbers(V).Ambition, 3.15, 1e-6); }, V, 1, 4},
+        // A victim of strategic base 2 weighs double in the U.S.'s factor:
+        // 1 + 10 / 300 x (2 x 0.5 + 1) = 1 + 20 / 300; the victim's factor
+        // takes the U.S.'s base 1: 1.15 as before.
+        {"most-favoured to a victim of strategic base 2", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50},
+         [&](ActionCaseWorld& t) {
+             regulated(t);
+             t.WithCountry(V, [](TCountryRecord& c) { c.StrategicBase = 2; });
+         },
+         1,
+         [](ActionCaseWorld& t) {
+             EXPECT_NEAR(t.Country(US_COUNTRY).GNP, 1000.0 * (1 + 20 / 300.0), 1e-6);
+             EXPECT_NEAR(t.Country(V).GNP, 1150.0, 1e-6);
+         }},
         // Relation 3 (hostile 'B'): no LER moves; class 1 worsening +3.
         {"restrict at relation 3", ACT_RESTRICT_TRADE, US_COUNTRY, {50},
          [&](ActionCaseWorld& t) {
@@ -153,6 +175,36 @@ TEST_F(EconomyRules, TradeMeasures)
     RunActionCases(*this, cases);
 }
 
+// The U.S.'s hit of the classes the cases above leave out: an improvement
+// (most-favoured from regulated) of class 1: -3, 4: +1, 2: -2, and a
+// worsening (restricted from regulated) of class 4: -3. One point at
+// popularity 50 is half a point, taken at once; more is queued.
+TEST_F(EconomyRules, TheHitOfATradeMeasureByClass)
+{
+    auto with = [](char us, char victim) {
+        return [=](ActionCaseWorld& t) {
+            Status(t, V, 0, 3);
+            t.Ideology(US_COUNTRY, us);
+            t.Ideology(V, victim);
+        };
+    };
+    const std::vector<TActionCase> cases = {
+        {"improvement, class 1", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50}, with('C', 'B'), 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-3, ACT_MOST_FAVORED_NATION}})); }, V, 1, 3},
+        {"improvement, class 4", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50}, with('G', 'A'), 1,
+         [](ActionCaseWorld&) {
+             EXPECT_TRUE(ActionCaseWorld::Hits().empty());
+             EXPECT_NEAR(GameState.Popularity, 50.5f, 1e-5);
+         },
+         V, 1, 4},
+        {"improvement, class 2", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50}, with('C', 'A'), 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-2, ACT_MOST_FAVORED_NATION}})); }, V, 1, 4},
+        {"worsening, class 4", ACT_RESTRICT_TRADE, US_COUNTRY, {50}, with('G', 'A'), 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-3, ACT_RESTRICT_TRADE}})); }, V, 1, 4},
+    };
+    RunActionCases(*this, cases);
+}
+
 // A major power as victim answers in kind: a worsening lowers the actor's
 // status for the victim's slot by one step (not below 1), an improvement
 // sets it to the new status. As victim of another power the U.S. takes the
@@ -176,6 +228,9 @@ TEST_F(EconomyRules, AMajorPowerAnswersInKind)
          },
          P1, 1, 5},
         {"restrict 101 whose block stands", ACT_RESTRICT_TRADE, US_COUNTRY, {50}, mine(1, 3), 1,
+         [](ActionCaseWorld& t) { EXPECT_EQ(StatusWith(t, US_COUNTRY, P1), 1); }, P1, 1, 5},
+        // Restricted already, the U.S.'s trade is blocked by the answer.
+        {"restrict 101 whose restriction stands", ACT_RESTRICT_TRADE, US_COUNTRY, {50}, mine(2, 3), 1,
          [](ActionCaseWorld& t) { EXPECT_EQ(StatusWith(t, US_COUNTRY, P1), 1); }, P1, 1, 5},
         {"most-favoured to 101", ACT_MOST_FAVORED_NATION, US_COUNTRY, {50}, mine(1, 3), 1,
          [](ActionCaseWorld& t) {
@@ -387,6 +442,10 @@ TEST_F(EconomyRules, AnArmsSaleExposed)
         {"draw 91 of 90", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 91},
          [](ActionCaseWorld& t) { t.WithCountry(US_COUNTRY, [](TCountryRecord& c) { c.LER = 0.9; }); }, 1,
          [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits().size(), 1u); }},
+        // Crisis option 4 takes a tenth off as well: -110 x 0.9 = -99 (its
+        // scandal draw of 50 comes first and misses 20).
+        {"draw 76 of 75, class 5, option 4", ACT_ARMS_TO_REBELS, US_COUNTRY, {50, 15, 76}, nullptr, 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-99, ACT_ARMS_TO_REBELS}})); }, V, 1, 5, 4},
         // Class 2 ('A'): 3 - 30 = -27.
         {"class 2", ACT_ARMS_TO_REBELS, US_COUNTRY, {15, 76}, [](ActionCaseWorld& t) { t.Ideology(V, 'A'); }, 1,
          [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-27, ACT_ARMS_TO_REBELS}})); }, V, 1, 4},
@@ -518,6 +577,9 @@ TEST_F(EconomyRules, ATraitorsEspionageIsExposedByThePhase)
         // Crisis option 2 takes a tenth off the hit: -9 x 0.9 = -8.1, cut to -8.
         {"draw 21, crisis option 2", ACT_ESPIONAGE, US_COUNTRY, {21}, nullptr, 1,
          [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-8, ACT_ESPIONAGE}})); }, V, 1, 5, 2},
+        // And so does option 4.
+        {"draw 21, crisis option 4", ACT_ESPIONAGE, US_COUNTRY, {21}, nullptr, 1,
+         [](ActionCaseWorld&) { EXPECT_EQ(ActionCaseWorld::Hits(), (H{{-8, ACT_ESPIONAGE}})); }, V, 1, 5, 4},
     };
     for (TActionCase& c : cases) {
         c.hold = 15;

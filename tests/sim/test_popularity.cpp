@@ -303,6 +303,72 @@ TEST_F(Popularity, ChangesThatAreDropped)
     EXPECT_EQ(HistoryRecordCount(), 0);
 }
 
+TEST_F(Popularity, EachActionsLimitHoldsAtItsEdge)
+{
+    // A change for an action applies while the U.S. LER x 100 and the old
+    // popularity part by at most the action's limit (the gap truncated), and
+    // is dropped one point beyond. Every LER below is a binary fraction, so
+    // LER x 100 is exact: 0.125 -> 12.5, 0.25 -> 25, 0.5 -> 50, 0.75 -> 75.
+    // Even codes put the popularity below LER x 100, odd codes above it. A
+    // fall of 20 % that applies leaves 0.8 of the old popularity.
+    // LER 0..1 and popularity 0..99 never part by more than 100, so the
+    // limits of 100 (21, 24, 25) never drop a change; their edge shows only
+    // with an LER outside its range.
+    const struct {
+        int16_t reason;
+        double ler;
+        float applies, dropped; // popularity at the limit, one point beyond
+    } cases[] = {
+        {0, 0.5, 35, 34},       // limit 15: 50 - 35 = 15, 50 - 34 = 16
+        {1, 0.5, 70, 71},       // 20: 50 - 70 = -20, 50 - 71 = -21
+        {2, 0.25, 15, 14},      // 10: 25 - 15 = 10, 25 - 14 = 11
+        {3, 0.25, 35, 36},      // 10: 25 - 35 = -10, -11
+        {4, 0.75, 65, 64},      // 10: 75 - 65 = 10, 11
+        {5, 0.75, 85, 86},      // 10: 75 - 85 = -10, -11
+        {6, 1.0, 90, 89},       // 10: 100 - 90 = 10, 11
+        {7, 0.0, 10, 11},       // 10: 0 - 10 = -10, -11
+        {8, 0.5, 45, 44},       // 5: 50 - 45 = 5, 6
+        {9, 0.5, 55, 56},       // 5: 50 - 55 = -5, -6
+        {10, 0.125, 7.5f, 6.5f}, // 5: 12.5 - 7.5 = 5, 12.5 - 6.5 = 6
+        {11, 0.125, 17.5f, 18.5f}, // 5: 12.5 - 17.5 = -5, -6
+        {12, 1.0, 40, 39},      // 60: 100 - 40 = 60, 61
+        {13, 0.0, 40, 41},      // 40: 0 - 40 = -40, -41
+        {14, 1.0, 30, 29},      // 70: 100 - 30 = 70, 71
+        {15, 0.0, 80, 81},      // 80: 0 - 80 = -80, -81
+        {16, 1.0, 10, 9},       // 90: 100 - 10 = 90, 91
+        {17, 0.25, 45, 46},     // 20: 25 - 45 = -20, -21
+        {18, 0.5, 40, 39},      // 10: 50 - 40 = 10, 11
+        {19, 0.5, 90, 91},      // 40: 50 - 90 = -40, -41
+        {20, 1.0, 20, 19},      // 80: 100 - 20 = 80, 81
+        {21, 1.5, 50, 49},      // 100: 150 - 50 = 100, 101
+        {22, 0.75, 60, 59},     // 15: 75 - 60 = 15, 16
+        {23, 0.25, 70, 71},     // 45: 25 - 70 = -45, -46
+        {24, 1.5, 50, 49},      // 100: 150 - 50 = 100, 101
+        {25, -0.5, 50, 51},     // 100: -50 - 50 = -100, -101
+    };
+    ASSERT_EQ(std::size(cases), 26u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("reason " + std::to_string(c.reason));
+        SetLER(c.ler);
+        GameState.Popularity = c.applies;
+        ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, -20, c.reason, 50);
+        EXPECT_NEAR(GameState.Popularity, c.applies * 0.8f, 1e-4) << "at the limit";
+        GameState.Popularity = c.dropped;
+        ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, -20, c.reason, 50);
+        EXPECT_FLOAT_EQ(GameState.Popularity, c.dropped) << "one point beyond";
+    }
+    // The gap is truncated before the test: 12.5 - 7 = 5.5 counts as 5 for
+    // action 8 (limit 5) and applies; 50 - 55.5 = -5.5 counts as -5.
+    SetLER(0.125);
+    GameState.Popularity = 7.0f;
+    ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, -20, 8, 50);
+    EXPECT_NEAR(GameState.Popularity, 5.6f, 1e-4); // 7 x 0.8
+    SetLER(0.5);
+    GameState.Popularity = 55.5f;
+    ShowPopularityChange(GAME_EPOCH, -1, -1, 1.0, -1, -20, 8, 50);
+    EXPECT_NEAR(GameState.Popularity, 44.4f, 1e-4); // 55.5 x 0.8
+}
+
 TEST_F(Popularity, ALargeFallIsExplained)
 {
     GameState.Popularity = 50.0f;

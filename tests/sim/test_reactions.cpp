@@ -95,15 +95,19 @@ TEST_F(Reactions, TheAnswerOfTheTableAndTheDrawsThatKeepIt)
         {"level 1", 9, 0, 2.5, 1, 50, Pick(1, 1, {{0, 8, 3}}), 6},
         // 4 + 0.25 - 1 = 3.25: held at level 2, choice 0: 10.
         {"level 3.25 held at 2", 9, 0, 1, 1, 50, Pick(0, 1), 10},
-        // A peace negotiation (code 7) is friendly: 0 + 0.25 - 1 held at
-        // level 0, whose choice 2 is no answer (level 2's is a condemnation).
-        {"a peace negotiation at level 0", 7, 0, 1, 1, 50, Pick(2, 1, {{0, 8, 3}}), -1},
+        // An investment (code 7) and a peace negotiation (code 17) are
+        // friendly: 0 + 0.25 - 1 held at level 0, whose choice 2 is no answer
+        // (level 2's is a condemnation).
+        {"an investment at level 0", 7, 0, 1, 1, 50, Pick(2, 1, {{0, 8, 3}}), -1},
+        {"a peace negotiation at level 0", 17, 0, 1, 1, 50, Pick(2, 1, {{0, 8, 3}}), -1},
         {"a nuclear answer at level 4", 22, 4, 1, 1, 50, Pick(2, 1), 24},
         {"a nuclear answer at level 3", 22, 3, 1, 1, 50, {{0, 4, 2}}, -1},
         {"an attack within reach at influence 2.2", 21, 0, 1, 1, 2.2, Pick(0, 1), 21, true},
         {"an attack out of reach at influence 2.2", 21, 0, 1, 1, 2.2, {{0, 4, 0}}, -1},
         {"an attack out of reach at influence 2.3", 21, 0, 1, 1, 2.3, Pick(0, 1), 21},
         {"a strike out of reach at influence 2.2", 20, 0, 1, 1, 2.2, {{0, 4, 0}}, -1},
+        // Code 21 level 2, choice 1: a troop deployment, out of reach as well.
+        {"a deployment out of reach at influence 2.2", 21, 0, 1, 1, 2.2, {{0, 4, 1}}, -1},
         // Ambition 2: a draw of 1 turns a hostile answer into a condemnation
         // (kept by a draw of 1 of 0..8, at least ethic 1) and drops a mild
         // one; a draw of 2 leaves either.
@@ -231,6 +235,7 @@ TEST_F(Reactions, TheAnswerIsQueuedByItsCode)
         // Code 22, level 2, choice 2: a strike of ambition cubed warheads (2 x 2 x 2),
         // an hour on; the draw of 2 is not below ambition 2.
         {"a nuclear strike an hour on", 22, REACTOR, 1, 2, 4, -1, Pick(2, 2), {{24, REACTOR, ACTOR, HOUR, 8}}},
+        {"espionage by a country of no power", 9, REACTOR, 1, 2, 0, -1, Pick(3, 2, {{0, 8, 2}}), {}},
         // Code 9, level 2, choice 3: espionage of ambition to the fourth (16),
         // kept by a draw of 2 of 0..8.
         {"espionage of 16", 9, POWER, 1, 2, 0, -1, Pick(3, 2, {{0, 8, 2}, {1, 23, 3}}),
@@ -269,6 +274,72 @@ TEST_F(Reactions, TheAnswerIsQueuedByItsCode)
             EXPECT_EQ(q.oldethic, (float)c.ethic);
             EXPECT_EQ(q.RecordStatus, RS_PENDING);
         }
+    }
+}
+
+namespace {
+// Seeds whose first draws are these, as many as asked for: the draws after
+// them run free.
+std::vector<uint32_t> SeedsWhere(const std::vector<TSeededDraw>& draws, size_t count)
+{
+    std::vector<uint32_t> out;
+    for (uint32_t s = 1; out.size() < count; ++s) {
+        Crt_Srand(s);
+        bool all = true;
+        for (const TSeededDraw& d : draws) all = all && RandomRange(d.lo, d.hi) == d.value;
+        if (all) out.push_back(s);
+    }
+    return out;
+}
+} // namespace
+
+// The delay of an answer runs over its whole range by its code and no
+// further: over 200 seeds of the same answer, the fewest and most days and
+// hours seen are the ends of the range.
+TEST_F(Reactions, AnAnswersDelayRunsOverItsWholeRange)
+{
+    struct Case {
+        const char* what;
+        int16_t code, reactor, answer;
+        double ethic;
+        std::vector<TSeededDraw> draws; // the choice and the draws after it that keep the answer
+        int daysLo, daysHi, hoursLo, hoursHi;
+    };
+    const Case cases[] = {
+        // Code 6 level 2 (8.25 - 1), choice 0: a condemnation, kept by 8 of
+        // 0..8: 1..12 hours.
+        {"a condemnation", 6, REACTOR, 6, 1, Pick(0, 1, {{0, 8, 8}}), 0, 0, 1, 12},
+        // Code 2 level 0 (0.25 - 3), choice 0: an envoy, 1..6 days and 1..23 hours.
+        {"an envoy", 2, REACTOR, 2, 3, {{0, 4, 0}}, 1, 6, 1, 23},
+        // Code 21 level 2, choice 0: an attack 8..23 hours on (its trade
+        // block at the same time).
+        {"an attack", 21, POWER, 21, 1, {{0, 4, 0}}, 0, 0, 8, 23},
+        // Code 9 level 2, choice 1: a trade block by a power, 1..23 hours.
+        {"a trade block", 9, POWER, 11, 1, {{0, 4, 1}}, 0, 0, 1, 23},
+        // Code 14 level 2, choice 0: a sabotage, 1..3 days and 1..23 hours.
+        {"a sabotage", 14, REACTOR, 14, 1, {{0, 4, 0}}, 1, 3, 1, 23},
+    };
+    const uint32_t now = (uint32_t)(GAME_EPOCH + GameState.GameSeconds);
+    SetNeighbours(REACTOR, {ACTOR});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int dLo = 99, dHi = -1, hLo = 99, hHi = -1;
+        for (uint32_t seed : SeedsWhere(c.draws, 200)) {
+            QSTUFF_QueueCount = 0;
+            SortQueue();
+            Crt_Srand(seed);
+            PostReaction(77, ACTOR, c.reactor, c.code, c.ethic, 1.0, 0, 50.0, -1);
+            ASSERT_GE(QSTUFF_QueueCount, 1);
+            const TQueueRec& q = QSTUFF_Queue[0];
+            ASSERT_EQ(q.eventcode, c.answer);
+            const int days = (int)((q.timevalue - now) / 86400), hours = (int)((q.timevalue - now) % 86400 / 3600);
+            dLo = std::min(dLo, days), dHi = std::max(dHi, days);
+            hLo = std::min(hLo, hours), hHi = std::max(hHi, hours);
+        }
+        EXPECT_EQ(dLo, c.daysLo);
+        EXPECT_EQ(dHi, c.daysHi);
+        EXPECT_EQ(hLo, c.hoursLo);
+        EXPECT_EQ(hHi, c.hoursHi);
     }
 }
 

@@ -69,6 +69,34 @@ TEST_F(Recalculation, TheVictimsInfluencesFollowTheWorld)
     EXPECT_NEAR(c[1].TotalInfluence, 17.391304, 1e-6);
 }
 
+// A victim stronger or richer than the world's totals say is held at 100:
+// the army of 100,000 at efficiency 2 is 200,000 strong, up from 50,000, so
+// the world's 10,000 becomes 160,000 and 200,000 x 100 / 160,000 = 125; a
+// GNP of 2000 of the world's 1000 is 200.
+TEST_F(Recalculation, AVictimAboveTheWorldsTotalsIsHeldAtAHundred)
+{
+    TWorldRecord w;
+    GetWorldRecord(&w);
+    w.WorldMilitaryStrength = 10000;
+    w.WorldGNP = 1000;
+    w.WorldPeaceLevel = 3.0f;
+    w.MaxMilitaryInfluence = 5;
+    PutWorldRecord(&w);
+    TCountryRecord c[2] = {Country(1), Country(2)};
+    TCountryNumbers n[2] = {Numbers(1), Numbers(2)};
+    c[1].MilitaryStrength = 50000;
+    c[1].MilitaryEfficiency = 2.0;
+    c[1].GNP = 2000;
+    n[1].Manpower = 100000;
+    RecalcCountryFigures(c, n);
+    GetWorldRecord(&w);
+    EXPECT_EQ(w.WorldMilitaryStrength, 160000.0);
+    EXPECT_EQ(c[1].MilitaryInfluence, 100.0);
+    EXPECT_EQ(w.MaxMilitaryInfluence, 100.0);
+    EXPECT_EQ(c[1].EconomicInfluence, 100.0);
+    EXPECT_NEAR(c[1].TotalInfluence, 100.0, 1e-9); // 0.6 x 100 + 0.4 x 100
+}
+
 // The world's peace level is held to 1..6 before it picks the weights row
 // trunc(level + 0.5): the victim's military influence 200,000 x 100 /
 // 1,150,000 = 17.391304 and economic influence 20 (as above) weigh
@@ -223,6 +251,22 @@ TEST_F(Recalculation, ANuclearStrikesOutcomeClass)
         Crt_Srand(SeedForDraws({{low, 100, c.draw}}));
         EXPECT_EQ(NuclearStrikeOutcome(c.code, c.level, c.ethic, c.ler, c.regionA, c.regionB, c.warheads), c.outcome);
     }
+}
+
+// Every cell of the outcome table: the row by ethic 1..6, the column by
+// m = the draw at LER 1 (no warheads: the draw runs from 0): 6 is column 0,
+// 7 column 1, 31 column 2, 41 column 3, 61 column 4, 81 column 5.
+TEST_F(Recalculation, EveryCellOfTheNuclearOutcomeTable)
+{
+    const int16_t draws[6] = {6, 7, 31, 41, 61, 81};
+    const int16_t outcome[6][6] = {{0, 2, 2, 1, 2, 1}, {1, 2, 0, 2, 1, 2}, {2, 2, 1, 2, 1, 1},
+                                   {1, 1, 1, 0, 2, 2}, {2, 1, 2, 1, 0, 1}, {2, 1, 0, 1, 1, 0}};
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 6; ++col) {
+            Crt_Srand(SeedForDraws({{0, 100, draws[col]}}));
+            EXPECT_EQ(NuclearStrikeOutcome(ACT_NUCLEAR_STRIKE, 5, row + 1.0, 1.0, 1, 2, 0), outcome[row][col])
+                << "ethic " << row + 1 << ", m " << draws[col];
+        }
 }
 
 // The command box's categories and items: each item past the category's
