@@ -12,6 +12,8 @@
 #include "game/login.h"
 #include "game/opening.h"
 #include "sim/orders.h"
+#include "platform/mw.h"
+#include "shell/sectorscreens.h"
 #include "game/startmenu.h"
 #include "shell/status.h"
 #include "shell/voicequeue.h"
@@ -133,6 +135,37 @@ TEST_F(Flow, VoiceQueueSavesAndLoads)
     EXPECT_EQ(VOICE_Queue[2].Arg2, 77);
     EXPECT_EQ(VOICE_Idle, 0);
     EXPECT_EQ(ReadBytes("vq.bin").size(), size_t(4 + 3 * 18 + 19));
+}
+
+// The saved form, byte by byte: count; per entry the text's length and
+// bytes, Kind, Flags, Priority, Arg and Arg2, little-endian. Read back, a
+// clock-only entry of priority 1 keeps both: a priority-1 entry queued
+// after the load goes behind it, an ordinary one after that.
+TEST_F(Flow, VoiceQueueSavedBytesKeepFlagsAndPriorityApart)
+{
+    Queue("ab", VOICE_CLOCK_ONLY, 1, 5); // clip (-1), flags 0x80, priority 1, arg 5, arg2 -1
+    FILE* f = std::fopen("vq.bin", "w+b");
+    SaveVoiceQueue(f);
+    const std::vector<uint8_t> want = {
+        1, 0, 0, 0,             // one entry
+        2, 0, 0, 0, 'a', 'b',   // its text
+        0xFF, 0xFF, 0xFF, 0xFF, // VOICE_CLIP
+        0x80,                   // flags
+        1,                      // priority
+        5, 0, 0, 0,             // Arg
+        0xFF, 0xFF, 0xFF, 0xFF, // Arg2
+    };
+    std::fflush(f);
+    EXPECT_EQ(ReadBytes("vq.bin"), want);
+    PurgeVoiceQueue(255);
+    std::rewind(f);
+    ASSERT_TRUE(LoadVoiceQueue(f));
+    std::fclose(f);
+    ASSERT_EQ(VOICE_QueueCount, 1);
+    EXPECT_EQ(VOICE_Queue[0].Flags, VOICE_CLOCK_ONLY);
+    EXPECT_EQ(VOICE_Queue[0].Priority, 1);
+    EXPECT_EQ(Queue("c", 0, 1, 6), 1); // behind the loaded priority-1 entry
+    EXPECT_EQ(Queue("d", 0, 0, 7), 2);
 }
 
 TEST_F(Flow, BrokenVoiceQueueIsDropped)
@@ -306,6 +339,108 @@ TEST_F(Flow, StatusLineHoldsAVoiceSource)
     GameState.StatusHelpOn = 0;
     ShowStatusText(5, "off", 0);
     EXPECT_STREQ(StatusText, "anything");
+}
+
+// A hold refuses only texts of a lower priority: a second speaker (the same
+// priority 3) replaces the first at once and holds the line 3 s from then;
+// a warning of priority 2 waits like the hover help.
+TEST_F(Flow, StatusLineHoldRefusesOnlyLowerPriorities)
+{
+    GameState.StatusHelpOn = 1;
+    ReleaseStatusText(-1);
+    struct Step {
+        uint32_t atMs;    // since the first step
+        int source;       // a voice source, or -1 for a text
+        int8_t priority;  // of the text
+        const char* text; // the text, or the line expected after the step
+        const char* line;
+    };
+    const Step steps[] = {
+        {0, 7, 0, nullptr, "Voice Source - System"},
+        {500, -1, 2, "warning", "Voice Source - System"}, // 2 < 3: refused
+        {1000, 6, 0, nullptr, "Voice Source - Tracer"},   // 3, not below 3: taken
+        {3500, -1, 1, "hover", "Voice Source - Tracer"},  // held until 1000 + 3000
+        {3900, 8, 0, nullptr, "Voice Source - Unknown"},
+        {4100, -1, 2, "warning", "Voice Source - Unknown"}, // held until 6900
+        {7000, -1, 1, "hover", "hover"},                    // the hold is over
+    };
+    const uint32_t t0 = SOSClock;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.atMs);
+        WaitTicks(int32_t(t0 + s.atMs - SOSClock), nullptr);
+        if (s.source >= 0) ShowVoiceSource(uint8_t(s.source));
+        else ShowStatusText(s.priority, s.text, 0);
+        EXPECT_STREQ(StatusText, s.line);
+    }
+}
+
+// Style 1 draws in colour 4, every other style in colour 20, on a line
+// cleared to colour 0 first.
+TEST_F(Flow, StatusLineColourByStyle)
+{
+    GameState.StatusHelpOn = 1;
+    ReleaseStatusText(-1);
+    struct Case {
+        const char* text;
+        int style, colour, other;
+    };
+    const Case cases[] = {{"Helpful", 1, 4, 20}, {"Plain text", 0, 20, 4}, {"Seven", 7, 20, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ShowStatusText(1, c.text, c.style);
+        int mine = 0, others = 0;
+        for (int y = 32; y <= 44; ++y)
+            for (int x = 107; x <= 496; ++x) {
+                const int p = MW_GetPixel(x, y);
+                mine += p == c.colour;
+                others += p != c.colour && p != 0;
+            }
+        EXPECT_GT(mine, 0);
+        EXPECT_EQ(others, 0) << "the text before was cleared, colour " << c.other << " is gone";
+    }
+}
+
+// The same text again is not drawn again: what was drawn over the line
+// meanwhile stays until another text comes.
+TEST_F(Flow, StatusLineSameTextIsNotRedrawn)
+{
+    GameState.StatusHelpOn = 1;
+    ReleaseStatusText(-1);
+    ShowStatusText(1, "Same", 0);
+    MW_PenColor(99);
+    MW_PaintRect(108, 33, 110, 35);
+    ShowStatusText(1, "Same", 0);
+    EXPECT_EQ(MW_GetPixel(109, 34), 99);
+    ShowStatusText(1, "Other", 0);
+    EXPECT_EQ(MW_GetPixel(109, 34), 0);
+}
+
+// Each screen's own line, at priority 1; a screen without one leaves the
+// line as it was.
+TEST_F(Flow, StatusLineScreenTitles)
+{
+    GameState.StatusHelpOn = 1;
+    std::snprintf(MAP_CountryTitle, sizeof MAP_CountryTitle, "%s", "Title of the country");
+    GameState.CurrentCountry = 5;
+    const struct {
+        int32_t screen;
+        const char* line;
+    } cases[] = {
+        {200, "before"}, // a door: nothing of its own
+        {201, "Title of the country"}, {204, "Title of the country"}, {205, "before"},
+        {601, "Title of the country"}, {401, "Title of the country"}, {701, "Title of the country"},
+        {301, "CIA World FactBook Sector"}, {501, "System Menu"}, {502, "Load Saved World"},
+        {902, "Load Saved World"}, {503, "Save World"}, {504, "Load Scenario"},
+        {505, "Simulation Options"}, {900, "Game Selection"}, {506, "before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ReleaseStatusText(-1);
+        ShowStatusText(1, "before", 0);
+        GameState.ScreenCode = c.screen;
+        ShowScreenStatus();
+        EXPECT_STREQ(StatusText, c.line);
+    }
 }
 
 TEST_F(Flow, OpeningFiguresOfANewWorld)

@@ -59,14 +59,13 @@ inline fs::path CopyGameDir(const fs::path& gamedir, const std::string& tag)
     return dir;
 }
 
-// Runs child(dir, result) in a child process on a scratch copy of the game
-// directory (the start-up and the game's globals are once per process);
-// gives the lines the child wrote into result and, in *exitCode, its exit
-// status (-1 when it did not exit).
+// Runs child(dir, result) in a child process in dir, which stays as the
+// child left it (a second child started there sees what the first one
+// wrote); gives the lines the child wrote into result and, in *exitCode,
+// its exit status (-1 when it did not exit).
 template <typename F>
-std::vector<std::string> LinesOfChild(const fs::path& gamedir, const std::string& tag, F child, int* exitCode)
+std::vector<std::string> LinesOfChildIn(const fs::path& dir, const std::string& tag, F child, int* exitCode)
 {
-    const fs::path dir = CopyGameDir(gamedir, tag);
     const fs::path result = fs::temp_directory_path() / ("vv_" + tag + "_" + std::to_string(::getpid()) + ".txt");
     fs::remove(result);
     std::fflush(nullptr);
@@ -84,6 +83,18 @@ std::vector<std::string> LinesOfChild(const fs::path& gamedir, const std::string
         for (std::string l; std::getline(in, l);) lines.push_back(l);
     }
     fs::remove(result);
+    return lines;
+}
+
+// Runs child(dir, result) in a child process on a scratch copy of the game
+// directory (the start-up and the game's globals are once per process);
+// gives the lines the child wrote into result and, in *exitCode, its exit
+// status (-1 when it did not exit).
+template <typename F>
+std::vector<std::string> LinesOfChild(const fs::path& gamedir, const std::string& tag, F child, int* exitCode)
+{
+    const fs::path dir = CopyGameDir(gamedir, tag);
+    std::vector<std::string> lines = LinesOfChildIn(dir, tag, child, exitCode);
     fs::remove_all(dir);
     return lines;
 }

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "platform/dos.h"
+#include "platform/mw.h"
 #include "shell/datastore.h"
+#include "shell_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +130,32 @@ TEST_F(DataStoreTest, ResidentWritesReachDiskOnlyOnFlushOrDrop)
     EXPECT_EQ(DATA_Buffers[NUMBERS_FILE], nullptr);
 }
 
+// The last record of a resident file lies wholly inside the copy: country
+// 173 of the country file ends at byte 35148, region 16 of the region file
+// at 3570. Both read and write there, and one record further is refused.
+TEST_F(DataStoreTest, TheLastRecordOfAResidentFileIsReadAndWritten)
+{
+    const struct {
+        int id;
+        const char* file;
+        size_t bytes, record;
+        int last;
+    } cases[] = {{COUNTRY_FILE, "country.run", 35148, 202, 173}, {REGION_FILE, "region.run", 3570, 210, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = Pattern(c.bytes, 6);
+        WriteFile(c.file, bytes);
+        ASSERT_EQ(MakeDataFileResident(c.id), DATA_OK);
+        std::vector<uint8_t> rec(c.record);
+        ASSERT_NE(ReadDataRecord(c.id, rec.data(), c.last), nullptr);
+        EXPECT_EQ(0, std::memcmp(rec.data(), bytes.data() + c.last * c.record, c.record));
+        std::vector<uint8_t> mine(c.record, 0x5A);
+        EXPECT_EQ(WriteDataRecord(c.id, mine.data(), c.last), DATA_OK);
+        EXPECT_EQ(0, std::memcmp(DATA_Buffers[c.id] + c.last * c.record, mine.data(), c.record));
+        EXPECT_EQ(WriteDataRecord(c.id, mine.data(), c.last + 1), DATA_OPEN_FAILED);
+    }
+}
+
 // The residency state machine as sequences of operations and their statuses.
 TEST_F(DataStoreTest, ResidencyStateMachine)
 {
@@ -230,4 +258,24 @@ TEST_F(DataStoreTest, LoadDataFileLimitsAndFailures)
     WriteFile("empty.fil", {});
     EXPECT_EQ(LoadDataFile("empty.fil"), nullptr);
     EXPECT_EQ(LoadDataFile("missing.fil"), nullptr);
+}
+
+// A file that does not open is told on the screen: the message on the line
+// at y 155, the file's name under it at y 165, both in colour 20.
+using DataStoreScreen = ShellWorldTest;
+TEST_F(DataStoreScreen, LoadDataFileTellsAMissingFileOnTwoLines)
+{
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, 640, 480);
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP);
+    EXPECT_EQ(LoadDataFile("missing.fil"), nullptr);
+    auto inked = [](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 640; ++x) n += MW_GetPixel(x, y) == 20;
+        return n;
+    };
+    EXPECT_GT(inked(155, 165), 0) << "the message";
+    EXPECT_GT(inked(165, 175), 0) << "the name";
+    EXPECT_EQ(inked(0, 155), 0);
 }
