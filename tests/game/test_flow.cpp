@@ -407,8 +407,13 @@ TEST_F(Flow, StatusLineSameTextIsNotRedrawn)
     GameState.StatusHelpOn = 1;
     ReleaseStatusText(-1);
     ShowStatusText(1, "Same", 0);
+    // A plain solid mark over the whole screen, whatever the tests before left set.
+    MW_ClipRect(0, 0, 640, 480);
+    MW_RasterOp(MW_OP_REPLACE);
+    MW_FillPattern(MW_PATTERN_SOLID);
     MW_PenColor(99);
     MW_PaintRect(108, 33, 110, 35);
+    ASSERT_EQ(MW_GetPixel(109, 34), 99);
     ShowStatusText(1, "Same", 0);
     EXPECT_EQ(MW_GetPixel(109, 34), 99);
     ShowStatusText(1, "Other", 0);
@@ -485,6 +490,32 @@ TEST_F(Flow, GameOverTextsAndTerms)
     EXPECT_STREQ(PeaceLevelName(1.9), "Pure Anarchy");
     EXPECT_STREQ(PeaceLevelName(6.0), "Global Peace");
     EXPECT_STREQ(PeaceLevelName(9.0), "Global Peace"); // outside 1..6: the nearest name
+}
+
+// The end texts by their ranges of GAME_EndReason, both sides of each edge:
+// a country (0..173, the U.S. its citizens), a nuclear strike (174..999),
+// and the three fixed reasons.
+TEST_F(Flow, GameOverTextByReasonRange)
+{
+    const struct {
+        int32_t reason;
+        const char* start;
+    } cases[] = {
+        {0, "President Ada has been assassinated by a "},
+        {161, "President Ada has been assassinated by a "},
+        {162, "President Ada has been assassinated. U.S. citizens"},
+        {173, "President Ada has been assassinated by a "},
+        {174, "President Ada is dead.\nA single multi-warhead"},
+        {999, "President Ada is dead.\nA single multi-warhead"},
+        {2000, "President Ada has been impeached and thrown out of office."},
+        {2001, "President Ada has failed to be reelected."},
+        {2666, "President Ada has been assassinated by the terrorist known as the \"VexilVrell\"."},
+    };
+    for (const auto& c : cases) {
+        char text[600];
+        GameOverText(c.reason, "Ada", text, sizeof text);
+        EXPECT_EQ(std::string(text).rfind(c.start, 0), 0u) << c.reason << ": " << text;
+    }
 }
 
 TEST(FlowPalette, BrighteningByPercent)

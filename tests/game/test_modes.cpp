@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "advisors/advcalls.h"
+#include "engine/VEXILGUI.h"
+#include "game/world_run.h"
+#include "shell/records.h"
+#include "shell/vrellstate.h"
 #include "shell/cabinet.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -39,11 +43,18 @@ fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().pa
 
 // Times of the headless clock seen by the poll hook: when a mode was chosen
 // and when the hub's maps door came up.
+// And the level access window as it stood open: its height and whether its
+// third button was shown.
 uint64_t g_modeChosenAt = 0, g_hubAt = 0;
+int g_levelWindowHeight = 0, g_levelThreeShown = -1;
 void WatchFlow()
 {
     if (!g_modeChosenAt && GameState.GameMode != 0) g_modeChosenAt = Plat_NowMicros();
     if (g_modeChosenAt && !g_hubAt && GameState.ScreenCode == SCREEN_MAPS_DOOR) g_hubAt = Plat_NowMicros();
+    if (START_LevelWindow && TestWindowFlags(START_LevelWindow, WIN_RUNNING)) {
+        g_levelWindowHeight = START_LevelWindow->Head.H;
+        g_levelThreeShown = START_LevelButtons[2]->Head.State != CS_HIDDEN;
+    }
 }
 
 using Report = std::map<std::string, std::string>;
@@ -128,6 +139,8 @@ protected:
             r << "Popularity " << GameState.Popularity << "\n";
             r << "DamageBytes " << fs::file_size(dir_ / "damage.fil", ec) << "\n";
             r << "ToHubMs " << (g_hubAt && g_modeChosenAt ? (g_hubAt - g_modeChosenAt) / 1000 : 0) << "\n";
+            r << "LevelWindowH " << g_levelWindowHeight << "\n";
+            r << "LevelThreeShown " << g_levelThreeShown << "\n";
             r.close();
             std::fflush(stdout);
             std::_Exit(0);
@@ -210,4 +223,111 @@ TEST_F(NewWorldModes, GambitAtLevelTwoSkipsTheEntryCinematic)
     // one plays instead of the entry film).
     EXPECT_EQ(one["AlarmRaised"], "0");
     EXPECT_EQ(two["AlarmRaised"], "1");
+}
+
+// The level window is 119 high with two levels open and 152 with three,
+// where its third button is shown and starts the traitor at phase 3.
+TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
+{
+    int status = -1;
+    Report two = Run(ModeScript(164, 114, "click 128 290\nwait 1000\n"), PLAYER_LEVEL2_OPEN, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(two["LevelWindowH"], "119");
+    EXPECT_EQ(two["LevelThreeShown"], "0");
+    Report three =
+        Run(ModeScript(164, 114, "click 128 324\nwait 1000\n"), PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(three["LevelWindowH"], "152");
+    EXPECT_EQ(three["LevelThreeShown"], "1");
+    EXPECT_EQ(three["GameMode"], "3");
+    EXPECT_EQ(three["Phase"], "3");
+}
+
+namespace {
+
+// Writes one record of an installed scenario file in dir.
+template <typename T, typename Encode>
+void PutScenarioRecord(const fs::path& file, int index, int bytes, const T& rec, Encode encode)
+{
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::vector<uint8_t> b(static_cast<size_t>(bytes));
+    f.seekg(index * bytes);
+    f.read(reinterpret_cast<char*>(b.data()), bytes);
+    T r = rec;
+    encode(&r, b.data());
+    f.seekp(index * bytes);
+    f.write(reinterpret_cast<const char*>(b.data()), bytes);
+}
+
+void SetUSIntelligenceAid(const fs::path& dir, double amount)
+{
+    std::ifstream in(dir / "strategy.S0", std::ios::binary);
+    std::vector<uint8_t> b(STRATEGY_REC_BYTES);
+    in.seekg(US_COUNTRY * STRATEGY_REC_BYTES);
+    in.read(reinterpret_cast<char*>(b.data()), STRATEGY_REC_BYTES);
+    in.close();
+    TCountryStrategy s;
+    DecodeCountryStrategy(b.data(), &s);
+    s.IntelligenceAidBudget = amount;
+    PutScenarioRecord(dir / "strategy.S0", US_COUNTRY, STRATEGY_REC_BYTES, s, EncodeCountryStrategy);
+}
+
+// Two new worlds from the scenario the parent set: the regions' peace levels
+// and the decoy check limit of each, and the traitor presets of the first.
+[[noreturn]] void PresetsChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    std::ofstream r(result);
+    worldrun::AfterStartUp().VrellPresetPhase = 2;
+    worldrun::AfterStartUp().VrellPresetPosition = 3;
+    worldrun::AfterStartUp().VrellPresetNumber = 4;
+    worldrun::NewWorld(11);
+    r << "peace " << RegionPeaceLevels[0] << " " << RegionPeaceLevels[1] << " " << RegionPeaceLevels[2] << "\n";
+    r << "decoys " << DecoyCheckLimit << "\n";
+    r << "traitor " << int(VRELL_State.Phase) << " " << int(VRELL_State.CabPos) << " " << int(VRELL_State.Number)
+      << "\n";
+    SetUSIntelligenceAid(dir, 3.0e12);
+    worldrun::NewWorld(11);
+    r << "decoys " << DecoyCheckLimit << "\n";
+    SetUSIntelligenceAid(dir, 3.5e12);
+    worldrun::NewWorld(11);
+    r << "decoys " << DecoyCheckLimit << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// A new world rounds each region's peace level to the nearest whole level
+// and allows trunc(U.S. intelligence aid budget / 1,000,000 / 100) decoy
+// checks, at most 30000; the command line's traitor presets take the
+// traitor's place, phase and number.
+TEST(NewWorld, RoundsTheRegionsPeaceLimitsTheDecoyChecksAndTakesThePresets)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "presets");
+    const float levels[3] = {2.5f, 2.49f, 6.0f};
+    for (int i = 0; i < 3; ++i) {
+        std::ifstream in(dir / "region.S0", std::ios::binary);
+        std::vector<uint8_t> b(REGION_REC_BYTES);
+        in.seekg(i * REGION_REC_BYTES);
+        in.read(reinterpret_cast<char*>(b.data()), REGION_REC_BYTES);
+        in.close();
+        TRegionRecord rr;
+        DecodeRegionRecord(b.data(), &rr);
+        rr.RegionPeaceLevel = levels[i];
+        PutScenarioRecord(dir / "region.S0", i, REGION_REC_BYTES, rr, EncodeRegionRecord);
+    }
+    SetUSIntelligenceAid(dir, 3456789012.0);
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "presets", PresetsChild, &status);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "peace 3 2 6",    // 2.5 + 0.5 = 3; 2.49 + 0.5 = 2.99, 2; 6 + 0.5, 6
+                         "decoys 34",      // 3,456,789,012 / 1,000,000 / 100 = 34.57
+                         "traitor 2 3 4",  // the presets as given
+                         "decoys 30000",   // 3e12: 30000 exactly
+                         "decoys 30000",   // 3.5e12: 35000, held at 30000
+                     }));
 }

@@ -25,6 +25,9 @@
 #include "platform/headless.h"
 #include "shell/status.h"
 #include "tests/loadable_figures.h"
+#include "game/world_run.h"
+#include "platform/mw_input.h"
+#include "shell/playerhistory.h"
 
 namespace {
 
@@ -466,4 +469,71 @@ TEST_F(Options, TheSlotRowsStandWhereTheirPagePutsThem)
             SetControlState(&SYSTEM_SlotList->Head, CS_HIDDEN);
         }
     });
+}
+
+namespace {
+
+// Pixels of colour c in the rows top..bottom-1 between x left and 600.
+int RowInk(int c, int top, int bottom, int left = 40)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < 600; ++x) n += MW_GetPixel(x, y) == c;
+    return n;
+}
+
+std::string Mouse()
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+// The game-over screen of a President killed by a nuclear strike, on the
+// real start-up: which text rows carry ink, and where the pointer goes.
+[[noreturn]] void GameOverChild(const std::filesystem::path& dir, const std::filesystem::path& result)
+{
+    worldrun::StartGame(dir);
+    std::ofstream r(result);
+    std::snprintf(INIT_Player.Name, sizeof INIT_Player.Name, "%s", "Ada");
+    GAME_EndReason = 500;
+    ShowGameOver();
+    // The end text in colour 50: its first line from y 34, the account of
+    // the attack from y 54 on, nothing between.
+    r << "text " << (RowInk(50, 34, 44) > 0) << " " << (RowInk(50, 44, 54) > 0) << " " << (RowInk(50, 54, 64) > 0)
+      << "\n";
+    r << "shown " << Mouse() << "\n";
+    LoadNewWorld_CLICK(nullptr);
+    ShowGameOverMenuAgain(nullptr);
+    r << "again " << Mouse() << "\n";
+    GameState.ScreenCode = SCREEN_GAME_OVER_LOAD;
+    ReturnToGameOverMenu();
+    r << "back " << Mouse() << "\n";
+    // The five labels again, bottom-aligned at x 159 and y 208, 288, 328,
+    // 368, 408, now in colour 20; none between the first two, and none of
+    // the old colour 50 left right of the buttons.
+    r << "labels";
+    for (int y : {208, 288, 328, 368, 408}) r << " " << (RowInk(20, y - 8, y) > 0);
+    r << " " << (RowInk(20, 210, 278) > 0) << " " << (RowInk(50, 200, 410, 155) > 0) << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// Hand-worked from the screen's layout: buttons of 29 x 28 at x 125 and y
+// 200, 280, 320, 360, 400, whose centres are at x 139 and y + 14.
+TEST(GameOverScreen, TheEndTextTheLabelsAndThePointerStandWhereTheyShould)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "gameover", GameOverChild, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "text 1 0 1",
+                         "shown 139,214",   // "Summary of Your Presidential Profile"
+                         "again 139,334",   // "Load New World"
+                         "back 139,374",    // "Load a Saved World"
+                         "labels 1 1 1 1 1 0 0",
+                     }));
 }
