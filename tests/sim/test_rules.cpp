@@ -14,7 +14,22 @@
 #include "sim/UPKEEP.h"
 #include "platform/crand.h"
 
-using Rules = SimWorld;
+struct Rules : SimWorld {
+    // The U.S. moves its espionage spending in country 8, whose intelligence
+    // budget is 90, from oldSpent to newSpent millions.
+    void SpyOnEight(int16_t oldSpent, int16_t newSpent)
+    {
+        TCountryAssets a = Assets(8);
+        a.EspionageSpent[MajorPowerSlot(US_COUNTRY)] = oldSpent;
+        SetAssets(8, a);
+        TCountryStrategy s = Strategy(8);
+        s.IntelligenceBudget = 90.0;
+        SetStrategy(8, s);
+        uint8_t who[3] = {255, 255, 255};
+        int32_t id = GameState.NextEventId++;
+        ExecuteEconomicEvent(GAME_EPOCH, -1, id, 1.0, who, -1, US_COUNTRY, 8, ACT_ESPIONAGE, newSpent, 0, 0);
+    }
+};
 
 TEST(Judgements, IdeologyAffinityTable)
 {
@@ -224,15 +239,7 @@ TEST_F(Rules, EspionageChangesTheIntelligenceBudget)
         {1296, 1, 0.0},       // k = -1295: -430.7, held at 0
     };
     for (auto& c : cases) {
-        TCountryAssets a = Assets(8);
-        a.EspionageSpent[MajorPowerSlot(US_COUNTRY)] = c.oldSpent;
-        SetAssets(8, a);
-        TCountryStrategy s = Strategy(8);
-        s.IntelligenceBudget = 90.0;
-        SetStrategy(8, s);
-        uint8_t who[3] = {255, 255, 255};
-        int32_t id = GameState.NextEventId++;
-        ExecuteEconomicEvent(GAME_EPOCH, -1, id, 1.0, who, -1, US_COUNTRY, 8, ACT_ESPIONAGE, c.newSpent, 0, 0);
+        SpyOnEight(c.oldSpent, c.newSpent);
         EXPECT_NEAR(Strategy(8).IntelligenceBudget, 90.0 * c.factor, 1e-9) << c.oldSpent << "->" << c.newSpent;
     }
 }
@@ -243,15 +250,7 @@ TEST_F(Rules, EspionageChangesTheIntelligenceBudget)
 // espionage edge below 0 and the estimate down to its floor of 1.
 TEST_F(Rules, ADeepEspionageCutLeavesTheCountryOpen)
 {
-    TCountryAssets a = Assets(8);
-    a.EspionageSpent[MajorPowerSlot(US_COUNTRY)] = 10;
-    SetAssets(8, a);
-    TCountryStrategy s = Strategy(8);
-    s.IntelligenceBudget = 90.0;
-    SetStrategy(8, s);
-    uint8_t who[3] = {255, 255, 255};
-    int32_t id = GameState.NextEventId++;
-    ExecuteEconomicEvent(GAME_EPOCH, -1, id, 1.0, who, -1, US_COUNTRY, 8, ACT_ESPIONAGE, 2, 0, 0);
+    SpyOnEight(10, 2);
     EXPECT_EQ(EstimateActionSuccess(US_COUNTRY, 8, ACT_SABOTAGE, 1, nullptr), 52);
 }
 
