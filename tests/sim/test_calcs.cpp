@@ -142,10 +142,13 @@ TEST_F(YearEnd, AidOfTheYearTakesEffect)
     s.NuclearThreatAnxiety = -3;
     s.PoliticalThreatAnxiety = 101;
     SetStrategy(7, s);
+    TCountryMoreNums m = More(7);
+    m.HumanitarianAidReceived = 5e5;
+    SetMore(7, m);
     AidCalcs();
     TCountryRecord c = Country(7);
     s = Strategy(7);
-    EXPECT_DOUBLE_EQ(More(7).HumanitarianAidReceived, 3e6);
+    EXPECT_DOUBLE_EQ(More(7).HumanitarianAidReceived, 3.5e6); // 0.5 million before + 3 millions
     EXPECT_DOUBLE_EQ(c.GNP, 1050.0);
     EXPECT_DOUBLE_EQ(c.PerCapitaIncome, (1050.0 * 100000 + 3e6) / 1e7);
     EXPECT_DOUBLE_EQ(s.IntelligenceBudget, 100.0 + 4e6);

@@ -277,6 +277,7 @@ TEST_F(Unrest, EachStagesOutcomeWorkedOutByHand)
         int16_t result;             // -1: the presidency ends instead
         const char* outcome;        // the presidency's end, or nullptr
         const char* why;
+        float ethic = 3;
     } cases[] = {
         {20, 4, 'B', 0.2, {79}, 0.196, UNREST_GOVERNMENT_FELL, nullptr, "stage 4: 79 >= 0.196 x 400 = 78.4: a fall"},
         {20, 4, 'B', 0.2, {78}, 0.196, UNREST_DEVELOPED, nullptr, "78 below 78.4"},
@@ -289,6 +290,9 @@ TEST_F(Unrest, EachStagesOutcomeWorkedOutByHand)
         {US_COUNTRY, 6, 'A', 0.2, {59, 91}, 0.194, UNREST_DEVELOPED, nullptr, "91 above 90"},
         {US_COUNTRY, 6, 'A', 0.2, {59, 69}, 0.194, UNREST_DEVELOPED, nullptr, "69 below 69.4"},
         {US_COUNTRY, 6, 'A', 0.2, {58}, 0.194, UNREST_DEVELOPED, nullptr, "58 below 58.8"},
+        {US_COUNTRY, 6, 'A', 0.2, {40, 70}, 0.194, -1, "presidency: assassinated", "ethic 2: 40 >= 2 x 19.6 = 39.2", 2},
+        {US_COUNTRY, 6, 'A', 0.2, {39, 70}, 0.194, UNREST_DEVELOPED, nullptr,
+         "ethic 2: 39 below 39.2, and no second draw taken", 2},
         {US_COUNTRY, 6, 'A', 0.0, {59, 50}, 0.0, -1, "presidency: assassinated",
          "LER 0: the second draw may be as low as (0 + 0.5) x 100 = 50"},
         {US_COUNTRY, 6, 'A', 0.0, {59, 49}, 0.0, UNREST_DEVELOPED, nullptr, "49 below 50"},
@@ -312,7 +316,7 @@ TEST_F(Unrest, EachStagesOutcomeWorkedOutByHand)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        Set(c.country, c.ideology, c.ler, 3, 2);
+        Set(c.country, c.ideology, c.ler, c.ethic, 2);
         SetBudget(c.country, 1e6);
         SIM_Transcript.clear();
         GAME_EndReason = 0;

@@ -61,9 +61,13 @@ TEST_F(Upkeep, TheMonthlyClampHoldsEveryFigureInItsRange)
     n.Ideology = (char)0xC1;
     n.Ethic = 7.0f;
     n.Ambition = 0.5f;
+    n.PopulationGrowth = -150.0f;
+    n.GNPGrowth = 150.0f;
     SetNumbers(31, n);
     n = Numbers(32);
     n.Ideology = '0';
+    n.PopulationGrowth = -50.0f;
+    n.GNPGrowth = 99.5f;
     SetNumbers(32, n);
 
     ClampCountryRecords();
@@ -94,7 +98,12 @@ TEST_F(Upkeep, TheMonthlyClampHoldsEveryFigureInItsRange)
     EXPECT_EQ(n.Ideology, 'A');
     EXPECT_EQ(n.Ethic, 6.0f);
     EXPECT_EQ(n.Ambition, 1.0f);
-    EXPECT_EQ(Numbers(32).Ideology, 'A');
+    EXPECT_EQ(n.PopulationGrowth, -100.0f);
+    EXPECT_EQ(n.GNPGrowth, 100.0f);
+    n = Numbers(32);
+    EXPECT_EQ(n.Ideology, 'A');
+    EXPECT_EQ(n.PopulationGrowth, -50.0f); // within -100..100: kept
+    EXPECT_EQ(n.GNPGrowth, 99.5f);
 }
 
 // Country 0 takes the first two draws o (1..100) and t (1..8): when
