@@ -142,6 +142,14 @@ TEST_F(YearEnd, AidOfTheYearTakesEffect)
     s.NuclearThreatAnxiety = -3;
     s.PoliticalThreatAnxiety = 101;
     SetStrategy(7, s);
+    // Country 8 beyond the other bound of each.
+    s = Strategy(8);
+    s.MilitaryThreatAnxiety = -1;
+    s.SocialThreatAnxiety = 101;
+    s.EconomicThreatAnxiety = -2;
+    s.NuclearThreatAnxiety = 100.5;
+    s.PoliticalThreatAnxiety = -0.5;
+    SetStrategy(8, s);
     TCountryMoreNums m = More(7);
     m.HumanitarianAidReceived = 5e5;
     SetMore(7, m);
@@ -160,6 +168,12 @@ TEST_F(YearEnd, AidOfTheYearTakesEffect)
     EXPECT_EQ(s.NuclearThreatAnxiety, 0.0);
     EXPECT_EQ(s.PoliticalThreatAnxiety, 100.0);
     EXPECT_DOUBLE_EQ(Country(8).GNP, 1000.0); // no aid, no change
+    s = Strategy(8);
+    EXPECT_EQ(s.MilitaryThreatAnxiety, 0.0);
+    EXPECT_EQ(s.SocialThreatAnxiety, 100.0);
+    EXPECT_EQ(s.EconomicThreatAnxiety, 0.0);
+    EXPECT_EQ(s.NuclearThreatAnxiety, 100.0);
+    EXPECT_EQ(s.PoliticalThreatAnxiety, 0.0);
 }
 
 TEST_F(YearEnd, TheBudgetOfTheNewYearTakesEffectAndRescalesTheUSAid)
