@@ -1978,6 +1978,25 @@ TEST_F(YearEnd, TeamLeadersHostileLeadersAndTheWatchList)
     for (int k = 0; k < 5; ++k) EXPECT_EQ(w.TerroristWatchList[k], watch[k]) << k;
 }
 
+// The U.S. is left out of both lists, even as the likeliest terrorist:
+// ambition 5 above 4.5, ethic 1.5 below 2, influence 2.9 below 3 and above
+// country 50's 1.0, which alone is listed.
+TEST_F(YearEnd, TheUSIsNeverOnItsOwnWatchList)
+{
+    AnxietyWorld(this);
+    EachCountry([](int i, TCountryRecord& c, TCountryNumbers& n) {
+        if (i == US_COUNTRY) n.Ambition = 5.0f, n.Ethic = 1.5f, c.TotalInfluence = 2.9;
+        if (i == 50) n.Ambition = 4.6f, n.Ethic = 1.5f, c.TotalInfluence = 1.0;
+    });
+    Threat_Anxiety_Calcs();
+    const TWorldRecord w = GetWorld();
+    const int16_t watch[5] = {50, -1, -1, -1, -1};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(w.TerroristWatchList[k], watch[k]) << k;
+    for (int16_t leader : {w.HostileMilitaryLeader, w.HostileNuclearLeader, w.HostileEconomicLeader,
+                           w.HostileIntelligenceLeader})
+        EXPECT_NE(leader, US_COUNTRY);
+}
+
 TEST_F(YearEnd, OneCountrysEconomicAnxietyIsNotCappedAtAHundred)
 {
     // After an action the economic terms are not floored and only a negative
