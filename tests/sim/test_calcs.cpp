@@ -1849,6 +1849,7 @@ TEST_F(YearEnd, AnxietiesAndAidNeedsWorkedOutByHand)
         if (i == 16) c.PerCapitaIncome = 11000;
         if (i == 60) c.NuclearWeaponsLevel = 2;
         if (i == 129) c.MilitaryInfluence = 9;
+        if (i == 100) n.Ideology = 'A'; // ranked second
     });
     for (int i = 5; i <= 16; ++i) {
         TCountryStrategy st = Strategy(i);
@@ -1890,9 +1891,10 @@ TEST_F(YearEnd, AnxietiesAndAidNeedsWorkedOutByHand)
     // Half of 21,000 is above 5000: (14,800 - 5000) x 1e7 x eta / 100 =
     // 6.7e10, at most the world's GNP in dollars, 1.74e10.
     EXPECT_DOUBLE_EQ(s.EconomicAidNeed, 174000.0 * 100000);
-    // Every country a J of 2 (ranked first): s = 2 x 100 / 348; weights
-    // 1 - 0.175 s and 0.175 s; reference (1 - 0.175 s) x 12,000 + 0.175 s x 3000.
-    const double sh = 2 * 100 / 348.0, wr = 1 - 0.175 * sh;
+    // Every country of influence 2 a J (ranked first, 2 / 1) but 100, an A
+    // (second, 2 / 2): s = 2 x 100 / (173 x 2 + 1); weights 1 - 0.175 s and
+    // 0.175 s; reference (1 - 0.175 s) x 12,000 + 0.175 s x 3000.
+    const double sh = 2 * 100 / 347.0, wr = 1 - 0.175 * sh;
     EXPECT_NEAR(s.HumanitarianAidNeed, (wr * 12000 + (1 - wr) * 3000 - 5000) * 1e7 * 1.5 / 100, 1e3);
 
     EXPECT_EQ(Strategy(6).NuclearAidNeed, 0.0) << "ambition exactly 1";
@@ -1976,6 +1978,12 @@ TEST_F(YearEnd, TeamLeadersHostileLeadersAndTheWatchList)
     // 55 (2.0) passes 52 (1.5) but not 51 (2.0); 54 drops out.
     const int16_t watch[5] = {50, 51, 55, 52, 53};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(w.TerroristWatchList[k], watch[k]) << k;
+    // 30 named leader of team 2 as well counts neither of its teams among
+    // the others: 0 / (2 + 1) x 75.
+    w.TeamLeaders[1] = 30;
+    PutWorldRecord(&w);
+    Threat_Anxiety_Calcs();
+    EXPECT_EQ(Strategy(30).NuclearThreatAnxiety, 0.0);
 }
 
 // The U.S. is left out of both lists, even as the likeliest terrorist:
