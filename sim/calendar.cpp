@@ -53,6 +53,8 @@ bool Same(const char* stored, const char* now, size_t n) { return std::strncmp(s
 void Busy() { SetCursorShape(CURSOR_BUSY); }
 void Normal() { SetCursorShape(0); }
 
+} // namespace
+
 // A major power other than the U.S., drawn from the world record's fifteen.
 int16_t RandomMajorPower()
 {
@@ -70,6 +72,8 @@ int16_t RandomMajorPower()
     } while (country == US_COUNTRY);
     return country;
 }
+
+namespace {
 
 void ComputerCountriesAct()
 {

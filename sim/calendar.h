@@ -21,3 +21,6 @@ void NoteSavedFileGrowth(int64_t bytes);
 // Null in play; a test sets it to see each rule the calendar calls, by name,
 // in order, whatever the rule itself does.
 extern void (*CALENDAR_TraceHook)(const char* rule);
+// A major power other than the U.S., drawn from the world record's fifteen
+// slots; -1 when every slot holds the U.S.
+int16_t RandomMajorPower();

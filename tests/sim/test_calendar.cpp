@@ -5,7 +5,9 @@
 #include "tests/loadable_figures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <set>
 
 #include "engine/sosui.h"
 #include "engine/timers.h"
@@ -512,10 +514,13 @@ TEST_F(Calendar, LowDiskWarningKeepsAMarginOfHalfAMillionBytes)
 // (a top missed in 200 draws of 1..27 has odds of (26/27)^200, about 0.05%).
 // The seeds come from another generator: consecutive seeds of the game's own
 // give draws in a lattice, which may miss a value at a given draw.
+// The scandal countdown is drawn from 1..27 and, with disasters on, the
+// disaster day from 1..28.
 TEST_F(Calendar, EachNewMonthSetsTheScandalCountdownToOneToTwentySeven)
 {
     ASSERT_EQ(SaveAGame(0), 0); // the autosave's room is counted from slot 0
-    int low = 99, high = 0;
+    GameState.DisastersOn = 1;
+    int low = 99, high = 0, firstDay = 99, lastDay = 0;
     std::mt19937 seeds(1);
     for (int n = 0; n < 200; ++n) {
         Crt_Srand(seeds());
@@ -528,7 +533,43 @@ TEST_F(Calendar, EachNewMonthSetsTheScandalCountdownToOneToTwentySeven)
         ASSERT_STREQ(GameState.MonthText, "Feb");
         low = std::min<int>(low, GameState.ScandalCountdown);
         high = std::max<int>(high, GameState.ScandalCountdown);
+        const int day = std::atoi(GameState.DisasterDayText);
+        firstDay = std::min(firstDay, day);
+        lastDay = std::max(lastDay, day);
     }
     EXPECT_EQ(low, 1);
     EXPECT_EQ(high, 27);
+    EXPECT_EQ(firstDay, 1);
+    EXPECT_EQ(lastDay, 28);
+}
+
+// The disaster day passes when the date's day of the month is the same,
+// both figures: day 12 stands through the 10th and 11th, and is gone on
+// the 12th.
+TEST_F(Calendar, TheDisasterDayPassesOnItsOwnDayOnly)
+{
+    ASSERT_EQ(SaveAGame(0), 0); // the autosave's room is counted from slot 0
+    std::snprintf(GameState.DisasterDayText, sizeof GameState.DisasterDayText, "12");
+    StepHours(10 * 24); // Fri 1 January 09:00 to Mon 11 January 09:00
+    EXPECT_EQ(Now().substr(0, 10), "Mon Jan 11");
+    EXPECT_STREQ(GameState.DisasterDayText, "12");
+    StepHours(24);
+    EXPECT_STREQ(GameState.DisasterDayText, "   ");
+}
+
+// The computer country of a war-room Monday is any of the fifteen major
+// powers but the U.S., the last slot's among them.
+TEST_F(Calendar, AComputerCountryIsDrawnFromEveryMajorPowerSlot)
+{
+    TWorldRecord w;
+    GetWorldRecord(&w);
+    for (int i = 0; i < NUM_MAJOR_POWERS; ++i) w.MajorPowers[i] = int16_t(i == 7 ? US_COUNTRY : 100 + i);
+    PutWorldRecord(&w);
+    std::set<int16_t> drawn;
+    Crt_Srand(5);
+    for (int n = 0; n < 500; ++n) drawn.insert(RandomMajorPower());
+    std::set<int16_t> powers;
+    for (int i = 0; i < NUM_MAJOR_POWERS; ++i)
+        if (i != 7) powers.insert(int16_t(100 + i));
+    EXPECT_EQ(drawn, powers);
 }
