@@ -202,7 +202,7 @@ void CalendarStep()
     if (!GameState.ClockOn && !war) return;
 
     // The disaster day passes when its day of the month comes.
-    if (!war && GameState.DisasterDayText[0] && GameState.DisasterDayText[0] != ' ' &&
+    if (!war && GameState.DisasterDayText[0] && !Same(GameState.DisasterDayText, "   ", 3) &&
         Same(GameState.DisasterDayText, day, 2))
         std::snprintf(GameState.DisasterDayText, sizeof GameState.DisasterDayText, "   ");
 

@@ -545,12 +545,18 @@ TEST_F(Calendar, EachNewMonthSetsTheScandalCountdownToOneToTwentySeven)
 
 // The disaster day passes when the date's day of the month is the same,
 // both figures: day 12 stands through the 10th and 11th, and is gone on
-// the 12th.
+// the 12th; day 5, padded as the date pads it, goes on the 5th.
 TEST_F(Calendar, TheDisasterDayPassesOnItsOwnDayOnly)
 {
     ASSERT_EQ(SaveAGame(0), 0); // the autosave's room is counted from slot 0
+    std::snprintf(GameState.DisasterDayText, sizeof GameState.DisasterDayText, " 5");
+    StepHours(3 * 24); // Fri 1 January 09:00 to Mon 4 January 09:00
+    EXPECT_STREQ(GameState.DisasterDayText, " 5");
+    StepHours(24);
+    EXPECT_EQ(Now().substr(0, 10), "Tue Jan  5");
+    EXPECT_STREQ(GameState.DisasterDayText, "   ");
     std::snprintf(GameState.DisasterDayText, sizeof GameState.DisasterDayText, "12");
-    StepHours(10 * 24); // Fri 1 January 09:00 to Mon 11 January 09:00
+    StepHours(6 * 24);
     EXPECT_EQ(Now().substr(0, 10), "Mon Jan 11");
     EXPECT_STREQ(GameState.DisasterDayText, "12");
     StepHours(24);
