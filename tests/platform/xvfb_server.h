@@ -1,6 +1,7 @@
-// An Xvfb server for a run that needs a real window system: started on the
-// first free display, stopped when the object goes.
+// An Xvfb server for a run that needs a real window system: started on a
+// display it finds free, stopped when the object goes.
 #pragma once
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,41 +19,44 @@ public:
     bool Start(const char* screen = "1024x768x24")
     {
         if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return false;
-        for (int n = 90; n < 190 && pid_ <= 0; ++n) {
-            const std::string num = std::to_string(n);
-            const std::string lock = std::string("/tmp/.X").append(num).append("-lock");
-            const std::string sock = std::string("/tmp/.X11-unix/X").append(num);
-            struct stat st;
-            if (::stat(lock.c_str(), &st) == 0 || ::stat(sock.c_str(), &st) == 0) continue;
-            const std::string display = std::string(":").append(num);
-            std::fflush(nullptr);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                // Not holding the caller's output open after it has gone.
-                if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
-                    std::_Exit(2);
-                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                         (char*)nullptr);
-                std::_Exit(127);
-            }
-            // Up when its socket is there; another server may take the display
-            // first. A loaded machine may take long to start it: a minute.
-            for (int i = 0; i < 1200; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (::stat(sock.c_str(), &st) == 0) {
-                    pid_ = pid;
-                    display_ = display;
-                    break;
-                }
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid) break;
-            }
-            if (pid_ <= 0) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, nullptr, 0);
-            }
+        // The server picks a free display itself and writes its number to
+        // the pipe: tests started together never take one display twice.
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            // Not holding the caller's output open after it has gone.
+            if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) std::_Exit(2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+                     (char*)nullptr);
+            std::_Exit(127);
         }
-        return pid_ > 0;
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return false;
+        }
+        // A loaded machine may take long to start it: a minute.
+        std::string number;
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 60000) <= 0) break;
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty()) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+            return false;
+        }
+        pid_ = pid;
+        display_ = ":" + number;
+        return true;
     }
     ~TXvfb()
     {
