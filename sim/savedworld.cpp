@@ -588,27 +588,26 @@ bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; } // fa
 // more than a year before the clock was never left so by the game.
 constexpr int64_t OVERDUE_MAX_SECONDS = 366 * 86400;
 
-// The range of one of the 45 budget figures, known by the variable it fills;
-// false for a figure the economy works out (the projection's inputs and
-// results, the drifts and the debt): any finite one is held within its
-// range once loaded (HoldBudgetFigures).
-bool BudgetFigureRange(const double* f, double* lo, double* hi)
+// The range of one of the 45 budget figures, known by the variable it fills.
+// A figure the economy works out (the projection's inputs and results, the
+// drifts and the debt) need only be a number: once loaded it is held within
+// its range (HoldBudgetFigures).
+void BudgetFigureRange(const double* f, double* lo, double* hi)
 {
     for (const double* lines : {(const double*)BudgetLevers, (const double*)EnactedBudget, (const double*)BUDGET_OpeningCopy})
         if (f >= lines && f < lines + LEVER_COUNT) {
             const int lever = int(f - lines);
             *lo = 0.0;
             *hi = lever <= LEVER_TARIFF ? BUDGET_TAX_MAX : BUDGET_SPENDING_MAX; // the levers' limits
-            return true;
+            return;
         }
     if (f == &CorporateTaxBase || f == &TariffTaxBase) { // kept so every month
         *lo = BUDGET_TAX_BASE_MIN;
         *hi = BUDGET_TAX_BASE_MAX;
-        return true;
+        return;
     }
     *lo = -std::numeric_limits<double>::max();
     *hi = std::numeric_limits<double>::max();
-    return false;
 }
 
 bool MiscInRange(const uint8_t* b)
@@ -1026,13 +1025,16 @@ int16_t SaveAGame(int16_t slot, const char* description)
     // A slot its own load would refuse is never written: the state files
     // are read back and checked as a load checks them.
     if (ok) {
-        std::vector<TLoadedFile> state(6);
+        // The last six temps, in the order they were written above.
+        enum { MISC, MISC2, FALL, ADVISORS, VRELL, QUEUE, STATE_FILES };
+        std::vector<TLoadedFile> state(STATE_FILES);
         const size_t first = temps.size() - state.size();
         for (size_t i = 0; i < state.size() && ok; ++i) {
             state[i].Present = true;
             ok = ReadAll(temps[first + i].c_str(), &state[i].Bytes);
         }
-        ok = ok && StateFilesLoad(state[0], state[1], state[2], state[5], &state[3], &state[4]);
+        ok = ok && StateFilesLoad(state[MISC], state[MISC2], state[FALL], state[QUEUE], &state[ADVISORS],
+                                  &state[VRELL]);
     }
 
     // Nothing of the old slot has changed until the commit record is in place.
