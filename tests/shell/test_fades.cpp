@@ -18,8 +18,9 @@
 
 namespace {
 
-// Palette entries 0 and 1 (red) after every palette write during a fade.
-std::vector<int> g_red0, g_red1;
+// Palette entries 0 and 1 (red) and the master volume after every palette
+// write during a fade.
+std::vector<int> g_red0, g_red1, g_volume;
 uint32_t g_serial;
 void WatchPalette()
 {
@@ -27,6 +28,7 @@ void WatchPalette()
     g_serial = MW_PaletteSerial;
     g_red0.push_back(MW_Palette[0].red >> 8);
     g_red1.push_back(MW_Palette[1].red >> 8);
+    g_volume.push_back(DBASE_MasterVolume);
 }
 
 class Fades : public ::testing::Test {
@@ -42,6 +44,7 @@ protected:
         GameConfig = TGameConfig{};
         g_red0.clear();
         g_red1.clear();
+        g_volume.clear();
         g_serial = MW_PaletteSerial;
     }
     void TearDown() override
@@ -93,6 +96,26 @@ TEST_F(Fades, FadeOutToBlackWithTheVolume)
     SetMasterVolume(12345);
     FadePaletteOut(4);
     EXPECT_EQ(DBASE_MasterVolume, 12345);
+}
+
+TEST_F(Fades, FadeOutLowersTheVolumeAtEachStep)
+{
+    uint8_t pal[768];
+    for (int i = 0; i < 768; ++i) pal[i] = 200;
+    SetPalette8(pal);
+    SetMasterVolume(32767);
+    GameConfig.FadeSound = 1;
+    g_serial = MW_PaletteSerial;
+    Plat_AddPollHook(WatchPalette);
+    FadePaletteOut(5);
+    WatchPalette();
+    // Step s of 5 sets (5 - s) x 32767 / 5, in whole numbers, with its
+    // palette: 32767, 26213 (131068 / 5), 19660 (98301 / 5), 13106
+    // (65534 / 5); the last step's 6553 gives way at once to the 0 after
+    // the fade, before anything is heard of it.
+    EXPECT_EQ(g_volume, (std::vector<int>{32767, 26213, 19660, 13106, 0}));
+    EXPECT_EQ(g_red0.back(), 0);
+    EXPECT_EQ(GameConfig.FadeSound, 0);
 }
 
 TEST_F(Fades, NoStepsMeansAtOnce)
