@@ -253,9 +253,10 @@ std::vector<TRow> Rows()
         // A press on the maps' door opens the world view.
         {"hub: a press on the door", Click(320, 290, 9000), "screen=201"},
         // x and 3 lie outside 0..2: the one question stands until 1, "Hour"
-        // for 1; on a map screen the dialog sets the clock running.
-        {"world map: C, x, 3, then 1", "key c\nwait 800\nkey x\nwait 300\nkey 3\nwait 300\nkey 1\n" + Wait(7000),
-         oneHour + "|running=1|screen=201"},
+        // for 1; on a map screen the dialog sets the stopped clock running.
+        {"world map, clock stopped: C, x, 3, then 1",
+         "key c\nwait 800\nkey x\nwait 300\nkey 3\nwait 300\nkey 1\n" + Wait(7000),
+         oneHour + "|running=1|screen=201", ClockStopped},
         // The left edge (5 x 400 at 0, 0) opens the command box and stops
         // the clock; leaving its widened zone (96 wide) closes it and gives
         // the clock the state it had when the box opened.
