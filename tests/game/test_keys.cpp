@@ -244,7 +244,7 @@ std::vector<TRow> Rows()
 {
     static const std::string oneHour = "questions=1|" + kSetTo + "1 Hour per Second.|speed=1|on=1";
     static const std::string twoHours = "questions=1|" + kSetTo + "2 Hours per Second.|speed=2|on=1";
-    const TAction exitIcon = {500, nullptr, 611, 454};
+    const TAction officeExit = {500, nullptr, 611, 454};
     return {
         // Before a door: C opens the clock dialog as everywhere; 2 is two
         // game hours a real second, "Hours" above 1; off the map screens
@@ -284,12 +284,9 @@ std::vector<TRow> Rows()
         // and still reaches the hot keys: the clock dialog.
         {"System Menu: Alt+K, C, then 1", "key Alt+K\nwait 500\nkey c\nwait 800\nkey 1\n" + Wait(7000),
          oneHour + "|screen=501"},
-        // A key that matches the sequence goes no further: no dialog; the 1
-        // that breaks it reaches the hot keys, which have nothing for it.
-        {"System Menu, the sequence begun with C: C, then 1", "key c\nwait 800\nkey 1\n" + Wait(7000),
-         "questions=0|answer=none|screen=501", SequenceBeginsWithC},
         // The film whole: its nine animations, intro13 played up to frame
-        // 48 and intro20 up to frame 27; back on the System Menu.
+        // 48 and intro20 up to frame 27 (frames counted from 0); back on the
+        // System Menu.
         {"System Menu: the intro film, no key", Wait(1000), "parts=9|intro13=48|intro20=27|screen=501", Film},
         // A key or a click abandons the rest of the film: nothing after
         // the animation it came in opens.
@@ -297,6 +294,10 @@ std::vector<TRow> Rows()
          {"intro12.flc", {1000, "Space"}}},
         {"System Menu: the intro film, a click two seconds into intro13", Wait(60000), "parts=3|screen=501", Film,
          {"intro13.flc", {2000, nullptr, 320, 240}}},
+        // A key that matches the sequence goes no further: no dialog; the 1
+        // that breaks it reaches the hot keys, which have nothing for it.
+        {"System Menu, the sequence begun with C: C, then 1", "key c\nwait 800\nkey 1\n" + Wait(7000),
+         "questions=0|answer=none|screen=501", SequenceBeginsWithC},
         // The office announces the advisor, then (on his first three
         // visits) his post's introduction; in Cabinet Wars he waits to be
         // clicked.
@@ -307,7 +308,7 @@ std::vector<TRow> Rows()
         // announcement has no introduction after it) and stays queued: the
         // main loop takes it on the office's exit, back before the door.
         {"hub: the advisors' door, a press on the office's exit into the announcement", Click(320, 290, 30000),
-         "announced=1|cut=1|introduced=0|screen=700", nullptr, {"\\sysvoice\\sysadv", exitIcon}},
+         "announced=1|cut=1|introduced=0|screen=700", nullptr, {"\\sysvoice\\sysadv", officeExit}},
         // A key does the same, and reaches the hot keys after.
         {"hub: the advisors' door, C into the announcement, then 1", Click(320, 290, 30000),
          oneHour + "|announced=1|cut=1|introduced=0|screen=701", nullptr,
