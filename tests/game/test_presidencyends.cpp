@@ -196,7 +196,7 @@ std::string EndTextShown(const std::string& text, bool accountAt54)
 
 // The game started as a player starts it: login as "Ada" (a history with
 // the flags), the start menu's button at y, then `after` (the level
-// window's button); the world view of the new world at the end.
+// window's button); the new world's hub at the end.
 void BeginGame(uint8_t playerFlags, int menuY, const std::string& after = "")
 {
     std::remove("PREZLOG.FIL");
@@ -228,17 +228,6 @@ void ToWorldView()
 
 uint32_t Now() { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
 
-void WithUSRecord(void (*change)(TCountryRecord&))
-{
-    uint8_t b[COUNTRY_REC_BYTES];
-    ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY);
-    TCountryRecord c;
-    DecodeCountryRecord(b, &c);
-    change(c);
-    EncodeCountryRecord(&c, b);
-    WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
-}
-
 // ---- the ends ----------------------------------------------------------------
 
 // The eve of the 1996 election, the clock at a day a second: the next day's
@@ -261,12 +250,19 @@ void ElectionEve(float popularity)
 
 // Unrest of the stage in the U.S. with its LER at 0 until it ends the
 // presidency: stage 9 removes the President when a draw exceeds (0 + 0.5)
-// x 100, stage 10 kills him on the same draw; each try a chance of one in
-// two. Auto-Pilot keeps the failed tries' messages up for 5 seconds.
+// x 100, stage 10 kills the President on the same draw; each try a chance
+// of one in two. Auto-Pilot keeps the failed tries' messages up for 5
+// seconds.
 void UnrestUntilTheEnd(int16_t stage)
 {
     GameState.MessageSeconds = 5;
-    WithUSRecord([](TCountryRecord& c) { c.LER = 0.0; });
+    uint8_t b[COUNTRY_REC_BYTES];
+    ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    TCountryRecord c;
+    DecodeCountryRecord(b, &c);
+    c.LER = 0.0;
+    EncodeCountryRecord(&c, b);
+    WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
     for (int i = 0; i < 40 && GameState.ScreenCode != SCREEN_GAME_OVER; ++i)
         ExecuteUnrestEvent(Now(), -1, 1.0, -1, US_COUNTRY, stage);
 }
@@ -287,8 +283,9 @@ int g_wantAbove74 = -1;
 uint64_t g_askedAt = 0;
 void AnswerYesForTheBranch()
 {
-    const bool asked = g_wantAbove74 >= 0 && VORTEX_ConfirmWindow && TestWindowFlags(VORTEX_ConfirmWindow, WIN_RUNNING) &&
-                       VORTEX_YesButton && VORTEX_YesButton->Head.State != CS_HIDDEN;
+    const bool asked = g_wantAbove74 >= 0 && VORTEX_ConfirmWindow &&
+                       TestWindowFlags(VORTEX_ConfirmWindow, WIN_RUNNING) && VORTEX_YesButton &&
+                       VORTEX_YesButton->Head.State != CS_HIDDEN;
     if (!asked) return;
     if (g_askedAt == 0) g_askedAt = Plat_NowMicros();
     if (Plat_NowMicros() - g_askedAt < 1000000) return;
@@ -317,27 +314,49 @@ void WarAtHome(bool above74)
 // The Surrender button (the third order, x 205, y 440).
 const std::string kSurrender = kJumpWarRoom + Click(219, 454, 2000) + Idle(200000);
 
+// The popularity watch's draws as the day's step makes them, the first
+// ending the presidency below 100 - popularity x 2 and the second, of
+// 1..50, killing the President above x = ethic x 15 + popularity + 5: the
+// generator seeded so that both fall as wanted.
+void SeedTheWatch(double x)
+{
+    for (uint32_t seed = 1;; ++seed) {
+        Crt_Srand(seed);
+        const int16_t ends = RandomRange(1, 100);
+        const int16_t d = RandomRange(1, 50);
+        if (ends < 100.0 - GameState.Popularity * 2.0 && x < d) {
+            Crt_Srand(seed);
+            return;
+        }
+    }
+}
+
 struct TEnd {
     const char* Name;
-    int MenuY;             // the mode the world is started in
-    void (*Setup)();       // the world made so that the game ends it
-    std::string Input;     // what the player does
-    int Reason;            // GAME_EndReason
-    std::string Text;      // the end text for the player "Ada"
-    bool AccountAt54;      // the nuclear strike's account from y 54
-    const char* Music;     // what the menu plays
-    int AfterExit;         // the screen after the sector exit control
+    int MenuY;              // the mode the world is started in
+    void (*Setup)();        // the world made so that the game ends it
+    std::string Input;      // what the player does
+    int Reason;             // GAME_EndReason
+    std::string Text;       // the end text for the player "Ada"
+    const char* LastPanel;  // the first line of the scene's last panel, "" for a scene of none
+    const char* Music = "outro.cmp";           // what the menu plays
+    int AfterExit = SCREEN_GAME_OVER;          // the screen after the sector exit control
+    bool AccountAt54 = false;                  // the nuclear strike's account from y 54
 };
 
-const char* const kOutro = "outro.cmp";
 const std::string kImpeached = "President Ada has been impeached and thrown out of office.";
+const std::string kKilledAtHome = "President Ada has been assassinated. U.S. citizens have taken credit for the "
+                                  "murder and claim it is in response to the President's policies.";
+// The removal's last panel: "Security Detail", "has arrived.".
+const char* const kRemoved = "Security Detail";
 
 std::vector<TEnd> Ends()
 {
     return {
-        // Popularity below 40 always loses; the scene sets 2001.
+        // Popularity below 40 always loses; the scene sets 2001 and ends on
+        // "Prepare for escort".
         {"lost election", kSimulatorY, [] { ElectionEve(30.0f); }, Idle(200000), 2001,
-         "President Ada has failed to be reelected.", false, kOutro, SCREEN_GAME_OVER},
+         "President Ada has failed to be reelected.", "Prepare for escort"},
         // Popularity 0 and a U.S. ethic of 3: the daily watch ends the
         // presidency on 99 draws in 100, and 3 x 15 + 0 + 5 = 50 is never
         // below the draw of 1..50: removal, 2000.
@@ -349,51 +368,53 @@ std::vector<TEnd> Ends()
              GameState.ClockSpeed = 24;
              SetClockRunning(1);
          },
-         Idle(200000), 2000, kImpeached, false, kOutro, SCREEN_GAME_OVER},
-        {"removal by unrest", kSimulatorY, [] { UnrestUntilTheEnd(9); }, Idle(200000), 2000, kImpeached, false,
-         kOutro, SCREEN_GAME_OVER},
-        // Killed by U.S. citizens: 162.
-        {"assassination by unrest", kSimulatorY, [] { UnrestUntilTheEnd(10); }, Idle(200000), 162,
-         "President Ada has been assassinated. U.S. citizens have taken credit for the murder and claim it is in "
-         "response to the President's policies.",
-         false, kOutro, SCREEN_GAME_OVER},
+         Idle(200000), 2000, kImpeached, kRemoved},
+        // Ethic 1: x = 1 x 15 + 0 + 5 = 20, and a draw above it kills the
+        // President (by U.S. citizens, 162).
+        {"assassination by the popularity watch", kSimulatorY,
+         [] {
+             GameState.Popularity = 0.0f;
+             CUR_USSummary->Ethic = 1.0f;
+             SeedTheWatch(20.0);
+             WatchPopularity();
+         },
+         Idle(200000), 162, kKilledAtHome, ""},
+        {"removal by unrest", kSimulatorY, [] { UnrestUntilTheEnd(9); }, Idle(200000), 2000, kImpeached, kRemoved},
+        {"assassination by unrest", kSimulatorY, [] { UnrestUntilTheEnd(10); }, Idle(200000), 162, kKilledAtHome,
+         ""},
         // A successful coup against the U.S. removes the President; the
-        // player cuts the scene short with a key.
+        // player cuts the scene short with a key before its first panel.
         {"a coup, the scene skipped", kSimulatorY, [] { CovertAgainstTheUS(ACT_COUP); },
-         "wait 1500\nkey Esc\n" + Idle(200000), 2000, kImpeached, false, kOutro, SCREEN_GAME_OVER},
+         "wait 1500\nkey Esc\n" + Idle(200000), 2000, kImpeached, ""},
         // The assassins' country is the reason: Germany, 58.
         {"assassination by another country", kSimulatorY, [] { CovertAgainstTheUS(ACT_ASSASSINATE_LEADER); },
          Idle(200000), GERMANY,
-         "President Ada has been assassinated by a Germany hit squad. Suspects are still at large.", false, kOutro,
-         SCREEN_GAME_OVER},
+         "President Ada has been assassinated by a Germany hit squad. Suspects are still at large.", ""},
         // Surrendering the U.S. itself: a draw of 0..99 up to 74 removes the
-        // President, above it he is killed (by U.S. citizens, 162).
-        {"surrender in the war room, removed", kSimulatorY, [] { WarAtHome(false); }, kSurrender,
-         2000, kImpeached, false, kOutro, SCREEN_GAME_OVER},
-        {"surrender in the war room, assassinated", kSimulatorY, [] { WarAtHome(true); }, kSurrender,
-         162,
-         "President Ada has been assassinated. U.S. citizens have taken credit for the murder and claim it is in "
-         "response to the President's policies.",
-         false, kOutro, SCREEN_GAME_OVER},
+        // President, above it he is killed at home (162).
+        {"surrender in the war room, removed", kSimulatorY, [] { WarAtHome(false); }, kSurrender, 2000, kImpeached,
+         kRemoved},
+        {"surrender in the war room, assassinated", kSimulatorY, [] { WarAtHome(true); }, kSurrender, 162,
+         kKilledAtHome, ""},
         // The traitor's own attempt with a chance of 1.0 always succeeds:
         // 2666.
         {"the traitor's assassination", kGambitY, [] { AttemptAssassination(1.0, TraitorProfile()->ID); },
          Idle(200000), 2666,
-         "President Ada has been assassinated by the terrorist known as the \"VexilVrell\". The suspect is still at "
-         "large.",
-         false, kOutro, SCREEN_GAME_OVER},
-        // The attacking country + 500: 37 + 500. No scene of the ending
+         "President Ada has been assassinated by the terrorist known as the \"VexilVrell\". The suspect is still "
+         "at large.",
+         ""},
+        // The attacking country + 500: 37 + 500. No scene of this ending
         // starts music: the menu restarts the map's.
         {"the traitor's nuclear strike", kGambitY, [] { NukeUnitedStates(-1, 0, 1.0, 0, -1, 37, 0); },
          Idle(200000), 537,
-         "President Ada is dead.\nA single multi-warhead nuclear device was detonated over Washington, D.C. today. "
-         "President Ada is missing and believed to be among the tens of thousands of U.S. citizens killed in the "
-         "attack.",
-         true, "rmapicon.cmp", SCREEN_GAME_OVER},
+         "President Ada is dead.\nA single multi-warhead nuclear device was detonated over Washington, D.C. "
+         "today. President Ada is missing and believed to be among the tens of thousands of U.S. citizens killed "
+         "in the attack.",
+         "", "rmapicon.cmp", SCREEN_GAME_OVER, true},
         // The player's own exit: -1, and the exit control leads back to the
         // system sector, where the world goes on.
         {"the player's exit", kSimulatorY, nullptr, kJumpSystem + kSystemExit + Idle(20000), -1,
-         "Your Presidency is terminated temporarily, \nat your decision.\nReturn at your leisure.", false, kOutro,
+         "Your Presidency is terminated temporarily, \nat your decision.\nReturn at your leisure.", "", "outro.cmp",
          SCREEN_SYSTEM_MENU},
     };
 }
@@ -411,6 +432,7 @@ const TEnd* g_end = nullptr;
         if (g_end->Setup) g_end->Setup();
     });
     r << "reason|" << GAME_EndReason << "\n";
+    r << "last-panel|" << CIN_LastPanelLines[0] << "\n";
     r << "screen|" << GameState.ScreenCode << "\n";
     r << "text|" << EndTextShown(end.Text, end.AccountAt54) << "\n";
     // The palette shows the text's colour: not a black screen.
@@ -430,7 +452,7 @@ const TEnd* g_end = nullptr;
     }
     r << "buttons|" << buttons << "\n";
     const bool outroDir = std::string(MUSIC_LastDir) == GameConfig.OutroDir;
-    r << "music|" << MUSIC_LastFile << " " << (end.Music == kOutro ? outroDir : !outroDir) << " "
+    r << "music|" << MUSIC_LastFile << " " << (std::string(end.Music) == "outro.cmp" ? outroDir : !outroDir) << " "
       << int(SOSUI_Stream.Playing) << "\n";
     std::string icon = CurFlic && CurFlic->Name ? CurFlic->Name : "none";
     icon = icon.substr(icon.find_last_of('\\') + 1);
@@ -653,6 +675,7 @@ TEST_F(PresidencyEnds, EachEndReachesTheGameOverMenuWithItsReason)
         Report r = Run([&](const fs::path& result) { EndChild(result, end); });
         EXPECT_EQ(r["before"], std::to_string(SCREEN_WORLD_VIEW));
         EXPECT_EQ(r["reason"], std::to_string(end.Reason));
+        EXPECT_EQ(r["last-panel"], end.LastPanel);
         EXPECT_EQ(r["screen"], std::to_string(SCREEN_GAME_OVER));
         EXPECT_EQ(r["text"], "shown");
         EXPECT_EQ(r["lit"], "1");
