@@ -571,8 +571,14 @@ void WarRoom_SURRENDER(TControl* c)
     Rearm(c);
     if (Ask(Fmt("Shall we surrender to %s?", SelectedName()))) {
         if (GameState.CurrentCountry == US_COUNTRY) {
-            if (RandomRange(0, 99) > 74) CallHook(SIM_Port.AssassinatePlayer, uint8_t(0));
-            else CallHook(SIM_Port.RemovedFromOfficeCinematic, uint8_t(0));
+            if (RandomRange(0, 99) > 74) {
+                // Killed at home, as unrest kills: the reason of an earlier
+                // end (a player's own exit among them) must not stand.
+                GAME_EndReason = US_COUNTRY;
+                CallHook(SIM_Port.AssassinatePlayer, uint8_t(0));
+            } else {
+                CallHook(SIM_Port.RemovedFromOfficeCinematic, uint8_t(0));
+            }
             return;
         }
         SurrenderToOpponent();

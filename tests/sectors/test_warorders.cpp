@@ -12,6 +12,7 @@
 #include "sim/COMBAT.h"
 #include "sim/simport.h"
 #include "sim/simwork.h"
+#include "sim/simworld.h"
 #include "sector_world.h"
 
 namespace {
@@ -462,6 +463,9 @@ TEST_F(WarOrders, TheDemandOrderSettlesAndRelabelsThePanel)
 
 // Surrendering with the U.S. itself selected ends the presidency: a draw
 // of 0..99 above 74 is an assassination, otherwise a removal from office.
+// The assassination is a death at home (reason 162), whatever an earlier
+// end left (here the player's own exit, -1); the removal's scene sets its
+// own reason.
 TEST_F(WarOrders, SurrenderingTheUSEndsThePresidency)
 {
     static int assassinated, removed;
@@ -471,11 +475,14 @@ TEST_F(WarOrders, SurrenderingTheUSEndsThePresidency)
     VORTEX_ConfirmAnswer = 1;
     for (int16_t draw : {74, 75}) {
         assassinated = removed = 0;
+        GAME_EndReason = -1;
         Crt_Srand(SeedDrawing(0, 99, draw));
         WarRoom_SURRENDER(nullptr);
         EXPECT_EQ(assassinated, draw > 74 ? 1 : 0) << draw;
         EXPECT_EQ(removed, draw > 74 ? 0 : 1) << draw;
+        EXPECT_EQ(GAME_EndReason, draw > 74 ? US_COUNTRY : -1) << draw;
     }
+    GAME_EndReason = 0;
 
     // Another country: the U.S. gives up its war there.
     SelectCountry(US_THEATRE);

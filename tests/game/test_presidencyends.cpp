@@ -1,0 +1,721 @@
+// The ways a presidency ends, each reached the way the game reaches it: the
+// installed game started in a child, a new world from the start menu, the
+// world set up so that the game's own code (the calendar, the unrest and
+// covert executors, the war room's orders, the traitor, the system menu)
+// calls the real scene through its wired hooks, the scene played on the
+// headless backend, and what the player then sees read off the screen: the
+// end text, the game-over menu, its music, its exit icon and the pointer.
+// Then the game-over menu's "Load New World" in each mode with the profile
+// of the new presidency, and the traitor levels' scenes with their access
+// codes on their panels.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "advisors/SCANDALS.h"
+#include "advisors/advcalls.h"
+#include "engine/INTRFAC5.h"
+#include "engine/READFLC.h"
+#include "engine/TEXTBOX.h"
+#include "engine/VEXILGUI.h"
+#include "engine/gameconfig.h"
+#include "engine/stream.h"
+#include "game/ENTRANC1.h"
+#include "game/NIMBRA.h"
+#include "game/SYSTEM1.h"
+#include "game/e2e_fixture.h"
+#include "game/gameover.h"
+#include "game/opening.h"
+#include "game/prescinema.h"
+#include "game/script_run.h"
+#include "game/startmenu.h"
+#include "platform/crand.h"
+#include "platform/framebuf.h"
+#include "platform/headless.h"
+#include "platform/mw.h"
+#include "platform/mw_input.h"
+#include "platform/plat.h"
+#include "sectors/MAPVIEW1.h"
+#include "shell/clock.h"
+#include "shell/curcountry.h"
+#include "shell/datastore.h"
+#include "shell/gamestate.h"
+#include "shell/msgbox.h"
+#include "shell/playerhistory.h"
+#include "shell/records.h"
+#include "shell/screenmedia.h"
+#include "shell/vrellstate.h"
+#include "sim/ACTIONS.h"
+#include "sim/COMBAT.h"
+#include "sim/ELECTION.h"
+#include "sim/QSTUFF.h"
+#include "sim/UNREST.h"
+#include "sim/simworld.h"
+#include "traitor/vrellplot.h"
+#include "tests/hang_guard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using scriptrun::RunScript;
+
+constexpr int16_t GERMANY = 58;
+
+// The start menu's buttons (x 150, 29 x 28): the middles of the Gambit's
+// and the Presidential Simulator's.
+constexpr int kGambitY = 114, kSimulatorY = 194;
+
+std::string Click(int x, int y, int settle = 6000)
+{
+    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 300\npress\nwait 100\nrelease\nwait " +
+           std::to_string(settle) + "\n";
+}
+// Time passing with nothing done (a script ends at its last command: here
+// one that writes the pools' counts nowhere).
+std::string Idle(int ms) { return "wait " + std::to_string(ms) + "\npools /dev/null\n"; }
+
+const std::string kEnterDoor = Click(320, 290, 9000);
+const std::string kJumpSystem = Click(574, 106, 8000);
+const std::string kJumpWarRoom = Click(538, 86, 8000);
+// The system menu's "Exit VexilVrell" (x 150, y 300).
+const std::string kSystemExit = Click(164, 314, 20000);
+// The sector exit control (587, 434, 48 x 40).
+const std::string kSectorExit = Click(611, 454, 9000);
+
+// ---- what the screen shows ---------------------------------------------------
+
+// Whether the screen shows the text as the game draws it there, and
+// nothing else in its colour beside it: within the text's cell, widened by
+// four pixels each side, the pixels of that colour are those the text
+// draws on a blank field.
+bool Shows(int x, int y, const std::string& text, int colour, int alignH, int alignV)
+{
+    TMwPortState port;
+    MW_SavePortState(&port);
+    MW_SetPort(nullptr);
+    MW_ClipRect(nullptr);
+    const int w = MW_StringWidth(text.c_str()), h = MW_FontHeight();
+    const int cellLeft = alignH == MW_ALIGN_LEFT ? x : alignH == MW_ALIGN_CENTER ? x - w / 2 : x - w;
+    const int left = std::max(0, cellLeft - 4), right = std::min(MW_SCREEN_W, cellLeft + w + 4);
+    const int top = std::max(0, alignV == MW_ALIGN_TOP ? y : y - h + 1), bottom = std::min(MW_SCREEN_H, top + h);
+    std::vector<uint8_t> saved;
+    std::vector<bool> shown, drawn;
+    for (int py = top; py < bottom; ++py)
+        for (int px = left; px < right; ++px) {
+            uint8_t& p = MW_ScreenPixels[py * MW_SCREEN_W + px];
+            saved.push_back(p);
+            shown.push_back(p == colour);
+            p = uint8_t(colour + 1);
+        }
+    MW_TextAlign(alignH, alignV);
+    MW_FillPattern(MW_PATTERN_CLEAR);
+    MW_PenColor(colour);
+    MW_MoveTo(x, y);
+    MW_DrawString(text.c_str());
+    size_t i = 0;
+    for (int py = top; py < bottom; ++py)
+        for (int px = left; px < right; ++px, ++i) {
+            uint8_t& p = MW_ScreenPixels[py * MW_SCREEN_W + px];
+            drawn.push_back(p == colour);
+            p = saved[i];
+        }
+    MW_RestorePortState(&port);
+    return shown == drawn && std::find(drawn.begin(), drawn.end(), true) != drawn.end();
+}
+
+// The percentage right-aligned at (x, y) in the colour, as "%.0f%%" draws
+// it; -1 when none of 0% to 100% is shown there.
+int ShownPercent(int x, int y, int colour)
+{
+    for (int n = 0; n <= 100; ++n)
+        if (Shows(x, y, std::to_string(n) + "%", colour, MW_ALIGN_RIGHT, MW_ALIGN_TOP)) return n;
+    return -1;
+}
+
+std::string Mouse()
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+// "drawn" when the frame the player sees differs from the screen's own
+// pixels only in a cursor's box at the pointer, and somewhere there.
+std::string PointerSeen()
+{
+    int x = 0, y = 0;
+    MW_CursorPosition(&x, &y);
+    if (MW_CursorLevel() < 0) return "hidden";
+    static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
+    MW_ComposeFrame(frame);
+    int n = 0, outside = 0;
+    for (int py = 0; py < MW_SCREEN_H; ++py)
+        for (int px = 0; px < MW_SCREEN_W; ++px) {
+            if (frame[py * MW_SCREEN_W + px] == MW_ScreenPixels[py * MW_SCREEN_W + px]) continue;
+            ++n;
+            outside += px < x - 32 || px > x + 32 || py < y - 32 || py > y + 32;
+        }
+    if (n == 0) return "not-drawn";
+    return outside ? "astray" : "drawn";
+}
+
+// The first line of the end text the game-over screen does not show, or
+// "shown": centred at x 320 from y 34, ten pixels a line in colour 50, each
+// part wrapped at 530 pixels; a nuclear strike's account from y 54.
+std::string EndTextShown(const std::string& text, bool accountAt54)
+{
+    int y = 34;
+    std::istringstream parts(text);
+    for (std::string part; std::getline(parts, part);) {
+        char* lines[25] = {};
+        const int32_t n = FormatTextBox(part.c_str(), lines, 25, 530);
+        std::string missing;
+        for (int32_t i = 0; i < n; ++i, y += 10)
+            if (missing.empty() && !Shows(320, y, lines[i], 50, MW_ALIGN_CENTER, MW_ALIGN_TOP)) missing = lines[i];
+        FreeTextBoxLines(lines, 25);
+        if (!missing.empty()) return "missing:" + missing;
+        if (accountAt54 && y < 54) y = 54;
+    }
+    return "shown";
+}
+
+// ---- the child's game --------------------------------------------------------
+
+// The game started as a player starts it: login as "Ada" (a history with
+// the flags), the start menu's button at y, then `after` (the level
+// window's button); the new world's hub at the end.
+void BeginGame(uint8_t playerFlags, int menuY, const std::string& after = "")
+{
+    std::remove("PREZLOG.FIL");
+    if (playerFlags) {
+        TPlayerHistory p{};
+        std::strcpy(p.Name, "Ada");
+        p.Flags = playerFlags;
+        AddPlayerHistory(&p);
+    }
+    char a0[] = "vv", a1[] = "/s";
+    char* argv[] = {a0, a1, nullptr};
+    if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n") != 0)
+        std::_Exit(123);
+    hangguard::Arm(900, 125); // a run that hangs ends here
+    StartUp(2, argv);
+    GameState.GameMode = 0;
+    PlayOpeningSequence();
+    RunScript("click 164 " + std::to_string(menuY) + "\nwait 1000\n" + after + Idle(20000));
+}
+
+// The maps door entered: the world view. The Clock option off, so that no
+// world event's message waits for a click meant for a button; a row that
+// needs the calendar turns it on.
+void ToWorldView()
+{
+    RunScript(kEnterDoor);
+    GameState.ClockOn = 0;
+}
+
+uint32_t Now() { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
+
+// ---- the ends ----------------------------------------------------------------
+
+// The eve of the 1996 election, the clock at a day a second: the next day's
+// calendar step holds the election.
+void ElectionEve(float popularity)
+{
+    do GameState.GameSeconds += 86400;
+    while (DaysToElection() > 1);
+    char now[25];
+    GameDateText((int64_t)GAME_EPOCH + GameState.GameSeconds, now);
+    std::memcpy(GameState.WeekdayText, now, 3);
+    std::memcpy(GameState.MonthText, now + 4, 3);
+    std::memcpy(GameState.YearText, now + 20, 4);
+    GameState.ElectionsOn = 1;
+    GameState.Popularity = popularity;
+    GameState.ClockOn = 1;
+    GameState.ClockSpeed = 24;
+    SetClockRunning(1);
+}
+
+// Unrest of the stage in the U.S. with its LER at 0 until it ends the
+// presidency: stage 9 removes the President when a draw exceeds (0 + 0.5)
+// x 100, stage 10 kills the President on the same draw; each try a chance
+// of one in two. Auto-Pilot keeps the failed tries' messages up for 5
+// seconds.
+void UnrestUntilTheEnd(int16_t stage)
+{
+    GameState.MessageSeconds = 5;
+    uint8_t b[COUNTRY_REC_BYTES];
+    ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    TCountryRecord c;
+    DecodeCountryRecord(b, &c);
+    c.LER = 0.0;
+    EncodeCountryRecord(&c, b);
+    WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    for (int i = 0; i < 40 && GameState.ScreenCode != SCREEN_GAME_OVER; ++i)
+        ExecuteUnrestEvent(Now(), -1, 1.0, -1, US_COUNTRY, stage);
+}
+
+// Germany's covert operation against the U.S. as a traitor's case carries
+// it: the case's probability of 1.0 raises the chance to 100.
+void CovertAgainstTheUS(int16_t code)
+{
+    GameState.MessageSeconds = 5;
+    uint8_t who[3] = {255, 255, 255};
+    ExecuteCovertEvent(Now(), -1, GameState.NextEventId, 1.0, who, 0, GERMANY, US_COUNTRY, code, 0, 0, 0);
+}
+
+// The war room's question answered Yes by a click, a second after it was
+// asked, with the generator seeded so that the next draw of 0..99 falls in
+// the branch wanted: above 74 the President is assassinated.
+int g_wantAbove74 = -1;
+uint64_t g_askedAt = 0;
+void AnswerYesForTheBranch()
+{
+    const bool asked = g_wantAbove74 >= 0 && VORTEX_ConfirmWindow &&
+                       TestWindowFlags(VORTEX_ConfirmWindow, WIN_RUNNING) && VORTEX_YesButton &&
+                       VORTEX_YesButton->Head.State != CS_HIDDEN;
+    if (!asked) return;
+    if (g_askedAt == 0) g_askedAt = Plat_NowMicros();
+    if (Plat_NowMicros() - g_askedAt < 1000000) return;
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        Crt_Srand(seed);
+        if ((RandomRange(0, 99) > 74) == (g_wantAbove74 == 1)) break;
+    }
+    Crt_Srand(seed);
+    const TControl& b = VORTEX_YesButton->Head;
+    Headless_Click(b.X + b.W / 2, b.Y + b.H / 2);
+    g_wantAbove74 = -1;
+}
+
+// A war in the U.S., Germany attacking and the U.S. defending: the war room
+// then offers "Surrender to Opponent" for the U.S.; the player will answer
+// its question Yes for the branch wanted.
+void WarAtHome(bool above74)
+{
+    SaveConflictFile({{CONFLICT_ACTIVE, SIDE_DEFENDING, US_COUNTRY, US_COUNTRY, Now(), Now()},
+                      {CONFLICT_ACTIVE, SIDE_ATTACKING, US_COUNTRY, GERMANY, Now(), Now()}});
+    g_wantAbove74 = above74;
+    Plat_AddPollHook(AnswerYesForTheBranch);
+}
+
+// The Surrender button (the third order, x 205, y 440).
+const std::string kSurrender = kJumpWarRoom + Click(219, 454, 2000) + Idle(200000);
+
+// The popularity watch's draws as the day's step makes them, the first
+// ending the presidency below 100 - popularity x 2 and the second, of
+// 1..50, killing the President above x = ethic x 15 + popularity + 5: the
+// generator seeded so that both fall as wanted.
+void SeedTheWatch(double x)
+{
+    for (uint32_t seed = 1;; ++seed) {
+        Crt_Srand(seed);
+        const int16_t ends = RandomRange(1, 100);
+        const int16_t d = RandomRange(1, 50);
+        if (ends < 100.0 - GameState.Popularity * 2.0 && x < d) {
+            Crt_Srand(seed);
+            return;
+        }
+    }
+}
+
+struct TEnd {
+    const char* Name;
+    int MenuY;              // the mode the world is started in
+    void (*Setup)();        // the world made so that the game ends it
+    std::string Input;      // what the player does
+    int Reason;             // GAME_EndReason
+    std::string Text;       // the end text for the player "Ada"
+    const char* LastPanel;  // the first line of the scene's last panel, "" for a scene of none
+    const char* Music = "outro.cmp";           // what the menu plays
+    int AfterExit = SCREEN_GAME_OVER;          // the screen after the sector exit control
+    bool AccountAt54 = false;                  // the nuclear strike's account from y 54
+};
+
+const std::string kImpeached = "President Ada has been impeached and thrown out of office.";
+const std::string kKilledAtHome = "President Ada has been assassinated. U.S. citizens have taken credit for the "
+                                  "murder and claim it is in response to the President's policies.";
+// The removal's last panel: "Security Detail", "has arrived.".
+const char* const kRemoved = "Security Detail";
+
+std::vector<TEnd> Ends()
+{
+    return {
+        // Popularity below 40 always loses; the scene sets 2001 and ends on
+        // "Prepare for escort".
+        {"lost election", kSimulatorY, [] { ElectionEve(30.0f); }, Idle(200000), 2001,
+         "President Ada has failed to be reelected.", "Prepare for escort"},
+        // Popularity 0 and a U.S. ethic of 3: the daily watch ends the
+        // presidency on 99 draws in 100, and 3 x 15 + 0 + 5 = 50 is never
+        // below the draw of 1..50: removal, 2000.
+        {"removal by the popularity watch", kSimulatorY,
+         [] {
+             GameState.Popularity = 0.0f;
+             CUR_USSummary->Ethic = 3.0f;
+             GameState.ClockOn = 1;
+             GameState.ClockSpeed = 24;
+             SetClockRunning(1);
+         },
+         Idle(200000), 2000, kImpeached, kRemoved},
+        // Ethic 1: x = 1 x 15 + 0 + 5 = 20, and a draw above it kills the
+        // President (by U.S. citizens, 162).
+        {"assassination by the popularity watch", kSimulatorY,
+         [] {
+             GameState.Popularity = 0.0f;
+             CUR_USSummary->Ethic = 1.0f;
+             SeedTheWatch(20.0);
+             WatchPopularity();
+         },
+         Idle(200000), 162, kKilledAtHome, ""},
+        {"removal by unrest", kSimulatorY, [] { UnrestUntilTheEnd(9); }, Idle(200000), 2000, kImpeached, kRemoved},
+        {"assassination by unrest", kSimulatorY, [] { UnrestUntilTheEnd(10); }, Idle(200000), 162, kKilledAtHome,
+         ""},
+        // A successful coup against the U.S. removes the President; the
+        // player cuts the scene short with a key before its first panel.
+        {"a coup, the scene skipped", kSimulatorY, [] { CovertAgainstTheUS(ACT_COUP); },
+         "wait 1500\nkey Esc\n" + Idle(200000), 2000, kImpeached, ""},
+        // The assassins' country is the reason: Germany, 58.
+        {"assassination by another country", kSimulatorY, [] { CovertAgainstTheUS(ACT_ASSASSINATE_LEADER); },
+         Idle(200000), GERMANY,
+         "President Ada has been assassinated by a Germany hit squad. Suspects are still at large.", ""},
+        // Surrendering the U.S. itself: a draw of 0..99 up to 74 removes the
+        // President, above it he is killed at home (162).
+        {"surrender in the war room, removed", kSimulatorY, [] { WarAtHome(false); }, kSurrender, 2000, kImpeached,
+         kRemoved},
+        {"surrender in the war room, assassinated", kSimulatorY, [] { WarAtHome(true); }, kSurrender, 162,
+         kKilledAtHome, ""},
+        // The traitor's own attempt with a chance of 1.0 always succeeds:
+        // 2666.
+        {"the traitor's assassination", kGambitY, [] { AttemptAssassination(1.0, TraitorProfile()->ID); },
+         Idle(200000), 2666,
+         "President Ada has been assassinated by the terrorist known as the \"VexilVrell\". The suspect is still "
+         "at large.",
+         ""},
+        // The attacking country + 500: 37 + 500. No scene of this ending
+        // starts music: the menu restarts the map's.
+        {"the traitor's nuclear strike", kGambitY, [] { NukeUnitedStates(-1, 0, 1.0, 0, -1, 37, 0); },
+         Idle(200000), 537,
+         "President Ada is dead.\nA single multi-warhead nuclear device was detonated over Washington, D.C. "
+         "today. President Ada is missing and believed to be among the tens of thousands of U.S. citizens killed "
+         "in the attack.",
+         "", "rmapicon.cmp", SCREEN_GAME_OVER, true},
+        // The player's own exit: -1, and the exit control leads back to the
+        // system sector, where the world goes on.
+        {"the player's exit", kSimulatorY, nullptr, kJumpSystem + kSystemExit + Idle(20000), -1,
+         "Your Presidency is terminated temporarily, \nat your decision.\nReturn at your leisure.", "", "outro.cmp",
+         SCREEN_SYSTEM_MENU},
+    };
+}
+
+const TEnd* g_end = nullptr;
+
+[[noreturn]] void EndChild(const fs::path& result, const TEnd& end)
+{
+    BeginGame(0, end.MenuY);
+    ToWorldView();
+    g_end = &end;
+    std::ofstream r(result);
+    r << "before|" << GameState.ScreenCode << "\n";
+    RunScript(end.Input, [] {
+        if (g_end->Setup) g_end->Setup();
+    });
+    r << "reason|" << GAME_EndReason << "\n";
+    r << "last-panel|" << CIN_LastPanelLines[0] << "\n";
+    r << "screen|" << GameState.ScreenCode << "\n";
+    r << "text|" << EndTextShown(end.Text, end.AccountAt54) << "\n";
+    // The palette shows the text's colour: not a black screen.
+    const TMwPaletteEntry& c = MW_Palette[50];
+    r << "lit|" << (c.red + c.green + c.blue > 0) << "\n";
+    int buttons = 0;
+    static const char* const labels[5] = {"Summary of Your Presidential Profile",
+                                          "Auto Save (Restore to Last Month in Office)", "Load New World",
+                                          "Load a Saved World", "Exit VexilVrell"};
+    static const int labelY[5] = {208, 288, 328, 368, 408}; // the buttons' y + 8, at x 159
+    for (int i = 0; i < 5; ++i) {
+        const int y = labelY[i];
+        // Live: normal, or lit under the pointer.
+        const int state = GetControlState(&GAMEOVER_Buttons[i]->Head);
+        buttons += (state == CS_NORMAL || state == CS_HOVER) &&
+                   Shows(159, y, labels[i], 50, MW_ALIGN_LEFT, MW_ALIGN_BOTTOM);
+    }
+    r << "buttons|" << buttons << "\n";
+    const bool outroDir = std::string(MUSIC_LastDir) == GameConfig.OutroDir;
+    r << "music|" << MUSIC_LastFile << " " << (std::string(end.Music) == "outro.cmp" ? outroDir : !outroDir) << " "
+      << int(SOSUI_Stream.Playing) << "\n";
+    std::string icon = CurFlic && CurFlic->Name ? CurFlic->Name : "none";
+    icon = icon.substr(icon.find_last_of('\\') + 1);
+    r << "icon|" << icon << " " << (CurFlic ? int(CurFlic->IsPlaying) : 0) << " "
+      << (CurFlic ? std::to_string(CurFlic->X) + "," + std::to_string(CurFlic->Y) : "") << "\n";
+    r << "pointer|" << PointerSeen() << " " << Mouse() << "\n";
+    RunScript(kSectorExit);
+    r << "exit|" << GameState.ScreenCode << "\n";
+    r.close();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+
+// ---- "Load New World" --------------------------------------------------------
+
+// The U.S. Ethic and Ambition of scenario 0 in the game directory, which
+// every new world is made from.
+void SetScenarioUS(const fs::path& numbers, float ethic, float ambition)
+{
+    std::fstream f(numbers, std::ios::in | std::ios::out | std::ios::binary);
+    uint8_t b[NUMBERS_REC_BYTES];
+    f.seekg(US_COUNTRY * NUMBERS_REC_BYTES);
+    f.read(reinterpret_cast<char*>(b), sizeof b);
+    TCountryNumbers n;
+    DecodeCountryNumbers(b, &n);
+    n.Ethic = ethic;
+    n.Ambition = ambition;
+    EncodeCountryNumbers(&n, b);
+    f.seekp(US_COUNTRY * NUMBERS_REC_BYTES);
+    f.write(reinterpret_cast<const char*>(b), sizeof b);
+}
+
+// The presidency ended by the player's own exit, then the Presidential
+// Profile's start column read off the screen: the Ethic and Ambition rows
+// (y 78 and 88 in the window at (50, 130), whose texts stand one pixel in
+// from its corner) right-aligned at x 340 in colour 20; the window closed
+// again.
+std::string EndAndReadProfile()
+{
+    ToWorldView();
+    RunScript(kJumpSystem + kSystemExit + Idle(3000));
+    RunScript(Click(139, 214, 2000)); // "Summary of Your Presidential Profile"
+    std::string out = std::to_string(ShownPercent(391, 209, 20)) + " " + std::to_string(ShownPercent(391, 219, 20));
+    RunScript(Click(92, 320, 2000)); // its close button (14, 178)
+    return out;
+}
+
+std::string WorldState()
+{
+    return std::to_string(GameState.ScreenCode) + " mode " + std::to_string(GameState.GameMode) + " advisors " +
+           std::to_string(ADV_Active) + " traitor " + std::to_string(VRELL_State.Active) + " phase " +
+           std::to_string(VRELL_State.Phase) + " film " + std::to_string(START_EntryFilmPlayed);
+}
+
+struct TNewWorld {
+    const char* Name;
+    int Button;            // the window's mode button
+    float Ethic, Ambition; // the scenario's U.S. numbers
+    std::string World;     // what WorldState gives
+    std::string Profile;   // the start column's Ethic and Ambition
+};
+
+// Each row's numbers differ from the row before and Ethic from Ambition, so
+// that a profile of another world or a swapped pair shows. Percentages are
+// trunc-free "%.0f": n / 6 x 100.
+const std::vector<TNewWorld>& NewWorlds()
+{
+    static const std::vector<TNewWorld> rows = {
+        // The Gambit from the menu starts at level one although level three
+        // was played: phase 1, and its entry film.
+        {"Gambit", 0, 3.0f, 4.2f, "200 mode 3 advisors 1 traitor 1 phase 1 film 1", "50 70"}, // 3/6, 4.2/6
+        {"Cabinet Wars", 1, 5.4f, 0.6f, "200 mode 2 advisors 1 traitor 0 phase 1 film 1", "90 10"}, // 5.4/6, 0.6/6
+        {"Presidential Simulator", 2, 1.2f, 3.3f, "200 mode 1 advisors 0 traitor 0 phase 1 film 1", "20 55"},
+    };
+    return rows;
+}
+
+[[noreturn]] void NewWorldChild(const fs::path& result)
+{
+    std::ofstream r(result);
+    // The first presidency: the Gambit at level three, from the level window
+    // of a player with every level open (its third button, y 110 + 14 of the
+    // window at (100, 200)).
+    BeginGame(PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN, kGambitY, "click 128 324\nwait 1000\n");
+    r << "first|" << WorldState() << "\n";
+    r << "first-profile|" << EndAndReadProfile() << "\n";
+    for (const TNewWorld& w : NewWorlds()) {
+        SetScenarioUS("numbers.S0", w.Ethic, w.Ambition);
+        // "Load New World" (y 320), then the mode's button in its window at
+        // (50, 150): (14, 36 + 33 i), 29 x 28.
+        RunScript(Click(139, 334, 2000) + Click(78, 200 + 33 * w.Button, 30000));
+        r << w.Name << "|" << WorldState() << "\n";
+        r << w.Name << "-profile|" << EndAndReadProfile() << "\n";
+        r.flush();
+    }
+    r.close();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// ---- the traitor levels' scenes ------------------------------------------------
+
+// A text of a panel watched while scenes play: on how many panels it came
+// up on screen (centred at x 508 in colour 253). A panel is told from the
+// next by its picture below the text box (x 392..627, y 150..165), which
+// each panel keeps while it plays: two panels in turn with the same line
+// redraw it over each other with no frame between.
+struct TWatch {
+    const char* Text = nullptr;
+    int Y = 0;
+    std::set<uint64_t> Panels;
+};
+TWatch g_watch;
+void WatchPanel()
+{
+    if (!g_watch.Text || !Shows(508, g_watch.Y, g_watch.Text, 253, MW_ALIGN_CENTER, MW_ALIGN_TOP)) return;
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 150; y < 166; ++y)
+        for (int x = 392; x < 628; ++x) h = (h ^ MW_ScreenPixels[y * MW_SCREEN_W + x]) * 1099511628211ull;
+    g_watch.Panels.insert(h);
+}
+void Watch(const char* text, int y) { g_watch = TWatch{text, y, {}}; }
+int Seen() { return int(g_watch.Panels.size()); }
+struct TScene {
+    const char* Name;
+    void (*Play)(uint8_t returnToGame);
+    const char* Text; // a line of its panels
+    int Y;
+    int Panels;       // how many panels show it
+};
+
+const std::vector<TScene>& Scenes()
+{
+    static const std::vector<TScene> rows = {
+        {"tracer", TracerIntro, "Tracer", 90, 1},                 // "Code Name:", "Tracer" (y 70, 90)
+        {"level one", LevelOneDoneCinematic, "KORVA", 110, 2},    // the level-two code on two panels
+        {"level two", LevelTwoDoneCinematic, "TELMISH", 110, 1},  // the level-three code once
+        {"level three", LevelThreeDoneCinematic, "TERMINATED", 100, 3},
+    };
+    return rows;
+}
+
+[[noreturn]] void ScenesChild(const fs::path& result)
+{
+    std::ofstream r(result);
+    Plat_AddPollHook(WatchPanel);
+    // A Gambit begun at level two: the level-one scene plays as the world
+    // starts.
+    Watch("KORVA", 110);
+    BeginGame(PLAYER_LEVEL2_OPEN, kGambitY, "click 128 290\nwait 1000\n");
+    r << "start|" << Seen() << " phase " << VRELL_State.Phase << "\n";
+    Plat_RemovePollHook(WatchPanel); // the watch keeps the game from resting
+    ToWorldView();
+    for (const TScene& s : Scenes()) {
+        RunScript("move 530 380\n" + Idle(1000));
+        static uint8_t screen[MW_SCREEN_W * MW_SCREEN_H];
+        std::memcpy(screen, MW_ScreenPixels, sizeof screen);
+        TMwPaletteEntry palette[256];
+        std::memcpy(palette, MW_Palette, sizeof palette);
+        Watch(s.Text, s.Y);
+        Plat_AddPollHook(WatchPanel);
+        s.Play(1);
+        Plat_RemovePollHook(WatchPanel);
+        const int seen = Seen();
+        g_watch.Text = nullptr;
+        r << s.Name << "|seen " << seen << " screen "
+          << (std::memcmp(screen, MW_ScreenPixels, sizeof screen) == 0 ? "restored" : "changed") << " palette "
+          << (std::memcmp(palette, MW_Palette, sizeof palette) == 0 ? "restored" : "changed") << " mouse "
+          << Mouse() << " on " << GameState.ScreenCode << "\n";
+        r.flush();
+    }
+    r.close();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+using Report = std::map<std::string, std::string>;
+
+class PresidencyEnds : public e2e::InstalledGameTest {
+protected:
+    // Runs child(result) in a child on the installed game; its report as
+    // key and the rest of the line.
+    template <typename F>
+    Report Run(F child)
+    {
+        const fs::path result = root_ / "report.txt";
+        fs::remove(result);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!EnterChild()) std::_Exit(120);
+            child(result);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended early";
+        Report rep;
+        std::ifstream in(result);
+        for (std::string line; std::getline(in, line);) {
+            const size_t bar = line.find('|');
+            rep[line.substr(0, bar)] = bar == std::string::npos ? "" : line.substr(bar + 1);
+        }
+        return rep;
+    }
+};
+
+} // namespace
+
+// Every end reaches the game-over menu (1000) with its reason and its text
+// from the menu's table, the outro's music (outro.cmp from the outro folder)
+// playing, the five buttons and their labels, the exit icon "sys_exit.flc"
+// running at (587, 434), and the pointer shown on the Summary button (x 125
+// + 14, y 200 + 14); the exit control leads back to the system sector only
+// after the player's own exit.
+TEST_F(PresidencyEnds, EachEndReachesTheGameOverMenuWithItsReason)
+{
+    for (const TEnd& end : Ends()) {
+        SCOPED_TRACE(end.Name);
+        Report r = Run([&](const fs::path& result) { EndChild(result, end); });
+        EXPECT_EQ(r["before"], std::to_string(SCREEN_WORLD_VIEW));
+        EXPECT_EQ(r["reason"], std::to_string(end.Reason));
+        EXPECT_EQ(r["last-panel"], end.LastPanel);
+        EXPECT_EQ(r["screen"], std::to_string(SCREEN_GAME_OVER));
+        EXPECT_EQ(r["text"], "shown");
+        EXPECT_EQ(r["lit"], "1");
+        EXPECT_EQ(r["buttons"], "5");
+        EXPECT_EQ(r["music"], std::string(end.Music) + " 1 1");
+        EXPECT_EQ(r["icon"], "sys_exit.flc 1 587,434");
+        EXPECT_EQ(r["pointer"], "drawn 139,214");
+        EXPECT_EQ(r["exit"], std::to_string(end.AfterExit));
+
+    }
+}
+
+// From the game-over menu "Load New World" starts each mode, the Gambit
+// always at level one; the new presidency's profile starts from the new
+// world's U.S. numbers: Ethic / 6 x 100 and Ambition / 6 x 100.
+TEST_F(PresidencyEnds, LoadNewWorldStartsEachModeWithItsOwnStart)
+{
+    SetScenarioUS(dir_ / "numbers.S0", 4.5f, 1.5f);
+    Report r = Run(NewWorldChild);
+    // Level three from the start menu: phase 3, no entry film.
+    EXPECT_EQ(r["first"], "200 mode 3 advisors 1 traitor 1 phase 3 film 0");
+    EXPECT_EQ(r["first-profile"], "75 25"); // 4.5 / 6, 1.5 / 6
+    for (const TNewWorld& w : NewWorlds()) {
+        SCOPED_TRACE(w.Name);
+        EXPECT_EQ(r[w.Name], w.World);
+        EXPECT_EQ(r[std::string(w.Name) + "-profile"], w.Profile);
+    }
+}
+
+// The traitor's level scenes show their access codes on their panels, and
+// each gives the game back as it found it: the screen and palette restored,
+// the pointer moved to (320, 240) (on the world's map, where the crosshair
+// stands for it).
+TEST_F(PresidencyEnds, TheTraitorsScenesShowTheirCodesAndGiveTheGameBack)
+{
+    Report r = Run(ScenesChild);
+    EXPECT_EQ(r["start"], "2 phase 2"); // KORVA on two panels as level two begins
+    for (const TScene& s : Scenes()) {
+        SCOPED_TRACE(s.Name);
+        EXPECT_EQ(r[s.Name], "seen " + std::to_string(s.Panels) +
+                                 " screen restored palette restored mouse 320,240 on 201");
+    }
+}
