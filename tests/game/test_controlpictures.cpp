@@ -590,6 +590,34 @@ quit
     EXPECT_EQ(e2e::CompareShot(root_ / "shots" / "recommend.png", "e2e_adv_recommendation"), "");
 }
 
+// An action chosen in the command box and put to its advisor ("Get
+// Advice"): the office's menu of the action, "Confidential Opinion" and
+// "Staff Situation Analysis", whole inside the menu's frame.
+TEST_F(ControlPictures, TheActionsAdvisorShowsHisMenuWhole)
+{
+    const std::string script = std::string(kLogin) + e2e::kBrazilOnTheWorldView + R"(
+move 2 200
+wait 1500
+move 40 100
+wait 500
+click 36 81
+wait 2000
+click 125 98
+wait 1000
+click 284 345
+wait 25000
+move 300 420
+wait 500
+shot actionmenu
+quit
+)";
+    g_atShot["actionmenu"] = [] {
+        if (!ADV_MenuWindow || ADV_MenuWindow->OpenCount == 0 || ADV_MenuMode != CONSULT_ACTION)
+            std::fprintf(g_report, "actionmenu: the action's menu is not on show\n");
+    };
+    Expect(Run(script, "/s"));
+}
+
 // The VexilVrell Gambit at level two, where the traitor's alarm is up from
 // the start: the level access window, the maps with the investigation
 // folder, the tracer's menu, the surveillance report, the investigation
