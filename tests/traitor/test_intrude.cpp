@@ -839,6 +839,9 @@ TEST_F(DataSetTerminal, EveryCharactersDossierIsReadWholeOnHisComputer)
         SCOPED_TRACE(advisor_->FileID);
         Enter();
         if (HasFatalFailure()) return;
+        // The screen inside the bezel, (170 + 8, 30 + 25) to (619 - 8, 399 -
+        // 8), the title's rule on row 30 + 24 above it.
+        EXPECT_EQ(Show(field_), Show(TBox{178, 55, 611, 391}));
         BreakIn();
         if (HasFatalFailure()) return;
         // Every page of it: fewer than 23 lines are one page, on which
@@ -861,6 +864,7 @@ TEST_F(DataSetTerminal, EveryCharactersDossierIsReadWholeOnHisComputer)
         Leave();
     }
     EXPECT_EQ(widest, 47u);
+    EXPECT_LE(170 + 40 + 8 * int(widest) - 1, 611); // 585
 }
 
 // A dossier of 45 lines as wide as the widest of the data set on each
@@ -888,6 +892,12 @@ TEST_F(DataSetTerminal, AFullPageFitsEveryComputerAndTurns)
         BreakIn();
         if (HasFatalFailure()) return;
         ASSERT_EQ(INTRUDE_DossierCount, 45);
+        // Previous at bottom - 60 and Next at bottom - 38 (bottom 400), 20
+        // higher for number 2; both at the terminal's middle less 50.
+        const int lift = advisor_->ID == 2 ? 20 : 0;
+        EXPECT_EQ(INTRUDE_DossierPrevious->Head.Y, 340 - lift);
+        EXPECT_EQ(INTRUDE_DossierNext->Head.Y, 362 - lift);
+        EXPECT_EQ(INTRUDE_DossierNext->Head.X, 170 + 450 / 2 - 50);
         for (int top : {0, 22, 44}) {
             EXPECT_EQ(INTRUDE_DossierTop, top);
             ExpectPage("page from line " + std::to_string(top));
