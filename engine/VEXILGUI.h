@@ -520,6 +520,8 @@ int AddToWindow(TWindow* w, TControl* c);
 void MoveWindow(TWindow* w, int x, int y);
 void MoveWindowBy(TWindow* w, int dx, int dy);
 int OpenWindow(TWindow* w);
+// The windows open now, the first opened first; how many were written.
+int GetOpenWindows(TWindow** out, int max);
 int CloseWindow(TWindow* w);
 void RedrawWindow(TWindow* w, int callDraw, int resave);
 void ClearWindow(TWindow* w, int colour, int border);

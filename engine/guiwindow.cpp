@@ -32,6 +32,13 @@ static void NoteOpenWindow(TWindow* w)
     if (g_openWindowCount < int(sizeof g_openWindows / sizeof g_openWindows[0])) g_openWindows[g_openWindowCount++] = w;
 }
 
+int GetOpenWindows(TWindow** out, int max)
+{
+    int n = 0;
+    for (int i = 0; i < g_openWindowCount && n < max; ++i) out[n++] = g_openWindows[i];
+    return n;
+}
+
 int OpenWindowCovers(const TFlic* flic, TFlicCover* covers, int max)
 {
     if (!flic) return 0;

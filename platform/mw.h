@@ -300,6 +300,10 @@ int MW_StringWidth(const char* text, int length);
 void MW_DrawString(const char* text);
 void MW_DrawString(const char* text, int length);
 void MW_DrawChar(int c);
+// Told of every string drawn: the port, the cells it covers (right and
+// bottom edges outside) and the text; null: nobody is told.
+using TMwTextHook = void (*)(const TMwPort* port, const TMwRect* cells, const char* text, int length);
+void MW_SetTextHook(TMwTextHook hook);
 // The built-in font (8 x 10 cells, ascent 8, characters 32..127) as a font
 // file image, e.g. for writing a default font file.
 extern const uint8_t* const MW_BuiltinFont;

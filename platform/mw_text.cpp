@@ -11,6 +11,7 @@ using namespace mwi;
 namespace {
 
 const uint8_t* g_font = nullptr; // null: the built-in font
+TMwTextHook g_textHook = nullptr;
 unsigned g_fontSerial = 0;        // a freed block's address may come back
 
 struct FontView {
@@ -158,6 +159,11 @@ void MW_DrawString(const char* text, int length)
     case MW_ALIGN_TOP: break;
     default: y -= v.ascent; break; // baseline
     }
+    if (g_textHook) {
+        const TMwRect cells{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + total),
+                            static_cast<int16_t>(y + v.height)};
+        g_textHook(p, &cells, text, length);
+    }
     uint8_t pen = Colour(p->PenColor), back = Colour(p->BackColor);
     bool opaque = p->FillPattern != MW_PATTERN_CLEAR;
     for (int i = 0; i < length; ++i) {
@@ -179,6 +185,8 @@ void MW_DrawString(const char* text, int length)
     }
     MW_MoveRel(total, 0);
 }
+
+void MW_SetTextHook(TMwTextHook hook) { g_textHook = hook; }
 
 void MW_DrawString(const char* text) { MW_DrawString(text, text ? static_cast<int>(std::strlen(text)) : 0); }
 

@@ -160,13 +160,19 @@ void Door(Canvas& cv, const Hotspot& h, RGB hue)
     Disc(cv, h.x + h.w - 20, h.y + h.h / 2 + 10, 5, {210, 180, 80});
 }
 
+// The computer is its hot spot: a bezel 8 wide round the screen. The game
+// writes on the screen from 40 in and from 28 down (the dossier's lines, 10
+// apart), so the title and the rule under it end by 26 down; the page
+// buttons stand in the screen's lower part.
 void Monitor(Canvas& cv, const Hotspot& h, RGB hue)
 {
     Rect(cv, h.x, h.y, h.w, h.h, {70, 72, 80});
-    Rect(cv, h.x + 10, h.y + 10, h.w - 20, h.h - 20, {6, 10, 8});
-    for (int y = h.y + 12; y < h.y + h.h - 12; y += 3) Rect(cv, h.x + 12, y, h.w - 24, 1, {10, 18, 12});
+    Rect(cv, h.x + 8, h.y + 8, h.w - 16, h.h - 16, {6, 10, 8});
+    for (int y = h.y + 28; y < h.y + h.h - 10; y += 3) Rect(cv, h.x + 10, y, h.w - 20, 1, {10, 18, 12});
     // The screen's own light, as on the office computer: legible on black.
-    Text(cv, h.x + h.w / 2, h.y + 14, "SECURED", Mix(hue, {120, 255, 140}, 0.6));
+    const RGB light = Mix(hue, {120, 255, 140}, 0.6);
+    Text(cv, h.x + h.w / 2, h.y + 6, "SECURED", light);
+    Rect(cv, h.x + 16, h.y + 24, h.w - 32, 1, Scale(light, 0.6));
 }
 
 // A window onto the sky over the city: a frame, panes and a skyline.
@@ -220,8 +226,11 @@ Bytes PaintRoom(const Screen& sc, int who, int number)
     if (number == 2) { // the greenhouse: glass and plants
         for (int x = 0; x < 640; x += 80) Rect(cv, x, 0, 4, 380, {200, 210, 200});
         for (int k = 0; k < 14; ++k) Disc(cv, 30 + k * 45, 340 - (k % 3) * 30, 30, {40, 120 + k % 3 * 30.0, 50});
-    } else { // a window and a rug
-        Window(cv, 440, 40, 160, 40, look.hue);
+    } else { // a window and a rug; over the door where the computer fills the wall
+        bool computer = false;
+        for (const Hotspot& h : sc.spots) computer = computer || h.action == 'T';
+        if (computer) Window(cv, 24, 12, 100, 36, look.hue);
+        else Window(cv, 440, 40, 160, 40, look.hue);
         Ellipse(cv, 320, 430, 220, 30, Scale(look.hue, 0.5));
     }
     int items = 0;

@@ -243,4 +243,130 @@ inline std::vector<std::string> Faults(const std::string& shot)
     return faults;
 }
 
+// ---- texts in their boxes -----------------------------------------------------------
+
+// Every string the game draws, as it is drawn (a text hook of the graphics
+// kit): on the screen, one that starts inside an open window (the last
+// opened that holds its first cell) lies inside that window's frame, and
+// one that starts on a drawn button lies on it; a button's label face
+// (drawn off the screen in the face's own size) keeps its letters inside
+// the face's two-pixel bevel. Each fault is told once.
+namespace textcheck {
+
+struct TBox {
+    int X0, Y0, X1, Y1; // edges inside
+};
+inline bool Within(const TBox& a, const TBox& b) { return a.X0 >= b.X0 && a.Y0 >= b.Y0 && a.X1 <= b.X1 && a.Y1 <= b.Y1; }
+inline bool Holds(const TControl* c, int x, int y) { return x >= c->X && y >= c->Y && x < c->X + c->W && y < c->Y + c->H; }
+inline std::string Show(const TBox& b)
+{
+    return "(" + std::to_string(b.X0) + ", " + std::to_string(b.Y0) + ")-(" + std::to_string(b.X1) + ", " +
+           std::to_string(b.Y1) + ")";
+}
+
+// Inside a window's frame: the bevel's four lines or the plain frame's one
+// (drawn one pixel in from the right and bottom edges, as the kit frames a
+// rectangle); a window without a frame, its rectangle.
+inline TBox Inside(const TWindow* w)
+{
+    const int x = w->Head.X, y = w->Head.Y, r = x + w->Head.W - 1, b = y + w->Head.H - 1;
+    if (w->WinFlags & WIN_NOFRAME) return TBox{x, y, r, b};
+    if (w->WinFlags & WIN_PLAINFRAME) return TBox{x + 1, y + 1, r - 2, b - 2};
+    if (w->WinFlags & WIN_BEVEL) return TBox{x + 4, y + 4, r - 5, b - 5};
+    return TBox{x, y, r, b};
+}
+
+inline std::set<std::string> g_faults;
+
+// What a string paints: with the fill pattern clear its letters' set
+// pixels, read from the port's font (docs/font-format.md); otherwise its
+// whole cells. Empty (X1 < X0) when it sets none.
+inline TBox Painted(const TMwPort* port, const TMwRect* cells, const char* text, int length)
+{
+    const TBox whole{cells->Left, cells->Top, cells->Right - 1, cells->Bottom - 1};
+    if (port->FillPattern != MW_PATTERN_CLEAR) return whole;
+    const uint8_t* f = port->Font ? port->Font : MW_BuiltinFont;
+    const int first = f[4], last = f[5], height = f[6], fallback = f[8];
+    const uint8_t* widths = f + MW_FONT_HEADER_BYTES;
+    TBox ink{whole.X1 + 1, whole.Y1 + 1, whole.X0 - 1, whole.Y0 - 1};
+    int x = whole.X0;
+    for (int i = 0; i < length; ++i) {
+        int c = uint8_t(text[i]);
+        if (c < first || c > last) c = fallback;
+        size_t at = MW_FONT_HEADER_BYTES + size_t(last - first + 1);
+        for (int k = first; k < c; ++k) at += size_t((widths[k - first] + 7) / 8) * size_t(height);
+        const int w = widths[c - first], rowBytes = (w + 7) / 8;
+        for (int r = 0; r < height; ++r)
+            for (int col = 0; col < w; ++col)
+                if ((f[at + size_t(r * rowBytes + (col >> 3))] >> (7 - (col & 7))) & 1) {
+                    ink.X0 = std::min(ink.X0, x + col), ink.X1 = std::max(ink.X1, x + col);
+                    ink.Y0 = std::min(ink.Y0, whole.Y0 + r), ink.Y1 = std::max(ink.Y1, whole.Y0 + r);
+                }
+        x += w;
+    }
+    return ink;
+}
+
+// A pushed button of a picture of its own on show, whose rectangle holds (x, y).
+inline TControl* ButtonAt(const std::vector<TSeen>& seen, const TWindow* in, int x, int y)
+{
+    for (const TSeen& s : seen) {
+        TControl* c = s.Control;
+        if (s.Window != in || (c->Kind != CTL_BUTTON && c->Kind != CTL_CHECKBOX && c->Kind != CTL_RADIO)) continue;
+        const int state = GetControlState(c);
+        bool pictured = false;
+        if (state < CS_NORMAL || !HasPicture(c, state, &pictured) || !pictured) continue;
+        if (Holds(c, x, y)) return c;
+    }
+    return nullptr;
+}
+
+// The text hook. VV_TEXT_CENSUS=FILE lists every text the screen gets, with
+// the window that holds it, in FILE (to look over what a run draws).
+inline void Note(const TMwPort* port, const TMwRect* cells, const char* text, int length)
+{
+    if (!port || !cells || length <= 0) return;
+    const std::string words(text, size_t(length));
+    const TBox box = Painted(port, cells, text, length);
+    if (box.X1 < box.X0) return;
+    if (port != MW_ScreenPort()) {
+        const TBox face{2, 2, port->Bitmap->Width - 3, port->Bitmap->Height - 3};
+        if (!Within(box, face))
+            g_faults.insert("label \"" + words + "\" at " + Show(box) + " runs past its face's bevel " + Show(face));
+        return;
+    }
+    TWindow* open[32];
+    const int n = GetOpenWindows(open, 32);
+    TWindow* in = nullptr;
+    for (int i = n - 1; i >= 0 && !in; --i)
+        if (GetControlState(&open[i]->Head) != CS_HIDDEN && Holds(&open[i]->Head, box.X0, box.Y0)) in = open[i];
+    TWalk walk;
+    if (GUI_ScreenStack && GUI_ScreenStack->Current >= 0 && GUI_ScreenStack->Current < GUI_ScreenStack->Count)
+        walk.Screen(GUI_ScreenStack->Screens[GUI_ScreenStack->Current]);
+    if (in) walk.Window(in);
+    if (std::getenv("VV_TEXT_CENSUS")) {
+        static FILE* census = std::fopen(std::getenv("VV_TEXT_CENSUS"), "a");
+        std::fprintf(census, "%s %s %s\n", in ? Describe(&in->Head).c_str() : "screen", Show(box).c_str(), words.c_str());
+        std::fflush(census);
+    }
+    if (in && !Within(box, Inside(in)))
+        g_faults.insert("\"" + words + "\" at " + Show(box) + " runs past the frame of the window" + Describe(&in->Head) +
+                        ", inside " + Show(Inside(in)));
+    if (TControl* b = ButtonAt(walk.Controls, in, box.X0, box.Y0)) {
+        const TBox face{b->X, b->Y, b->X + b->W - 1, b->Y + b->H - 1};
+        if (!Within(box, face)) g_faults.insert("\"" + words + "\" at " + Show(box) + " runs past the button" + Describe(b));
+    }
+}
+
+// The faults told since the last call, one line each.
+inline std::vector<std::string> Take(const std::string& shot)
+{
+    std::vector<std::string> out;
+    for (const std::string& f : g_faults) out.push_back(shot + ": " + f);
+    g_faults.clear();
+    return out;
+}
+
+} // namespace textcheck
+
 } // namespace controlcheck

@@ -26,6 +26,8 @@
 #include "engine/TEXTBOX.h"
 #include "engine/rleimage.h"
 #include "platform/mw.h"
+#include "shell/cabinet.h"
+#include "shell/curcountry.h"
 #include "shell/gamestate.h"
 #include "shell/playerhistory.h"
 #include "shell/vrellstate.h"
@@ -56,6 +58,7 @@ void LookAtShots()
             g_shotsLooked < int(g_shotNames.size()) ? g_shotNames[size_t(g_shotsLooked)] : "shot";
         ++g_shotsLooked;
         for (const std::string& f : controlcheck::Faults(name)) std::fprintf(g_report, "%s\n", f.c_str());
+        for (const std::string& f : controlcheck::textcheck::Take(name)) std::fprintf(g_report, "%s\n", f.c_str());
         if (g_atShot.count(name)) g_atShot[name]();
         std::fprintf(g_report, "looked at %s (screen %d)\n", name.c_str(), int(GameState.ScreenCode));
         std::fflush(g_report);
@@ -99,9 +102,11 @@ protected:
             if (Headless_SetScript(text.c_str()) != 0) std::_Exit(123);
             hangguard::Arm(300, 125); // a run that hangs ends here
             Plat_AddPollHook(LookAtShots);
+            MW_SetTextHook(controlcheck::textcheck::Note);
             StartUp(sw ? 2 : 1, argv);
             PlayOpeningSequence();
             RunMainLoop();
+            for (const std::string& f : controlcheck::textcheck::Take("the end")) std::fprintf(g_report, "%s\n", f.c_str());
             std::fprintf(g_report, "ended\n");
             std::fclose(g_report);
             std::fflush(stdout);
@@ -245,6 +250,52 @@ TEST_F(ControlCheck, FindsBlankControlsAndPassesPicturedOnes)
     FreeImage(standInImage);
 }
 
+// The texts' check on a screen of its own: a window of the default bevel
+// at (100, 100), 120 x 40, has inside its frame (104, 104)-(214, 134) (the
+// kit frames 4 lines from 100 to 218, the right and bottom edges one in);
+// its text at x 10 is drawn from 111, so 13 characters (104 pixels, to
+// 214) fit and 14 (to 222) run into the frame. A face of 30 x 20 keeps 26
+// pixels inside its bevel: "OK" fits, "CANCEL" (six glyphs of six
+// pixels, 36) does not. A text written on a drawn button stays on it.
+TEST_F(ControlCheck, FindsTextsPastTheirFrames)
+{
+    MW_SetTextHook(controlcheck::textcheck::Note);
+    controlcheck::textcheck::g_faults.clear();
+    TPushButton* ok = NewPushButton(CS_NORMAL, 300, 10, 30, 20, nullptr, nullptr, nullptr);
+    TPushButton* cancel = NewPushButton(CS_NORMAL, 340, 10, 30, 20, nullptr, nullptr, nullptr);
+    EXPECT_EQ(SetButtonLabel(ok, "OK"), 0);
+    EXPECT_EQ(SetButtonLabel(cancel, "CANCEL"), 0);
+    AddScreenControl(screen_, &ok->Head);
+    AddScreenControl(screen_, &cancel->Head);
+    TWindow* w = Window(100, 100, 120, 40);
+    DrawScreen(screen_);
+    OpenWindow(w);
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+    WindowText(w, 10, 10, "THIRTEEN CHAR", 20);
+    WindowText(w, 10, 22, "FOURTEEN CHARS", 20);
+    MW_MoveTo(302, 15);
+    DrawString(const_cast<char*>("OK"));
+    MW_MoveTo(302, 15);
+    DrawString(const_cast<char*>("LONGER"));
+    MW_SetTextHook(nullptr);
+
+    std::string faults;
+    for (const std::string& f : controlcheck::textcheck::Take("test")) faults += f + "\n";
+    EXPECT_NE(faults.find("\"FOURTEEN CHARS\" at (111, 123)-(222, 132) runs past the frame of the window\"\" at "
+                          "(100, 100) 120 x 40, kind 13, state 5, inside (104, 104)-(214, 134)"),
+              std::string::npos)
+        << faults;
+    EXPECT_NE(faults.find("\"LONGER\" at (302, 15)-(349, 24) runs past the button\"\" at (300, 10) 30 x 20"),
+              std::string::npos)
+        << faults;
+    // The face's first and last glyphs: C and L of "CANCEL".
+    EXPECT_NE(faults.find("label \"C\""), std::string::npos) << faults;
+    EXPECT_NE(faults.find("label \"L\""), std::string::npos) << faults;
+    for (const char* fits : {"THIRTEEN", "\"OK\"", "label \"O\"", "label \"K\"", "label \"A\"", "label \"N\"",
+                             "label \"E\""})
+        EXPECT_EQ(faults.find(fits), std::string::npos) << fits << " fits:\n" << faults;
+}
+
 // The check's two rules of place, on the budget's and the recommendation's
 // first geometry: the foreign row's reset plate (0, 416, 42 x 32) under the
 // first advisor call button (17, 430, 50 x 44) drawn after it, and the
@@ -282,9 +333,14 @@ TEST_F(ControlCheck, FindsControlsUnderLaterOnesAndWindowsPastTheScreen)
     EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
-TEST_F(ControlPictures, EverySectorScreenAndWindowShowsItsControls)
+// Through every sector screen and its windows: the Event Vortex with an
+// event's details, its history, a crisis and its option, the virtual host;
+// the world and regional maps, the filter's pages, the overview and its
+// statistics; the aid box and the actions; the war room with its troops and
+// report; the factbook, the budget, the system sector with its options and
+// slots; the office with its staff report and hot spots; the game over.
+std::string SectorScreensScript()
 {
-    QueueOurOrder(dir_);
     // The crisis option's window is sized by its text: its Do button.
     char* lines[10];
     const int32_t n = FormatTextBox(CrisisDescriptions[CO_PULL_OUT_OPERATIVES], lines, 10, 372);
@@ -478,7 +534,35 @@ wait 500
 shot gameover
 quit
 )";
-    Expect(Run(script, "/s"));
+    return script;
+}
+
+TEST_F(ControlPictures, EverySectorScreenAndWindowShowsItsControls)
+{
+    QueueOurOrder(dir_);
+    Expect(Run(SectorScreensScript(), "/s"));
+}
+
+// The same with the longest names of the data set wherever a name goes:
+// every country named as the longest, "Federal Republic of Yugoslavia"
+// (30 characters), every region as the longest, "West and Central Africa"
+// (23). Every text that names them stays inside its window or button.
+TEST_F(ControlPictures, TheLongestNamesStayInsideTheirBoxes)
+{
+    QueueOurOrder(dir_);
+    g_atShot["login"] = [] {
+        auto longest = [](char** names, int n) {
+            char* best = names[0];
+            for (int i = 1; i < n; ++i)
+                if (names[i] && std::strlen(names[i]) > std::strlen(best)) best = names[i];
+            return best;
+        };
+        char* country = longest(WORLD_CountryNames, NUM_COUNTRIES);
+        char* region = longest(WORLD_RegionNames, NUM_REGIONS);
+        for (char*& name : WORLD_CountryNames) name = country;
+        for (char*& name : WORLD_RegionNames) name = region;
+    };
+    Expect(Run(SectorScreensScript(), "/s"));
 }
 
 // The advisor's recommendation on Brazil, picked on the world map: its
@@ -504,6 +588,34 @@ quit
 )";
     Expect(Run(script, "/s"));
     EXPECT_EQ(e2e::CompareShot(root_ / "shots" / "recommend.png", "e2e_adv_recommendation"), "");
+}
+
+// An action chosen in the command box and put to its advisor ("Get
+// Advice"): the office's menu of the action, "Confidential Opinion" and
+// "Staff Situation Analysis", whole inside the menu's frame.
+TEST_F(ControlPictures, TheActionsAdvisorShowsHisMenuWhole)
+{
+    const std::string script = std::string(kLogin) + e2e::kBrazilOnTheWorldView + R"(
+move 2 200
+wait 1500
+move 40 100
+wait 500
+click 36 81
+wait 2000
+click 125 98
+wait 1000
+click 284 345
+wait 25000
+move 300 420
+wait 500
+shot actionmenu
+quit
+)";
+    g_atShot["actionmenu"] = [] {
+        if (!ADV_MenuWindow || ADV_MenuWindow->OpenCount == 0 || ADV_MenuMode != CONSULT_ACTION)
+            std::fprintf(g_report, "actionmenu: the action's menu is not on show\n");
+    };
+    Expect(Run(script, "/s"));
 }
 
 // The VexilVrell Gambit at level two, where the traitor's alarm is up from

@@ -92,7 +92,7 @@ void Play()
     case 3: // in the rooms: over the first clue of the office
         if (code == SCREEN_INTRUSION_ROOM && After(4000) && GUI_CursorShape != CURSOR_BUSY) {
             p.seen["entered"] = 1;
-            Headless_MoveMouse(200, 350);
+            Headless_MoveMouse(250, 435);
             Next(4);
         }
         break;
@@ -101,7 +101,7 @@ void Play()
             p.seen["clueCursor"] = GUI_CursorShape;
             p.seen["clueKind"] = INTRUDE_CursorKind;
             p.seen["hoverArmed"] = INTRUDE_HoverArmed;
-            Headless_MoveMouse(200, 200);
+            Headless_MoveMouse(150, 200);
             Next(5);
         }
         break;

@@ -5,18 +5,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "advisors/ADVISOR1.h"
+#include "advisors/ADVISOR2.h"
 #include "advisors/advport.h"
 #include "advisors/gestures.h"
 #include "engine/INIT.h"
+#include "engine/INTRFAC5.h"
 #include "platform/crand.h"
+#include "platform/framebuf.h"
 #include "seed_drawing.h"
 #include "sectors/screen_fixture.h"
+#include "shell/cabinet.h"
 #include "sim/QSTUFF.h"
 #include "sim/simservices.h"
 #include "tools/assetio.h"
@@ -589,5 +595,323 @@ TEST_F(IntrusionTest, AWrongPasswordsDrawOfFiftyTakesTheSmallerSet)
         ASSERT_EQ(INTRUDE_PasswordTried, 1);
         EXPECT_EQ(ScandalRows().size(), draw <= 50 ? 3u : 4u) << draw;
         RunScript("click 590 450\n");
+    }
+}
+
+// ---- the data set's terminals -------------------------------------------------------------
+
+namespace {
+
+// A rectangle of pixels, edges included.
+struct TBox {
+    int X0, Y0, X1, Y1;
+};
+bool Within(const TBox& a, const TBox& b) { return a.X0 >= b.X0 && a.Y0 >= b.Y0 && a.X1 <= b.X1 && a.Y1 <= b.Y1; }
+bool Meet(const TBox& a, const TBox& b) { return a.X0 <= b.X1 && b.X0 <= a.X1 && a.Y0 <= b.Y1 && b.Y0 <= a.Y1; }
+std::string Show(const TBox& b)
+{
+    return "(" + std::to_string(b.X0) + ", " + std::to_string(b.Y0) + ")-(" + std::to_string(b.X1) + ", " +
+           std::to_string(b.Y1) + ")";
+}
+// The cells of a text of n characters at (x, y): 8 x 10 each in the game font.
+TBox TextBox(int x, int y, size_t n) { return TBox{x, y, x + 8 * int(n) - 1, y + 9}; }
+
+using TPixels = std::vector<uint8_t>;
+TPixels Frame() { return TPixels(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H); }
+
+// The screen of the computer in the room's picture: the colours at the
+// middle of the terminal's hot spot (three rows: the scan lines), and the
+// rectangle of them round the middle, grown a row or a column at a time
+// while the new edge is all of them. The title and the rule under it stop
+// it from above, the bezel on every side.
+TBox ScreenField(const TPixels& px, const TBox& terminal)
+{
+    const int cx = (terminal.X0 + terminal.X1) / 2, cy = (terminal.Y0 + terminal.Y1) / 2;
+    std::set<uint8_t> screen;
+    for (int y = cy; y < cy + 3; ++y) screen.insert(px[size_t(y) * MW_SCREEN_W + size_t(cx)]);
+    auto all = [&](int x0, int y0, int x1, int y1) {
+        if (x0 < terminal.X0 || y0 < terminal.Y0 || x1 > terminal.X1 || y1 > terminal.Y1) return false;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (!screen.count(px[size_t(y) * MW_SCREEN_W + size_t(x)])) return false;
+        return true;
+    };
+    TBox f{cx, cy, cx, cy + 2};
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (all(f.X0 - 1, f.Y0, f.X0 - 1, f.Y1)) --f.X0, grew = true;
+        if (all(f.X1 + 1, f.Y0, f.X1 + 1, f.Y1)) ++f.X1, grew = true;
+        if (all(f.X0, f.Y0 - 1, f.X1, f.Y0 - 1)) --f.Y0, grew = true;
+        if (all(f.X0, f.Y1 + 1, f.X1, f.Y1 + 1)) ++f.Y1, grew = true;
+    }
+    return f;
+}
+
+class DataSetTerminal : public IntrusionTest {
+protected:
+    TPixels room_;  // the room with the computer, as shown before it is clicked
+    TBox terminal_{}, field_{};
+    TAdvisorProfile* advisor_ = nullptr;
+    TAdvisorPoolEntry pool_[ADVISOR_POOL_SIZE];
+
+    void SetUp() override
+    {
+        IntrusionTest::SetUp();
+        std::memcpy(pool_, ADV_Pool, sizeof pool_);
+    }
+    void TearDown() override
+    {
+        if (advisor_) FreeAdvisor(advisor_);
+        advisor_ = nullptr;
+        ADV_CurrentAdvisor = nullptr;
+        std::memcpy(ADV_Pool, pool_, sizeof pool_);
+        MW_SetFont(nullptr);
+        std::free(GAME_FontBlock);
+        GAME_FontBlock = nullptr;
+        IntrusionTest::TearDown();
+    }
+
+    // The game font and the character's files of the game directory; his
+    // profile as the cabinet loads it.
+    void TakeCharacter(int id)
+    {
+        const std::filesystem::path game = VV_GAMEDIR;
+        if (!GAME_FontBlock) {
+            std::filesystem::copy_file(game / "vv08.fnt", "vv08.fnt", std::filesystem::copy_options::overwrite_existing);
+            ASSERT_NE(LoadGameFont("vv08.fnt"), nullptr);
+        }
+        const std::string code = ADV_Pool[id].FileCode;
+        std::filesystem::remove_all("advisors/" + code);
+        std::filesystem::create_directories("advisors/" + code);
+        for (const auto& e : std::filesystem::directory_iterator(game / "advisors" / code))
+            std::filesystem::create_symlink(e.path(), "advisors/" + code + "/" + e.path().filename().string());
+        for (int i = 1; i <= 10; ++i) WriteBytes("vexsound/ice" + std::to_string(i) + ".cmp", std::vector<uint8_t>(4000, 0x11));
+        if (advisor_) FreeAdvisor(advisor_);
+        advisor_ = LoadAdvisor(("advisors\\" + code + "\\prof_" + code + ".txt").c_str(), 0, 't');
+        ASSERT_NE(advisor_, nullptr);
+        ASSERT_EQ(advisor_->ID, id);
+        ADV_CurrentAdvisor = advisor_;
+        ADV_Greeted = 0;
+        GameState.IntrusionTimeLimit = 0; // no countdown while the pages are looked at
+        calls_.clear();
+    }
+
+    // Into his rooms: the picture of the computer's room and its screen.
+    void Enter()
+    {
+        JumpToIntrusion();
+        ASSERT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_ROOM);
+        const TRoomScreen& s = INTRUDE_RoomScreens[INTRUDE_RoomScreen];
+        int t = -1;
+        for (int j = 0; j < s.HotspotCount; ++j)
+            if (s.Hotspots[j].Action == 'T') t = j;
+        ASSERT_GE(t, 0) << "no computer in the first room";
+        const TRoomHotspot& h = s.Hotspots[t];
+        terminal_ = TBox{h.X, h.Y, h.X + h.W - 1, h.Y + h.H - 1};
+        room_ = Frame();
+        field_ = ScreenField(room_, terminal_);
+    }
+
+    // Every pixel the page changed on the room lies in one of the boxes, and
+    // each box of a text with a letter in it got some of them.
+    void ExpectDrawnOnlyIn(const std::vector<TBox>& boxes, const std::vector<std::string>& texts, const std::string& what)
+    {
+        const TPixels now = Frame();
+        std::vector<int> inked(boxes.size(), 0);
+        int stray = 0;
+        TBox first{};
+        for (int y = 0; y < MW_SCREEN_H; ++y)
+            for (int x = 0; x < MW_SCREEN_W; ++x) {
+                const size_t at = size_t(y) * MW_SCREEN_W + size_t(x);
+                if (now[at] == room_[at]) continue;
+                bool in = false;
+                for (size_t k = 0; k < boxes.size(); ++k)
+                    if (Within(TBox{x, y, x, y}, boxes[k])) in = true, ++inked[k];
+                if (!in && stray++ == 0) first = TBox{x, y, x, y};
+            }
+        EXPECT_EQ(stray, 0) << what << ": drawn outside its texts, first at " << Show(first);
+        for (size_t k = 0; k < texts.size(); ++k) {
+            if (texts[k].find_first_not_of(' ') == std::string::npos) continue;
+            EXPECT_GT(inked[k], 0) << what << ": \"" << texts[k] << "\" not drawn in " << Show(boxes[k]);
+        }
+    }
+
+    // The page on show: each of its lines (left + 40, top + 28 + 10 i) and
+    // the two page buttons with their words (at + 22, + 5) inside the
+    // screen below its title, no line under a button, nothing drawn
+    // elsewhere.
+    void ExpectPage(const std::string& what)
+    {
+        ASSERT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_DOSSIER) << what;
+        std::vector<TBox> boxes;
+        std::vector<std::string> texts;
+        for (int i = 0; i < INTRUDE_DOSSIER_PAGE && INTRUDE_DossierTop + i < INTRUDE_DossierCount; ++i) {
+            texts.push_back(INTRUDE_DossierLines[INTRUDE_DossierTop + i]);
+            boxes.push_back(TextBox(terminal_.X0 + 40, terminal_.Y0 + 28 + 10 * i, texts.back().size()));
+            EXPECT_TRUE(Within(boxes.back(), field_))
+                << what << " line " << i << " \"" << texts.back() << "\" at " << Show(boxes.back())
+                << " leaves the screen " << Show(field_);
+        }
+        const size_t lines = boxes.size();
+        const char* const words[2] = {"Previous Dossier Page", "Next Dossier Page"};
+        int k = 0;
+        for (TPushButton* b : {INTRUDE_DossierPrevious, INTRUDE_DossierNext}) {
+            const TBox button{b->Head.X, b->Head.Y, b->Head.X + b->Head.W - 1, b->Head.Y + b->Head.H - 1};
+            const TBox label = TextBox(b->Head.X + 22, b->Head.Y + 5, std::strlen(words[k]));
+            for (const TBox& part : {button, label}) {
+                EXPECT_TRUE(Within(part, field_)) << what << ": " << words[k] << " at " << Show(part);
+                for (size_t i = 0; i < lines; ++i)
+                    EXPECT_FALSE(Meet(boxes[i], part)) << what << " line " << i << " under " << words[k];
+            }
+            boxes.push_back(button);
+            boxes.push_back(label);
+            texts.push_back("");
+            texts.push_back(words[k++]);
+        }
+        ExpectDrawnOnlyIn(boxes, texts, what);
+    }
+
+    void Click(const TControl& c) { RunScript("click " + std::to_string(c.X + 5) + " " + std::to_string(c.Y + 5) + "\n"); }
+    void Next() { Click(INTRUDE_DossierNext->Head); }
+    void Previous() { Click(INTRUDE_DossierPrevious->Head); }
+
+    // The computer, its right password and the dossier's first page.
+    void BreakIn()
+    {
+        RunScript("click " + std::to_string((terminal_.X0 + terminal_.X1) / 2) + " " +
+                  std::to_string((terminal_.Y0 + terminal_.Y1) / 2) + "\n");
+        ASSERT_NE(INTRUDE_TerminalImage, nullptr) << "the computer did not open";
+        // Its texts and its five passwords lie on its screen as well.
+        std::vector<TBox> boxes;
+        std::vector<std::string> texts;
+        char name[120] = "";
+        FormatAdvisorName(advisor_, name, 7);
+        const int left = terminal_.X0, top = terminal_.Y0;
+        const std::pair<int, std::string> lines[] = {{40, std::string("User ID: ") + name},
+                                                     {50, "Security Clearance: Btiuk_8"},
+                                                     {70, "Secured Data"},
+                                                     {80, "Select Correct Password:"}};
+        for (const auto& [y, text] : lines) {
+            texts.push_back(text);
+            boxes.push_back(TextBox(left + 40, top + y, text.size()));
+        }
+        for (TPushButton* b : INTRUDE_PasswordButtons) {
+            texts.push_back("");
+            boxes.push_back(TBox{b->Head.X, b->Head.Y, b->Head.X + b->Head.W - 1, b->Head.Y + b->Head.H - 1});
+            texts.push_back(advisor_->Passwords[b->Values[0]]);
+            boxes.push_back(TextBox(b->Head.X + 34, b->Head.Y + 10, texts.back().size()));
+        }
+        for (size_t k = 0; k < boxes.size(); ++k)
+            EXPECT_TRUE(Within(boxes[k], field_)) << "\"" << texts[k] << "\" at " << Show(boxes[k]);
+        ExpectDrawnOnlyIn(boxes, texts, "the computer");
+        const TPushButton* right = INTRUDE_PasswordButtons[advisor_->RealPasswordIndex];
+        RunScript("click " + std::to_string(right->Head.X + 10) + " " + std::to_string(right->Head.Y + 10) + "\n");
+        ASSERT_EQ(GameState.ScreenCode, SCREEN_INTRUSION_DOSSIER);
+        EXPECT_EQ(INTRUDE_DossierTop, 0);
+    }
+
+    void Leave()
+    {
+        RunScript("click 590 450\n");
+        ASSERT_FALSE(calls_.empty());
+        EXPECT_EQ(calls_.back(), "office");
+    }
+};
+
+} // namespace
+
+// Each of the ten characters of the data set: his rooms, his computer and
+// his own dossier as the game directory holds them. The computer's screen
+// is the room picture's dark field below the title "SECURED" and its rule;
+// the terminal's texts, the dossier's lines and the page buttons all lie
+// in it, no line under a button, and the page turns as the game turns it.
+// The widest line of the ten dossiers, 47 characters ("    Known to be
+// fond of the word "cartography"."), is 376 pixels; the computer (170, 30,
+// 450 x 370) has its screen from 178 to 611 inside an 8-pixel bezel, so
+// from left + 40 = 210 a line has 402 pixels (50 characters). Its title and
+// rule end by top + 25, and the first line starts at top + 28.
+TEST_F(DataSetTerminal, EveryCharactersDossierIsReadWholeOnHisComputer)
+{
+    size_t widest = 0;
+    for (int id = 0; id < ADVISOR_POOL_SIZE; ++id) {
+        TakeCharacter(id);
+        if (HasFatalFailure()) return;
+        SCOPED_TRACE(advisor_->FileID);
+        Enter();
+        if (HasFatalFailure()) return;
+        // The screen inside the bezel, (170 + 8, 30 + 25) to (619 - 8, 399 -
+        // 8), the title's rule on row 30 + 24 above it.
+        EXPECT_EQ(Show(field_), Show(TBox{178, 55, 611, 391}));
+        BreakIn();
+        if (HasFatalFailure()) return;
+        // Every page of it: fewer than 23 lines are one page, on which
+        // neither button turns.
+        const int pages = (INTRUDE_DossierCount + INTRUDE_DOSSIER_PAGE - 1) / INTRUDE_DOSSIER_PAGE;
+        for (int page = 0; page < pages; ++page) {
+            EXPECT_EQ(INTRUDE_DossierTop, page * INTRUDE_DOSSIER_PAGE);
+            ExpectPage("page " + std::to_string(page + 1));
+            if (page + 1 < pages) Next();
+        }
+        for (int i = 0; i < INTRUDE_DossierCount; ++i) widest = std::max(widest, std::strlen(INTRUDE_DossierLines[i]));
+        const int last = INTRUDE_DossierTop;
+        Next();
+        EXPECT_EQ(INTRUDE_DossierTop, last) << "next on the last page";
+        for (int page = pages - 1; page > 0; --page) Previous();
+        EXPECT_EQ(INTRUDE_DossierTop, 0);
+        Previous();
+        EXPECT_EQ(INTRUDE_DossierTop, 0) << "previous on the first page";
+        ExpectPage("the first page again");
+        Leave();
+    }
+    EXPECT_EQ(widest, 47u);
+    EXPECT_LE(170 + 40 + 8 * int(widest) - 1, 611); // 585
+}
+
+// A dossier of 45 lines as wide as the widest of the data set on each
+// character's computer: three pages starting at lines 0, 22 and 44, the
+// last of one line; a full page's last line (top + 28 + 210) lies above the
+// page buttons even where they stand 20 higher (the character of number 2:
+// bottom - 80 = 320 against 277).
+TEST_F(DataSetTerminal, AFullPageFitsEveryComputerAndTurns)
+{
+    for (int id = 0; id < ADVISOR_POOL_SIZE; ++id) {
+        TakeCharacter(id);
+        if (HasFatalFailure()) return;
+        SCOPED_TRACE(advisor_->FileID);
+        const std::string code = advisor_->FileID;
+        std::string doss = "45\n";
+        for (int i = 1; i <= 45; ++i) {
+            std::string line = "    Line " + std::to_string(i) + " ";
+            line.resize(47, 'W');
+            doss += line + "\n";
+        }
+        std::filesystem::remove("advisors/" + code + "/doss_" + code + ".txt");
+        WriteText("advisors/" + code + "/doss_" + code + ".txt", doss);
+        Enter();
+        if (HasFatalFailure()) return;
+        BreakIn();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(INTRUDE_DossierCount, 45);
+        // Previous at bottom - 60 and Next at bottom - 38 (bottom 400), 20
+        // higher for number 2; both at the terminal's middle less 50.
+        const int lift = advisor_->ID == 2 ? 20 : 0;
+        EXPECT_EQ(INTRUDE_DossierPrevious->Head.Y, 340 - lift);
+        EXPECT_EQ(INTRUDE_DossierNext->Head.Y, 362 - lift);
+        EXPECT_EQ(INTRUDE_DossierNext->Head.X, 170 + 450 / 2 - 50);
+        for (int top : {0, 22, 44}) {
+            EXPECT_EQ(INTRUDE_DossierTop, top);
+            ExpectPage("page from line " + std::to_string(top));
+            Next();
+        }
+        EXPECT_EQ(INTRUDE_DossierTop, 44) << "next on the last page";
+        ExpectPage("the last page after next");
+        Previous();
+        EXPECT_EQ(INTRUDE_DossierTop, 22);
+        ExpectPage("back to the second page");
+        Previous();
+        Previous();
+        EXPECT_EQ(INTRUDE_DossierTop, 0) << "previous on the first page";
+        ExpectPage("the first page after previous");
+        Leave();
     }
 }
