@@ -330,15 +330,6 @@ void SetAdvisorMenu(int32_t mode)
     ADV_MenuMode = mode;
 }
 
-// A label starts at x 35 unless it would run into the window's right
-// frame: "Staff Situation Analysis" (192 pixels) would end at 35 + 192,
-// past the last column inside the bevel (the window's width less 6), so it
-// starts far enough left to end there.
-static int MenuLabelX(const TWindow* w, const char* label)
-{
-    return std::min(35, w->Head.W - 6 - MW_StringWidth(label));
-}
-
 void AdvisorMenu_DRAW()
 {
     TWindow* w = ADV_MenuWindow;
@@ -349,9 +340,9 @@ void AdvisorMenu_DRAW()
     static const int ys[5] = {12, 34, 56, 78, 100};
     for (int i = 0; i < 5; i++)
         if (ADV_MenuButtons[i] && GetControlState(&ADV_MenuButtons[i]->Head) != CS_HIDDEN)
-            WindowText(w, MenuLabelX(w, ADV_MenuLabels[i]), ys[i], ADV_MenuLabels[i], topSecret ? 4 : 50);
+            WindowText(w, 35, ys[i], ADV_MenuLabels[i], topSecret ? 4 : 50);
     if (ADV_MenuButtons[5] && GetControlState(&ADV_MenuButtons[5]->Head) != CS_HIDDEN)
-        WindowText(w, MenuLabelX(w, ADV_MenuLabels[5]), 132, ADV_MenuLabels[5], topSecret ? 50 : 4);
+        WindowText(w, 35, 132, ADV_MenuLabels[5], topSecret ? 50 : 4);
     MW_FillPattern(0);
     MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
     MW_BackColor(0);

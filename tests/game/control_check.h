@@ -278,6 +278,15 @@ inline TBox Inside(const TWindow* w)
 
 inline std::set<std::string> g_faults;
 
+// The one text the game itself draws into a frame, kept as it has it
+// (docs/quirks.md): the office menu's "Staff Situation Analysis", 192
+// pixels from x 35 of a window 230 wide. Counted, not told as a fault.
+inline bool RecordedOverrun(const TWindow* in, const std::string& words)
+{
+    return in && in == ADV_MenuWindow && words == "Staff Situation Analysis";
+}
+inline int g_recordedOverruns = 0;
+
 // What a string paints: with the fill pattern clear its letters' set
 // pixels, read from the port's font (docs/font-format.md); otherwise its
 // whole cells. Empty (X1 < X0) when it sets none.
@@ -349,7 +358,9 @@ inline void Note(const TMwPort* port, const TMwRect* cells, const char* text, in
         std::fprintf(census, "%s %s %s\n", in ? Describe(&in->Head).c_str() : "screen", Show(box).c_str(), words.c_str());
         std::fflush(census);
     }
-    if (in && !Within(box, Inside(in)))
+    if (in && !Within(box, Inside(in)) && RecordedOverrun(in, words))
+        ++g_recordedOverruns;
+    else if (in && !Within(box, Inside(in)))
         g_faults.insert("\"" + words + "\" at " + Show(box) + " runs past the frame of the window" + Describe(&in->Head) +
                         ", inside " + Show(Inside(in)));
     if (TControl* b = ButtonAt(walk.Controls, in, box.X0, box.Y0)) {

@@ -592,8 +592,10 @@ quit
 
 // An action chosen in the command box and put to its advisor ("Get
 // Advice"): the office's menu of the action, "Confidential Opinion" and
-// "Staff Situation Analysis", whole inside the menu's frame.
-TEST_F(ControlPictures, TheActionsAdvisorShowsHisMenuWhole)
+// "Staff Situation Analysis", each at x 35 of the 230-wide menu: the first
+// inside the frame, the second into it as the game draws it (the only text
+// the check lets run past a frame, docs/quirks.md).
+TEST_F(ControlPictures, TheActionsAdvisorShowsHisMenu)
 {
     const std::string script = std::string(kLogin) + e2e::kBrazilOnTheWorldView + R"(
 move 2 200
@@ -614,6 +616,8 @@ quit
     g_atShot["actionmenu"] = [] {
         if (!ADV_MenuWindow || ADV_MenuWindow->OpenCount == 0 || ADV_MenuMode != CONSULT_ACTION)
             std::fprintf(g_report, "actionmenu: the action's menu is not on show\n");
+        if (controlcheck::textcheck::g_recordedOverruns == 0)
+            std::fprintf(g_report, "actionmenu: \"Staff Situation Analysis\" is not drawn at x 35\n");
     };
     Expect(Run(script, "/s"));
 }
