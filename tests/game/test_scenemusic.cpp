@@ -154,7 +154,7 @@ std::string Scene(const char* name, void (*start)())
         SetClockRunning(1);
     }) << "\n";
     RunFor(3000);
-    GameState.ClockOn = 0;
+    GameState.ClockOn = 0; // the world stands while the player walks on
 
     // The war room by the jump bar; Germany (58) chosen on its map; the
     // discipline of an innocent advisor due within the hour; the attack
@@ -170,7 +170,7 @@ std::string Scene(const char* name, void (*start)())
             QueueDiscipline(p);
             break;
         }
-    GameState.ClockOn = 1;
+    GameState.ClockOn = 1; // a day of the war room runs the queue only with the clock on
     r << Scene("covert discipline", [] { ClickOn(&WAR_ActionButtons[1]->Head); }) << "\n";
     RunFor(6000);
     GameState.ClockOn = 0;
