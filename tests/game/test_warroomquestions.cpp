@@ -1,7 +1,8 @@
 // The war room's questions answered by the player, not by the Auto-Pilot: the
 // installed game's Presidential Simulator, the war room by the jump bar,
-// Mexico chosen on its map. Each order asks on the room itself; the
-// player's click on Yes or No is the answer, and the order goes on by it.
+// Mexico chosen on its map; the attack, the next day's report, the demand
+// and the surrender. Each order asks on the room itself; the player's click
+// on Yes or No is the answer, and the order goes on by it.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -98,7 +99,7 @@ std::string LastQuestion()
 
 struct TOrder {
     const char* Name;
-    int Button; // the order button clicked: 1 attack, -1 "Tomorrow"
+    int Button; // the order button clicked: 1 attack (at war: demand), 2 at war: surrender, -1 "Tomorrow"
     bool Yes;
 };
 const TOrder kOrders[] = {
@@ -106,6 +107,8 @@ const TOrder kOrders[] = {
     {"attack", 1, true},
     {"tomorrow", -1, false},
     {"tomorrow", -1, true},
+    {"demand", 1, false},
+    {"surrender", 2, false},
 };
 
 [[noreturn]] void QuestionChild(const fs::path& result)
@@ -169,6 +172,9 @@ TEST_F(WarRoomQuestions, ThePlayersClickAnswersAndTheOrderFollowsIt)
         "tomorrow|No|" "%s|Do you wish to see tomorrow's battle reports? -> no|days 0|at war 1|screen 601",
         // Yes: one day passes.
         "tomorrow|Yes|" "%s|Do you wish to see tomorrow's battle reports? -> yes|days 1|at war 1|screen 601",
+        // The demand and the surrender refused: the war goes on as it was.
+        "demand|No|" "%s|Shall we demand the surrender of Mexico? -> no|days 0|at war 1|screen 601",
+        "surrender|No|" "%s|Shall we surrender to Mexico? -> no|days 0|at war 1|screen 601",
     };
     for (size_t i = 0; i < std::size(kOrders); ++i) {
         char line[400];
