@@ -423,6 +423,43 @@ TEST_F(Controls, SpinArrowsRepeatOnTheClock)
     EXPECT_EQ(GUI_SpinHalf, CS_SPINDOWN);
 }
 
+// Spin arrows with their five pictures light the half under the pointer:
+// the upper half (above y + h/2) in state 6 with its upper-hover picture,
+// the lower half in state 8 with its lower-hover picture; moving from one
+// half to the other redraws, and leaving gives the arrows their state back.
+TEST_F(Controls, SpinArrowsLightTheHalfUnderThePointer)
+{
+    TSpinArrows* s = NewSpinArrows(CS_NORMAL, 400, 100, 20, 40, SolidImage(20, 40, 3), SolidImage(20, 40, 7),
+                                   SolidImage(20, 40, 9), nullptr, 1.0, nullptr, nullptr);
+    s->UpHoverImage = SolidImage(20, 40, 6);
+    s->DownHoverImage = SolidImage(20, 40, 8);
+    ToggleControlFlags(&s->Head, CF_IMAGES);
+    AddScreenControl(Screen(), &s->Head);
+    DrawScreen(Screen());
+    const struct {
+        int y;
+        int state; // and the colour of its picture
+    } steps[] = {
+        {105, CS_SPINHOVER},     // upper half
+        {125, CS_SPINDOWNHOVER}, // lower half (from y 120 = 100 + 40 / 2)
+        {119, CS_SPINHOVER},     // the last row of the upper half
+        {120, CS_SPINDOWNHOVER}, // the first row of the lower half
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.y);
+        Script("move 405 " + std::to_string(st.y));
+        RunLoop();
+        EXPECT_EQ(GUI_HoverControl, &s->Head);
+        EXPECT_EQ(s->Head.State, st.state);
+        EXPECT_EQ(Pixel(410, 110), st.state);
+    }
+    Script("move 300 300");
+    RunLoop();
+    EXPECT_EQ(GUI_HoverControl, nullptr);
+    EXPECT_EQ(s->Head.State, CS_NORMAL);
+    EXPECT_EQ(Pixel(410, 110), 3);
+}
+
 TEST_F(Controls, TextEntryEditsInPlaceWithinItsLimit)
 {
     char buffer[40] = "abc";

@@ -93,6 +93,9 @@ TEST_F(AdvisorMedia, EveryNameTheGameBuildsForEachCharacterIsThere)
         for (int n = 1; n <= std::max<int>(1, p->NumNukeResponses); n++)
             Need(dir + "no" + std::to_string(n) + ".cmp", missing);
         for (const char* clip : ADV_NuclearOpinions[id].Clips) Need(dir + clip + ".cmp", missing);
+        // The executive action summary's comment on a success or a failure,
+        // and its afterword.
+        for (const char* clip : {"sf1", "sf2", "ar1"}) Need(dir + clip + ".cmp", missing);
 
         EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << missing.front();
         FreeAdvisor(p);

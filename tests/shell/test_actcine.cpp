@@ -19,6 +19,9 @@
 #include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
 #include "shell/gamestate.h"
+#include "shell/screenmedia.h"
+
+#include <sys/stat.h>
 
 using namespace media_test;
 
@@ -185,6 +188,46 @@ TEST_F(ActCine, ReturnFlagGivesTheScreenBack)
     MW_ReadPalette(0, 256, after);
     EXPECT_EQ(after[200].red >> 8, 200);
     EXPECT_EQ(after[200].green >> 8, 55);
+}
+
+// The music that played before a film plays again after it when the film
+// gives the screen back, asked for again with everything it was asked for
+// with: type 2, its folder and file, and a fade of 0.5 s in 10 steps (the
+// accusation room's, unlike the screens' 1.0 s in 20). Without the return
+// flag it stays stopped. Before any music was asked for there is none to
+// start again.
+TEST_F(ActCine, TheMusicBeforeAFilmPlaysAgainWhenTheFilmGivesTheScreenBack)
+{
+    AllMedia();
+    std::filesystem::create_directories(dir_ + "/music");
+    WriteFile(Path("music/theme.cmp"), EncodeCmp(Tone(88200)));
+    struct stat theme {};
+    ASSERT_EQ(::stat(Path("music/theme.cmp").c_str(), &theme), 0);
+    // The stream's file is the theme's.
+    auto playsTheme = [&] {
+        struct stat st {};
+        return SOSUI_Stream.Playing && SOSUI_Stream.File && ::fstat(::fileno(SOSUI_Stream.File), &st) == 0 &&
+               st.st_ino == theme.st_ino && st.st_dev == theme.st_dev;
+    };
+    GameState.MusicOn = 1;
+    MUSIC_LastFadeSteps = -999; // as the game starts: nothing asked for yet
+    HumanRights(1);
+    EXPECT_FALSE(SOSUI_Stream.Playing) << "no music was asked for before";
+
+    StartSoundStream(2, "music\\", "theme.cmp", 0.5f, 10);
+    ASSERT_TRUE(playsTheme());
+    for (uint8_t back : {1, 0}) {
+        SCOPED_TRACE(int(back));
+        HumanRights(back);
+        EXPECT_EQ(playsTheme(), back == 1);
+        EXPECT_EQ(MUSIC_LastType, 2);
+        EXPECT_STREQ(MUSIC_LastDir, "music\\");
+        EXPECT_STREQ(MUSIC_LastFile, "theme.cmp");
+        EXPECT_FLOAT_EQ(MUSIC_LastFadeSeconds, 0.5f);
+        EXPECT_EQ(MUSIC_LastFadeSteps, 10);
+    }
+    StopSoundStream(0, 0);
+    MUSIC_LastFadeSteps = -999;
 }
 
 // A skip during the first espionage film goes straight to the closing steps:

@@ -1,6 +1,7 @@
 // Windows, the message box and the yes/no question, answered by scripted
 // clicks and keys; a screen with every kind of control; golden frames.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -207,11 +208,53 @@ TEST_F(Dialogs, YesNoWithoutAsking)
     EXPECT_EQ(AskYesNo("anything"), 0);
     VORTEX_ConfirmAnswer = 1;
     EXPECT_EQ(AskYesNo("anything"), 1);
-    // A screen that cannot parent the dialog answers no, unseen.
-    GameState.MessageSeconds = 32767;
-    GameState.ScreenCode = 301;
-    EXPECT_EQ(AskYesNo("on the factbook"), 0);
-    EXPECT_EQ(VORTEX_ConfirmWindow->OpenCount, 0);
+}
+
+// The question is asked on the screen it belongs to: the Event Vortex (100),
+// the maps (201-203), the budget (401), the war room (601) and the advisors
+// (701), each the dialog's parent there, where the player's Yes answers 1.
+// On any other screen it answers no, unseen, whatever was answered before.
+bool g_confirmSeen = false;
+void SeeConfirm()
+{
+    g_confirmSeen |= VORTEX_ConfirmWindow && VORTEX_ConfirmWindow->OpenCount > 0;
+}
+TEST_F(Dialogs, YesNoIsAskedOnItsOwnScreensOnly)
+{
+    BuildSharedDialogs();
+    TScreen* maps = NewScreen();
+    TScreen* budget = NewScreen();
+    TScreen* warRoom = NewScreen();
+    TScreen* advisors = NewScreen();
+    MAP_SectorScreen = maps;
+    BUDGET_Screen = budget;
+    WARROOM_Screen = warRoom;
+    ADV_Screen = advisors;
+    const struct {
+        int32_t code;
+        TScreen* parent; // null: not asked
+    } cases[] = {
+        {100, Screen()}, {201, maps},    {202, maps},    {203, maps},    {401, budget},  {601, warRoom},
+        {701, advisors}, {301, nullptr}, {501, nullptr}, {602, nullptr}, {800, nullptr}, {900, nullptr},
+        {1000, nullptr},
+    };
+    Plat_AddPollHook(SeeConfirm);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        GameState.ScreenCode = c.code;
+        VORTEX_ConfirmAnswer = 1; // the last answer was yes
+        g_confirmSeen = false;
+        // Yes, where the one-line dialog puts it (201, 237).
+        Script("wait 30\nclick 210 245");
+        EXPECT_EQ(AskYesNo("Shall we?"), c.parent ? 1 : 0);
+        EXPECT_EQ(g_confirmSeen, c.parent != nullptr);
+        if (c.parent) {
+            EXPECT_EQ(VORTEX_ConfirmWindow->Head.Parent, c.parent);
+        }
+    }
+    Plat_RemovePollHook(SeeConfirm);
+    MAP_SectorScreen = BUDGET_Screen = WARROOM_Screen = ADV_Screen = nullptr;
+    for (TScreen* s : {maps, budget, warRoom, advisors}) std::free(s); // empty screens: nothing of theirs to free
 }
 
 TEST_F(Dialogs, NoticeWindowStopsTheClockWhileOpen)
