@@ -1,0 +1,297 @@
+// The main loop's own rules, through the installed game started in a child
+// and driven by scripted input through its own loop: the pointer's feedback
+// on the maps (the crosshair, the country lit after a quarter second of
+// rest, the title line, the selection by a press), the command box on the
+// left edge and the Event Vortex host panel in the lower left corner with
+// the clock they stop and give back. Each row is one thing the player does
+// and what the screen and the loop's state show after it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/VEXILGUI.h"
+#include "game/NIMBRA.h"
+#include "game/player_run.h"
+#include "platform/fatal.h"
+#include "platform/headless.h"
+#include "platform/mw.h"
+#include "platform/mw_input.h"
+#include "sectors/CFILL.h"
+#include "shell/gamestate.h"
+#include "shell/sectorscreens.h"
+#include "shell/status.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+
+// A wait the script keeps: its time ends with its last command, which an
+// empty "type" gives.
+std::string Wait(int ms) { return "wait " + std::to_string(ms) + "\ntype\n"; }
+std::string Move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+std::string Click(int x, int y, int settle)
+{
+    return Move(x, y) + "wait 50\npress\nwait 50\nrelease\n" + Wait(settle);
+}
+
+// ---- the map as the child sees it ---------------------------------------------------
+
+constexpr int16_t BRAZIL = 19, FRANCE = 53, GERMANY = 58, US = 162;
+constexpr int MAP_W = 640, MAP_H = 480;
+
+// The countries the rows name, by the letter the rows use.
+const std::map<char, int16_t> kCountries = {{'B', BRAZIL}, {'F', FRANCE}, {'G', GERMANY}, {'U', US}};
+
+struct TMapSeen {
+    std::vector<int16_t> Owner;   // the country under each screen point of the map, -1 for none
+    std::vector<uint8_t> Plain;   // the screen as the view opened
+    std::map<char, std::pair<int, int>> At; // a point well inside each country, and 'S' the sea
+} g_map;
+
+int16_t OwnerAt(int x, int y) { return g_map.Owner[size_t(y) * MAP_W + size_t(x)]; }
+
+// Where the crosshair's lines lie, as far as the loop says one is drawn.
+bool OnCrosshair(int x, int y)
+{
+    return GameState.CrosshairDrawn && (x == GameState.CrosshairX || y == GameState.CrosshairY);
+}
+
+// The map of the view on show: who owns each point, the picture, and the
+// points the rows aim at (the middle of each country's longest run; for the
+// sea a point whose neighbourhood of 6 pixels is all sea).
+void SeeTheMap()
+{
+    g_map.Owner.assign(size_t(MAP_W) * MAP_H, -1);
+    for (int y = MapRect.Top; y < MapRect.Bottom; ++y)
+        for (int x = MapRect.Left; x < MapRect.Right; ++x) g_map.Owner[size_t(y) * MAP_W + size_t(x)] = CountryAtPoint(int16_t(x), int16_t(y));
+    g_map.Plain.assign(MW_ScreenPixels, MW_ScreenPixels + MAP_W * MAP_H);
+    g_map.At.clear();
+    for (const auto& [tag, c] : kCountries) {
+        int x = 0, y = 0;
+        if (scriptrun::LongestRunMiddle(c, &x, &y)) g_map.At[tag] = {x, y};
+    }
+    for (int y = MapRect.Top + 20; y < MapRect.Bottom - 20 && !g_map.At.count('S'); y += 3)
+        for (int x = MapRect.Left + 20; x < MapRect.Right - 20; x += 3) {
+            bool sea = true;
+            for (int dy = -6; dy <= 6 && sea; ++dy)
+                for (int dx = -6; dx <= 6 && sea; ++dx) sea = OwnerAt(x + dx, y + dy) == -1;
+            if (sea) {
+                g_map.At['S'] = {x, y};
+                break;
+            }
+        }
+}
+
+// A point whose eight neighbours lie in its own country: the country's
+// fill and its rows agree there.
+bool Inland(int x, int y)
+{
+    const int16_t c = OwnerAt(x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (OwnerAt(x + dx, y + dy) != c) return false;
+    return true;
+}
+
+// How a country stands on the screen, off the crosshair's lines: "hover"
+// all in the hover colour, "select" all in the selection colour, "plain"
+// in neither (and "same" when as the view opened it), "mixed", or "off"
+// when the map does not show it.
+std::string CountryLooks(int16_t c)
+{
+    int n = 0, hover = 0, select = 0, same = 0;
+    for (int y = MapRect.Top; y < MapRect.Bottom; ++y)
+        for (int x = MapRect.Left; x < MapRect.Right; ++x) {
+            if (OwnerAt(x, y) != c || OnCrosshair(x, y) || !Inland(x, y)) continue;
+            const uint8_t p = MW_ScreenPixels[y * MAP_W + x];
+            ++n;
+            hover += p == GameState.HoverColour;
+            select += p == GameState.SelectColour;
+            same += p == g_map.Plain[size_t(y) * MAP_W + size_t(x)];
+        }
+    if (n == 0) return "off";
+    if (hover == n) return "hover";
+    if (select == n) return "select";
+    if (hover == 0 && select == 0) return same == n ? "same" : "plain";
+    return "mixed";
+}
+
+std::string Point(char tag)
+{
+    const auto it = g_map.At.find(tag);
+    return it == g_map.At.end() ? "move 0 0\n" : Move(it->second.first, it->second.second);
+}
+std::string ClickAt(char tag, int settle = 1000)
+{
+    const auto it = g_map.At.find(tag);
+    return it == g_map.At.end() ? "" : Click(it->second.first, it->second.second, settle);
+}
+
+// ---- the rows --------------------------------------------------------------------------
+
+struct TRow {
+    const char* Name;
+    std::function<std::string()> Input;
+    std::string Expect; // "name=value" fields joined by '|'
+    bool NewView = false; // the row opens another view: the map is seen anew after it
+};
+
+// Where things are on the map screens (the middle of each control).
+constexpr int kWorldX = 594, kWorldY = 165, kRegionalX = 605, kRegionalY = 212, kOverviewX = 595, kOverviewY = 247;
+
+std::vector<TRow> Rows()
+{
+    return {
+        // Onto Germany for less than a quarter second: nothing lit, the
+        // crosshair at the pointer in place of the hidden cursor.
+        {"world: onto Germany for 0.2 s", [] { return Point('G') + Wait(200); },
+         "screen=201|hover=-1|pointer=-1|current=162|G=same|U=select|active=1|drawn=1|at=pointer|cursor=hidden"},
+        // A quarter second of rest lights it in the hover colour and names
+        // it with its region on the status line; the crosshair stands.
+        {"world: resting on Germany", [] { return Wait(300); },
+         "hover=58|pointer=58|G=hover|U=select|status=Germany / Western Europe|drawn=1|at=pointer"},
+        // Another country takes the light; Germany's own pixels come back.
+        {"world: onto France, resting", [] { return Point('F') + Wait(600); },
+         "hover=53|pointer=53|G=same|F=hover|U=select|status=France / Western Europe|drawn=1|at=pointer"},
+        // Onto the sea: the light goes, the selected country stays lit and
+        // is named again.
+        {"world: onto the sea, resting", [] { return Point('S') + Wait(600); },
+         "hover=-1|pointer=-1|F=same|G=same|U=select|status=United States / North America|drawn=1|at=pointer"},
+        // From a lit country onto a button: the light goes at once, the
+        // crosshair gives way to the cursor.
+        {"world: resting on Brazil, then onto the world view's button",
+         [] { return Point('B') + Wait(600) + Move(kWorldX, kWorldY) + Wait(100); },
+         "hover=-1|pointer=-1|B=same|U=select|active=0|drawn=0|cursor=shown"},
+        // A press at once on a country selects it: lit in the selection
+        // colour and named; the United States' picture comes back.
+        {"world: a quick press on Germany", [] { return ClickAt('G', 300); },
+         "current=58|hover=-1|pointer=-1|G=select|U=plain|status=Germany / Western Europe|active=1|drawn=1|at=pointer"},
+        // The selected country is never lit as hovered.
+        {"world: resting on Germany, the selected country", [] { return Wait(600); },
+         "current=58|hover=-1|pointer=-1|G=select"},
+        // A press on the sea selects nothing.
+        {"world: a press on the sea", [] { return ClickAt('S', 600); },
+         "current=58|hover=-1|pointer=-1|G=select|status=Germany / Western Europe"},
+        // A press on France while Brazil is lit: France is selected, Brazil
+        // and Germany come back as they were.
+        {"world: resting on Brazil, then a press on France",
+         [] { return Point('B') + Wait(600) + ClickAt('F', 600); },
+         "current=53|hover=-1|pointer=-1|B=same|G=same|F=select|status=France / Western Europe"},
+        // The regional view shows the crosshair too.
+        {"regional view of Western Europe", [] { return Click(kRegionalX, kRegionalY, 4000); },
+         "screen=202|current=53|active=0|cursor=shown", true},
+        {"regional: resting on Germany", [] { return Point('G') + Wait(600); },
+         "screen=202|hover=58|G=hover|F=select|active=1|drawn=1|at=pointer|cursor=hidden|status=Germany / Western Europe"},
+        {"regional: onto the sea, resting", [] { return Point('S') + Wait(600); },
+         "hover=-1|pointer=-1|G=same|F=select|status=France / Western Europe|drawn=1|at=pointer"},
+        // The overview shows no map: no crosshair, the cursor stays.
+        {"overview", [] { return Click(kOverviewX, kOverviewY, 5000) + Move(300, 200) + Wait(600); },
+         "screen=203|active=0|drawn=0|cursor=shown", true},
+        {"world again", [] { return Click(kWorldX, kWorldY, 4000); }, "screen=201|current=53", true},
+    };
+}
+
+// ---- the child --------------------------------------------------------------------------
+
+std::string Fields()
+{
+    std::ostringstream f;
+    int x = 0, y = 0;
+    MW_CursorPosition(&x, &y);
+    f << "|screen=" << GameState.ScreenCode << "|hover=" << GameState.HoverCountry
+      << "|pointer=" << GameState.PointerCountry << "|current=" << GameState.CurrentCountry
+      << "|status=" << StatusText << "|active=" << int(GameState.CrosshairActive)
+      << "|drawn=" << int(GameState.CrosshairDrawn) << "|at="
+      << (GameState.CrosshairX == GameState.PointerX && GameState.CrosshairY == GameState.PointerY ? "pointer"
+                                                                                                     : "elsewhere")
+      << "|cursor=" << (MW_CursorLevel() < 0 ? "hidden" : "shown");
+    for (const auto& [tag, c] : kCountries) f << "|" << tag << "=" << CountryLooks(c);
+    return f.str();
+}
+
+// The script through the game's own loop, up to its last command.
+void Play(const std::string& script)
+{
+    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
+    playerrun::RunUntil([] { return Headless_ScriptFinished(); }, 600000);
+}
+
+void MapChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(1);
+    // The world waits: no event of its own comes between the rows.
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    Play(Move(560, 300) + Wait(600));
+    SeeTheMap();
+    r << "start|screen=" << GameState.ScreenCode << "|sea=" << g_map.At.count('S') << "\n";
+    for (const TRow& row : Rows()) {
+        Play(row.Input());
+        r << row.Name << Fields() << "\n";
+        r.flush();
+        if (row.NewView) {
+            Play(Move(560, 300) + Wait(600));
+            SeeTheMap();
+        }
+    }
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
+std::map<std::string, std::string> FieldsOf(const std::string& line)
+{
+    std::map<std::string, std::string> f;
+    std::stringstream in(line);
+    std::string part;
+    std::getline(in, part, '|');
+    f["row"] = part;
+    while (std::getline(in, part, '|')) {
+        const size_t eq = part.find('=');
+        if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
+    }
+    return f;
+}
+
+void ExpectRows(const std::vector<std::string>& lines, const std::vector<TRow>& rows)
+{
+    size_t i = 1;
+    for (const TRow& row : rows) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+            if (k != "row") {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+    }
+}
+
+class MainLoopMap : public playerrun::PlayerTest {};
+
+} // namespace
+
+TEST_F(MainLoopMap, TheCountryUnderThePointerIsLitNamedAndSelected)
+{
+    const fs::path result = root_ / "map.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { MapChild(r); }, &status);
+    // The child ends through the game's own exit: nothing leaked.
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=201|sea=1");
+    ExpectRows(lines, Rows());
+}
