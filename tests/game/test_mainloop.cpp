@@ -25,8 +25,14 @@
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/mw_input.h"
+#include "sectors/AIDBOX.h"
 #include "sectors/CFILL.h"
+#include "sectors/mapfilter.h"
+#include "sectors/sectorservices.h"
+#include "sectors/sectorbar.h"
+#include "shell/clock.h"
 #include "shell/gamestate.h"
+#include "sim/QSTUFF.h"
 #include "shell/sectorscreens.h"
 #include "shell/status.h"
 
@@ -42,6 +48,13 @@ std::string Move(int x, int y) { return "move " + std::to_string(x) + " " + std:
 std::string Click(int x, int y, int settle)
 {
     return Move(x, y) + "wait 50\npress\nwait 50\nrelease\n" + Wait(settle);
+}
+
+// The script through the game's own loop, up to its last command.
+void Play(const std::string& script)
+{
+    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
+    playerrun::RunUntil([] { return Headless_ScriptFinished(); }, 600000);
 }
 
 // ---- the map as the child sees it ---------------------------------------------------
@@ -104,12 +117,13 @@ bool Inland(int x, int y)
 }
 
 // How a country stands on the screen, off the crosshair's lines: "hover"
-// all in the hover colour, "select" all in the selection colour, "plain"
-// in neither (and "same" when as the view opened it), "mixed", or "off"
-// when the map does not show it.
+// all in the hover colour, "select" all in the selection colour; under a
+// filter overlay or the war room's troop display "own" all in its colour
+// of the mode; else "plain" in neither (and "same" when as the view opened
+// it); "mixed", or "off" when the map does not show it.
 std::string CountryLooks(int16_t c)
 {
-    int n = 0, hover = 0, select = 0, same = 0;
+    int n = 0, hover = 0, select = 0, same = 0, own = 0;
     for (int y = MapRect.Top; y < MapRect.Bottom; ++y)
         for (int x = MapRect.Left; x < MapRect.Right; ++x) {
             if (OwnerAt(x, y) != c || OnCrosshair(x, y) || !Inland(x, y)) continue;
@@ -118,12 +132,22 @@ std::string CountryLooks(int16_t c)
             hover += p == GameState.HoverColour;
             select += p == GameState.SelectColour;
             same += p == g_map.Plain[size_t(y) * MAP_W + size_t(x)];
+            own += p == MAP_CountryColour[c];
         }
     if (n == 0) return "off";
     if (hover == n) return "hover";
     if (select == n) return "select";
+    if (MAP_FilterShown || WARROOM_TroopDisplay) return own == n ? "own" : "mixed";
     if (hover == 0 && select == 0) return same == n ? "same" : "plain";
     return "mixed";
+}
+
+// The troop deployment legend's note, as last drawn.
+std::string g_legend;
+void NoteText(const TMwPort*, const TMwRect*, const char* text, int length)
+{
+    const std::string t(text, size_t(length));
+    if (t.find("troops outside") != std::string::npos || t.find("Troop Deployment") != std::string::npos) g_legend = t;
 }
 
 std::string Point(char tag)
@@ -198,7 +222,114 @@ std::vector<TRow> Rows()
         {"overview", [] { return Click(kOverviewX, kOverviewY, 5000) + Move(300, 200) + Wait(600); },
          "screen=203|active=0|drawn=0|cursor=shown", true},
         {"world again", [] { return Click(kWorldX, kWorldY, 4000); }, "screen=201|current=53", true},
+        // The filter panel: the left edge opens no command box under it.
+        {"world: the filter panel", [] { return Click(158, 438, 2000); }, "panel=1|box=0"},
+        {"world: the pointer at the left edge under the filter panel", [] { return Move(2, 200) + Wait(1000); },
+         "panel=1|box=0"},
+        // Under a colouring mode's overlay a light goes by repainting the
+        // country in its colour of the mode.
+        {"world: a colouring mode", [] { return Click(238, 459, 1500); }, "filter=1|colours=changed"},
+        {"world: resting on Germany under the overlay", [] { return Point('G') + Wait(600); },
+         "hover=58|G=hover|F=own|B=own|colours=kept"},
+        {"world: onto Brazil under the overlay", [] { return Point('B') + Wait(600); }, "hover=19|G=own|B=hover|F=own"},
+        {"world: onto the sea under the overlay", [] { return Point('S') + Wait(600); },
+         "hover=-1|pointer=-1|G=own|B=own|F=select|status=France / Western Europe"},
+        {"world: a press on Germany under the overlay", [] { return ClickAt('G', 600); },
+         "current=58|G=select|F=own|B=own|status=Germany / Western Europe|colours=kept"},
+        {"world: the filter panel closed", [] { return Click(158, 438, 2000); }, "panel=0"},
+        // The war room's map takes the crosshair, the light and the press.
+        {"war room", [] { return Click(538, 86, 8000); }, "screen=601", true},
+        {"war room: resting on Brazil", [] { return Point('B') + Wait(600); },
+         "screen=601|hover=19|B=hover|active=1|drawn=1|at=pointer|cursor=hidden|status=Brazil / Northern South America"},
+        {"war room: a press on Brazil", [] { return ClickAt('B', 1000); }, "current=19|B=select|hover=-1"},
+        // Under the peace filter a press selects as on a filter overlay; the
+        // colours stay the filter's.
+        {"war room: the peace filter", [] { return Click(554, 279, 2000) + "key Enter\n" + Wait(2000); },
+         "troops=1|second=0|B=select"},
+        {"war room: a press on France under the peace filter", [] { return ClickAt('F', 1000); },
+         "current=53|F=select|B=own|colours=kept|legend="},
+        // Under the troop movement filter the map is recoloured for the
+        // troops of the country selected: the United States' abroad.
+        {"war room: the troop movement filter", [] { return Click(604, 279, 2000) + "key Enter\n" + Wait(2000); },
+         "troops=1|second=1"},
+        {"war room: a press on the United States under the troop movement filter", [] { return ClickAt('U', 1000); },
+         "current=162|U=select|legend=The United States has no troops outside its borders."},
     };
+}
+
+// The command box on the left edge (5 x 400 at 0, 0, 96 wide while open)
+// and the Event Vortex host panel on the lower left corner (90 x 120 at 0,
+// 407), on the world map: each stops the clock and gives it back as it
+// found it when the pointer leaves.
+void ClockRunning() { SetClockRunning(1); }
+void ClockStopped() { SetClockRunning(0); }
+
+// A point of the host corner with no control over it (the advisors' call
+// buttons stand in part of it on the maps).
+int g_cornerX = 45, g_cornerY = 440;
+void FindTheCorner()
+{
+    for (int y = 470; y >= 407; --y)
+        for (int x = 2; x < 88; ++x)
+            if (FindZoneAt(GUI_ScreenStack, x, y) == VORTEX_VirtualHostCorner && !FindControlAt(GUI_ScreenStack, x, y)) {
+                g_cornerX = x, g_cornerY = y;
+                return;
+            }
+}
+std::string ToCorner() { return Move(g_cornerX, g_cornerY); }
+
+struct TBoxRow {
+    const char* Name;
+    std::string Input;
+    std::string Expect;
+    void (*Before)() = nullptr;
+};
+
+std::vector<TBoxRow> BoxRows()
+{
+    return {
+        {"clock running: the left edge", Move(2, 200) + Wait(1500), "box=1|host=0|running=0", ClockRunning},
+        // Onto the box's own controls, inside the widened zone: it stays.
+        {"clock running: onto the box's controls", Move(60, 100) + Wait(1000), "box=1|host=0|running=0"},
+        // The host corner closes the box first, giving the clock back, then
+        // opens the panel, which stops it again.
+        {"clock running: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0"},
+        {"clock running: back on the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=1"},
+        {"clock stopped: the left edge", Move(2, 200) + Wait(1500), "box=1|host=0|running=0", ClockStopped},
+        {"clock stopped: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0"},
+        {"clock stopped: back on the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=0"},
+        {"clock running: the host corner from the map", ToCorner() + Wait(1500), "box=0|host=1|running=0",
+         ClockRunning},
+        {"clock running: from the host corner onto the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=1"},
+        {"clock running: the left edge again", Move(2, 200) + Wait(1500), "box=1|running=0"},
+        {"clock running: off the box onto the map", Move(300, 200) + Wait(1500), "box=0|running=1"},
+    };
+}
+
+void BoxChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(1);
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    // The clock runs a game hour a second over an empty queue: nothing of
+    // the world's own comes between the rows.
+    QSTUFF_QueueCount = 0;
+    GameState.ClockSpeed = 1;
+    GameState.ClockOn = 1;
+    FindTheCorner();
+    r << "start|screen=" << GameState.ScreenCode << "\n";
+    for (const TBoxRow& row : BoxRows()) {
+        if (row.Before) row.Before();
+        Play(row.Input);
+        r << row.Name << "|box=" << int(AIDBOX_AidWindowShown) << "|host=" << int(VirtualHostOpen)
+          << "|running=" << int(GameState.ClockIsRunning) << "|on=" << int(GameState.ClockOn) << "\n";
+        r.flush();
+    }
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
 }
 
 // ---- the child --------------------------------------------------------------------------
@@ -216,14 +347,13 @@ std::string Fields()
                                                                                                      : "elsewhere")
       << "|cursor=" << (MW_CursorLevel() < 0 ? "hidden" : "shown");
     for (const auto& [tag, c] : kCountries) f << "|" << tag << "=" << CountryLooks(c);
+    static std::string colours;
+    const std::string now(reinterpret_cast<const char*>(MAP_CountryColour), sizeof MAP_CountryColour);
+    f << "|filter=" << int(MAP_FilterShown) << "|panel=" << int(MAP_FilterPanelOpen) << "|box=" << int(AIDBOX_AidWindowShown)
+      << "|troops=" << int(WARROOM_TroopDisplay) << "|second=" << int(WARROOM_TroopDisplayKind2)
+      << "|colours=" << (now == colours ? "kept" : "changed") << "|legend=" << g_legend;
+    colours = now;
     return f.str();
-}
-
-// The script through the game's own loop, up to its last command.
-void Play(const std::string& script)
-{
-    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
-    playerrun::RunUntil([] { return Headless_ScriptFinished(); }, 600000);
 }
 
 void MapChild(const fs::path& result)
@@ -233,6 +363,7 @@ void MapChild(const fs::path& result)
     GameState.ClockOn = 0;
     GameState.ClockIsRunning = 0;
     std::ofstream r(result);
+    MW_SetTextHook(NoteText);
     Play(Click(320, 290, 9000)); // the maps door: the world view
     Play(Move(560, 300) + Wait(600));
     SeeTheMap();
@@ -282,6 +413,27 @@ void ExpectRows(const std::vector<std::string>& lines, const std::vector<TRow>& 
 class MainLoopMap : public playerrun::PlayerTest {};
 
 } // namespace
+
+TEST_F(MainLoopMap, TheCommandBoxAndTheHostPanelGiveTheClockBackAsTheyFoundIt)
+{
+    const fs::path result = root_ / "box.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { BoxChild(r); }, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=201");
+    size_t i = 1;
+    for (const TBoxRow& row : BoxRows()) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+            if (k != "row") {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+    }
+}
 
 TEST_F(MainLoopMap, TheCountryUnderThePointerIsLitNamedAndSelected)
 {
