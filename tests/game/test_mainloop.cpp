@@ -5,6 +5,7 @@
 // left edge and the Event Vortex host panel in the lower left corner with
 // the clock they stop and give back. Each row is one thing the player does
 // and what the screen and the loop's state show after it.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "sectors/sectorservices.h"
 #include "sectors/sectorbar.h"
 #include "shell/clock.h"
+#include "shell/config.h"
 #include "shell/gamestate.h"
 #include "sim/QSTUFF.h"
 #include "shell/sectorscreens.h"
@@ -332,6 +334,119 @@ void BoxChild(const fs::path& result)
     ExitProgram(0);
 }
 
+// Keys: on the map a key takes the crosshair down and puts it back where it
+// stood, the mouse with it; on the System Menu the secret sequence of Alt
+// keys plays the traitor's departure film (its "_acc" animation), a key that
+// breaks it goes to the hot keys and the sequence starts over.
+
+// How often the game opened a file whose name ends so, by its own list of
+// the files it opened.
+int Opened(const char* ending)
+{
+    std::ifstream in(std::getenv("VV_FILE_LOG"));
+    int n = 0;
+    const std::string end = ending;
+    for (std::string line; std::getline(in, line);) {
+        for (char& ch : line) ch = char(std::tolower((unsigned char)ch));
+        n += line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    }
+    return n;
+}
+
+std::string Keys(const std::vector<const char*>& keys)
+{
+    std::string s;
+    for (const char* k : keys) s += std::string("key ") + k + "\nwait 300\n";
+    return s + Wait(3000);
+}
+const std::vector<const char*> kSequence = {"Alt+K", "Alt+E", "Alt+S", "Alt+T", "Alt+R",
+                                            "Alt+E", "Alt+L", "Alt+F", "Alt+O", "Alt+X"};
+
+void ClockAtThree() { GameState.ClockSpeed = 3; }
+void ScreenCaptureOn() { GameState.DevScreenCapture = 1; }
+// Sequences a build may set: three keys, and eleven with no end mark (the
+// tenth key ends it whatever the eleventh holds).
+void ThreeKeySequence()
+{
+    const uint16_t keys[11] = {uint16_t(Headless_KeyCode("Alt+A")), uint16_t(Headless_KeyCode("Alt+B")),
+                               uint16_t(Headless_KeyCode("Alt+C")), 0, uint16_t(Headless_KeyCode("Alt+D"))};
+    std::memcpy(GameConfig.KESTRELFOX, keys, sizeof keys);
+}
+void ElevenKeySequence()
+{
+    for (int i = 0; i < 11; ++i) GameConfig.KESTRELFOX[i] = uint16_t(Headless_KeyCode(kSequence[i % 10]));
+}
+
+struct TKeyRow {
+    const char* Name;
+    std::string Input;
+    std::string Expect;
+    void (*Before)() = nullptr;
+};
+
+std::vector<TKeyRow> KeyRows()
+{
+    std::vector<const char*> broken = {"Alt+K", "Alt+E", "c", "1"};
+    std::vector<const char*> again = {"Alt+K"};
+    again.insert(again.end(), kSequence.begin(), kSequence.end());
+    return {
+        // The clock dialog by its key over the map: the crosshair and the
+        // mouse stand where they stood, the cursor hidden once under it, and
+        // shown again off the map.
+        {"world: the pointer on the map, C then 1", Move(300, 200) + Wait(600) + Keys({"c", "1"}),
+         "screen=201|speed=1|drawn=1|crosshair=300,200|mouse=300,200|level=-1|active=1", ClockAtThree},
+        {"world: off the map", Move(560, 300) + Wait(600), "drawn=0|level=0|active=0"},
+        // The developer's screen capture (F10) leaves the mouse in the corner;
+        // the loop brings it back under the crosshair. Its window's button,
+        // pressed, took the hover off the map meanwhile: the cursor is still
+        // hidden only once, and shown off the map.
+        {"world: the pointer on the map, F10, its window closed, Space",
+         Move(250, 150) + Wait(600) + "key F10\nwait 500\n" + Click(115, 245, 500) + Keys({"Space"}),
+         "screen=201|drawn=1|crosshair=250,150|mouse=250,150|level=-1|active=1", ScreenCaptureOn},
+        {"world: off the map after F10", Move(560, 300) + Wait(600), "drawn=0|level=0|active=0"},
+        {"world: the jump bar's system point", Click(574, 106, 8000), "screen=501|departure=0"},
+        // The first keys typed on the System Menu since the start.
+        {"System Menu: the sequence", Keys(kSequence), "screen=501|departure=1"},
+        // A key that breaks the sequence reaches the hot keys: C the clock
+        // dialog, 1 its answer. The sequence then starts from its first key.
+        {"System Menu: Alt+K, Alt+E, then C and 1", Keys(broken), "screen=501|departure=0|speed=1", ClockAtThree},
+        {"System Menu: the sequence again", Keys(kSequence), "departure=1"},
+        {"System Menu: Alt+K, Alt+E alone", Keys({"Alt+K", "Alt+E"}), "departure=0"},
+        // After two keys of it, a first key breaks the sequence as any other.
+        {"System Menu: Alt+K, then the sequence", Keys(again), "departure=1"},
+        {"System Menu: a sequence of three keys", Keys({"Alt+A", "Alt+B", "Alt+C"}), "departure=1", ThreeKeySequence},
+        {"System Menu: a sequence of eleven keys, ten typed", Keys(kSequence), "departure=1", ElevenKeySequence},
+    };
+}
+
+void KeysChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(3); // the Gambit: a traitor to leave
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    r << "start|screen=" << GameState.ScreenCode << "\n";
+    const TGameConfig shipped = GameConfig;
+    for (const TKeyRow& row : KeyRows()) {
+        const int departures = Opened("_acc.flc");
+        if (row.Before) row.Before();
+        Play(row.Input);
+        int x = 0, y = 0;
+        MW_CursorPosition(&x, &y);
+        r << row.Name << "|screen=" << GameState.ScreenCode << "|departure=" << Opened("_acc.flc") - departures
+          << "|speed=" << GameState.ClockSpeed << "|drawn=" << int(GameState.CrosshairDrawn)
+          << "|crosshair=" << GameState.CrosshairX << "," << GameState.CrosshairY << "|mouse=" << x << "," << y
+          << "|level=" << MW_CursorLevel() << "|active=" << int(GameState.CrosshairActive) << "\n";
+        r.flush();
+        GameState.ClockOn = 0;
+    }
+    GameConfig = shipped;
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
 // ---- the child --------------------------------------------------------------------------
 
 std::string Fields()
@@ -425,6 +540,27 @@ TEST_F(MainLoopMap, TheCommandBoxAndTheHostPanelGiveTheClockBackAsTheyFoundIt)
     EXPECT_EQ(lines[0], "start|screen=201");
     size_t i = 1;
     for (const TBoxRow& row : BoxRows()) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+            if (k != "row") {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+    }
+}
+
+TEST_F(MainLoopMap, KeysOnTheMapAndTheSystemMenusSequence)
+{
+    const fs::path result = root_ / "keys.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { KeysChild(r); }, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=201");
+    size_t i = 1;
+    for (const TKeyRow& row : KeyRows()) {
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
         std::map<std::string, std::string> got = FieldsOf(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
