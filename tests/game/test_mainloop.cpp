@@ -61,11 +61,11 @@ void Play(const std::string& script)
 
 // ---- the map as the child sees it ---------------------------------------------------
 
-constexpr int16_t BRAZIL = 19, FRANCE = 53, GERMANY = 58, US = 162;
+constexpr int16_t AFGHANISTAN = 0, BRAZIL = 19, FRANCE = 53, GERMANY = 58, US = 162;
 constexpr int MAP_W = 640, MAP_H = 480;
 
 // The countries the rows name, by the letter the rows use.
-const std::map<char, int16_t> kCountries = {{'B', BRAZIL}, {'F', FRANCE}, {'G', GERMANY}, {'U', US}};
+const std::map<char, int16_t> kCountries = {{'A', AFGHANISTAN}, {'B', BRAZIL}, {'F', FRANCE}, {'G', GERMANY}, {'U', US}};
 
 struct TMapSeen {
     std::vector<int16_t> Owner;   // the country under each screen point of the map, -1 for none
@@ -238,6 +238,9 @@ std::vector<TRow> Rows()
          "hover=-1|pointer=-1|G=own|B=own|F=select|status=France / Western Europe"},
         {"world: a press on Germany under the overlay", [] { return ClickAt('G', 600); },
          "current=58|G=select|F=own|B=own|status=Germany / Western Europe|colours=kept"},
+        // Country 0 is a country as any other.
+        {"world: a press on Afghanistan under the overlay", [] { return ClickAt('A', 600); }, "current=0|A=select|G=own"},
+        {"world: a press on Germany under the overlay again", [] { return ClickAt('G', 600); }, "current=58|A=own|G=select"},
         {"world: the filter panel closed", [] { return Click(158, 438, 2000); }, "panel=0"},
         // The war room's map takes the crosshair, the light and the press.
         {"war room", [] { return Click(538, 86, 8000); }, "screen=601", true},

@@ -331,16 +331,24 @@ TEST(StartUp, ANewWorldThatCannotBeWrittenLeavesTheStartMenu)
 // ---- the start-up's steps, one child each ------------------------------------------
 
 namespace {
-// The Dos path of the directory the game starts in is longer than the
-// 160 bytes start-up keeps for it: drive C is mapped to its grandparent.
-fs::path DeepGameDir(const fs::path& dir)
+// A copy of the game directory whose Dos path (drive C mapped to the
+// directory holding dir) is that many characters long: start-up keeps 160
+// bytes for it, its end included.
+fs::path DeepGameDir(const fs::path& dir, size_t length)
 {
-    const fs::path root = dir.parent_path() / (dir.filename().string() + "_deep");
+    const std::string top = dir.filename().string() + "_deep" + std::to_string(length);
+    const fs::path root = dir.parent_path() / top;
     fs::path deep = root;
-    for (int i = 0; i < 4; ++i) deep /= std::string(45, char('a' + i));
+    size_t left = length - 3 - top.size(); // "C:\" and the first directory
+    for (char c = 'a'; left > 0; ++c) {
+        const size_t piece = left <= 51 ? left - 1 : 40;
+        deep /= std::string(piece, c);
+        left -= piece + 1;
+    }
     fs::remove_all(root);
     fs::create_directories(deep.parent_path());
-    fs::copy(dir, deep, fs::copy_options::recursive);
+    // Links to the scratch copy's files: the game only adds files there.
+    fs::copy(dir, deep, fs::copy_options::recursive | fs::copy_options::create_hard_links);
     return deep;
 }
 
@@ -352,7 +360,7 @@ struct TStartCase {
     uint8_t CacheStatus = 0; // its status byte for every drive (bit 6: write caching off)
     bool Mouse = true;
     std::vector<std::pair<const char*, std::string>> Files; // written into the game directory first
-    bool Deep = false;       // started in a directory of too long a path
+    size_t Deep = 0;         // started in a directory of a Dos path that long
     std::string Expect;      // "name=value" fields joined by '|'
 };
 
@@ -409,54 +417,61 @@ TEST(StartUp, EachStepAsTheMachineMeetsIt)
     const std::string long80 = std::string(75, 'A') + "Bcdef";
     const std::vector<TStartCase> cases = {
         // TMP, with the backslash it lacks; TMP before TEMP.
-        {"TMP", {{"TMP", "C:\\TEMP"}, {"TEMP", "D:\\OTHER"}}, {}, false, 0, true, {}, false, "temp=C:\\TEMP\\"},
-        {"TMP with its backslash", {{"TMP", "D:\\T\\"}, {"TEMP", nullptr}}, {}, false, 0, true, {}, false, "temp=D:\\T\\"},
-        {"TEMP alone", {{"TMP", nullptr}, {"TEMP", "E:\\WORK"}}, {}, false, 0, true, {}, false, "temp=E:\\WORK\\"},
-        {"neither", {{"TMP", nullptr}, {"TEMP", nullptr}}, {}, false, 0, true, {}, false, "temp="},
-        {"TMP empty", {{"TMP", ""}, {"TEMP", nullptr}}, {}, false, 0, true, {}, false, "temp="},
+        {"TMP", {{"TMP", "C:\\TEMP"}, {"TEMP", "D:\\OTHER"}}, {}, false, 0, true, {}, 0, "temp=C:\\TEMP\\"},
+        {"TMP with its backslash", {{"TMP", "D:\\T\\"}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp=D:\\T\\"},
+        {"TEMP alone", {{"TMP", nullptr}, {"TEMP", "E:\\WORK"}}, {}, false, 0, true, {}, 0, "temp=E:\\WORK\\"},
+        {"neither", {{"TMP", nullptr}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp="},
+        {"TMP empty", {{"TMP", ""}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp="},
         // 62 characters and the backslash fill the 64 bytes with their end;
         // one more does not fit, and the value is not used.
-        {"TMP of 62 characters", {{"TMP", c62.c_str()}}, {}, false, 0, true, {}, false, "temp=" + c62 + "\\"},
-        {"TMP of 63 characters", {{"TMP", c63.c_str()}}, {}, false, 0, true, {}, false, "temp="},
+        {"TMP of 62 characters", {{"TMP", c62.c_str()}}, {}, false, 0, true, {}, 0, "temp=" + c62 + "\\"},
+        {"TMP of 63 characters", {{"TMP", c63.c_str()}}, {}, false, 0, true, {}, 0, "temp="},
         // The disk cache: write caching (bit 6 clear) goes off for the
         // game's drive, read caching (bit 7) too with /$, both back at the
         // end; a cache whose write caching is off is left alone.
-        {"disk cache caching both", {}, {}, true, 0x00, true, {}, false, "changed=1|cache=64|exitcache=0"},
-        {"disk cache caching both, /$", {}, {"/$"}, true, 0x00, true, {}, false, "changed=1|cache=192|exitcache=0"},
-        {"disk cache not write caching, /$", {}, {"/$"}, true, 0x40, true, {}, false, "changed=0|cache=64|exitcache=64"},
-        {"disk cache read caching only", {}, {}, true, 0x40 | 0x00, true, {}, false, "changed=0|cache=64|exitcache=64"},
-        {"no disk cache", {}, {"/$"}, false, 0x00, true, {}, false, "changed=0|cache=0|exitcache=0"},
+        {"disk cache caching both", {}, {}, true, 0x00, true, {}, 0, "changed=1|cache=64|exitcache=0"},
+        {"disk cache caching both, /$", {}, {"/$"}, true, 0x00, true, {}, 0, "changed=1|cache=192|exitcache=0"},
+        {"disk cache not write caching, /$", {}, {"/$"}, true, 0x40, true, {}, 0, "changed=0|cache=64|exitcache=64"},
+        // Only bit 6 says so: another bit of the status changes nothing.
+        {"disk cache caching both, another status bit set", {}, {}, true, 0x01, true, {}, 0,
+         "changed=1|cache=65|exitcache=1"},
+        {"no disk cache", {}, {"/$"}, false, 0x00, true, {}, 0, "changed=0|cache=0|exitcache=0"},
         // The names: a line of 80 characters gives its first 75 and the
         // rest is the next name; a short file repeats its last line; a
         // line beginning with a NUL byte gives an empty name.
         {"names", {}, {}, false, 0, true,
-         {{"cnames.txt", long80 + "\nSecond\n\nFourth\n"}, {"rnames.txt", std::string("One\n\0Two\nThree", 14)}}, false,
+         {{"cnames.txt", long80 + "\nSecond\n\nFourth\n"}, {"rnames.txt", std::string("One\n\0Two\nThree", 14)}}, 0,
          "c0=" + std::string(75, 'A') + "|c1=Bcdef|c2=Second|c3=|c4=Fourth|c5=Fourth|c173=Fourth|r0=One|r1=|r2=Three|r16=Three"},
         // The cursors with their hot spots (0: 0,0; 1: 4,13; 2: 12,4; 3:
         // 4,13; 4: 12,4; 5 and 6: 11,11; 7: 8,13): the first pixel of each
         // pattern (its first row's first X, in columns 0, 3, 16, 2, 6, 10, 10
         // and 0 of the files) stands at the pointer (100, 100) less the hot
         // spot plus its column, in the mask colour 23.
-        {"cursors", {}, {}, false, 0, true, {}, false,
+        {"cursors", {}, {}, false, 0, true, {}, 0,
          "cursor0=100,100,23|cursor1=99,87,23|cursor2=104,96,23|cursor3=98,87,23|cursor4=94,96,23|cursor5=99,89,23|"
          "cursor6=99,89,23|cursor7=92,87,23"},
         // The graphics kit as the last step leaves it.
-        {"the kit", {}, {}, false, 0, true, {}, false,
+        {"the kit", {}, {}, false, 0, true, {}, 0,
          "limits=0,0,639,479|mask=15|at=41,317|level=-1|display=256|tracking=1|pen=-1|back=0|screen=0|quit=0|"
          "crosshair=0,0|flic=0|messages=32767|hover=1|click=1|port=1"},
         // No mouse answers: the console says so and the game ends with 1.
         {"no mouse", {}, {}, false, 0, false, {}, false, "status=1|console=Mouse Device not located."},
-        // A directory whose path does not fit: the game stops with its marker
-        // when a disk cache asks for it, and minds it nowhere else.
-        {"too long a path, a disk cache", {}, {}, true, 0x00, true, {}, true, "status=" + std::to_string(OOPS_EXIT_STATUS) + "|oops=NIMBRA:MAIN(0)"},
-        {"too long a path, no disk cache", {}, {}, false, 0x00, true, {}, true, "changed=0|exitcache=0"},
+        // A directory whose path does not fit (160 characters and the end):
+        // the game stops with its marker when a disk cache asks for it, and
+        // minds it nowhere else; one character less fits.
+        {"a path of 160 characters, a disk cache", {}, {}, true, 0x00, true, {}, 160,
+         "status=" + std::to_string(OOPS_EXIT_STATUS) + "|oops=NIMBRA:MAIN(0)"},
+        {"a path of 160 characters, no disk cache", {}, {}, false, 0x00, true, {}, 160, "changed=0|exitcache=0"},
+        {"a path of 159 characters, a disk cache", {}, {}, true, 0x00, true, {}, 159, "changed=1|cache=64|exitcache=0"},
     };
     const fs::path dir = ScratchGameDir("steps");
-    const fs::path deep = DeepGameDir(dir);
+    std::map<size_t, fs::path> deep;
+    for (const TStartCase& c : cases)
+        if (c.Deep && !deep.count(c.Deep)) deep[c.Deep] = DeepGameDir(dir, c.Deep);
     const fs::path old = fs::current_path();
     for (const TStartCase& c : cases) {
         SCOPED_TRACE(c.What);
-        const fs::path in = c.Deep ? deep : dir;
+        const fs::path in = c.Deep ? deep[c.Deep] : dir;
         std::map<std::string, std::string> kept;
         for (const auto& [name, text] : c.Files) kept[name] = FileText(in / name), std::ofstream(in / name, std::ios::binary) << text;
         const fs::path result = in / "steps.txt";
@@ -534,5 +549,5 @@ TEST(StartUp, EachStepAsTheMachineMeetsIt)
     fs::current_path(old);
     Dos_ResetDrives();
     fs::remove_all(dir);
-    fs::remove_all(deep.parent_path().parent_path().parent_path().parent_path());
+    for (const auto& [length, path] : deep) fs::remove_all(dir.parent_path() / (dir.filename().string() + "_deep" + std::to_string(length)));
 }
