@@ -12,14 +12,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
+#include "engine/cdrom.h"
+#include "engine/lowlevel.h"
+#include "game/debugmenu.h"
 #include "game/NIMBRA.h"
 #include "game/player_run.h"
 #include "platform/fatal.h"
@@ -34,6 +40,7 @@
 #include "shell/clock.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
+#include "shell/voicequeue.h"
 #include "sim/QSTUFF.h"
 #include "shell/sectorscreens.h"
 #include "shell/status.h"
@@ -450,6 +457,199 @@ void KeysChild(const fs::path& result)
     ExitProgram(0);
 }
 
+// The services of a pass, each at its own time: the CD transfer one piece
+// every StreamBufferMs - 24 ticks, the developer's readouts, the voice queue
+// one clip after another.
+struct TWatch {
+    // The CD transfer: the ticks between the pieces moved, each distinct gap
+    // once, and the most pieces moved in one tick.
+    int32_t LastBytes = -1;
+    uint32_t LastPiece = 0;
+    std::set<uint32_t> Gaps;
+    int PiecesThisTick = 0, MostInATick = 0;
+    uint32_t Tick = 0;
+    bool Done = false;
+    // The readouts drawn: the free memory's times and where each was put.
+    std::vector<uint32_t> Readouts;
+    std::string MemoryText, PixelText;
+    int MemoryLeft = 0, MemoryTop = 0, MemoryWidth = 0, PixelLeft = 0, PixelTop = 0;
+    // The voice queue: entries taken, taken while a clip sounded, and the
+    // longest wait from a clip's end to the next entry's start.
+    int32_t LastCount = 0;
+    uint8_t LastSounding = 0;
+    int Taken = 0, TakenWhileSounding = 0;
+    uint64_t EndedAt = 0, LongestGap = 0;
+} g_watch;
+
+void WatchServices()
+{
+    TWatch& w = g_watch;
+    if (CD_CurRequest && CD_CurRequest->BytesDone != w.LastBytes) {
+        if (SOSClock != w.Tick) w.Tick = SOSClock, w.PiecesThisTick = 0;
+        w.MostInATick = std::max(w.MostInATick, ++w.PiecesThisTick);
+        if (w.LastBytes > 0) w.Gaps.insert(SOSClock - w.LastPiece);
+        w.LastBytes = CD_CurRequest->BytesDone;
+        w.LastPiece = SOSClock;
+    }
+    if (VOICE_QueueCount < w.LastCount) {
+        ++w.Taken;
+        w.TakenWhileSounding += w.LastSounding;
+        if (w.EndedAt) w.LongestGap = std::max(w.LongestGap, Plat_NowMicros() - w.EndedAt);
+        w.EndedAt = 0;
+    }
+    if (w.LastSounding && !VOICE_Sounding) w.EndedAt = Plat_NowMicros();
+    w.LastCount = VOICE_QueueCount;
+    w.LastSounding = VOICE_Sounding;
+}
+
+void NoteReadout(const TMwPort*, const TMwRect* cells, const char* text, int length)
+{
+    const std::string t(text, size_t(length));
+    if (cells->Top == 2 && !t.empty() && std::isdigit((unsigned char)t[0])) {
+        g_watch.Readouts.push_back(SOSClock);
+        g_watch.MemoryText = t;
+        g_watch.MemoryLeft = cells->Left, g_watch.MemoryTop = cells->Top, g_watch.MemoryWidth = cells->Right - cells->Left;
+    }
+    if (t.rfind("(", 0) == 0 && t.find(") = ") != std::string::npos) {
+        g_watch.PixelText = t;
+        g_watch.PixelLeft = cells->Left, g_watch.PixelTop = cells->Top;
+    }
+}
+
+// The finished request is the caller's to release.
+void CdDone(TCDRequest* r)
+{
+    g_watch.Done = true;
+    ReleaseCDRequest(r);
+}
+
+// A file of eight transfer pieces, queued as the game queues music for memory.
+void QueueTransfer(int32_t streamBufferMs)
+{
+    GameConfig.StreamBufferMs = streamBufferMs;
+    std::ofstream("cdpiece.bin", std::ios::binary) << std::string(size_t(CD_TransferSize) * 8, 'x');
+    QueueCDRequest(nullptr, "cdpiece.bin", 0, -1, CDF_TOMEMORY | CDF_ALLOCBUFFER, int8_t(-128), nullptr, CdDone);
+}
+void TransferEvery400() { QueueTransfer(424); }
+void TransferEvery401() { QueueTransfer(425); }
+
+// The free-memory readout over a blotted corner of the screen, which its
+// blanking takes away.
+void FreeMemoryReadout()
+{
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    MW_PenColor(9);
+    MW_PaintRect(270, 0, 370, 14);
+    MW_RestorePortState(&saved);
+    DEV_ShowFreeMemory = 1;
+}
+void PixelReadout() { DEV_ShowPixel = 1; }
+
+const char* const kClip = "C:\\VV\\sysvoice\\sysadv1.cmp";
+void TwoClips()
+{
+    QueueVoiceMessage(kClip, VOICE_CLIP, 0, 0, 0, -1);
+    QueueVoiceMessage(kClip, VOICE_CLIP, 0, 0, 0, -1);
+}
+// A clip for when the clock runs, while it stands: the queue goes idle.
+void ClipForTheClock()
+{
+    SetClockRunning(0);
+    QueueVoiceMessage(kClip, VOICE_CLIP, VOICE_CLOCK_ONLY, 0, 0, -1);
+}
+void ClockStarts() { SetClockRunning(1); }
+// The queue empty a while, then a clip for the running clock.
+void ClipForTheRunningClock() { QueueVoiceMessage(kClip, VOICE_CLIP, VOICE_CLOCK_ONLY, 0, 0, -1); }
+
+struct TServiceRow {
+    const char* Name;
+    std::string Input;
+    std::string Expect;
+    void (*Before)() = nullptr;
+};
+
+std::vector<TServiceRow> ServiceRows()
+{
+    return {
+        // 424 - 24: a piece every 400 ticks, the tick counter going by 8.
+        {"the CD transfer at 424", Wait(5000), "gaps=400|most=1|done=1", TransferEvery400},
+        // 425 - 24 = 401 ticks: the first tick past them, 408.
+        {"the CD transfer at 425", Wait(5000), "gaps=408|most=1|done=1", TransferEvery401},
+        // Every 3000 ticks the largest free block, centred at (320, 2) over a
+        // blanked strip from x 280 to 360, 12 high.
+        {"the free memory readout", Wait(10000), "readouts=4|gaps=3000|memory=ok|centred=1|top=2|blank=1",
+         FreeMemoryReadout},
+        // The pointer's place and the colour there, at (10, 440).
+        {"the pixel readout", Move(561, 300) + Move(560, 300) + Wait(300), "pixel=ok|left=10|top=440", PixelReadout},
+        // Clips one after another: the next taken at once when the first has
+        // ended, never while it sounds.
+        {"two clips", Wait(8000), "taken=2|whileSounding=0|prompt=1|started=0", TwoClips},
+        {"a clip for the clock while it stands", Wait(3000), "taken=0|idle=1", ClipForTheClock},
+        {"the clock started", Wait(5000), "taken=1|idle=0", ClockStarts},
+        {"a clip for the running clock after a quiet while", Wait(3000) + Wait(5000), "taken=1",
+         ClipForTheRunningClock},
+    };
+}
+
+void ServicesChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(1, {"/s", "/m"}); // no music: only the row's own sounds
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    Play(Move(560, 300) + Wait(600));
+    QSTUFF_QueueCount = 0;
+    GameState.ClockSpeed = 1;
+    GameState.ClockOn = 1;
+    MW_SetTextHook(NoteReadout);
+    Plat_AddPollHook(WatchServices);
+    r << "start|screen=" << GameState.ScreenCode << "\n";
+    for (const TServiceRow& row : ServiceRows()) {
+        g_watch = TWatch{};
+        g_watch.LastCount = VOICE_QueueCount;
+        TMwPortState before{}, after{};
+        if (row.Before) row.Before();
+        MW_SavePortState(&before);
+        Play(row.Input);
+        MW_SavePortState(&after);
+        const TWatch& w = g_watch;
+        std::string gaps;
+        for (uint32_t g : w.Gaps) gaps += (gaps.empty() ? "" : ",") + std::to_string(g);
+        for (size_t i = 1; i < w.Readouts.size(); ++i) {
+            const std::string g = std::to_string(w.Readouts[i] - w.Readouts[i - 1]);
+            if (gaps.find(g) == std::string::npos) gaps += (gaps.empty() ? "" : ",") + g;
+        }
+        // The strip around the readout's text is blank.
+        bool blank = !w.Readouts.empty();
+        for (int y = 0; y < 12 && blank; ++y)
+            for (int x = 280; x < 360 && blank; ++x) {
+                const bool text = x >= w.MemoryLeft && x < w.MemoryLeft + w.MemoryWidth && y >= 2;
+                if (!text && (MW_GetPixel(x, y) & 0xFF) != 0) blank = false;
+            }
+        char pixel[48];
+        std::snprintf(pixel, sizeof pixel, "(560, 300) = %d    ", MW_GetPixel(560, 300) & 0xFF);
+        r << row.Name << "|gaps=" << gaps << "|most=" << w.MostInATick << "|done=" << int(w.Done)
+          << "|readouts=" << w.Readouts.size()
+          << "|memory=" << (w.MemoryText == std::to_string(LargestFreeBlock()) ? "ok" : w.MemoryText)
+          << "|centred=" << (w.MemoryLeft == 320 - MW_StringWidth(w.MemoryText.c_str()) / 2) << "|top=" << w.MemoryTop
+          << "|blank=" << int(blank) << "|pixel=" << (w.PixelText == pixel ? "ok" : w.PixelText)
+          << "|left=" << w.PixelLeft << "|top=" << (w.PixelText.empty() ? w.MemoryTop : w.PixelTop)
+          << "|port=" << (std::memcmp(&before, &after, sizeof before) == 0 ? "kept" : "changed")
+
+          << "|taken=" << w.Taken
+          << "|whileSounding=" << w.TakenWhileSounding << "|prompt=" << (w.LongestGap < 5000)
+          << "|started=" << int(VOICE_Started) << "|idle=" << int(VOICE_Idle) << "\n";
+        r.flush();
+        DEV_ShowFreeMemory = DEV_ShowPixel = 0;
+        if (CD_CurRequest || CD_QueueCount) std::_Exit(124); // a transfer left half done
+    }
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
 // ---- the child --------------------------------------------------------------------------
 
 std::string Fields()
@@ -567,6 +767,29 @@ TEST_F(MainLoopMap, KeysOnTheMapAndTheSystemMenusSequence)
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
         std::map<std::string, std::string> got = FieldsOf(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
+        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+            if (k != "row") {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+    }
+}
+
+TEST_F(MainLoopMap, TheServicesOfAPassKeepTheirTimes)
+{
+    const fs::path result = root_ / "services.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { ServicesChild(r); }, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=201");
+    size_t i = 1;
+    for (const TServiceRow& row : ServiceRows()) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        // The readouts give the port back as they found it.
+        EXPECT_EQ(got["port"], "kept") << row.Name;
         for (const auto& [k, v] : FieldsOf("|" + row.Expect))
             if (k != "row") {
                 EXPECT_EQ(got[k], v) << row.Name << ": " << k;
