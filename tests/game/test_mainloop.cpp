@@ -461,8 +461,11 @@ void KeysChild(const fs::path& result)
 // every StreamBufferMs - 24 ticks, the developer's readouts, the voice queue
 // one clip after another.
 struct TWatch {
-    // The CD transfer: the ticks between the pieces moved, each distinct gap
-    // once, and the most pieces moved in one tick.
+    // The CD transfer: the ticks from the request to its first piece and
+    // between the pieces moved, each distinct gap once, and the most pieces
+    // moved in one tick.
+    uint32_t QueuedAt = 0;
+    int64_t First = -1;
     int32_t LastBytes = -1;
     uint32_t LastPiece = 0;
     std::set<uint32_t> Gaps;
@@ -488,6 +491,7 @@ void WatchServices()
         if (SOSClock != w.Tick) w.Tick = SOSClock, w.PiecesThisTick = 0;
         w.MostInATick = std::max(w.MostInATick, ++w.PiecesThisTick);
         if (w.LastBytes > 0) w.Gaps.insert(SOSClock - w.LastPiece);
+        else w.First = SOSClock - w.QueuedAt;
         w.LastBytes = CD_CurRequest->BytesDone;
         w.LastPiece = SOSClock;
     }
@@ -528,6 +532,7 @@ void QueueTransfer(int32_t streamBufferMs)
 {
     GameConfig.StreamBufferMs = streamBufferMs;
     std::ofstream("cdpiece.bin", std::ios::binary) << std::string(size_t(CD_TransferSize) * 8, 'x');
+    g_watch.QueuedAt = SOSClock;
     QueueCDRequest(nullptr, "cdpiece.bin", 0, -1, CDF_TOMEMORY | CDF_ALLOCBUFFER, int8_t(-128), nullptr, CdDone);
 }
 void TransferEvery400() { QueueTransfer(424); }
@@ -542,6 +547,9 @@ void FreeMemoryReadout()
     MW_PenColor(9);
     MW_PaintRect(270, 0, 370, 14);
     MW_RestorePortState(&saved);
+    // A background colour left set by what drew last: the readout blanks
+    // its strip in black all the same.
+    MW_BackColor(9);
     DEV_ShowFreeMemory = 1;
 }
 void PixelReadout() { DEV_ShowPixel = 1; }
@@ -572,10 +580,11 @@ struct TServiceRow {
 std::vector<TServiceRow> ServiceRows()
 {
     return {
-        // 424 - 24: a piece every 400 ticks, the tick counter going by 8.
-        {"the CD transfer at 424", Wait(5000), "gaps=400|most=1|done=1", TransferEvery400},
+        // The first piece at the first pass after the request, one step of
+        // the clock (8 ticks) on; then 424 - 24: a piece every 400 ticks.
+        {"the CD transfer at 424", Wait(5000), "first=8|gaps=400|most=1|done=1", TransferEvery400},
         // 425 - 24 = 401 ticks: the first tick past them, 408.
-        {"the CD transfer at 425", Wait(5000), "gaps=408|most=1|done=1", TransferEvery401},
+        {"the CD transfer at 425", Wait(5000), "first=8|gaps=408|most=1|done=1", TransferEvery401},
         // Every 3000 ticks the largest free block, centred at (320, 2) over a
         // blanked strip from x 280 to 360, 12 high.
         {"the free memory readout", Wait(10000), "readouts=4|gaps=3000|memory=ok|centred=1|top=2|blank=1",
@@ -630,7 +639,7 @@ void ServicesChild(const fs::path& result)
             }
         char pixel[48];
         std::snprintf(pixel, sizeof pixel, "(560, 300) = %d    ", MW_GetPixel(560, 300) & 0xFF);
-        r << row.Name << "|gaps=" << gaps << "|most=" << w.MostInATick << "|done=" << int(w.Done)
+        r << row.Name << "|first=" << w.First << "|gaps=" << gaps << "|most=" << w.MostInATick << "|done=" << int(w.Done)
           << "|readouts=" << w.Readouts.size()
           << "|memory=" << (w.MemoryText == std::to_string(LargestFreeBlock()) ? "ok" : w.MemoryText)
           << "|centred=" << (w.MemoryLeft == 320 - MW_StringWidth(w.MemoryText.c_str()) / 2) << "|top=" << w.MemoryTop
