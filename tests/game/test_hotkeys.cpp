@@ -21,6 +21,7 @@ TEST(CapturePath, TypedNamesStayInTheCapturesDirectory)
         {"", "captures\\capture.pcx"},
         {"...", "captures\\capture.pcx"},
         {"world.sav", "captures\\world.pcx"},
+        {"my_shot-1", "captures\\my_shot-.pcx"}, // letters, digits, '_' and '-', eight of them
     };
     char out[80];
     for (const Case& c : cases) EXPECT_STREQ(CapturePathFor(c.typed, out, sizeof out), c.path) << c.typed;
