@@ -19,6 +19,7 @@
 #include "game/hotkeys.h"
 #include "game/player_run.h"
 #include "game/script_run.h"
+#include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/mw_input.h"
 #include "platform/pools.h"
@@ -72,7 +73,7 @@ struct TRowWatch {
     // The animation tests: each animation opened, as it played.
     struct TPlay {
         std::string Name;
-        int Mode = -1, Preload = -1, Whole = -1, LastFrame = -1, Frames = -1;
+        int Mode = -1, Preload = -1, Ring = -1, Whole = -1, LastFrame = -1, Frames = -1;
         int MostLevel = -99; // the pointer's highest level while it played
     };
     std::vector<TPlay> Plays;
@@ -80,6 +81,8 @@ struct TRowWatch {
     // The door's animation under the palette viewer: its frame at two moments.
     uint64_t From = 0;
     int FrameEarly = -1, FrameLate = -1;
+    uint64_t NextNudge = 0;
+    int Nudges = 0;
 } g_row;
 
 const char* const kToolTexts[] = {"FLC Test 1",       "FLC Test 2",          "Enter FLC file to play:",
@@ -111,6 +114,7 @@ void WatchRow()
             p.Name = DEV_TestFlic->Name ? DEV_TestFlic->Name : "";
             p.Mode = DEV_TestFlic->Mode;
             p.Preload = DEV_TestFlic->PreloadTime;
+            p.Ring = DEV_TestFlic->RingSize;
             p.Whole = DEV_TestFlic->WholeFile;
             p.Frames = DEV_TestFlic->Header.Frames;
             g_row.Plays.push_back(p);
@@ -124,6 +128,18 @@ void WatchRow()
     const uint64_t t = Plat_NowMicros() - g_row.From;
     if (CurFlic && g_row.FrameEarly < 0 && t >= 500000) g_row.FrameEarly = CurFlic->CurFrame;
     if (CurFlic && g_row.FrameLate < 0 && t >= 2500000) g_row.FrameLate = CurFlic->CurFrame;
+    // A tool still open long after its row (opened by a key that should not
+    // have opened it) is closed as a player would, so that the rows after
+    // it still run: Esc, a right press, each tool's own close button.
+    if (t >= 200000000 && Plat_NowMicros() >= g_row.NextNudge) {
+        g_row.NextNudge = Plat_NowMicros() + 200000;
+        static const int closers[][3] = {{585, 235, MW_BUTTON_LEFT}, {115, 245, MW_BUTTON_LEFT},
+                                         {53, 447, MW_BUTTON_LEFT},  {100, 425, MW_BUTTON_LEFT},
+                                         {320, 2, MW_BUTTON_RIGHT}};
+        const int n = g_row.Nudges++ % 6;
+        if (n == 5) Headless_KeyByName("Esc");
+        else Headless_Click(closers[n][0], closers[n][1], closers[n][2]);
+    }
 }
 
 // The flags the developer switch sets, as a game started without it and
@@ -169,8 +185,10 @@ std::vector<TKeyRow> KeyRows()
 {
     // Six frames of 150 ms, played whole, streamed (load mode 2) with the
     // buffer of vv.cfg's fourth animation line (12288000 bytes, more than
-    // the file) and a preload of 1.5 s, as typed: no directory before it.
-    const std::string orv = "advisors\\orv_rupt.flc:2:1500:1:5/6", hux = "advisors\\hux_rupt.flc:2:1500:1:5/6";
+    // the file: the ring holds the whole file, 2068 and 2350 bytes) and a
+    // preload of 1.5 s, as typed: no directory before it.
+    const std::string orv = "advisors\\orv_rupt.flc:2:1500:2068:1:5/6";
+    const std::string hux = "advisors\\hux_rupt.flc:2:1500:2350:1:5/6";
     return {
         // Without the developer switch the tools' keys do nothing.
         {"no switch: g, F5, F6, Shift+F5, Shift+F6, F10, F11, F12, Alt+V",
@@ -267,7 +285,7 @@ void HotKeysChild(const fs::path& result)
         std::vector<std::string> plays;
         for (const TRowWatch::TPlay& p : g_row.Plays)
             plays.push_back(p.Name + ":" + std::to_string(p.Mode) + ":" + std::to_string(p.Preload) + ":" +
-                            std::to_string(p.Whole) + ":" + std::to_string(p.LastFrame) + "/" +
+                            std::to_string(p.Ring) + ":" + std::to_string(p.Whole) + ":" + std::to_string(p.LastFrame) + "/" +
                             std::to_string(p.Frames) + ":" + (p.MostLevel < 0 ? "hidden" : "shown"));
         std::string statements = "none";
         if (SIM_TranscriptOn) {
@@ -289,7 +307,8 @@ void HotKeysChild(const fs::path& result)
           << "|entry=" << DEV_EntryText << "|speed=" << GameState.ClockSpeed
           << "|capture=" << int(fs::exists("captures/hotkey.pcx"))
           << "|runs=" << int(g_row.FrameEarly >= 0 && g_row.FrameLate != g_row.FrameEarly)
-          << "|statements=" << statements << "|heads=" << heads << "|otherheads=" << otherHeads << "\n";
+          << "|statements=" << statements << "|heads=" << heads << "|otherheads=" << otherHeads
+          << "|nudges=" << g_row.Nudges << "\n";
         r.flush();
         GameState.ClockOn = 0;
     }
@@ -330,6 +349,7 @@ TEST_F(HotKeys, EachKeyOpensItsToolAndTheDevelopersOnlyWithTheSwitch)
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
         std::map<std::string, std::string> got = RowFields(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
+        EXPECT_EQ(got["nudges"], "0") << row.Name << ": a tool stayed open";
         for (const auto& [k, v] : RowFields("|" + row.Expect)) {
             if (k == "row") continue;
             if (v.size() > 2 && v.substr(v.size() - 2) == "@~") {
