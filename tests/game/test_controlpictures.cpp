@@ -28,6 +28,7 @@
 #include "engine/TEXTBOX.h"
 #include "engine/rleimage.h"
 #include "platform/dos.h"
+#include "platform/fatal.h"
 #include "platform/mw.h"
 #include "shell/cabinet.h"
 #include "shell/curcountry.h"
@@ -839,7 +840,7 @@ std::vector<std::string> ArchiveCensus()
 // sector exit, the seven jump points, the command box's category buttons
 // and aid spins and the virtual host corner. The same with less free memory
 // than the 389983 bytes that reading the archive in one block takes: the
-// pictures are then read one by one.
+// pictures are then read one by one. At the end each picture is freed once.
 TEST_F(ControlPictures, TheArchiveGivesEachControlItsPicturesAndFlags)
 {
     struct TUse {
@@ -906,11 +907,12 @@ TEST_F(ControlPictures, TheArchiveGivesEachControlItsPicturesAndFlags)
             std::ofstream o(out);
             for (const std::string& line : ArchiveCensus()) o << line << "\n";
             o.close();
-            std::_Exit(0);
+            // The game's own end takes the pictures back, each freed once.
+            ExitProgram(0);
         }
         int st = 0;
         ::waitpid(pid, &st, 0);
-        ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the start-up ended with " << st;
+        ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the run ended with " << st;
         std::map<std::string, TUse> got;
         std::ifstream in(out);
         for (std::string line; std::getline(in, line);) {
