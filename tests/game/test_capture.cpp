@@ -99,6 +99,7 @@ struct TDrawn {
     int Colour;
     uint32_t At;     // SOSClock
     int WinW, WinH;  // the size of the window the places are counted in, when one is
+    int Pointer = 0; // the kit's pointer level as it was drawn
 };
 std::vector<TDrawn> g_drawn;
 TWindow* g_inside = nullptr; // places counted from this window's inside, as WindowText counts them
@@ -106,7 +107,7 @@ TWindow* g_inside = nullptr; // places counted from this window's inside, as Win
 void NoteText(const TMwPort* port, const TMwRect* cells, const char* text, int length)
 {
     TDrawn d{std::string(text, size_t(length)), cells->Left, cells->Top, cells->Right, int(port->PenColor & 0xFF),
-             SOSClock, 0, 0};
+             SOSClock, 0, 0, MW_CursorLevel()};
     if (g_inside) {
         const int x0 = g_inside->Head.X + 1, y0 = g_inside->Head.Y + 1;
         d.X -= x0, d.Y -= y0, d.Right -= x0;
@@ -182,6 +183,42 @@ TPointerColours PointerColoursNow()
     return {At(frame, x, y), At(frame, x + 1, y + 1)};
 }
 
+// With the game's own sprite pointer in use, the dialog's window is made
+// and run under the kit's pointer, shown once more than before (hidden around
+// the switch); once the window is closed the sprite pointer is back and shown
+// for the wait in which the player arranges the screen, and the kit's
+// pointer is as it was.
+TEST_F(Capture, TheSpritePointerGivesWayToTheKitsWhileTheWindowIsOpen)
+{
+    struct TPointer {
+        int Sprite = -1, SpriteHidden = -1, Kit = -99;
+    };
+    static TPointer inWindow, inWait;
+    inWindow = inWait = TPointer{};
+    auto now = [] { return TPointer{GUI_SoftCursor, GUI_CursorHideCount, MW_CursorLevel()}; };
+    MW_HideCursor(); // the kit's pointer stands hidden while the sprite one is in use
+    SetSoftwareCursor(1);
+    GUI_CursorHideCount = 0;
+    const int kit = MW_CursorLevel();
+    // F10 at 10 ms opens the window; its button is pressed at 60 and let go
+    // at 80; the key at 130 ends the wait.
+    Script("wait 10\nkey F10\nwait 50\nmove 115 245\npress\nwait 20\nrelease\nwait 50\nkey a");
+    StartMoments({{40, [&] { inWindow = now(); }}, {110, [&] { inWait = now(); }}});
+    EXPECT_EQ(WaitKeyOrClick(1), KEY_F10);
+    StopMoments();
+    const TPointer after = now();
+    EXPECT_EQ(inWindow.Sprite, 0);
+    EXPECT_EQ(inWindow.SpriteHidden, 255); // hidden once
+    EXPECT_EQ(inWindow.Kit, kit + 1);
+    for (const TPointer& p : {inWait, after}) {
+        EXPECT_EQ(p.Sprite, 1);
+        EXPECT_EQ(p.SpriteHidden, 0); // shown
+        EXPECT_EQ(p.Kit, kit);
+    }
+    SetSoftwareCursor(0);
+    MW_ShowCursor();
+}
+
 // ---- the clock speed dialog ---------------------------------------------------------------
 
 // The clock speed key on each kind of screen: the question names the speed
@@ -242,6 +279,7 @@ TEST_F(Capture, TheClockSpeedKeyAsksTellsAndSetsTheMapAnimationsDelay)
         g_drawn.clear();
         g_inside = VORTEX_NoticeWindow;
         Script(std::string("wait 500\nkey x\nwait 50\nkey 3\nwait 50\nkey ") + c.key);
+        const int pointer = MW_CursorLevel();
         ClockSpeedDialog();
         g_inside = nullptr;
 
@@ -271,6 +309,7 @@ TEST_F(Capture, TheClockSpeedKeyAsksTellsAndSetsTheMapAnimationsDelay)
             EXPECT_EQ(d.Colour, std::get<2>(question[i])) << d.Text;
             EXPECT_EQ(d.WinW, 404) << d.Text;
             EXPECT_EQ(d.WinH, 78) << d.Text;
+            EXPECT_EQ(d.Pointer, pointer - 2) << d.Text; // hidden by the dialog and by the text
         }
         // The answer, in colour 20, in its window 38 high.
         std::vector<std::pair<std::string, int>> answer;
@@ -285,6 +324,7 @@ TEST_F(Capture, TheClockSpeedKeyAsksTellsAndSetsTheMapAnimationsDelay)
             EXPECT_EQ(d.Colour, 20) << d.Text;
             EXPECT_EQ(d.WinW, c.width) << d.Text;
             EXPECT_EQ(d.WinH, 38) << d.Text;
+            EXPECT_EQ(d.Pointer, pointer - 2) << d.Text;
         }
         // Five seconds from the answer to the end.
         EXPECT_GE(SOSClock - g_drawn.back().At, 4990u);
@@ -419,6 +459,7 @@ click 300 300 right
     Script(script);
     StartMoments({{60, [&] { during = ScreenNow(); }}}, NotePaletteWrites);
     const uint64_t from = Plat_NowMicros();
+    const int pointer = MW_CursorLevel();
     HandleHotKey(0x8500);
     const uint64_t took = Plat_NowMicros() - from;
     StopMoments();
@@ -462,7 +503,10 @@ click 300 300 right
         {"    76%   ", 359},
     };
     ASSERT_EQ(g_drawn.size(), texts.size());
+    // The opening texts and squares are drawn with the pointer hidden
+    // (the viewer's own hide, and the text's), the readouts after it is shown.
     for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(g_drawn[i].Pointer, pointer - (i < 2 ? 2 : 1)) << i << " " << texts[i].first;
         EXPECT_EQ(g_drawn[i].Text, texts[i].first) << i;
         EXPECT_EQ(Centre(g_drawn[i]), 207) << i << " " << texts[i].first;
         EXPECT_EQ(g_drawn[i].Y, texts[i].second) << i << " " << texts[i].first;
@@ -506,6 +550,8 @@ click 300 300 right
             EXPECT_EQ(At(during, x + 7, y + 15), ground) << r << ", " << k;
         }
     EXPECT_EQ(At(during, 77, 359), ground); // no seventeenth row
+    EXPECT_EQ(At(during, 162, 359), ground); // (where its sixth square, colour 5, would stand)
+    EXPECT_EQ(At(during, 349, 87), ground);  // and no seventeenth column (colour 16 in the first row)
 
     // Closed and freed, the screen as it was, the pointer as it was.
     EXPECT_EQ(ScreenNow(), before);
@@ -624,6 +670,9 @@ wait 300
 key a
 )";
     TDuring open, closed;
+    // The screen's own frame and fill colours before, so that the dialog's show.
+    GUI_FrameColour = 9;
+    GUI_FillColour = 5;
     Script(script);
     StartMoments({{550, [&] { open = Take(); }}, {900, [&] { closed = Take(); }}});
     const int level = MW_CursorLevel();
