@@ -476,7 +476,8 @@ Lines OpeningChild(const fs::path& log)
         << "|running=" << int(GameState.ClockIsRunning) << "|calls=" << int(ADV_CallButtonsShown)
         << "|default=" << DBASE_DefaultVolume << "|held=" << SoundDataHeld() << "|music=" << int(MUSIC_LastType) << " " << MUSIC_LastFile << " "
         << MUSIC_LastFadeSeconds << " " << MUSIC_LastFadeSteps << "|memory=" << int(MUSIC_FromMemory)
-        << "|stream=" << int(SOSUI_Stream.Playing);
+        << "|stream=" << int(SOSUI_Stream.Playing) << "|flic palette=" << (FLC_WritePalette ? "written" : "not written")
+        << (FLC_KeepPalette ? ", kept" : "");
     out.push_back(end.str());
     return out;
 }
@@ -538,7 +539,10 @@ TEST_F(OpeningSequence, EachStepAsCreditsDatAndTheRulesGiveIt)
         // volume back, only the ambient sound held, "outro.cmp" streamed
         // from OutroDir (type 2, 1.0 s, 20 steps).
         "menu|screen=900|pointer=shown|running=0|calls=0|default=32767|held=1"
-        "|music=2 outro.cmp 1 20|memory=0|stream=1",
+        "|music=2 outro.cmp 1 20|memory=0|stream=1"
+        // The exit icon started with the animations' palettes kept and not
+        // written; after it they are written again and no longer kept.
+        "|flic palette=written",
     };
     EXPECT_EQ(lines, want);
 }
@@ -641,7 +645,8 @@ Lines FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPale
       << "|master=" << DBASE_MasterVolume << "|event dir=" << int(FLC_UseEventDir)
       << "|pointer=" << (MW_CursorLevel() == levelBefore ? "as before" : "level " + std::to_string(MW_CursorLevel()))
       << "|palette=" << (Black(Shown()) ? "black" : Shown() == before ? "as before" : "other")
-      << "|screen=" << GameState.ScreenCode << "|files open=" << OpenFilmFiles() << "|others drawn=" << others;
+      << "|screen=" << GameState.ScreenCode << "|files open=" << OpenFilmFiles() << "|others drawn=" << others
+      << "|flic palette=" << (FLC_WritePalette ? "written" : "not written") << (FLC_KeepPalette ? ", kept" : "");
     if (fade + 1 < runs.size()) e << "|back=" << RunText(runs[fade + 1]);
     out.push_back(e.str());
     return out;
@@ -796,9 +801,10 @@ TEST_F(OpeningSequence, TheIntroFilmPartByPart)
             {run, "intro21.flc", through("intro21") + pre + "|palette=in1,out16,out64s|close=0"},
         };
     };
-    // After the film: 2000 ticks in silence, nothing held, the master back.
+    // After the film: 2000 ticks in silence, nothing held, the master back,
+    // the animations' palettes written and not kept, as outside a draw.
     const std::string end = "wait=2000|sounds then=none|stream then=0|held=0|master=32767|event dir=0|pointer=as "
-                            "before|files open=0|others drawn=0";
+                            "before|files open=0|others drawn=0|flic palette=written";
     const std::string hub = end + "|palette=black|screen=200";
 
     // The hub's door: vv.cfg's streaming as installed for the film (mode 2,
