@@ -672,6 +672,9 @@ Lines FilmChild(const fs::path& log, const std::vector<TFilmRun>& runs)
         const size_t w0 = g.Writes.size(), f0 = g.Frames.size(), o0 = g.Opens.size();
         const TPalette before = Shown();
         const int level = MW_CursorLevel();
+        // The screen last drew with some other background: the film erases
+        // to black all the same (its first frames are drawn on black).
+        MW_BackColor(9);
         PlayIntroFilm();
         Watch();
         const Lines rows = FilmRows(run, w0, f0, o0, before, level);
