@@ -17,6 +17,7 @@
 #include "engine/cdrom.h"
 #include "engine/gameconfig.h"
 #include "engine/stream.h"
+#include "platform/dos.h"
 #include "platform/fatal.h"
 #include "shell/gamestate.h"
 #include "shell/screenmedia.h"
@@ -191,6 +192,47 @@ TEST_F(ScreenMusic, MusicNotAtHandIsFetchedThroughTheCache)
         EXPECT_TRUE(SOSUI_Stream.Playing);
         StopSoundStream(0, 0);
     }
+}
+
+// Short of room on the disk (under the file's length + 1,024,000 bytes
+// free), the cache is purged for that much first: the transfer is queued
+// when the purge freed enough, and the game stops when it could not.
+TEST_F(ScreenMusic, ACacheShortOfRoomIsPurgedFirst)
+{
+    // 1,100,000 bytes of the cache's own: more than a small file's need.
+    std::vector<uint8_t> big(1100000);
+    for (size_t i = 0; i < big.size(); i++) big[i] = uint8_t(i * 31);
+    WriteFile(Path("music/big.cmp"), big);
+    TCDRequest* r = QueueCDRequest("music\\", "big.cmp", 0, -1, CDF_TOCACHE, -128, nullptr, nullptr);
+    ASSERT_NE(r, nullptr);
+    for (int i = 0; i < 100000 && (CD_Busy || CD_QueueCount); i++) ServiceCDRequests();
+    ASSERT_EQ(r->State, CDR_DONE);
+    FreeCDRequest(r, 0, 0);
+    ASSERT_TRUE(std::filesystem::exists(CD_CacheDir + "big.cmp"));
+    Tune(Path("music/far.cmp"));
+    Tune(Path("music/far2.cmp"));
+
+    Dos_SimulateDiskFree('C', 1000);
+    EXPECT_EQ(StartEnds(0, "music\\", "far.cmp"), "");
+    EXPECT_NE(MUSIC_Request, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(CD_CacheDir + "big.cmp")) << "purged for the room";
+    // Nothing of the cache's own is left to purge.
+    EXPECT_EQ(StartEnds(0, "music\\", "far2.cmp"), "ENTRANC1:STARTSOUNDSTREAM(2)");
+    Dos_SimulateDiskFree('C', -1);
+}
+
+// A transfer refused (the queue of ten is full) stops the game.
+TEST_F(ScreenMusic, ARefusedTransferStopsTheGame)
+{
+    Tune(Path("music/far.cmp"));
+    std::vector<TCDRequest*> held;
+    while (TCDRequest* r = QueueCDRequest("music\\", "far.cmp", 0, -1, CDF_TOCACHE, -128, nullptr, nullptr)) {
+        held.push_back(r);
+        if (held.size() > 20) break;
+    }
+    EXPECT_EQ(held.size(), size_t(CD_QUEUE_MAX));
+    EXPECT_EQ(StartEnds(0, "music\\", "far.cmp"), "ENTRANC1:STARTSOUNDSTREAM(3)");
+    for (TCDRequest* r : held) FreeCDRequest(r, 1, 1);
 }
 
 // The stops, each with its own marker: a type-2 file that is not there; a
