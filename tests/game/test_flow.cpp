@@ -487,6 +487,10 @@ TEST_F(Flow, GameOverTextsAndTerms)
     EXPECT_EQ(ProfileTerms(0), 0);
     EXPECT_EQ(ProfileTerms(3 * 31449600), 1);
     EXPECT_EQ(ProfileTerms(4 * 31449600 + 86400), 2);
+    // A term is four years of 31,449,600 seconds: at its last second the
+    // first, one second later the second.
+    EXPECT_EQ(ProfileTerms(4 * 31449600), 1);
+    EXPECT_EQ(ProfileTerms(4 * 31449600 + 1), 2);
     EXPECT_STREQ(PeaceLevelName(1.9), "Pure Anarchy");
     EXPECT_STREQ(PeaceLevelName(6.0), "Global Peace");
     EXPECT_STREQ(PeaceLevelName(9.0), "Global Peace"); // outside 1..6: the nearest name

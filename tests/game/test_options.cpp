@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <png.h>
 #include <string>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "sim/simservices.h"
 #include "sim/simwork.h"
 #include "platform/dos.h"
+#include "platform/fatal.h"
 #include "platform/headless.h"
 #include "shell/status.h"
 #include "tests/loadable_figures.h"
@@ -224,14 +226,14 @@ TEST_F(Options, ProfileFiguresOfAKnownWorld)
     ASSERT_EQ(WriteDataRecord(COUNTRY_FILE, rec, US_COUNTRY), DATA_OK);
     TWorldRecord w;
     DecodeWorldRecord(WORLD_Record, &w);
-    w.WorldQualityOfLife = 0.456;
+    w.WorldQualityOfLife = 0.87;
     w.WorldPeaceLevel = 4.7f;
     EncodeWorldRecord(&w, WORLD_Record);
     ASSERT_NE(CUR_USSummary, nullptr);
     CUR_USSummary->LER = 0.613;
     GameState.Popularity = 62.4f;
     GameState.GameSeconds = 3 * 31449600 + 1;
-    PresidencyStart = TPresidencyStart{4.5f, 1.2f, 50.0f, 0.55f, 0.401, 0.5, 2.9f};
+    PresidencyStart = TPresidencyStart{4.5f, 1.2f, 50.0f, 0.55f, 0.401, 0.62, 2.9f};
 
     TProfileRow rows[PROFILE_ROWS];
     ProfileFigures(rows);
@@ -246,7 +248,7 @@ TEST_F(Options, ProfileFiguresOfAKnownWorld)
         {"Ambition", 88, "20%", "33%"},    // 1.2 / 6, 2 / 6
         {"Number of Terms", 108, "1", ""}, // ceil(3 years and a second x 0.25)
         {"U.S. Quality of Life", 128, "40%", "73%"},
-        {"World Quality of Life", 138, "50%", "46%"},
+        {"World Quality of Life", 138, "62%", "87%"}, // 0.62, 0.87 x 100
         {"Global Peace/War Level:", 158, "Hot War", "Cold Peace"},
     };
     for (int i = 0; i < PROFILE_ROWS; i++) {
@@ -263,6 +265,24 @@ TEST_F(Options, ProfileFiguresOfAKnownWorld)
     GameState.GameSeconds = 4 * 31449600 + 86400;
     ProfileFigures(rows);
     EXPECT_STREQ(rows[4].Start, "2");
+}
+
+using OptionsDeathTest = Options;
+
+// The profile reads the U.S. records through the store; when the numbers
+// cannot be read (here the store reads from the files and the numbers' file
+// is gone, the country's still there) the program stops with the marker
+// "NIMBRA:MAIN(0)".
+TEST_F(OptionsDeathTest, AProfileWhoseUSNumbersCannotBeReadStops)
+{
+    ASSERT_TRUE(std::filesystem::remove(dir_ / DATA_FileNames[NUMBERS_FILE]));
+    ASSERT_TRUE(std::filesystem::exists(dir_ / DATA_FileNames[COUNTRY_FILE]));
+    TProfileRow rows[PROFILE_ROWS];
+    EXPECT_EXIT(ProfileFigures(rows), ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
+    std::ifstream in(dir_ / "OOPS.txt");
+    std::string marker;
+    std::getline(in, marker);
+    EXPECT_EQ(marker, "NIMBRA:MAIN(0)");
 }
 
 // Each option's line is drawn at x 190 beside its button, its bottom at
