@@ -812,6 +812,33 @@ const std::vector<TProfileLine>& ProfileLines()
     return rows;
 }
 
+const std::string kJumpMaps = Click(574, 24, 8000);
+
+// Germany's hit squad on the U.S. while an advisor calls (the maps show the
+// call buttons), the clock standing.
+void Killed()
+{
+    GameState.ClockOn = 0;
+    SignalAdvisorInterrupt(0, 20, 300, 100);
+    RunScript(Idle(200000), [] { CovertAgainstTheUS(ACT_ASSASSINATE_LEADER); });
+}
+
+// The menu as ShowGameOver draws it: stray pixels below the panel, the
+// labels shown in the colour, the five buttons' pictures at their places
+// (lit under the pointer).
+std::string MenuDrawn(int colour)
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    std::string drawn;
+    for (int i = 0; i < 5; ++i) {
+        const bool lit = x >= 125 && x < 154 && y >= kMenuY[i] && y < kMenuY[i] + 28;
+        drawn += Bit(Pictured(lit ? GAMEOVER_Buttons[i]->HoverImage : GAMEOVER_Buttons[i]->NormalImage, 125, kMenuY[i]));
+    }
+    return "stray " + std::to_string(StrayBelowPanel()) + " labels " + std::to_string(LabelsShown(colour)) +
+           " buttons " + drawn;
+}
+
 [[noreturn]] void MenuChild(const fs::path& result)
 {
     std::ofstream r(result);
@@ -832,8 +859,7 @@ const std::vector<TProfileLine>& ProfileLines()
     StopPaletteWatch();
     line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason));
     line("rise", Rise());
-    line("menu", std::to_string(StrayBelowPanel()) + " labels " + std::to_string(LabelsShown(50)) + " " + Mouse() +
-                     " " + PointerSeen());
+    line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen());
     std::vector<uint8_t> still = Screen();
     RunScript(Idle(3000));
     line("still", std::to_string(Changed(still)));
@@ -905,36 +931,40 @@ const std::vector<TProfileLine>& ProfileLines()
     RunScript(Click(139, 374, 3000));
     line("page", std::to_string(GameState.ScreenCode));
     RunScript(kSectorExit);
-    std::string drawn;
-    for (int i = 0; i < 5; ++i)
-        drawn += Bit(Pictured(i == 3 ? GAMEOVER_Buttons[i]->HoverImage : GAMEOVER_Buttons[i]->NormalImage, 125,
-                              kMenuY[i]));
-    line("back", std::to_string(GameState.ScreenCode) + " " + Mouse() + " " + PointerSeen() + " stray " +
-                     std::to_string(StrayBelowPanel()) + " labels " + std::to_string(LabelsShown(20)) + " buttons " +
-                     drawn);
+    line("back", std::to_string(GameState.ScreenCode) + " " + Mouse() + " " + PointerSeen() + " " + MenuDrawn(20));
     // Where the page's first slot button stood (150, 125).
     MoveTo(164, 139);
     line("back-slot", std::to_string(StrayBelowPanel()));
     RunScript(kSectorExit);
     line("exit", std::to_string(GameState.ScreenCode));
 
-    // The month's autosave, then ten days on and the player's exit again:
-    // the menu's Auto Save takes the world back to the autosave, on the maps.
+    // The month's autosave and slot 3 of the same world; ten days on.
     const int64_t saved = GameState.GameSeconds;
-    line("saved", std::to_string(SaveAGame(AUTOSAVE_SLOT)));
+    line("saved", std::to_string(SaveAGame(AUTOSAVE_SLOT)) + " " + std::to_string(SaveAGame(3, "Ada's term")));
     GameState.GameSeconds += 10 * 86400;
-    RunScript(kSystemExit + Idle(3000));
-    RunScript(Click(139, 294, 12000));
-    line("autosave", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
-
-    // Killed on the maps while an advisor calls: the menu stands still.
-    GameState.ClockOn = 0;
-    SignalAdvisorInterrupt(0, 20, 300, 100);
-    RunScript(Idle(200000), [] { CovertAgainstTheUS(ACT_ASSASSINATE_LEADER); });
-    line("killed", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason));
+    // The system menu's own load page (y 140), left for the maps by the jump
+    // bar as it stands; killed there while an advisor calls: the menu shows
+    // none of the page's slot buttons, its own five drawn, and stands still.
+    RunScript(Click(164, 154, 3000) + kJumpMaps);
+    const std::string left = std::to_string(GameState.ScreenCode);
+    Killed();
+    line("killed", left + " " + std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason) + " " +
+                       MenuDrawn(50));
     still = Screen();
     RunScript(Idle(3000));
     line("killed-still", std::to_string(Changed(still)));
+    // Slot 3 from the menu's load page (its third button at 150, 125 + 80;
+    // the slot window's load button at 181, 294): the maps; ten days on and
+    // killed again: the menu's buttons, hidden by the page, drawn again.
+    RunScript(Click(139, 374, 3000) + Click(164, 219, 800) + Click(209, 306, 9000));
+    line("loaded", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
+    GameState.GameSeconds += 10 * 86400;
+    Killed();
+    line("killed-again", std::to_string(GameState.ScreenCode) + " " + MenuDrawn(50));
+    // The menu's Auto Save: the autosave's world, on the maps (201).
+    RunScript(Click(139, 294, 12000));
+    line("autosave", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
+    RunScript(kJumpSystem + kSystemExit + Idle(3000));
 
     // "Exit VexilVrell".
     StartPaletteWatch();
@@ -1114,7 +1144,7 @@ TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
     EXPECT_EQ(r["rise"], "steps 16 rising 1");
     // Nothing below the panel but the buttons, their labels in colour 50 and
     // the exit icon; the pointer on "Summary" (125 + 14, 200 + 14).
-    EXPECT_EQ(r["menu"], "0 labels 5 139,214 drawn");
+    EXPECT_EQ(r["menu"], "stray 0 labels 5 buttons 11111 139,214 drawn");
     EXPECT_EQ(r["still"], "0");
     // Frame set 5 (inner 12, middle 8, outer 5) around the text in colour 4;
     // the button left drawn pressed, also once the pointer has left it.
@@ -1160,12 +1190,15 @@ TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
     EXPECT_EQ(r["back"], "1000 139,374 drawn stray 0 labels 5 buttons 11111");
     EXPECT_EQ(r["back-slot"], "0");
     EXPECT_EQ(r["exit"], "501");
-    // The autosave loads and the maps open on the world view (201).
-    EXPECT_EQ(r["saved"], "0");
-    EXPECT_EQ(r["autosave"], "201 1");
-    // Germany's hit squad (58); no call button blinks on the menu.
-    EXPECT_EQ(r["killed"], "1000 58");
+    EXPECT_EQ(r["saved"], "0 0");
+    // Killed by Germany's hit squad (58) on the maps (201) left from the
+    // system's load page; no call button blinks on the menu.
+    EXPECT_EQ(r["killed"], "201 1000 58 stray 0 labels 5 buttons 11111");
     EXPECT_EQ(r["killed-still"], "0");
+    // Slot 3 loads and the maps open on the world view; killed again.
+    EXPECT_EQ(r["loaded"], "201 1");
+    EXPECT_EQ(r["killed-again"], "1000 stray 0 labels 5 buttons 11111");
+    EXPECT_EQ(r["autosave"], "201 1");
     // The picture fades in 32 steps to black with the sound, the music
     // stopped, the game asked to end.
     EXPECT_EQ(r["quit"], "1 steps 32 falling 1 black 1 volume 0 music 0");
