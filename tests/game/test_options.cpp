@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
@@ -502,6 +505,25 @@ int RowInk(int c, int top, int bottom, int left = 40)
     return n;
 }
 
+// Whether the heap holds blocks nothing points to any more (the sanitizer
+// build counts them; without it none can be told).
+int LeakFound()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __lsan_do_recoverable_leak_check();
+#else
+    return 0;
+#endif
+}
+
+// The first row from top to bottom with a pixel of colour c; -1 for none.
+int FirstInkedRow(int c, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        if (RowInk(c, y, y + 1) > 0) return y;
+    return -1;
+}
+
 std::string Mouse()
 {
     int x = 0, y = 0, b = 0;
@@ -516,12 +538,19 @@ std::string Mouse()
     worldrun::StartGame(dir);
     std::ofstream r(result);
     std::snprintf(INIT_Player.Name, sizeof INIT_Player.Name, "%s", "Ada");
-    GAME_EndReason = 500;
-    ShowGameOver();
-    // The end text in colour 50: its first line from y 34, the account of
-    // the attack from y 54 on, nothing between.
-    r << "text " << (RowInk(50, 34, 44) > 0) << " " << (RowInk(50, 44, 54) > 0) << " " << (RowInk(50, 54, 64) > 0)
-      << "\n";
+    // A nuclear strike at both ends of its range and between. The end text in
+    // colour 50: its first line from y 34, the account of the attack from y
+    // 54 on, nothing between; both lines begin with capitals, so their first
+    // inked rows stand 54 - 34 = 20 apart.
+    for (int reason : {174, 999, 500}) {
+        GAME_EndReason = reason;
+        ShowGameOver();
+        r << "text " << reason << " " << (RowInk(50, 34, 44) > 0) << " " << (RowInk(50, 44, 54) > 0) << " "
+          << (RowInk(50, 54, 64) > 0) << " " << FirstInkedRow(50, 44, 80) - FirstInkedRow(50, 30, 44) << "\n";
+    }
+    // The exit icon started with the flic palette writes off and kept; both
+    // as every other flic expects them again afterwards.
+    r << "flic palette " << int(FLC_WritePalette) << " " << int(FLC_KeepPalette) << "\n";
     r << "shown " << Mouse() << "\n";
     LoadNewWorld_CLICK(nullptr);
     ShowGameOverMenuAgain(nullptr);
@@ -535,6 +564,8 @@ std::string Mouse()
     r << "labels";
     for (int y : {208, 288, 328, 368, 408}) r << " " << (RowInk(20, y - 8, y) > 0);
     r << " " << (RowInk(20, 210, 278) > 0) << " " << (RowInk(50, 200, 410, 155) > 0) << "\n";
+    // Every line the end texts were wrapped into was given back.
+    r << "leaked " << LeakFound() << "\n";
     r.close();
     std::_Exit(0);
 }
@@ -550,10 +581,14 @@ TEST(GameOverScreen, TheEndTextTheLabelsAndThePointerStandWhereTheyShould)
     const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "gameover", GameOverChild, &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "text 1 0 1",
+                         "text 174 1 0 1 20",
+                         "text 999 1 0 1 20",
+                         "text 500 1 0 1 20",
+                         "flic palette 1 0",
                          "shown 139,214",   // "Summary of Your Presidential Profile"
                          "again 139,334",   // "Load New World"
                          "back 139,374",    // "Load a Saved World"
                          "labels 1 1 1 1 1 0 0",
+                         "leaked 0",
                      }));
 }
