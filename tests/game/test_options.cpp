@@ -20,6 +20,8 @@
 #include "engine/READFLC.h"
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
+#include "sectors/sectorbar.h"
+#include "shell/vrellstate.h"
 #include "game/gameover.h"
 #include "shell/budget.h"
 #include "sim/savedworld.h"
@@ -542,12 +544,33 @@ std::string Mouse()
     // colour 50: its first line from y 34, the account of the attack from y
     // 54 on, nothing between; both lines begin with capitals, so their first
     // inked rows stand 54 - 34 = 20 apart.
+    // The screen left as the maps leave it with the traitor's alarm bar up
+    // and the advisors' call buttons shown, the pointer on a lit button of
+    // the system menu (its second, at 150, 140) and the back colour of the
+    // fact book's pane (15).
+    VRELL_AlarmShown = 1;
+    ADV_CallButtonsShown = 1;
+    SetHoverControl(&SYSTEM_MenuButtons[1]->Head, CS_NORMAL, CS_HOVER);
+    MW_BackColor(15);
     for (int reason : {174, 999, 500}) {
         GAME_EndReason = reason;
         ShowGameOver();
         r << "text " << reason << " " << (RowInk(50, 34, 44) > 0) << " " << (RowInk(50, 44, 54) > 0) << " "
           << (RowInk(50, 54, 64) > 0) << " " << FirstInkedRow(50, 44, 80) - FirstInkedRow(50, 30, 44) << "\n";
+        if (reason == 174) {
+            // The hover as the pointer comes onto "Summary": between the
+            // panel (to y 108) and the first button (y 200) the screen stays
+            // black.
+            HighlightControl(&GAMEOVER_Buttons[0]->Head);
+            int lit = 0;
+            for (int y = 108; y < 200; ++y)
+                for (int x = 0; x < 640; ++x) lit += MW_GetPixel(x, y) != 0;
+            r << "between " << lit << "\n";
+        }
     }
+    // The alarm bar's and the call buttons' flags cleared: neither is
+    // drawn on the menu nor after it.
+    r << "flags " << int(VRELL_AlarmShown) << " " << int(ADV_CallButtonsShown) << "\n";
     // The exit icon started with the flic palette writes off and kept; both
     // as every other flic expects them again afterwards.
     r << "flic palette " << int(FLC_WritePalette) << " " << int(FLC_KeepPalette) << "\n";
@@ -582,8 +605,10 @@ TEST(GameOverScreen, TheEndTextTheLabelsAndThePointerStandWhereTheyShould)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "text 174 1 0 1 20",
+                         "between 0",
                          "text 999 1 0 1 20",
                          "text 500 1 0 1 20",
+                         "flags 0 0",
                          "flic palette 1 0",
                          "shown 139,214",   // "Summary of Your Presidential Profile"
                          "again 139,334",   // "Load New World"
