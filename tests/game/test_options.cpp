@@ -552,6 +552,10 @@ std::string Mouse()
     ADV_CallButtonsShown = 1;
     SetHoverControl(&SYSTEM_MenuButtons[1]->Head, CS_NORMAL, CS_HOVER);
     MW_BackColor(15);
+    // The flic palette copy as a picture of other colours left it (here all
+    // black): the menu fades in to the exit icon's own palette, which its
+    // start keeps, so the text's colour 50 is lit.
+    std::memset(FLC_PaletteCopy, 0, sizeof FLC_PaletteCopy);
     for (int reason : {174, 999, 500}) {
         GAME_EndReason = reason;
         ShowGameOver();
@@ -566,6 +570,8 @@ std::string Mouse()
             for (int y = 108; y < 200; ++y)
                 for (int x = 0; x < 640; ++x) lit += MW_GetPixel(x, y) != 0;
             r << "between " << lit << "\n";
+            const TMwPaletteEntry& c = MW_Palette[50];
+            r << "text lit " << (c.red + c.green + c.blue > 0) << "\n";
         }
     }
     // The alarm bar's and the call buttons' flags cleared: neither is
@@ -606,6 +612,7 @@ TEST(GameOverScreen, TheEndTextTheLabelsAndThePointerStandWhereTheyShould)
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "text 174 1 0 1 20",
                          "between 0",
+                         "text lit 1",
                          "text 999 1 0 1 20",
                          "text 500 1 0 1 20",
                          "flags 0 0",
