@@ -492,35 +492,53 @@ TEST_F(Flow, GameOverTextsAndTerms)
     EXPECT_EQ(ProfileTerms(0), 0);
     EXPECT_EQ(ProfileTerms(3 * 31449600), 1);
     EXPECT_EQ(ProfileTerms(4 * 31449600 + 86400), 2);
+    // A term is four years of 31,449,600 seconds: at its last second the
+    // first, one second later the second.
+    EXPECT_EQ(ProfileTerms(4 * 31449600), 1);
+    EXPECT_EQ(ProfileTerms(4 * 31449600 + 1), 2);
     EXPECT_STREQ(PeaceLevelName(1.9), "Pure Anarchy");
     EXPECT_STREQ(PeaceLevelName(6.0), "Global Peace");
     EXPECT_STREQ(PeaceLevelName(9.0), "Global Peace"); // outside 1..6: the nearest name
 }
 
-// The end texts by their ranges of GAME_EndReason, both sides of each edge:
-// a country (0..173, the U.S. its citizens), a nuclear strike (174..999),
-// and the three fixed reasons.
+// The end texts by their ranges of GAME_EndReason, both sides of each edge,
+// whole as the game-over menu's table words them for the player "Ada": a
+// country (0..173, the U.S. its citizens) by its name, a nuclear strike
+// (174..999) with its line break, and the three fixed reasons.
 TEST_F(Flow, GameOverTextByReasonRange)
 {
+    char names[3][12] = {"Afghanistan", "Uganda", "Zimbabwe"};
+    char* kept[3] = {WORLD_CountryNames[0], WORLD_CountryNames[161], WORLD_CountryNames[173]};
+    WORLD_CountryNames[0] = names[0];
+    WORLD_CountryNames[161] = names[1];
+    WORLD_CountryNames[173] = names[2];
+    const std::string nuclear = "President Ada is dead.\nA single multi-warhead nuclear device was detonated over "
+                                "Washington, D.C. today. President Ada is missing and believed to be among the tens "
+                                "of thousands of U.S. citizens killed in the attack.";
     const struct {
         int32_t reason;
-        const char* start;
+        std::string text;
     } cases[] = {
-        {0, "President Ada has been assassinated by a "},
-        {161, "President Ada has been assassinated by a "},
-        {162, "President Ada has been assassinated. U.S. citizens"},
-        {173, "President Ada has been assassinated by a "},
-        {174, "President Ada is dead.\nA single multi-warhead"},
-        {999, "President Ada is dead.\nA single multi-warhead"},
+        {0, "President Ada has been assassinated by a Afghanistan hit squad. Suspects are still at large."},
+        {161, "President Ada has been assassinated by a Uganda hit squad. Suspects are still at large."},
+        {162, "President Ada has been assassinated. U.S. citizens have taken credit for the murder and claim it is in "
+              "response to the President's policies."},
+        {173, "President Ada has been assassinated by a Zimbabwe hit squad. Suspects are still at large."},
+        {174, nuclear},
+        {999, nuclear},
         {2000, "President Ada has been impeached and thrown out of office."},
         {2001, "President Ada has failed to be reelected."},
-        {2666, "President Ada has been assassinated by the terrorist known as the \"VexilVrell\"."},
+        {2666, "President Ada has been assassinated by the terrorist known as the \"VexilVrell\". The suspect is still "
+               "at large."},
     };
     for (const auto& c : cases) {
         char text[600];
         GameOverText(c.reason, "Ada", text, sizeof text);
-        EXPECT_EQ(std::string(text).rfind(c.start, 0), 0u) << c.reason << ": " << text;
+        EXPECT_EQ(text, c.text) << c.reason;
     }
+    WORLD_CountryNames[0] = kept[0];
+    WORLD_CountryNames[161] = kept[1];
+    WORLD_CountryNames[173] = kept[2];
 }
 
 TEST(FlowPalette, BrighteningByPercent)

@@ -5,23 +5,30 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <png.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
 #include "engine/READFLC.h"
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
+#include "sectors/sectorbar.h"
+#include "shell/vrellstate.h"
 #include "game/gameover.h"
 #include "shell/budget.h"
 #include "sim/savedworld.h"
 #include "sim/simservices.h"
 #include "sim/simwork.h"
 #include "platform/dos.h"
+#include "platform/fatal.h"
 #include "platform/headless.h"
 #include "shell/status.h"
 #include "tests/loadable_figures.h"
@@ -224,14 +231,14 @@ TEST_F(Options, ProfileFiguresOfAKnownWorld)
     ASSERT_EQ(WriteDataRecord(COUNTRY_FILE, rec, US_COUNTRY), DATA_OK);
     TWorldRecord w;
     DecodeWorldRecord(WORLD_Record, &w);
-    w.WorldQualityOfLife = 0.456;
+    w.WorldQualityOfLife = 0.87;
     w.WorldPeaceLevel = 4.7f;
     EncodeWorldRecord(&w, WORLD_Record);
     ASSERT_NE(CUR_USSummary, nullptr);
     CUR_USSummary->LER = 0.613;
     GameState.Popularity = 62.4f;
     GameState.GameSeconds = 3 * 31449600 + 1;
-    PresidencyStart = TPresidencyStart{4.5f, 1.2f, 50.0f, 0.55f, 0.401, 0.5, 2.9f};
+    PresidencyStart = TPresidencyStart{4.5f, 1.2f, 50.0f, 0.55f, 0.401, 0.62, 2.9f};
 
     TProfileRow rows[PROFILE_ROWS];
     ProfileFigures(rows);
@@ -246,7 +253,7 @@ TEST_F(Options, ProfileFiguresOfAKnownWorld)
         {"Ambition", 88, "20%", "33%"},    // 1.2 / 6, 2 / 6
         {"Number of Terms", 108, "1", ""}, // ceil(3 years and a second x 0.25)
         {"U.S. Quality of Life", 128, "40%", "73%"},
-        {"World Quality of Life", 138, "50%", "46%"},
+        {"World Quality of Life", 138, "62%", "87%"}, // 0.62, 0.87 x 100
         {"Global Peace/War Level:", 158, "Hot War", "Cold Peace"},
     };
     for (int i = 0; i < PROFILE_ROWS; i++) {
@@ -263,6 +270,24 @@ TEST_F(Options, ProfileFiguresOfAKnownWorld)
     GameState.GameSeconds = 4 * 31449600 + 86400;
     ProfileFigures(rows);
     EXPECT_STREQ(rows[4].Start, "2");
+}
+
+using OptionsDeathTest = Options;
+
+// The profile reads the U.S. records through the store; when the numbers
+// cannot be read (here the store reads from the files and the numbers' file
+// is gone, the country's still there) the program stops with the marker
+// "NIMBRA:MAIN(0)".
+TEST_F(OptionsDeathTest, AProfileWhoseUSNumbersCannotBeReadStops)
+{
+    ASSERT_TRUE(std::filesystem::remove(dir_ / DATA_FileNames[NUMBERS_FILE]));
+    ASSERT_TRUE(std::filesystem::exists(dir_ / DATA_FileNames[COUNTRY_FILE]));
+    TProfileRow rows[PROFILE_ROWS];
+    EXPECT_EXIT(ProfileFigures(rows), ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
+    std::ifstream in(dir_ / "OOPS.txt");
+    std::string marker;
+    std::getline(in, marker);
+    EXPECT_EQ(marker, "NIMBRA:MAIN(0)");
 }
 
 // Each option's line is drawn at x 190 beside its button, its bottom at
@@ -482,6 +507,25 @@ int RowInk(int c, int top, int bottom, int left = 40)
     return n;
 }
 
+// Whether the heap holds blocks nothing points to any more (the sanitizer
+// build counts them; without it none can be told).
+int LeakFound()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __lsan_do_recoverable_leak_check();
+#else
+    return 0;
+#endif
+}
+
+// The first row from top to bottom with a pixel of colour c; -1 for none.
+int FirstInkedRow(int c, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        if (RowInk(c, y, y + 1) > 0) return y;
+    return -1;
+}
+
 std::string Mouse()
 {
     int x = 0, y = 0, b = 0;
@@ -496,12 +540,46 @@ std::string Mouse()
     worldrun::StartGame(dir);
     std::ofstream r(result);
     std::snprintf(INIT_Player.Name, sizeof INIT_Player.Name, "%s", "Ada");
-    GAME_EndReason = 500;
-    ShowGameOver();
-    // The end text in colour 50: its first line from y 34, the account of
-    // the attack from y 54 on, nothing between.
-    r << "text " << (RowInk(50, 34, 44) > 0) << " " << (RowInk(50, 44, 54) > 0) << " " << (RowInk(50, 54, 64) > 0)
-      << "\n";
+    // A nuclear strike at both ends of its range and between. The end text in
+    // colour 50: its first line from y 34, the account of the attack from y
+    // 54 on, nothing between; both lines begin with capitals, so their first
+    // inked rows stand 54 - 34 = 20 apart.
+    // The screen left as the maps leave it with the traitor's alarm bar up
+    // and the advisors' call buttons shown, the pointer on a lit button of
+    // the system menu (its second, at 150, 140) and the back colour of the
+    // fact book's pane (15).
+    VRELL_AlarmShown = 1;
+    ADV_CallButtonsShown = 1;
+    SetHoverControl(&SYSTEM_MenuButtons[1]->Head, CS_NORMAL, CS_HOVER);
+    MW_BackColor(15);
+    // The flic palette copy as a picture of other colours left it (here all
+    // black): the menu fades in to the exit icon's own palette, which its
+    // start keeps, so the text's colour 50 is lit.
+    std::memset(FLC_PaletteCopy, 0, sizeof FLC_PaletteCopy);
+    for (int reason : {174, 999, 500}) {
+        GAME_EndReason = reason;
+        ShowGameOver();
+        r << "text " << reason << " " << (RowInk(50, 34, 44) > 0) << " " << (RowInk(50, 44, 54) > 0) << " "
+          << (RowInk(50, 54, 64) > 0) << " " << FirstInkedRow(50, 44, 80) - FirstInkedRow(50, 30, 44) << "\n";
+        if (reason == 174) {
+            // The hover as the pointer comes onto "Summary": between the
+            // panel (to y 108) and the first button (y 200) the screen stays
+            // black.
+            HighlightControl(&GAMEOVER_Buttons[0]->Head);
+            int lit = 0;
+            for (int y = 108; y < 200; ++y)
+                for (int x = 0; x < 640; ++x) lit += MW_GetPixel(x, y) != 0;
+            r << "between " << lit << "\n";
+            const TMwPaletteEntry& c = MW_Palette[50];
+            r << "text lit " << (c.red + c.green + c.blue > 0) << "\n";
+        }
+    }
+    // The alarm bar's and the call buttons' flags cleared: neither is
+    // drawn on the menu nor after it.
+    r << "flags " << int(VRELL_AlarmShown) << " " << int(ADV_CallButtonsShown) << "\n";
+    // The exit icon started with the flic palette writes off and kept; both
+    // as every other flic expects them again afterwards.
+    r << "flic palette " << int(FLC_WritePalette) << " " << int(FLC_KeepPalette) << "\n";
     r << "shown " << Mouse() << "\n";
     LoadNewWorld_CLICK(nullptr);
     ShowGameOverMenuAgain(nullptr);
@@ -515,6 +593,8 @@ std::string Mouse()
     r << "labels";
     for (int y : {208, 288, 328, 368, 408}) r << " " << (RowInk(20, y - 8, y) > 0);
     r << " " << (RowInk(20, 210, 278) > 0) << " " << (RowInk(50, 200, 410, 155) > 0) << "\n";
+    // Every line the end texts were wrapped into was given back.
+    r << "leaked " << LeakFound() << "\n";
     r.close();
     std::_Exit(0);
 }
@@ -530,10 +610,17 @@ TEST(GameOverScreen, TheEndTextTheLabelsAndThePointerStandWhereTheyShould)
     const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "gameover", GameOverChild, &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "text 1 0 1",
+                         "text 174 1 0 1 20",
+                         "between 0",
+                         "text lit 1",
+                         "text 999 1 0 1 20",
+                         "text 500 1 0 1 20",
+                         "flags 0 0",
+                         "flic palette 1 0",
                          "shown 139,214",   // "Summary of Your Presidential Profile"
                          "again 139,334",   // "Load New World"
                          "back 139,374",    // "Load a Saved World"
                          "labels 1 1 1 1 1 0 0",
+                         "leaked 0",
                      }));
 }

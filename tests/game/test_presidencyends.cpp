@@ -26,11 +26,13 @@
 
 #include "advisors/SCANDALS.h"
 #include "advisors/advcalls.h"
+#include "advisors/interrupts.h"
 #include "engine/INTRFAC5.h"
 #include "engine/READFLC.h"
 #include "engine/TEXTBOX.h"
 #include "engine/VEXILGUI.h"
 #include "engine/gameconfig.h"
+#include "engine/rleimage.h"
 #include "engine/stream.h"
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
@@ -62,6 +64,7 @@
 #include "sim/ELECTION.h"
 #include "sim/QSTUFF.h"
 #include "sim/UNREST.h"
+#include "sim/savedworld.h"
 #include "sim/simworld.h"
 #include "traitor/vrellplot.h"
 #include "tests/hang_guard.h"
@@ -554,6 +557,426 @@ const std::vector<TNewWorld>& NewWorlds()
     std::_Exit(0);
 }
 
+// ---- the game-over menu's own screens --------------------------------------------
+
+constexpr int kCabinetWarsY = 154;
+
+// The menu's five buttons (x 125, 29 x 28) and their labels, bottom-aligned
+// at x 159 and the button's y + 8.
+const int kMenuY[5] = {200, 280, 320, 360, 400};
+const char* const kMenuLabels[5] = {"Summary of Your Presidential Profile",
+                                    "Auto Save (Restore to Last Month in Office)", "Load New World",
+                                    "Load a Saved World", "Exit VexilVrell"};
+
+// The sector exit's icon, which runs on: 48 x 40 at (587, 434).
+bool InIcon(int x, int y) { return x >= 587 && x < 635 && y >= 434 && y < 474; }
+
+// Lit pixels below the panel (y 108 on) that belong to nothing of the menu:
+// its buttons, its labels' cells, the exit icon.
+int StrayBelowPanel()
+{
+    TMwPortState port;
+    MW_SavePortState(&port);
+    MW_SetPort(nullptr);
+    const int h = MW_FontHeight();
+    int width[5];
+    for (int i = 0; i < 5; ++i) width[i] = MW_StringWidth(kMenuLabels[i]);
+    MW_RestorePortState(&port);
+    int n = 0;
+    for (int y = 108; y < MW_SCREEN_H; ++y)
+        for (int x = 0; x < MW_SCREEN_W; ++x) {
+            if (MW_ScreenPixels[y * MW_SCREEN_W + x] == 0 || InIcon(x, y)) continue;
+            bool menu = false;
+            for (int i = 0; i < 5 && !menu; ++i) {
+                const int top = kMenuY[i];
+                menu = (x >= 125 && x < 154 && y >= top && y < top + 28) ||
+                       (x >= 159 && x < 159 + width[i] && y > top + 8 - h && y <= top + 8);
+            }
+            n += !menu;
+        }
+    return n;
+}
+
+// How many of the five labels the menu shows in the colour.
+int LabelsShown(int colour)
+{
+    int n = 0;
+    for (int i = 0; i < 5; ++i) n += Shows(159, kMenuY[i] + 8, kMenuLabels[i], colour, MW_ALIGN_LEFT, MW_ALIGN_BOTTOM);
+    return n;
+}
+
+// The screen as the player sees it, the running exit icon left out.
+std::vector<uint8_t> Screen()
+{
+    std::vector<uint8_t> s(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+    for (int y = 434; y < 474; ++y)
+        for (int x = 587; x < 635; ++x) s[y * MW_SCREEN_W + x] = 0;
+    return s;
+}
+int Changed(const std::vector<uint8_t>& before)
+{
+    const std::vector<uint8_t> now = Screen();
+    int n = 0;
+    for (size_t i = 0; i < now.size(); ++i) n += now[i] != before[i];
+    return n;
+}
+
+// Whether the picture stands on the screen with its corner at (x, y): drawn
+// there again it changes no pixel.
+bool Pictured(const TRleImage* image, int x, int y)
+{
+    if (!image) return false;
+    static uint8_t before[MW_SCREEN_W * MW_SCREEN_H];
+    std::memcpy(before, MW_ScreenPixels, sizeof before);
+    TMwPortState port;
+    MW_SavePortState(&port);
+    MW_SetPort(nullptr);
+    MW_ClipRect(nullptr);
+    DrawRleImage(image, x, y);
+    const bool same = std::memcmp(before, MW_ScreenPixels, sizeof before) == 0;
+    std::memcpy(MW_ScreenPixels, before, sizeof before);
+    MW_RestorePortState(&port);
+    return same;
+}
+
+// A window's frame read down from its top edge at x: the outer, the two
+// middle and the inner line, then the inside.
+std::string Frame(int x, int top)
+{
+    std::string s;
+    for (int y = top; y < top + 5; ++y) s += (s.empty() ? "" : " ") + std::to_string(MW_ScreenPixels[y * MW_SCREEN_W + x]);
+    return s;
+}
+
+// The pixels of the colour on row y between x 40 and 600: "first-last", or
+// "broken" when they do not run unbroken, "none" when there are none.
+std::string Run(int y, int colour)
+{
+    int first = -1, last = -1, n = 0;
+    for (int x = 40; x < 600; ++x)
+        if (MW_ScreenPixels[y * MW_SCREEN_W + x] == colour) {
+            if (first < 0) first = x;
+            last = x;
+            ++n;
+        }
+    if (first < 0) return "none";
+    if (n != last - first + 1) return "broken";
+    return std::to_string(first) + "-" + std::to_string(last);
+}
+
+// Pixels of the colour in the rectangle.
+int Ink(int x0, int y0, int x1, int y1, int colour)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += MW_ScreenPixels[y * MW_SCREEN_W + x] == colour;
+    return n;
+}
+
+void MoveTo(int x, int y) { RunScript("move " + std::to_string(x) + " " + std::to_string(y) + "\n" + Idle(400)); }
+
+// Where the pointer can go: sent to the screen's two corners.
+std::string Corners()
+{
+    MoveTo(0, 0);
+    const std::string a = Mouse();
+    MoveTo(639, 479);
+    return a + " " + Mouse();
+}
+
+std::string Bit(bool b) { return b ? "1" : "0"; }
+
+// The palette's brightness each time it changes while watched.
+struct TPaletteWatch {
+    bool On = false;
+    std::vector<long> Sums;
+} g_palette;
+long PaletteSum()
+{
+    long s = 0;
+    for (const TMwPaletteEntry& e : MW_Palette) s += e.red + e.green + e.blue;
+    return s;
+}
+void WatchPalette()
+{
+    if (!g_palette.On) return;
+    const long s = PaletteSum();
+    if (g_palette.Sums.empty() || g_palette.Sums.back() != s) g_palette.Sums.push_back(s);
+}
+void StartPaletteWatch()
+{
+    g_palette = TPaletteWatch{};
+    g_palette.On = true;
+    Plat_AddPollHook(WatchPalette);
+}
+void StopPaletteWatch()
+{
+    Plat_RemovePollHook(WatchPalette);
+    g_palette.On = false;
+}
+// The palette's course after it was last black: "steps N rising 1" when it
+// only brightened, N changes to the end.
+std::string Rise()
+{
+    const std::vector<long>& s = g_palette.Sums;
+    size_t black = s.size();
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == 0) black = i;
+    if (black == s.size()) return "never black";
+    bool rising = true;
+    for (size_t i = black + 1; i < s.size(); ++i) rising = rising && s[i] > s[i - 1];
+    return "steps " + std::to_string(s.size() - 1 - black) + " rising " + Bit(rising);
+}
+// Its course from the first change watched on: "steps N falling 1" when it
+// only darkened, to black.
+std::string Fall()
+{
+    const std::vector<long>& s = g_palette.Sums;
+    bool falling = true;
+    for (size_t i = 1; i < s.size(); ++i) falling = falling && s[i] < s[i - 1];
+    return "steps " + std::to_string(s.empty() ? 0 : s.size() - 1) + " falling " + Bit(falling) + " black " +
+           Bit(!s.empty() && s.back() == 0);
+}
+
+// The failed autosave's message as it is up: its text at the window's
+// corner + 14 in colour 4, the window's left edge, the Auto Save button.
+// "A game has not yet been Auto Saved." is 35 characters: a window of 35 x 8
+// + 28 by 1 x 10 + 28, centred: (166, 221), 308 x 38.
+struct TMessageWatch {
+    bool Seen = false;
+    std::string Frame;
+    bool Pressed = false;
+} g_message;
+void WatchMessage()
+{
+    if (g_message.Seen ||
+        !Shows(180, 235, "A game has not yet been Auto Saved.", 4, MW_ALIGN_LEFT, MW_ALIGN_TOP))
+        return;
+    g_message.Seen = true;
+    for (int x = 166; x < 171; ++x)
+        g_message.Frame += (x > 166 ? " " : "") + std::to_string(MW_ScreenPixels[240 * MW_SCREEN_W + x]);
+    g_message.Pressed = Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280);
+}
+
+// The world the Presidential Profile is read from: today's U.S. with Ethic
+// 3 and Ambition 2, Quality of Life 0.734 and LER 0.613, popularity 62.4,
+// the world's Quality of Life 0.87 and peace level 4.7, 1,000 days played;
+// the presidency begun with Ethic 4.5, Ambition 1.2, popularity 47, LER
+// 0.55, Quality of Life 0.401, the world's 0.62 and peace level 2.9.
+void SetProfileWorld()
+{
+    uint8_t b[COUNTRY_REC_BYTES];
+    TCountryNumbers n;
+    ReadDataRecord(NUMBERS_FILE, b, US_COUNTRY);
+    DecodeCountryNumbers(b, &n);
+    n.Ethic = 3.0f;
+    n.Ambition = 2.0f;
+    EncodeCountryNumbers(&n, b);
+    WriteDataRecord(NUMBERS_FILE, b, US_COUNTRY);
+    TCountryRecord c;
+    ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    DecodeCountryRecord(b, &c);
+    c.QualityOfLife = 0.734;
+    EncodeCountryRecord(&c, b);
+    WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    TWorldRecord w;
+    DecodeWorldRecord(WORLD_Record, &w);
+    w.WorldQualityOfLife = 0.87;
+    w.WorldPeaceLevel = 4.7f;
+    EncodeWorldRecord(&w, WORLD_Record);
+    CUR_USSummary->LER = 0.613;
+    GameState.Popularity = 62.4f;
+    GameState.GameSeconds = 1000 * 86400;
+    PresidencyStart = TPresidencyStart{4.5f, 1.2f, 47.0f, 0.55f, 0.401, 0.62, 2.9f};
+}
+
+struct TProfileLine {
+    const char* Label;
+    int Y;                   // in the window
+    const char *Start, *Now; // null: none drawn
+};
+// Values "%.0f%%" of the figures above; the window at (50, 130) writes a
+// text at its x + 1, y + 1.
+const std::vector<TProfileLine>& ProfileLines()
+{
+    static const std::vector<TProfileLine> rows = {
+        {"Popularity", 58, "47%", "62%"},
+        {"LER", 68, "55%", "61%"},                      // 0.55, 0.613 x 100
+        {"Ethic", 78, "75%", "50%"},                    // 4.5 / 6, 3 / 6 x 100
+        {"Ambition", 88, "20%", "33%"},                 // 1.2 / 6, 2 / 6 x 100
+        {"Number of Terms", 108, "1", nullptr},         // ceil(86,400,000 / 31,449,600 x 0.25)
+        {"U.S. Quality of Life", 128, "40%", "73%"},    // 0.401, 0.734 x 100
+        {"World Quality of Life", 138, "62%", "87%"},   // 0.62, 0.87 x 100
+        {"Global Peace/War Level:", 158, "Hot War", "Cold Peace"}, // levels 2 and 4
+    };
+    return rows;
+}
+
+const std::string kJumpMaps = Click(574, 24, 8000);
+
+// Germany's hit squad on the U.S. while an advisor calls (the maps show the
+// call buttons), the clock standing.
+void Killed()
+{
+    GameState.ClockOn = 0;
+    SignalAdvisorInterrupt(0, 20, 300, 100);
+    RunScript(Idle(200000), [] { CovertAgainstTheUS(ACT_ASSASSINATE_LEADER); });
+}
+
+// The menu as ShowGameOver draws it: stray pixels below the panel, the
+// labels shown in the colour, the five buttons' pictures at their places
+// (lit under the pointer).
+std::string MenuDrawn(int colour)
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    std::string drawn;
+    for (int i = 0; i < 5; ++i) {
+        const bool lit = x >= 125 && x < 154 && y >= kMenuY[i] && y < kMenuY[i] + 28;
+        drawn += Bit(Pictured(lit ? GAMEOVER_Buttons[i]->HoverImage : GAMEOVER_Buttons[i]->NormalImage, 125, kMenuY[i]));
+    }
+    return "stray " + std::to_string(StrayBelowPanel()) + " labels " + std::to_string(LabelsShown(colour)) +
+           " buttons " + drawn;
+}
+
+[[noreturn]] void MenuChild(const fs::path& result)
+{
+    std::ofstream r(result);
+    auto line = [&](const std::string& key, const std::string& value) {
+        r << key << "|" << value << "\n";
+        r.flush();
+    };
+    // Cabinet Wars, so that an advisor can be calling as the presidency
+    // ends; messages up for two seconds.
+    BeginGame(0, kCabinetWarsY);
+    ToWorldView();
+    GameState.MessageSeconds = 2;
+    SignalAdvisorInterrupt(0, 20, 300, 100);
+
+    // The player's own exit from the system menu, then the menu as it comes.
+    StartPaletteWatch();
+    RunScript(kJumpSystem + kSystemExit + Idle(3000));
+    StopPaletteWatch();
+    line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason));
+    line("rise", Rise());
+    line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen());
+    std::vector<uint8_t> still = Screen();
+    RunScript(Idle(3000));
+    line("still", std::to_string(Changed(still)));
+
+    // No autosave yet: the message, and the button left drawn pressed.
+    g_message = TMessageWatch{};
+    Plat_AddPollHook(WatchMessage);
+    RunScript(Click(139, 294, 4000));
+    Plat_RemovePollHook(WatchMessage);
+    MoveTo(300, 440);
+    line("no-autosave", Bit(g_message.Seen) + " frame " + g_message.Frame + " pressed " + Bit(g_message.Pressed) +
+                            " screen " + std::to_string(GameState.ScreenCode) + " after " +
+                            Bit(Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280)));
+
+    // "Load New World": its window at (50, 150), 540 x 175.
+    MoveTo(139, 334);
+    std::vector<uint8_t> menu = Screen();
+    RunScript(Click(139, 334, 2000));
+    line("new-frame", Frame(300, 150));
+    line("new-texts", Bit(Shows(65, 165, "Load New World", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " + Run(175, 4) +
+                          " " + Bit(Shows(99, 195, "Start New VexilVrell Gambit", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          Bit(Shows(99, 228, "Start New Cabinet Wars", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          Bit(Shows(99, 261, "Start New Presidential Simulator", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          " below " + std::to_string(Ink(122, 280, 589, 324, 20)));
+    std::string pictured;
+    for (int i = 0; i < 3; ++i) pictured += Bit(Pictured(GAMEOVER_ModeButtons[i]->NormalImage, 64, 186 + 33 * i));
+    line("new-buttons", pictured + " " + Bit(Pictured(GAMEOVER_NewWorldClose->HoverImage, 64, 285)));
+    line("new-pointer", Mouse() + " " + PointerSeen());
+    line("new-corners", Corners());
+    // The menu's buttons under the window are out of play.
+    std::vector<uint8_t> open = Screen();
+    RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 214, 1000));
+    line("new-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_ProfileWindow->Head.State));
+    RunScript(Click(92, 297, 2000));
+    line("new-closed", std::to_string(Changed(menu)) + " " + Mouse());
+    line("new-free", Corners());
+
+    // The Presidential Profile: its window at (50, 130), 540 x 217.
+    const int64_t played = GameState.GameSeconds;
+    SetProfileWorld();
+    MoveTo(139, 214);
+    menu = Screen();
+    RunScript(Click(139, 214, 2000));
+    line("profile-frame", Frame(300, 130));
+    line("profile-title", Bit(Shows(65, 145, "Presidential Profile", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " +
+                              Run(155, 4) + " " + Run(177, 4));
+    line("profile-dates", Bit(Shows(391, 167, "Fri Jan 1 1993", 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP)) +
+                              Bit(Shows(551, 167, "Thu Sep 28 1995", 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP)));
+    for (const TProfileLine& p : ProfileLines()) {
+        const int y = 131 + p.Y;
+        std::string got = Bit(Shows(65, y, p.Label, 20, MW_ALIGN_LEFT, MW_ALIGN_TOP));
+        got += Bit(Shows(391, y, p.Start, 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP));
+        got += p.Now ? Bit(Shows(551, y, p.Now, 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP))
+                     : std::to_string(Ink(400, y, 589, y + MW_FontHeight(), 20));
+        line(std::string("profile ") + p.Label, got);
+    }
+    line("profile-button", Bit(Pictured(GAMEOVER_ProfileClose->HoverImage, 64, 308)));
+    line("profile-pointer", Mouse() + " " + PointerSeen());
+    line("profile-corners", Corners());
+    open = Screen();
+    RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 334, 1000));
+    line("profile-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_NewWorldWindow->Head.State));
+    RunScript(Click(92, 320, 2000));
+    line("profile-closed", std::to_string(Changed(menu)) + " " + Mouse());
+    line("profile-free", Corners());
+    GameState.GameSeconds = played; // the world's own time again, for its saves
+
+    // "Load a Saved World", then back by the sector exit.
+    RunScript(Click(139, 374, 3000));
+    line("page", std::to_string(GameState.ScreenCode));
+    RunScript(kSectorExit);
+    line("back", std::to_string(GameState.ScreenCode) + " " + Mouse() + " " + PointerSeen() + " " + MenuDrawn(20));
+    // Where the page's first slot button stood (150, 125).
+    MoveTo(164, 139);
+    line("back-slot", std::to_string(StrayBelowPanel()));
+    RunScript(kSectorExit);
+    line("exit", std::to_string(GameState.ScreenCode));
+
+    // The month's autosave and slot 3 of the same world; ten days on.
+    const int64_t saved = GameState.GameSeconds;
+    line("saved", std::to_string(SaveAGame(AUTOSAVE_SLOT)) + " " + std::to_string(SaveAGame(3, "Ada's term")));
+    GameState.GameSeconds += 10 * 86400;
+    // The system menu's own load page (y 140), left for the maps by the jump
+    // bar as it stands; killed there while an advisor calls: the menu shows
+    // none of the page's slot buttons, its own five drawn, and stands still.
+    RunScript(Click(164, 154, 3000) + kJumpMaps);
+    const std::string left = std::to_string(GameState.ScreenCode);
+    Killed();
+    line("killed", left + " " + std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason) + " " +
+                       MenuDrawn(50));
+    still = Screen();
+    RunScript(Idle(3000));
+    line("killed-still", std::to_string(Changed(still)));
+    // Slot 3 from the menu's load page (its third button at 150, 125 + 80;
+    // the slot window's load button at 181, 294): the maps; ten days on and
+    // killed again: the menu's buttons, hidden by the page, drawn again.
+    RunScript(Click(139, 374, 3000) + Click(164, 219, 800) + Click(209, 306, 9000));
+    line("loaded", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
+    GameState.GameSeconds += 10 * 86400;
+    Killed();
+    line("killed-again", std::to_string(GameState.ScreenCode) + " " + MenuDrawn(50));
+    // The menu's Auto Save: the autosave's world, on the maps (201).
+    RunScript(Click(139, 294, 12000));
+    line("autosave", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
+    RunScript(kJumpSystem + kSystemExit + Idle(3000));
+
+    // "Exit VexilVrell".
+    StartPaletteWatch();
+    RunScript(Click(139, 414, 3000));
+    StopPaletteWatch();
+    line("quit", Bit(GameState.QuitRequested) + " " + Fall() + " volume " + std::to_string(DBASE_MasterVolume) +
+                     " music " + std::to_string(int(SOSUI_Stream.Playing)));
+    r.close();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 // ---- the traitor levels' scenes ------------------------------------------------
 
 // A text of a panel watched while scenes play: on how many panels it came
@@ -703,6 +1126,82 @@ TEST_F(PresidencyEnds, LoadNewWorldStartsEachModeWithItsOwnStart)
         EXPECT_EQ(r[w.Name], w.World);
         EXPECT_EQ(r[std::string(w.Name) + "-profile"], w.Profile);
     }
+}
+
+// The game-over menu as the player works it after the own exit from the
+// system menu: the menu comes up by its fade and stands still, every window
+// and button where the menu's table and the windows' rules put them (a
+// window's text at its corner + the offset + 1, its frame from its colour
+// set: outer, middle twice, inner), the pointer confined to an open window
+// and freed when it closes, the buttons under a window out of play; then
+// the load page and back, the autosave both missing and present, a death
+// on the maps while an advisor calls, and the exit.
+TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
+{
+    Report r = Run(MenuChild);
+    EXPECT_EQ(r["reached"], "1000 -1");
+    // Black after the outro until the menu's fade-in of FadeSteps (16) steps.
+    EXPECT_EQ(r["rise"], "steps 16 rising 1");
+    // Nothing below the panel but the buttons, their labels in colour 50 and
+    // the exit icon; the pointer on "Summary" (125 + 14, 200 + 14).
+    EXPECT_EQ(r["menu"], "stray 0 labels 5 buttons 11111 139,214 drawn");
+    EXPECT_EQ(r["still"], "0");
+    // Frame set 5 (inner 12, middle 8, outer 5) around the text in colour 4;
+    // the button left drawn pressed, also once the pointer has left it.
+    EXPECT_EQ(r["no-autosave"], "1 frame 5 8 8 12 0 pressed 1 screen 1000 after 1");
+    // Frame set 3: inner 23, middle 12, outer 9.
+    EXPECT_EQ(r["new-frame"], "9 12 12 23 0");
+    // "Load New World" at (14, 14) + (51, 151); its line from (14, 24) to
+    // ((540 - 28) x 7 / 8 = 448, 24); the modes' labels at (48, 44 + 33 i);
+    // nothing in colour 20 beside or below the close button.
+    EXPECT_EQ(r["new-texts"], "1 65-499 111 below 0");
+    // The mode buttons at (14, 36 + 33 i) + (50, 150); the close button at
+    // (14, 135) lit under the pointer, which stands in its middle.
+    EXPECT_EQ(r["new-buttons"], "111 1");
+    EXPECT_EQ(r["new-pointer"], "92,297 drawn");
+    EXPECT_EQ(r["new-corners"], "50,150 589,324");
+    EXPECT_EQ(r["new-under"], "0 0");
+    // Closed: the menu as it was, the pointer on "Load New World" (334).
+    EXPECT_EQ(r["new-closed"], "0 139,334");
+    EXPECT_EQ(r["new-free"], "0,0 639,479");
+    EXPECT_EQ(r["profile-frame"], "9 12 12 23 0");
+    // The title at (14, 14), its line to x 448, the line (228, 46)-(500, 46).
+    EXPECT_EQ(r["profile-title"], "1 65-499 279-551");
+    // Style 5 of the game's first moment and of 1,000 days on.
+    EXPECT_EQ(r["profile-dates"], "11");
+    for (const TProfileLine& p : ProfileLines()) {
+        SCOPED_TRACE(p.Label);
+        // The label, the start column (x 340), the now column (x 500), or
+        // nothing in it.
+        EXPECT_EQ(r[std::string("profile ") + p.Label], p.Now ? "111" : "110");
+    }
+    // The close button at (14, 178), lit under the pointer in its middle.
+    EXPECT_EQ(r["profile-button"], "1");
+    EXPECT_EQ(r["profile-pointer"], "92,320 drawn");
+    EXPECT_EQ(r["profile-corners"], "50,130 589,346");
+    EXPECT_EQ(r["profile-under"], "0 0");
+    EXPECT_EQ(r["profile-closed"], "0 139,214");
+    EXPECT_EQ(r["profile-free"], "0,0 639,479");
+    // The load page (1002), and back: the five buttons drawn, "Load a Saved
+    // World" lit under the pointer, the labels in colour 20, nothing of the
+    // page left, its slot buttons out of play; the exit then leads to the
+    // system menu (501) after the player's own exit.
+    EXPECT_EQ(r["page"], "1002");
+    EXPECT_EQ(r["back"], "1000 139,374 drawn stray 0 labels 5 buttons 11111");
+    EXPECT_EQ(r["back-slot"], "0");
+    EXPECT_EQ(r["exit"], "501");
+    EXPECT_EQ(r["saved"], "0 0");
+    // Killed by Germany's hit squad (58) on the maps (201) left from the
+    // system's load page; no call button blinks on the menu.
+    EXPECT_EQ(r["killed"], "201 1000 58 stray 0 labels 5 buttons 11111");
+    EXPECT_EQ(r["killed-still"], "0");
+    // Slot 3 loads and the maps open on the world view; killed again.
+    EXPECT_EQ(r["loaded"], "201 1");
+    EXPECT_EQ(r["killed-again"], "1000 stray 0 labels 5 buttons 11111");
+    EXPECT_EQ(r["autosave"], "201 1");
+    // The picture fades in 32 steps to black with the sound, the music
+    // stopped, the game asked to end.
+    EXPECT_EQ(r["quit"], "1 steps 32 falling 1 black 1 volume 0 music 0");
 }
 
 // The traitor's level scenes show their access codes on their panels, and
