@@ -38,6 +38,7 @@
 #include "traitor/VRELL.h"
 #include "world_run.h"
 #include "game/script_run.h"
+#include "game/hub_watch.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -78,43 +79,10 @@ std::string SampleFrames()
     return out.empty() ? "-" : out;
 }
 
-// What the player sees while a routine runs, taken at every poll: the
-// palette's brightness each time it changes, the lowest master volume, and
-// whether the busy pointer showed.
-struct TSeen {
-    std::vector<long> Brightness;
-    int32_t LowestVolume = INT32_MAX;
-    bool Busy = false;
-};
-TSeen g_seen;
-long PaletteSum()
-{
-    TMwPaletteEntry p[256];
-    MW_ReadPalette(0, 256, p);
-    long sum = 0;
-    for (const TMwPaletteEntry& e : p) sum += (e.red >> 8) + (e.green >> 8) + (e.blue >> 8);
-    return sum;
-}
-void Watch()
-{
-    const long b = PaletteSum();
-    if (g_seen.Brightness.empty() || g_seen.Brightness.back() != b) g_seen.Brightness.push_back(b);
-    g_seen.LowestVolume = std::min(g_seen.LowestVolume, DBASE_MasterVolume);
-    g_seen.Busy = g_seen.Busy || GUI_CursorShape == CURSOR_BUSY;
-}
-void StartWatching()
-{
-    g_seen = TSeen{};
-    Plat_AddPollHook(Watch);
-}
-void StopWatching() { Plat_RemovePollHook(Watch); }
-// From the darkest palette seen on, the picture only grows brighter.
-bool OnlyRisesFromBlack()
-{
-    const auto& b = g_seen.Brightness;
-    const auto darkest = std::min_element(b.begin(), b.end());
-    return darkest != b.end() && *darkest == 0 && std::is_sorted(darkest, b.end());
-}
+using hubwatch::g_seen;
+using hubwatch::OnlyRisesFromBlack;
+using hubwatch::StartWatching;
+using hubwatch::StopWatching;
 
 // The palette a flic's first frame brings, as the reader keeps it.
 std::vector<uint8_t> FlicPalette(const char* name)
@@ -157,19 +125,7 @@ std::string PointerColours()
     return out.empty() ? "none" : out;
 }
 
-// Whether the pointer follows the mouse: the mouse moved aside and back.
-bool PointerFollows()
-{
-    int mx = 0, my = 0;
-    MW_MouseAt(&mx, &my);
-    const int tx = mx == 300 ? 310 : 300, ty = my == 250 ? 260 : 250;
-    Headless_MoveMouse(tx, ty);
-    int nx = 0, ny = 0, cx = 0, cy = 0;
-    MW_MouseAt(&nx, &ny);
-    MW_CursorPosition(&cx, &cy);
-    Headless_MoveMouse(mx, my);
-    return cx == nx && cy == ny;
-}
+using hubwatch::PointerFollows;
 
 std::string ControlName(const TControl* c)
 {
