@@ -36,6 +36,8 @@
 #include "shell/screenmedia.h"
 #include "shell/clock.h"
 #include "traitor/VRELL.h"
+#include "platform/fatal.h"
+#include "sim/simport.h"
 #include "world_run.h"
 #include "game/script_run.h"
 #include "game/hub_watch.h"
@@ -342,6 +344,14 @@ bool Black(const std::vector<TMwPaletteEntry>& p)
     std::_Exit(0);
 }
 
+std::string g_trace;
+void RecordTrace(const TMwPort*, const TMwRect* cells, const char* text, int length)
+{
+    const std::string t(text, size_t(length));
+    if (t.rfind("SCR_PLOT", 0) == 0)
+        g_trace += " " + t + "@" + std::to_string(cells->Left) + "," + std::to_string(cells->Top);
+}
+
 // The hub's four controls: their help texts, then the pointer moved by the
 // player over each of them, on the door the maps' exit led back to; then
 // the same after the Event Vortex was visited from the hub and left.
@@ -356,6 +366,18 @@ bool Black(const std::vector<TMwPaletteEntry>& p)
         r << "help " << ControlName(c) << " " << t->TextX << "," << t->TextY << " " << (t->Text ? t->Text : "")
           << "\n";
     }
+    // The sector exit as the start menu showed it, before any sector.
+    const TControlText* exit = ControlTextPart(&HubSectorExit()->Head);
+    r << "exit " << exit->TextX << "," << exit->TextY << " " << (exit->Text ? exit->Text : "") << "\n";
+    // With the developer's debug messages on, drawing the hub's screen
+    // writes its trace.
+    GUI_DebugTrace = 1;
+    MW_SetTextHook(RecordTrace);
+    HUB_EntranceScreen = SCREEN_MAPS_DOOR;
+    JumpToEntrance();
+    MW_SetTextHook(nullptr);
+    GUI_DebugTrace = 0;
+    r << "trace" << g_trace << "\n";
     MapsJumpPoint_CLICK(nullptr);
     SectorExit_CLICK(nullptr);
     const int points[][2] = {{30, 300}, {320, 290}, {610, 300}, {100, 300}, {320, 40},
@@ -501,6 +523,96 @@ uint32_t PlayTime(const char* name)
     r << "room " << GameState.ScreenCode << " entrance " << int(entered - jumped - first - second) << " played "
       << first << "," << second << " fade " << FadeSteps * GameConfig.FadeDelayTicks << "\n";
     r.close();
+    std::_Exit(0);
+}
+
+// The doors' own ways in with the music playing: the Event Vortex's door
+// against the vortex's jump point from the same door, a pan's music before
+// its transitions, and, in a Gambit, the traitor's introduction played by
+// the first door opened or the Event Vortex's door, and once only.
+uint32_t g_closed = 0, g_firstPan = 0;
+void MarkMusicFade()
+{
+    if (!g_closed && !CurFlic) g_closed = SOSClock;
+    if (!g_firstPan && std::strcmp(HUB_LastPan[0], "map_xr.flc") == 0) g_firstPan = SOSClock;
+}
+int Introductions()
+{
+    int n = 0;
+    for (size_t at = 0; (at = SIM_Transcript.find("traitor introduction", at)) != std::string::npos; ++at) ++n;
+    return n;
+}
+[[noreturn]] void DoorsChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir, {});
+    worldrun::NewWorld(11, 3);
+    std::ofstream r(result);
+    const int pending = VRELL_IntroPending;
+    HUB_EntranceScreen = SCREEN_MAPS_DOOR;
+    JumpToEntrance();
+    EnterDoor_CLICK(nullptr);
+    r << "door pending " << pending << "," << int(VRELL_IntroPending) << " code " << GameState.ScreenCode
+      << " played " << Introductions() << "\n";
+    // Once more, as any later door.
+    HUB_EntranceScreen = SCREEN_MAPS_DOOR;
+    JumpToEntrance();
+    EnterDoor_CLICK(nullptr);
+    r << "again code " << GameState.ScreenCode << " played " << Introductions() << "\n";
+    VRELL_IntroPending = 1;
+    HUB_EntranceScreen = SCREEN_MAPS_DOOR;
+    JumpToEntrance();
+    VortexDoor_CLICK(nullptr);
+    r << "vortex pending " << int(VRELL_IntroPending) << " code " << GameState.ScreenCode << " played "
+      << Introductions() << "\n";
+    // The vortex's door and its jump point from the maps' door, the music
+    // playing at its full volume.
+    uint32_t took[2];
+    for (int i = 0; i < 2; ++i) {
+        HUB_EntranceScreen = SCREEN_MAPS_DOOR;
+        JumpToEntrance();
+        WaitTicks(2000, nullptr);
+        const uint32_t t = SOSClock;
+        if (i == 0)
+            VortexDoor_CLICK(nullptr);
+        else
+            VortexJumpPoint_CLICK(nullptr);
+        took[i] = SOSClock - t;
+    }
+    r << "longer " << int(took[0] - took[1]) << "\n";
+    // A pan: from the door's animation closed to the first transition.
+    HUB_EntranceScreen = SCREEN_MAPS_DOOR;
+    JumpToEntrance();
+    WaitTicks(2000, nullptr);
+    g_closed = g_firstPan = 0;
+    Plat_AddPollHook(MarkMusicFade);
+    PanRight_CLICK(nullptr);
+    Plat_RemovePollHook(MarkMusicFade);
+    r << "music " << int(g_firstPan - g_closed) << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+// The advisors' door when what it needs cannot be had: every sound-data
+// slot taken, every sample handle taken, or an animation too short for its
+// four sounds. The marker in OOPS.txt and, on the console, what was missing.
+[[noreturn]] void AdvisorsDoorChild(const fs::path& dir, const fs::path&, int want)
+{
+    worldrun::StartGame(dir, {"/m"});
+    worldrun::NewWorld(11);
+    VRELL_IntroPending = 0;
+    if (!std::freopen("stderr.txt", "w", stderr)) std::_Exit(4);
+    const std::string sound = std::string(GameConfig.SoundDir) + "m_ctoc.cmp";
+    if (want == 0)
+        while (LoadSoundData(255, 1, sound.c_str(), 0) != 255) {
+        }
+    if (want == 1) {
+        const uint8_t slot = LoadSoundData(255, 1, sound.c_str(), 0);
+        TSampleHandle h;
+        while (LoadSample(&h, 2, nullptr, slot, 0, 0) == 0) {
+        }
+    }
+    HUB_EntranceScreen = SCREEN_ADVISORS_DOOR;
+    JumpToEntrance();
     std::_Exit(0);
 }
 
@@ -683,11 +795,18 @@ TEST(HubDoors, TheHubsFourControlsTakeThePointerAsTheirTableSays)
         "100,300 door cursor 6", "320,40 top cursor 1",   "540,300 right cursor 2",
         "320,90 top cursor 1",   "99,300 left cursor 4",  "320,100 door cursor 6",
     };
-    ASSERT_EQ(lines.size(), std::size(help) + 2 * (std::size(round) + 1));
+    ASSERT_EQ(lines.size(), std::size(help) + 2 + 2 * (std::size(round) + 1));
     for (size_t i = 0; i < std::size(help); ++i) EXPECT_EQ(lines[i], help[i]);
+    // The one sector exit, as the start menu shows it before any sector:
+    // the System Menu's, its help at (301, 40).
+    EXPECT_EQ(lines[4], "exit 301,40 System Menu Exit");
+    // The entrance draws the hub's screen: four controls, no hot zone, the
+    // trace at (300, 445).
+    EXPECT_EQ(lines[5], "trace SCR_PLOT1@300,445 SCR_PLOT2:4@300,445 SCR_PLOT2:4@300,445 SCR_PLOT2:4@300,445 "
+                        "SCR_PLOT2:4@300,445 SCR_PLOT3:0@300,445 SCR_PLOT4@300,445");
     // The hub is stack screen 0, also after the maps' exit and after the
     // vortex (which hid the top edge while it was open).
-    size_t at = std::size(help);
+    size_t at = std::size(help) + 2;
     for (const char* name : {"door", "again"}) {
         EXPECT_EQ(lines[at++], std::string(name) + " 200 screen 0");
         for (const char* want : round) EXPECT_EQ(lines[at++], want) << name;
@@ -757,4 +876,50 @@ TEST(HubDoors, PansAndTheWarRoomsEntrancePlayTheirAnimationsInTurn)
     EXPECT_EQ(f["room"], "601") << lines[2];
     EXPECT_EQ(f["fade"], "240") << lines[2];
     EXPECT_TRUE(near(f["entrance"], 500 + 240)) << lines[2];
+}
+
+TEST(HubDoors, TheDoorsPlayTheTraitorsIntroductionOnceAndTheirMusicOut)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const std::vector<std::string> lines = RunChild("hub_doors", DoorsChild);
+    ASSERT_EQ(lines.size(), 5u) << (lines.empty() ? "" : lines.back());
+    // A new Gambit has its introduction pending: the first door opened plays
+    // it and clears it, so a later door does not; the vortex's door does the
+    // same when it is pending.
+    EXPECT_EQ(lines[0], "door pending 1,0 code 201 played 1");
+    EXPECT_EQ(lines[1], "again code 201 played 1");
+    EXPECT_EQ(lines[2], "vortex pending 0 code 100 played 2");
+    // The vortex's door first fades the music out on its own, 1.0 s in 20
+    // steps (19 waits of 50 ticks), where its jump point alone stops the
+    // music with the picture.
+    EXPECT_GE(std::stoi(worldrun::Fields(lines[3])["longer"]), 950) << lines[3];
+    // A pan fades the music out the same way before its transitions.
+    EXPECT_GE(std::stoi(worldrun::Fields(lines[4])["music"]), 950) << lines[4];
+}
+
+TEST(HubDoors, TheAdvisorsDoorStopsWithItsMarkerWhenItsSoundsCannotBeHad)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const char* const missing[] = {"sound-data slot", "sample handle", "frame event"};
+    for (int want = 0; want < 3; ++want) {
+        SCOPED_TRACE(missing[want]);
+        const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "hub_advdoor");
+        // An animation of six frames: no frame 15 for its second sound.
+        if (want == 2)
+            fs::copy_file(dir / "vexflics" / "map_xr.flc", dir / "vexflics" / "adviro_e.flc",
+                          fs::copy_options::overwrite_existing);
+        int status = -1;
+        auto child = [&](const fs::path& d, const fs::path& r) { AdvisorsDoorChild(d, r, want); };
+        worldrun::LinesOfChildIn(dir, "hub_advdoor", child, &status);
+        std::ifstream oops(dir / "OOPS.txt");
+        std::string marker, told;
+        std::getline(oops, marker);
+        std::ifstream err(dir / "stderr.txt");
+        for (std::string l; std::getline(err, l);) told += l + "\n";
+        fs::remove_all(dir);
+        EXPECT_EQ(status, OOPS_EXIT_STATUS);
+        EXPECT_EQ(marker, "ENTRANC1:JUMPTOENTRANCE(0)");
+        EXPECT_NE(told.find("ENTRANC1:JUMPTOENTRANCE(0): no free " + std::string(missing[want])), std::string::npos)
+            << told;
+    }
 }
