@@ -30,6 +30,7 @@
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
 #include "shell/sectorscreens.h"
+#include "sim/QSTUFF.h"
 
 uint8_t ADV_Active = 0;
 const uint8_t ADV_PoolVoiceNumber[ADVISOR_POOL_SIZE] = {5, 2, 10, 8, 3, 1, 6, 4, 7, 9};
@@ -291,7 +292,7 @@ TAdvisorProfile* LoadAdvisor(const char* path, int16_t slot, char kind)
     for (int g = 0; g < 3; g++)
         for (int k = 0; k < 3; k++) p->Review[g * 3 + k] = standing[g];
     p->StartRank = p->ExpectedRank = p->LastReviewRank = 6;
-    p->NextReviewTime = Now() + 604800u;
+    p->NextReviewTime = QueueTimeAfter(Now(), 604800);
     p->LastReviewTime = Now();
 
     in.Label("NUM BIASES:");
@@ -1135,18 +1136,20 @@ bool ParseCabinet(TStoredReader& in, TStoredCabinet& c)
 
 // The stored times of a profile: each on the game's scale (a held post's
 // review and intrusion times may be unset, 0), none of a moment past after
-// the saved clock, and no due time before its raising (the re-raise carries
-// the difference over as a span of time).
+// the saved clock, no due time before its raising (the re-raise carries the
+// difference over as a span of time) and none after the queue's last time,
+// where the times worked out ahead are held.
 static bool StoredTimesHold(const TAdvisorProfile* p, uint32_t now)
 {
     auto past = [now](uint32_t t) { return t >= uint32_t(GAME_EPOCH) && t <= now; };
+    auto ahead = [](uint32_t t, uint32_t from) { return t >= from && t <= QUEUE_LAST_TIME; };
     if ((p->LastReviewTime && !past(p->LastReviewTime)) || (p->LastIntrusion && !past(p->LastIntrusion)) ||
-        (p->NextReviewTime && p->NextReviewTime < uint32_t(GAME_EPOCH)))
+        (p->NextReviewTime && !ahead(p->NextReviewTime, uint32_t(GAME_EPOCH))))
         return false;
     for (const TAgendaItem* a = p->Agenda; a; a = a->Next)
-        if (!past(a->RaisedTime) || a->DueTime < a->RaisedTime) return false;
+        if (!past(a->RaisedTime) || !ahead(a->DueTime, a->RaisedTime)) return false;
     for (const TRecommendation* r = p->Recommendations; r; r = r->Next)
-        if (!past(r->GivenTime) || r->Deadline < r->GivenTime) return false;
+        if (!past(r->GivenTime) || !ahead(r->Deadline, r->GivenTime)) return false;
     return true;
 }
 

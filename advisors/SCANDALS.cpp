@@ -191,7 +191,7 @@ void PresidentScandal(const char* file, int16_t id, int16_t kind, int16_t severi
 void QueueAssassinationAttempt(int32_t parent, float chance, int16_t id, int16_t days)
 {
     TQueueRec q{};
-    q.timevalue = Now() + uint32_t(days) * 86400u;
+    q.timevalue = QueueTimeAfter(Now(), int64_t(days) * 86400);
     q.EventType = ET_VV_ACTION;
     q.eventcode = 4;
     q.ActingCountry = id;
@@ -229,7 +229,7 @@ static void QueueHit(int16_t type, int32_t parent, int16_t caseId, float probabi
     TQueueRec q{};
     int16_t days = RandomRange(minDays, maxDays);
     int16_t hours = RandomRange(minHours, maxHours);
-    q.timevalue = Now() + uint32_t(days) * 86400u + uint32_t(hours) * 3600u;
+    q.timevalue = QueueTimeAfter(Now(), int64_t(days) * 86400 + int64_t(hours) * 3600);
     q.EventType = type;
     q.eventcode = code;
     q.ActingCountry = acting;

@@ -47,7 +47,7 @@ void ScheduleAdvisorInterrupt(TAdvisorProfile* p)
 {
     if (!p || IsHeldPost(p)) return;
     TQueueRec q{};
-    q.timevalue = Now() + uint32_t(AdvisorInterruptDelay(p));
+    q.timevalue = QueueTimeAfter(Now(), AdvisorInterruptDelay(p));
     q.EventType = ET_ADVISOR_INTERRUPT;
     q.eventcode = 0;
     q.ActingCountry = p->ID;
@@ -94,7 +94,7 @@ int16_t CheckAdvisorInterrupt(int16_t id)
         int16_t draw = RandomRange(0, 99);
         if (draw < AGENDA_RERAISE_CHANCE[a->Urgency][a->TimesRaised]) {
             a->TimesRaised++;
-            a->DueTime = now + (a->DueTime - a->RaisedTime);
+            a->DueTime = QueueTimeAfter(now, int64_t(a->DueTime) - a->RaisedTime);
             a->RaisedTime = now;
             p->CurrentItem = a;
             SignalAdvisorInterrupt(int16_t(slot), 20, 300, 100);

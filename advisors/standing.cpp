@@ -11,6 +11,7 @@
 #include "advisors/gestures.h"
 #include "platform/crand.h"
 #include "shell/gamestate.h"
+#include "sim/QSTUFF.h"
 
 const int16_t AGENDA_DEFAULT_HOURS[5] = {336, 168, 96, 48, 24};
 const uint8_t REC_RERAISE_CHANCE[5][4] = {
@@ -74,7 +75,7 @@ void StartAdvisorReview(TAdvisorProfile* p)
     }
     int16_t drop = RandomRange(int16_t(std::trunc(a * 0.5f)), int16_t(std::trunc(a)));
     p->ExpectedRank = int8_t(std::max(1, p->CabinetRank - drop / 3));
-    p->NextReviewTime = Now() + uint32_t(int(std::trunc(7.0f - a))) * 172800u;
+    p->NextReviewTime = QueueTimeAfter(Now(), int64_t(std::trunc(7.0f - a)) * 172800);
 }
 
 void ComputeMoodChange(const TAdvisorProfile* p, float bonus, float* factor, float* chance)
@@ -107,7 +108,7 @@ TAgendaItem* NewAgendaItem(TAdvisorProfile* p, uint8_t kind, int16_t hours, int1
     a->Kind = kind;
     a->State = AGENDA_OPEN;
     a->RaisedTime = Now();
-    a->DueTime = Now() + uint32_t(hours) * 3600u;
+    a->DueTime = QueueTimeAfter(Now(), int64_t(hours) * 3600);
     a->TimesRaised = 1;
     a->Country = country;
     a->Value1 = value1;
@@ -157,7 +158,7 @@ TRecommendation* NewRecommendation(TAdvisorProfile* p, uint8_t country, uint8_t 
     r->Key = key;
     r->Limit = limit;
     r->GivenTime = Now();
-    r->Deadline = Now() + uint32_t(seconds);
+    r->Deadline = QueueTimeAfter(Now(), seconds);
     r->TimesReraised = 0;
     r->Ego = p->Ego;
     r->Ambition = p->Ambition;
@@ -213,7 +214,7 @@ TRecommendation* ReraiseRecommendation(TAdvisorProfile* p, int16_t country, uint
         int16_t draw = RandomRange(0, 99);
         if (draw < REC_RERAISE_CHANCE[r->Limit][r->TimesReraised]) {
             r->TimesReraised++;
-            r->Deadline = now + (r->Deadline - r->GivenTime);
+            r->Deadline = QueueTimeAfter(now, int64_t(r->Deadline) - r->GivenTime);
             r->GivenTime = now;
             return r;
         }

@@ -75,7 +75,7 @@ TQueueRec GambitEntry(int16_t type, int16_t code, int16_t acting, int16_t victim
                       float ethic)
 {
     TQueueRec q{};
-    q.timevalue = uint32_t(NowTime()) + uint32_t(delay);
+    q.timevalue = QueueTimeAfter(NowTime(), delay);
     q.EventType = type;
     q.eventcode = code;
     q.ActingCountry = acting;

@@ -1,6 +1,7 @@
 // The war room: readouts, the action panel, the troop window, the war report and the orders.
 #include "sectors/WARROOM.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -453,7 +454,8 @@ void ShowBattleReport()
     // The day passes through the calendar at once; the clock's own tick
     // would wait for its second and add its hours on top.
     GameState.ClockIsRunning = 1;
-    GameState.GameSeconds += 86400;
+    // It stops at the clock's top as the tick does.
+    GameState.GameSeconds = std::min<int64_t>(GameState.GameSeconds + 86400, GAME_CLOCK_TOP);
     CalendarStep();
     if (GameState.PumpInterrupted) {
         GameState.PumpInterrupted = 0;

@@ -20,13 +20,14 @@ enum : uint8_t {
 // The alarm bar's mode.
 enum : int32_t { ALARM_RUNNING = 0, ALARM_EMPTY = 1, ALARM_FULL = 2 };
 
-// Times are seconds since 1970 (GAME_EPOCH + game seconds). Reserved fields
-// are carried through a save and a load.
+// Times are seconds since 1970 (GAME_EPOCH + game seconds), unsigned as the
+// queue's are: the clock runs past January 2038. Reserved fields are carried
+// through a save and a load.
 struct TVrellState {
     uint8_t Active;   // a traitor game runs
     int8_t CabPos;    // the traitor's cabinet post, -1 none
     int16_t Phase;    // 1..3; 4 once the last traitor was unmasked
-    int32_t PhaseStart;
+    uint32_t PhaseStart;
     int16_t Number;   // traitors unmasked + 1
     uint8_t CoupDone;          // the coup list takes no further actions
     uint8_t AssassinationDone; // the assassination list takes no further actions
@@ -35,9 +36,9 @@ struct TVrellState {
     uint8_t AlarmRaised;       // the alarm went off in this game
     int32_t NukeStep;          // 1..6 of the final nuclear sequence
     int32_t AlarmMode;         // ALARM_
-    int32_t AlarmDeadline;     // the earliest pending traitor action, 0 none
-    int32_t AlarmStart;
-    int32_t AlarmMidpoint;
+    uint32_t AlarmDeadline;    // the earliest pending traitor action, 0 none
+    uint32_t AlarmStart;
+    uint32_t AlarmMidpoint;
     int32_t Reserved1;
     uint8_t AlarmFlag; // reserved, 0
     int16_t Reserved2[2];

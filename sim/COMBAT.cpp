@@ -964,7 +964,7 @@ void DeployTroops(int32_t parent, int16_t owner, int16_t target)
         DecodeCountryNumbers(ub, &nu);
         TQueueRec q{};
         int16_t hours = RandomRange(1, 3);
-        q.timevalue = (uint32_t)(NowTime() + hours * 3600);
+        q.timevalue = QueueTimeAfter(NowTime(), int64_t(hours) * 3600);
         q.EventType = ET_POPULARITY_HIT;
         q.eventcode = (int16_t)std::trunc(nu.Ethic - 3.0);
         q.ActingCountry = ACT_DEPLOY_TROOPS;
@@ -1401,7 +1401,7 @@ void RunWarDay()
                         if (X.Owner == US_COUNTRY && !popularityQueued) {
                             popularityQueued = true;
                             TQueueRec q{};
-                            q.timevalue = (uint32_t)(now + 3600);
+                            q.timevalue = QueueTimeAfter(now, 3600);
                             q.EventType = ET_POPULARITY_HIT;
                             q.eventcode = TruncI16((def ? dfPop : atPop) * 100);
                             q.ActingCountry = ACT_DEPLOY_TROOPS;
@@ -1439,7 +1439,7 @@ void RunWarDay()
                     if (r2 > cp.PeaceLevel) {
                         int16_t h = RandomRange(1, 5);
                         TQueueRec q{};
-                        q.timevalue = (uint32_t)(now + h * 3600);
+                        q.timevalue = QueueTimeAfter(now, int64_t(h) * 3600);
                         q.EventType = ET_COUNTRY_ACTION;
                         q.eventcode = ACT_NUCLEAR_STRIKE;
                         q.ActingCountry = R.Participant;

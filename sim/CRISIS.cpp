@@ -336,7 +336,7 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
     std::memset(held.WhoKnew, 0xFF, 3);
     auto hold = [&](int16_t type, int16_t c, int16_t actor, int16_t vic, int32_t hours, int16_t amount) {
         TQueueRec q = held;
-        q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + (uint32_t)hours * 3600u;
+        q.timevalue = QueueTimeAfter(GAME_EPOCH + GameState.GameSeconds, int64_t(hours) * 3600);
         q.EventType = type;
         q.eventcode = c;
         q.ActingCountry = actor;
@@ -532,7 +532,7 @@ char* ResolveCrisisOption(int32_t parentEventId, int16_t responder, int16_t acti
     case CO_PULL_OUT_OPERATIVES: {
         TQueueRec q = held;
         int16_t h = RandomRange(1, 23);
-        q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + (uint32_t)h * 3600u;
+        q.timevalue = QueueTimeAfter(GAME_EPOCH + GameState.GameSeconds, int64_t(h) * 3600);
         q.EventType = ET_PLAYER_ACTION;
         q.eventcode = ACT_ESPIONAGE;
         q.ActingCountry = US_COUNTRY;

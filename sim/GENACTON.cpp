@@ -332,12 +332,12 @@ static TQueueRec PlanEntry(const TChoice& ch, int16_t type, int16_t code, int16_
 static uint32_t DaysHoursFromNow(int16_t lo, int16_t hi, bool hours)
 {
     int16_t d = RandomRange(lo, hi);
-    int64_t t = NowTime() + (int64_t)d * 86400;
+    int64_t delay = (int64_t)d * 86400;
     if (hours) {
         int16_t h = RandomRange(0, 23);
-        t += (int64_t)h * 3600;
+        delay += (int64_t)h * 3600;
     }
-    return (uint32_t)t;
+    return QueueTimeAfter(NowTime(), delay);
 }
 
 struct TPrepStep {
@@ -583,7 +583,7 @@ int16_t QueueScenario(const TActionScenario* s)
     for (int i = 0; i < s->StepCount; ++i) {
         const TScenarioStep& st = s->Steps[i];
         TQueueRec q{};
-        q.timevalue = (uint32_t)s->BaseTime + (uint32_t)st.Offset;
+        q.timevalue = QueueTimeAfter(s->BaseTime, st.Offset);
         q.EventType = st.EventType;
         q.eventcode = st.EventCode;
         q.ActingCountry = st.ActingCountry;

@@ -202,7 +202,7 @@ static void QueueResponse(int32_t parent, int16_t power, int16_t striker, const 
                           int32_t delaySeconds, int16_t hold)
 {
     TQueueRec q{};
-    q.timevalue = (uint32_t)NowTime() + (uint32_t)delaySeconds;
+    q.timevalue = QueueTimeAfter(NowTime(), delaySeconds);
     q.EventType = ET_COUNTRY_ACTION;
     q.eventcode = code;
     q.ActingCountry = power;

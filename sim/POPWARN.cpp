@@ -405,7 +405,7 @@ void UpdatePopularity(int32_t parent)
 
     int16_t hours = RandomRange(1, 120);
     TQueueRec rec{};
-    rec.timevalue = static_cast<uint32_t>(GAME_EPOCH + GameState.GameSeconds + hours * 3600);
+    rec.timevalue = QueueTimeAfter(NowTime(), int64_t(hours) * 3600);
     rec.EventType = ET_POPULARITY_HIT;
     rec.eventcode = change;
     rec.ActingCountry = -1;

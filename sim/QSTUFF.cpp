@@ -243,6 +243,13 @@ void WriteUSLer(double ler)
     }
 }
 
+uint32_t QueueTimeAfter(int64_t time, int64_t delay)
+{
+    const int64_t t = time + delay;
+    if (t > int64_t(QUEUE_LAST_TIME)) return QUEUE_LAST_TIME;
+    return t < 0 ? 0u : uint32_t(t);
+}
+
 int16_t AddQueueEntry(TQueueRec* rec)
 {
     if (QSTUFF_AddToQRecList) {

@@ -66,6 +66,12 @@ constexpr uint32_t QUEUE_REMOVED = 0xFFFFFFFFu;
 // Where an entry due past the queue's 32-bit times is kept: after the
 // clock's top, so it never falls due.
 constexpr uint32_t QUEUE_LAST_TIME = 0xFFFFFFFEu;
+// A time a delay after another, on the queue's scale: every time the game
+// works out ahead and keeps (queue entries, the advisors' deadlines, the
+// traitor game's timers) is made here, so that a sum past the queue's 32-bit
+// times is held at QUEUE_LAST_TIME instead of wrapping into the past. A sum
+// before 1970 (a delay back from a time near it) is held at 0.
+uint32_t QueueTimeAfter(int64_t time, int64_t delay);
 constexpr int QUEUE_KEEP_MAX = 999; // entries left after any sort
 
 // Names the game shows.

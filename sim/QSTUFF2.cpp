@@ -155,11 +155,11 @@ int16_t PrepareInvasion(int32_t parent, int16_t attacker, int16_t target)
         uint32_t now = (uint32_t)(GAME_EPOCH + GameState.GameSeconds);
         TQueueRec d = q;
         d.eventcode = ACT_DEPLOY_TROOPS;
-        d.timevalue = now + (uint32_t)RandomRange(0, 23) * 3600u;
+        d.timevalue = QueueTimeAfter(now, int64_t(RandomRange(0, 23)) * 3600);
         AddQueueEntry(&d);
         TQueueRec a = q;
         a.eventcode = ACT_ATTACK;
-        a.timevalue = now + 1209600u;
+        a.timevalue = QueueTimeAfter(now, 1209600);
         AddQueueEntry(&a);
     }
     return 0;
@@ -580,7 +580,7 @@ void QueuePresidentScandal(int8_t advisorId, int16_t kind, int16_t severity, int
 {
     TQueueRec q{};
     int16_t days = RandomRange(minDays, maxDays);
-    q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + (uint32_t)days * 86400u;
+    q.timevalue = QueueTimeAfter(GAME_EPOCH + GameState.GameSeconds, int64_t(days) * 86400);
     q.EventType = ET_SCANDAL;
     q.eventcode = 0;
     q.ActingCountry = advisorId;

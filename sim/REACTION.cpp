@@ -133,7 +133,7 @@ void PostReaction(int32_t eventId, int16_t actor, int16_t reactor, int16_t code,
     default: days = RandomRange(1, 3); hours = RandomRange(1, 23); break;
     }
     TQueueRec q{};
-    q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + (uint32_t)days * 86400u + (uint32_t)hours * 3600u;
+    q.timevalue = QueueTimeAfter(GAME_EPOCH + GameState.GameSeconds, int64_t(days) * 86400 + hours * 3600);
     q.EventType = ET_COUNTRY_ACTION;
     q.eventcode = r;
     q.ActingCountry = reactor;

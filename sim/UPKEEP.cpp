@@ -157,7 +157,7 @@ void PostSocialActs()
         int16_t days = RandomRange(0, 28);
         int16_t hours = RandomRange(1, 23);
         TQueueRec q{};
-        q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + (uint32_t)days * 86400u + (uint32_t)hours * 3600u;
+        q.timevalue = QueueTimeAfter(GAME_EPOCH + GameState.GameSeconds, int64_t(days) * 86400 + hours * 3600);
         q.EventType = ET_SOCIAL_ACTION;
         q.eventcode = (int16_t)stages[pick];
         q.ActingCountry = q.VictimCountry = i;

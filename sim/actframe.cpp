@@ -130,7 +130,7 @@ void FrameQueue(TActFrame* f, int16_t type, int16_t code, int16_t acting, int16_
                 int16_t hold)
 {
     TQueueRec q = f->Template;
-    q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + seconds;
+    q.timevalue = QueueTimeAfter(GAME_EPOCH + GameState.GameSeconds, seconds);
     q.EventType = type;
     q.eventcode = code;
     q.ActingCountry = acting;

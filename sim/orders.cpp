@@ -106,7 +106,7 @@ void CommitPlayerAction(int16_t target, int16_t code)
     std::snprintf(answer, 1024, "\"%-s  %-s\"", response, lines[TimingPhraseLine(days, hours)]);
 
     TQueueRec rec{};
-    rec.timevalue = uint32_t(GAME_EPOCH + GameState.GameSeconds + days * 86400 + hours * 3600);
+    rec.timevalue = QueueTimeAfter(GAME_EPOCH + GameState.GameSeconds, int64_t(days) * 86400 + hours * 3600);
     rec.EventType = ET_PLAYER_ACTION;
     rec.eventcode = code;
     rec.ActingCountry = US_COUNTRY;

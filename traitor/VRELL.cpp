@@ -81,6 +81,7 @@ struct TBlockWriter {
     void U8(uint8_t v) { *p++ = v; }
     void I16(int16_t v) { PutI16(p, v), p += 2; }
     void I32(int32_t v) { PutI32(p, v), p += 4; }
+    void U32(uint32_t v) { PutU32(p, v), p += 4; }
     void Bytes(const void* b, int n) { std::memcpy(p, b, size_t(n)), p += n; }
 };
 struct TBlockReader {
@@ -88,6 +89,7 @@ struct TBlockReader {
     uint8_t U8() { return *p++; }
     int16_t I16() { int16_t v = GetI16(p); p += 2; return v; }
     int32_t I32() { int32_t v = GetI32(p); p += 4; return v; }
+    uint32_t U32() { uint32_t v = GetU32(p); p += 4; return v; }
     void Bytes(void* b, int n) { std::memcpy(b, p, size_t(n)), p += n; }
 };
 
@@ -105,7 +107,7 @@ static void WriteHead(TBlockWriter& w)
     w.U8(s.Active);
     w.U8(uint8_t(s.CabPos));
     w.I16(s.Phase);
-    w.I32(s.PhaseStart);
+    w.U32(s.PhaseStart);
     w.I16(s.Number);
     w.U8(s.CoupDone);
     w.U8(s.AssassinationDone);
@@ -114,9 +116,9 @@ static void WriteHead(TBlockWriter& w)
     w.U8(s.AlarmRaised);
     w.I32(s.NukeStep);
     w.I32(s.AlarmMode);
-    w.I32(s.AlarmDeadline);
-    w.I32(s.AlarmStart);
-    w.I32(s.AlarmMidpoint);
+    w.U32(s.AlarmDeadline);
+    w.U32(s.AlarmStart);
+    w.U32(s.AlarmMidpoint);
     w.I32(s.Reserved1);
     w.U8(s.AlarmFlag);
     List16(w, s.Reserved2, 2);
@@ -163,7 +165,7 @@ static void ReadHead(TBlockReader& r, int8_t values[3][VRELL_VALUES_PER_ROW])
     s.Active = r.U8();
     s.CabPos = int8_t(r.U8());
     s.Phase = r.I16();
-    s.PhaseStart = r.I32();
+    s.PhaseStart = r.U32();
     s.Number = r.I16();
     s.CoupDone = r.U8();
     s.AssassinationDone = r.U8();
@@ -172,9 +174,9 @@ static void ReadHead(TBlockReader& r, int8_t values[3][VRELL_VALUES_PER_ROW])
     s.AlarmRaised = r.U8();
     s.NukeStep = r.I32();
     s.AlarmMode = r.I32();
-    s.AlarmDeadline = r.I32();
-    s.AlarmStart = r.I32();
-    s.AlarmMidpoint = r.I32();
+    s.AlarmDeadline = r.U32();
+    s.AlarmStart = r.U32();
+    s.AlarmMidpoint = r.U32();
     s.Reserved1 = r.I32();
     s.AlarmFlag = r.U8();
     for (auto& v : s.Reserved2) v = r.I16();
@@ -227,8 +229,8 @@ void EncodeVVEvent(const TVVEvent* e, uint8_t* out)
     TBlockWriter w{out};
     w.U8(e->Status);
     w.I16(int16_t(e->CaseId));
-    w.I32(int32_t(e->EventTime));
-    w.I32(int32_t(e->ClueInterval));
+    w.U32(e->EventTime);
+    w.U32(e->ClueInterval);
     w.U8(e->TargetFound);
     w.U8(e->Stopped);
     w.I32(e->EventRef);
@@ -243,7 +245,7 @@ void EncodeVVEvent(const TVVEvent* e, uint8_t* out)
     w.I32(int32_t(e->UsedFactbook));
     w.U8(e->Drops);
     w.U8(e->DropsLeft);
-    w.I32(int32_t(e->NextDropTime));
+    w.U32(e->NextDropTime);
     w.U8(e->CurSuspect);
     // The two links mean nothing in a file.
     w.I32(0);
@@ -255,8 +257,8 @@ void DecodeVVEvent(const uint8_t* in, TVVEvent* e)
     TBlockReader r{in};
     e->Status = r.U8();
     e->CaseId = uint16_t(r.I16());
-    e->EventTime = uint32_t(r.I32());
-    e->ClueInterval = uint32_t(r.I32());
+    e->EventTime = r.U32();
+    e->ClueInterval = r.U32();
     e->TargetFound = r.U8();
     e->Stopped = r.U8();
     e->EventRef = r.I32();
@@ -271,7 +273,7 @@ void DecodeVVEvent(const uint8_t* in, TVVEvent* e)
     e->UsedFactbook = uint32_t(r.I32());
     e->Drops = r.U8();
     e->DropsLeft = r.U8();
-    e->NextDropTime = uint32_t(r.I32());
+    e->NextDropTime = r.U32();
     e->CurSuspect = r.U8();
     e->Prev = e->Next = nullptr;
 }
@@ -287,17 +289,18 @@ static bool ListIsSound(const int16_t* list, const uint8_t* state, int16_t count
     return true;
 }
 
-// A time of the traitor game: from the game's start to the last second its
-// 32-bit fields hold (its delays are held below it); 0 where a field may be
-// unset. Checked before any arithmetic is done on it.
-static bool GameTimeOrNone(int64_t t) { return t == 0 || (t >= GAME_EPOCH && t <= INT32_MAX); }
+// A time of the traitor game: from the game's start to the queue's last
+// time (where its delays are held); 0 where a field may be unset. Checked
+// before any arithmetic is done on it.
+static bool GameTime(uint32_t t) { return t >= uint32_t(GAME_EPOCH) && t <= QUEUE_LAST_TIME; }
+static bool GameTimeOrNone(uint32_t t) { return t == 0 || GameTime(t); }
 
 // The fields a saved block gives that the game uses as indexes, counts or
 // times.
 static bool HeadIsSound()
 {
     const TVrellState& s = VRELL_State;
-    if (s.PhaseStart < GAME_EPOCH) return false;
+    if (!GameTime(s.PhaseStart)) return false;
     if (!GameTimeOrNone(s.AlarmDeadline) || !GameTimeOrNone(s.AlarmStart) || !GameTimeOrNone(s.AlarmMidpoint))
         return false;
     if (s.CabPos < -1 || s.CabPos >= CABINET_POSTS) return false;
@@ -320,7 +323,7 @@ static bool CaseIsSound(const TVVEvent& e)
 {
     if (e.Status > VVEVENT_HAPPENED) return false;
     if (!GameTimeOrNone(e.EventTime) || !GameTimeOrNone(e.NextDropTime) ||
-        e.ClueInterval > uint32_t(INT32_MAX - GAME_EPOCH))
+        e.ClueInterval > QUEUE_LAST_TIME - uint32_t(GAME_EPOCH))
         return false;
     if (e.CurSuspect > 2 && e.CurSuspect != VVEVENT_NO_SUSPECT) return false;
     if (e.DropsLeft > e.Drops) return false;
@@ -458,12 +461,7 @@ uint32_t VrellNow() { return uint32_t(int64_t(GAME_EPOCH) + GameState.GameSecond
 uint32_t VrellDelayTime(int32_t days)
 {
     const int64_t unit = VRELL_UseClick ? VrellClick() : 86400;
-    int64_t t = int64_t(VrellNow()) + int64_t(days) * unit;
-    // A time past the queue's range would wrap into the past (or read as a
-    // removed entry).
-    if (t > INT32_MAX - 1) t = INT32_MAX - 1;
-    if (t < 0) t = 0;
-    return uint32_t(t);
+    return QueueTimeAfter(VrellNow(), int64_t(days) * unit);
 }
 
 // ---- a traitor game ------------------------------------------------------------------------
@@ -500,7 +498,7 @@ void StartVrellGame()
     }
     if (s.Phase == 1) {
         TQueueRec q{};
-        q.timevalue = VrellNow() + uint32_t(VRELL_Values[0][19] > 0 ? VRELL_Values[0][19] : 0) * 86400u;
+        q.timevalue = QueueTimeAfter(VrellNow(), int64_t(VRELL_Values[0][19] > 0 ? VRELL_Values[0][19] : 0) * 86400);
         q.EventType = ET_VV_TIMER;
         q.eventcode = VVT_ALARM;
         q.ActingCountry = -1;

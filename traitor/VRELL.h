@@ -52,7 +52,7 @@ double VrellPower();
 // Seconds of one traitor day, at least 1.
 int32_t VrellClick();
 // now + days traitor days (whole days of 86400 s while VRELL_UseClick is 0), held
-// inside the range of a queue time.
+// at the queue's last time (QueueTimeAfter).
 uint32_t VrellDelayTime(int32_t days);
 // Game time now on the queue's scale.
 uint32_t VrellNow();

@@ -169,7 +169,7 @@ void Confirm(const std::string (&lines)[3])
 void QueueAgainst(const TAdvisorProfile* p, int16_t type, int16_t code, int16_t hold, uint32_t delay)
 {
     TQueueRec q{};
-    q.timevalue = uint32_t(GAME_EPOCH + GameState.GameSeconds) + delay;
+    q.timevalue = QueueTimeAfter(GAME_EPOCH + GameState.GameSeconds, delay);
     q.EventType = type;
     q.eventcode = code;
     q.ActingCountry = -1;

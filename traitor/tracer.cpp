@@ -215,7 +215,7 @@ int16_t ShowTracerMessage(int16_t n)
 void QueueTracerMessage(int16_t n, int32_t seconds)
 {
     TQueueRec q{};
-    q.timevalue = VrellNow() + uint32_t(seconds > 0 ? seconds : 0);
+    q.timevalue = QueueTimeAfter(VrellNow(), seconds > 0 ? seconds : 0);
     q.EventType = ET_VV_TIMER;
     q.eventcode = VVT_TRACER_MESSAGE;
     q.ActingCountry = n;
@@ -299,11 +299,11 @@ void DrawVrellAlarm(int16_t clear, int16_t fill, int16_t colour)
 void SetVrellAlarm(uint32_t t)
 {
     TVrellState& s = VRELL_State;
-    if (s.AlarmDeadline == 0 || uint32_t(s.AlarmDeadline) > t) {
+    if (s.AlarmDeadline == 0 || s.AlarmDeadline > t) {
         const uint32_t now = VrellNow();
-        s.AlarmDeadline = int32_t(t);
-        s.AlarmStart = int32_t(now);
-        s.AlarmMidpoint = int32_t((int64_t(t) + now) / 2);
+        s.AlarmDeadline = t;
+        s.AlarmStart = now;
+        s.AlarmMidpoint = uint32_t((int64_t(t) + now) / 2);
         DrawVrellAlarm(1, 1, VrellAlarmColour());
     }
 }
@@ -321,9 +321,9 @@ void RecomputeVrellAlarm()
         const TVVEvent* c = FindVVEvent(q.VVCaseId);
         if (c && c->Stopped) continue;
         const uint32_t now = VrellNow();
-        s.AlarmDeadline = int32_t(q.timevalue);
-        s.AlarmStart = int32_t(now);
-        s.AlarmMidpoint = int32_t((int64_t(s.AlarmStart) + s.AlarmDeadline) / 2);
+        s.AlarmDeadline = q.timevalue;
+        s.AlarmStart = now;
+        s.AlarmMidpoint = uint32_t((int64_t(s.AlarmStart) + s.AlarmDeadline) / 2);
         s.AlarmFlag = 0;
         return;
     }

@@ -98,7 +98,7 @@ void BuildEventClueList(TQueueRec* entry, int16_t queueIndex, uint8_t out[3])
     e->UsedStats = 1u << STAT_NEVER_PICKED;
     e->UsedFactbook = 0;
     e->Drops = e->DropsLeft = drops;
-    e->NextDropTime = drops > 0 ? now + e->ClueInterval : 0;
+    e->NextDropTime = drops > 0 ? QueueTimeAfter(now, e->ClueInterval) : 0;
     e->CurSuspect = VVEVENT_NO_SUSPECT;
     entry->VVCaseId = int16_t(e->CaseId);
     AppendVVEvent(e);
@@ -167,7 +167,7 @@ void QueueClueDrop(int16_t caseId, int16_t kind, int32_t seconds)
     int16_t victim = -1;
     if (kind != CLUE_COUNTRY)
         if (const TVVEvent* e = FindVVEvent(caseId)) victim = int8_t(e->CurSuspect);
-    QueueDropAt(caseId, kind, VrellNow() + uint32_t(seconds), victim, 0);
+    QueueDropAt(caseId, kind, QueueTimeAfter(VrellNow(), seconds), victim, 0);
 }
 
 void ScheduleClueDrop(int16_t caseId, int16_t kind)
@@ -183,13 +183,12 @@ void ScheduleClueDrop(int16_t caseId, int16_t kind)
         if (bound > 32767u) bound = 32767u;
         const int16_t j = RandomRange(0, int16_t(bound));
         const int64_t jitter = r <= 50 ? j : -j;
-        int64_t t = int64_t(e->NextDropTime) + jitter;
-        if (t < 0) t = 0;
-        QueueDropAt(caseId, CLUE_COUNTRY, uint32_t(t), -1, 1);
-        e->NextDropTime = uint32_t(t + e->ClueInterval);
+        const uint32_t t = QueueTimeAfter(e->NextDropTime, jitter);
+        QueueDropAt(caseId, CLUE_COUNTRY, t, -1, 1);
+        e->NextDropTime = QueueTimeAfter(t, e->ClueInterval);
     } else if (kind == CLUE_SUSPECT) {
         if (e->NextDropTime != 0) return;
-        const uint32_t t = VrellNow() + e->ClueInterval / 2;
+        const uint32_t t = QueueTimeAfter(VrellNow(), e->ClueInterval / 2);
         e->NextDropTime = t;
         QueueDropAt(caseId, CLUE_SUSPECT, t, int8_t(e->CurSuspect), 1);
     }

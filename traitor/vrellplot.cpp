@@ -155,7 +155,7 @@ static void BuildList(const uint8_t* countries, int16_t list, int16_t region)
 static void CommonPhaseStart(int row)
 {
     TVrellState& s = VRELL_State;
-    s.PhaseStart = int32_t(VrellNow());
+    s.PhaseStart = VrellNow();
     VRELL_CancelWholeGame = 0;
     s.EventsThisPhase = 0;
     s.AlarmMode = ALARM_RUNNING;
@@ -900,7 +900,7 @@ void CloseOrphanedCases()
 
 void CancelVrellEvents()
 {
-    const int32_t start = VRELL_CancelWholeGame ? 0 : VRELL_State.PhaseStart - GAME_EPOCH;
+    const int64_t start = VRELL_CancelWholeGame ? 0 : int64_t(VRELL_State.PhaseStart) - GAME_EPOCH;
     std::vector<int32_t> ids; // descending
     errno = 0;
     FILE* f = Dos_fopen(DATA_FileNames[EVENT_FILE], "rb");
@@ -917,7 +917,7 @@ void CancelVrellEvents()
             if (std::fread(b, 1, sizeof b, f) != sizeof b) break;
             THistoryRec h;
             DecodeHistoryRec(b, &h);
-            if (int64_t(h.Time) < int64_t(start)) break;
+            if (int64_t(h.Time) < start) break;
             if (h.VVCaseId != -1) ids.push_back(int32_t(n));
         }
         std::fclose(f);

@@ -227,7 +227,8 @@ TEST_F(Cabinet, ASavedCabinetThatNamesOtherCharactersEndsTheProgram)
 // moment passed (an item raised, advice given, the last review and
 // intrusion) lies between the game's first second and the clock; a due
 // time, a deadline, lies at or after its raising (the re-raise carries the
-// difference over as a span); unset review and intrusion times are 0.
+// difference over as a span) and at most the queue's last time; unset
+// review and intrusion times are 0.
 TEST_F(Cabinet, ASavedCabinetsTimesAreCheckedAgainstTheClock)
 {
     GameState.GameSeconds = 40 * 86400;
@@ -265,6 +266,20 @@ TEST_F(Cabinet, ASavedCabinetsTimesAreCheckedAgainstTheClock)
          [](TAdvisorProfile* q, TAgendaItem*, TRecommendation*, uint32_t t) { q->LastReviewTime = t + 1; }, false},
         {"the next review before the game's first second",
          [](TAdvisorProfile* q, TAgendaItem*, TRecommendation*, uint32_t) { q->NextReviewTime = 5; }, false},
+        // Times worked out ahead are held at the queue's last time,
+        // 4294967294; the second after it is no time the game stores.
+        {"the next review at the queue's last time",
+         [](TAdvisorProfile* q, TAgendaItem*, TRecommendation*, uint32_t) { q->NextReviewTime = 4294967294u; }, true},
+        {"the next review past it",
+         [](TAdvisorProfile* q, TAgendaItem*, TRecommendation*, uint32_t) { q->NextReviewTime = 4294967295u; }, false},
+        {"an item due at the queue's last time",
+         [](TAdvisorProfile*, TAgendaItem* a, TRecommendation*, uint32_t) { a->DueTime = 4294967294u; }, true},
+        {"an item due past it",
+         [](TAdvisorProfile*, TAgendaItem* a, TRecommendation*, uint32_t) { a->DueTime = 4294967295u; }, false},
+        {"advice due at the queue's last time",
+         [](TAdvisorProfile*, TAgendaItem*, TRecommendation* r, uint32_t) { r->Deadline = 4294967294u; }, true},
+        {"advice due past it",
+         [](TAdvisorProfile*, TAgendaItem*, TRecommendation* r, uint32_t) { r->Deadline = 4294967295u; }, false},
     };
     const TAgendaItem keptItem = *item;
     const TRecommendation keptRec = *rec;
@@ -287,6 +302,88 @@ TEST_F(Cabinet, ASavedCabinetsTimesAreCheckedAgainstTheClock)
         EXPECT_EQ(SavedCabinetReads(f, now), c.reads);
         std::fclose(f);
     }
+}
+
+// Two days before the clock's top (5 February 2106 06:28:13, two days and
+// a second short of the queue's last time, 4294967294), every time an
+// advisor works out ahead would pass the queue's 32-bit times: advice due
+// in five days, an item due in 72 hours, a review 7 - 3 = 4 steps of two
+// days on, a newcomer's first review a week on, advice and an item raised
+// again with spans of three days and of two days and an hour, the next
+// call an interrupt's delay on. Each is held at the last time instead of
+// wrapping to 1970, and the cabinet saved then reads back.
+TEST_F(Cabinet, NearTheClocksTopTimesWorkedOutAheadAreHeldAtTheQueuesLastTime)
+{
+    const uint32_t last = 4294967294u;
+    GameState.GameSeconds = GAME_CLOCK_TOP - 2 * 86400;
+    const uint32_t now = Now();
+    ASSERT_EQ(now, 4294794493u);
+    SeatCabinet(7);
+    TAdvisorProfile* p = ADV_Cabinet[1];
+    TRecommendation* rec = NewRecommendation(p, 40, 5, 2, 0, 432000);
+    IndexRecommendation(p, rec);
+    TAgendaItem* item = NewAgendaItem(p, 1, 72, 12, 0, 0, 2);
+    p->Ambition = 3.0f;
+    StartAdvisorReview(p);
+    EXPECT_EQ(rec->GivenTime, now);
+    EXPECT_EQ(rec->Deadline, last);
+    EXPECT_EQ(item->RaisedTime, now);
+    EXPECT_EQ(item->DueTime, last);
+    EXPECT_EQ(p->NextReviewTime, last);
+
+    // Raised again: limit 4 advice a first time (90 in 100), an urgency 4
+    // item a first time (90 in 100), the advisor's will always enough.
+    TRecommendation* again = NewRecommendation(p, 41, 5, 4, 3, 0);
+    IndexRecommendation(p, again);
+    again->TimesReraised = 1;
+    again->GivenTime = now - 2 * 86400;
+    again->Deadline = now + 86400;
+    TAgendaItem* raised = NewAgendaItem(p, 1, 1, 13, 0, 0, 4);
+    raised->RaisedTime = now - 2 * 86400;
+    raised->DueTime = now + 3600;
+    p->Ambition = p->Ego = 6.0f;
+    p->CurrentPower = 100.0f;
+    p->CabinetRank = 2;
+    item->State = AGENDA_OVERDUE; // out of the way: the newer item is taken
+    // A seed whose draw of 0..99 (after the will's roll of 1..100 for the
+    // item) is below 90.
+    auto seedBelow90 = [](bool roll) {
+        for (uint32_t seed = 1;; seed++) {
+            Crt_Srand(seed);
+            if (roll) RandomRange(1, 100);
+            if (RandomRange(0, 99) < 90) return seed;
+        }
+    };
+    Crt_Srand(seedBelow90(false));
+    ASSERT_EQ(ReraiseRecommendation(p, 41, 3), again);
+    EXPECT_EQ(again->GivenTime, now);
+    EXPECT_EQ(again->Deadline, last);
+    Crt_Srand(seedBelow90(true));
+    ASSERT_EQ(CheckAdvisorInterrupt(p->ID), 1);
+    EXPECT_EQ(raised->RaisedTime, now);
+    EXPECT_EQ(raised->DueTime, last);
+    // The check queued the advisor's next call, held at the last time too:
+    // 9 / (2 x 6 + 6) x the 6 days of rank 2 = 3 days on.
+    const int16_t call = FindQueueEntry(0, ET_ADVISOR_INTERRUPT, 0, p->ID, -99, -99);
+    ASSERT_GE(call, 0);
+    EXPECT_EQ(QSTUFF_Queue[call].timevalue, last);
+
+    // A newcomer of the Presidential Simulator keeps the week his profile
+    // gives (the Cabinet Wars review the whole cabinet at once).
+    ADV_Active = 0;
+    TAdvisorProfile* old = ADV_Cabinet[2];
+    TAdvisorProfile* fresh = ReplaceAdvisor(2);
+    ASSERT_NE(fresh, nullptr);
+    FreeAdvisor(old);
+    EXPECT_EQ(fresh->LastReviewTime, now);
+    EXPECT_EQ(fresh->NextReviewTime, last);
+    ADV_Active = 1;
+
+    FILE* f = std::tmpfile();
+    SaveCabinet(f);
+    std::rewind(f);
+    EXPECT_TRUE(SavedCabinetReads(f, now));
+    std::fclose(f);
 }
 
 // The six call buttons of the sector screens with the pictures of the

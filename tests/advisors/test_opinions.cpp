@@ -595,21 +595,6 @@ TEST_F(Opinions, ACoupsExplanationQuotesTheLeadershipRating)
         << text;
 }
 
-// A hostile act against a country at relation 2 (stance class -1) draws its
-// three speakers' sentences among the class's five, the fifth included.
-TEST_F(Opinions, AHostileActDrawsAmongAllFiveSentencesOfItsClass)
-{
-    SeatCabinet(4);
-    uint8_t answer[3] = {};
-    bool fifth = false;
-    for (uint32_t seed = 1; seed <= 40 && !fifth; seed++) {
-        Crt_Srand(seed);
-        const std::string text = BuildSituationAnalysis(POST_CIA, ACT_ESPIONAGE, 2, answer);
-        fifth = text.find("If we are careful, Country20 will get the message without a wider conflict.") != std::string::npos;
-    }
-    EXPECT_TRUE(fifth);
-}
-
 // Any action but a nuclear strike speaks clip N of the stance's pair
 // (first, count) of the dialog table, N = first + a draw of 1..count - 1,
 // with a letter a to c: the pair (4, 2) of stance 4 gives clips 4 and 5,
@@ -644,51 +629,67 @@ TEST_F(Opinions, TheOpinionClipIsOneOfTheStancesOwnClips)
 
 // Every recommendation sentence by stance class and choice, for Country20
 // (C): the lines of AdvActRl.FIL the class's table names, then a blank.
+const struct {
+    int32_t StanceClass;
+    std::vector<std::string> Sentences; // by choice
+} kRecommendations[] = {
+    // A hostile act against a friend.
+    {1,
+     {"I cannot recommend a hostile act against a friendly nation.",                  // L1
+      "This would damage a relationship we have worked hard to build.",               // L2
+      "Country20 has been a good friend to us; let us not repay it this way.",        // C L3
+      "If we move against Country20, our other allies will wonder if they are next.", // L4 C L5
+      "I strongly advise against it.",                                                // L6
+      "There are better ways to make our point."}},                                   // L7
+    // A friendly act towards a friend.
+    {2,
+     {"I fully support this gesture towards Country20.",             // L9 C "."
+      "A friendly act towards a friend: I see no downside.",         // L10
+      "Country20 will appreciate it, and so will our allies.",       // C L11
+      "Strengthening our bond with Country20 is time well spent.",   // L12 C L13
+      "I recommend we go ahead, and soon.",                          // L14 L15
+      "This is the kind of action that builds lasting friendships."}}, // L16
+    // A friendly act towards a foe.
+    {-2,
+     {"Reaching out to Country20 may be premature, but it could open doors.", // L18 C L19
+      "I am not convinced Country20 deserves our generosity yet.",            // L20 C L21
+      "A friendly gesture to an unfriendly nation may be read as weakness.",  // L22 L23
+      "Let us see how Country20 responds to smaller steps first."}},          // L24 C L25
+    // A nuclear strike refused outright.
+    {3,
+     {"A nuclear strike on Country20 would be a catastrophe for us as much as for them.", // L27 C L28
+      "I cannot in good conscience support a nuclear strike.",                            // L29
+      "There is no target worth the end of the world as we know it.",                     // L30 L31 L32
+      "History would never forgive us.",                                                  // L33
+      "Mr. President, I urge you to reconsider.",                                         // L34
+      "If you order this, I will have to consider my position."}},                        // L35 L36
+    // A hostile act against a foe.
+    {-1,
+     {"A firm hand with Country20 is overdue.",                                        // L38 C L39
+      "They have given us little reason to hold back.",                                // L40
+      "Country20 has been testing us; this is a fitting answer.",                      // C L41
+      "I see no reason to protect Country20.",                                         // L42 C "."
+      "If we are careful, Country20 will get the message without a wider conflict."}}, // L43 C L44
+};
+
+const std::vector<std::string>& Recommendations(int32_t stanceClass)
+{
+    for (const auto& r : kRecommendations)
+        if (r.StanceClass == stanceClass) return r.Sentences;
+    static const std::vector<std::string> none;
+    ADD_FAILURE() << "no sentences of class " << stanceClass;
+    return none;
+}
+
 TEST_F(Opinions, EachStanceClassSpeaksItsOwnRecommendationSentences)
 {
-    struct Case {
-        int32_t stanceClass;
-        int choice;
-        const char* text;
-    } cases[] = {
-        // A hostile act against a friend.
-        {1, 0, "I cannot recommend a hostile act against a friendly nation. "},               // L1
-        {1, 1, "This would damage a relationship we have worked hard to build. "},            // L2
-        {1, 2, "Country20 has been a good friend to us; let us not repay it this way. "},     // C L3
-        {1, 3, "If we move against Country20, our other allies will wonder if they are next. "}, // L4 C L5
-        {1, 4, "I strongly advise against it. "},                                             // L6
-        {1, 5, "There are better ways to make our point. "},                                  // L7
-        // A friendly act towards a friend.
-        {2, 0, "I fully support this gesture towards Country20. "},                           // L9 C "."
-        {2, 1, "A friendly act towards a friend: I see no downside. "},                       // L10
-        {2, 2, "Country20 will appreciate it, and so will our allies. "},                     // C L11
-        {2, 3, "Strengthening our bond with Country20 is time well spent. "},                 // L12 C L13
-        {2, 4, "I recommend we go ahead, and soon. "},                                        // L14 L15
-        {2, 5, "This is the kind of action that builds lasting friendships. "},               // L16
-        // A friendly act towards a foe.
-        {-2, 0, "Reaching out to Country20 may be premature, but it could open doors. "},     // L18 C L19
-        {-2, 1, "I am not convinced Country20 deserves our generosity yet. "},                // L20 C L21
-        {-2, 2, "A friendly gesture to an unfriendly nation may be read as weakness. "},      // L22 L23
-        {-2, 3, "Let us see how Country20 responds to smaller steps first. "},                // L24 C L25
-        // A nuclear strike refused outright.
-        {3, 0, "A nuclear strike on Country20 would be a catastrophe for us as much as for them. "}, // L27 C L28
-        {3, 1, "I cannot in good conscience support a nuclear strike. "},                     // L29
-        {3, 2, "There is no target worth the end of the world as we know it. "},              // L30 L31 L32
-        {3, 3, "History would never forgive us. "},                                           // L33
-        {3, 4, "Mr. President, I urge you to reconsider. "},                                  // L34
-        {3, 5, "If you order this, I will have to consider my position. "},                   // L35 L36
-        // A hostile act against a foe.
-        {-1, 0, "A firm hand with Country20 is overdue. "},                                   // L38 C L39
-        {-1, 1, "They have given us little reason to hold back. "},                           // L40
-        {-1, 2, "Country20 has been testing us; this is a fitting answer. "},                 // C L41
-        {-1, 3, "I see no reason to protect Country20. "},                                    // L42 C "."
-        {-1, 4, "If we are careful, Country20 will get the message without a wider conflict. "}, // L43 C L44
-    };
-    for (const Case& c : cases) {
-        std::string text = "\"";
-        BuildRecommendationSentence(text, c.choice, ACT_CULTURAL_EXCHANGE, c.stanceClass);
-        EXPECT_EQ(text, std::string("\"") + c.text) << "class " << c.stanceClass << " choice " << c.choice;
-    }
+    for (const auto& r : kRecommendations)
+        for (int choice = 0; choice < int(r.Sentences.size()); ++choice) {
+            std::string text = "\"";
+            BuildRecommendationSentence(text, choice, ACT_CULTURAL_EXCHANGE, r.StanceClass);
+            EXPECT_EQ(text, "\"" + r.Sentences[size_t(choice)] + " ")
+                << "class " << r.StanceClass << " choice " << choice;
+        }
 }
 
 // A trade action (codes 8..11) speaks no sentence, not even the blank, when
@@ -731,7 +732,7 @@ TEST_F(Opinions, ATradeActionThatChangesNothingHasNoRecommendation)
 
 // The three speakers draw three different sentences of their class, each
 // of them turning up over the seeds and none outside the class: six for the
-// classes 1, 2 and 3, four for -2, five for -1.
+// classes 1, 2 and 3, four for -2, five for -1, the fifth included.
 TEST_F(Opinions, TheSpeakersDrawDifferentSentencesAmongAllOfTheirClass)
 {
     SeatCabinet(4);
@@ -741,47 +742,24 @@ TEST_F(Opinions, TheSpeakersDrawDifferentSentencesAmongAllOfTheirClass)
     struct Case {
         int16_t code;
         int32_t relation, stanceClass;
-        std::vector<std::string> sentences;
     } cases[] = {
-        // An attack (hostile) on a country at relation 4 (above 3): class 1.
-        {ACT_ATTACK, 4, 1,
-         {"I cannot recommend a hostile act against a friendly nation.",
-          "This would damage a relationship we have worked hard to build.",
-          "Country20 has been a good friend to us; let us not repay it this way.",
-          "If we move against Country20, our other allies will wonder if they are next.",
-          "I strongly advise against it.", "There are better ways to make our point."}},
-        // A cultural exchange (friendly) at relation 5: class 2.
-        {ACT_CULTURAL_EXCHANGE, 5, 2,
-         {"I fully support this gesture towards Country20.", "A friendly act towards a friend: I see no downside.",
-          "Country20 will appreciate it, and so will our allies.",
-          "Strengthening our bond with Country20 is time well spent.", "I recommend we go ahead, and soon.",
-          "This is the kind of action that builds lasting friendships."}},
-        // The same at relation 3 (not above 3): class -2.
-        {ACT_CULTURAL_EXCHANGE, 3, -2,
-         {"Reaching out to Country20 may be premature, but it could open doors.",
-          "I am not convinced Country20 deserves our generosity yet.",
-          "A friendly gesture to an unfriendly nation may be read as weakness.",
-          "Let us see how Country20 responds to smaller steps first."}},
-        // A strike at relation 3 with the world above 1.0: class 3.
-        {ACT_NUCLEAR_STRIKE, 3, 3,
-         {"A nuclear strike on Country20 would be a catastrophe for us as much as for them.",
-          "I cannot in good conscience support a nuclear strike.",
-          "There is no target worth the end of the world as we know it.", "History would never forgive us.",
-          "Mr. President, I urge you to reconsider.", "If you order this, I will have to consider my position."}},
-        // An attack at relation 3: class -1.
-        {ACT_ATTACK, 3, -1,
-         {"A firm hand with Country20 is overdue.", "They have given us little reason to hold back.",
-          "Country20 has been testing us; this is a fitting answer.", "I see no reason to protect Country20.",
-          "If we are careful, Country20 will get the message without a wider conflict."}},
+        {ACT_ATTACK, 4, 1},             // an attack (hostile) on a country at relation 4 (above 3)
+        {ACT_CULTURAL_EXCHANGE, 5, 2},  // a cultural exchange (friendly) at relation 5
+        {ACT_CULTURAL_EXCHANGE, 3, -2}, // the same at relation 3 (not above 3)
+        {ACT_NUCLEAR_STRIKE, 3, 3},     // a strike at relation 3 with the world above 1.0
+        {ACT_ATTACK, 3, -1},            // an attack at relation 3
+        {ACT_ESPIONAGE, 2, -1},         // espionage at relation 2
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
         ASSERT_EQ(StanceClassOf(c.code, ASSESS_Direction[c.code], c.relation), c.stanceClass);
+        const std::vector<std::string>& sentences = Recommendations(c.stanceClass);
         uint8_t speakers[3] = {};
         ASSERT_EQ(BuildSituationAnalysis(-1, c.code, c.relation, speakers), "");
         // Which of the class's sentences a speaker's text opens with; -1 none.
-        auto opening = [&c](const std::string& text) {
-            for (size_t i = 0; i < c.sentences.size(); i++)
-                if (text.rfind("\"" + c.sentences[i], 0) == 0) return int(i);
+        auto opening = [&sentences](const std::string& text) {
+            for (size_t i = 0; i < sentences.size(); i++)
+                if (text.rfind("\"" + sentences[i] + " ", 0) == 0) return int(i);
             return -1;
         };
         std::set<int> drawn;
@@ -798,7 +776,7 @@ TEST_F(Opinions, TheSpeakersDrawDifferentSentencesAmongAllOfTheirClass)
                 << choice[2];
         }
         std::set<int> all;
-        for (int i = 0; i < int(c.sentences.size()); i++) all.insert(i);
+        for (int i = 0; i < int(sentences.size()); i++) all.insert(i);
         EXPECT_EQ(drawn, all) << "class " << c.stanceClass;
     }
     PutF32(WORLD_Record + 302, peace);

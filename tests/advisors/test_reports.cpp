@@ -75,32 +75,6 @@ void AddSabotage(int16_t attacker, int16_t victim, int64_t secondsAgo)
 
 // ---- Chief of Staff ---------------------------------------------------------------------------
 
-TEST_F(Reports, ChiefGradesThePopularityAndCountsDownToTheElection)
-{
-    GameState.Popularity = 89.9f; // below 90: the second grade, shown as 90
-    std::string r = Report(REPORT_CHIEF_OF_STAFF, 0);
-    EXPECT_TRUE(Has(r, Chief(65) + "  Your approval rating stands at 90 percent. " + Chief(115))) << r;
-    // The election day of 1996 is Tuesday 5 November; the count runs from
-    // the day before now.
-    struct Case {
-        int Days;
-        std::string Text;
-    } cases[] = {{30, Chief(79) + "30 days from now."},
-                 {31, Chief(79) + Chief(90) + "."},
-                 {334, Chief(79) + Chief(80) + "."},
-                 {365, Chief(79) + "1 years from now."},
-                 {400, Chief(79) + "1 years from now."},
-                 {547, Chief(79) + "1 years from now."},
-                 {548, Chief(79) + "2 years from now."},
-                 {0, Chief(78) + "."}};
-    for (const Case& c : cases) {
-        for (GameState.GameSeconds = 0; DaysToElection() != c.Days; GameState.GameSeconds += 86400)
-            ASSERT_LT(GameState.GameSeconds, 3000 * 86400);
-        r = Report(REPORT_CHIEF_OF_STAFF, 0);
-        EXPECT_TRUE(Has(r, c.Text)) << c.Days << ": " << r;
-    }
-}
-
 // The election sentence of a Chief of Staff's report: what follows the
 // stock sentence before it (one of lines 74..77) on its line, up to the
 // quotation's end.
@@ -118,6 +92,8 @@ std::string ElectionSentence(const std::vector<std::string>& lines)
 // 78; from 365 days on the years, d / 365 rounded; below that the line of the
 // first threshold reached (334 line 80, 304 81, 273 82, 243 83, 212 84, 181
 // 85, 151 86, 120 87, 90 88, 54 89, 31 90); below 31 the days themselves.
+// The election day of 1996 is Tuesday 5 November; the count runs from the
+// day before now.
 TEST_F(Reports, ChiefCountsDownToTheElectionAtEachThreshold)
 {
     struct Case {
@@ -151,6 +127,7 @@ TEST_F(Reports, ChiefCountsDownToTheElectionAtEachThreshold)
         {364, " The next presidential election is eleven months away."},
         {365, " The next presidential election is 1 years from now."},      // 365 / 365 = 1
         {547, " The next presidential election is 1 years from now."},      // 1.4986, rounded 1
+        {400, " The next presidential election is 1 years from now."},      // 1.0959, rounded 1
         {548, " The next presidential election is 2 years from now."},      // 1.5014, rounded 2
         {912, " The next presidential election is 2 years from now."},      // 2.4986
         {913, " The next presidential election is 3 years from now."},      // 2.5014
@@ -1509,23 +1486,15 @@ TEST_F(Reports, IntelligenceSeesComingActionsInTheirWindows)
     EXPECT_EQ(QSTUFF_Queue[0].oldambition, 3.0f) << "an entry not reported is left alone";
 }
 
-TEST_F(Reports, IntelligenceDrawsAWindowForACoupAndNamesSuspicionOnce)
+// Without enough espionage: one sentence per country, however many of its
+// entries are seen (the windows of notice: below); nothing to report: line 30.
+TEST_F(Reports, IntelligenceNamesSuspicionOncePerCountry)
 {
-    // Without enough espionage: one sentence per country, however many entries.
     QSTUFF_QueueCount = 0;
     QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_SABOTAGE, 30, 31, 5 * 86400);
     QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ASSASSINATE_LEADER, 30, 32, 6 * 86400);
-    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_COUP, 33, 34, 20 * 86400);
-    Crt_Srand(99);
     std::string r = Report(REPORT_CIA, 0);
     EXPECT_EQ(Count(r, "There is suspicious activity in Country30" + Intel(12)), 1) << r.substr(0, 600);
-    // The coup 20 days ahead is seen when the draw of 1..30 for it is 20 or
-    // more: the draws are the sabotage's none, the assassination's none,
-    // then the coup's.
-    Crt_Srand(99);
-    const int16_t window = RandomRange(1, 30);
-    EXPECT_EQ(Has(r, "activity in Country33"), window >= 20) << window;
-    // Nothing to report: line 30.
     QSTUFF_QueueCount = 0;
     r = Report(REPORT_CIA, 0);
     EXPECT_TRUE(Has(r, Intel(30)));
@@ -1570,134 +1539,122 @@ TEST_F(Reports, IntelligenceShowsAnAnxietyOfExactlyAHundredAsSuch)
         }
 }
 
-// Each action with a fixed window of notice is seen up to exactly its
-// window ahead and not a second beyond; an entry due this very second is
-// not coming any more. Without espionage each shows as suspicious activity
-// of its acting country.
-TEST_F(Reports, IntelligenceSeesEachActionUpToExactlyItsWindow)
+// Every entry the report reads has its window of notice, and is seen from a
+// second after now up to exactly the window ahead: not when due this very
+// second (it is not coming any more) nor an hour past, not a second beyond
+// the window. Fixed windows: an envoy, a sabotage and an assassination 30
+// days, arms to the rebels 15, peace talks 120. Drawn for every entry, in
+// the queue's order: a coup 1..30 days, a surgical strike 1..7, an attack
+// 3..30, a warning 45..90; over many seeds the drawn window and nothing else
+// decides, and what lies within the shortest window is always seen.
+// Without espionage an entry is seen as suspicious activity of its actor
+// (countries 30 to 38, one entry each). With espionage of 500 in country 20
+// (above its threshold) an entry alone in the queue is told in detail, its
+// window the report's first draw and its source words (lines 34..38; a
+// warning's lines 40..42) the next; now is 09:00 on 1 January 1993, local
+// time. Nothing seen: line 30.
+TEST_F(Reports, IntelligenceSeesEachEntryUpToItsWindowOfNotice)
 {
-    const struct {
-        int16_t Code;
-        uint32_t Days;
-    } cases[] = {{ACT_DIPLOMATIC_ENVOY, 30}, {ACT_ARMS_TO_REBELS, 15}, {ACT_SABOTAGE, 30},
-                 {ACT_ASSASSINATE_LEADER, 30}, {ACT_NEGOTIATE_PEACE, 120}};
-    for (const auto& c : cases) {
-        QSTUFF_QueueCount = 0;
-        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, c.Code, 30, 40, c.Days * 86400);
-        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, c.Code, 31, 40, c.Days * 86400 + 1);
-        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, c.Code, 32, 40, 0);
-        const std::string r = Report(REPORT_CIA, 0);
-        EXPECT_TRUE(Has(r, "suspicious activity in Country30" + Intel(12))) << c.Code;
-        EXPECT_FALSE(Has(r, "Country31")) << c.Code;
-        EXPECT_FALSE(Has(r, "Country32")) << c.Code;
-    }
-}
-
-// An attack's window of notice is drawn from 3..30 days, the report's first
-// draw when the attack is its only entry: the attack is seen from a second
-// after now up to exactly the drawn number of days ahead. A seed is picked
-// for the draw each case needs. Espionage of 500 in country 20 is above its
-// threshold: the item is told in detail, its source words (lines 34..38)
-// the report's second draw; now is 09:00 on 1 January 1993, local time.
-TEST_F(Reports, IntelligenceSeesAnAttackUpToItsDrawnWindow)
-{
-    TCountryAssets a = Assets(20);
-    a.EspionageSpent[0] = 500;
-    SetAssets(20, a);
-    auto seedFor = [](int16_t window) {
-        for (uint32_t seed = 1;; ++seed) {
-            Crt_Srand(seed);
-            if (RandomRange(3, 30) == window) return seed;
-        }
-    };
     const uint32_t day = 86400;
+    const std::string tail = " Country22 unless the original Country20 ambition of 3.0 is lowered, and/or their ethic of "
+                             "3.00 increases.";
     const struct {
-        int16_t Window;
-        uint32_t Ahead;
-        const char* Date; // nullptr: not seen
-    } cases[] = {
-        {3, 0, nullptr},                   // due this second: not coming any more
-        {3, 1, "Jan  1, 1993"},            // a second ahead
-        {3, 2 * day, "Jan  3, 1993"},      // within the shortest window
-        {3, 3 * day, "Jan  4, 1993"},      // now + 3 days is at least its time
-        {3, 3 * day + 1, nullptr},         // a second past it
-        {30, 3 * day + 1, "Jan  4, 1993"}, // well within the longest
-        {30, 30 * day, "Jan 31, 1993"},    // exactly 30 days
-        {30, 30 * day + 1, nullptr},
-        {30, 31 * day, nullptr},
+        const char* What;
+        int16_t Type, Code, Lo, Hi; // the window's days: Lo = Hi a fixed one
+        const char *LoDate, *HiDate; // the dates Lo and Hi days ahead
+        std::string Detail;          // what a detailed action's sentence says after the actor
+    } kinds[] = {
+        {"envoy", ET_COUNTRY_ACTION, ACT_DIPLOMATIC_ENVOY, 30, 30, "Jan 31, 1993", "Jan 31, 1993",
+         " Country20 will " + Intel(15) + " Country22."},
+        {"arms to the rebels", ET_COUNTRY_ACTION, ACT_ARMS_TO_REBELS, 15, 15, "Jan 16, 1993", "Jan 16, 1993",
+         " Country20 will " + Intel(20) + tail},
+        {"sabotage", ET_COUNTRY_ACTION, ACT_SABOTAGE, 30, 30, "Jan 31, 1993", "Jan 31, 1993",
+         " Country20 will " + Intel(16) + tail},
+        {"assassination", ET_COUNTRY_ACTION, ACT_ASSASSINATE_LEADER, 30, 30, "Jan 31, 1993", "Jan 31, 1993",
+         " Country20 will " + Intel(18) + tail},
+        {"peace talks", ET_COUNTRY_ACTION, ACT_NEGOTIATE_PEACE, 120, 120, "May  1, 1993", "May  1, 1993",
+         " Country20 will " + Intel(19) +
+             " Country22 unless the original Country20 ambition of 3.0 is raised, and/or their ethic of 3.00 "
+             "decreases."},
+        {"coup", ET_COUNTRY_ACTION, ACT_COUP, 1, 30, "Jan  2, 1993", "Jan 31, 1993",
+         " Country20 will " + Intel(17) + tail},
+        {"surgical strike", ET_COUNTRY_ACTION, ACT_SURGICAL_STRIKE, 1, 7, "Jan  2, 1993", "Jan  8, 1993",
+         " Country20 will " + Intel(22) + tail},
+        {"attack", ET_COUNTRY_ACTION, ACT_ATTACK, 3, 30, "Jan  4, 1993", "Jan 31, 1993",
+         " Country20 will invade" + tail},
+        {"warning of level 2", ET_WARNING, 2, 45, 90, "Feb 15, 1993", "Apr  1, 1993", ""},
     };
-    for (const auto& c : cases) {
-        const uint32_t seed = seedFor(c.Window);
-        Crt_Srand(seed);
-        RandomRange(3, 30);
-        const int16_t source = RandomRange(0, 4);
-        QSTUFF_QueueCount = 0;
-        QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 20, 22, c.Ahead);
-        Crt_Srand(seed);
-        const std::vector<std::string> lines = Lines(Report(REPORT_CIA, 0));
-        const std::string want = c.Date ? std::string("    -  On ") + c.Date + ", " + Intel(34 + source) +
-                                              " Country20 will invade Country22 unless the original Country20 "
-                                              "ambition of 3.0 is lowered, and/or their ethic of 3.00 increases."
-                                        : "    -  We see no sign of coming trouble."; // line 30
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1)
-            << c.Window << " " << c.Ahead << ": " << want;
-    }
-}
-
-// Over many seeds the drawn window and nothing else decides: an entry
-// exactly the drawn number of days ahead is seen, one a second later not.
-// The random windows: a coup 1..30 days, a surgical strike 1..7, an attack
-// 3..30, a warning 45..90.
-TEST_F(Reports, IntelligenceDrawsEachRandomWindowOfNotice)
-{
-    const struct {
-        int16_t Type, Code, Lo, Hi;
-    } cases[] = {{ET_COUNTRY_ACTION, ACT_COUP, 1, 30},
-                 {ET_COUNTRY_ACTION, ACT_SURGICAL_STRIKE, 1, 7},
-                 {ET_COUNTRY_ACTION, ACT_ATTACK, 3, 30},
-                 {ET_WARNING, 2, 45, 90}};
-    for (const auto& c : cases)
-        for (uint32_t seed = 1; seed <= 100; ++seed) {
+    auto ahead = [](TQueueRec q, int64_t seconds) {
+        q.timevalue = (uint32_t)((int64_t)q.timevalue - 3600 + seconds);
+        return q;
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.What);
+        const bool drawn = k.Lo != k.Hi;
+        // Without espionage: nine entries, each its own actor, each its own
+        // window.
+        for (uint32_t seed = 1; seed <= (drawn ? 100u : 1u); ++seed) {
             Crt_Srand(seed);
-            const uint32_t window = (uint32_t)RandomRange(c.Lo, c.Hi);
-            for (uint32_t extra : {0u, 1u}) {
-                QSTUFF_QueueCount = 0;
-                QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(c.Type, c.Code, 30, 40, window * 86400 + extra);
-                Crt_Srand(seed);
-                EXPECT_EQ(Has(Report(REPORT_CIA, 0), "suspicious activity in Country30"), extra == 0)
-                    << c.Type << " " << c.Code << ", seed " << seed << ", window " << window << ", a second more: "
-                    << extra;
-            }
+            int64_t window[9];
+            for (int64_t& w : window) w = (drawn ? RandomRange(k.Lo, k.Hi) : k.Lo) * int64_t(day);
+            const int64_t at[9] = {0,          1,                 k.Lo * int64_t(day), k.Lo * int64_t(day) + 1,
+                                   20 * day,   window[5],         window[6] + 1,       -3600,
+                                   (k.Hi + 10) * int64_t(day)};
+            QSTUFF_QueueCount = 0;
+            for (int i = 0; i < 9; ++i)
+                QSTUFF_Queue[QSTUFF_QueueCount++] = ahead(Entry(k.Type, k.Code, 30 + i, 40), at[i]);
+            Crt_Srand(seed);
+            const std::string r = Report(REPORT_CIA, 0);
+            for (int i = 0; i < 9; ++i)
+                EXPECT_EQ(Has(r, "There is suspicious activity in Country" + std::to_string(30 + i) + Intel(12)),
+                          at[i] > 0 && at[i] <= window[i])
+                    << "seed " << seed << ", " << at[i] << " s ahead, window " << window[i] / day << " days";
         }
-}
-
-// An attack's window is drawn from 3..30 days, a warning's from 45..90: an
-// attack 3 days ahead and a warning 45 days ahead are seen whatever the
-// draw.
-TEST_F(Reports, IntelligenceAlwaysSeesWhatIsWithinTheShortestWindow)
-{
-    QSTUFF_QueueCount = 0;
-    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_COUNTRY_ACTION, ACT_ATTACK, 30, 40, 3 * 86400);
-    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 2, 31, 31, 45 * 86400);
-    for (uint32_t seed = 1; seed <= 100; ++seed) {
-        Crt_Srand(seed);
-        const std::string r = Report(REPORT_CIA, 0);
-        EXPECT_TRUE(Has(r, "suspicious activity in Country30")) << seed;
-        EXPECT_TRUE(Has(r, "suspicious activity in Country31")) << seed;
+        // In detail, alone in the queue: the window drawn as the row says.
+        TCountryAssets a = Assets(20);
+        a.EspionageSpent[0] = 500;
+        SetAssets(20, a);
+        const struct {
+            int16_t Window;
+            int64_t Ahead;
+            const char* Date; // nullptr: not seen
+        } rows[] = {
+            {k.Lo, 0, nullptr},
+            {k.Lo, 1, "Jan  1, 1993"},
+            {k.Lo, k.Lo * int64_t(day), k.LoDate},
+            {k.Lo, k.Lo * int64_t(day) + 1, nullptr},
+            {k.Hi, k.Lo * int64_t(day) + 1, drawn ? k.LoDate : nullptr},
+            {k.Hi, k.Hi * int64_t(day), k.HiDate},
+            {k.Hi, k.Hi * int64_t(day) + 1, nullptr},
+            {k.Hi, (k.Hi + 1) * int64_t(day), nullptr},
+        };
+        for (const auto& row : rows) {
+            uint32_t seed = 1;
+            while (drawn) {
+                Crt_Srand(seed);
+                if (RandomRange(k.Lo, k.Hi) == row.Window) break;
+                ++seed;
+            }
+            Crt_Srand(seed);
+            if (drawn) RandomRange(k.Lo, k.Hi);
+            const int16_t source = k.Type == ET_WARNING ? RandomRange(0, 2) : RandomRange(0, 4);
+            QSTUFF_QueueCount = 0;
+            QSTUFF_Queue[QSTUFF_QueueCount++] =
+                ahead(Entry(k.Type, k.Code, 20, k.Type == ET_WARNING ? 20 : 22), row.Ahead);
+            Crt_Srand(seed);
+            const std::vector<std::string> lines = Lines(Report(REPORT_CIA, 0));
+            std::string want = "    -  We see no sign of coming trouble."; // line 30
+            if (row.Date && k.Type == ET_WARNING)
+                want = std::string("    -  Warning...Country20, on ") + row.Date + ", will " + Intel(40 + source) +
+                       " be performing " + Intel(27) + " buildup.";
+            else if (row.Date)
+                want = std::string("    -  On ") + row.Date + ", " + Intel(34 + source) + k.Detail;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1)
+                << "window " << row.Window << ", " << row.Ahead << " s ahead: " << want;
+        }
+        a.EspionageSpent[0] = 0;
+        SetAssets(20, a);
     }
-    // A second later the warning is seen unless its draw is 45, the draw
-    // being the report's first.
-    QSTUFF_QueueCount = 0;
-    QSTUFF_Queue[QSTUFF_QueueCount++] = Entry(ET_WARNING, 2, 31, 31, 45 * 86400 + 1);
-    bool drewShortest = false;
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
-        Crt_Srand(seed);
-        const int16_t window = RandomRange(45, 90);
-        drewShortest |= window == 45;
-        Crt_Srand(seed);
-        EXPECT_EQ(Has(Report(REPORT_CIA, 0), "suspicious activity in Country31"), window > 45) << seed;
-    }
-    EXPECT_TRUE(drewShortest);
 }
 
 // The regional view reports the actions of the region's members (region 0:

@@ -39,12 +39,13 @@ TEST_F(EndToEnd, WithoutASoundDeviceTheGameSaysSoOnceAndTheLibraryKeepsQuiet)
         std::_Exit(122);
     }
     ASSERT_GT(pid, 0);
-    // The notice comes once sound has started; the game then plays on until
-    // it is stopped (a window takes no script).
+    // The notice is due once sound has started, and start-up loads the game's
+    // font right after that: from then on a notice not printed is one missing
+    // (the game then plays on until it is stopped; a window takes no script).
     const std::string notice = "No sound device could be opened: VexilVrell plays without sound.\n";
     int status = 0;
     bool ended = false;
-    while (Count(ReadText(out), notice) == 0) {
+    while (ReadText(FileLog()).find("\\vv08.fnt\n") == std::string::npos) {
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             ended = true;
             break;

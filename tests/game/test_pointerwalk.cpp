@@ -37,6 +37,9 @@
 #include "shell/msgbox.h"
 #include "shell/sectorscreens.h"
 #include "shell/clock.h"
+#include "shell/curcountry.h"
+#include "shell/datastore.h"
+#include "shell/records.h"
 #include "sim/ELECTION.h"
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
@@ -159,6 +162,87 @@ void ElectionEve() { ElectionEveAt(60.0f); }
 // Below 40 the election is lost: the game is over.
 void LosingElectionEve() { ElectionEveAt(30.0f); }
 
+// The clock at a day a second, in a world with nothing else pending: no
+// other event's question waits for the player before the end comes.
+void RunTheClock()
+{
+    QSTUFF_QueueCount = 0;
+    SortQueue();
+    GameState.ClockOn = 1;
+    GameState.ClockSpeed = 24;
+    SetClockRunning(1);
+}
+
+// The U.S. in unrest at its sixth stage, an assassination attempt, forty
+// times over. Its intelligence budget puts each attempt past suppression;
+// with ethic 1 and no leadership left (LER 0), an attempt kills the
+// President when a draw of 1..100 reaches 19.6 and a second lies within
+// 50..90: 81 in 100 times 41 in 100, a third. Forty attempts all fail once
+// in ten million walks; each that fails is flashed on the map and told for
+// the 5 seconds of the options' timed messages, and the game goes on: forty
+// take at most 40 x 6.6 s of play.
+void UnrestKillsThePresident()
+{
+    uint8_t b[COUNTRY_REC_BYTES];
+    TCountryRecord c;
+    TCountryNumbers n;
+    TCountryStrategy st;
+    if (!ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) std::_Exit(126);
+    DecodeCountryRecord(b, &c);
+    c.LER = 0.0;
+    EncodeCountryRecord(&c, b);
+    WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    if (!ReadDataRecord(NUMBERS_FILE, b, US_COUNTRY)) std::_Exit(126);
+    DecodeCountryNumbers(b, &n);
+    n.Ethic = 1.0f;
+    n.PoliceLevel = 1.0;
+    n.Owner = US_COUNTRY;
+    EncodeCountryNumbers(&n, b);
+    WriteDataRecord(NUMBERS_FILE, b, US_COUNTRY);
+    if (!ReadDataRecord(STRATEGY_FILE, b, US_COUNTRY)) std::_Exit(126);
+    DecodeCountryStrategy(b, &st);
+    st.IntelligenceBudget = 1.0e9;
+    EncodeCountryStrategy(&st, b);
+    WriteDataRecord(STRATEGY_FILE, b, US_COUNTRY);
+    CUR_USSummary->LER = 0.0;
+    CUR_USSummary->Ethic = 1.0f;
+    GameState.MessageSeconds = 5;
+    RunTheClock();
+    // An hour apart: the clock's first run of the queue takes them in turn.
+    for (uint32_t k = 1; k <= 40; ++k) {
+        TQueueRec q{};
+        q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + k * 3600;
+        q.EventType = ET_SOCIAL_ACTION;
+        q.eventcode = 6;
+        q.ActingCountry = q.VictimCountry = US_COUNTRY;
+        q.RecordStatus = RS_PENDING;
+        q.oldambition = 3.0f;
+        q.oldethic = 1.0f;
+        std::memset(q.WhoKnew, 0xFF, 3);
+        q.Parent = -1;
+        q.Probability = 1.0;
+        q.VVCaseId = -1;
+        AddQueueEntry(&q);
+    }
+    GameState.ElectionsOn = 0;
+}
+
+// A popularity that stays at 0 until the presidency ends: each new day the
+// watch ends it unless its draw of 1..100 is 100 (below 100 - 0 x 2). With
+// the U.S. ethic at 3, 3 x 15 + 0 + 5 = 50 reaches every draw of 1..50: the
+// President is removed from office, never assassinated.
+void HoldPopularityAtZero()
+{
+    if (GameState.ScreenCode != SCREEN_GAME_OVER) GameState.Popularity = 0.0f;
+}
+void PopularityFalls()
+{
+    Plat_AddPollHook(HoldPopularityAtZero);
+    CUR_USSummary->Ethic = 3.0f;
+    GameState.ElectionsOn = 0;
+    RunTheClock();
+}
+
 // Where things are (the middle of each control).
 const std::string kEnterDoor = Click(320, 290, 9000);
 const std::string kPanRight = Click(610, 300, 9000);
@@ -176,8 +260,14 @@ const std::string kJumpSystem = Click(574, 106, 8000);
 const std::string kJumpWarRoom = Click(538, 86, 8000);
 const std::string kJumpAdvisors = Click(538, 44, 12000);
 
-// A resting place off every map and every panel's trigger.
+// The game-over menu's "Load New World" and its Presidential Simulator.
+const std::string kLoadNewWorld = Click(139, 334, 2000) + Click(78, 266, 20000);
+
+// A resting place off every map and every panel's trigger, and the move
+// there that ends a wait (a script's last wait holds only with an input
+// after it).
 constexpr int kRestX = 530, kRestY = 380;
+const std::string kToRest = "move " + std::to_string(kRestX) + " " + std::to_string(kRestY) + "\n";
 
 std::vector<TPath> Paths()
 {
@@ -283,6 +373,16 @@ std::vector<TPath> Paths()
           {"world", kWorld, 201},
           {"Germany", germany, 201},
           {"election lost", "wait 200000\n", 1000, LosingElectionEve}}},
+        // A new world from the game-over menu, each time ended on the map:
+        // by unrest, then by the popularity watch.
+        {"unrest's end of the presidency",
+         {{"new world", kLoadNewWorld, 200},
+          {"maps door", kEnterDoor, 201},
+          {"assassinated in unrest", "wait 300000\n" + kToRest, 1000, UnrestKillsThePresident}}},
+        {"the popularity watch's end of the presidency",
+         {{"new world", kLoadNewWorld, 200},
+          {"maps door", kEnterDoor, 201},
+          {"popularity gone", "wait 60000\n" + kToRest, 1000, PopularityFalls}}},
     };
 }
 
@@ -324,9 +424,12 @@ std::vector<TPath> Paths()
             r.flush();
         }
     }
-    // The elections the walk held, as the simulation told them.
-    for (size_t at = 0; (at = SIM_Transcript.find("election: ", at)) != std::string::npos; ++at)
-        r << SIM_Transcript.substr(at, SIM_Transcript.find('\n', at) - at) << "\n";
+    Plat_RemovePollHook(HoldPopularityAtZero);
+    // The elections the walk held and the ends of the presidency, as the
+    // simulation told them.
+    for (const char* what : {"election: ", "presidency: "})
+        for (size_t at = 0; (at = SIM_Transcript.find(what, at)) != std::string::npos; ++at)
+            r << SIM_Transcript.substr(at, SIM_Transcript.find('\n', at) - at) << "\n";
     r.close();
     std::fflush(stdout);
     std::_Exit(0);
@@ -364,7 +467,10 @@ TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
             const bool there = got.find("|drawn|") != std::string::npos || got.find("|on the map|") != std::string::npos;
             EXPECT_TRUE(there && got.size() > 6 && got.substr(got.size() - 6) == "|drawn") << got;
         }
-    ASSERT_EQ(lines.size(), i + 2);
+    ASSERT_EQ(lines.size(), i + 4);
     EXPECT_EQ(lines[i], "election: re-elected");
     EXPECT_EQ(lines[i + 1], "election: lost");
+    // Unrest at its sixth stage kills; the watch removes.
+    EXPECT_EQ(lines[i + 2], "presidency: assassinated");
+    EXPECT_EQ(lines[i + 3], "presidency: removed from office");
 }

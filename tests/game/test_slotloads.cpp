@@ -104,7 +104,7 @@ std::string LoadSlot(int slot)
     SIM_TranscriptOn = 1;
     Plat_AddPollHook(SeeLanding);
     std::ofstream r(result);
-    r << "start " << GameState.ScreenCode << "\n";
+    r << "start " << GameState.ScreenCode << " " << GameState.GameSeconds << "\n";
     // The start menu's "Load Saved World".
     ClickOn(&START_Buttons[3]->Head);
     RunFor(3000);
@@ -141,7 +141,8 @@ TEST_F(SlotLoads, AFullSlotLoadsAndOpensTheMapsAnEmptyOneStaysOnItsPage)
     const std::vector<std::string> lines = LinesOfChild(*this, root_ / "loaded.txt", LoadChild, &status);
     ASSERT_EQ(status, 0) << "the loading child ended early";
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "start 900");
+    long long before = -1;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "start 900 %lld", &before), 1) << lines[0];
     long long played = -1;
     ASSERT_EQ(std::sscanf(lines[3].c_str(), "played %lld", &played), 1) << lines[3];
     EXPECT_GT(played, seconds) << "days passed in the loaded world";
@@ -152,8 +153,8 @@ TEST_F(SlotLoads, AFullSlotLoadsAndOpensTheMapsAnEmptyOneStaysOnItsPage)
         std::string seconds;
     } rows[] = {
         // Slot 5 reads "< empty >": "LOAD FAILED", the start menu's load page
-        // stays, no world is in play yet.
-        {1, "902|5|LOAD FAILED|902|", "0"},
+        // stays, the clock as it stood at start.
+        {1, "902|5|LOAD FAILED|902|", std::to_string(before)},
         // Slot 3: "LOAD SUCCESSFUL" and the maps (the world view, 201) with
         // the slot's world in play.
         {2, "902|3|LOAD SUCCESSFUL|201|", world},

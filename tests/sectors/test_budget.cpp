@@ -518,23 +518,53 @@ TEST_F(Monthly, TheYearEndsStepsAreATwelfthOfEachProjectedChange)
     EXPECT_NEAR(CorporateBaseDrift, (BUDGET_CorporateFactor - 0.09) / 12, 1e-12);
     EXPECT_NEAR(MonthlyGrowthDrift, (growth - 0.05f) / 12, 1e-12);
 }
-// A year whose social line falls from 99,999 billion to 0.2 billion: U =
-// 99,999 / 0.2 = 499,995, so the projection's popularity gains (U - 1) x 0.9
-// = 449,994.6 and its growth loses (U - 1) x 0.06 = 29,999.6. The projection
-// holds them at 1201 and -1: popularity's step, (1201 - 0.4) / 12 x 100 =
-// 10005, is held at the year end's limit of 10000 points as before; growth's
-// is (-1 - 0.05) / 12 = -0.0875 (the month applies at most 0.01 of it).
+// The year end's steps held within their limits: 10000 points of
+// popularity a month, 1 for the growth rate (a month applies at most 0.01 of
+// it). A year whose social line falls from 99,999 billion to 0.2 billion:
+// U = 99,999 / 0.2 = 499,995, so the projection's popularity gains
+// (U - 1) x 0.9 = 449,994.6 and its growth loses (U - 1) x 0.06 = 29,999.6.
+// The projection holds them at 1201 and -1: popularity's step,
+// (1201 - 0.4) / 12 x 100 = 10005, is held at 10000; growth's is
+// (-1 - 0.05) / 12 = -0.0875, within its limit. A U.S. growth rate of 20 a
+// year (the country records keep growth within -100..100) and the levers
+// as enacted (no lever's term): growth is projected from 20 and the
+// deficit's term, held at 3, and the step (3 - 20) / 12 = -1.417 is held at -1; from -20 it
+// is held at -1, and (-1 + 20) / 12 = 1.583 at 1.
 TEST_F(Monthly, TheYearEndHoldsItsStepsWithinTheirLimits)
 {
-    GameState.Popularity = 40.0f;
-    EnactedBudget[LEVER_SOCIAL] = 99999.0e9;
-    BUDGET_OpeningCopy[LEVER_SOCIAL] = 0.2e9;
+    constexpr double kNone = -12345.0; // a figure the row does not work out
+    const struct {
+        const char* what;
+        float growth;
+        double social, socialBefore; // this year's line and last year's
+        double projPopularity, popularityStep, projGrowth, growthStep;
+    } cases[] = {
+        {"the social line cut", 0.05f, 99999.0e9, 0.2e9, 1201.0, 10000.0, -1.0, (-1.0 - double(0.05f)) / 12},
+        {"growth of 20", 20.0f, kNewWorld[LEVER_SOCIAL], kNewWorld[LEVER_SOCIAL], kNone, kNone, 3.0, -1.0},
+        {"growth of -20", -20.0f, kNewWorld[LEVER_SOCIAL], kNewWorld[LEVER_SOCIAL], kNone, kNone, -1.0, 1.0},
+    };
     SIM_Port.ProjectBudgetEconomy = ProjectBudgetEconomy;
-    ShiftBudgetHistory();
-    EXPECT_EQ(BUDGET_ProjPopularity, 1201.0);
-    EXPECT_EQ(BUDGET_ProjGrowth, -1.0);
-    EXPECT_EQ(MonthlyPopularityDrift, 10000.0);
-    EXPECT_NEAR(MonthlyGrowthDrift, (-1.0 - double(0.05f)) / 12, 1e-9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState.Popularity = 40.0f;
+        SetGrowth(c.growth);
+        for (int i = 0; i < LEVER_COUNT; ++i) EnactedBudget[i] = BUDGET_OpeningCopy[i] = kNewWorld[i];
+        EnactedBudget[ENACTED_DEBT] = -1.5e12;
+        ClearBudgetProjection();
+        CorporateTaxBase = 0.107;
+        TariffTaxBase = 0.084;
+        EnactedBudget[LEVER_SOCIAL] = c.social;
+        BUDGET_OpeningCopy[LEVER_SOCIAL] = c.socialBefore;
+        ShiftBudgetHistory();
+        if (c.projPopularity != kNone) {
+            EXPECT_EQ(BUDGET_ProjPopularity, c.projPopularity);
+        }
+        if (c.popularityStep != kNone) {
+            EXPECT_EQ(MonthlyPopularityDrift, c.popularityStep);
+        }
+        EXPECT_EQ(BUDGET_ProjGrowth, c.projGrowth);
+        EXPECT_NEAR(MonthlyGrowthDrift, c.growthStep, 1e-9);
+    }
 }
 
 // A saved world's popularity drift within the limit the year end keeps it

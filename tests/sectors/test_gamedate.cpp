@@ -42,6 +42,11 @@ const DateCase kCases[] = {
     // The last second of the queue's unsigned 32-bit times: Sunday 7
     // February 2106, 06:28:15.
     {4294967295, DATE_LONG_HOUR, "February 7, 2106... 6:00"},
+    // The clock's top, Sunday 7 February 2106 06:28:13: the sector screens'
+    // date line gives the year less 1900, 206, as it gives 100 in 2000; the
+    // virtual host's panel and the profile give 2106.
+    {4294967293, DATE_SHORT, "Feb 7 206"},
+    {4294967293, DATE_WEEKDAY_FULL, "Sun Feb 7 2106"},
 };
 
 TEST(FormatGameDate, EveryStyleAsTheCalendarGivesIt)

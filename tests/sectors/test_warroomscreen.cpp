@@ -17,6 +17,7 @@
 #include "sectors/WARROOM.h"
 #include "sim/COMBAT.h"
 #include "sim/simport.h"
+#include "sim/simwork.h"
 #include "sectors/mapfilter.h"
 #include "sectors/mapstats.h"
 #include "sectors/screen_fixture.h"
@@ -266,6 +267,29 @@ TEST_F(WarRoomScreen, TheWarReportIsModalInItsOwnColoursAndGivesThemBack)
     EXPECT_EQ(changed, 0) << "the screen under the window is back";
     // The toolkit's own colours for whoever comes next.
     SetPaneCodeColours(47, 20, 20, 254);
+}
+
+// Tomorrow's battle report passes a day through the calendar at once; an
+// hour before the clock's top (7 February 2106 06:28:13) the day stops at
+// the top, as the clock's tick stops there, two seconds short of the
+// queue's 32-bit times, instead of running a day past them.
+TEST_F(WarRoomScreen, TomorrowsReportAnHourBeforeTheClocksTopStopsTheDayAtTheTop)
+{
+    GameState.GameSeconds = GAME_CLOCK_TOP - 3600;
+    const std::string today = GameDateText();
+    std::snprintf(GameState.WeekdayText, 4, "%s", today.substr(0, 3).c_str());
+    std::snprintf(GameState.MonthText, 4, "%s", today.substr(4, 3).c_str());
+    std::snprintf(GameState.YearText, 5, "%s", today.substr(20, 4).c_str());
+    // A world without wars has no report to show; a window that opened
+    // would be closed by its exit.
+    g_watch = [] {
+        if (TestWindowFlags(WAR_ReportWindow, WIN_RUNNING))
+            Headless_Click(WAR_ReportExit->Head.X + 20, WAR_ReportExit->Head.Y + 10);
+    };
+    ShowBattleReport();
+    g_watch = nullptr;
+    EXPECT_EQ(GameState.GameSeconds, GAME_CLOCK_TOP);
+    EXPECT_EQ(GameDateText(), "Sun Feb  7 01:28:13 2106");
 }
 
 // The room lights its own jump point, W, whatever sector lit its own before

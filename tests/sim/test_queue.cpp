@@ -453,6 +453,34 @@ TEST_F(Executor, EntriesRunOnTheirDayPastJanuary2038)
     EXPECT_EQ(h.Time, (uint32_t)(wrap + 5400));
 }
 
+// A time a delay after another on the queue's scale, unsigned 32-bit
+// seconds since 1970: a sum below the queue's last time (4294967294,
+// 7 February 2106 06:28:14) is the sum itself, a sum at it stays, and a sum
+// past it is held there instead of wrapping to 1970; a sum before 1970 is
+// held at 0.
+TEST(QueueTimeAfter, ASumPastTheQueuesLastTimeIsHeldThere)
+{
+    const int64_t top = 4294967293LL; // the clock's top, 06:28:13
+    const struct {
+        const char* what;
+        int64_t time, delay;
+        uint32_t sum;
+    } cases[] = {
+        // 725896800 + 86400
+        {"the game's first second and a day", GAME_EPOCH, 86400, 725983200u},
+        {"a second short of the top and a second", top - 1, 1, 4294967293u},
+        {"the top and a second: the last time itself", top, 1, 4294967294u},
+        {"the last time and nothing", 4294967294LL, 0, 4294967294u},
+        {"the top and two seconds, the removed mark's second", top, 2, 4294967294u},
+        // 4294967293 - 172800 + 432000 = 4295226493, 259199 past the last time
+        {"advice given two days before the top, due in five", top - 172800, 432000, 4294967294u},
+        {"the longest 32-bit delay from the top", top, 2147483647LL, 4294967294u},
+        {"a second back from the top", top, -1, 4294967292u},
+        {"a day back from an hour after 1970", 3600, -86400, 0u},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QueueTimeAfter(c.time, c.delay), c.sum) << c.what;
+}
+
 namespace {
 struct TExecution {
     int16_t Code, Outcome, Result;

@@ -777,6 +777,7 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
         double value;
         bool loads;
         double held = kKept; // what a held figure loads as
+        const double* in = nullptr; // where the load puts a held figure
     } cases[] = {
         {"popularity at 100", 'm', 4, 'f', 100.0, true},
         {"popularity above 100", 'm', 4, 'f', 100.5, false},
@@ -789,10 +790,10 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
         {"clock at the last second of the 32-bit times", 'm', 0, 'u', 4294967295.0 - 725896800.0, false},
         // The quality-of-life scale, a divisor: from the new world's 23134.4
         // (it only rises) to 1e24.
-        {"quality-of-life scale of 0", 'm', 8, 'd', 0.0, true, 23134.4},
-        {"quality-of-life scale at the new world's 23134.4", 'm', 8, 'd', 23134.4, true, 23134.4},
-        {"quality-of-life scale at 1e24", 'm', 8, 'd', 1.0e24, true, 1.0e24},
-        {"quality-of-life scale above it", 'm', 8, 'd', 1.0e30, true, 1.0e24},
+        {"quality-of-life scale of 0", 'm', 8, 'd', 0.0, true, 23134.4, &QualityOfLifeScale},
+        {"quality-of-life scale at the new world's 23134.4", 'm', 8, 'd', 23134.4, true, 23134.4, &QualityOfLifeScale},
+        {"quality-of-life scale at 1e24", 'm', 8, 'd', 1.0e24, true, 1.0e24, &QualityOfLifeScale},
+        {"quality-of-life scale above it", 'm', 8, 'd', 1.0e30, true, 1.0e24, &QualityOfLifeScale},
         {"quality-of-life scale infinite", 'm', 8, 'd', inf, false},
         // Goodwill: raised by aid to at most 32767, set back to 0.
         {"goodwill of 0", 'm', 16, 's', 0, true},
@@ -818,51 +819,53 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
         {"opening investment above it", 'm', fig(33), 'd', 1.0e15, false},
         // Worked-out figures: at each edge they load as they are, past it
         // held at the edge, never a figure that is no number.
-        {"national debt of 0", 'm', fig(13), 'd', 0.0, true, 0.0},
-        {"a national debt above 0", 'm', fig(13), 'd', 1.0, true, 0.0},
-        {"national debt at -1e29", 'm', fig(13), 'd', -1.0e29, true, -1.0e29},
-        {"national debt below -1e29", 'm', fig(13), 'd', -1.0e30, true, -1.0e29},
+        {"national debt of 0", 'm', fig(13), 'd', 0.0, true, 0.0, &EnactedBudget[ENACTED_DEBT]},
+        {"a national debt above 0", 'm', fig(13), 'd', 1.0, true, 0.0, &EnactedBudget[ENACTED_DEBT]},
+        {"national debt at -1e29", 'm', fig(13), 'd', -1.0e29, true, -1.0e29, &EnactedBudget[ENACTED_DEBT]},
+        {"national debt below -1e29", 'm', fig(13), 'd', -1.0e30, true, -1.0e29, &EnactedBudget[ENACTED_DEBT]},
         {"national debt not a number", 'm', fig(13), 'd', double(nanF), false},
-        {"GNP base at 1e24", 'm', fig(0), 'd', 1.0e24, true, 1.0e24},
-        {"GNP base above 1e24", 'm', fig(0), 'd', 1.0e31, true, 1.0e24},
-        {"GNP base below 0", 'm', fig(0), 'd', -1.0, true, 0.0},
-        {"current growth below -100", 'm', fig(1), 'd', -150.0, true, -100.0},
-        {"popularity input above 1", 'm', fig(2), 'd', 1.01, true, 1.0},
-        {"projected spending at four levers' limit", 'm', fig(21), 'd', 4 * 99999.0e9, true, 4 * 99999.0e9},
-        {"projected spending above it", 'm', fig(21), 'd', 4.1e14, true, 4 * 99999.0e9},
-        {"projected spending below 0", 'm', fig(21), 'd', -1.0, true, 0.0},
+        {"GNP base at 1e24", 'm', fig(0), 'd', 1.0e24, true, 1.0e24, &BUDGET_Inputs[BUDGET_BASE_GNP]},
+        {"GNP base above 1e24", 'm', fig(0), 'd', 1.0e31, true, 1.0e24, &BUDGET_Inputs[BUDGET_BASE_GNP]},
+        {"GNP base below 0", 'm', fig(0), 'd', -1.0, true, 0.0, &BUDGET_Inputs[BUDGET_BASE_GNP]},
+        {"current growth below -100", 'm', fig(1), 'd', -150.0, true, -100.0, &BUDGET_Inputs[BUDGET_BASE_GROWTH]},
+        {"popularity input above 1", 'm', fig(2), 'd', 1.01, true, 1.0, &BUDGET_Inputs[BUDGET_BASE_POPULARITY]},
+        {"projected spending at four levers' limit", 'm', fig(21), 'd', 4 * 99999.0e9, true, 4 * 99999.0e9,
+         &BUDGET_Income.Spending},
+        {"projected spending above it", 'm', fig(21), 'd', 4.1e14, true, 4 * 99999.0e9, &BUDGET_Income.Spending},
+        {"projected spending below 0", 'm', fig(21), 'd', -1.0, true, 0.0, &BUDGET_Income.Spending},
         // The year end's limits of the monthly figures: 10000 points of
         // popularity, 1 for a rate.
-        {"popularity drift at 10000", 'm', fig(35), 'd', 10000.0, true, 10000.0},
-        {"popularity drift at -10000", 'm', fig(35), 'd', -10000.0, true, -10000.0},
-        {"popularity drift of 20000 (its change overflowed 16 bits)", 'm', fig(35), 'd', 20000.0, true, 10000.0},
-        {"popularity drift below -10000", 'm', fig(35), 'd', -10000.5, true, -10000.0},
+        {"popularity drift at 10000", 'm', fig(35), 'd', 10000.0, true, 10000.0, &MonthlyPopularityDrift},
+        {"popularity drift at -10000", 'm', fig(35), 'd', -10000.0, true, -10000.0, &MonthlyPopularityDrift},
+        {"popularity drift of 20000 (its change overflowed 16 bits)", 'm', fig(35), 'd', 20000.0, true, 10000.0,
+         &MonthlyPopularityDrift},
+        {"popularity drift below -10000", 'm', fig(35), 'd', -10000.5, true, -10000.0, &MonthlyPopularityDrift},
         {"a monthly figure not a number", 'm', fig(35), 'd', double(nanF), false},
-        {"growth drift at 1", 'm', fig(36), 'd', 1.0, true, 1.0},
-        {"growth drift above 1", 'm', fig(36), 'd', 1.5, true, 1.0},
-        {"corporate base drift below -1", 'm', fig(39), 'd', -1.01, true, -1.0},
-        {"tariff base drift above 1", 'm', fig(43), 'd', 2.0, true, 1.0},
+        {"growth drift at 1", 'm', fig(36), 'd', 1.0, true, 1.0, &MonthlyGrowthDrift},
+        {"growth drift above 1", 'm', fig(36), 'd', 1.5, true, 1.0, &MonthlyGrowthDrift},
+        {"corporate base drift below -1", 'm', fig(39), 'd', -1.01, true, -1.0, &CorporateBaseDrift},
+        {"tariff base drift above 1", 'm', fig(43), 'd', 2.0, true, 1.0, &TariffBaseDrift},
         // The projection: growth -1..3, popularity within 1201, the factors
         // within 3, the dollars within 1e26.
-        {"projected growth at -1", 'm', fig(42), 'd', -1.0, true, -1.0},
-        {"projected growth at 3", 'm', fig(42), 'd', 3.0, true, 3.0},
-        {"projected growth of 722.6 (72,260 %)", 'm', fig(42), 'd', 722.6, true, 3.0},
-        {"projected growth below -1", 'm', fig(42), 'd', -1.5, true, -1.0},
-        {"projected popularity at 1201", 'm', fig(12), 'd', 1201.0, true, 1201.0},
-        {"projected popularity at 1e20", 'm', fig(12), 'd', 1.0e20, true, 1201.0},
-        {"projected popularity below -1201", 'm', fig(12), 'd', -1.0e21, true, -1201.0},
-        {"corporate factor at -3", 'm', fig(19), 'd', -3.0, true, -3.0},
-        {"corporate factor below -3", 'm', fig(19), 'd', -1.0e21, true, -3.0},
-        {"tariff factor above 3", 'm', fig(22), 'd', 3.5, true, 3.0},
-        {"deficit at -1e26", 'm', fig(23), 'd', -1.0e26, true, -1.0e26},
-        {"deficit below -1e26", 'm', fig(23), 'd', -1.0e31, true, -1.0e26},
+        {"projected growth at -1", 'm', fig(42), 'd', -1.0, true, -1.0, &BUDGET_ProjGrowth},
+        {"projected growth at 3", 'm', fig(42), 'd', 3.0, true, 3.0, &BUDGET_ProjGrowth},
+        {"projected growth of 722.6 (72,260 %)", 'm', fig(42), 'd', 722.6, true, 3.0, &BUDGET_ProjGrowth},
+        {"projected growth below -1", 'm', fig(42), 'd', -1.5, true, -1.0, &BUDGET_ProjGrowth},
+        {"projected popularity at 1201", 'm', fig(12), 'd', 1201.0, true, 1201.0, &BUDGET_ProjPopularity},
+        {"projected popularity at 1e20", 'm', fig(12), 'd', 1.0e20, true, 1201.0, &BUDGET_ProjPopularity},
+        {"projected popularity below -1201", 'm', fig(12), 'd', -1.0e21, true, -1201.0, &BUDGET_ProjPopularity},
+        {"corporate factor at -3", 'm', fig(19), 'd', -3.0, true, -3.0, &BUDGET_CorporateFactor},
+        {"corporate factor below -3", 'm', fig(19), 'd', -1.0e21, true, -3.0, &BUDGET_CorporateFactor},
+        {"tariff factor above 3", 'm', fig(22), 'd', 3.5, true, 3.0, &BUDGET_TariffFactor},
+        {"deficit at -1e26", 'm', fig(23), 'd', -1.0e26, true, -1.0e26, &BUDGET_Income.Deficit},
+        {"deficit below -1e26", 'm', fig(23), 'd', -1.0e31, true, -1.0e26, &BUDGET_Income.Deficit},
         {"deficit infinite", 'm', fig(23), 'd', -inf, false},
-        {"total income above 1e26", 'm', fig(25), 'd', 1.0e30, true, 1.0e26},
-        {"personal income at 1e26", 'm', fig(26), 'd', 1.0e26, true, 1.0e26},
-        {"personal income above 1e26", 'm', fig(26), 'd', 1.0e31, true, 1.0e26},
-        {"corporate income below -1e26", 'm', fig(40), 'd', -1.0e31, true, -1.0e26},
-        {"sales income above 1e26", 'm', fig(41), 'd', 1.0e31, true, 1.0e26},
-        {"tariff income above 1e26", 'm', fig(44), 'd', 1.0e31, true, 1.0e26},
+        {"total income above 1e26", 'm', fig(25), 'd', 1.0e30, true, 1.0e26, &BUDGET_Income.Total},
+        {"personal income at 1e26", 'm', fig(26), 'd', 1.0e26, true, 1.0e26, &BUDGET_Income.Personal},
+        {"personal income above 1e26", 'm', fig(26), 'd', 1.0e31, true, 1.0e26, &BUDGET_Income.Personal},
+        {"corporate income below -1e26", 'm', fig(40), 'd', -1.0e31, true, -1.0e26, &BUDGET_Income.Corporate},
+        {"sales income above 1e26", 'm', fig(41), 'd', 1.0e31, true, 1.0e26, &BUDGET_Income.Sales},
+        {"tariff income above 1e26", 'm', fig(44), 'd', 1.0e31, true, 1.0e26, &BUDGET_Income.Tariff},
         // Fallout: raised by strikes, lowered to 0 at most.
         {"fallout of 32767", 'f', 2 * 7, 's', 32767, true},
         {"fallout below 0", 'f', 2 * 7, 's', -1, false},
@@ -910,7 +913,10 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
             EXPECT_EQ(WORLD_Fallout[7], 900);
             EXPECT_EQ(ReadBytes("country.run"), working);
         } else if (c.held != kKept) {
-            // The world in play holds the figure as loaded, and saves it so.
+            // The load itself holds the figure, before any save holds it
+            // again; the world in play saves it so.
+            ASSERT_NE(c.in, nullptr);
+            EXPECT_EQ(*c.in, c.held) << "as loaded";
             ASSERT_EQ(SaveAGame(7), 0);
             const std::vector<uint8_t> again = ReadBytes("misc.7");
             double v;

@@ -234,6 +234,54 @@ TEST_F(Cases, CountryCluesFollowOneIntervalApart)
     EXPECT_EQ(Pending(ET_CLUE_DROP).size(), before);
 }
 
+// Two days before the clock's top (4294794493 s since 1970) a traitor's
+// action five days on is held at the queue's last time, 4294967294, 172801 s
+// ahead; its case of one drop has an interval of 172801 / 2 = 86400 s and
+// its first drop a day on. A late jitter of j s puts the drop at now +
+// 86400 + j and the one after it another interval on, j - 1 s past the last
+// time: it is held there instead of wrapping to 1970, and so is a drop
+// worked out from it.
+TEST_F(Cases, NearTheClocksTopTheClueDropsAreHeldAtTheQueuesLastTime)
+{
+    const uint32_t last = 4294967294u;
+    GameState.GameSeconds = GAME_CLOCK_TOP - 2 * 86400;
+    const uint32_t now = Now();
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 0;
+    TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, 20, 0);
+    q.timevalue = last;
+    q.VVCaseId = 1;
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    TVVEvent* e = FindVVEvent(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->EventTime, last);
+    EXPECT_EQ(e->ClueInterval, 86400u);
+    EXPECT_EQ(e->NextDropTime, now + 86400);
+    // A seed whose draws are late (r at most 50) by at least 2 s.
+    uint32_t seed = 1;
+    int16_t j = 0;
+    for (;; seed++) {
+        Crt_Srand(seed);
+        const int16_t r = RandomRange(1, 100);
+        j = RandomRange(0, 32767);
+        if (r <= 50 && j >= 2) break;
+    }
+    Crt_Srand(seed);
+    ScheduleClueDrop(0, CLUE_COUNTRY);
+    std::vector<TQueueRec> drops = Pending(ET_CLUE_DROP);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].timevalue, now + 86400 + uint32_t(j));
+    EXPECT_EQ(e->NextDropTime, last);
+    ScheduleClueDrop(0, CLUE_COUNTRY);
+    drops = Pending(ET_CLUE_DROP);
+    ASSERT_EQ(drops.size(), 2u);
+    for (const TQueueRec& d : drops) {
+        EXPECT_GE(d.timevalue, now);
+        EXPECT_LE(d.timevalue, last);
+    }
+    EXPECT_EQ(e->NextDropTime, last);
+}
+
 TEST_F(Cases, ASuspectClueFallsHalfAnIntervalAheadOnceAtATime)
 {
     TVVEvent* e = HourlyCase();

@@ -885,39 +885,46 @@ TEST_F(Plot, TheCoupChainArmsTheRebelsUpToTheRowsChance)
 
 // A phase change of the game's own course cancels only what came of the
 // phase: reactions to the traitor actions recorded from the phase's first
-// second on go, those to earlier ones stay.
+// second on go, those to earlier ones stay. So for a phase begun on the
+// game's tenth day and for one begun ten days after 19 January 2038
+// 03:14:08, where the seconds since 1970 pass 31 bits.
 TEST_F(Plot, APhaseChangeCancelsTheReactionsFromThePhasesStartOn)
 {
-    GameState.GameSeconds = 10 * 86400;
-    InitPhase1();
-    ASSERT_EQ(VRELL_CancelWholeGame, 0);
-    auto record = [](int32_t time) {
-        THistoryRec h{};
-        h.Time = uint32_t(time);
-        h.EventType = ET_PLAYER_ACTION;
-        h.EventCode = ACT_ESPIONAGE;
-        h.CausedBy = US_COUNTRY;
-        h.HappenedTo = 12;
-        h.EventId = -1;
-        std::memset(h.WhoKnew, 0xFF, 3);
-        h.Parent = -1;
-        h.Probability = 1.0;
-        h.VVCaseId = 0;
-        return AddHistory(&h);
-    };
-    const int32_t before = record(10 * 86400 - 1);
-    const int32_t first = record(10 * 86400);
-    GameState.GameSeconds += 3600;
-    for (int32_t parent : {before, first}) {
-        TQueueRec reaction = Entry(ET_COUNTRY_ACTION, ACT_CONDEMNATION, 12, US_COUNTRY, 86400u);
-        reaction.Parent = parent;
-        ASSERT_EQ(AddQueueEntry(&reaction), 0);
+    for (const int64_t start : {int64_t(10 * 86400), int64_t(2147483648LL - GAME_EPOCH + 10 * 86400)}) {
+        SCOPED_TRACE(start);
+        GameState.GameSeconds = start;
+        QSTUFF_QueueCount = 0;
+        VRELL_State.Phase = 1;
+        InitPhase1();
+        ASSERT_EQ(VRELL_CancelWholeGame, 0);
+        auto record = [](int64_t time) {
+            THistoryRec h{};
+            h.Time = uint32_t(time);
+            h.EventType = ET_PLAYER_ACTION;
+            h.EventCode = ACT_ESPIONAGE;
+            h.CausedBy = US_COUNTRY;
+            h.HappenedTo = 12;
+            h.EventId = -1;
+            std::memset(h.WhoKnew, 0xFF, 3);
+            h.Parent = -1;
+            h.Probability = 1.0;
+            h.VVCaseId = 0;
+            return AddHistory(&h);
+        };
+        const int32_t before = record(start - 1);
+        const int32_t first = record(start);
+        GameState.GameSeconds += 3600;
+        for (int32_t parent : {before, first}) {
+            TQueueRec reaction = Entry(ET_COUNTRY_ACTION, ACT_CONDEMNATION, 12, US_COUNTRY, 86400u);
+            reaction.Parent = parent;
+            ASSERT_EQ(AddQueueEntry(&reaction), 0);
+        }
+        VRELL_State.Phase = 2;
+        InitPhase2();
+        std::vector<int32_t> left;
+        for (const TQueueRec& q : Pending(ET_COUNTRY_ACTION)) left.push_back(q.Parent);
+        EXPECT_EQ(left, std::vector<int32_t>{before});
     }
-    VRELL_State.Phase = 2;
-    InitPhase2();
-    std::vector<int32_t> left;
-    for (const TQueueRec& q : Pending(ET_COUNTRY_ACTION)) left.push_back(q.Parent);
-    EXPECT_EQ(left, std::vector<int32_t>{before});
 }
 
 // Recipients of nuclear aid: ethic at most 2, ambition at least 4 and a

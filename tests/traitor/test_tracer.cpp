@@ -94,6 +94,15 @@ TEST_F(Tracer, TheBarFillsAsTheWindowPasses)
     EXPECT_EQ(VrellAlarmWidth(uint32_t(GAME_EPOCH + 5000)), 0) << "no alarm running";
     s.AlarmDeadline = s.AlarmStart;
     EXPECT_EQ(VrellAlarmWidth(uint32_t(s.AlarmStart)), 64) << "a window without length is over";
+    // Windows of 6400 s across 19 January 2038 03:14:08 (2^31 s since
+    // 1970) and up to the queue's last time, 4294967294: half-way, half the
+    // bar.
+    s.AlarmStart = 2147483648u - 3200;
+    s.AlarmDeadline = 2147483648u + 3200;
+    EXPECT_EQ(VrellAlarmWidth(2147483648u), 32) << "across January 2038";
+    s.AlarmStart = 4294967294u - 6400;
+    s.AlarmDeadline = 4294967294u;
+    EXPECT_EQ(VrellAlarmWidth(4294967294u - 3200), 32) << "up to the last time";
 
     // Drawn: the fill in the phase's colour, black behind it; nothing while
     // the bar is not shown.

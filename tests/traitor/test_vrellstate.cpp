@@ -94,13 +94,15 @@ TEST_F(VrellState, TheTraitorDayFollowsThePresidentAndTheTraitor)
         ADV_Cabinet[2]->Influence = c.influence;
         EXPECT_EQ(VrellClick(), c.click) << c.what;
     }
-    // The delays never run past the range of a queue time.
+    // The delays never run past the queue's times: 127 traitor days of
+    // 86400 x 100 x 100 / 30 = 28,800,000 s each (3.66e9 s) from the game's
+    // start pass 2106 and are held at the queue's last time.
     CUR_USSummary->LER = 1.0;
     GameState.Popularity = 100;
     ADV_Cabinet[2]->Influence = 1;
     VRELL_State.Phase = 1;
-    EXPECT_LT(VrellDelayTime(127), uint32_t(INT32_MAX));
-    EXPECT_GT(VrellDelayTime(127), Now());
+    EXPECT_EQ(VrellDelayTime(127), QUEUE_LAST_TIME);
+    EXPECT_EQ(VrellDelayTime(1), Now() + uint32_t(VrellClick()));
 }
 
 TEST_F(VrellState, AWorldWithoutTheTraitorGameSavesTwoBytesAndLoadsTheResetState)
@@ -244,6 +246,60 @@ TEST_F(VrellState, ADamagedBlockIsRefused)
     EXPECT_EQ(VRELL_State.CabPos, 1);
     EXPECT_EQ(VRELL_State.NukeStep, 0);
     EXPECT_EQ(CaseCount(), 0);
+}
+
+// The block's times run as the queue's do, unsigned up to its last time
+// (4294967294, where the traitor's delays are held): a phase begun past
+// January 2038 and an alarm, a case and its next drop at the last time
+// load; a time before the game's first second or past the last time is
+// refused. The alarm's deadline and a case's next drop may be unset (0).
+TEST_F(VrellState, TheBlocksTimesRunToTheQueuesLastTime)
+{
+    VRELL_State.Active = 1;
+    VRELL_State.CabPos = 1;
+    InitPhase1();
+    TQueueRec q = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, 12, 86400u);
+    q.VVCaseId = 4;
+    ASSERT_EQ(AddQueueEntry(&q), 0);
+    const std::vector<uint8_t> good = Saved();
+    ASSERT_EQ(good.size(), 1231u);
+    const uint32_t last = 4294967294u, epoch = uint32_t(GAME_EPOCH);
+    // Offsets of the head (phase start 5, the alarm's deadline, start and
+    // midpoint 27, 31, 35) and of the case after it at 1101 (event time + 3,
+    // clue interval + 7, next drop + 117).
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t time;
+        bool loads;
+    } cases[] = {
+        {"a phase begun on 19 January 2038 03:14:08", 5, 2147483648u, true},
+        {"a phase begun at the clock's top", 5, 4294967293u, true},
+        {"a phase begun past the last time", 5, 4294967295u, false},
+        {"a phase begun before the game", 5, epoch - 1, false},
+        {"no phase start", 5, 0, false},
+        {"an alarm due at the last time", 27, last, true},
+        {"an alarm due past it", 27, 4294967295u, false},
+        {"no alarm", 27, 0, true},
+        {"an alarm window begun past January 2038", 31, 2147483648u, true},
+        {"an alarm's midpoint past January 2038", 35, 3000000000u, true},
+        {"a case due at the last time", 1101 + 3, last, true},
+        {"a case due past it", 1101 + 3, 4294967295u, false},
+        {"a case's next drop at the last time", 1101 + 117, last, true},
+        {"a case's next drop past it", 1101 + 117, 4294967295u, false},
+        {"no next drop", 1101 + 117, 0, true},
+        {"clues a game apart: from the first second to the last time", 1101 + 7, last - epoch, true},
+        {"a second more", 1101 + 7, last - epoch + 1, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> b = good;
+        PutU32(&b[c.at], c.time);
+        EXPECT_EQ(DecodeVrellBlock(b.data(), long(b.size())), c.loads) << c.what;
+        EXPECT_EQ(CaseCount(), c.loads ? 1 : 0) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(Saved(), b) << c.what << ": saved again as loaded";
+        }
+    }
 }
 
 TEST_F(VrellState, ABlockOfAnotherVersionEndsTheProgram)
