@@ -296,7 +296,13 @@ std::vector<TMwPaletteEntry> Palette()
     return p;
 }
 std::vector<TMwPaletteEntry> g_paletteAsked;
-void TakePaletteAsked() { g_paletteAsked = Palette(); }
+std::string g_trackingAsked;
+void TakePaletteAsked()
+{
+    g_paletteAsked = Palette();
+    // Once: the probe moves the mouse, which calls this again.
+    if (g_trackingAsked.empty()) g_trackingAsked = hubwatch::Tracking();
+}
 bool SamePalette(const std::vector<TMwPaletteEntry>& a, const std::vector<TMwPaletteEntry>& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
@@ -339,7 +345,18 @@ bool Black(const std::vector<TMwPaletteEntry>& p)
     r << "exit " << GameState.ScreenCode << " asked " << (g_paletteAsked.empty() ? "no" : "yes") << " lit "
       << (Black(lit) ? "black" : "lit") << " palette "
       << (g_paletteAsked.empty() ? "none" : SamePalette(g_paletteAsked, lit) ? "as-before" : Black(g_paletteAsked) ? "black" : "other")
-      << " enacted " << (EnactedBudget[LEVER_DEFENSE] == enacted ? "kept" : "changed") << "\n";
+      << " enacted " << (EnactedBudget[LEVER_DEFENSE] == enacted ? "kept" : "changed") << " tracking "
+      << g_trackingAsked << "\n";
+    // Back in and out again by the maps' jump point, which switched the
+    // tracking off before it left.
+    EnterDoor_CLICK(nullptr);
+    BudgetLevers[LEVER_DEFENSE] += 1e9;
+    g_trackingAsked.clear();
+    SetWindowMoveHandler(VORTEX_ConfirmWindow, TakePaletteAsked);
+    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(3);
+    MapsJumpPoint_CLICK(nullptr);
+    SetWindowMoveHandler(VORTEX_ConfirmWindow, nullptr);
+    r << "jump " << GameState.ScreenCode / 100 * 100 << " tracking " << g_trackingAsked << "\n";
     r.close();
     std::_Exit(0);
 }
@@ -766,12 +783,16 @@ TEST(HubDoors, TheBudgetsExitAsksItsQuestionBeforeTheScreenFades)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
     const std::vector<std::string> lines = RunChild("hub_budget_exit", BudgetExitChild);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "budget 401");
     // The budget's close may ask about a change, so leaving it fades only
     // after the close: the question stands on the budget's own lit palette.
     // Answered No, the lines in force stay; the exit ends at the budget door.
-    EXPECT_EQ(lines[1], "exit 400 asked yes lit lit palette as-before enacted kept");
+    // Leaving the budget switches the kit's tracking on (and says so) before
+    // its close, so the pointer follows the mouse over the question: "11".
+    EXPECT_EQ(lines[1], "exit 400 asked yes lit lit palette as-before enacted kept tracking 11");
+    // The same when a jump point had switched both off before leaving.
+    EXPECT_EQ(lines[2], "jump 200 tracking 11");
 }
 
 TEST(HubDoors, TheHubsFourControlsTakeThePointerAsTheirTableSays)
