@@ -435,6 +435,9 @@ void RecordTrace(const TMwPort*, const TMwRect* cells, const char* text, int len
         ADV_CallButtonsShown = 1;
         StartWatching();
         HUB_EntranceScreen = door;
+        // Whatever colours the last scene left in the reader's copy: the
+        // entrance fades into the ones its own first frame brings.
+        std::memset(FLC_PaletteCopy, 0x11, sizeof FLC_PaletteCopy);
         JumpToEntrance();
         StopWatching();
         const std::vector<uint8_t> shown = ShownPalette();
