@@ -1,13 +1,16 @@
 // The two ends of the program: OopsExit's marker file and ExitProgram's
 // error report, each run in a child process.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "engine/INTRFAC5.h"
 #include "engine/VEXILGUI.h"
 #include "game/e2e_fixture.h"
 #include "platform/console.h"
@@ -17,6 +20,8 @@
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "game/CLOSEUP.h"
+#include "engine/cdrom.h"
+#include "game/world_run.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -97,6 +102,17 @@ TEST_F(CloseupDeathTest, ExitProgramLogsTheMessageOfItsCode)
     log = ReadAll(dir_ / "ERRLOG.OUT");
     EXPECT_NE(log.find(": fourth line\n\r"), std::string::npos) << log;
     EXPECT_NE(log.find(": third line\n\r"), std::string::npos) << log;
+
+    // The date is the game's own: 31 days on, Monday 1 February 1993.
+    GameState.GameSeconds = 31 * 86400;
+    EXPECT_EXIT(ExitProgram(2), ::testing::ExitedWithCode(2), "");
+    log = ReadAll(dir_ / "ERRLOG.OUT");
+    const std::string last = ": second line\n\r";
+    ASSERT_GT(log.size(), 24 + last.size());
+    const std::string entry = log.substr(log.size() - 24 - last.size());
+    EXPECT_EQ(entry.substr(0, 10), "Mon Feb  1") << entry;
+    EXPECT_EQ(entry.substr(20, 4), "1993") << entry;
+    EXPECT_EQ(entry.substr(24), last);
 }
 
 TEST_F(CloseupDeathTest, ExitProgramWithoutMessagesStillLogs)
@@ -115,31 +131,76 @@ TEST_F(CloseupDeathTest, QuietAndNormalEndsReportNothing)
     EXPECT_FALSE(std::filesystem::exists(dir_ / "ERRLOG.OUT"));
 }
 
+// The error screen as its texts should lie: each centred on its x at its
+// baseline in colour 255 over the black of the faded screen (x, y, text).
+struct TPlaced {
+    int X, Y;
+    std::string Text;
+};
+std::vector<uint8_t> ErrorScreen(const std::vector<TPlaced>& texts)
+{
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
+    MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_BASELINE);
+    for (const TPlaced& t : texts) DrawText(int16_t(t.X), int16_t(t.Y), t.Text.c_str(), 255);
+    return std::vector<uint8_t>(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+}
+
+// A white 16 x 16 pointer at (300, 240), shown, as the game's pointer stands
+// on whatever screen the error comes.
+void ShowWhitePointer()
+{
+    std::vector<uint8_t> shape(sizeof(TMwImageHeader) + 16 * 2, 0xFF);
+    TMwImageHeader h{16, 16, 0, 0, 2, 1, 1};
+    std::memcpy(shape.data(), &h, sizeof h);
+    MW_DefineCursor(0, 0, 0, shape.data(), shape.data());
+    MW_SelectCursor(0);
+    MW_SetCursorColors(255, 255);
+    MW_MoveCursor(300, 240);
+    while (MW_CursorLevel() < 0) MW_ShowCursor();
+}
+
 // An error's end as the window shows it, drawn over a screen faded to black:
 // " PROGRAM ERROR " (baseline 22), the message (175), the cause under it (190)
-// and " press a key to exit " (300) in white until a key; then the console's
-// lines on the text screen until a press. Without a cause its line stays
-// empty; with one the log has it in brackets after the message.
+// and " press a key to exit " (300) in white until a key, each centred on its
+// x (319, 312 for the last) whatever alignment the screen left, and the
+// pointer hidden; then the console's lines on the text screen until a press.
+// Without a cause its line stays empty; with one the log has it in brackets
+// after the message. Without errmsgs.txt " ERROR MESSAGE MISSING " stands
+// where the message goes and the message is empty.
 TEST_F(CloseupDeathTest, AnErrorIsShownInTheWindowAndWaitsForThePlayerTwice)
 {
-    WriteMessages("first line\nsecond line\nthird line\n");
     Dpmi_SimulateLargestFreeBlock(123456);
     struct Case {
+        bool messages;
         const char* cause;
         const char* logged;
+        const char* message; // as drawn at (319, 175)
     };
     const Case cases[] = {
-        {"", ": third line\n\r"},
-        {"vexmaps\\wo.flc: No such file or directory", ": third line (vexmaps\\wo.flc: No such file or directory)\n\r"},
+        {true, "", ": third line\n\r", "third line"},
+        {true, "vexmaps\\wo.flc: No such file or directory",
+         ": third line (vexmaps\\wo.flc: No such file or directory)\n\r", "third line"},
+        {false, "", ": \n\r", " ERROR MESSAGE MISSING "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.cause);
+        SCOPED_TRACE(std::string(c.cause) + (c.messages ? "" : " no errmsgs.txt"));
         std::filesystem::remove(dir_ / "ERRLOG.OUT");
+        std::filesystem::remove(dir_ / "errmsgs.txt");
+        if (c.messages) WriteMessages("first line\nsecond line\nthird line\n");
         const TMwPaletteEntry black[256] = {};
         MW_WritePalette(0, 256, black);
         ASSERT_EQ(Headless_SetScript("wait 100\nshot screen.png\nkey Space\nwait 100\nshot text.png\nclick 5 5\n"), 0);
         const char* cause = c.cause;
-        EXPECT_EXIT(*cause ? ExitProgramBecause(3, cause) : ExitProgram(3), ::testing::ExitedWithCode(3), "");
+        EXPECT_EXIT(
+            {
+                // The screen before left the text aligned its own way.
+                MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
+                ShowWhitePointer();
+                if (*cause) ExitProgramBecause(3, cause);
+                ExitProgram(3);
+            },
+            ::testing::ExitedWithCode(3), "");
         const std::string log = ReadAll(dir_ / "ERRLOG.OUT");
         ASSERT_GT(log.size(), 24u);
         EXPECT_EQ(log.substr(24), c.logged);
@@ -165,9 +226,21 @@ TEST_F(CloseupDeathTest, AnErrorIsShownInTheWindowAndWaitsForThePlayerTwice)
         else
             EXPECT_EQ(white(182, 191), 0) << "no cause";
         EXPECT_EQ(white(0, 479), white(14, 23) + white(167, 176) + white(182, 191) + white(292, 301));
+        // Pixel for pixel the texts at their places, and nothing else: no
+        // pointer over them.
+        std::vector<TPlaced> texts = {{319, 22, " PROGRAM ERROR "}, {312, 300, " press a key to exit "},
+                                      {319, 175, c.message}};
+        if (*cause) texts.push_back({319, 190, cause});
+        const std::vector<uint8_t> want = ErrorScreen(texts);
+        int differ = 0;
+        for (int i = 0; i < 640 * 480; ++i) {
+            const uint8_t* p = &screen[size_t(i) * 4];
+            differ += (p[0] == 255 && p[1] == 255 && p[2] == 255) != (want[size_t(i)] == 255);
+        }
+        EXPECT_EQ(differ, 0);
 
         // The text screen: the console's lines as this process draws them.
-        std::string text = "\n- ERROR -\n" + log.substr(0, 24) + "\nthird line\n";
+        std::string text = "\n- ERROR -\n" + log.substr(0, 24) + "\n" + (c.messages ? "third line" : "") + "\n";
         if (*cause) text += std::string(cause) + "\n";
         text += "\nLargest Available Block of Memory = 123456 bytes\n\nPress A Key...\n";
         const std::vector<uint8_t> shot = e2e::ReadPng(dir_ / "text.png", &w, &h);
@@ -175,7 +248,7 @@ TEST_F(CloseupDeathTest, AnErrorIsShownInTheWindowAndWaitsForThePlayerTwice)
         Con_Show();
         Con_Write(text.c_str());
         EXPECT_EQ(Con_Row(1), "- ERROR -");
-        int differ = 0;
+        differ = 0;
         for (int i = 0; i < 640 * 480; ++i) differ += (shot[size_t(i) * 4] == 0xAA) != (MW_ScreenPixels[i] == 7);
         EXPECT_EQ(differ, 0);
         Con_Reset();
@@ -198,6 +271,98 @@ TEST_F(Closeup, ErrorMessagesByLine)
         EXPECT_TRUE(ReadErrorMessage(c.code, msg, sizeof msg));
         EXPECT_STREQ(msg, c.text) << c.code;
     }
+    // A line is read up to 255 characters: the rest of a longer one is read
+    // as the next line.
+    WriteMessages(std::string(300, 'a') + "\nbeta\n");
+    const std::string longer[] = {std::string(255, 'a'), std::string(45, 'a'), "beta"};
+    for (int16_t code = 1; code <= 3; ++code) {
+        EXPECT_TRUE(ReadErrorMessage(code, msg, sizeof msg));
+        EXPECT_EQ(msg, longer[code - 1]) << code;
+    }
 }
 
 } // namespace
+
+// The game's own end, started and ended in a child on the data set: a disk
+// cache whose write caching was on is given its settings back, the files the
+// CD cache took are gone, and the left-over temporary files are deleted from
+// the temporary directory, or from the game's directory where the temporary
+// one has none. Read as the program ends, after everything else it does.
+namespace exitrun {
+namespace fs = std::filesystem;
+fs::path g_result;
+int g_drive = 0;
+std::string g_cached;
+
+void AtExit()
+{
+    std::ofstream r(g_result, std::ios::app);
+    r << "exit cache " << int(Dos_DiskCacheControl(g_drive, DOS_CACHE_STATUS)) << " cached "
+      << (fs::exists(g_cached) ? "kept" : "gone");
+    for (const char* f : {"TMPDIR/worldtmp.000", "TMPDIR/bgscrn.000", "worldtmp.000", "bgscrn.000", "bgscrn.001"})
+        r << " " << f << " " << (fs::exists(f) ? "kept" : "gone");
+    r << "\n";
+}
+
+[[noreturn]] void Child(const fs::path& dir, const fs::path& result, uint8_t status, bool readOff)
+{
+    Dos_DiskCacheSetup(true, status);
+    ::setenv("TMP", "TMPDIR", 1);
+    std::vector<std::string> switches = {"/x", "/m"};
+    if (readOff) switches.push_back("/$");
+    worldrun::StartGame(dir, switches);
+    char cwd[160];
+    if (!Dos_getcwd(cwd, sizeof cwd)) std::_Exit(3);
+    g_drive = cwd[0] - 'A';
+    // A piece of music the CD cache took in.
+    TCDRequest* q = QueueCDRequest("music\\", "outro.cmp", 0, -1, CDF_TOCACHE, -128, nullptr, nullptr);
+    if (!q) std::_Exit(4);
+    for (int i = 0; i < 100000 && (CD_CurRequest || CD_QueueCount); ++i) ServiceCDRequests();
+    g_cached = CD_CacheDir + "outro.cmp";
+    {
+        std::ofstream r(result);
+        r << "play cache " << int(Dos_DiskCacheControl(g_drive, DOS_CACHE_STATUS)) << " cached "
+          << (fs::exists(g_cached) ? "kept" : "gone") << "\n";
+    }
+    fs::create_directories("TMPDIR");
+    for (const char* f : {"TMPDIR/worldtmp.000", "TMPDIR/bgscrn.000", "worldtmp.000", "bgscrn.000", "bgscrn.001"})
+        std::ofstream(f) << "left over";
+    fs::remove("worldtmp.000"); // only in the temporary directory
+    g_result = result;
+    std::atexit(AtExit);
+    ExitProgram(0);
+}
+} // namespace exitrun
+
+TEST(GameEnd, GivesTheDiskCacheBackAndDeletesWhatItLeft)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    struct Case {
+        const char* what;
+        uint8_t status; // bit 7 read caching off, bit 6 write caching off
+        bool readOff;   // switch /$
+        int playing;    // the status while the game runs
+    };
+    const Case cases[] = {
+        {"read and write on", 0x00, false, 0x40},   // only write caching is switched off
+        {"read and write on, /$", 0x00, true, 0xC0}, // both
+        {"write already off, /$", 0x40, true, 0x40}, // nothing is touched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "gameend");
+        int status = -1;
+        auto child = [&](const std::filesystem::path& d, const std::filesystem::path& r) {
+            exitrun::Child(d, r, c.status, c.readOff);
+        };
+        const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "gameend", child, &status);
+        std::filesystem::remove_all(dir);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "play cache " + std::to_string(c.playing) + " cached kept");
+        // At the end the cache is as the game found it.
+        EXPECT_EQ(lines[1], "exit cache " + std::to_string(c.status) +
+                                " cached gone TMPDIR/worldtmp.000 gone TMPDIR/bgscrn.000 gone worldtmp.000 gone"
+                                " bgscrn.000 kept bgscrn.001 gone");
+    }
+}
