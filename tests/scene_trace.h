@@ -56,6 +56,7 @@ struct TRecorder {
     std::map<int32_t, std::string> Sounds; // decoded bytes -> file name
     std::map<int, std::string> Flics;      // marker colour -> animation name
     std::map<int, std::string> Colours;    // other colours at the probes -> name
+    std::string OldFileLog;                // VV_FILE_LOG before, given back at the end
     bool (*Recording)() = nullptr;         // null: always
     std::vector<TEvent> Events;
     std::map<int, TPlayingSound> Playing;  // by active-sample index
@@ -283,6 +284,8 @@ inline void Begin(const std::string& fileLog)
 {
     TRecorder& r = R();
     r.FileLog = fileLog;
+    const char* old = std::getenv("VV_FILE_LOG");
+    r.OldFileLog = old ? old : "";
     std::remove(fileLog.c_str());
     ::setenv("VV_FILE_LOG", fileLog.c_str(), 1);
     r.LogOffset = 0;
@@ -310,7 +313,8 @@ inline void End()
     r.On = false;
     Plat_RemovePollHook(Look);
     MW_SetTextHook(nullptr);
-    ::unsetenv("VV_FILE_LOG");
+    if (r.OldFileLog.empty()) ::unsetenv("VV_FILE_LOG");
+    else ::setenv("VV_FILE_LOG", r.OldFileLog.c_str(), 1);
 }
 
 // The trace: frames in a row of one animation as "play name first-last",

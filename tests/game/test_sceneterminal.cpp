@@ -27,6 +27,8 @@
 #include "shell/screenmedia.h"
 #include "sim/simworld.h"
 #include "platform/crand.h"
+#include "platform/dos.h"
+#include "platform/fatal.h"
 #include <cstring>
 #include "tests/scene_trace.h"
 
@@ -108,8 +110,8 @@ std::vector<std::string> Course()
 
 void SetFigures()
 {
-    // Two years of 364 days in office: 30 December 1994.
-    GameState.GameSeconds = 2 * 31449600;
+    // 2.015 years of 364 days in office (733.46 days): 4 January 1995.
+    GameState.GameSeconds = 63370944;
     GameState.Popularity = 47.9f;
     uint8_t b[COUNTRY_REC_BYTES];
     ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY);
@@ -214,12 +216,13 @@ Lines Closing(const Lines& stopped, bool outro, bool movesMouse, const char* fad
     return out;
 }
 
-// The figures set in the world: two years of 364 days in office from 1
-// January 1993 end on 30 December 1994; 2 years as "%.2f", terms 2 x 0.25;
+// The figures set in the world: 2.015 years of 364 days in office from 1
+// January 1993 end on 4 January 1995; 2.015 years as "%.2f" round up, terms
+// 2.015 x 0.25 = 0.50375;
 // LER 0.637 x 100 truncated; popularity 47.9 truncated; ethic 4.5 / 6 x 100.
-const Lines kYears = {"Years in Office", "2.00", "Number of Terms", "0.50"};
-const Lines kLer = {"1994", "Leadership", "Effectiveness", "Rating", "63%"};
-const Lines kPopularity = {"1994", "Current Popularity", "47%"};
+const Lines kYears = {"Years in Office", "2.02", "Number of Terms", "0.50"};
+const Lines kLer = {"1995", "Leadership", "Effectiveness", "Rating", "63%"};
+const Lines kPopularity = {"1995", "Current Popularity", "47%"};
 
 const std::string kMap = " music 2 music\\ rmapicon.cmp";          // the world view's music, as before
 const std::string kOutro = " music 2 D:\\outro\\ outro.cmp";        // type 2, the outro folder
@@ -236,14 +239,14 @@ std::vector<TRow> Rows()
                            yp = {70, 80, 100}, yy = {70, 90, 110, 130}, yn = {70, 90, 100, 120, 130};
     std::vector<TRow> rows;
     rows.push_back({"re-elected", ReElectedCinematic, 0, "",
-                    kOpening + Entry("panelmu2.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1994"}, {70})) +
+                    kOpening + Entry("panelmu2.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1995"}, {70})) +
                         Clip(2) + Panel("panel_up.flc", 4, false, Texts(kYears, yy)) + StillPanel(Texts(kLer, y5), 5) +
                         Panel("panel_no.flc", 6, false, Texts(kPopularity, yp)) +
                         Panel("panel_c.flc", 7, false, Texts({"Congratulations."}, {70}, 512)) + Clip(10) +
                         Entrance("panelmu2.cmp") + Closing({}, false, false),
                     "reason 7" + kMap + " mouse 530,380" + kBack, "Congratulations.||||"});
     rows.push_back({"lost", LostElectionCinematic, 0, "",
-                    kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1994"}, {70})) +
+                    kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1995"}, {70})) +
                         Clip(3) + Panel("panel_up.flc", 4, false, Texts(kYears, yy)) + StillPanel(Texts(kLer, y5), 5) +
                         Panel("panel_no.flc", 8, false, Texts(kPopularity, yp)) + Clip(9) +
                         Panel("panel_c.flc", 10, false,
@@ -259,7 +262,7 @@ std::vector<TRow> Rows()
                                     yn)) +
                         StillPanel(Texts(kYears, yy), 12) + Panel("panel_up.flc", 13, false, Texts(kLer, y5)) +
                         StillPanel(Texts(kPopularity, yp), 14) +
-                        Panel("panel_no.flc", 9, false, Texts({"1994", "Ethic Rating", "75%"}, yp, 512)) +
+                        Panel("panel_no.flc", 9, false, Texts({"1995", "Ethic Rating", "75%"}, yp, 512)) +
                         Panel("panel_c.flc", 15, false, Texts({"Security Detail", "has arrived."}, {70, 80}, 512)) +
                         Clip(10) + Closing({"stop panelmu1.cmp"}, true, false),
                     "reason 2000" + kOutro + " mouse 530,380" + kBack, "Security Detail|has arrived.|||"});
@@ -331,9 +334,9 @@ std::vector<TRow> Rows()
                     "reason 7" + kMap + " mouse 320,240" + kBack,
                     "NimbraNetwork|Isolated Presidential|Node|Status:|Internal Alert"});
     rows.push_back({"re-elected, skipped in a clip", ReElectedCinematic, 0, "start mp2.cmp",
-                    kOpening + Entry("panelmu2.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1994"}, {70})) +
+                    kOpening + Entry("panelmu2.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1995"}, {70})) +
                         Clip(2) + Lines{"key", "stop mp2.cmp"} + Closing({"stop panelmu2.cmp"}, false, false),
-                    "reason 7" + kMap + " mouse 530,380" + kBack, "Election 1994||||"});
+                    "reason 7" + kMap + " mouse 530,380" + kBack, "Election 1995||||"});
     rows.push_back({"assassination, skipped at the warning", AssassinatePlayer, 1, "start sysexit1.cmp",
                     kOpening + Lines{"open sysvoice/sysexit1.cmp", "open vexsound/po_rentr.cmp",
                                      "open vexsound/asgun1.cmp", "open vexflics/warning.flc", "open outro/po_rentr.flc",
@@ -419,5 +422,81 @@ TEST_F(SceneTerminal, EachSceneRunsItsStepsAndGivesTheGameBack)
         EXPECT_EQ(lines[i], "after|" + row.After);
         EXPECT_EQ(lines[i + 1], "panel|" + row.Panel);
         i += 2;
+    }
+}
+
+namespace {
+
+// ---- too little memory -------------------------------------------
+
+// The marker an end of the program gives, written where the parent reads
+// it, and the child ended there.
+fs::path g_markerFile;
+void RecordEnd(int status, const char* marker)
+{
+    std::ofstream(g_markerFile) << "end " << status << " " << (marker ? marker : "") << "\n";
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+struct TBroken {
+    const char* Name;
+    uint32_t FreeBytes;   // the largest free block
+    void (*Play)(uint8_t);
+    int Scene;            // the assassination's scene
+    std::string Result;
+};
+
+const std::vector<TBroken>& Broken()
+{
+    static const std::vector<TBroken> rows = {
+        // The assassination needs 512000 bytes free: one byte less ends the
+        // program, exactly that much plays the scene to its closing.
+        {"one byte short of the assassination's memory", 511999, AssassinatePlayer, 1,
+         "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:ASSASSPLAYER(0)"},
+        {"the assassination's memory", 512000, AssassinatePlayer, 1, "played reason 7"},
+    };
+    return rows;
+}
+
+const TBroken* g_broken = nullptr;
+
+void BrokenChild(const fs::path& result)
+{
+    StartAsPlayer(3);
+    scriptrun::RunScript("click 320 290\nwait 9000\n");
+    GameState.ClockOn = 0;
+    g_markerFile = result;
+    SetEndHook(RecordEnd);
+    Dpmi_SimulateLargestFreeBlock(g_broken->FreeBytes);
+    if (g_broken->Scene)
+        for (uint32_t seed = 1;; ++seed) {
+            Crt_Srand(seed);
+            if (RandomRange(1, 2) == g_broken->Scene) {
+                Crt_Srand(seed);
+                break;
+            }
+        }
+    GAME_EndReason = 7;
+    g_broken->Play(1);
+    SetEndHook(nullptr);
+    Dpmi_SimulateLargestFreeBlock(0);
+    std::ofstream(result) << "played reason " << GAME_EndReason << "\n";
+}
+
+} // namespace
+
+// Too little memory for the assassination's scene ends the program with
+// its marker.
+TEST_F(SceneTerminal, TheAssassinationNeedsItsMemory)
+{
+    for (const TBroken& b : Broken()) {
+        SCOPED_TRACE(b.Name);
+        g_broken = &b;
+        int status = -1;
+        const Lines lines = LinesOfChild(*this, root_ / "end.txt", BrokenChild, &status);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], b.Result);
     }
 }
