@@ -108,6 +108,24 @@ std::vector<std::string> Course()
     return out;
 }
 
+// Seconds, to a tenth, from the last event starting with `from` before
+// the first one starting with `to` (from the end of a fade), or "-".
+std::string Gap(const std::string& from, const std::string& to)
+{
+    const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
+    for (size_t j = 0; j < ev.size(); ++j) {
+        if (ev[j].Text.rfind(to, 0) != 0) continue;
+        for (size_t i = j; i-- > 0;)
+            if (ev[i].Text.rfind(from, 0) == 0) {
+                char out[16];
+                std::snprintf(out, sizeof out, "%.1f", double(ev[j].Start - ev[i].End) / 1e6);
+                return out;
+            }
+        return "-";
+    }
+    return "-";
+}
+
 void SetFigures()
 {
     // 2.015 years of 364 days in office (733.46 days): 4 January 1995.
@@ -137,6 +155,11 @@ struct TRow {
     std::vector<std::string> Course;
     std::string After;
     std::string Panel;
+    // Pauses in seconds: from the closing's fade-out to the status help
+    // given back (500 ticks, 0.52 s, unless set); from the last panel's
+    // voice, or the gun, to the entrance's or the closing's fade of 64
+    // steps, within a quarter of a second (unchecked when empty).
+    std::string Pauses = "0.5";
 };
 
 using Lines = std::vector<std::string>;
@@ -294,6 +317,14 @@ std::vector<TRow> Rows()
                         Panel("panel_no.flc", 28, false, Texts(end3, y3)) + Entrance("panelmu1.cmp") +
                         Closing({}, false, true),
                     "reason 7" + kMap + " mouse 320,240" + kBack, "Operation VexilVrell|Level Three:|TERMINATED||"});
+    // The last panel's voice starts at its frame 0: frames 1 to 10 at 80
+    // ticks (SOSClock, about 960 a second: 83 ms), the extra wait, frames 11
+    // to 15, the flic closed (its voice already over), then the wait of 2.0
+    // s (2000 ticks): with 1.0 s extra 0.83 + 1.04 + 0.42 + 2.08 = 4.38 s
+    // to the entrance's fade, with 3.0 s 6.46 s.
+    rows[4].Pauses = "0.5 4.4";
+    rows[5].Pauses = "0.5 6.5";
+    rows[6].Pauses = "0.5 4.4";
     // The outro given back to the game: a fade of 64 steps with the sound,
     // the outro's music (the map's still played: no gap), the screen the scene
     // before saved put back.
@@ -305,6 +336,9 @@ std::vector<TRow> Rows()
     // with a fade of 64 steps; the reason left as the caller set it.
     for (int scene : {1, 2}) {
         const std::string n = scene == 1 ? "1" : "3";
+        // From the gun's frame (23 or 19) to the last of 40 frames at 83 ms,
+        // then 1.0 s (1.04 s): 1.33 + 1.04 = 2.4 s or 1.67 + 1.04 = 2.7 s to
+        // the closing's fade; the closing waits 1500 ticks (1.56 s).
         rows.push_back({scene == 1 ? "assassination 1" : "assassination 2", AssassinatePlayer, scene, "",
                         kOpening + Lines{"open sysvoice/sysexit1.cmp", "open vexsound/po_rentr.cmp",
                                          "open vexsound/asgun" + n + ".cmp", "open vexflics/warning.flc",
@@ -312,7 +346,7 @@ std::vector<TRow> Rows()
                                          "master 32767", "start sysexit1.cmp vol 32767", "pointer off", "music off",
                                          "start po_rentr.cmp vol 32767", "start asgun" + n + ".cmp vol 32767"} +
                             Closing({}, false, false, "fade-out 64 sound"),
-                        "reason 7" + kMap + " mouse 530,380" + kBack, "||||"});
+                        "reason 7" + kMap + " mouse 530,380" + kBack, "||||", scene == 1 ? "1.6 2.4" : "1.6 2.7"});
     }
     // A key anywhere skips to the closing: during "sysexit1.cmp" (nothing of
     // the entry flic or the panels follows), during the entry flic, during
@@ -343,7 +377,7 @@ std::vector<TRow> Rows()
                                      "open vexflics/ass1.flc", "palette", "master 32767",
                                      "start sysexit1.cmp vol 32767", "pointer off", "music off", "key"} +
                         Closing({"stop sysexit1.cmp"}, false, false, "fade-out 64 sound"),
-                    "reason 7" + kMap + " mouse 530,380" + kBack, "||||"});
+                    "reason 7" + kMap + " mouse 530,380" + kBack, "||||", "1.6"});
     return rows;
 }
 
@@ -393,6 +427,8 @@ void Child(const fs::path& result)
           << (std::memcmp(outro ? saved : screen, MW_ScreenPixels, sizeof screen) == 0 ? (outro ? "as saved" : "restored")
                                                                                        : "changed")
           << " palette " << (std::memcmp(palette, MW_Palette, sizeof palette) == 0 ? "restored" : "changed") << "\n";
+        r << "pauses|" << Gap("fade-out", "help 1") << " "
+          << Gap(row.Scene ? "start asgun" : "start mp", "fade-out 64") << "\n";
         r << "panel|";
         for (int i = 0; i < 5; ++i) r << CIN_LastPanelLines[i] << (i < 4 ? "|" : "");
         r << "\n";
@@ -418,10 +454,20 @@ TEST_F(SceneTerminal, EachSceneRunsItsStepsAndGivesTheGameBack)
         Lines course;
         for (++i; i < lines.size() && lines[i].rfind("after|", 0) != 0; ++i) course.push_back(lines[i]);
         EXPECT_EQ(course, row.Course);
-        ASSERT_LT(i + 1, lines.size());
+        ASSERT_LT(i + 2, lines.size());
         EXPECT_EQ(lines[i], "after|" + row.After);
-        EXPECT_EQ(lines[i + 1], "panel|" + row.Panel);
-        i += 2;
+        if (row.Play != OutroCinematic) {
+            double want = 0, got = 0;
+            char closing[16] = "", seen[16] = "";
+            std::sscanf(lines[i + 1].c_str(), "pauses|%15s %lf", closing, &got);
+            const int n = std::sscanf(row.Pauses.c_str(), "%15s %lf", seen, &want);
+            EXPECT_STREQ(closing, seen) << lines[i + 1];
+            if (n == 2) {
+                EXPECT_NEAR(got, want, 0.25) << lines[i + 1];
+            }
+        }
+        EXPECT_EQ(lines[i + 2], "panel|" + row.Panel);
+        i += 3;
     }
 }
 
