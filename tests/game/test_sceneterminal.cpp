@@ -110,7 +110,7 @@ std::vector<std::string> Course()
 
 // Seconds, to a tenth, from the last event starting with `from` before
 // the first one starting with `to` (from the end of a fade), or "-".
-std::string Gap(const std::string& from, const std::string& to)
+std::string Gap(const std::string& from, const std::string& to, const char* format = "%.1f")
 {
     const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
     for (size_t j = 0; j < ev.size(); ++j) {
@@ -118,7 +118,7 @@ std::string Gap(const std::string& from, const std::string& to)
         for (size_t i = j; i-- > 0;)
             if (ev[i].Text.rfind(from, 0) == 0) {
                 char out[16];
-                std::snprintf(out, sizeof out, "%.1f", double(ev[j].Start - ev[i].End) / 1e6);
+                std::snprintf(out, sizeof out, format, double(ev[j].Start - ev[i].End) / 1e6);
                 return out;
             }
         return "-";
@@ -158,7 +158,8 @@ struct TRow {
     // Pauses in seconds: from the closing's fade-out to the status help
     // given back (500 ticks, 0.52 s, unless set); from the last panel's
     // voice, or the gun, to the entrance's or the closing's fade of 64
-    // steps, within a quarter of a second (unchecked when empty).
+    // steps, and for the assassination from the entry's sound to the gun,
+    // within a quarter of a second (unchecked when not given).
     std::string Pauses = "0.5";
 };
 
@@ -338,7 +339,10 @@ std::vector<TRow> Rows()
         const std::string n = scene == 1 ? "1" : "3";
         // From the gun's frame (23 or 19) to the last of 40 frames at 83 ms,
         // then 1.0 s (1.04 s): 1.33 + 1.04 = 2.4 s or 1.67 + 1.04 = 2.7 s to
-        // the closing's fade; the closing waits 1500 ticks (1.56 s).
+        // the closing's fade; the closing waits 1500 ticks (1.56 s). From
+        // the entry's sound at its frame 0 to the gun: the entry flic to
+        // frame 38 or 62 at 60 ticks (62.5 ms), the scene to the gun's frame
+        // at 80 ticks: 2.38 + 1.92 = 4.3 s or 3.88 + 1.58 = 5.5 s.
         rows.push_back({scene == 1 ? "assassination 1" : "assassination 2", AssassinatePlayer, scene, "",
                         kOpening + Lines{"open sysvoice/sysexit1.cmp", "open vexsound/po_rentr.cmp",
                                          "open vexsound/asgun" + n + ".cmp", "open vexflics/warning.flc",
@@ -346,7 +350,7 @@ std::vector<TRow> Rows()
                                          "master 32767", "start sysexit1.cmp vol 32767", "pointer off", "music off",
                                          "start po_rentr.cmp vol 32767", "start asgun" + n + ".cmp vol 32767"} +
                             Closing({}, false, false, "fade-out 64 sound"),
-                        "reason 7" + kMap + " mouse 530,380" + kBack, "||||", scene == 1 ? "1.6 2.4" : "1.6 2.7"});
+                        "reason 7" + kMap + " mouse 530,380" + kBack, "||||", scene == 1 ? "1.6 2.4 4.3" : "1.6 2.7 5.5"});
     }
     // A key anywhere skips to the closing: during "sysexit1.cmp" (nothing of
     // the entry flic or the panels follows), during the entry flic, during
@@ -428,7 +432,9 @@ void Child(const fs::path& result)
                                                                                        : "changed")
           << " palette " << (std::memcmp(palette, MW_Palette, sizeof palette) == 0 ? "restored" : "changed") << "\n";
         r << "pauses|" << Gap("fade-out", "help 1") << " "
-          << Gap(row.Scene ? "start asgun" : "start mp", "fade-out 64") << "\n";
+          << Gap(row.Scene ? "start asgun" : "start mp", "fade-out 64") << " "
+          << (row.Scene ? Gap("start po_rentr", "start asgun") : "-") << "\n";
+        r << "voice|" << Gap("text ", "start mp", "%.2f") << "\n";
         r << "panel|";
         for (int i = 0; i < 5; ++i) r << CIN_LastPanelLines[i] << (i < 4 ? "|" : "");
         r << "\n";
@@ -454,20 +460,26 @@ TEST_F(SceneTerminal, EachSceneRunsItsStepsAndGivesTheGameBack)
         Lines course;
         for (++i; i < lines.size() && lines[i].rfind("after|", 0) != 0; ++i) course.push_back(lines[i]);
         EXPECT_EQ(course, row.Course);
-        ASSERT_LT(i + 2, lines.size());
+        ASSERT_LT(i + 3, lines.size());
         EXPECT_EQ(lines[i], "after|" + row.After);
         if (row.Play != OutroCinematic) {
-            double want = 0, got = 0;
+            double want[2] = {}, got[2] = {};
             char closing[16] = "", seen[16] = "";
-            std::sscanf(lines[i + 1].c_str(), "pauses|%15s %lf", closing, &got);
-            const int n = std::sscanf(row.Pauses.c_str(), "%15s %lf", seen, &want);
+            std::sscanf(lines[i + 1].c_str(), "pauses|%15s %lf %lf", closing, &got[0], &got[1]);
+            const int n = std::sscanf(row.Pauses.c_str(), "%15s %lf %lf", seen, &want[0], &want[1]);
             EXPECT_STREQ(closing, seen) << lines[i + 1];
-            if (n == 2) {
-                EXPECT_NEAR(got, want, 0.25) << lines[i + 1];
+            for (int k = 0; k + 1 < n; ++k) {
+                EXPECT_NEAR(got[k], want[k], 0.25) << lines[i + 1];
             }
         }
-        EXPECT_EQ(lines[i + 2], "panel|" + row.Panel);
-        i += 3;
+        // A scene's first panel: its voice at frame 10; the lines drawn at
+        // frame 0, frame 1 follows at once and frame 10 nine steps of 80
+        // ticks later (0.75 s).
+        if (std::string(row.SkipAfter).empty() && !row.Scene && row.Play != OutroCinematic) {
+            EXPECT_NEAR(std::atof(lines[i + 2].c_str() + 6), 0.75, 0.04) << lines[i + 2];
+        }
+        EXPECT_EQ(lines[i + 3], "panel|" + row.Panel);
+        i += 4;
     }
 }
 
