@@ -434,6 +434,7 @@ void StartUp(int argc, char** argv)
     BuildStartMenu();
     BuildSystemMenu();
     BuildVrellDebugDialog();
+    BuildEntryDialog();
     BuildButtonsFromImageFile();
 
     GameState.MessageSeconds = 32767;

@@ -320,3 +320,47 @@ TEST(StartUp, ANewWorldThatCannotBeWrittenLeavesTheStartMenu)
     fs::current_path(old);
     fs::remove_all(dir);
 }
+
+// A disk cache that caches writes on the game's drive has that switched off
+// while the game runs (reads too with /$) and on again when it ends; one
+// whose write caching is off already is left as it is, at the start and at
+// the end. The drive's status byte: bit 7 read caching off, bit 6 write
+// caching off.
+TEST(StartUp, TheDiskCacheWritesThroughWhileTheGameRuns)
+{
+    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
+    struct Case {
+        uint8_t Before;
+        const char* Switch;
+        int During, After;
+    } cases[] = {{0x00, nullptr, 0x40, 0x00}, {0x00, "/$", 0xC0, 0x00}, {0x40, nullptr, 0x40, 0x40},
+                 {0x40, "/$", 0x40, 0x40}};
+    const fs::path old = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Before) + (c.Switch ? " /$" : ""));
+        const fs::path dir = ScratchGameDir("diskcache");
+        static fs::path out;
+        out = dir / "cache.txt";
+        EXPECT_EXIT(
+            {
+                Dos_DiskCacheSetup(true, c.Before);
+                StartWithout(dir, c.Switch);
+                char cwd[160];
+                Dos_getcwd(cwd, sizeof cwd);
+                static int drive;
+                drive = cwd[0] - 'A';
+                std::ofstream(out) << int(Dos_DiskCacheControl(drive, DOS_CACHE_STATUS)) << " ";
+                std::atexit([] { std::ofstream(out, std::ios::app) << int(Dos_DiskCacheControl(drive, DOS_CACHE_STATUS)); });
+                ExitProgram(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        std::ifstream in(out);
+        int during = -1, after = -1;
+        in >> during >> after;
+        EXPECT_EQ(during, c.During);
+        EXPECT_EQ(after, c.After);
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    Dos_DiskCacheSetup(false, 0);
+}
