@@ -1,0 +1,384 @@
+// The system sector as the player meets it, in a child on the real start-up
+// and a new world of the data set: every text a page draws (its words, the
+// pen's place, alignment and colour), the state the sector opens and closes
+// in, the slot window on each page, and the loads and saves each page makes.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/VEXILGUI.h"
+#include "engine/READFLC.h"
+#include "engine/timers.h"
+#include "game/ENTRANC1.h"
+#include "game/SYSTEM1.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/mw.h"
+#include "sectors/hubcalls.h"
+#include "sectors/sectorbar.h"
+#include "shell/clock.h"
+#include "shell/config.h"
+#include "shell/gamestate.h"
+#include "shell/sectorscreens.h"
+#include "shell/screenmedia.h"
+#include "shell/status.h"
+#include "shell/voicequeue.h"
+#include "script_run.h"
+#include "tests/hang_guard.h"
+#include "world_run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Every string drawn while noting: its words, the pen (where the code put
+// it), the alignment (h/v), the colour and "clear" when drawn without a
+// background.
+std::vector<std::string> g_drawn;
+bool g_noting = false;
+void NoteText(const TMwPort* port, const TMwRect*, const char* text, int length)
+{
+    if (!g_noting) return;
+    char line[200];
+    std::snprintf(line, sizeof line, "%.*s|%d,%d|%d/%d|%d%s", length, text, int(port->PenPos.X), int(port->PenPos.Y),
+                  int(port->AlignH), int(port->AlignV), int(port->PenColor),
+                  port->FillPattern == MW_PATTERN_CLEAR ? "|clear" : "");
+    g_drawn.push_back(line);
+}
+std::vector<std::string> Drawn()
+{
+    std::vector<std::string> out;
+    out.swap(g_drawn);
+    return out;
+}
+
+// Pixels not of colour 0 in the rectangle (x0, y0)..(x1, y1), edges out.
+int Ink(int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += MW_GetPixel(x, y) != 0;
+    return n;
+}
+
+std::string Mouse()
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+// The system door on show in a new world, the clock standing: where the
+// player enters the sector from.
+void ToTheSystemDoor()
+{
+    HUB_EntranceScreen = SCREEN_SYSTEM_DOOR;
+    JumpToEntrance();
+    scriptrun::RunScript("wait 3000\nmove 300 300\n");
+}
+
+void Put(std::ofstream& r, const std::vector<std::string>& lines)
+{
+    for (const std::string& l : lines) r << l << "\n";
+}
+
+[[noreturn]] void OpenCloseChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    hangguard::Arm(120, 125);
+    MW_SetTextHook(NoteText);
+    std::ofstream r(result);
+
+    // Without its background picture the sector shows on the erased screen.
+    const std::string background = std::string(GameConfig.FlicsDir) + "vv_bkgd.flc";
+    Dos_rename(background.c_str(), (background + "_").c_str());
+    ToTheSystemDoor();
+    EnterDoor_CLICK(nullptr);
+    r << "bare ink " << Ink(0, 50, 140, 470) << "\n";
+    MapsJumpPoint_CLICK(nullptr);
+    scriptrun::RunScript("wait 3000\nmove 300 300\n");
+    Dos_rename((background + "_").c_str(), background.c_str());
+
+    // From the door as the player comes to it: the clock running, the call
+    // buttons shown, a line on the status line, the pointer elsewhere.
+    ToTheSystemDoor();
+    GameState.ClockOn = 1;
+    SetClockRunning(1);
+    ADV_CallButtonsShown = 1;
+    std::snprintf(StatusText, sizeof StatusText, "%s", "stale");
+    PurgeVoiceQueue(255);
+    Drawn();
+    g_noting = true;
+    EnterDoor_CLICK(nullptr);
+    g_noting = false;
+    Put(r, Drawn());
+    TScreenStack* st = GUI_ScreenStack;
+    r << "screen " << GameState.ScreenCode << " stack " << st->Current << "\n";
+    TControlText* exitText = ControlTextPart(&HUB_SectorExit->Head);
+    r << "exit " << int(HUB_SectorExit->Head.State) << " " << (exitText && exitText->Text ? exitText->Text : "-")
+      << "\n";
+    r << "lists " << int(SYSTEM_OptionsList->Head.State) << " " << int(SYSTEM_SlotList->Head.State) << "\n";
+    r << "menu";
+    for (TPushButton* b : SYSTEM_MenuButtons) r << " " << int(b->Head.State);
+    r << "\n";
+    r << "clock " << int(GameState.ClockIsRunning) << " flic follows " << int(GameState.FlicFollowsClock)
+      << " call buttons " << int(ADV_CallButtonsShown) << "\n";
+    r << "palette writes " << int(FLC_WritePalette) << " keep " << int(FLC_KeepPalette) << "\n";
+    r << "cursor " << int(GUI_CursorShape) << " set " << int(GUI_CursorCurrentSet) << "\n";
+    r << "saved area " << (SYSTEM_SavedArea != nullptr) << "\n";
+    r << "pointer " << Mouse() << " status " << StatusText << "\n";
+    r << "icon " << (CurFlic && CurFlic->Name ? std::strrchr(CurFlic->Name, '\\') + 1 : "-") << " "
+      << (CurFlic ? CurFlic->X : -1) << "," << (CurFlic ? CurFlic->Y : -1) << "\n";
+    r << "music " << MUSIC_LastFile << "\n";
+    if (VOICE_QueueCount > 0) {
+        const TVoiceQueueEntry& v = VOICE_Queue[0];
+        const std::string want = std::string(GameConfig.SysVoiceDir) + "sysin9.cmp";
+        r << "voice " << (v.Text && want == v.Text ? "sysin9.cmp" : v.Text ? v.Text : "-") << " " << v.Kind << " "
+          << int(v.Flags) << " " << int(v.Priority) << " " << v.Arg << " " << v.Arg2 << " of " << VOICE_QueueCount
+          << "\n";
+    }
+
+    // Out by the jump bar to the maps: the sector's close.
+    scriptrun::RunScript("wait 2000\nclick 574 24\nwait 8000\nmove 300 300\n");
+    r << "left for " << GameState.ScreenCode << " clock " << int(GameState.ClockIsRunning) << " flic follows "
+      << int(GameState.FlicFollowsClock) << " saved area " << (SYSTEM_SavedArea != nullptr) << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+// Writes a text file whole.
+void WriteText(const std::string& name, const std::string& text)
+{
+    FILE* f = Dos_fopen(name.c_str(), "wb");
+    if (!f) std::_Exit(3);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// Every file of the saved world under suffix, as empty files: enough for
+// the page's test that the world's files are there.
+void TouchSlotFiles(const std::string& suffix)
+{
+    std::ifstream list("filelist.xfr");
+    std::vector<std::string> names = {"misc.", "fallflag."};
+    for (std::string l; std::getline(list, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (l.find('.') != std::string::npos) names.push_back(l.substr(0, l.find('.') + 1));
+    }
+    for (const std::string& n : names) WriteText(n + suffix, "");
+}
+
+// Marks colour 77 on the edges of the area the sector saves as it opens
+// (100, 75)-(527, 479), and just outside it.
+const int kMarks[][2] = {{100, 300}, {527, 300}, {300, 75}, {300, 479}, {99, 300}, {300, 74}};
+void PutMarks()
+{
+    MW_PenColor(77);
+    for (const auto& m : kMarks) MW_SetPixel(m[0], m[1]);
+}
+std::string Marks()
+{
+    std::string out = "marks";
+    for (const auto& m : kMarks) out += MW_GetPixel(m[0], m[1]) == 77 ? " kept" : " gone";
+    return out;
+}
+
+// A page of the sector as it is drawn: its texts, its slot buttons' places,
+// the instruction line read for it and what is shown.
+void NotePage(std::ofstream& r, const char* what, void (*open)())
+{
+    r << "page " << what << "\n";
+    PutMarks();
+    Drawn();
+    g_noting = true;
+    open();
+    g_noting = false;
+    Put(r, Drawn());
+    r << Marks() << "\n";
+    r << "shown: options " << int(SYSTEM_OptionsList->Head.State) << " slots " << int(SYSTEM_SlotList->Head.State)
+      << " group " << int(SYSTEM_SlotGroup->Head.State) << " menu";
+    for (TPushButton* b : SYSTEM_MenuButtons) r << " " << int(b->Head.State);
+    r << "\n";
+    if (GameState.ScreenCode != SCREEN_SIM_OPTIONS && GameState.ScreenCode != SCREEN_SYSTEM_MENU) {
+        r << "buttons";
+        for (TPushButton* b : SYSTEM_SlotButtons) r << " " << b->Head.X << "," << b->Head.Y;
+        r << "\ninstructions " << std::strlen(SYSTEM_Instructions) << " " << std::string(SYSTEM_Instructions, 0, 12)
+          << "\n";
+    }
+}
+
+[[noreturn]] void PagesChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    hangguard::Arm(120, 125);
+    MW_SetTextHook(NoteText);
+    std::ofstream r(result);
+
+    // The saved worlds: 2 named by its own description; 4 and 6 whole but
+    // their descriptions lost; 7 and 8 saved before descriptions were kept
+    // with the world (no manifest, no description); 5 listed but without
+    // files.
+    for (int slot : {2, 4, 6, 7, 8}) {
+        const std::string own = "Slot " + std::to_string(slot) + " own";
+        if (SaveAGame(int16_t(slot), own.c_str()) != 0) std::_Exit(4);
+    }
+    for (int slot : {4, 6, 7, 8}) Dos_remove(("descript." + std::to_string(slot)).c_str());
+    for (int slot : {7, 8}) Dos_remove(("manifest." + std::to_string(slot)).c_str());
+    const std::string fortyFive = "A world described in forty-five characters!!";
+    WriteText("savegame.txt", "< empty >\nListed second\n< empty >\n< empty >\nLost term\nListed sixth\n" +
+                                  fortyFive + "\nEighth\r\n< empty >\nTenth\n");
+    // The scenarios: 1, 2 and 4 with their files; 3 without.
+    for (const char* s : {"S1", "S2", "S4"}) TouchSlotFiles(s);
+    WriteText("scenario.txt", "First scenario\n" + fortyFive + "\nThird scenario\nFourth\r\n");
+    WriteText("loadinst.txt", std::string(260, 'L') + "\nsecond line\n");
+    WriteText("saveinst.txt", "Save: choose a slot\r\nsecond line\n");
+    WriteText("sceninst.txt", "Scenarios here\n");
+
+    // The options: elections on, clock off, disasters on, animations off,
+    // Auto-Pilot on, sounds off, music on.
+    GameState.ElectionsOn = 1;
+    GameState.ClockOn = 0;
+    GameState.DisastersOn = 1;
+    GameState.AnimationsOn = 0;
+    GameState.MessageSeconds = 5;
+    GameState.SoundsOn = 0;
+    GameState.MusicOn = 1;
+    BuildOptionTexts();
+
+    ToTheSystemDoor();
+    EnterDoor_CLICK(nullptr);
+    NotePage(r, "load", [] { LoadWorldMenu_CLICK(nullptr); });
+    NotePage(r, "menu", SystemPage_BACK);
+    NotePage(r, "save", [] { SaveWorldMenu_CLICK(nullptr); });
+    SystemPage_BACK();
+    NotePage(r, "scenarios", [] {
+        GameState.ScreenCode = SCREEN_LOAD_SCENARIO;
+        OpenSlotPage();
+    });
+    SystemPage_BACK();
+    NotePage(r, "options", [] { SimOptions_CLICK(nullptr); });
+    SystemPage_BACK();
+    // Without its instruction file the load page reads none.
+    Dos_remove("loadinst.txt");
+    NotePage(r, "load without instructions", [] { LoadWorldMenu_CLICK(nullptr); });
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// Hand-worked from the sector's tables: the five labels at x 190, each 10
+// below its button's top (100, 140, 180, 260, 300), bottom-aligned, in
+// colour 50 on no background; the exit control invisible (state 1) with
+// its help "System Menu Exit"; both lists hidden (0) and the five buttons
+// shown (3); the clock stopped, the background animation no longer waiting
+// for it, the call buttons gone; the pointer on the system jump point (561,
+// 96, 27 x 21: its middle 574, 106); the exit icon "sys_exit.flc" at 587,
+// 434; the greeting "sysin9.cmp" first in the voice queue as a clip (-1),
+// flags 0, priority 1, arguments -1 and -1; the music "outro.cmp". Leaving
+// for the maps gives the clock and the background animation back and frees
+// the saved area.
+TEST(SystemSector, TheMenuOpensWithItsLabelsAndLeavesAsItFoundTheClock)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "sysopen", OpenCloseChild, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "bare ink 0",
+                         "Load Most Recent Auto Save|190,110|0/1|50|clear",
+                         "Load a Saved World|190,150|0/1|50|clear",
+                         "Save this World|190,190|0/1|50|clear",
+                         "Simulation Options|190,270|0/1|50|clear",
+                         "Exit VexilVrell|190,310|0/1|50|clear",
+                         // the status line emptied, then the help of the
+                         // jump point under the pointer
+                         "System Menu|301,40|1/0|20",
+                         "System Menu Jump Point (includes Program Exit)|301,40|1/0|20",
+                         "screen 501 stack 5",
+                         "exit 1 System Menu Exit",
+                         "lists 0 0",
+                         "menu 3 3 3 3 3",
+                         "clock 0 flic follows 0 call buttons 0",
+                         "palette writes 1 keep 0",
+                         "cursor 0 set 0",
+                         "saved area 1",
+                         "pointer 574,106 status System Menu Jump Point (includes Program Exit)",
+                         "icon sys_exit.flc 587,434",
+                         "music outro.cmp",
+                         "voice sysin9.cmp -1 0 1 -1 -1 of 1",
+                         "left for 201 clock 1 flic follows 1 saved area 0",
+                     }));
+}
+
+// The pages of the sector, hand-worked from its tables: the nine slot
+// labels at x 190, bottom-aligned on y 85 + 40 i in colour 50 beside the
+// buttons at x 150, y 75 + 40 i; each slot's description is its world's own
+// where the world keeps one, else the list's line (savegame.txt, or
+// scenario.txt for the scenarios) cut to 40 characters, "damaged
+// description" where both are lost, "< empty >" where the world's files
+// are not all there; the options' lines at y 150 + 40 i, colour 4 while on
+// and 50 while off. Each page first puts back the area saved as the sector
+// opened ((100, 75)-(527, 479), nothing outside it), and reads the first
+// line of its instruction file (at most 250 characters).
+TEST(SystemSector, EachPageShowsItsSlotsAndTexts)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "syspages", PagesChild, &status);
+    ASSERT_EQ(status, 0);
+    const std::string cut = "A world described in forty-five character"; // its first 40 characters
+    const std::string buttons = "buttons 150,75 150,115 150,155 150,195 150,235 150,275 150,315 150,355 150,395";
+    auto slots = [](const std::vector<std::string>& texts) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < texts.size(); ++i)
+            out.push_back(texts[i] + "|190," + std::to_string(85 + 40 * i) + "|0/1|50|clear");
+        return out;
+    };
+    const std::vector<std::string> saved = slots({"< empty >", "Slot 2 own", "< empty >", "damaged description",
+                                                  "< empty >", "Listed sixth", cut.substr(0, 40), "Eighth",
+                                                  "< empty >"});
+    std::vector<std::string> want;
+    auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+    const char* marks = "marks gone gone gone gone kept kept";
+    add({"page load"});
+    add(saved);
+    add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 250 LLLLLLLLLLLL"});
+    // Back on the menu: its five labels again, the buttons shown.
+    add({"page menu", "Load Most Recent Auto Save|190,110|0/1|50|clear", "Load a Saved World|190,150|0/1|50|clear",
+         "Save this World|190,190|0/1|50|clear", "Simulation Options|190,270|0/1|50|clear",
+         "Exit VexilVrell|190,310|0/1|50|clear",
+         // the pointer on the button of the page left, its help shown
+         "Load a Saved World|301,40|1/0|20", marks, "shown: options 0 slots 0 group 3 menu 3 4 3 3 3"});
+    add({"page save"});
+    add(saved);
+    add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 19 Save: choose"});
+    add({"page scenarios"});
+    add(slots({"First scenario", cut.substr(0, 40), "< empty >", "Fourth", "< empty >", "< empty >", "< empty >",
+               "< empty >", "< empty >"}));
+    add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 14 Scenarios he"});
+    add({"page options",
+         // the pointer on the sector's exit, its help shown
+         "System Menu Exit|301,40|1/0|20",
+         "Turn Elections off    (currently ON)|190,150|0/1|4|clear",
+         "Turn Clock on        (currently OFF)|190,190|0/1|50|clear",
+         "Turn Disasters off    (currently ON)|190,230|0/1|4|clear",
+         "Turn Animations on   (currently OFF)|190,270|0/1|50|clear",
+         "Turn Auto-Pilot off   (currently ON)|190,310|0/1|4|clear",
+         "Turn Sounds on       (currently OFF)|190,350|0/1|50|clear",
+         "Turn Music off        (currently ON)|190,390|0/1|4|clear",
+         marks, "shown: options 3 slots 0 group 3 menu 0 0 0 0 0"});
+    add({"page load without instructions"});
+    add(saved);
+    add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 0 "});
+    EXPECT_EQ(lines, want);
+    for (size_t i = 0; i < lines.size() && i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
+}
