@@ -21,11 +21,14 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
+#include "platform/mw_input.h"
+#include "platform/plat.h"
 #include "sectors/hubcalls.h"
 #include "sectors/sectorbar.h"
 #include "shell/clock.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
+#include "sim/savedworld.h"
 #include "shell/sectorscreens.h"
 #include "shell/screenmedia.h"
 #include "shell/status.h"
@@ -44,7 +47,8 @@ std::vector<std::string> g_drawn;
 bool g_noting = false;
 void NoteText(const TMwPort* port, const TMwRect*, const char* text, int length)
 {
-    if (!g_noting) return;
+    // Only what the sector's pages draw: not the screens they lead to.
+    if (!g_noting || GameState.ScreenCode < SCREEN_SYSTEM_MENU || GameState.ScreenCode > SCREEN_SIM_OPTIONS) return;
     char line[200];
     std::snprintf(line, sizeof line, "%.*s|%d,%d|%d/%d|%d%s", length, text, int(port->PenPos.X), int(port->PenPos.Y),
                   int(port->AlignH), int(port->AlignV), int(port->PenColor),
@@ -273,6 +277,138 @@ void NotePage(std::ofstream& r, const char* what, void (*open)())
     std::_Exit(0);
 }
 
+// The slot window as the player sees it while it stands: caught at the
+// first pass of its wait (what it opened with) and at its last (where the
+// player's pointer could go meanwhile), and how long it stood.
+struct TWindowSeen {
+    bool Open = false;
+    std::string First, Last;
+    uint64_t OpenedAt = 0, Stood = 0;
+} g_window;
+
+std::string WindowState()
+{
+    TWindow* w = SYSTEM_SlotWindow;
+    int l = 0, t = 0, rr = 0, b = 0;
+    MW_GetMouseLimits(&l, &t, &rr, &b);
+    std::ostringstream o;
+    o << "window " << w->Head.X << "," << w->Head.Y << " " << w->Head.W << "x" << w->Head.H << " entry "
+      << int(SYSTEM_SlotEntry->Head.State) << " action " << int(SYSTEM_SlotAction->Head.State) << " at "
+      << SYSTEM_SlotAction->Head.X << "," << SYSTEM_SlotAction->Head.Y << " cancel "
+      << int(SYSTEM_SlotCancel->Head.State) << " at " << SYSTEM_SlotCancel->Head.X << "," << SYSTEM_SlotCancel->Head.Y
+      << " group " << int(SYSTEM_SlotGroup->Head.State) << " pointer " << Mouse() << " within " << l << "," << t
+      << "-" << rr << "," << b << " colours " << GUI_FrameColour << " " << GUI_TextColour;
+    return o.str();
+}
+
+// Colour-4 pixels on rows 224, 225 and 226 between x 100 and 400.
+std::string Rule()
+{
+    std::string out = "rule";
+    for (int y = 224; y <= 226; ++y) {
+        int n = 0;
+        for (int x = 100; x <= 400; ++x) n += MW_GetPixel(x, y) == 4;
+        out += " " + std::to_string(n);
+    }
+    return out;
+}
+
+void WatchWindow()
+{
+    const bool open = SYSTEM_SlotWindow && SYSTEM_SlotWindow->OpenCount > 0;
+    if (open && !g_window.Open) {
+        g_window.Open = true;
+        g_window.First = WindowState() + " " + Rule();
+        g_window.OpenedAt = Plat_NowMicros();
+    }
+    if (open) g_window.Last = WindowState();
+    if (!open && g_window.Open) {
+        g_window.Open = false;
+        g_window.Stood = (Plat_NowMicros() - g_window.OpenedAt) / 1000000; // whole seconds
+    }
+}
+
+// After the slot window: what it left behind.
+std::string AfterWindow()
+{
+    int l = 0, t = 0, rr = 0, b = 0;
+    MW_GetMouseLimits(&l, &t, &rr, &b);
+    std::ostringstream o;
+    o << "after: group " << int(SYSTEM_SlotGroup->Head.State) << " chosen " << SYSTEM_SlotGroup->Chosen
+      << " within " << l << "," << t << "-" << rr << "," << b << " colours " << GUI_FrameColour << " "
+      << GUI_TextColour << " slot " << int(SelectedGame) << " text " << SYSTEM_SlotText << " screen "
+      << GameState.ScreenCode;
+    return o.str();
+}
+
+// What one step drew and what the slot window showed meanwhile.
+template <class F> void NoteStep(std::ofstream& r, const char* what, F step, bool timed = false)
+{
+    r << "step " << what << "\n";
+    g_window = TWindowSeen{};
+    Drawn();
+    g_noting = true;
+    step();
+    g_noting = false;
+    for (const std::string& l : Drawn())
+        if (l.find("|301,40|") == std::string::npos) r << l << "\n"; // the status line's help left out
+    if (!g_window.First.empty())
+        r << "first " << g_window.First << "\nlast " << g_window.Last << "\n";
+    if (timed) r << "stood " << g_window.Stood << "\n";
+    r << AfterWindow() << std::endl;
+}
+
+[[noreturn]] void WindowChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    hangguard::Arm(300, 125);
+    MW_SetTextHook(NoteText);
+    Plat_AddPollHook(WatchWindow);
+    std::ofstream r(result);
+    GameState.MessageSeconds = 5; // messages close by themselves
+    if (SaveAGame(2, "Second term") != 0) std::_Exit(4);
+    WriteText("savegame.txt", "< empty >\nSecond term\n< empty >\n< empty >\n< empty >\n< empty >\n< empty >\n"
+                              "< empty >\n< empty >\n");
+    Dos_remove("queue.sav");
+    ToTheSystemDoor();
+    EnterDoor_CLICK(nullptr);
+    r << "frame colour " << GUI_FrameColour << "\n";
+
+    // The autosave's button without an autosave; then with one, the pointer
+    // pushed to the right and down while its result stands.
+    for (const char* name : {"misc.sav", "fallflag.sav"}) Dos_remove(name);
+    NoteStep(r, "autosave missing", [] { AutoSave_CLICK(&SYSTEM_MenuButtons[0]->Head); });
+    if (SaveAGame(AUTOSAVE_SLOT) != 0) std::_Exit(5);
+    const int32_t saved = GameState.GameSeconds;
+    GameState.GameSeconds += 86400;
+    NoteStep(r, "autosave", [] {
+        Headless_SetScript("wait 1000\nmove 600 450\nwait 500\nmove 610 460\n");
+        AutoSave_CLICK(&SYSTEM_MenuButtons[0]->Head);
+    }, true);
+    r << "loaded " << (GameState.GameSeconds == saved) << " told " << int(SYSTEM_LastLoadOK) << "\n";
+    scriptrun::RunScript("wait 3000\nmove 300 300\n");
+
+    // Back in the sector: a slot on each page, its window closed by Cancel.
+    SystemJumpPoint_CLICK(nullptr);
+    scriptrun::RunScript("wait 1000\nmove 300 300\n");
+    LoadWorldMenu_CLICK(nullptr);
+    // Slot 2 (its button 150, 115, 29 x 28); Cancel is the load window's
+    // first button (114, 294, 58 x 26).
+    NoteStep(r, "load page, slot 2", [] { scriptrun::RunScript("click 164 129\nwait 1500\nclick 143 307\nwait 500\nmove 300 300\n"); });
+    SystemPage_BACK();
+    SaveWorldMenu_CLICK(nullptr);
+    // Slot 3 (150, 155); the rule under the heading, then Cancel, the save
+    // window's second button (181, 294).
+    NoteStep(r, "save page, slot 3", [] { scriptrun::RunScript("click 164 169\nwait 1500\nclick 210 307\nwait 500\nmove 300 300\n"); });
+    SystemPage_BACK();
+    GameState.ScreenCode = SCREEN_LOAD_SCENARIO;
+    OpenSlotPage();
+    NoteStep(r, "scenario page, slot 1", [] { SlotButton_CLICK(&SYSTEM_SlotButtons[0]->Head); });
+    r.close();
+    std::_Exit(0);
+}
+
 } // namespace
 
 // Hand-worked from the sector's tables: the five labels at x 190, each 10
@@ -379,6 +515,70 @@ TEST(SystemSector, EachPageShowsItsSlotsAndTexts)
     add({"page load without instructions"});
     add(saved);
     add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 0 "});
+    EXPECT_EQ(lines, want);
+    for (size_t i = 0; i < lines.size() && i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
+}
+
+// The slot window, hand-worked from the sector's tables. The autosave's
+// button without an autosave says so ("A game has not yet been Auto
+// Saved.", colour 4); with one it loads it and tells "LOAD SUCCESSFUL"
+// (colour 26) centred at 75, 24 of the window (at 100, 200, 150 x 58: the
+// pen at 176, 225), entry and buttons hidden, for three seconds, the pointer
+// kept inside the window (100, 200)-(249, 257), then the maps. A slot of the
+// load page opens the window at (100, 200), 300 x 134, headed "Load World"
+// (colour 26) at 14, 14 (pen 115, 215), the slot's description centred at
+// 150, 54 (pen 251, 255) in colour 20, the entry hidden, Load at x + 81 and
+// Cancel at x + 14 (both y + 94), the pointer on Cancel's middle (143, 307),
+// the slots hidden, frame colour 5 and text colour 20 while it stands. The
+// save page's window: "Save World" in 20 at 14, 14, the rule (14, 24)-(262,
+// 24) in colour 4 (row 225), "Click on text box to edit." at 14, 44, the
+// entry shown with the slot's text, Save at x + 14 and Cancel at x + 81, the
+// pointer on Cancel (210, 307). Cancel closes it: the slots shown again and
+// none chosen, the pointer free on the whole screen, the frame colour as it
+// was and the text colour 255. A slot of the scenario page opens nothing.
+TEST(SystemSector, TheSlotWindowOnEachPage)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "syswindow", WindowChild, &status);
+    ASSERT_EQ(status, 0);
+    const std::string closed = "after: group 3 chosen -1 within 0,0-639,479 colours 255 255 ";
+    const std::vector<std::string> want = {
+        "frame colour 255", // as the sector leaves it
+        "step autosave missing",
+        "A game has not yet been Auto Saved.|180,235|0/3|4",
+        closed + "slot 0 text  screen 501",
+        "step autosave",
+        "LOAD SUCCESSFUL|176,225|1/3|26",
+        // the pointer, left on the system jump point, brought inside
+        "first window 100,200 150x58 entry 0 action 0 at 114,294 cancel 0 at 181,294 group 0 pointer 249,200 "
+        "within 100,200-249,257 colours 255 255 rule 0 0 0",
+        "last window 100,200 150x58 entry 0 action 0 at 114,294 cancel 0 at 181,294 group 0 pointer 249,257 "
+        "within 100,200-249,257 colours 255 255",
+        "stood 3",
+        closed + "slot 0 text  screen 201",
+        "loaded 1 told 1",
+        "step load page, slot 2",
+        "Load World|115,215|0/3|26",
+        "Second term|251,255|1/3|20",
+        // the rule: 249 pixels from x 115 to 363 on row 225
+        "first window 100,200 300x134 entry 0 action 3 at 181,294 cancel 3 at 114,294 group 0 pointer 143,307 "
+        "within 100,200-399,333 colours 5 20 rule 0 249 0",
+        "last window 100,200 300x134 entry 0 action 3 at 181,294 cancel 5 at 114,294 group 0 pointer 143,307 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 2 text Second term screen 502",
+        "step save page, slot 3",
+        "Save World|115,215|0/3|20",
+        "Click on text box to edit.|115,245|0/3|20",
+        "< empty >|119,271|0/3|20", // the entry (14, 64 of the window) with its text
+        "first window 100,200 300x134 entry 3 action 3 at 114,294 cancel 3 at 181,294 group 0 pointer 210,307 "
+        "within 100,200-399,333 colours 5 20 rule 0 249 0",
+        "last window 100,200 300x134 entry 3 action 3 at 114,294 cancel 5 at 181,294 group 0 pointer 210,307 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 3 text < empty > screen 503",
+        "step scenario page, slot 1",
+        closed + "slot 3 text < empty > screen 504",
+    };
     EXPECT_EQ(lines, want);
     for (size_t i = 0; i < lines.size() && i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
 }
