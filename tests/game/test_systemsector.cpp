@@ -28,7 +28,11 @@
 #include "shell/clock.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
+#include "shell/curcountry.h"
+#include "shell/sectorscreens.h"
+#include "sim/QSTUFF.h"
 #include "sim/savedworld.h"
+#include "sim/simport.h"
 #include "shell/sectorscreens.h"
 #include "shell/screenmedia.h"
 #include "shell/status.h"
@@ -342,7 +346,7 @@ std::string AfterWindow()
 }
 
 // What one step drew and what the slot window showed meanwhile.
-template <class F> void NoteStep(std::ofstream& r, const char* what, F step, bool timed = false)
+template <class F> void NoteStep(std::ofstream& r, const char* what, F step, bool timed = false, bool echo = true)
 {
     r << "step " << what << "\n";
     g_window = TWindowSeen{};
@@ -351,7 +355,10 @@ template <class F> void NoteStep(std::ofstream& r, const char* what, F step, boo
     step();
     g_noting = false;
     for (const std::string& l : Drawn())
-        if (l.find("|301,40|") == std::string::npos) r << l << "\n"; // the status line's help left out
+        // The status line's help left out, and where asked the entry's echo
+        // of the keys typed (drawn in colour 5 while it is edited).
+        if (l.find("|301,40|") == std::string::npos && (echo || l.find("|119,271|0/3|5") == std::string::npos))
+            r << l << "\n";
     if (!g_window.First.empty())
         r << "first " << g_window.First << "\nlast " << g_window.Last << "\n";
     if (timed) r << "stood " << g_window.Stood << "\n";
@@ -405,6 +412,88 @@ template <class F> void NoteStep(std::ofstream& r, const char* what, F step, boo
     GameState.ScreenCode = SCREEN_LOAD_SCENARIO;
     OpenSlotPage();
     NoteStep(r, "scenario page, slot 1", [] { SlotButton_CLICK(&SYSTEM_SlotButtons[0]->Head); });
+    r.close();
+    std::_Exit(0);
+}
+
+// savegame.txt as it stands, its lines joined by "/".
+std::string SlotList()
+{
+    std::ifstream in("savegame.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {}), out;
+    for (char c : text) out += c == '\n' ? '/' : c;
+    return out;
+}
+
+// The world in play, as a load must leave it.
+std::string World()
+{
+    int coloured = 0;
+    for (uint8_t c : MAP_CountryColour) coloured += c != 0;
+    int occurred = 0;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i) occurred += QSTUFF_Queue[i].RecordStatus == RS_OCCURRED;
+    std::ostringstream o;
+    o << "world: seconds +" << (GameState.GameSeconds - worldrun::AfterStartUp().GameSeconds) << " country "
+      << GameState.CurrentCountry << " hover " << GameState.HoverCountry << " loaded " << CUR_LoadedCountry
+      << " coloured " << coloured << " occurred " << occurred << " LER " << (CUR_USSummary->LER >= 0 ? "set" : "-1")
+      << " cursor " << int(GUI_CursorShape);
+    return o.str();
+}
+
+[[noreturn]] void ActionsChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    hangguard::Arm(300, 125);
+    MW_SetTextHook(NoteText);
+    Plat_AddPollHook(WatchWindow);
+    std::ofstream r(result);
+    SIM_TranscriptOn = 1;
+    WriteText("savegame.txt", "< empty >\n< empty >\n< empty >\n< empty >\nLost term\n< empty >\n< empty >\n"
+                              "< empty >\n< empty >\nTenth\n");
+    // An entry of the queue already carried out: a load purges it.
+    if (QSTUFF_QueueCount == 0) std::_Exit(6);
+    QSTUFF_Queue[0].RecordStatus = RS_OCCURRED;
+    ToTheSystemDoor();
+    EnterDoor_CLICK(nullptr);
+    SaveWorldMenu_CLICK(nullptr);
+    r << World() << "\n";
+
+    // Slot 3: the entry clicked (its "< empty >" gives way), the name typed,
+    // Enter, Save (the window's first button, 114, 294, 57 x 25).
+    std::string typing = "click 164 169\nwait 800\nclick 250 274\nwait 300\ntype Ada's world\nkey Enter\nwait 300\n";
+    static std::string s_script;
+    s_script = typing + "click 142 306\nwait 5000\nmove 300 300\n";
+    NoteStep(r, "save slot 3", [] { scriptrun::RunScript(s_script); }, false, false);
+    r << "list " << SlotList() << "\nbutton " << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
+    r << "controls " << int(SYSTEM_SlotEntry->Head.State) << " " << int(SYSTEM_SlotAction->Head.State) << " "
+      << int(SYSTEM_SlotCancel->Head.State) << "\n";
+    std::string own;
+    r << "own " << (SlotDescription(3, &own) == SLOT_NAMED ? own : "-") << " " << World() << "\n";
+
+    // Slot 4 saved under "< empty >": refused.
+    NoteStep(r, "save slot 4 unnamed", [] { scriptrun::RunScript("click 164 209\nwait 800\nclick 142 306\nwait 5000\nmove 300 300\n"); });
+    r << "list " << SlotList() << "\nfiles " << int(SaveSlotExists("4")) << "\n";
+
+    // Slot 6: the entry clicked, left empty and accepted: "< empty >" comes
+    // back, then Cancel (181, 294).
+    NoteStep(r, "entry left empty", [] { scriptrun::RunScript("click 164 289\nwait 800\nclick 250 274\nwait 300\nkey Enter\nwait 300\nclick 210 307\nwait 500\nmove 300 300\n"); });
+
+    // The world moves on, another country chosen; the load page's slot 3
+    // (Load is the window's second button, 181, 294), then slot 5.
+    GameState.GameSeconds += 5 * 86400;
+    GameState.CurrentCountry = GameState.HoverCountry = 58;
+    LoadCurrentCountry(58);
+    std::memset(MAP_CountryColour, 7, sizeof MAP_CountryColour);
+    CUR_USSummary->LER = -1;
+    SystemPage_BACK();
+    LoadWorldMenu_CLICK(nullptr);
+    r << World() << "\n";
+    NoteStep(r, "load slot 3", [] { scriptrun::RunScript("click 164 169\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
+    r << World() << "\n";
+    GameState.GameSeconds += 86400;
+    NoteStep(r, "load slot 5", [] { scriptrun::RunScript("click 164 249\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
+    r << World() << "\n";
     r.close();
     std::_Exit(0);
 }
@@ -579,6 +668,101 @@ TEST(SystemSector, TheSlotWindowOnEachPage)
         "step scenario page, slot 1",
         closed + "slot 3 text < empty > screen 504",
     };
+    EXPECT_EQ(lines, want);
+    for (size_t i = 0; i < lines.size() && i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
+}
+
+// The slot window's action, hand-worked from the sector's rules. Saving slot
+// 3 under a typed name: "SAVE SUCCESSFUL" centred at 75, 34 of the result
+// window at 100, 200 (pen 176, 235) in colour 255; the slot's line of
+// savegame.txt becomes the name, every other line (the list's tenth among
+// them) kept as it stood; the button takes the name; its label blanked with
+// 30 spaces at 190, 165 and the nine labels drawn again. Saving under
+// "< empty >": "SAVE FAILED" in 24 and nothing written. Clicking the entry
+// empties its "< empty >"; accepted empty it reads "< empty >" again, drawn
+// in text colour 20. Loading slot 3: "LOAD SUCCESSFUL" in 26, the load page
+// stays with no slot chosen, the saved world in play with the U.S. chosen
+// and hovered and its records loaded, no country coloured, the queue's
+// carried-out entry purged and the U.S. summary worked again; slot 5
+// (listed, no files): "LOAD FAILED" in 24, the world as it was.
+TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "sysactions", ActionsChild, &status);
+    ASSERT_EQ(status, 0);
+    const std::string saveWindow = "first window 100,200 300x134 entry 3 action 3 at 114,294 cancel 3 at 181,294 "
+                                   "group 0 pointer 210,307 within 100,200-399,333 colours 5 20 rule 0 249 0";
+    const std::string loadWindow = "first window 100,200 300x134 entry 0 action 3 at 181,294 cancel 3 at 114,294 "
+                                   "group 0 pointer 143,307 within 100,200-399,333 colours 5 20 rule 0 249 0";
+    const std::string closed = "after: group 3 chosen -1 within 0,0-639,479 colours 255 255 ";
+    const std::string list = "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/< empty >/"
+                             "< empty >/< empty >/Tenth/";
+    std::vector<std::string> labels;
+    for (int i = 0; i < 9; ++i)
+        labels.push_back(std::string(i == 2 ? "Ada's world" : "< empty >") + "|190," + std::to_string(85 + 40 * i) +
+                         "|0/1|50|clear");
+    std::vector<std::string> want = {
+        "world: seconds +0 country 162 hover -1 loaded 162 coloured 0 occurred 1 LER set cursor 0",
+        "step save slot 3",
+        "Save World|115,215|0/3|20",
+        "Click on text box to edit.|115,245|0/3|20",
+        "< empty >|119,271|0/3|20",
+        "SAVE SUCCESSFUL|176,235|1/3|255",
+        "                              |190,165|0/1|50|clear",
+    };
+    want.insert(want.end(), labels.begin(), labels.end());
+    const std::vector<std::string> rest = {
+        saveWindow,
+        "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 3 text Ada's world screen 503",
+        list,
+        "button Ada's world",
+        "controls 0 0 0", // hidden as the window closed
+        "own Ada's world world: seconds +0 country 162 hover -1 loaded 162 coloured 0 occurred 1 LER set cursor 0",
+        "step save slot 4 unnamed",
+        "Save World|115,215|0/3|20",
+        "Click on text box to edit.|115,245|0/3|20",
+        "< empty >|119,271|0/3|20",
+        "SAVE FAILED|176,235|1/3|24",
+        saveWindow,
+        "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 4 text < empty > screen 503",
+        list,
+        "files 0",
+        "step entry left empty",
+        "Save World|115,215|0/3|20",
+        "Click on text box to edit.|115,245|0/3|20",
+        "< empty >|119,271|0/3|20",
+        "                                |119,271|0/3|5", // emptied as it is clicked
+        "< empty >|119,271|0/3|20",                     // accepted empty: the mark again
+        saveWindow,
+        "last window 100,200 300x134 entry 3 action 3 at 114,294 cancel 5 at 181,294 group 0 pointer 210,307 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 6 text < empty > screen 503",
+        "world: seconds +432000 country 58 hover 58 loaded 58 coloured 174 occurred 1 LER -1 cursor 0",
+        "step load slot 3",
+        "Load World|115,215|0/3|26",
+        "Ada's world|251,255|1/3|20",
+        "LOAD SUCCESSFUL|176,235|1/3|26",
+        loadWindow,
+        "last window 100,200 300x134 entry 0 action 5 at 181,294 cancel 3 at 114,294 group 0 pointer 209,306 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 3 text Ada's world screen 502",
+        "world: seconds +0 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        "step load slot 5",
+        "Load World|115,215|0/3|26",
+        "< empty >|251,255|1/3|20",
+        "LOAD FAILED|176,235|1/3|24",
+        loadWindow,
+        "last window 100,200 300x134 entry 0 action 5 at 181,294 cancel 3 at 114,294 group 0 pointer 209,306 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 5 text < empty > screen 502",
+        "world: seconds +86400 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+    };
+    want.insert(want.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines, want);
     for (size_t i = 0; i < lines.size() && i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
 }
