@@ -15,10 +15,13 @@
 
 #include "engine/VEXILGUI.h"
 #include "engine/READFLC.h"
+#include "engine/sosui.h"
+#include "engine/INTRFAC5.h"
 #include "engine/timers.h"
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
 #include "platform/dos.h"
+#include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/mw_input.h"
@@ -198,6 +201,33 @@ std::string Marks()
     return out;
 }
 
+// For each control, whether the page drew over the picture saved as the
+// sector opened: its rectangle on the screen against the same rectangle of
+// that picture ("1" drawn, "0" as the picture has it).
+std::string DrawnOver(const std::vector<TControl*>& controls)
+{
+    static uint8_t shown[sizeof MW_ScreenPixels];
+    std::memcpy(shown, MW_ScreenPixels, sizeof shown);
+    const TRect16 area = {100, 75, 527, 479};
+    RestoreRectImage(&area, SYSTEM_SavedArea);
+    std::string out;
+    for (TControl* c : controls) {
+        bool drawn = false;
+        for (int y = c->Y; y < c->Y + c->H; ++y)
+            for (int x = c->X; x < c->X + c->W; ++x)
+                drawn |= shown[y * MW_SCREEN_W + x] != MW_ScreenPixels[y * MW_SCREEN_W + x];
+        out += drawn ? "1" : "0";
+    }
+    std::memcpy(MW_ScreenPixels, shown, sizeof shown);
+    return out;
+}
+template <class T, size_t N> std::vector<TControl*> Heads(T* const (&buttons)[N])
+{
+    std::vector<TControl*> out;
+    for (T* b : buttons) out.push_back(&b->Head);
+    return out;
+}
+
 // A page of the sector as it is drawn: its texts, its slot buttons' places,
 // the instruction line read for it and what is shown.
 void NotePage(std::ofstream& r, const char* what, void (*open)())
@@ -210,6 +240,13 @@ void NotePage(std::ofstream& r, const char* what, void (*open)())
     g_noting = false;
     Put(r, Drawn());
     r << Marks() << "\n";
+    // The page's own buttons (those of the other pages share their rows).
+    const int32_t code = GameState.ScreenCode;
+    r << "drawn "
+      << DrawnOver(code == SCREEN_SYSTEM_MENU  ? Heads(SYSTEM_MenuButtons)
+                   : code == SCREEN_SIM_OPTIONS ? Heads(SYSTEM_OptionButtons)
+                                                : Heads(SYSTEM_SlotButtons))
+      << "\n";
     r << "shown: options " << int(SYSTEM_OptionsList->Head.State) << " slots " << int(SYSTEM_SlotList->Head.State)
       << " group " << int(SYSTEM_SlotGroup->Head.State) << " menu";
     for (TPushButton* b : SYSTEM_MenuButtons) r << " " << int(b->Head.State);
@@ -498,6 +535,61 @@ std::string World()
     std::_Exit(0);
 }
 
+// Sound data held from the first slot the game hands out on its own (6).
+int HeldSounds()
+{
+    int n = 0;
+    for (int i = DBASE_FIRST_AUTO_SLOT; i < DBASE_DATA_SLOTS; ++i) n += DBASE_SampleData[i] != nullptr;
+    return n;
+}
+
+[[noreturn]] void OptionsChild(const fs::path& dir, const fs::path& result)
+{
+    // Sound on, music off ("/m").
+    worldrun::StartGame(dir, {"/m"});
+    worldrun::NewWorld(11);
+    const TGameState& start = worldrun::AfterStartUp();
+    GameState.ElectionsOn = start.ElectionsOn;
+    GameState.ClockOn = start.ClockOn;
+    GameState.DisastersOn = start.DisastersOn;
+    GameState.AnimationsOn = start.AnimationsOn;
+    GameState.MessageSeconds = start.MessageSeconds;
+    GameState.SoundsOn = start.SoundsOn;
+    GameState.MusicOn = start.MusicOn;
+    hangguard::Arm(300, 125);
+    MW_SetTextHook(NoteText);
+    std::ofstream r(result);
+    ToTheSystemDoor();
+    EnterDoor_CLICK(nullptr);
+    Drawn();
+    g_noting = true;
+    scriptrun::RunScript("wait 1000\nclick 164 274\nwait 1000\nmove 600 470\n");
+    g_noting = false;
+    for (const std::string& l : Drawn())
+        if (l.find("|301,40|") == std::string::npos) r << l << "\n";
+    // Each option's button (150, 140 + 40 i) clicked: its line drawn anew.
+    for (int i = 0; i < 7; ++i) {
+        if (i == 5) {
+            const std::string sound = std::string(GameConfig.SoundDir) + "m_ctous.cmp";
+            r << "held sound slot " << int(LoadSoundData(255, 1, sound.c_str(), 0)) << "\n";
+        }
+        const int y = 154 + 40 * i;
+        Drawn();
+        g_noting = true;
+        scriptrun::RunScript("move 164 " + std::to_string(y) + "\nwait 500\nclick 164 " + std::to_string(y) +
+                             "\nwait 500\nmove 600 470\n");
+        g_noting = false;
+        for (const std::string& l : Drawn())
+            if (l.find("|190," + std::to_string(y - 4) + "|") != std::string::npos || l.find("|301,40|") != std::string::npos)
+                r << l << "\n";
+        r << "settings " << int(GameState.ElectionsOn) << int(GameState.ClockOn) << int(GameState.DisastersOn)
+          << int(GameState.AnimationsOn) << " " << GameState.MessageSeconds << " " << int(GameState.SoundsOn)
+          << int(DBASE_SoundOn) << int(GameState.MusicOn) << " held " << HeldSounds() << "\n";
+    }
+    r.close();
+    std::_Exit(0);
+}
+
 } // namespace
 
 // Hand-worked from the sector's tables: the five labels at x 190, each 10
@@ -576,20 +668,24 @@ TEST(SystemSector, EachPageShowsItsSlotsAndTexts)
     const char* marks = "marks gone gone gone gone kept kept";
     add({"page load"});
     add(saved);
-    add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 250 LLLLLLLLLLLL"});
+    add({marks, "drawn 111111111", "shown: options 0 slots 3 group 3 menu 0 0 0 0 0",
+         buttons, "instructions 250 LLLLLLLLLLLL"});
     // Back on the menu: its five labels again, the buttons shown.
     add({"page menu", "Load Most Recent Auto Save|190,110|0/1|50|clear", "Load a Saved World|190,150|0/1|50|clear",
          "Save this World|190,190|0/1|50|clear", "Simulation Options|190,270|0/1|50|clear",
          "Exit VexilVrell|190,310|0/1|50|clear",
          // the pointer on the button of the page left, its help shown
-         "Load a Saved World|301,40|1/0|20", marks, "shown: options 0 slots 0 group 3 menu 3 4 3 3 3"});
+         "Load a Saved World|301,40|1/0|20", marks, "drawn 11111",
+         "shown: options 0 slots 0 group 3 menu 3 4 3 3 3"});
     add({"page save"});
     add(saved);
-    add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 19 Save: choose"});
+    add({marks, "drawn 111111111", "shown: options 0 slots 3 group 3 menu 0 0 0 0 0",
+         buttons, "instructions 19 Save: choose"});
     add({"page scenarios"});
     add(slots({"First scenario", cut.substr(0, 40), "< empty >", "Fourth", "< empty >", "< empty >", "< empty >",
                "< empty >", "< empty >"}));
-    add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 14 Scenarios he"});
+    add({marks, "drawn 111111111", "shown: options 0 slots 3 group 3 menu 0 0 0 0 0",
+         buttons, "instructions 14 Scenarios he"});
     add({"page options",
          // the pointer on the sector's exit, its help shown
          "System Menu Exit|301,40|1/0|20",
@@ -600,10 +696,11 @@ TEST(SystemSector, EachPageShowsItsSlotsAndTexts)
          "Turn Auto-Pilot off   (currently ON)|190,310|0/1|4|clear",
          "Turn Sounds on       (currently OFF)|190,350|0/1|50|clear",
          "Turn Music off        (currently ON)|190,390|0/1|4|clear",
-         marks, "shown: options 3 slots 0 group 3 menu 0 0 0 0 0"});
+         marks, "drawn 1111111", "shown: options 3 slots 0 group 3 menu 0 0 0 0 0"});
     add({"page load without instructions"});
     add(saved);
-    add({marks, "shown: options 0 slots 3 group 3 menu 0 0 0 0 0", buttons, "instructions 0 "});
+    add({marks, "drawn 111111111", "shown: options 0 slots 3 group 3 menu 0 0 0 0 0",
+         buttons, "instructions 0 "});
     EXPECT_EQ(lines, want);
     for (size_t i = 0; i < lines.size() && i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
 }
@@ -765,4 +862,56 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
     want.insert(want.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines, want);
     for (size_t i = 0; i < lines.size() && i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
+}
+
+// The options page as the game starts with sound and without music ("/m"):
+// the seven lines built at start-up from the settings then in force, each
+// drawn at x 190, y 150 + 40 i, in colour 4 while on and 50 while off, the
+// pointer's help on the status line; each button turns its own setting and
+// its line offers the other turn, nothing else moving. Auto-Pilot turns
+// Message Seconds between 32767 (off) and 5 (on); sound off also tells the
+// sample layer and gives back the sound data held from slot 6 on.
+TEST(SystemSector, TheOptionsPageAsTheGameStartsAndEachToggle)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "sysoptions", OptionsChild, &status);
+    ASSERT_EQ(status, 0);
+    // The settings as the game starts: elections, clock, disasters,
+    // animations and sounds on (1), Message Seconds 32767 (Auto-Pilot off),
+    // music off by "/m".
+    std::vector<std::string> want = {
+        "Turn Elections off    (currently ON)|190,150|0/1|4|clear",
+        "Turn Clock off        (currently ON)|190,190|0/1|4|clear",
+        "Turn Disasters off    (currently ON)|190,230|0/1|4|clear",
+        "Turn Animations off   (currently ON)|190,270|0/1|4|clear",
+        "Turn Auto-Pilot on   (currently OFF)|190,310|0/1|50|clear",
+        "Turn Sounds off       (currently ON)|190,350|0/1|4|clear",
+        "Turn Music on        (currently OFF)|190,390|0/1|50|clear",
+    };
+    const struct {
+        const char *before, *after, *settings;
+    } toggles[] = {
+        // elections, clock, disasters, animations; Message Seconds; sounds,
+        // the sample layer, music; sound data held
+        {"Turn Elections off    (currently ON)", "Turn Elections on    (currently OFF)", "0111 32767 110 held 0"},
+        {"Turn Clock off        (currently ON)", "Turn Clock on        (currently OFF)", "0011 32767 110 held 0"},
+        {"Turn Disasters off    (currently ON)", "Turn Disasters on    (currently OFF)", "0001 32767 110 held 0"},
+        {"Turn Animations off   (currently ON)", "Turn Animations on   (currently OFF)", "0000 32767 110 held 0"},
+        {"Turn Auto-Pilot on   (currently OFF)", "Turn Auto-Pilot off   (currently ON)", "0000 5 110 held 0"},
+        {"Turn Sounds off       (currently ON)", "Turn Sounds on       (currently OFF)", "0000 5 000 held 0"},
+        {"Turn Music on        (currently OFF)", "Turn Music off        (currently ON)", "0000 5 001 held 0"},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const auto& t = toggles[i];
+        const bool on = std::string(t.after).find("(currently ON)") != std::string::npos;
+        if (i == 5) want.push_back("held sound slot 6");
+        want.push_back(std::string(t.before) + "|301,40|1/0|20"); // the pointer's help
+        want.push_back(std::string(t.after) + "|190," + std::to_string(150 + 40 * i) + "|0/1|" + (on ? "4" : "50") +
+                       "|clear");
+        want.push_back(std::string(t.after) + "|301,40|1/0|20"); // the help rebuilt at once
+        want.push_back("System Menu Exit|301,40|1/0|20");        // the pointer moved away, onto the exit
+        want.push_back(std::string("settings ") + t.settings);
+    }
+    EXPECT_EQ(lines, want);
 }
