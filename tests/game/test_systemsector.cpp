@@ -15,6 +15,8 @@
 
 #include "engine/VEXILGUI.h"
 #include "engine/READFLC.h"
+#include "engine/READFLC2.h"
+#include "engine/stream.h"
 #include "engine/sosui.h"
 #include "engine/INTRFAC5.h"
 #include "engine/timers.h"
@@ -31,7 +33,9 @@
 #include "shell/clock.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
+#include "shell/cabinet.h"
 #include "shell/curcountry.h"
+#include "shell/vrellstate.h"
 #include "shell/sectorscreens.h"
 #include "sim/QSTUFF.h"
 #include "sim/savedworld.h"
@@ -590,6 +594,91 @@ int HeldSounds()
     std::_Exit(0);
 }
 
+uint64_t Hash(const void* data, size_t n)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+    return h;
+}
+// The screen but for the exit icon's corner and the status line.
+uint64_t ScreenHash()
+{
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 50; y < 430; ++y) h = (h ^ Hash(&MW_ScreenPixels[y * MW_SCREEN_W], 580)) * 1099511628211ull;
+    return h;
+}
+uint64_t PaletteHash()
+{
+    TMwPaletteEntry p[256];
+    MW_ReadPalette(0, 256, p);
+    return Hash(p, sizeof p);
+}
+bool PaletteBlack()
+{
+    TMwPaletteEntry p[256];
+    MW_ReadPalette(0, 256, p);
+    for (const TMwPaletteEntry& e : p)
+        if (e.red | e.green | e.blue) return false;
+    return true;
+}
+
+// The departure film as it first shows: whose it is and what stands then;
+// whether the pointer showed on any of its frames.
+struct TDeparture {
+    bool Armed = false, PointerShown = false;
+    std::string Film;
+} g_departure;
+TFlicCoverHook g_coverHook = nullptr;
+int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
+{
+    const bool departure = g_departure.Armed && flic->Name && std::strstr(flic->Name, "_acc.flc");
+    if (departure) g_departure.PointerShown |= MW_CursorLevel() == 0;
+    if (departure && g_departure.Film.empty()) {
+        std::ostringstream o;
+        o << (std::strrchr(flic->Name, '\\') ? std::strrchr(flic->Name, '\\') + 1 : flic->Name) << " faded "
+          << PaletteBlack() << " music " << int(SOSUI_Stream.Playing) << " volume " << DBASE_MasterVolume << " icon "
+          << (CurFlic ? int(CurFlic->IsPlaying) : -1);
+        g_departure.Film = o.str();
+    }
+    return g_coverHook ? g_coverHook(flic, covers, max) : 0;
+}
+
+[[noreturn]] void OutroChild(const fs::path& dir, const fs::path& result)
+{
+    // A Gambit with sound and music.
+    worldrun::StartGame(dir, {});
+    worldrun::NewWorld(11, 3);
+    hangguard::Arm(600, 125);
+    std::ofstream r(result);
+    ShowCursor(); // shown, as the login leaves it
+    g_coverHook = FLC_CoverHook;
+    FLC_CoverHook = WatchDeparture;
+    ToTheSystemDoor();
+    EnterDoor_CLICK(nullptr);
+    scriptrun::RunScript("wait 5000\nmove 300 300\n");
+    // KESTRELFOX as Alt keys, typed on the System Menu.
+    const std::string sequence = "key Alt+K\nkey Alt+E\nkey Alt+S\nkey Alt+T\nkey Alt+R\nkey Alt+E\nkey Alt+L\n"
+                                 "key Alt+F\nkey Alt+O\nkey Alt+X\nwait 1000\nmove 300 300\n";
+    for (int post : {0, 5, -1}) {
+        VRELL_State.CabPos = int8_t(post);
+        SetMasterVolume(90);
+        const uint64_t screen = ScreenHash(), palette = PaletteHash();
+        r << "post " << post << " advisor " << (post >= 0 ? ADV_Cabinet[post]->FileID : "-") << "\n";
+        g_departure = TDeparture{};
+        g_departure.Armed = true;
+        scriptrun::RunScript(sequence);
+        g_departure.Armed = false;
+        r << "film " << (g_departure.Film.empty() ? "none" : g_departure.Film) << " pointer during "
+          << g_departure.PointerShown << "\n";
+        r << "after: screen " << (ScreenHash() == screen) << " palette " << (PaletteHash() == palette) << " volume "
+          << DBASE_MasterVolume << " pointer " << (MW_CursorLevel() == 0) << " icon "
+          << (CurFlic ? int(CurFlic->IsPlaying) : -1) << " music " << MUSIC_LastFile << " "
+          << int(SOSUI_Stream.Playing) << " screen " << GameState.ScreenCode << "\n";
+    }
+    r.close();
+    std::_Exit(0);
+}
+
 } // namespace
 
 // Hand-worked from the sector's tables: the five labels at x 190, each 10
@@ -914,4 +1003,33 @@ TEST(SystemSector, TheOptionsPageAsTheGameStartsAndEachToggle)
         want.push_back(std::string("settings ") + t.settings);
     }
     EXPECT_EQ(lines, want);
+}
+
+// KESTRELFOX typed on the System Menu of a Gambit plays the departure of
+// the advisor in the traitor's cabinet post: the screen faded to black, the
+// music stopped and the master volume as it was before the film starts, the
+// exit icon paused and the pointer hidden meanwhile; after it the screen,
+// the palette and the volume as they were, the pointer and the icon back,
+// and the music "outro.cmp" playing again. Without a traitor's post (-1)
+// nothing is played.
+TEST(SystemSector, TheSecretSequencePlaysTheTraitorsDeparture)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "sysoutro", OutroChild, &status);
+    ASSERT_EQ(status, 0);
+    // The cabinet's posts 0 (Chief of Staff) and 5 hold ewb and hux in this
+    // world.
+    const std::string after = "after: screen 1 palette 1 volume 90 pointer 1 icon 1 music outro.cmp 1 screen 501";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "post 0 advisor ewb",
+                         "film ewb_acc.flc faded 1 music 0 volume 90 icon 0 pointer during 0",
+                         after,
+                         "post 5 advisor hux",
+                         "film hux_acc.flc faded 1 music 0 volume 90 icon 0 pointer during 0",
+                         after,
+                         "post -1 advisor -",
+                         "film none pointer during 0",
+                         after,
+                     }));
 }
