@@ -44,6 +44,9 @@
 #include "shell/screenmedia.h"
 #include "shell/status.h"
 #include "shell/voicequeue.h"
+#include "game/gameover.h"
+#include "game/startmenu.h"
+#include "player_run.h"
 #include "script_run.h"
 #include "tests/hang_guard.h"
 #include "world_run.h"
@@ -58,8 +61,10 @@ std::vector<std::string> g_drawn;
 bool g_noting = false;
 void NoteText(const TMwPort* port, const TMwRect*, const char* text, int length)
 {
-    // Only what the sector's pages draw: not the screens they lead to.
-    if (!g_noting || GameState.ScreenCode < SCREEN_SYSTEM_MENU || GameState.ScreenCode > SCREEN_SIM_OPTIONS) return;
+    // Only what the slot pages and the sector draw: not the screens they
+    // lead to.
+    const int32_t code = GameState.ScreenCode;
+    if (!g_noting || ((code < SCREEN_SYSTEM_MENU || code > SCREEN_SIM_OPTIONS) && code != 902 && code != 1002)) return;
     char line[200];
     std::snprintf(line, sizeof line, "%.*s|%d,%d|%d/%d|%d%s", length, text, int(port->PenPos.X), int(port->PenPos.Y),
                   int(port->AlignH), int(port->AlignV), int(port->PenColor),
@@ -679,6 +684,85 @@ int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
     std::_Exit(0);
 }
 
+// The other screens' slot pages, in the installed game: the start menu's
+// (902) and the game-over screen's (1002).
+[[noreturn]] void SaveThirdChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(1);
+    std::ofstream r(result);
+    r << "saved " << SaveAGame(3, "Third term") << "\n";
+    WriteText("savegame.txt", "< empty >\n< empty >\nThird term\n< empty >\n< empty >\n< empty >\n< empty >\n"
+                              "< empty >\n< empty >\n");
+    r.close();
+    std::_Exit(0);
+}
+
+// Marks of colour 77: inside the start menu's page area (0, 78)-(640, 480),
+// and on the game-over page's (0, 108)-(640, 480) and above it.
+const int kPageMarks[][2] = {{0, 300}, {5, 120}, {5, 100}, {639, 479}};
+void PutPageMarks()
+{
+    MW_PenColor(77);
+    for (const auto& m : kPageMarks) MW_SetPixel(m[0], m[1]);
+}
+std::string PageMarks()
+{
+    std::string out = "marks";
+    for (const auto& m : kPageMarks) out += MW_GetPixel(m[0], m[1]) == 77 ? " kept" : " gone";
+    return out;
+}
+
+// A page of another screen opened by its button: the slots' texts and
+// places, what is left of the screen left of the slot buttons.
+void NoteOtherPage(std::ofstream& r, TPushButton* const (&menu)[5], int button)
+{
+    PutPageMarks();
+    Drawn();
+    g_noting = true;
+    playerrun::ClickOn(&menu[button]->Head);
+    playerrun::RunFor(3000);
+    g_noting = false;
+    for (const std::string& l : Drawn())
+        if (l.find("|301,40|") == std::string::npos) r << l << "\n";
+    r << "page " << GameState.ScreenCode << " " << PageMarks() << " menu";
+    for (TPushButton* b : menu) r << " " << int(b->Head.State);
+    r << "\nbuttons";
+    for (TPushButton* b : SYSTEM_SlotButtons) r << " " << b->Head.Y;
+    r << "\n";
+}
+
+// Slot 3 chosen on the page on show and loaded: where the game lands.
+void LoadThird(std::ofstream& r)
+{
+    Headless_SetScript("wait 800\nclick 209 306\n");
+    playerrun::ClickOn(&SYSTEM_SlotButtons[2]->Head);
+    playerrun::RunFor(8000);
+    r << "landed " << GameState.ScreenCode << " status help " << int(GameState.StatusHelpOn) << " slots "
+      << int(SYSTEM_SlotGroup->Head.State) << " saved area " << (SYSTEM_SavedArea != nullptr) << "\n";
+}
+
+[[noreturn]] void OtherPagesChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(0);
+    MW_SetTextHook(NoteText);
+    std::ofstream r(result);
+    // The start menu's "Load Saved World".
+    NoteOtherPage(r, START_Buttons, 3);
+    LoadThird(r);
+    // The player's own exit from the system sector: the game-over screen
+    // with the pointer shown; its "Load a Saved World".
+    scriptrun::RunScript("click 574 106\nwait 9000\nmove 300 300\n");
+    playerrun::ClickOn(&SYSTEM_MenuButtons[4]->Head);
+    playerrun::RunUntil([] { return GameState.ScreenCode == 1000; }, 120000);
+    playerrun::RunFor(3000);
+    r << "game over " << GameState.ScreenCode << " pointer " << (MW_CursorLevel() == 0) << " status help "
+      << int(GameState.StatusHelpOn) << "\n";
+    NoteOtherPage(r, GAMEOVER_Buttons, 3);
+    LoadThird(r);
+    r.close();
+    std::_Exit(0);
+}
+
 } // namespace
 
 // Hand-worked from the sector's tables: the five labels at x 190, each 10
@@ -1032,4 +1116,47 @@ TEST(SystemSector, TheSecretSequencePlaysTheTraitorsDeparture)
                          "film none pointer during 0",
                          after,
                      }));
+}
+
+namespace {
+class SystemSectorPlayed : public playerrun::PlayerTest {};
+} // namespace
+
+// The slot page on the start menu and on the game-over screen, hand-worked
+// from the sector's rules: the menu's five buttons hidden, the page's area
+// erased to colour 0 ((0, 78)-(640, 480) on the start menu, (0, 108)-(640,
+// 480) after the game-over screen's header), the nine slots at y 75 + 40 i
+// with their labels on 85 + 40 i (125 + 40 i and 135 + 40 i on the
+// game-over page). A load there closes that screen and opens the maps
+// (201) with the slots hidden; after the game-over page the status line's
+// help is on again. The player's own exit leads to the game-over screen
+// with the pointer shown.
+TEST_F(SystemSectorPlayed, TheStartMenusAndTheGameOversLoadPages)
+{
+    int status = -1;
+    const std::vector<std::string> saved =
+        playerrun::LinesOfChild(*this, root_ / "third.txt", SaveThirdChild, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(saved, (std::vector<std::string>{"saved 0"}));
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, root_ / "pages.txt", OtherPagesChild, &status);
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> want;
+    auto page = [&](int labelBase) {
+        for (int i = 0; i < 9; ++i)
+            want.push_back(std::string(i == 2 ? "Third term" : "< empty >") + "|190," +
+                           std::to_string(labelBase + 40 * i) + "|0/1|50|clear");
+    };
+    page(85);
+    // every mark erased, the menu hidden
+    want.insert(want.end(), {"page 902 marks gone gone gone gone menu 0 0 0 0 0",
+                             "buttons 75 115 155 195 235 275 315 355 395",
+                             "landed 201 status help 1 slots 0 saved area 0",
+                             "game over 1000 pointer 1 status help 0"});
+    page(135);
+    // the mark at y 100, above the page's area, kept
+    want.insert(want.end(), {"page 1002 marks gone gone kept gone menu 0 0 0 0 0",
+                             "buttons 125 165 205 245 285 325 365 405 445",
+                             "landed 201 status help 1 slots 0 saved area 0"});
+    EXPECT_EQ(lines, want);
 }
