@@ -763,6 +763,28 @@ void LoadThird(std::ofstream& r)
     std::_Exit(0);
 }
 
+// The list of saved worlds as the next start finds it and leaves it.
+std::string g_listBefore;
+[[noreturn]] void MendChild(const fs::path& dir, const fs::path& result)
+{
+    std::ofstream r(result);
+    if (!g_listBefore.empty()) {
+        fs::current_path(dir);
+        WriteText("savegame.txt", g_listBefore);
+    }
+    worldrun::StartGame(dir);
+    if (g_listBefore.empty()) {
+        // The worlds: slot 1 named "Own one", slot 4 whole but its
+        // description lost.
+        worldrun::NewWorld(11);
+        if (SaveAGame(1, "Own one") != 0 || SaveAGame(4, "Own four") != 0) std::_Exit(4);
+        Dos_remove("descript.4");
+    }
+    r << SlotList() << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
 } // namespace
 
 // Hand-worked from the sector's tables: the five labels at x 190, each 10
@@ -1159,4 +1181,48 @@ TEST_F(SystemSectorPlayed, TheStartMenusAndTheGameOversLoadPages)
                              "buttons 125 165 205 245 285 325 365 405 445",
                              "landed 201 status help 1 slots 0 saved area 0"});
     EXPECT_EQ(lines, want);
+}
+
+// At each start savegame.txt is made to name the world each slot holds,
+// and left as it stands, byte for byte, where it already does: a slot's
+// own description over the list's line, "damaged description" for a whole
+// world whose description is lost and that the list calls free.
+TEST(SystemSector, EachStartMendsTheListOfSavedWorlds)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "sysmend");
+    int status = -1;
+    g_listBefore.clear();
+    worldrun::LinesOfChildIn(dir, "sysmend", MendChild, &status);
+    ASSERT_EQ(status, 0);
+    const std::string empty = "< empty >";
+    auto list = [&](const std::vector<std::string>& lines, const char* end) {
+        std::string out;
+        for (const std::string& l : lines) out += l + end;
+        return out;
+    };
+    const std::vector<std::string> named = {"Own one", empty, empty, "Listed four", empty, empty, empty, empty, empty};
+    const struct {
+        const char* what;
+        std::string before, after;
+    } cases[] = {
+        // Only the first line stale: the list written again, one line each.
+        {"first line stale", list({"Stale first", empty, empty, "Listed four", empty, empty, empty, empty, empty}, "\r\n"),
+         list(named, "/")},
+        // Every line names its world (CR LF line ends, a tenth line): kept.
+        {"every line right", list(named, "\r\n") + "Tenth\r\n",
+         list(named, "\r/") + "Tenth\r/"},
+        {"a lost description listed free",
+         list({"Own one", empty, empty, empty, empty, empty, empty, empty, empty}, "\n"),
+         list({"Own one", empty, empty, "damaged description", empty, empty, empty, empty, empty}, "/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_listBefore = c.before;
+        const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "sysmend", MendChild, &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(lines, (std::vector<std::string>{c.after}));
+    }
+    g_listBefore.clear();
+    fs::remove_all(dir);
 }
