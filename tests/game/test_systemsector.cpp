@@ -108,6 +108,65 @@ void Put(std::ofstream& r, const std::vector<std::string>& lines)
     for (const std::string& l : lines) r << l << "\n";
 }
 
+// The display's palette: all black, and its entries.
+bool DisplayBlack()
+{
+    TMwPaletteEntry p[256];
+    MW_ReadPalette(0, 256, p);
+    for (const TMwPaletteEntry& e : p)
+        if (e.red | e.green | e.blue) return false;
+    return true;
+}
+std::vector<uint16_t> DisplayPalette()
+{
+    TMwPaletteEntry p[256];
+    MW_ReadPalette(0, 256, p);
+    std::vector<uint16_t> out;
+    for (const TMwPaletteEntry& e : p) out.insert(out.end(), {e.red, e.green, e.blue});
+    return out;
+}
+
+// The palette the player sees as the sector's screen first stands drawn
+// (the first pass of a wait once it is the System Menu).
+struct TOpening {
+    bool Armed = false, Seen = false, Black = false;
+} g_opening;
+void WatchOpening()
+{
+    if (!g_opening.Armed || g_opening.Seen || GameState.ScreenCode != SCREEN_SYSTEM_MENU) return;
+    g_opening.Seen = true;
+    g_opening.Black = DisplayBlack();
+}
+
+// The background picture's own palette, as its first frame gives it.
+std::vector<uint16_t> BackgroundPalette()
+{
+    const std::vector<uint16_t> shown = DisplayPalette();
+    const std::string path = std::string(GameConfig.FlicsDir) + "vv_bkgd.flc";
+    TFlic* f = OpenFlic(path.c_str(), FLC_PRELOAD, 0, 0.0f);
+    if (!f) return {};
+    const TRect16 all = {0, 0, 639, 479};
+    void* screen = SaveScreenArea(&all);
+    StepFlic(f);
+    CloseFlic(f);
+    const std::vector<uint16_t> own = DisplayPalette();
+    RestoreRectImage(&all, screen);
+    FreeScreenArea(screen);
+    std::vector<TMwPaletteEntry> back;
+    for (size_t i = 0; i < shown.size(); i += 3) back.push_back({shown[i], shown[i + 1], shown[i + 2]});
+    MW_WritePalette(0, 256, back.data());
+    return own;
+}
+
+// The lists and buttons the menu shows.
+std::string MenuShown()
+{
+    std::ostringstream o;
+    o << "lists " << int(SYSTEM_OptionsList->Head.State) << " " << int(SYSTEM_SlotList->Head.State) << " menu";
+    for (TPushButton* b : SYSTEM_MenuButtons) o << " " << int(b->Head.State);
+    return o.str();
+}
+
 [[noreturn]] void OpenCloseChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
@@ -134,20 +193,22 @@ void Put(std::ofstream& r, const std::vector<std::string>& lines)
     ADV_CallButtonsShown = 1;
     std::snprintf(StatusText, sizeof StatusText, "%s", "stale");
     PurgeVoiceQueue(255);
+    Plat_AddPollHook(WatchOpening);
+    g_opening.Armed = true;
     Drawn();
     g_noting = true;
     EnterDoor_CLICK(nullptr);
     g_noting = false;
+    g_opening.Armed = false;
     Put(r, Drawn());
+    r << "first seen black " << g_opening.Black << " then the background's palette "
+      << (DisplayPalette() == BackgroundPalette()) << "\n";
     TScreenStack* st = GUI_ScreenStack;
     r << "screen " << GameState.ScreenCode << " stack " << st->Current << "\n";
     TControlText* exitText = ControlTextPart(&HUB_SectorExit->Head);
     r << "exit " << int(HUB_SectorExit->Head.State) << " " << (exitText && exitText->Text ? exitText->Text : "-")
       << "\n";
-    r << "lists " << int(SYSTEM_OptionsList->Head.State) << " " << int(SYSTEM_SlotList->Head.State) << "\n";
-    r << "menu";
-    for (TPushButton* b : SYSTEM_MenuButtons) r << " " << int(b->Head.State);
-    r << "\n";
+    r << MenuShown() << "\n";
     r << "clock " << int(GameState.ClockIsRunning) << " flic follows " << int(GameState.FlicFollowsClock)
       << " call buttons " << int(ADV_CallButtonsShown) << "\n";
     r << "palette writes " << int(FLC_WritePalette) << " keep " << int(FLC_KeepPalette) << "\n";
@@ -169,6 +230,18 @@ void Put(std::ofstream& r, const std::vector<std::string>& lines)
     scriptrun::RunScript("wait 2000\nclick 574 24\nwait 8000\nmove 300 300\n");
     r << "left for " << GameState.ScreenCode << " clock " << int(GameState.ClockIsRunning) << " flic follows "
       << int(GameState.FlicFollowsClock) << " saved area " << (SYSTEM_SavedArea != nullptr) << "\n";
+
+    // Left from the options page and from the load page by the jump bar:
+    // the sector opens again on its menu.
+    for (void (*page)(TControl*) : {SimOptions_CLICK, LoadWorldMenu_CLICK}) {
+        SystemJumpPoint_CLICK(nullptr);
+        page(nullptr);
+        r << "on page " << GameState.ScreenCode << " " << MenuShown() << "\n";
+        MapsJumpPoint_CLICK(nullptr);
+        SystemJumpPoint_CLICK(nullptr);
+        r << "again " << GameState.ScreenCode << " " << MenuShown() << "\n";
+        MapsJumpPoint_CLICK(nullptr);
+    }
     r.close();
     std::_Exit(0);
 }
@@ -815,10 +888,11 @@ TEST(SystemSector, TheMenuOpensWithItsLabelsAndLeavesAsItFoundTheClock)
                          // jump point under the pointer
                          "System Menu|301,40|1/0|20",
                          "System Menu Jump Point (includes Program Exit)|301,40|1/0|20",
+                         // the palette faded in from black to the background's
+                         "first seen black 1 then the background's palette 1",
                          "screen 501 stack 5",
                          "exit 1 System Menu Exit",
-                         "lists 0 0",
-                         "menu 3 3 3 3 3",
+                         "lists 0 0 menu 3 3 3 3 3",
                          "clock 0 flic follows 0 call buttons 0",
                          "palette writes 1 keep 0",
                          "cursor 0 set 0",
@@ -828,6 +902,10 @@ TEST(SystemSector, TheMenuOpensWithItsLabelsAndLeavesAsItFoundTheClock)
                          "music outro.cmp",
                          "voice sysin9.cmp -1 0 1 -1 -1 of 1",
                          "left for 201 clock 1 flic follows 1 saved area 0",
+                         "on page 505 lists 3 0 menu 0 0 0 0 0",
+                         "again 501 lists 0 0 menu 3 3 3 3 3",
+                         "on page 502 lists 0 3 menu 0 0 0 0 0",
+                         "again 501 lists 0 0 menu 3 3 3 3 3",
                      }));
 }
 
