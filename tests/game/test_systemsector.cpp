@@ -559,6 +559,37 @@ std::string World()
     return o.str();
 }
 
+// Whether a slot's label stands on the page as it would drawn alone on the
+// picture the sector saved as it opened (nothing of an older label left
+// under it): its row band, x 185 to 560.
+bool LabelAlone(int index, const char* text)
+{
+    static uint8_t shown[sizeof MW_ScreenPixels];
+    std::memcpy(shown, MW_ScreenPixels, sizeof shown);
+    const TRect16 area = {100, 75, 527, 479};
+    RestoreRectImage(&area, SYSTEM_SavedArea);
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_BOTTOM);
+    MW_FillPattern(MW_PATTERN_CLEAR);
+    DrawText(190, int16_t(85 + 40 * index), text, 50);
+    MW_FillPattern(MW_PATTERN_SOLID);
+    bool same = true;
+    for (int y = 85 + 40 * index - 14; y <= 85 + 40 * index + 2; ++y)
+        for (int x = 185; x < 560; ++x) same &= shown[y * MW_SCREEN_W + x] == MW_ScreenPixels[y * MW_SCREEN_W + x];
+    std::memcpy(MW_ScreenPixels, shown, sizeof shown);
+    return same;
+}
+
+// Faults of the file steps: a rename of the slot's misc file, the write of
+// the list's new copy.
+int FailMiscRename(int step, const char* path)
+{
+    return step == DOS_STEP_RENAME && std::strstr(path, "misc.7") ? 1 : 0;
+}
+int FailListWrite(int step, const char* path)
+{
+    return step == DOS_STEP_OPEN_WRITE && std::strstr(path, "savegame.txt~") ? 1 : 0;
+}
+
 [[noreturn]] void ActionsChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
@@ -589,10 +620,29 @@ std::string World()
       << int(SYSTEM_SlotCancel->Head.State) << "\n";
     std::string own;
     r << "own " << (SlotDescription(3, &own) == SLOT_NAMED ? own : "-") << " " << World() << "\n";
+    r << "label alone " << LabelAlone(2, "Ada's world") << " slots drawn " << DrawnOver(Heads(SYSTEM_SlotButtons))
+      << "\n";
 
     // Slot 4 saved under "< empty >": refused.
     NoteStep(r, "save slot 4 unnamed", [] { scriptrun::RunScript("click 164 209\nwait 800\nclick 142 306\nwait 5000\nmove 300 300\n"); });
     r << "list " << SlotList() << "\nfiles " << int(SaveSlotExists("4")) << "\n";
+
+    // Slot 7 saved with a rename of its files failing: they take their
+    // places at the next start, and the player is told; slot 8 saved with
+    // the list's new copy not written: saved, and the player told the list
+    // is written at the next start.
+    s_script = "click 164 329\nwait 800\nclick 250 274\nwait 300\ntype Seventh\nkey Enter\nwait 300\n"
+               "click 142 306\nwait 12000\nmove 300 300\n";
+    Dos_SetStepHook(FailMiscRename);
+    NoteStep(r, "save slot 7, its files waiting", [] { scriptrun::RunScript(s_script); }, false, false);
+    Dos_SetStepHook(nullptr);
+    r << "list " << SlotList() << "\n";
+    s_script = "click 164 369\nwait 800\nclick 250 274\nwait 300\ntype Eighth\nkey Enter\nwait 300\n"
+               "click 142 306\nwait 12000\nmove 300 300\n";
+    Dos_SetStepHook(FailListWrite);
+    NoteStep(r, "save slot 8, the list not written", [] { scriptrun::RunScript(s_script); }, false, false);
+    Dos_SetStepHook(nullptr);
+    r << "list " << SlotList() << "\nbutton " << GetControlText(&SYSTEM_SlotButtons[7]->Head) << "\n";
 
     // Slot 6: the entry clicked, left empty and accepted: "< empty >" comes
     // back, then Cancel (181, 294).
@@ -1048,7 +1098,9 @@ TEST(SystemSector, TheSlotWindowOnEachPage)
 // savegame.txt becomes the name, every other line (the list's tenth among
 // them) kept as it stood; the button takes the name; its label blanked with
 // 30 spaces at 190, 165 and the nine labels drawn again. Saving under
-// "< empty >": "SAVE FAILED" in 24 and nothing written. Clicking the entry
+// "< empty >": "SAVE FAILED" in 24 and nothing written. A save whose files
+// wait for the next start is told so and listed; one whose list cannot be
+// written is saved, named on the page and told so. Clicking the entry
 // empties its "< empty >"; accepted empty it reads "< empty >" again, drawn
 // in text colour 20. Loading slot 3: "LOAD SUCCESSFUL" in 26, the load page
 // stays with no slot chosen, the saved world in play with the U.S. chosen
@@ -1091,6 +1143,8 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "button Ada's world",
         "controls 0 0 0", // hidden as the window closed
         "own Ada's world world: seconds +0 country 162 hover -1 loaded 162 coloured 0 occurred 1 LER set cursor 0",
+        // nothing of the old label left under the new one; the slots drawn again
+        "label alone 1 slots drawn 111111111",
         "step save slot 4 unnamed",
         "Save World|115,215|0/3|20",
         "Click on text box to edit.|115,245|0/3|20",
@@ -1102,6 +1156,60 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         closed + "slot 4 text < empty > screen 503",
         list,
         "files 0",
+        // Saved with the files waiting for the next start: told so (in the
+        // message box's text colour 20) instead of the result window, and
+        // listed.
+        "step save slot 7, its files waiting",
+        "Save World|115,215|0/3|20",
+        "Click on text box to edit.|115,245|0/3|20",
+        "< empty >|119,271|0/3|20",
+        "The world was saved, but some of its files|148,220|0/3|20",
+        "could not yet take their places on the hard|148,230|0/3|20",
+        "drive.  The save will be completed when|148,240|0/3|20",
+        "VexilVrell next starts.|148,250|0/3|20",
+        "                              |190,325|0/1|50|clear",
+        "< empty >|190,85|0/1|50|clear",
+        "< empty >|190,125|0/1|50|clear",
+        "Ada's world|190,165|0/1|50|clear",
+        "< empty >|190,205|0/1|50|clear",
+        "< empty >|190,245|0/1|50|clear",
+        "< empty >|190,285|0/1|50|clear",
+        "Seventh|190,325|0/1|50|clear",
+        "< empty >|190,365|0/1|50|clear",
+        "< empty >|190,405|0/1|50|clear",
+        saveWindow,
+        "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 7 text Seventh screen 503",
+        "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/Seventh/< empty >/< empty >/Tenth/",
+        // Saved with the list unwritten: the result, the slot named on the
+        // page, then the message; the list as it was.
+        "step save slot 8, the list not written",
+        "Save World|115,215|0/3|20",
+        "Click on text box to edit.|115,245|0/3|20",
+        "< empty >|119,271|0/3|20",
+        "SAVE SUCCESSFUL|176,235|1/3|255",
+        "                              |190,365|0/1|50|clear",
+        "< empty >|190,85|0/1|50|clear",
+        "< empty >|190,125|0/1|50|clear",
+        "Ada's world|190,165|0/1|50|clear",
+        "< empty >|190,205|0/1|50|clear",
+        "< empty >|190,245|0/1|50|clear",
+        "< empty >|190,285|0/1|50|clear",
+        "Seventh|190,325|0/1|50|clear",
+        "Eighth|190,365|0/1|50|clear",
+        "< empty >|190,405|0/1|50|clear",
+        "The world was saved, but the list of saved|148,215|0/3|20",
+        "worlds could not be written to the hard|148,225|0/3|20",
+        "drive.  It is written again when VexilVrell|148,235|0/3|20",
+        "next starts; make sure the hard drive has|148,245|0/3|20",
+        "free space.|148,255|0/3|20",
+        saveWindow,
+        "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
+        "within 100,200-399,333 colours 5 20",
+        closed + "slot 8 text Eighth screen 503",
+        "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/Seventh/< empty >/< empty >/Tenth/",
+        "button Eighth",
         "step entry left empty",
         "Save World|115,215|0/3|20",
         "Click on text box to edit.|115,245|0/3|20",
