@@ -23,6 +23,7 @@
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
 #include "platform/dos.h"
+#include "platform/fatal.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
@@ -243,7 +244,7 @@ std::string MenuShown()
         MapsJumpPoint_CLICK(nullptr);
     }
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 // Writes a text file whole.
@@ -397,7 +398,7 @@ void NotePage(std::ofstream& r, const char* what, void (*open)())
     Dos_remove("loadinst.txt");
     NotePage(r, "load without instructions", [] { LoadWorldMenu_CLICK(nullptr); });
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 // The slot window as the player sees it while it stands: caught at the
@@ -532,7 +533,7 @@ template <class F> void NoteStep(std::ofstream& r, const char* what, F step, boo
     OpenSlotPage();
     NoteStep(r, "scenario page, slot 1", [] { SlotButton_CLICK(&SYSTEM_SlotButtons[0]->Head); });
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 // savegame.txt as it stands, its lines joined by "/".
@@ -664,7 +665,7 @@ int FailListWrite(int step, const char* path)
     NoteStep(r, "load slot 5", [] { scriptrun::RunScript("click 164 249\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
     r << World() << "\n";
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 // Sound data held from the first slot the game hands out on its own (6).
@@ -719,7 +720,7 @@ int HeldSounds()
           << int(DBASE_SoundOn) << int(GameState.MusicOn) << " held " << HeldSounds() << "\n";
     }
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 uint64_t Hash(const void* data, size_t n)
@@ -804,7 +805,7 @@ int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
           << int(SOSUI_Stream.Playing) << " screen " << GameState.ScreenCode << "\n";
     }
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 // The other screens' slot pages, in the installed game: the start menu's
@@ -817,7 +818,7 @@ int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
     WriteText("savegame.txt", "< empty >\n< empty >\nThird term\n< empty >\n< empty >\n< empty >\n< empty >\n"
                               "< empty >\n< empty >\n");
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 // Marks of colour 77: inside the start menu's page area (0, 78)-(640, 480),
@@ -883,7 +884,7 @@ void LoadThird(std::ofstream& r)
     NoteOtherPage(r, GAMEOVER_Buttons, 3);
     LoadThird(r);
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 // The list of saved worlds as the next start finds it and leaves it.
@@ -905,7 +906,7 @@ std::string g_listBefore;
     }
     r << SlotList() << "\n";
     r.close();
-    std::_Exit(0);
+    ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
 
 } // namespace
