@@ -402,8 +402,9 @@ void NotePage(std::ofstream& r, const char* what, void (*open)())
 }
 
 // The slot window as the player sees it while it stands: caught at the
-// first pass of its wait (what it opened with) and at its last (where the
-// player's pointer could go meanwhile), and how long it stood.
+// first pass of a wait once it opened (as its draw routine ends, the
+// pointer placed) and at its last (where the player's pointer could go
+// meanwhile), and how long it stood.
 struct TWindowSeen {
     bool Open = false;
     std::string First, Last;
@@ -445,7 +446,10 @@ void WatchWindow()
         g_window.First = WindowState() + " " + Rule();
         g_window.OpenedAt = Plat_NowMicros();
     }
-    if (open) g_window.Last = WindowState();
+    // The entry's frame as it stands at the end (its top left corner).
+    if (open)
+        g_window.Last = WindowState() + " entry's corner " +
+                        std::to_string(MW_GetPixel(SYSTEM_SlotEntry->Head.X, SYSTEM_SlotEntry->Head.Y));
     if (!open && g_window.Open) {
         g_window.Open = false;
         g_window.Stood = (Plat_NowMicros() - g_window.OpenedAt) / 1000000; // whole seconds
@@ -1039,7 +1043,8 @@ TEST(SystemSector, EachPageShowsItsSlotsAndTexts)
 // (colour 26) at 14, 14 (pen 115, 215), the slot's description centred at
 // 150, 54 (pen 251, 255) in colour 20, the entry hidden, Load at x + 81 and
 // Cancel at x + 14 (both y + 94), the pointer on Cancel's middle (143, 307),
-// the slots hidden, frame colour 5 and text colour 20 while it stands. The
+// the slots hidden, frame colour 5 and text colour 20 while it stands (the
+// entry's frame drawn in 5, the load window's entry not drawn at all). The
 // save page's window: "Save World" in 20 at 14, 14, the rule (14, 24)-(262,
 // 24) in colour 4 (row 225), "Click on text box to edit." at 14, 44, the
 // entry shown with the slot's text, Save at x + 14 and Cancel at x + 81, the
@@ -1064,7 +1069,7 @@ TEST(SystemSector, TheSlotWindowOnEachPage)
         "first window 100,200 150x58 entry 0 action 0 at 114,294 cancel 0 at 181,294 group 0 pointer 249,200 "
         "within 100,200-249,257 colours 255 255 rule 0 0 0",
         "last window 100,200 150x58 entry 0 action 0 at 114,294 cancel 0 at 181,294 group 0 pointer 249,257 "
-        "within 100,200-249,257 colours 255 255",
+        "within 100,200-249,257 colours 255 255 entry's corner 15",
         "stood 3",
         closed + "slot 0 text  screen 201",
         "loaded 1 told 1",
@@ -1075,7 +1080,7 @@ TEST(SystemSector, TheSlotWindowOnEachPage)
         "first window 100,200 300x134 entry 0 action 3 at 181,294 cancel 3 at 114,294 group 0 pointer 143,307 "
         "within 100,200-399,333 colours 5 20 rule 0 249 0",
         "last window 100,200 300x134 entry 0 action 3 at 181,294 cancel 5 at 114,294 group 0 pointer 143,307 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 2 text Second term screen 502",
         "step save page, slot 3",
         "Save World|115,215|0/3|20",
@@ -1084,7 +1089,7 @@ TEST(SystemSector, TheSlotWindowOnEachPage)
         "first window 100,200 300x134 entry 3 action 3 at 114,294 cancel 3 at 181,294 group 0 pointer 210,307 "
         "within 100,200-399,333 colours 5 20 rule 0 249 0",
         "last window 100,200 300x134 entry 3 action 3 at 114,294 cancel 5 at 181,294 group 0 pointer 210,307 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 3 text < empty > screen 503",
         "step scenario page, slot 1",
         closed + "slot 3 text < empty > screen 504",
@@ -1138,7 +1143,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
     const std::vector<std::string> rest = {
         saveWindow,
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 3 text Ada's world screen 503",
         list,
         "button Ada's world",
@@ -1153,7 +1158,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "SAVE FAILED|176,235|1/3|24",
         saveWindow,
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 4 text < empty > screen 503",
         list,
         "files 0",
@@ -1180,7 +1185,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "< empty >|190,405|0/1|50|clear",
         saveWindow,
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 7 text Seventh screen 503",
         "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/Seventh/< empty >/< empty >/Tenth/",
         // Saved with the list unwritten: the result, the slot named on the
@@ -1207,7 +1212,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "free space.|148,255|0/3|20",
         saveWindow,
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 8 text Eighth screen 503",
         "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/Seventh/< empty >/< empty >/Tenth/",
         "button Eighth",
@@ -1219,7 +1224,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "< empty >|119,271|0/3|20",                     // accepted empty: the mark again
         saveWindow,
         "last window 100,200 300x134 entry 3 action 3 at 114,294 cancel 5 at 181,294 group 0 pointer 210,307 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 6 text < empty > screen 503",
         "world: seconds +432000 country 58 hover 58 loaded 58 coloured 174 occurred 1 LER -1 cursor 0",
         "step load slot 3",
@@ -1228,7 +1233,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "LOAD SUCCESSFUL|176,235|1/3|26",
         loadWindow,
         "last window 100,200 300x134 entry 0 action 5 at 181,294 cancel 3 at 114,294 group 0 pointer 209,306 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 3 text Ada's world screen 502",
         "world: seconds +0 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
         "step load slot 5",
@@ -1237,7 +1242,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "LOAD FAILED|176,235|1/3|24",
         loadWindow,
         "last window 100,200 300x134 entry 0 action 5 at 181,294 cancel 3 at 114,294 group 0 pointer 209,306 "
-        "within 100,200-399,333 colours 5 20",
+        "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 5 text < empty > screen 502",
         "world: seconds +86400 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
     };
