@@ -836,7 +836,7 @@ void PutPageMarks()
 std::string PageMarks()
 {
     std::string out = "marks";
-    for (const auto& m : kPageMarks) out += MW_GetPixel(m[0], m[1]) == 77 ? " kept" : " gone";
+    for (const auto& m : kPageMarks) out += " " + std::to_string(MW_GetPixel(m[0], m[1]));
     return out;
 }
 
@@ -1362,14 +1362,14 @@ TEST_F(SystemSectorPlayed, TheStartMenusAndTheGameOversLoadPages)
                            std::to_string(labelBase + 40 * i) + "|0/1|50|clear");
     };
     page(85);
-    // every mark erased, the menu hidden
-    want.insert(want.end(), {"page 902 marks gone gone gone gone menu 0 0 0 0 0",
+    // every mark erased to colour 0, the menu hidden
+    want.insert(want.end(), {"page 902 marks 0 0 0 0 menu 0 0 0 0 0",
                              "buttons 75 115 155 195 235 275 315 355 395",
                              "landed 201 status help 1 slots 0 saved area 0",
                              "game over 1000 pointer 1 status help 0"});
     page(135);
     // the mark at y 100, above the page's area, kept
-    want.insert(want.end(), {"page 1002 marks gone gone kept gone menu 0 0 0 0 0",
+    want.insert(want.end(), {"page 1002 marks 0 0 77 0 menu 0 0 0 0 0",
                              "buttons 125 165 205 245 285 325 365 405 445",
                              "landed 201 status help 1 slots 0 saved area 0"});
     EXPECT_EQ(lines, want);
