@@ -758,9 +758,18 @@ bool PaletteBlack()
 // The departure film as it first shows: whose it is and what stands then;
 // whether the pointer showed on any of its frames.
 struct TDeparture {
-    bool Armed = false, PointerShown = false;
+    bool Armed = false, PointerShown = false, ShownInFade = false;
     std::string Film;
+    uint64_t Palette = 0; // the System Menu's, before the sequence
 } g_departure;
+// Before the film, while the palette fades from the System Menu's: whether
+// the pointer showed.
+void WatchFade()
+{
+    if (g_departure.Armed && g_departure.Film.empty() && PaletteHash() != g_departure.Palette &&
+        MW_CursorLevel() == 0)
+        g_departure.ShownInFade = true;
+}
 TFlicCoverHook g_coverHook = nullptr;
 int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
 {
@@ -786,6 +795,7 @@ int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
     ShowCursor(); // shown, as the login leaves it
     g_coverHook = FLC_CoverHook;
     FLC_CoverHook = WatchDeparture;
+    Plat_AddPollHook(WatchFade);
     ToTheSystemDoor();
     EnterDoor_CLICK(nullptr);
     scriptrun::RunScript("wait 5000\nmove 300 300\n");
@@ -798,11 +808,12 @@ int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
         const uint64_t screen = ScreenHash(), palette = PaletteHash();
         r << "post " << post << " advisor " << (post >= 0 ? ADV_Cabinet[post]->FileID : "-") << "\n";
         g_departure = TDeparture{};
+        g_departure.Palette = palette;
         g_departure.Armed = true;
         scriptrun::RunScript(sequence);
         g_departure.Armed = false;
         r << "film " << (g_departure.Film.empty() ? "none" : g_departure.Film) << " pointer during "
-          << g_departure.PointerShown << "\n";
+          << g_departure.PointerShown << " or in the fade before " << g_departure.ShownInFade << "\n";
         r << "after: screen " << (ScreenHash() == screen) << " palette " << (PaletteHash() == palette) << " volume "
           << DBASE_MasterVolume << " pointer " << (MW_CursorLevel() == 0) << " icon "
           << (CurFlic ? int(CurFlic->IsPlaying) : -1) << " music " << MUSIC_LastFile << " "
@@ -1321,13 +1332,13 @@ TEST(SystemSector, TheSecretSequencePlaysTheTraitorsDeparture)
     const std::string after = "after: screen 1 palette 1 volume 90 pointer 1 icon 1 music outro.cmp 1 screen 501";
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "post 0 advisor ewb",
-                         "film ewb_acc.flc faded 1 music 0 volume 90 icon 0 pointer during 0",
+                         "film ewb_acc.flc faded 1 music 0 volume 90 icon 0 pointer during 0 or in the fade before 0",
                          after,
                          "post 5 advisor hux",
-                         "film hux_acc.flc faded 1 music 0 volume 90 icon 0 pointer during 0",
+                         "film hux_acc.flc faded 1 music 0 volume 90 icon 0 pointer during 0 or in the fade before 0",
                          after,
                          "post -1 advisor -",
-                         "film none pointer during 0",
+                         "film none pointer during 0 or in the fade before 0",
                          after,
                      }));
 }
