@@ -2,6 +2,7 @@
 // and a new world of the data set: every text a page draws (its words, the
 // pen's place, alignment and colour), the state the sector opens and closes
 // in, the slot window on each page, and the loads and saves each page makes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -760,15 +761,20 @@ bool PaletteBlack()
 struct TDeparture {
     bool Armed = false, PointerShown = false, ShownInFade = false;
     std::string Film;
-    uint64_t Palette = 0; // the System Menu's, before the sequence
+    uint64_t Palette = 0, Last = 0; // the System Menu's, before the sequence; the last seen
+    int Steps = 0, Volume = 0;      // palettes seen in the fade; the lowest volume then
 } g_departure;
 // Before the film, while the palette fades from the System Menu's: whether
-// the pointer showed.
+// the pointer showed, how many palettes were shown and how low the volume
+// went.
 void WatchFade()
 {
-    if (g_departure.Armed && g_departure.Film.empty() && PaletteHash() != g_departure.Palette &&
-        MW_CursorLevel() == 0)
-        g_departure.ShownInFade = true;
+    const uint64_t now = PaletteHash();
+    if (!g_departure.Armed || !g_departure.Film.empty() || now == g_departure.Palette) return;
+    if (MW_CursorLevel() == 0) g_departure.ShownInFade = true;
+    if (now != g_departure.Last) ++g_departure.Steps;
+    g_departure.Last = now;
+    g_departure.Volume = std::min(g_departure.Volume, int(DBASE_MasterVolume));
 }
 TFlicCoverHook g_coverHook = nullptr;
 int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
@@ -809,11 +815,13 @@ int WatchDeparture(const TFlic* flic, TFlicCover* covers, int max)
         r << "post " << post << " advisor " << (post >= 0 ? ADV_Cabinet[post]->FileID : "-") << "\n";
         g_departure = TDeparture{};
         g_departure.Palette = palette;
+        g_departure.Volume = DBASE_MasterVolume;
         g_departure.Armed = true;
         scriptrun::RunScript(sequence);
         g_departure.Armed = false;
         r << "film " << (g_departure.Film.empty() ? "none" : g_departure.Film) << " pointer during "
           << g_departure.PointerShown << " or in the fade before " << g_departure.ShownInFade << "\n";
+        r << "fade " << g_departure.Steps << " steps, the volume with it " << (g_departure.Volume < 90) << "\n";
         r << "after: screen " << (ScreenHash() == screen) << " palette " << (PaletteHash() == palette) << " volume "
           << DBASE_MasterVolume << " pointer " << (MW_CursorLevel() == 0) << " icon "
           << (CurFlic ? int(CurFlic->IsPlaying) : -1) << " music " << MUSIC_LastFile << " "
@@ -1315,8 +1323,9 @@ TEST(SystemSector, TheOptionsPageAsTheGameStartsAndEachToggle)
 }
 
 // KESTRELFOX typed on the System Menu of a Gambit plays the departure of
-// the advisor in the traitor's cabinet post: the screen faded to black, the
-// music stopped and the master volume as it was before the film starts, the
+// the advisor in the traitor's cabinet post: the screen faded to black in 64
+// steps with the sound's volume, the music stopped and the master volume
+// as it was before the film starts, the
 // exit icon paused and the pointer hidden meanwhile; after it the screen,
 // the palette and the volume as they were, the pointer and the icon back,
 // and the music "outro.cmp" playing again. Without a traitor's post (-1)
@@ -1333,12 +1342,15 @@ TEST(SystemSector, TheSecretSequencePlaysTheTraitorsDeparture)
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "post 0 advisor ewb",
                          "film ewb_acc.flc faded 1 music 0 volume 90 icon 0 pointer during 0 or in the fade before 0",
+                         "fade 64 steps, the volume with it 1",
                          after,
                          "post 5 advisor hux",
                          "film hux_acc.flc faded 1 music 0 volume 90 icon 0 pointer during 0 or in the fade before 0",
+                         "fade 64 steps, the volume with it 1",
                          after,
                          "post -1 advisor -",
                          "film none pointer during 0 or in the fade before 0",
+                         "fade 0 steps, the volume with it 0",
                          after,
                      }));
 }
