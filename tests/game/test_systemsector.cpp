@@ -705,7 +705,8 @@ int HeldSounds()
     g_noting = false;
     for (const std::string& l : Drawn())
         if (l.find("|301,40|") == std::string::npos) r << l << "\n";
-    // Each option's button (150, 140 + 40 i) clicked: its line drawn anew.
+    // Each option's button (150, 140 + 40 i, 29 wide) clicked on its left
+    // or its right column (150 or 178): its line drawn anew.
     for (int i = 0; i < 7; ++i) {
         if (i == 5) {
             const std::string sound = std::string(GameConfig.SoundDir) + "m_ctous.cmp";
@@ -714,8 +715,8 @@ int HeldSounds()
         const int y = 154 + 40 * i;
         Drawn();
         g_noting = true;
-        scriptrun::RunScript("move 164 " + std::to_string(y) + "\nwait 500\nclick 164 " + std::to_string(y) +
-                             "\nwait 500\nmove 600 470\n");
+        const std::string at = std::to_string(i % 2 ? 178 : 150) + " " + std::to_string(y);
+        scriptrun::RunScript("move " + at + "\nwait 500\nclick " + at + "\nwait 500\nmove 600 470\n");
         g_noting = false;
         for (const std::string& l : Drawn())
             if (l.find("|190," + std::to_string(y - 4) + "|") != std::string::npos || l.find("|301,40|") != std::string::npos)
