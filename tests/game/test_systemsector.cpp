@@ -169,6 +169,15 @@ std::string MenuShown()
     return o.str();
 }
 
+// Whether the pointer showed as the sector's background picture was drawn.
+TFlicCoverHook g_openCoverHook = nullptr;
+int g_backgroundPointer = -1; // -1 not drawn, 0 hidden, 1 shown
+int WatchBackground(const TFlic* flic, TFlicCover* covers, int max)
+{
+    if (flic->Name && std::strstr(flic->Name, "vv_bkgd.flc")) g_backgroundPointer = MW_CursorLevel() == 0;
+    return g_openCoverHook ? g_openCoverHook(flic, covers, max) : 0;
+}
+
 [[noreturn]] void OpenCloseChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
@@ -197,12 +206,18 @@ std::string MenuShown()
     PurgeVoiceQueue(255);
     Plat_AddPollHook(WatchOpening);
     g_opening.Armed = true;
+    g_openCoverHook = FLC_CoverHook;
+    FLC_CoverHook = WatchBackground;
+    ShowCursor(); // shown, as the player walks to the door
     Drawn();
     g_noting = true;
     EnterDoor_CLICK(nullptr);
     g_noting = false;
     g_opening.Armed = false;
+    FLC_CoverHook = g_openCoverHook;
     Put(r, Drawn());
+    r << "background drawn with the pointer shown " << g_backgroundPointer << " shown after "
+      << (MW_CursorLevel() == 0) << "\n";
     r << "first seen black " << g_opening.Black << " then the background's palette "
       << (DisplayPalette() == BackgroundPalette()) << "\n";
     TScreenStack* st = GUI_ScreenStack;
@@ -963,6 +978,9 @@ TEST(SystemSector, TheMenuOpensWithItsLabelsAndLeavesAsItFoundTheClock)
                          // jump point under the pointer
                          "System Menu|301,40|1/0|20",
                          "System Menu Jump Point (includes Program Exit)|301,40|1/0|20",
+                         // the pointer hidden while the sector draws its
+                         // screen, shown once it stands drawn
+                         "background drawn with the pointer shown 0 shown after 1",
                          // the palette faded in from black to the background's
                          "first seen black 1 then the background's palette 1",
                          "screen 501 stack 5",
