@@ -190,6 +190,7 @@ int WatchBackground(const TFlic* flic, TFlicCover* covers, int max)
     const std::string background = std::string(GameConfig.FlicsDir) + "vv_bkgd.flc";
     Dos_rename(background.c_str(), (background + "_").c_str());
     ToTheSystemDoor();
+    MW_BackColor(7); // another background colour, as other screens may leave it
     EnterDoor_CLICK(nullptr);
     r << "bare ink " << Ink(0, 50, 140, 470) << "\n";
     MapsJumpPoint_CLICK(nullptr);
@@ -208,6 +209,8 @@ int WatchBackground(const TFlic* flic, TFlicCover* covers, int max)
     g_opening.Armed = true;
     g_openCoverHook = FLC_CoverHook;
     FLC_CoverHook = WatchBackground;
+    // The palette kept from another picture, unlike the background's.
+    std::memset(FLC_PaletteCopy, 63, sizeof FLC_PaletteCopy);
     ShowCursor(); // shown, as the player walks to the door
     Drawn();
     g_noting = true;
