@@ -416,6 +416,14 @@ void NotePage(std::ofstream& r, const char* what, void (*open)())
     // Without its instruction file the load page reads none.
     Dos_remove("loadinst.txt");
     NotePage(r, "load without instructions", [] { LoadWorldMenu_CLICK(nullptr); });
+    SystemPage_BACK();
+    // Without their list every scenario reads "< empty >", their files there
+    // or not.
+    Dos_remove("scenario.txt");
+    NotePage(r, "scenarios without their list", [] {
+        GameState.ScreenCode = SCREEN_LOAD_SCENARIO;
+        OpenSlotPage();
+    });
     r.close();
     ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
@@ -1070,6 +1078,10 @@ TEST(SystemSector, EachPageShowsItsSlotsAndTexts)
     add(saved);
     add({marks, "drawn 111111111", "shown: options 0 slots 3 group 3 menu 0 0 0 0 0",
          buttons, "instructions 0 "});
+    add({"page scenarios without their list"});
+    add(slots(std::vector<std::string>(9, "< empty >")));
+    add({marks, "drawn 111111111", "shown: options 0 slots 3 group 3 menu 0 0 0 0 0",
+         buttons, "instructions 14 Scenarios he"});
     EXPECT_EQ(lines, want);
     for (size_t i = 0; i < lines.size() && i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
 }
