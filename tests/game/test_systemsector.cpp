@@ -665,6 +665,9 @@ int FailListWrite(int step, const char* path)
     // is written at the next start.
     s_script = "click 164 329\nwait 800\nclick 250 274\nwait 300\ntype Seventh\nkey Enter\nwait 300\n"
                "click 142 306\nwait 12000\nmove 300 300\n";
+    // The list cut to its first five lines: the save fills it out to the
+    // nine slots.
+    WriteText("savegame.txt", "< empty >\n< empty >\nAda's world\n< empty >\nLost term\n");
     Dos_SetStepHook(FailMiscRename);
     NoteStep(r, "save slot 7, its files waiting", [] { scriptrun::RunScript(s_script); }, false, false);
     Dos_SetStepHook(nullptr);
@@ -1240,7 +1243,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 7 text Seventh screen 503",
-        "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/Seventh/< empty >/< empty >/Tenth/",
+        "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/Seventh/< empty >/< empty >/",
         // Saved with the list unwritten: the result, the slot named on the
         // page, then the message; the list as it was.
         "step save slot 8, the list not written",
@@ -1267,7 +1270,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 8 text Eighth screen 503",
-        "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/Seventh/< empty >/< empty >/Tenth/",
+        "list < empty >/< empty >/Ada's world/< empty >/Lost term/< empty >/Seventh/< empty >/< empty >/",
         "button Eighth",
         "step entry left empty",
         "Save World|115,215|0/3|20",
