@@ -901,7 +901,7 @@ void NoteOtherPage(std::ofstream& r, TPushButton* const (&menu)[5], int button)
     g_noting = false;
     for (const std::string& l : Drawn())
         if (l.find("|301,40|") == std::string::npos) r << l << "\n";
-    r << "page " << GameState.ScreenCode << " " << PageMarks() << " menu";
+    r << "page " << GameState.ScreenCode << " chosen " << SYSTEM_SlotGroup->Chosen << " " << PageMarks() << " menu";
     for (TPushButton* b : menu) r << " " << int(b->Head.State);
     r << "\nbuttons";
     for (TPushButton* b : SYSTEM_SlotButtons) r << " " << b->Head.Y;
@@ -1423,13 +1423,14 @@ TEST_F(SystemSectorPlayed, TheStartMenusAndTheGameOversLoadPages)
     };
     page(85);
     // every mark erased to colour 0, the menu hidden
-    want.insert(want.end(), {"page 902 marks 0 0 0 0 menu 0 0 0 0 0",
+    // each page opens with no slot chosen
+    want.insert(want.end(), {"page 902 chosen -1 marks 0 0 0 0 menu 0 0 0 0 0",
                              "buttons 75 115 155 195 235 275 315 355 395",
                              "landed 201 status help 1 slots 0 saved area 0",
                              "game over 1000 pointer 1 status help 0"});
     page(135);
     // the mark at y 100, above the page's area, kept
-    want.insert(want.end(), {"page 1002 marks 0 0 77 0 menu 0 0 0 0 0",
+    want.insert(want.end(), {"page 1002 chosen -1 marks 0 0 77 0 menu 0 0 0 0 0",
                              "buttons 125 165 205 245 285 325 365 405 445",
                              "landed 201 status help 1 slots 0 saved area 0"});
     EXPECT_EQ(lines, want);
