@@ -832,7 +832,8 @@ struct TAdvisorsFixture {
     TVVEvent* Head = nullptr;
     TVVEvent* Tail = nullptr;
     TAgendaItem QuillItem{}, ColeNewer{}, ColeOlder{};
-    TRecommendation QuillAfghan[37]{}, QuillZimbabwe{}, ColeAfghan{}, ColeUs{}, EyreZimbabwe{};
+    TRecommendation QuillAfghan[37]{}, QuillZimbabwe{}, ColeAfghan{}, ColeUs{}, ColeNowhere{},
+        EyreZimbabwe{};
     TVVEvent Cases[3]{};
 } g_adv;
 
@@ -859,26 +860,17 @@ void PutAdvisors(std::ostream&)
     f.QuillItem =
         TAgendaItem{CONCERN_HIGH_ANXIETY, AGENDA_OPEN, T0 + 86400, T0 + 90000, 1, 0, 0, 0, 0, 0, 0, 0, 0, nullptr};
     q.Agenda = &f.QuillItem;
-    // Every one of the 25 concerns held: the first on Afghanistan, the last
-    // on Zimbabwe with an urgency no name is given for.
+    // Every one of the 25 concerns held: the first on Afghanistan, the
+    // second on a country past the 174 and the last on Zimbabwe with an
+    // urgency no name is given for (a saved world edited past the ranges
+    // loads as it is).
     q.Concerns[0] = TAdvisorConcern{0, CONCERN_HIGH_ANXIETY, 4, 60, 1};
-    for (int i = 1; i < ADV_CONCERNS - 1; ++i) q.Concerns[i] = TAdvisorConcern{162, 0, 0, 1, 0};
+    q.Concerns[1] = TAdvisorConcern{174, CONCERN_HIGH_ANXIETY, 0, 2, 0};
+    for (int i = 2; i < ADV_CONCERNS - 1; ++i) q.Concerns[i] = TAdvisorConcern{162, 0, 0, 1, 0};
     q.Concerns[ADV_CONCERNS - 1] = TAdvisorConcern{173, CONCERN_DEFENSE_RATE, 5, 4, 0};
     // 37 suggestions on Afghanistan: the page shows 36.
     for (int i = 0; i < 37; ++i) {
-        f.QuillAfghan[i] = TRecommendation{uint8_t(i % 4),
-                                           0,
-                                           uint8_t(i % 26),
-                                           0,
-                                           1,
-                                           T0,
-                                           T0 + 1,
-                                           0,
-                                           0,
-                                           0,
-                                           0,
-                                           0,
-                                           0,
+        f.QuillAfghan[i] = TRecommendation{uint8_t(i % 4), 0, uint8_t(i % 26), 0, 1, T0, T0 + 1, 0, 0, 0, 0, 0, 0,
                                            i < 36 ? &f.QuillAfghan[i + 1] : &f.QuillZimbabwe};
     }
     f.QuillZimbabwe = TRecommendation{REC_TAKEN, 173, 24, 0, 1, T0, T0 + 1, 0, 0, 0, 0, 0, 0, nullptr};
@@ -895,7 +887,10 @@ void PutAdvisors(std::ostream&)
     f.ColeNewer =
         TAgendaItem{7, AGENDA_DISCUSSED, T0 + 7200, 0, 3, 0, -8, 2000000, 2, 0.5f, 10.25f, 20.5f, 30.75f, &f.ColeOlder};
     c.Agenda = &f.ColeNewer;
-    f.ColeUs = TRecommendation{REC_TAKEN_LATE, 162, 25, 0, 0, T0, 0, 0, 0, 0, 0, 0, 0, nullptr};
+    // Advice on a country past the 174: named "None", and never listed
+    // among the action suggestions.
+    f.ColeNowhere = TRecommendation{REC_EXPIRED, 174, 1, 0, 2, T0 + 3600, T0 + 7200, 2, 0, 0, 0, 0, 0, nullptr};
+    f.ColeUs = TRecommendation{REC_TAKEN_LATE, 162, 25, 0, 0, T0, 0, 0, 0, 0, 0, 0, 0, &f.ColeNowhere};
     f.ColeAfghan =
         TRecommendation{REC_OPEN, 0, 26, 0, 4, 0, T0 + 432000, 1, 1.5f, 3.25f, 55.0f, 40.0f, 30.5f, &f.ColeUs};
     c.Recommendations = &f.ColeAfghan;
@@ -954,7 +949,8 @@ void PutAdvisorsBack(std::ostream&)
     add("H", "profile 0");
     add("KP4", "concern 0");
     add("Right", "concern 24");
-    add("Esc", "concern 0 again");
+    add("Right", "concern 0 again");
+    add("Esc", "concern 1");
     add("KP6", "profile 0 again");
     // Without concerns H stays on the profile.
     add("h", "profile 1");
@@ -966,7 +962,8 @@ void PutAdvisorsBack(std::ostream&)
     add("Esc", "agenda again");
     add("s", "profile 1 after agenda again");
     add("Right", "suggestion 0");
-    add("Esc", "suggestion 1");
+    add("Right", "suggestion 1");
+    add("Esc", "suggestion 2");
     add("S", "profile 1 after suggestions");
     add("Esc", "suggestions again");
     add("g", "profile 1 after suggestions again");
@@ -1651,6 +1648,9 @@ TEST_F(DebugPages, TheAdvisorPagesShowEachAdvisorAndHisLists)
         run, "concern 24", "Advisor Concerns",
         {"25 of 25", "Type: 5", "Num Times: 0", "Urgency: ?", "HotSpot ID: 173", "Country ID: Zimbabwe", "Weight: 4"});
     ExpectPage(run, "concern 0 again", "Advisor Concerns", first);
+    ExpectPage(
+        run, "concern 1", "Advisor Concerns",
+        {"2 of 25", "Type: 3", "Num Times: 0", "Urgency: No Urgency", "HotSpot ID: 174", "Country ID: None", "Weight: 2"});
 
     const std::vector<std::string> newer = {"Interrupt: 1 of 2",          "Type: 7",           "State: Answered",
                                             "Response Time: None",        "Num Times: 3",      "Subject ID: 0",
@@ -1665,7 +1665,7 @@ TEST_F(DebugPages, TheAdvisorPagesShowEachAdvisorAndHisLists)
 
     // Advice on Afghanistan still standing: (A); an action code past the
     // 26 names: "?".
-    const std::vector<std::string> afghan = {"Suggestion: 1 of 2",
+    const std::vector<std::string> afghan = {"Suggestion: 1 of 3",
                                              "Action ID: 26 (?)",
                                              "State: Pending",
                                              "Suggestion Time: None",
@@ -1679,10 +1679,15 @@ TEST_F(DebugPages, TheAdvisorPagesShowEachAdvisorAndHisLists)
                                              "Popularity: 30.50"};
     ExpectPage(run, "suggestion 0", "Advisor Suggestions", afghan);
     ExpectPage(run, "suggestion 1", "Advisor Suggestions",
-               {"Suggestion: 2 of 2", "Action ID: 25 (Deploy Troops)", "State: Answered Late",
+               {"Suggestion: 2 of 3", "Action ID: 25 (Deploy Troops)", "State: Answered Late",
                 "Suggestion Time: January 1, 1993... 14:00", "Response Time: None", "Num Times: 0 of 0",
                 "Subject ID: United States (C)", "Ego: 0.00", "Ambition: 0.00", "Influence: 0.00", "Leadership: 0.00",
                 "Popularity: 0.00"});
+    ExpectPage(run, "suggestion 2", "Advisor Suggestions",
+               {"Suggestion: 3 of 3", "Action ID: 1 (Promote Human Rights Reform)", "State: Expired",
+                "Suggestion Time: January 1, 1993... 15:00", "Response Time: January 1, 1993... 16:00",
+                "Num Times: 2 of 2", "Subject ID: None (C)", "Ego: 0.00", "Ambition: 0.00", "Influence: 0.00",
+                "Leadership: 0.00", "Popularity: 0.00"});
     ExpectPage(run, "suggestions again", "Advisor Suggestions", afghan);
 
     // The action suggestions by country, then post: Quill's first 36 of her
