@@ -264,6 +264,10 @@ protected:
 
     void SetSize(int rows, int cols)
     {
+        // What the program was still writing for the old size is read at the
+        // old size first; read after the change it would wrap.
+        if (prog_ > 0)
+            Settle();
         struct winsize ws {};
         ws.ws_row = (unsigned short)rows;
         ws.ws_col = (unsigned short)cols;
@@ -286,6 +290,24 @@ protected:
                 return true;
             if (std::chrono::steady_clock::now() > end)
                 return false;
+        }
+    }
+    // Reads until the program has written nothing for a while: it sleeps in
+    // its menus, so a quiet spell means the screen is finished.
+    void Settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + kHangGuard;
+        size_t seen = all_.size();
+        auto quietSince = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            Pump(20);
+            const auto now = std::chrono::steady_clock::now();
+            if (all_.size() != seen) {
+                seen = all_.size();
+                quietSince = now;
+            } else if (now - quietSince > std::chrono::milliseconds(300)) {
+                return;
+            }
         }
     }
     void Pump(int ms)
