@@ -1356,7 +1356,11 @@ void NoteTaunt(const std::string& name, std::ostream& o)
     add("Esc", "advisors again", [](std::ostream&) { g_outsideBefore = Outside(); });
     // The accusations by the advisor picked.
     add("7", "launcher after advisors Esc");
-    add("1", "advisors for 7");
+    // A key past the digits leaves the list for the launcher, nothing played.
+    add("x", "advisors for 7", [](std::ostream&) { OpenedSince(); });
+    add("7", "launcher after advisors x",
+        [](std::ostream& o) { o << "note|files after advisors x|" << OpenedSince() << "\n"; });
+    add("1", "advisors for 7 after x");
     add("8", "launcher after orv 7", Scene("orv 7"));
     add("0", "");
     add("9", "launcher after huxtane 8", Scene("huxtane 8"));
@@ -1944,15 +1948,19 @@ TEST_F(DebugPages, TheLauncherPlaysTheActionFilmsTauntsAndAccusations)
     }
     const char* const launcher = "Cinematics";
     for (const char* page :
-         {"launcher", "launcher after action x", "launcher after advisors Esc", "launcher after orv 7",
+         {"launcher", "launcher after action x", "launcher after advisors Esc", "launcher after advisors x",
+          "launcher after orv 7",
           "launcher after huxtane 8", "launcher after orv 9", "launcher after huxtane 9", "launcher after huxtane a",
           "launcher after huxtane b", "launcher after yzolde V", "launcher at the end"})
         ExpectPage(run, page, launcher, kLauncher);
     ExpectPage(run, "action", "Action", kAction);
     ExpectPage(run, "action again", "Action", kAction);
     for (const char* page :
-         {"advisors", "advisors after W", "advisors again", "advisors for 7", "advisors for 7 again"})
+         {"advisors", "advisors after W", "advisors again", "advisors for 7", "advisors for 7 after x",
+          "advisors for 7 again"})
         ExpectPage(run, page, "Advisors", kAdvisors);
+    // Only a digit picks an advisor: x (past '9') returns with no film or voice.
+    EXPECT_EQ(run.Notes.at("files after advisors x"), ",");
     // A digit picks the advisor (0 the tenth); W lies past V: back to the list.
     ExpectPage(run, "orv", "Orv", Prompt());
     ExpectPage(run, "huxtane", "Huxtane", Prompt());
