@@ -300,6 +300,10 @@ void HandleKey(const TMwEvent& ev)
         MW_MoveCursor(GameState.CrosshairX, GameState.CrosshairY);
         DrawMapCrosshair(GameState.CrosshairX, GameState.CrosshairY, 2);
         GameState.CrosshairDrawn = 1;
+        // The crosshair has the cursor's place again, even when a window the
+        // key opened took the pointer's hover off the map meanwhile: left
+        // inactive, the next pass would hide the cursor a second time.
+        GameState.CrosshairActive = 1;
     }
 }
 } // namespace
@@ -434,6 +438,7 @@ void StartUp(int argc, char** argv)
     BuildStartMenu();
     BuildSystemMenu();
     BuildVrellDebugDialog();
+    BuildEntryDialog();
     BuildButtonsFromImageFile();
 
     GameState.MessageSeconds = 32767;

@@ -220,6 +220,26 @@ void SystemScreenOpen()
         SetButtonState(b, CS_NORMAL);
     CloseBackgroundFlic();
     HideCursor();
+    DrawSystemSector();
+    ShowCursor();
+    StartExitIcon("sys_exit.flc", 587, 434);
+    FLC_KeepPalette = 0;
+    FLC_WritePalette = 1;
+    FadePaletteIn(FLC_PaletteCopy, FadeSteps);
+    SetClockRunning(0);
+    ADV_CallButtonsShown = 0;
+    GameState.FlicFollowsClock = 0;
+    char path[200];
+    std::snprintf(path, sizeof path, "%ssysin9.cmp", GameConfig.SysVoiceDir);
+    QueueVoiceMessage(path, VOICE_CLIP, 0, 1, -1, -1);
+    StartScreenMusic("outro.cmp");
+}
+
+// The system screen as its opening draws it: the background, the saved
+// area, the screen and its labels, the mouse on the jump bar's system
+// point. Flic palette writes are left off.
+void DrawSystemSector()
+{
     FLC_WritePalette = 0;
     FLC_KeepPalette = 1;
     SetCursorShape(0);
@@ -244,17 +264,6 @@ void SystemScreenOpen()
         MoveMouseToControl(&VORTEX_JumpBar->Members[JUMP_SYSTEM]->Head);
     StatusText[0] = 0;
     RefreshHover(GUI_ScreenStack);
-    ShowCursor();
-    StartExitIcon("sys_exit.flc", 587, 434);
-    FLC_KeepPalette = 0;
-    FLC_WritePalette = 1;
-    FadePaletteIn(FLC_PaletteCopy, FadeSteps);
-    SetClockRunning(0);
-    ADV_CallButtonsShown = 0;
-    GameState.FlicFollowsClock = 0;
-    std::snprintf(path, sizeof path, "%ssysin9.cmp", GameConfig.SysVoiceDir);
-    QueueVoiceMessage(path, VOICE_CLIP, 0, 1, -1, -1);
-    StartScreenMusic("outro.cmp");
 }
 
 void SystemScreenClose()

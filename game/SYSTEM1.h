@@ -43,6 +43,9 @@ void BuildSystemSectorButtons();
 // The Simulation Options' texts from the settings in force.
 void BuildOptionTexts();
 void SystemScreenOpen();
+// The system screen drawn as its opening draws it (called with the cursor
+// hidden); flic palette writes are left off.
+void DrawSystemSector();
 void SystemScreenClose();
 void DrawSystemScreen();
 void OpenSlotPage();

@@ -64,16 +64,22 @@ static void EntryAccept(TControl*)
         g_accept();
 }
 
+// Built at start-up with the other screens, so that its button gets its
+// picture from the archive.
+void BuildEntryDialog()
+{
+    if (DEV_EntryWindow) return;
+    DEV_EntryWindow = NewWindow(0, 0, 300, 124, 1, EntryDraw, nullptr);
+    g_entry = NewTextEntry(CS_NORMAL, 14, 54, 272, 20, nullptr, nullptr, nullptr, DEV_EntryText);
+    DEV_EntryAccept = NewPushButton(CS_NORMAL, 14, 84, 58, 26, nullptr, nullptr, EntryAccept);
+    SetControlText(&DEV_EntryAccept->Head, "Accept Entry", 301, 40);
+    AddToWindow(DEV_EntryWindow, &g_entry->Head);
+    AddToWindow(DEV_EntryWindow, &DEV_EntryAccept->Head);
+}
+
 void ShowEntryDialog(int x, int y, const char* title, const char* prompt, void (*accept)())
 {
-    if (!DEV_EntryWindow) {
-        DEV_EntryWindow = NewWindow(0, 0, 300, 124, 1, EntryDraw, nullptr);
-        g_entry = NewTextEntry(CS_NORMAL, 14, 54, 272, 20, nullptr, nullptr, nullptr, DEV_EntryText);
-        DEV_EntryAccept = NewPushButton(CS_NORMAL, 14, 84, 58, 26, nullptr, nullptr, EntryAccept);
-        SetControlText(&DEV_EntryAccept->Head, "Accept Entry", 301, 40);
-        AddToWindow(DEV_EntryWindow, &g_entry->Head);
-        AddToWindow(DEV_EntryWindow, &DEV_EntryAccept->Head);
-    }
+    BuildEntryDialog();
     MoveWindow(DEV_EntryWindow, x, y);
     std::snprintf(g_title, sizeof g_title, "%s", title);
     std::snprintf(g_prompt, sizeof g_prompt, "%s", prompt);

@@ -14,6 +14,8 @@ extern uint8_t DEV_ShowFreeMemory; // the free-memory readout at the top
 extern TWindow* DEV_EntryWindow;
 extern TPushButton* DEV_EntryAccept;
 
+// The entry dialog's window, made once at start-up.
+void BuildEntryDialog();
 void ShowEntryDialog(int x, int y, const char* title, const char* prompt, void (*accept)());
 void DebugMenu(int16_t page);
 // A trace hook that does nothing.

@@ -195,7 +195,7 @@ static bool PlayFilmPart(int i, TFlic** open)
     CloseFlic(f);
     *open = nullptr;
     FadePaletteOut(16);
-    HideCursor();
+    // The film hid the cursor once for all its parts.
     MW_BackColor(0);
     MW_EraseRect(0, 0, 640, 480);
     return false;
@@ -235,7 +235,11 @@ void PlayIntroFilm()
     }
     FLC_UseEventDir = 0;
     if (onSystemMenu) {
-        SystemScreenOpen();
+        // The screen drawn again, not opened again: no greeting, no music,
+        // no fade of its own.
+        DrawSystemSector();
+        FLC_KeepPalette = 0;
+        FLC_WritePalette = 1;
         if (CurFlic)
             CurFlic->IsPlaying = curPlaying;
         ShowCursor();

@@ -101,7 +101,7 @@ void StartSoundStream(uint8_t type, const char* directory, const char* file, flo
     long length = std::ftell(f);
     std::fclose(f);
     uint32_t need = uint32_t(length) + 1024000u;
-    if (FreeDiskBytes() < need && PurgeCache(need) != 0)
+    if (FreeDiskBytes() < need && PurgeCache(need) == 0)
         OopsExit("ENTRANC1:STARTSOUNDSTREAM(2)");
     if (MUSIC_FromMemory)
         MUSIC_Request = QueueCDRequest(dir, name, 0, -1, CDF_TOMEMORY | CDF_ALLOCBUFFER, -128, nullptr, CDMemoryDone);

@@ -14,6 +14,8 @@
 
 namespace scriptrun {
 
+// A last `wait` has no command after it and is not waited for: a script
+// that must let time pass ends with a command (as `Idle` does).
 // first, when given, runs once the script is loaded: what it waits for in
 // a loop of its own is answered by the script.
 inline void RunScript(const std::string& text, void (*first)() = nullptr)

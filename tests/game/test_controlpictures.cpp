@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -20,11 +21,14 @@
 #include "game/NIMBRA.h"
 #include "game/e2e_fixture.h"
 #include "game/control_check.h"
+#include "game/hotkeys.h"
 #include "game/opening.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
 #include "engine/TEXTBOX.h"
 #include "engine/rleimage.h"
+#include "platform/dos.h"
+#include "platform/fatal.h"
 #include "platform/mw.h"
 #include "shell/cabinet.h"
 #include "shell/curcountry.h"
@@ -737,4 +741,197 @@ shot backonline
 quit
 )";
     Expect(Run(script, "/s"));
+}
+
+// ---- the archive's pictures, control by control -----------------------------------------
+
+namespace {
+
+// The index of a picture in the archive's array, -1 for none, -2 for one
+// of the control's own (a label face).
+int ArchiveIndex(const TRleImage* im)
+{
+    for (int i = 0; im && i < VV_IMAGE_COUNT; ++i)
+        if (GUI_Images[i] == im) return i;
+    return im ? -2 : -1;
+}
+
+// Every control of every screen of the stack and of every window the game
+// builds, once each: list and group members included.
+struct TEveryControl {
+    std::set<TControl*> Seen;
+    std::vector<TControl*> Controls;
+    void Add(TControl* c)
+    {
+        if (!c || !Seen.insert(c).second) return;
+        if (c->Kind == CTL_WINDOW || c->Kind == CTL_MODAL) {
+            TWindow* w = reinterpret_cast<TWindow*>(c);
+            for (int i = 0; w->Controls && i < w->Controls->Head.X && i < LIST_MAX_MEMBERS; ++i)
+                Add(w->Controls->Members[i]);
+        } else if (c->Kind == CTL_LIST) {
+            TControlList* l = reinterpret_cast<TControlList*>(c);
+            for (int i = 0; i < l->Head.X && i < LIST_MAX_MEMBERS; ++i) Add(l->Members[i]);
+        } else if (c->Kind == CTL_RADIOGROUP || c->Kind == CTL_CHECKGROUP) {
+            TRadioGroup* g = reinterpret_cast<TRadioGroup*>(c);
+            for (int i = 0; i < g->Head.X && i < GROUP_MAX_MEMBERS; ++i) Add(&g->Members[i]->Head);
+        } else {
+            Controls.push_back(c);
+        }
+    }
+};
+
+// One line per control holding pictures of the archive: "set|kind|flags",
+// the set as its indices in the control's order (a button's normal, hover
+// and selected; spin arrows' normal, upper pressed, upper hover, lower
+// pressed, lower hover; a hot spot's one).
+std::vector<std::string> ArchiveCensus()
+{
+    TEveryControl all;
+    for (int i = 0; i < GUI_ScreenStack->Count; ++i)
+        if (TScreen* s = GUI_ScreenStack->Screens[i]) {
+            for (int k = 0; k < s->ControlCount && k < SCREEN_MAX_CONTROLS; ++k) all.Add(s->Controls[k]);
+            for (int k = 0; k < s->ZoneCount && k < SCREEN_MAX_ZONES; ++k) all.Add(&s->Zones[k]->Head);
+        }
+    for (TWindow* w : {DEV_EntryWindow, LOGIN_Window, SYSTEM_SlotWindow, GAMEOVER_ProfileWindow,
+                       GAMEOVER_NewWorldWindow, START_LevelWindow, MAP_StatsWindow, VORTEX_DetailsWindow,
+                       VORTEX_HistoryWindow, AIDBOX_AidWindow, AIDBOX_ActionDialog, WAR_TroopWindow, WAR_ReportWindow,
+                       VORTEX_VirtualHostWindow, VORTEX_InvestigationWindow, VORTEX_EvidenceWindow,
+                       VORTEX_SuspectWindow, VORTEX_ConfirmWindow, VORTEX_NoticeWindow, INV_TracerMenuWindow,
+                       INV_SurveillanceWindow, VRELL_DebugDialog, ADV_MenuWindow, ADV_StaffReportWindow,
+                       ADV_HotSpotWindow, VORTEX_CrisisWindows.Option, VORTEX_CrisisWindows.Foreign,
+                       VORTEX_CrisisWindows.Own})
+        if (w) all.Add(&w->Head);
+    std::vector<std::string> lines;
+    for (TControl* c : all.Controls) {
+        std::vector<const TRleImage*> pictures;
+        std::string kind;
+        if (c->Kind == CTL_BUTTON || c->Kind == CTL_RADIO || c->Kind == CTL_CHECKBOX) {
+            const TPushButton* b = reinterpret_cast<TPushButton*>(c);
+            pictures = {b->NormalImage, b->HoverImage, b->SelectedImage};
+            kind = "button";
+        } else if (c->Kind == CTL_SPIN) {
+            const TSpinArrows* s = reinterpret_cast<TSpinArrows*>(c);
+            pictures = {s->NormalImage, s->UpPressedImage, s->UpHoverImage, s->DownPressedImage, s->DownHoverImage};
+            kind = "spin arrows";
+        } else if (c->Kind == CTL_HOTSPOT) {
+            pictures = {reinterpret_cast<THotSpot*>(c)->Image};
+            kind = "hot spot";
+        } else {
+            continue;
+        }
+        std::string set;
+        bool archive = false;
+        for (const TRleImage* im : pictures) {
+            const int i = ArchiveIndex(im);
+            archive = archive || i >= 0;
+            set += (set.empty() ? "" : " ") + std::to_string(i);
+        }
+        if (archive) lines.push_back(set + "|" + kind + "|" + std::to_string(c->Flags & (CF_IMAGES | CF_SAVEUNDER)));
+    }
+    return lines;
+}
+
+} // namespace
+
+// At start-up the archive's 147 pictures go to the controls built before:
+// each set of docs/content-list.md to its controls (a button's triple, the
+// spin arrows' five, a hot spot's one), each control with a hover picture
+// made one that lights up (flag bit 0), the save-under (flag bit 1) on the
+// sector exit, the seven jump points, the command box's category buttons
+// and aid spins and the virtual host corner. The same with less free memory
+// than the 389983 bytes that reading the archive in one block takes: the
+// pictures are then read one by one. At the end each picture is freed once.
+TEST_F(ControlPictures, TheArchiveGivesEachControlItsPicturesAndFlags)
+{
+    struct TUse {
+        const char* Kind;
+        int Controls, Lit, SaveUnder;
+    };
+    // By set, in the controls' order; the counts from the archive's table.
+    const std::map<std::string, TUse> want = {
+        {"0 1 2", {"button", 1, 1, 1}},          // the sector exit
+        {"3", {"hot spot", 1, 0, 0}},            // the status line's panel
+        {"4 5 6", {"button", 1, 1, 1}},          // jump points: Vortex,
+        {"8 9 10", {"button", 1, 1, 1}},         // maps,
+        {"12 118 14", {"button", 1, 1, 1}},      // factbook,
+        {"15 16 17", {"button", 1, 1, 1}},       // budget,
+        {"21 22 23", {"button", 1, 1, 1}},       // war room,
+        {"24 25 26", {"button", 1, 1, 1}},       // advisors,
+        {"43 44 45", {"button", 1, 1, 1}},       // system
+        {"7 7 7", {"button", 1, 1, 0}},          // the maps' filter toggle, one picture in every state,
+        {"11 11 11", {"button", 1, 1, 0}},       // the filter overlay,
+        {"85 85 85", {"button", 1, 1, 0}},       // the country's statistics,
+        {"140 140 140", {"button", 1, 1, 0}},    // the investigation folder
+        {"18 19 133", {"button", 1, 1, 0}},      // World View
+        {"27 28 29", {"button", 1, 1, 0}},       // Accept Login
+        {"30 31 32", {"button", 1, 1, 0}},       // Accept Entry
+        {"33", {"hot spot", 1, 0, 1}},           // the virtual host corner
+        {"34 35 36", {"button", 6, 6, 0}},       // EXIT
+        {"37 38 39", {"button", 9, 9, 0}},       // the slot buttons
+        {"40 41 42", {"button", 10, 10, 0}},     // OK
+        {"64 65 66", {"button", 7, 7, 0}},       // the options
+        {"67 68 69", {"button", 29, 29, 0}},     // the round push button
+        {"70 71 72", {"button", 4, 4, 0}},       // CANCEL
+        {"73 74 75", {"button", 1, 1, 1}},       // the command box's categories
+        {"76 77 78", {"button", 1, 1, 1}},
+        {"79 80 81", {"button", 1, 1, 1}},
+        {"82 83 84", {"button", 1, 1, 1}},
+        {"86 87 88", {"button", 1, 1, 1}},
+        {"89 90 91", {"button", 1, 1, 0}},       // Undo, Send,
+        {"92 93 94", {"button", 1, 1, 0}},
+        {"95 96 97", {"button", 1, 1, 0}},       // the actions dialog's Exit, Commit, Get Advice
+        {"98 99 100", {"button", 1, 1, 0}},
+        {"101 102 103", {"button", 1, 1, 0}},
+        {"95 96 20", {"button", 1, 1, 0}},       // the intrusion's exit
+        {"104 105 106", {"button", 7, 7, 0}},    // the actions' lamps
+        {"107 108 109 110 111", {"spin arrows", 9, 9, 0}}, // the budget's levers, the troops
+        {"112 113 114", {"button", 1, 1, 0}},    // Regional View
+        {"115 116 117", {"button", 1, 1, 0}},    // Country Overview
+        {"128 129 130 131 132", {"spin arrows", 6, 6, 5}}, // the aid spins and the amount
+        {"134 135 136", {"button", 8, 8, 0}},    // RESET
+        {"137 138 139", {"button", 4, 4, 0}},    // Next
+        {"141 142 143", {"button", 47, 47, 0}},  // the small check button
+        {"144 145 146", {"button", 4, 4, 0}},    // Previous
+    };
+    for (const uint32_t freeBytes : {0u, 389982u}) {
+        SCOPED_TRACE(freeBytes ? "389982 bytes free" : "memory enough");
+        const fs::path out = root_ / "census.txt";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!EnterChild()) std::_Exit(120);
+            hangguard::Arm(300, 125); // a run that hangs ends here
+            if (freeBytes) Dpmi_SimulateLargestFreeBlock(freeBytes);
+            char a0[] = "vv", a1[] = "/s";
+            char* argv[] = {a0, a1, nullptr};
+            StartUp(2, argv);
+            std::ofstream o(out);
+            for (const std::string& line : ArchiveCensus()) o << line << "\n";
+            o.close();
+            // The game's own end takes the pictures back, each freed once.
+            ExitProgram(0);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the run ended with " << st;
+        std::map<std::string, TUse> got;
+        std::ifstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            const size_t a = line.find('|'), b = line.rfind('|');
+            const std::string set = line.substr(0, a), kind = line.substr(a + 1, b - a - 1);
+            const int flags = std::stoi(line.substr(b + 1));
+            TUse& u = got.emplace(set, TUse{want.count(set) ? want.at(set).Kind : "?", 0, 0, 0}).first->second;
+            EXPECT_EQ(kind, u.Kind) << set;
+            ++u.Controls;
+            u.Lit += (flags & int(CF_IMAGES)) != 0;
+            u.SaveUnder += (flags & int(CF_SAVEUNDER)) != 0;
+        }
+        for (const auto& [set, w] : want) {
+            const TUse g = got.count(set) ? got.at(set) : TUse{w.Kind, 0, 0, 0};
+            EXPECT_EQ(g.Controls, w.Controls) << "pictures " << set;
+            EXPECT_EQ(g.Lit, w.Lit) << "pictures " << set << " lit";
+            EXPECT_EQ(g.SaveUnder, w.SaveUnder) << "pictures " << set << " saving the screen under";
+        }
+        for (const auto& [set, g] : got)
+            EXPECT_TRUE(want.count(set)) << "pictures " << set << " on " << g.Controls << " controls";
+    }
 }

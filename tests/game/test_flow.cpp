@@ -4,6 +4,11 @@
 #include "sim/sim_world_fixture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 #include "engine/sosui.h"
 #include "sim/savedworld.h"
 #include "platform/fatal.h"
@@ -536,14 +541,64 @@ TEST(FlowPalette, BrighteningByPercent)
     EXPECT_EQ(out[3], 0); // negative components become 0
 }
 
+// One step above 100 already moves every entry; the raise stops at 65535
+// less the brightest component; the last entry of the 256 is computed too.
+TEST(FlowPalette, OnePercentTheCapAndTheLastEntry)
+{
+    std::vector<uint16_t> start(768, 0), out(768, 1);
+    const uint16_t entries[3][4] = {{1, 10000, 5000, 0}, {2, 32768, 16384, 0}, {255, 100, 200, 50}};
+    for (const auto& e : entries)
+        for (int k = 0; k < 3; k++) start[size_t(3 * e[0] + k)] = e[k + 1];
+    BrightenPalette(start.data(), out.data(), 101);
+    // d = 1 x 10000 / 100 = 100: 10000 + 100, 5000 + 100 x 5000 / 10000
+    EXPECT_EQ(out[3], 10100);
+    EXPECT_EQ(out[4], 5050);
+    // d = 1 x 200 / 100 = 2: 100 + 2 x 100 / 200, 200 + 2, 50 + 2 x 50 / 200 (0.5, truncated)
+    EXPECT_EQ(out[765], 101);
+    EXPECT_EQ(out[766], 202);
+    EXPECT_EQ(out[767], 50);
+    EXPECT_EQ(out[0], 0); // all components 0: kept
+    BrightenPalette(start.data(), out.data(), 200);
+    // d = 100 x 32768 / 100 = 32768, at most 65535 - 32768 = 32767:
+    // 32768 + 32767, 16384 + 32767 x 16384 / 32768 (16383.5, truncated)
+    EXPECT_EQ(out[6], 65535);
+    EXPECT_EQ(out[7], 32767);
+}
+
+// Fewer than the 147 button pictures, or none, end the program with the
+// marker of the picture loader.
 TEST(FlowDeathTest, MissingButtonPicturesEndTheProgram)
 {
-    EXPECT_EXIT(
-        {
-            std::filesystem::current_path(std::filesystem::temp_directory_path());
-            BuildButtonsFromImageFile();
-        },
-        ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vv_pictures_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "short");
+    fs::create_directories(dir / "none");
+    // The game's archive less its last picture: each record starts with its
+    // own length.
+    {
+        std::ifstream in(fs::path(VV_GAMEDIR) / "vvimages.rle", std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)), {});
+        size_t at = 0;
+        for (int i = 0; i < 146 && at + 4 <= all.size(); i++) {
+            int32_t total = 0;
+            std::memcpy(&total, all.data() + at, 4);
+            at += size_t(total);
+        }
+        ASSERT_LT(at, all.size()) << "the built archive has fewer than 147 pictures";
+        std::ofstream(dir / "short" / "vvimages.rle", std::ios::binary) << all.substr(0, at);
+    }
+    for (const char* sub : {"none", "short"}) {
+        const fs::path here = dir / sub;
+        EXPECT_EXIT(
+            {
+                fs::current_path(here);
+                BuildButtonsFromImageFile();
+            },
+            ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "NIMBRA:BUILDBUTTONSFROMIMAGEFILE")
+            << sub;
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(Flow, StartingTheClockWakesTheIdleQueue)

@@ -1,7 +1,34 @@
-// The name a typed screen capture is written under.
+// The hot keys: the table of keys in the installed game, each opening its
+// tool (the developers' only with the developer switch), the animation
+// tests, the statement test; and the name a typed screen capture is
+// written under.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "advisors/gestures.h"
+#include "engine/READFLC.h"
+#include "engine/gameconfig.h"
+#include "game/debugmenu.h"
 #include "game/hotkeys.h"
+#include "game/player_run.h"
+#include "game/script_run.h"
+#include "platform/headless.h"
+#include "platform/mw.h"
+#include "platform/mw_input.h"
+#include "platform/pools.h"
+#include "shell/cabinet.h"
+#include "shell/gamestate.h"
+#include "sim/simport.h"
+#include "sim/simworld.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,6 +48,7 @@ TEST(CapturePath, TypedNamesStayInTheCapturesDirectory)
         {"", "captures\\capture.pcx"},
         {"...", "captures\\capture.pcx"},
         {"world.sav", "captures\\world.pcx"},
+        {"my_shot-1", "captures\\my_shot-.pcx"}, // letters, digits, '_' and '-', eight of them
     };
     char out[80];
     for (const Case& c : cases) EXPECT_STREQ(CapturePathFor(c.typed, out, sizeof out), c.path) << c.typed;
@@ -28,3 +56,308 @@ TEST(CapturePath, TypedNamesStayInTheCapturesDirectory)
 }
 
 } // namespace
+
+// ---- the hot keys in the installed game -------------------------------------------------
+
+namespace {
+
+class HotKeys : public playerrun::PlayerTest {};
+using scriptrun::RunScript;
+
+// What a row's keys made the game draw: the texts that name a tool, with
+// their places and colours, once each; the statements' headers counted.
+struct TRowWatch {
+    std::vector<std::string> Drawn;
+    std::map<std::string, int> Heads; // "From: ..." lines of the statements
+    int WindowsAtStart = 0, WindowsMost = 0;
+    // The animation tests: each animation opened, as it played.
+    struct TPlay {
+        std::string Name;
+        int Mode = -1, Preload = -1, Ring = -1, Whole = -1, LastFrame = -1, Frames = -1;
+        int MostLevel = -99; // the pointer's highest level while it played
+    };
+    std::vector<TPlay> Plays;
+    const TFlic* Playing = nullptr;
+    // The door's animation under the palette viewer: its frame at two moments.
+    uint64_t From = 0;
+    int FrameEarly = -1, FrameLate = -1;
+    uint64_t NextNudge = 0;
+    int Nudges = 0;
+} g_row;
+
+const char* const kToolTexts[] = {"FLC Test 1",       "FLC Test 2",          "Enter FLC file to play:",
+                                  "Gesture Script #:", "Left Click for Info", "VexilVrell Debug Menu",
+                                  "# VVEvents:",      "Current Simulation Speed: "};
+
+void NoteToolText(const TMwPort* port, const TMwRect* cells, const char* text, int length)
+{
+    const std::string t(text, size_t(length));
+    if (t.rfind("From: ", 0) == 0) {
+        ++g_row.Heads[t];
+        return;
+    }
+    for (const char* k : kToolTexts)
+        if (t.rfind(k, 0) == 0) {
+            const std::string d = t + "@" + std::to_string(cells->Left) + "," + std::to_string(cells->Top) + "," +
+                                  std::to_string(port->PenColor & 0xFF);
+            if (std::find(g_row.Drawn.begin(), g_row.Drawn.end(), d) == g_row.Drawn.end()) g_row.Drawn.push_back(d);
+        }
+}
+
+void WatchRow()
+{
+    g_row.WindowsMost = std::max(g_row.WindowsMost, int(PoolInUse("windows")));
+    if (DEV_TestFlic) {
+        if (g_row.Playing != DEV_TestFlic) {
+            g_row.Playing = DEV_TestFlic;
+            TRowWatch::TPlay p;
+            p.Name = DEV_TestFlic->Name ? DEV_TestFlic->Name : "";
+            p.Mode = DEV_TestFlic->Mode;
+            p.Preload = DEV_TestFlic->PreloadTime;
+            p.Ring = DEV_TestFlic->RingSize;
+            p.Whole = DEV_TestFlic->WholeFile;
+            p.Frames = DEV_TestFlic->Header.Frames;
+            g_row.Plays.push_back(p);
+        }
+        TRowWatch::TPlay& p = g_row.Plays.back();
+        p.LastFrame = std::max(p.LastFrame, int(DEV_TestFlic->CurFrame));
+        p.MostLevel = std::max(p.MostLevel, MW_CursorLevel());
+    } else {
+        g_row.Playing = nullptr;
+    }
+    const uint64_t t = Plat_NowMicros() - g_row.From;
+    if (CurFlic && g_row.FrameEarly < 0 && t >= 500000) g_row.FrameEarly = CurFlic->CurFrame;
+    if (CurFlic && g_row.FrameLate < 0 && t >= 2500000) g_row.FrameLate = CurFlic->CurFrame;
+    // A tool still open long after its row (opened by a key that should not
+    // have opened it) is closed as a player would, so that the rows after
+    // it still run: Esc, a right press, each tool's own close button.
+    if (t >= 200000000 && Plat_NowMicros() >= g_row.NextNudge) {
+        g_row.NextNudge = Plat_NowMicros() + 200000;
+        static const int closers[][3] = {{585, 235, MW_BUTTON_LEFT}, {115, 245, MW_BUTTON_LEFT},
+                                         {53, 447, MW_BUTTON_LEFT},  {100, 425, MW_BUTTON_LEFT},
+                                         {320, 2, MW_BUTTON_RIGHT}};
+        const int n = g_row.Nudges++ % 6;
+        if (n == 5) Headless_KeyByName("Esc");
+        else Headless_Click(closers[n][0], closers[n][1], closers[n][2]);
+    }
+}
+
+// The flags the developer switch sets, as a game started without it and
+// with it has them.
+void NoDeveloperSwitch()
+{
+    GameState.DevFlicTests = GameState.DevScreenCapture = GameState.DevPaletteViewer = GameState.DevDebugMenu = 0;
+}
+void DeveloperSwitch()
+{
+    GameState.DevFlicTests = GameState.DevScreenCapture = GameState.DevPaletteViewer = GameState.DevDebugMenu = 1;
+}
+// The Chief of Staff the last advisor consulted, as after a visit to the
+// office.
+void ChiefOfStaffConsulted() { ADV_CurrentAdvisor = ADV_Cabinet[0]; }
+// Statements shown a second each, noted as they are shown.
+void StatementsASecond()
+{
+    GameState.MessageSeconds = 1;
+    SIM_Transcript.clear();
+    SIM_TranscriptOn = 1;
+}
+
+// A wait the script keeps: its time ends with its last command.
+std::string Wait(int ms) { return "wait " + std::to_string(ms) + "\ntype\n"; }
+
+struct TKeyRow {
+    const char* Name;
+    std::string Input;
+    std::string Expect; // "name=value" fields joined by '|'
+    void (*Before)() = nullptr;
+};
+
+// The entry dialog at (10, 350): its text entry at (14, 54), 272 x 20, and
+// "Accept Entry" at (14, 84), 58 x 26, inside it.
+std::string FlcTest(const char* key, const char* file)
+{
+    return std::string("key ") + key + "\nwait 500\nclick 143 414\nwait 200\ntype " + file +
+           "\nkey Enter\nwait 200\nclick 53 447\n" + Wait(3000);
+}
+
+std::vector<TKeyRow> KeyRows()
+{
+    // Six frames of 150 ms, played whole, streamed (load mode 2) with the
+    // buffer of vv.cfg's fourth animation line (12288000 bytes, more than
+    // the file: the ring holds the whole file, 2068 and 2350 bytes) and a
+    // preload of 1.5 s, as typed: no directory before it.
+    const std::string orv = "advisors\\orv_rupt.flc:2:1500:2068:1:5/6";
+    const std::string hux = "advisors\\hux_rupt.flc:2:1500:2350:1:5/6";
+    return {
+        // Without the developer switch the tools' keys do nothing.
+        {"no switch: g, F5, F6, Shift+F5, Shift+F6, F10, F11, F12, Alt+V",
+         "key g\nwait 300\nkey F5\nwait 300\nkey F6\nwait 300\nkey Shift+F5\nwait 300\nkey Shift+F6\nwait 300\n"
+         "key F10\nwait 300\nkey F11\nwait 300\nkey F12\nwait 300\nkey Alt+V\n" +
+             Wait(500),
+         "drawn=|windows=0|plays=|screen=200", NoDeveloperSwitch},
+        // With it: no file typed yet, the replays open nothing.
+        {"switch: Shift+F5, Shift+F6 before any test", "key Shift+F5\nwait 300\nkey Shift+F6\n" + Wait(500),
+         "drawn=|plays=|screen=200", DeveloperSwitch},
+        // The entry dialog: its title at (14, 14) in colour 20, its prompt
+        // at (14, 44) in 255 (inside the window at 10, 350: 25, 365 and 25,
+        // 395 on the screen); the file played with the pointer hidden, the
+        // handle cleared after, the name kept, the entry emptied.
+        {"F5: a file typed and accepted", FlcTest("F5", "advisors\\orv_rupt.flc"),
+         "drawn=FLC Test 1@25,365,20;Enter FLC file to play:@25,395,255|plays=" + orv +
+             ":hidden|open=0|name1=advisors\\orv_rupt.flc|name2=|entry="},
+        {"F6: another file typed and accepted", FlcTest("F6", "advisors\\hux_rupt.flc"),
+         "drawn=FLC Test 2@25,365,20;Enter FLC file to play:@25,395,255|plays=" + hux +
+             ":hidden|open=0|name1=advisors\\orv_rupt.flc|name2=advisors\\hux_rupt.flc|entry="},
+        // The replays: each its own test's file, the pointer left shown.
+        {"Shift+F5: test 1's file again", "key Shift+F5\n" + Wait(3000), "drawn=|plays=" + orv + ":shown|open=0"},
+        {"Shift+F6: test 2's file again", "key Shift+F6\n" + Wait(3000), "drawn=|plays=" + hux + ":shown|open=0"},
+        // Shift+c is the clock key too: the question, 1 for an hour.
+        {"C: the clock speed dialog, then 1", "key C\nwait 800\nkey 1\n" + Wait(7000),
+         "speed=1|drawn=Current Simulation Speed: 1 Hour per Second@~"},
+        // The capture dialog: its name entry at (110, 200 + 10), its button
+        // at (110, 240); the next press ends it and writes the file.
+        {"F10: the capture dialog, a name typed", "key F10\nwait 300\nclick 112 212\nwait 100\ntype hotkey\n"
+         "key Enter\nwait 100\nclick 112 242\nwait 300\nclick 320 240\n" + Wait(500),
+         "capture=1|windows=1|screen=200"},
+        // The palette viewer: the door's animation runs on under it; a right
+        // press ends it.
+        {"F11: the palette viewer, a right press", "key F11\nwait 3000\nclick 320 240 right\n" + Wait(500),
+         "drawn=Left Click for Info@~|windows=1|runs=1|screen=200"},
+        {"F12: the debug menu, Esc", "key F12\nwait 500\nkey Esc\n" + Wait(500),
+         "drawn=VexilVrell Debug Menu@~|screen=200"},
+        // The advisor test dialog (500 x 150 at 100, 100), closed by its
+        // CANCEL at (480, 130) inside.
+        {"g: the advisor test dialog, CANCEL", "key g\nwait 500\nclick 585 235\n" + Wait(500),
+         "drawn=Gesture Script #:@~|screen=200", ChiefOfStaffConsulted},
+        // The traitor's debug window (540 x 350 at 50, 100), closed by its
+        // exit at (20, 310) inside.
+        {"Alt+V: the traitor's debug window, its exit", "key Alt+V\nwait 500\nclick 100 425\n" + Wait(500),
+         "drawn=# VVEvents:@~|screen=200"},
+        // Every statement of condemnation: condemn1.txt's 24, then the 91
+        // of condemn2.txt, each from country 37 to the U.S. (162).
+        {"B: the statement test", "key B\n" + Wait(130000), "statements=all|heads=115|otherheads=0|screen=200",
+         StatementsASecond},
+    };
+}
+
+// The statements the test shows, from the game's data: each line with "#T"
+// as the target's adjective (other marks dropped).
+std::vector<std::string> AllStatements()
+{
+    std::vector<std::string> out;
+    for (const char* name : {"condemn1.txt", "condemn2.txt"}) {
+        std::ifstream in(name);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::string text;
+            for (size_t i = 0; i < line.size(); ++i) {
+                if (line[i] != '#') text += line[i];
+                else if (++i < line.size() && line[i] == 'T') text += CountryAdjective(US_COUNTRY);
+            }
+            if (!text.empty()) out.push_back(text);
+        }
+    }
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& v)
+{
+    std::string out;
+    for (const std::string& s : v) out += (out.empty() ? "" : ";") + s;
+    return out;
+}
+
+void HotKeysChild(const fs::path& result)
+{
+    // The developer switch is the developer's word after the slash.
+    playerrun::StartAsPlayer(1, {"/s", std::string("/") + TGameConfig{}.DeveloperWord});
+    MW_SetTextHook(NoteToolText);
+    Plat_AddPollHook(WatchRow);
+    std::ofstream r(result);
+    r << "start|screen=" << GameState.ScreenCode << "|flags=" << int(GameState.DevFlicTests)
+      << int(GameState.DevScreenCapture) << int(GameState.DevPaletteViewer) << int(GameState.DevDebugMenu) << "\n";
+    for (const TKeyRow& row : KeyRows()) {
+        g_row = TRowWatch{};
+        g_row.WindowsAtStart = g_row.WindowsMost = int(PoolInUse("windows"));
+        g_row.From = Plat_NowMicros();
+        RunScript(row.Input, row.Before);
+        std::vector<std::string> plays;
+        for (const TRowWatch::TPlay& p : g_row.Plays)
+            plays.push_back(p.Name + ":" + std::to_string(p.Mode) + ":" + std::to_string(p.Preload) + ":" +
+                            std::to_string(p.Ring) + ":" + std::to_string(p.Whole) + ":" + std::to_string(p.LastFrame) + "/" +
+                            std::to_string(p.Frames) + ":" + (p.MostLevel < 0 ? "hidden" : "shown"));
+        std::string statements = "none";
+        if (SIM_TranscriptOn) {
+            std::vector<std::string> shown;
+            std::istringstream in(SIM_Transcript);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("statement: ", 0) == 0) shown.push_back(line.substr(11));
+            statements = shown == AllStatements() ? "all" : std::to_string(shown.size()) + " of them";
+            SIM_TranscriptOn = 0;
+            GameState.MessageSeconds = 32767;
+        }
+        // Each statement's header: "From: %s    To: %s", the speaker's and the target's names.
+        const std::string head = std::string("From: ") + CountryName(37) + "    To: " + CountryName(US_COUNTRY);
+        int heads = 0, otherHeads = 0;
+        for (const auto& [h, n] : g_row.Heads) (h == head ? heads : otherHeads) += n;
+        r << row.Name << "|screen=" << GameState.ScreenCode << "|drawn=" << Joined(g_row.Drawn)
+          << "|windows=" << g_row.WindowsMost - g_row.WindowsAtStart << "|plays=" << Joined(plays)
+          << "|open=" << (DEV_TestFlic ? 1 : 0) << "|name1=" << DEV_FlicTestName[0] << "|name2=" << DEV_FlicTestName[1]
+          << "|entry=" << DEV_EntryText << "|speed=" << GameState.ClockSpeed
+          << "|capture=" << int(fs::exists("captures/hotkey.pcx"))
+          << "|runs=" << int(g_row.FrameEarly >= 0 && g_row.FrameLate != g_row.FrameEarly)
+          << "|statements=" << statements << "|heads=" << heads << "|otherheads=" << otherHeads
+          << "|nudges=" << g_row.Nudges << "\n";
+        r.flush();
+        GameState.ClockOn = 0;
+    }
+    r.close();
+    MW_SetTextHook(nullptr);
+}
+
+std::map<std::string, std::string> RowFields(const std::string& line)
+{
+    std::map<std::string, std::string> f;
+    std::stringstream in(line);
+    std::string part;
+    std::getline(in, part, '|');
+    f["row"] = part;
+    while (std::getline(in, part, '|')) {
+        const size_t eq = part.find('=');
+        if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
+    }
+    return f;
+}
+
+} // namespace
+
+// The hot key table in the installed game, started with the developer
+// switch: each key on the hub and what it opens, with and without the
+// flags the switch sets. A field of the table that ends in "@~" asks only
+// that the text was drawn.
+TEST_F(HotKeys, EachKeyOpensItsToolAndTheDevelopersOnlyWithTheSwitch)
+{
+    int status = -1;
+    const fs::path result = root_ / "hotkeys.txt";
+    const std::vector<std::string> lines = playerrun::LinesOfChild(*this, result, HotKeysChild, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=200|flags=1111");
+    size_t i = 1;
+    for (const TKeyRow& row : KeyRows()) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = RowFields(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        EXPECT_EQ(got["nudges"], "0") << row.Name << ": a tool stayed open";
+        for (const auto& [k, v] : RowFields("|" + row.Expect)) {
+            if (k == "row") continue;
+            if (v.size() > 2 && v.substr(v.size() - 2) == "@~") {
+                EXPECT_EQ(got[k].rfind(v.substr(0, v.size() - 1), 0), 0u) << row.Name << ": " << k << " " << got[k];
+            } else {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+        }
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "captures" / "hotkey.pcx"));
+}

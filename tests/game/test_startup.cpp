@@ -30,6 +30,13 @@
 #include "traitor/INTRUDE.h"
 #include "advisors/ADVISOR2.h"
 #include "shell/vrellstate.h"
+#include "engine/READFLC.h"
+#include "platform/mw_input.h"
+#include "platform/plat.h"
+
+#include <map>
+#include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -319,4 +326,272 @@ TEST(StartUp, ANewWorldThatCannotBeWrittenLeavesTheStartMenu)
         ::testing::ExitedWithCode(0), "");
     fs::current_path(old);
     fs::remove_all(dir);
+}
+
+// ---- the start-up's steps, one child each ------------------------------------------
+
+namespace {
+// A copy of the game directory whose Dos path (drive C mapped to the
+// directory holding dir) is that many characters long: start-up keeps 160
+// bytes for it, its end included.
+fs::path DeepGameDir(const fs::path& dir, size_t length)
+{
+    const std::string top = dir.filename().string() + "_deep" + std::to_string(length);
+    const fs::path root = dir.parent_path() / top;
+    fs::path deep = root;
+    size_t left = length - 3 - top.size(); // "C:\" and the first directory
+    for (char c = 'a'; left > 0; ++c) {
+        const size_t piece = left <= 51 ? left - 1 : 40;
+        deep /= std::string(piece, c);
+        left -= piece + 1;
+    }
+    fs::remove_all(root);
+    fs::create_directories(deep.parent_path());
+    // Links to the scratch copy's files: the game only adds files there.
+    fs::copy(dir, deep, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    return deep;
+}
+
+struct TStartCase {
+    const char* What;
+    std::vector<std::pair<const char*, const char*>> Env; // null value: unset
+    std::vector<const char*> Switches;
+    bool Cache = false;      // a disk cache answers
+    uint8_t CacheStatus = 0; // its status byte for every drive (bit 6: write caching off)
+    bool Mouse = true;
+    std::vector<std::pair<const char*, std::string>> Files; // written into the game directory first
+    size_t Deep = 0;         // started in a directory of a Dos path that long
+    std::string Expect;      // "name=value" fields joined by '|'
+};
+
+// The fields the child wrote: "name=value" joined by '|', the lines one
+// after the other.
+std::map<std::string, std::string> StartFields(const std::vector<std::string>& lines)
+{
+    std::map<std::string, std::string> f;
+    for (const std::string& line : lines) {
+        std::stringstream in(line);
+        std::string part;
+        while (std::getline(in, part, '|')) {
+            const size_t eq = part.find('=');
+            if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
+        }
+    }
+    return f;
+}
+
+std::string g_startResult;
+void NoteCacheAtExit()
+{
+    std::ofstream(g_startResult, std::ios::app) << "exitcache=" << int(Dos_DiskCacheControl(2, DOS_CACHE_STATUS)) << "\n";
+}
+
+// Where the first pixel of cursor i drawn at (100, 100) on a blank screen
+// lands, and its colour, as "x,y,colour".
+std::string CursorSeen(int i)
+{
+    static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
+    MW_SelectCursor(i);
+    MW_ShowCursor();
+    MW_MoveCursor(100, 100);
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
+    MW_ComposeFrame(frame);
+    MW_HideCursor();
+    for (int y = 0; y < MW_SCREEN_H; ++y)
+        for (int x = 0; x < MW_SCREEN_W; ++x)
+            if (frame[y * MW_SCREEN_W + x] != 0) return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(frame[y * MW_SCREEN_W + x]);
+    return "none";
+}
+} // namespace
+
+// Each step of the start-up as the player's machine meets it: the
+// temporary directory from TMP or TEMP, the disk cache's write (and with /$
+// read) caching switched off and back on at the end, the name tables read
+// line by line, the eight cursors with their hot spots, the mouse found or
+// not, and the graphics kit left as the last step leaves it.
+TEST(StartUp, EachStepAsTheMachineMeetsIt)
+{
+    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
+    const std::string c62 = "C:\\" + std::string(59, 'T'), c63 = "C:\\" + std::string(60, 'T');
+    const std::string long80 = std::string(75, 'A') + "Bcdef";
+    const std::vector<TStartCase> cases = {
+        // TMP, with the backslash it lacks; TMP before TEMP.
+        {"TMP", {{"TMP", "C:\\TEMP"}, {"TEMP", "D:\\OTHER"}}, {}, false, 0, true, {}, 0, "temp=C:\\TEMP\\"},
+        {"TMP with its backslash", {{"TMP", "D:\\T\\"}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp=D:\\T\\"},
+        {"TEMP alone", {{"TMP", nullptr}, {"TEMP", "E:\\WORK"}}, {}, false, 0, true, {}, 0, "temp=E:\\WORK\\"},
+        {"neither", {{"TMP", nullptr}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp="},
+        {"TMP empty", {{"TMP", ""}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp="},
+        // 62 characters and the backslash fill the 64 bytes with their end;
+        // one more does not fit, and the value is not used.
+        {"TMP of 62 characters", {{"TMP", c62.c_str()}}, {}, false, 0, true, {}, 0, "temp=" + c62 + "\\"},
+        {"TMP of 63 characters", {{"TMP", c63.c_str()}}, {}, false, 0, true, {}, 0, "temp="},
+        // The disk cache: write caching (bit 6 clear) goes off for the
+        // game's drive, read caching (bit 7) too with /$, both back at the
+        // end; a cache whose write caching is off is left alone.
+        {"disk cache caching both", {}, {}, true, 0x00, true, {}, 0, "changed=1|cache=64|exitcache=0"},
+        {"disk cache caching both, /$", {}, {"/$"}, true, 0x00, true, {}, 0, "changed=1|cache=192|exitcache=0"},
+        {"disk cache not write caching, /$", {}, {"/$"}, true, 0x40, true, {}, 0, "changed=0|cache=64|exitcache=64"},
+        // Only bit 6 says so: another bit of the status changes nothing.
+        {"disk cache caching both, another status bit set", {}, {}, true, 0x01, true, {}, 0,
+         "changed=1|cache=65|exitcache=1"},
+        {"no disk cache", {}, {"/$"}, false, 0x00, true, {}, 0, "changed=0|cache=0|exitcache=0"},
+        // The names: a line of 80 characters gives its first 75 and the
+        // rest is the next name; a short file repeats its last line; a
+        // line beginning with a NUL byte gives an empty name.
+        {"names", {}, {}, false, 0, true,
+         {{"cnames.txt", long80 + "\nSecond\n\nFourth\n"}, {"rnames.txt", std::string("One\n\0Two\nThree", 14)}}, 0,
+         "c0=" + std::string(75, 'A') + "|c1=Bcdef|c2=Second|c3=|c4=Fourth|c5=Fourth|c173=Fourth|r0=One|r1=|r2=Three|r16=Three"},
+        // The cursors with their hot spots (0: 0,0; 1: 4,13; 2: 12,4; 3:
+        // 4,13; 4: 12,4; 5 and 6: 11,11; 7: 8,13): the first pixel of each
+        // pattern (its first row's first X, in columns 0, 3, 16, 2, 6, 10, 10
+        // and 0 of the files) stands at the pointer (100, 100) less the hot
+        // spot plus its column, in the mask colour 23.
+        {"cursors", {}, {}, false, 0, true, {}, 0,
+         "cursor0=100,100,23|cursor1=99,87,23|cursor2=104,96,23|cursor3=98,87,23|cursor4=94,96,23|cursor5=99,89,23|"
+         "cursor6=99,89,23|cursor7=92,87,23"},
+        // The graphics kit as the last step leaves it.
+        {"the kit", {}, {}, false, 0, true, {}, 0,
+         "limits=0,0,639,479|mask=15|at=41,317|level=-1|display=256|tracking=1|pen=-1|back=0|screen=0|quit=0|"
+         "crosshair=0,0|flic=0|messages=32767|hover=1|click=1|port=1"},
+        // No mouse answers: the console says so and the game ends with 1.
+        {"no mouse", {}, {}, false, 0, false, {}, false, "status=1|console=Mouse Device not located."},
+        // A directory whose path does not fit (160 characters and the end):
+        // the game stops with its marker when a disk cache asks for it, and
+        // minds it nowhere else; one character less fits.
+        {"a path of 160 characters, a disk cache", {}, {}, true, 0x00, true, {}, 160,
+         "status=" + std::to_string(OOPS_EXIT_STATUS) + "|oops=NIMBRA:MAIN(0)"},
+        {"a path of 160 characters, no disk cache", {}, {}, false, 0x00, true, {}, 160, "changed=0|exitcache=0"},
+        {"a path of 159 characters, a disk cache", {}, {}, true, 0x00, true, {}, 159, "changed=1|cache=64|exitcache=0"},
+    };
+    const fs::path dir = ScratchGameDir("steps");
+    std::map<size_t, fs::path> deep;
+    for (const TStartCase& c : cases)
+        if (c.Deep && !deep.count(c.Deep)) deep[c.Deep] = DeepGameDir(dir, c.Deep);
+    const fs::path old = fs::current_path();
+    for (const TStartCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const fs::path in = c.Deep ? deep[c.Deep] : dir;
+        std::map<std::string, std::string> kept;
+        for (const auto& [name, text] : c.Files) kept[name] = FileText(in / name), std::ofstream(in / name, std::ios::binary) << text;
+        const fs::path result = in / "steps.txt";
+        for (const char* out : {"steps.txt", "console.txt", "OOPS.txt", "ERRLOG.OUT"}) fs::remove(in / out);
+        g_startResult = result.string();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!std::freopen((in / "console.txt").c_str(), "w", stdout)) std::_Exit(120);
+            for (const auto& [k, v] : c.Env) {
+                if (v) ::setenv(k, v, 1);
+                else ::unsetenv(k);
+            }
+            if (c.Deep) ::setenv("VV_DRIVE_C", dir.parent_path().c_str(), 1);
+            else ::unsetenv("VV_DRIVE_C");
+            fs::current_path(in);
+            Dos_ResetDrives();
+            ::setenv("VV_BACKEND", "headless", 1);
+            Dos_DiskCacheSetup(c.Cache, c.CacheStatus);
+            if (Plat_Init() != 0) std::_Exit(121);
+            Headless_SetMousePresent(c.Mouse);
+            std::atexit(NoteCacheAtExit);
+            std::vector<std::string> args = {"vv"};
+            for (const char* s : c.Switches) args.push_back(s);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            StartUp(int(args.size()), argv.data());
+            std::ofstream r(result);
+            r << "temp=" << GAME_TempPath << "|changed=" << int(GameState.SmartDriveChanged)
+              << "|cache=" << int(Dos_DiskCacheControl(2, DOS_CACHE_STATUS)) << "\n";
+            for (int i = 0; i < NUM_COUNTRIES; ++i) r << "c" << i << "=" << (WORLD_CountryNames[i] ? WORLD_CountryNames[i] : "(null)") << "\n";
+            for (int i = 0; i < NUM_REGIONS; ++i) r << "r" << i << "=" << (WORLD_RegionNames[i] ? WORLD_RegionNames[i] : "(null)") << "\n";
+            int l = 0, t = 0, rt = 0, b = 0, x = 0, y = 0;
+            MW_GetMouseLimits(&l, &t, &rt, &b);
+            MW_CursorPosition(&x, &y);
+            r << "limits=" << l << "," << t << "," << rt << "," << b << "|mask=" << MW_GetEventMask() << "|at=" << x
+              << "," << y << "|level=" << MW_CursorLevel() << "|display=" << MW_GetDisplay()
+              << "|pen=" << MW_GetPenColor() << "|back=" << MW_GetBackColor() << "|screen=" << int(MW_ScreenPixels[0])
+              << "|quit=" << int(GameState.QuitRequested) << "|crosshair=" << GameState.CrosshairX << ","
+              << GameState.CrosshairY << "|flic=" << (CurFlic ? 1 : 0) << "|messages=" << GameState.MessageSeconds
+              << "|hover=" << (GUI_HoverHook == PointerHoverHook) << "|click=" << (GUI_ClickHook == ClickSoundHook)
+              << "|port=" << (GAME_ScreenPort == MW_GetPort() && GAME_ScreenPort) << "\n";
+            // The cursor follows the mouse once tracking is on.
+            Headless_MoveMouse(200, 210);
+            Plat_Poll();
+            MW_CursorPosition(&x, &y);
+            r << "tracking=" << (x == 200 && y == 210) << "\n";
+            for (int i = 0; i < 8; ++i) r << "cursor" << i << "=" << CursorSeen(i) << "\n";
+            r.close();
+            ExitProgram(0);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        std::vector<std::string> lines;
+        {
+            std::ifstream rin(result);
+            for (std::string l; std::getline(rin, l);) lines.push_back(l);
+        }
+        std::map<std::string, std::string> got = StartFields(lines);
+        got["status"] = WIFEXITED(st) ? std::to_string(WEXITSTATUS(st)) : "signal";
+        std::string console = FileText(in / "console.txt");
+        const size_t nl = console.rfind('\n', console.size() > 1 ? console.size() - 2 : 0);
+        got["console"] = console.substr(nl == std::string::npos ? 0 : nl + 1);
+        if (!got["console"].empty() && got["console"].back() == '\n') got["console"].pop_back();
+        std::string oops = FileText(in / "OOPS.txt");
+        if (!oops.empty() && oops.back() == '\n') oops.pop_back();
+        got["oops"] = oops;
+        if (c.Expect.find("status=") == std::string::npos) {
+            EXPECT_EQ(got["status"], "0") << console;
+        }
+        for (const auto& [k, v] : StartFields({c.Expect})) EXPECT_EQ(got[k], v) << k;
+        for (const auto& [name, text] : kept) std::ofstream(in / name, std::ios::binary) << text;
+    }
+    fs::current_path(old);
+    Dos_ResetDrives();
+    fs::remove_all(dir);
+    for (const auto& [length, path] : deep) fs::remove_all(dir.parent_path() / (dir.filename().string() + "_deep" + std::to_string(length)));
+}
+
+// A disk cache that caches writes on the game's drive has that switched off
+// while the game runs (reads too with /$) and on again when it ends; one
+// whose write caching is off already is left as it is, at the start and at
+// the end. The drive's status byte: bit 7 read caching off, bit 6 write
+// caching off.
+TEST(StartUp, TheDiskCacheWritesThroughWhileTheGameRuns)
+{
+    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
+    struct Case {
+        uint8_t Before;
+        const char* Switch;
+        int During, After;
+    } cases[] = {{0x00, nullptr, 0x40, 0x00}, {0x00, "/$", 0xC0, 0x00}, {0x40, nullptr, 0x40, 0x40},
+                 {0x40, "/$", 0x40, 0x40}};
+    const fs::path old = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Before) + (c.Switch ? " /$" : ""));
+        const fs::path dir = ScratchGameDir("diskcache");
+        static fs::path out;
+        out = dir / "cache.txt";
+        EXPECT_EXIT(
+            {
+                Dos_DiskCacheSetup(true, c.Before);
+                StartWithout(dir, c.Switch);
+                char cwd[160];
+                Dos_getcwd(cwd, sizeof cwd);
+                static int drive;
+                drive = cwd[0] - 'A';
+                std::ofstream(out) << int(Dos_DiskCacheControl(drive, DOS_CACHE_STATUS)) << " ";
+                std::atexit([] { std::ofstream(out, std::ios::app) << int(Dos_DiskCacheControl(drive, DOS_CACHE_STATUS)); });
+                ExitProgram(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        std::ifstream in(out);
+        int during = -1, after = -1;
+        in >> during >> after;
+        EXPECT_EQ(during, c.During);
+        EXPECT_EQ(after, c.After);
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    Dos_DiskCacheSetup(false, 0);
 }

@@ -1,5 +1,11 @@
-// The screens' background animation that cannot be opened: the end's marker
-// says what kept it shut, memory only when memory ran out.
+// The screens' music and animations: where each stream type is looked for,
+// whether it is played from its file or a copy in memory, a transfer queued
+// through the cache when it is not there, the stops that name their fault,
+// the remembered request; the exit icon's pace on the map views; and a
+// background animation that cannot be opened, whose marker says what kept it
+// shut, memory only when memory ran out.
+#include "engine/media_fixture.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,8 +14,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/READFLC.h"
+#include "engine/cdrom.h"
+#include "engine/gameconfig.h"
+#include "engine/stream.h"
+#include "platform/dos.h"
 #include "platform/fatal.h"
+#include "shell/gamestate.h"
 #include "shell/screenmedia.h"
+
+using namespace media_test;
 
 namespace {
 
@@ -51,6 +64,269 @@ TEST(ScreenMedia, ABackgroundAnimationThatDoesNotOpenEndsNamingItsOwnFault)
     SetEndHook(nullptr);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
+}
+
+
+// The music of the screens on the headless machine: a cache directory of its
+// own, "music\\" beside it, the music switched on, nothing asked for yet.
+class ScreenMusic : public MediaTest {
+protected:
+    void SetUp() override
+    {
+        MediaTest::SetUp();
+        ASSERT_EQ(InitCDCache("temp\\"), 1);
+        std::filesystem::create_directories(Path("music"));
+        GameState = TGameState{};
+        GameConfig = TGameConfig{};
+        MUSIC_LastFadeSteps = -999;
+        CurFlic = nullptr;
+        SetEndHook(ThrowMarkedEnd);
+    }
+    void TearDown() override
+    {
+        SetEndHook(nullptr);
+        StopSoundStream(0, 0);
+        CloseBackgroundFlic();
+        MUSIC_LastFadeSteps = -999;
+        MediaTest::TearDown();
+    }
+    // A tune of the given length in samples, as a .cmp file; its size.
+    size_t Tune(const std::string& path, size_t samples = 22050)
+    {
+        const std::vector<uint8_t> bytes = EncodeCmp(Tone(samples));
+        WriteFile(path, bytes);
+        return bytes.size();
+    }
+    // The marker a start ends with, empty when it goes on.
+    static std::string StartEnds(uint8_t type, const char* dir, const char* file)
+    {
+        try {
+            StartSoundStream(type, dir, file, 1.0f, 20);
+        } catch (const TMarkedEnd& e) {
+            return e.marker;
+        }
+        return "";
+    }
+};
+
+// Types 0 and 1 look in the cache first, 2 and 3 in the given directory;
+// 1 and 3 are read whole into memory and played from there, 0 and 2 are
+// streamed from their file. Each fades in over a second in 20 steps to the
+// music's volume 0x3FFF and loops.
+TEST_F(ScreenMusic, EachTypePlaysFromWhereItLooksFirst)
+{
+    struct Case {
+        uint8_t type;
+        bool inCache; // the file where the type looks first
+        bool memory;
+    };
+    const Case cases[] = {{0, true, false}, {1, true, true}, {2, false, false}, {3, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        const std::string name = "tune" + std::to_string(c.type) + ".cmp";
+        const size_t bytes = Tune(c.inCache ? CD_CacheDir + name : Path("music/" + name));
+        ASSERT_EQ(StartEnds(c.type, "music\\", name.c_str()), "");
+        EXPECT_TRUE(SOSUI_Stream.Playing);
+        EXPECT_EQ(SOSUI_StreamLoop, 1);
+        EXPECT_EQ(MUSIC_Request, nullptr) << "found at once: no transfer";
+        EXPECT_EQ(MUSIC_FromMemory, c.memory);
+        EXPECT_EQ(SOSUI_Stream.FromMemory, c.memory);
+        EXPECT_EQ(SOSUI_Stream.File != nullptr, !c.memory);
+        if (c.memory) {
+            ASSERT_NE(MUSIC_Image, nullptr);
+            EXPECT_EQ(MUSIC_ImageBytes, int32_t(bytes));
+            EXPECT_EQ(SOSUI_Stream.Image, MUSIC_Image);
+            EXPECT_EQ(SOSUI_Stream.ImageLength, int32_t(bytes));
+            EXPECT_EQ(std::vector<uint8_t>(MUSIC_Image, MUSIC_Image + bytes),
+                      ReadFile(c.inCache ? CD_CacheDir + name : Path("music/" + name)));
+        } else {
+            EXPECT_EQ(MUSIC_Image, nullptr);
+            EXPECT_EQ(MUSIC_ImageBytes, 0);
+        }
+        EXPECT_EQ(SOSUI_Stream.FadeDirection, 1);
+        EXPECT_EQ(SOSUI_Stream.FadeSteps, 20);
+        EXPECT_EQ(SOSUI_Stream.FadeVolume, 0x3FFF);
+        // Stopped: nothing plays, the memory copy is given back, the request
+        // is still remembered for a restart.
+        StopSoundStream(0, 0);
+        EXPECT_FALSE(SOSUI_Stream.Playing);
+        EXPECT_EQ(MUSIC_Image, nullptr);
+        EXPECT_EQ(MUSIC_ImageBytes, 0);
+        EXPECT_EQ(MUSIC_LastType, c.type);
+        EXPECT_STREQ(MUSIC_LastFile, name.c_str());
+        RestartSoundStream();
+        EXPECT_TRUE(SOSUI_Stream.Playing);
+        EXPECT_EQ(MUSIC_FromMemory, c.memory);
+        StopSoundStream(0, 0);
+    }
+}
+
+// Not in the cache, types 0 and 1 fetch the file from the given directory
+// through the cache: a transfer of the whole file at priority -128 with user
+// value 0, to memory (flags 2 | 8) for type 1, to the cache (4) for type 0;
+// the music waits for it. A new start drops the pending one.
+TEST_F(ScreenMusic, MusicNotAtHandIsFetchedThroughTheCache)
+{
+    struct Case {
+        uint8_t type;
+        uint8_t flags;
+    };
+    const Case cases[] = {{0, CDF_TOCACHE}, {1, CDF_TOMEMORY | CDF_ALLOCBUFFER}};
+    Tune(Path("music/far.cmp"));
+    Tune(CD_CacheDir + "near.cmp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        ASSERT_EQ(StartEnds(c.type, "music\\", "far.cmp"), "");
+        EXPECT_FALSE(SOSUI_Stream.Playing);
+        ASSERT_NE(MUSIC_Request, nullptr);
+        EXPECT_EQ(MUSIC_Request->Flags, c.flags);
+        EXPECT_EQ(MUSIC_Request->Priority, -128);
+        EXPECT_EQ(MUSIC_Request->UserValue, 0);
+        EXPECT_EQ(MUSIC_Request->Callback, c.type == 1 ? &CDMemoryDone : &CDCacheDone);
+        EXPECT_EQ(MUSIC_FromMemory, c.type == 1);
+        EXPECT_EQ(CD_QueueCount + (CD_CurRequest ? 1 : 0), 1);
+        // Another piece asked for meanwhile: the pending transfer goes.
+        ASSERT_EQ(StartEnds(0, "music\\", "near.cmp"), "");
+        EXPECT_EQ(MUSIC_Request, nullptr);
+        EXPECT_EQ(CD_QueueCount + (CD_CurRequest ? 1 : 0), 0);
+        EXPECT_TRUE(SOSUI_Stream.Playing);
+        StopSoundStream(0, 0);
+    }
+}
+
+// Short of room on the disk (under the file's length + 1,024,000 bytes
+// free), the cache is purged for that much first: the transfer is queued
+// when the purge freed enough, and the game stops when it could not.
+TEST_F(ScreenMusic, ACacheShortOfRoomIsPurgedFirst)
+{
+    // 1,100,000 bytes of the cache's own: more than a small file's need.
+    std::vector<uint8_t> big(1100000);
+    for (size_t i = 0; i < big.size(); i++) big[i] = uint8_t(i * 31);
+    WriteFile(Path("music/big.cmp"), big);
+    TCDRequest* r = QueueCDRequest("music\\", "big.cmp", 0, -1, CDF_TOCACHE, -128, nullptr, nullptr);
+    ASSERT_NE(r, nullptr);
+    for (int i = 0; i < 100000 && (CD_Busy || CD_QueueCount); i++) ServiceCDRequests();
+    ASSERT_EQ(r->State, CDR_DONE);
+    FreeCDRequest(r, 0, 0);
+    ASSERT_TRUE(std::filesystem::exists(CD_CacheDir + "big.cmp"));
+    Tune(Path("music/far.cmp"));
+    Tune(Path("music/far2.cmp"));
+
+    Dos_SimulateDiskFree('C', 1000);
+    EXPECT_EQ(StartEnds(0, "music\\", "far.cmp"), "");
+    EXPECT_NE(MUSIC_Request, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(CD_CacheDir + "big.cmp")) << "purged for the room";
+    // Nothing of the cache's own is left to purge.
+    EXPECT_EQ(StartEnds(0, "music\\", "far2.cmp"), "ENTRANC1:STARTSOUNDSTREAM(2)");
+    Dos_SimulateDiskFree('C', -1);
+}
+
+// A transfer refused (the queue of ten is full) stops the game.
+TEST_F(ScreenMusic, ARefusedTransferStopsTheGame)
+{
+    Tune(Path("music/far.cmp"));
+    std::vector<TCDRequest*> held;
+    while (TCDRequest* r = QueueCDRequest("music\\", "far.cmp", 0, -1, CDF_TOCACHE, -128, nullptr, nullptr)) {
+        held.push_back(r);
+        if (held.size() > 20) break;
+    }
+    EXPECT_EQ(held.size(), size_t(CD_QUEUE_MAX));
+    EXPECT_EQ(StartEnds(0, "music\\", "far.cmp"), "ENTRANC1:STARTSOUNDSTREAM(3)");
+    for (TCDRequest* r : held) FreeCDRequest(r, 1, 1);
+}
+
+// The stops, each with its own marker: a type-2 file that is not there; a
+// file neither where it is looked for first nor in its directory.
+TEST_F(ScreenMusic, MusicThatCannotBeFoundStopsTheGameNamingWhere)
+{
+    struct Case {
+        uint8_t type;
+        const char* marker;
+    };
+    const Case cases[] = {
+        {2, "ENTRANC1:STARTSOUNDSTREAM(0)"},
+        {0, "ENTRANC1:STARTSOUNDSTREAM(1)"},
+        {1, "ENTRANC1:STARTSOUNDSTREAM(1)"},
+        {3, "ENTRANC1:STARTSOUNDSTREAM(1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        EXPECT_EQ(StartEnds(c.type, "music\\", "none.cmp"), c.marker);
+        EXPECT_EQ(MUSIC_Request, nullptr);
+    }
+}
+
+// With the music off a start stops what plays and only remembers the
+// request; turned on again nothing plays until the restart. Before any
+// start a restart does nothing.
+TEST_F(ScreenMusic, MusicOffStopsThePieceAndRemembersTheNext)
+{
+    Tune(Path("music/a.cmp"));
+    Tune(Path("music/b.cmp"));
+    RestartSoundStream();
+    EXPECT_FALSE(SOSUI_Stream.Playing);
+    EXPECT_EQ(MUSIC_LastFadeSteps, -999);
+
+    ASSERT_EQ(StartEnds(2, "music\\", "a.cmp"), "");
+    ASSERT_TRUE(SOSUI_Stream.Playing);
+    GameState.MusicOn = 0;
+    ASSERT_EQ(StartEnds(3, "music\\", "b.cmp"), "");
+    EXPECT_FALSE(SOSUI_Stream.Playing);
+    EXPECT_EQ(MUSIC_Image, nullptr);
+    EXPECT_EQ(MUSIC_LastType, 3);
+    EXPECT_STREQ(MUSIC_LastFile, "b.cmp");
+    GameState.MusicOn = 1;
+    EXPECT_FALSE(SOSUI_Stream.Playing);
+    RestartSoundStream();
+    EXPECT_TRUE(SOSUI_Stream.Playing);
+    EXPECT_EQ(MUSIC_ImageBytes, int32_t(ReadFile(Path("music/b.cmp")).size()));
+}
+
+// The exit icon loops; on the map views (201-203) its pace follows the
+// clock: standing still at speed 0, trunc(1000 / 2.0) = 500 ticks a frame at
+// speed 1, trunc(1000 / 6.0) = 166 at speed 2; 100 elsewhere. Paused it
+// stands; resumed it plays again unless a map view stands with the clock.
+TEST_F(ScreenMusic, TheExitIconKeepsThePaceOfItsScreen)
+{
+    std::filesystem::create_directories(Path("vexflics"));
+    std::vector<flcfile::Bytes> frames;
+    for (int k = 0; k < 4; k++) frames.push_back(flcfile::Bytes(16 * 12, uint8_t(20 + k)));
+    const flcfile::Palette pal = RampPalette();
+    WriteFile(Path("vexflics/exit.flc"), flcfile::WriteFlc(16, 12, frames, &pal, 70));
+    struct Case {
+        int32_t screen;
+        int16_t speed;
+        int32_t delay;
+        bool playing;
+    };
+    const Case cases[] = {
+        {201, 0, 0, false}, {202, 1, 500, true}, {203, 2, 166, true}, {201, 2, 166, true},
+        {200, 0, 100, true}, {204, 1, 100, true}, {700, 0, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " speed " + std::to_string(c.speed));
+        GameState.ScreenCode = c.screen;
+        GameState.ClockSpeed = c.speed;
+        StartExitIcon("exit.flc", 587, 434);
+        ASSERT_NE(CurFlic, nullptr);
+        EXPECT_EQ(CurFlic->Header.Speed, c.delay);
+        EXPECT_EQ(CurFlic->IsPlaying, c.playing);
+        EXPECT_EQ(MW_ScreenPixels[440 * MW_SCREEN_W + 590], 20) << "its first frame shown";
+        PauseExitIcon();
+        EXPECT_EQ(CurFlic->IsPlaying, 0);
+        ResumeExitIcon();
+        EXPECT_EQ(CurFlic->IsPlaying, c.playing);
+    }
+    CloseBackgroundFlic();
+    EXPECT_EQ(CurFlic, nullptr);
+    PauseExitIcon(); // nothing to pause or resume
+    ResumeExitIcon();
+    try {
+        StartExitIcon("none.flc", 0, 0);
+        ADD_FAILURE() << "a missing icon goes on";
+    } catch (const TMarkedEnd& e) {
+        EXPECT_EQ(e.marker, "MAPVIEW1:STARTEXITICON(0)");
+    }
 }
 
 } // namespace

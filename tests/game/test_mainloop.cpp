@@ -1,0 +1,820 @@
+// The main loop's own rules, through the installed game started in a child
+// and driven by scripted input through its own loop: the pointer's feedback
+// on the maps (the crosshair, the country lit after a quarter second of
+// rest, the title line, the selection by a press), the command box on the
+// left edge and the Event Vortex host panel in the lower left corner with
+// the clock they stop and give back. Each row is one thing the player does
+// and what the screen and the loop's state show after it.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/READFLC.h"
+#include "engine/VEXILGUI.h"
+#include "engine/cdrom.h"
+#include "engine/lowlevel.h"
+#include "game/debugmenu.h"
+#include "game/NIMBRA.h"
+#include "game/player_run.h"
+#include "platform/fatal.h"
+#include "platform/headless.h"
+#include "platform/mw.h"
+#include "platform/mw_input.h"
+#include "sectors/AIDBOX.h"
+#include "sectors/CFILL.h"
+#include "sectors/mapfilter.h"
+#include "sectors/sectorservices.h"
+#include "sectors/sectorbar.h"
+#include "shell/clock.h"
+#include "shell/config.h"
+#include "shell/gamestate.h"
+#include "shell/voicequeue.h"
+#include "sim/QSTUFF.h"
+#include "shell/sectorscreens.h"
+#include "shell/status.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+
+// A wait the script keeps: its time ends with its last command, which an
+// empty "type" gives.
+std::string Wait(int ms) { return "wait " + std::to_string(ms) + "\ntype\n"; }
+std::string Move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+std::string Click(int x, int y, int settle)
+{
+    return Move(x, y) + "wait 50\npress\nwait 50\nrelease\n" + Wait(settle);
+}
+
+// The script through the game's own loop, up to its last command.
+void Play(const std::string& script)
+{
+    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
+    playerrun::RunUntil([] { return Headless_ScriptFinished(); }, 600000);
+}
+
+// ---- the map as the child sees it ---------------------------------------------------
+
+constexpr int16_t AFGHANISTAN = 0, BRAZIL = 19, FRANCE = 53, GERMANY = 58, US = 162;
+constexpr int MAP_W = 640, MAP_H = 480;
+
+// The countries the rows name, by the letter the rows use.
+const std::map<char, int16_t> kCountries = {{'A', AFGHANISTAN}, {'B', BRAZIL}, {'F', FRANCE}, {'G', GERMANY}, {'U', US}};
+
+struct TMapSeen {
+    std::vector<int16_t> Owner;   // the country under each screen point of the map, -1 for none
+    std::vector<uint8_t> Plain;   // the screen as the view opened
+    std::map<char, std::pair<int, int>> At; // a point well inside each country, and 'S' the sea
+} g_map;
+
+int16_t OwnerAt(int x, int y) { return g_map.Owner[size_t(y) * MAP_W + size_t(x)]; }
+
+// Where the crosshair's lines lie, as far as the loop says one is drawn.
+bool OnCrosshair(int x, int y)
+{
+    return GameState.CrosshairDrawn && (x == GameState.CrosshairX || y == GameState.CrosshairY);
+}
+
+// The map of the view on show: who owns each point, the picture, and the
+// points the rows aim at (the middle of each country's longest run; for the
+// sea a point whose neighbourhood of 6 pixels is all sea).
+void SeeTheMap()
+{
+    g_map.Owner.assign(size_t(MAP_W) * MAP_H, -1);
+    for (int y = MapRect.Top; y < MapRect.Bottom; ++y)
+        for (int x = MapRect.Left; x < MapRect.Right; ++x) g_map.Owner[size_t(y) * MAP_W + size_t(x)] = CountryAtPoint(int16_t(x), int16_t(y));
+    g_map.Plain.assign(MW_ScreenPixels, MW_ScreenPixels + MAP_W * MAP_H);
+    g_map.At.clear();
+    for (const auto& [tag, c] : kCountries) {
+        int x = 0, y = 0;
+        if (scriptrun::LongestRunMiddle(c, &x, &y)) g_map.At[tag] = {x, y};
+    }
+    for (int y = MapRect.Top + 20; y < MapRect.Bottom - 20 && !g_map.At.count('S'); y += 3)
+        for (int x = MapRect.Left + 20; x < MapRect.Right - 20; x += 3) {
+            bool sea = true;
+            for (int dy = -6; dy <= 6 && sea; ++dy)
+                for (int dx = -6; dx <= 6 && sea; ++dx) sea = OwnerAt(x + dx, y + dy) == -1;
+            if (sea) {
+                g_map.At['S'] = {x, y};
+                break;
+            }
+        }
+}
+
+// A point whose eight neighbours lie in its own country: the country's
+// fill and its rows agree there.
+bool Inland(int x, int y)
+{
+    const int16_t c = OwnerAt(x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (OwnerAt(x + dx, y + dy) != c) return false;
+    return true;
+}
+
+// How a country stands on the screen, off the crosshair's lines: "hover"
+// all in the hover colour, "select" all in the selection colour; under a
+// filter overlay or the war room's troop display "own" all in its colour
+// of the mode; else "plain" in neither (and "same" when as the view opened
+// it); "mixed", or "off" when the map does not show it.
+std::string CountryLooks(int16_t c)
+{
+    int n = 0, hover = 0, select = 0, same = 0, own = 0;
+    for (int y = MapRect.Top; y < MapRect.Bottom; ++y)
+        for (int x = MapRect.Left; x < MapRect.Right; ++x) {
+            if (OwnerAt(x, y) != c || OnCrosshair(x, y) || !Inland(x, y)) continue;
+            const uint8_t p = MW_ScreenPixels[y * MAP_W + x];
+            ++n;
+            hover += p == GameState.HoverColour;
+            select += p == GameState.SelectColour;
+            same += p == g_map.Plain[size_t(y) * MAP_W + size_t(x)];
+            own += p == MAP_CountryColour[c];
+        }
+    if (n == 0) return "off";
+    if (hover == n) return "hover";
+    if (select == n) return "select";
+    if (MAP_FilterShown || WARROOM_TroopDisplay) return own == n ? "own" : "mixed";
+    if (hover == 0 && select == 0) return same == n ? "same" : "plain";
+    return "mixed";
+}
+
+// The troop deployment legend's note, as last drawn.
+std::string g_legend;
+void NoteText(const TMwPort*, const TMwRect*, const char* text, int length)
+{
+    const std::string t(text, size_t(length));
+    if (t.find("troops outside") != std::string::npos || t.find("Troop Deployment") != std::string::npos) g_legend = t;
+}
+
+std::string Point(char tag)
+{
+    const auto it = g_map.At.find(tag);
+    return it == g_map.At.end() ? "move 0 0\n" : Move(it->second.first, it->second.second);
+}
+std::string ClickAt(char tag, int settle = 1000)
+{
+    const auto it = g_map.At.find(tag);
+    return it == g_map.At.end() ? "" : Click(it->second.first, it->second.second, settle);
+}
+
+// ---- the rows --------------------------------------------------------------------------
+
+struct TRow {
+    const char* Name;
+    std::function<std::string()> Input;
+    std::string Expect; // "name=value" fields joined by '|'
+    bool NewView = false; // the row opens another view: the map is seen anew after it
+};
+
+// Where things are on the map screens (the middle of each control).
+constexpr int kWorldX = 594, kWorldY = 165, kRegionalX = 605, kRegionalY = 212, kOverviewX = 595, kOverviewY = 247;
+
+std::vector<TRow> Rows()
+{
+    return {
+        // Onto Germany for less than a quarter second: nothing lit, the
+        // crosshair at the pointer in place of the hidden cursor.
+        {"world: onto Germany for 0.2 s", [] { return Point('G') + Wait(200); },
+         "screen=201|hover=-1|pointer=-1|current=162|G=same|U=select|active=1|drawn=1|at=pointer|cursor=hidden"},
+        // A quarter second of rest lights it in the hover colour and names
+        // it with its region on the status line; the crosshair stands.
+        {"world: resting on Germany", [] { return Wait(300); },
+         "hover=58|pointer=58|G=hover|U=select|status=Germany / Western Europe|drawn=1|at=pointer"},
+        // Another country takes the light; Germany's own pixels come back.
+        {"world: onto France, resting", [] { return Point('F') + Wait(600); },
+         "hover=53|pointer=53|G=same|F=hover|U=select|status=France / Western Europe|drawn=1|at=pointer"},
+        // Onto the sea: the light goes, the selected country stays lit and
+        // is named again.
+        {"world: onto the sea, resting", [] { return Point('S') + Wait(600); },
+         "hover=-1|pointer=-1|F=same|G=same|U=select|status=United States / North America|drawn=1|at=pointer"},
+        // From a lit country onto a button: the light goes at once, the
+        // crosshair gives way to the cursor.
+        {"world: resting on Brazil, then onto the world view's button",
+         [] { return Point('B') + Wait(600) + Move(kWorldX, kWorldY) + Wait(100); },
+         "hover=-1|pointer=-1|B=same|U=select|active=0|drawn=0|cursor=shown"},
+        // A press at once on a country selects it: lit in the selection
+        // colour and named; the United States' picture comes back.
+        {"world: a quick press on Germany", [] { return ClickAt('G', 300); },
+         "current=58|hover=-1|pointer=-1|G=select|U=plain|status=Germany / Western Europe|active=1|drawn=1|at=pointer"},
+        // The selected country is never lit as hovered.
+        {"world: resting on Germany, the selected country", [] { return Wait(600); },
+         "current=58|hover=-1|pointer=-1|G=select"},
+        // A press on the sea selects nothing.
+        {"world: a press on the sea", [] { return ClickAt('S', 600); },
+         "current=58|hover=-1|pointer=-1|G=select|status=Germany / Western Europe"},
+        // A press on France while Brazil is lit: France is selected, Brazil
+        // and Germany come back as they were.
+        {"world: resting on Brazil, then a press on France",
+         [] { return Point('B') + Wait(600) + ClickAt('F', 600); },
+         "current=53|hover=-1|pointer=-1|B=same|G=same|F=select|status=France / Western Europe"},
+        // The regional view shows the crosshair too.
+        {"regional view of Western Europe", [] { return Click(kRegionalX, kRegionalY, 4000); },
+         "screen=202|current=53|active=0|cursor=shown", true},
+        {"regional: resting on Germany", [] { return Point('G') + Wait(600); },
+         "screen=202|hover=58|G=hover|F=select|active=1|drawn=1|at=pointer|cursor=hidden|status=Germany / Western Europe"},
+        {"regional: onto the sea, resting", [] { return Point('S') + Wait(600); },
+         "hover=-1|pointer=-1|G=same|F=select|status=France / Western Europe|drawn=1|at=pointer"},
+        // The overview shows no map: no crosshair, the cursor stays.
+        {"overview", [] { return Click(kOverviewX, kOverviewY, 5000) + Move(300, 200) + Wait(600); },
+         "screen=203|active=0|drawn=0|cursor=shown", true},
+        {"world again", [] { return Click(kWorldX, kWorldY, 4000); }, "screen=201|current=53", true},
+        // The filter panel: the left edge opens no command box under it.
+        {"world: the filter panel", [] { return Click(158, 438, 2000); }, "panel=1|box=0"},
+        {"world: the pointer at the left edge under the filter panel", [] { return Move(2, 200) + Wait(1000); },
+         "panel=1|box=0"},
+        // Under a colouring mode's overlay a light goes by repainting the
+        // country in its colour of the mode.
+        {"world: a colouring mode", [] { return Click(238, 459, 1500); }, "filter=1|colours=changed"},
+        {"world: resting on Germany under the overlay", [] { return Point('G') + Wait(600); },
+         "hover=58|G=hover|F=own|B=own|colours=kept"},
+        {"world: onto Brazil under the overlay", [] { return Point('B') + Wait(600); }, "hover=19|G=own|B=hover|F=own"},
+        {"world: onto the sea under the overlay", [] { return Point('S') + Wait(600); },
+         "hover=-1|pointer=-1|G=own|B=own|F=select|status=France / Western Europe"},
+        {"world: a press on Germany under the overlay", [] { return ClickAt('G', 600); },
+         "current=58|G=select|F=own|B=own|status=Germany / Western Europe|colours=kept"},
+        // Country 0 is a country as any other.
+        {"world: a press on Afghanistan under the overlay", [] { return ClickAt('A', 600); }, "current=0|A=select|G=own"},
+        {"world: a press on Germany under the overlay again", [] { return ClickAt('G', 600); }, "current=58|A=own|G=select"},
+        {"world: the filter panel closed", [] { return Click(158, 438, 2000); }, "panel=0"},
+        // The war room's map takes the crosshair, the light and the press.
+        {"war room", [] { return Click(538, 86, 8000); }, "screen=601", true},
+        {"war room: resting on Brazil", [] { return Point('B') + Wait(600); },
+         "screen=601|hover=19|B=hover|active=1|drawn=1|at=pointer|cursor=hidden|status=Brazil / Northern South America"},
+        {"war room: a press on Brazil", [] { return ClickAt('B', 1000); }, "current=19|B=select|hover=-1"},
+        // Under the peace filter a press selects as on a filter overlay; the
+        // colours stay the filter's.
+        {"war room: the peace filter", [] { return Click(554, 279, 2000) + "key Enter\n" + Wait(2000); },
+         "troops=1|second=0|B=select"},
+        {"war room: a press on France under the peace filter", [] { return ClickAt('F', 1000); },
+         "current=53|F=select|B=own|colours=kept|legend="},
+        // Under the troop movement filter the map is recoloured for the
+        // troops of the country selected: the United States' abroad.
+        {"war room: the troop movement filter", [] { return Click(604, 279, 2000) + "key Enter\n" + Wait(2000); },
+         "troops=1|second=1"},
+        {"war room: a press on the United States under the troop movement filter", [] { return ClickAt('U', 1000); },
+         "current=162|U=select|legend=The United States has no troops outside its borders."},
+    };
+}
+
+// The command box on the left edge (5 x 400 at 0, 0, 96 wide while open)
+// and the Event Vortex host panel on the lower left corner (90 x 120 at 0,
+// 407), on the world map: each stops the clock and gives it back as it
+// found it when the pointer leaves.
+void ClockRunning() { SetClockRunning(1); }
+void ClockStopped() { SetClockRunning(0); }
+
+// A point of the host corner with no control over it (the advisors' call
+// buttons stand in part of it on the maps).
+int g_cornerX = 45, g_cornerY = 440;
+void FindTheCorner()
+{
+    for (int y = 470; y >= 407; --y)
+        for (int x = 2; x < 88; ++x)
+            if (FindZoneAt(GUI_ScreenStack, x, y) == VORTEX_VirtualHostCorner && !FindControlAt(GUI_ScreenStack, x, y)) {
+                g_cornerX = x, g_cornerY = y;
+                return;
+            }
+}
+std::string ToCorner() { return Move(g_cornerX, g_cornerY); }
+
+struct TBoxRow {
+    const char* Name;
+    std::string Input;
+    std::string Expect;
+    void (*Before)() = nullptr;
+};
+
+std::vector<TBoxRow> BoxRows()
+{
+    return {
+        {"clock running: the left edge", Move(2, 200) + Wait(1500), "box=1|host=0|running=0", ClockRunning},
+        // Onto the box's own controls, inside the widened zone: it stays.
+        {"clock running: onto the box's controls", Move(60, 100) + Wait(1000), "box=1|host=0|running=0"},
+        // The host corner closes the box first, giving the clock back, then
+        // opens the panel, which stops it again.
+        {"clock running: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0"},
+        {"clock running: back on the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=1"},
+        {"clock stopped: the left edge", Move(2, 200) + Wait(1500), "box=1|host=0|running=0", ClockStopped},
+        {"clock stopped: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0"},
+        {"clock stopped: back on the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=0"},
+        {"clock running: the host corner from the map", ToCorner() + Wait(1500), "box=0|host=1|running=0",
+         ClockRunning},
+        {"clock running: from the host corner onto the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=1"},
+        {"clock running: the left edge again", Move(2, 200) + Wait(1500), "box=1|running=0"},
+        {"clock running: off the box onto the map", Move(300, 200) + Wait(1500), "box=0|running=1"},
+    };
+}
+
+void BoxChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(1);
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    // The clock runs a game hour a second over an empty queue: nothing of
+    // the world's own comes between the rows.
+    QSTUFF_QueueCount = 0;
+    GameState.ClockSpeed = 1;
+    GameState.ClockOn = 1;
+    FindTheCorner();
+    r << "start|screen=" << GameState.ScreenCode << "\n";
+    for (const TBoxRow& row : BoxRows()) {
+        if (row.Before) row.Before();
+        Play(row.Input);
+        r << row.Name << "|box=" << int(AIDBOX_AidWindowShown) << "|host=" << int(VirtualHostOpen)
+          << "|running=" << int(GameState.ClockIsRunning) << "|on=" << int(GameState.ClockOn) << "\n";
+        r.flush();
+    }
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
+// Keys: on the map a key takes the crosshair down and puts it back where it
+// stood, the mouse with it; on the System Menu the secret sequence of Alt
+// keys plays the traitor's departure film (its "_acc" animation), a key that
+// breaks it goes to the hot keys and the sequence starts over.
+
+// How often the game opened a file whose name ends so, by its own list of
+// the files it opened.
+int Opened(const char* ending)
+{
+    std::ifstream in(std::getenv("VV_FILE_LOG"));
+    int n = 0;
+    const std::string end = ending;
+    for (std::string line; std::getline(in, line);) {
+        for (char& ch : line) ch = char(std::tolower((unsigned char)ch));
+        n += line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    }
+    return n;
+}
+
+std::string Keys(const std::vector<const char*>& keys)
+{
+    std::string s;
+    for (const char* k : keys) s += std::string("key ") + k + "\nwait 300\n";
+    return s + Wait(3000);
+}
+const std::vector<const char*> kSequence = {"Alt+K", "Alt+E", "Alt+S", "Alt+T", "Alt+R",
+                                            "Alt+E", "Alt+L", "Alt+F", "Alt+O", "Alt+X"};
+
+void ClockAtThree() { GameState.ClockSpeed = 3; }
+void ScreenCaptureOn() { GameState.DevScreenCapture = 1; }
+// Sequences a build may set: three keys, and eleven with no end mark (the
+// tenth key ends it whatever the eleventh holds).
+void ThreeKeySequence()
+{
+    const uint16_t keys[11] = {uint16_t(Headless_KeyCode("Alt+A")), uint16_t(Headless_KeyCode("Alt+B")),
+                               uint16_t(Headless_KeyCode("Alt+C")), 0, uint16_t(Headless_KeyCode("Alt+D"))};
+    std::memcpy(GameConfig.KESTRELFOX, keys, sizeof keys);
+}
+void ElevenKeySequence()
+{
+    for (int i = 0; i < 11; ++i) GameConfig.KESTRELFOX[i] = uint16_t(Headless_KeyCode(kSequence[i % 10]));
+}
+
+struct TKeyRow {
+    const char* Name;
+    std::string Input;
+    std::string Expect;
+    void (*Before)() = nullptr;
+};
+
+std::vector<TKeyRow> KeyRows()
+{
+    std::vector<const char*> broken = {"Alt+K", "Alt+E", "c", "1"};
+    std::vector<const char*> again = {"Alt+K"};
+    again.insert(again.end(), kSequence.begin(), kSequence.end());
+    return {
+        // The clock dialog by its key over the map: the crosshair and the
+        // mouse stand where they stood, the cursor hidden once under it, and
+        // shown again off the map.
+        {"world: the pointer on the map, C then 1", Move(300, 200) + Wait(600) + Keys({"c", "1"}),
+         "screen=201|speed=1|drawn=1|crosshair=300,200|mouse=300,200|level=-1|active=1", ClockAtThree},
+        {"world: off the map", Move(560, 300) + Wait(600), "drawn=0|level=0|active=0"},
+        // The developer's screen capture (F10) leaves the mouse in the corner;
+        // the loop brings it back under the crosshair. Its window's button,
+        // pressed, took the hover off the map meanwhile: the cursor is still
+        // hidden only once, and shown off the map.
+        {"world: the pointer on the map, F10, its window closed, Space",
+         Move(250, 150) + Wait(600) + "key F10\nwait 500\n" + Click(115, 245, 500) + Keys({"Space"}),
+         "screen=201|drawn=1|crosshair=250,150|mouse=250,150|level=-1|active=1", ScreenCaptureOn},
+        {"world: off the map after F10", Move(560, 300) + Wait(600), "drawn=0|level=0|active=0"},
+        {"world: the jump bar's system point", Click(574, 106, 8000), "screen=501|departure=0"},
+        // The first keys typed on the System Menu since the start.
+        {"System Menu: the sequence", Keys(kSequence), "screen=501|departure=1"},
+        // A key that breaks the sequence reaches the hot keys: C the clock
+        // dialog, 1 its answer. The sequence then starts from its first key.
+        {"System Menu: Alt+K, Alt+E, then C and 1", Keys(broken), "screen=501|departure=0|speed=1", ClockAtThree},
+        {"System Menu: the sequence again", Keys(kSequence), "departure=1"},
+        {"System Menu: Alt+K, Alt+E alone", Keys({"Alt+K", "Alt+E"}), "departure=0"},
+        // After two keys of it, a first key breaks the sequence as any other.
+        {"System Menu: Alt+K, then the sequence", Keys(again), "departure=1"},
+        {"System Menu: a sequence of three keys", Keys({"Alt+A", "Alt+B", "Alt+C"}), "departure=1", ThreeKeySequence},
+        {"System Menu: a sequence of eleven keys, ten typed", Keys(kSequence), "departure=1", ElevenKeySequence},
+    };
+}
+
+void KeysChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(3); // the Gambit: a traitor to leave
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    r << "start|screen=" << GameState.ScreenCode << "\n";
+    const TGameConfig shipped = GameConfig;
+    for (const TKeyRow& row : KeyRows()) {
+        const int departures = Opened("_acc.flc");
+        if (row.Before) row.Before();
+        Play(row.Input);
+        int x = 0, y = 0;
+        MW_CursorPosition(&x, &y);
+        r << row.Name << "|screen=" << GameState.ScreenCode << "|departure=" << Opened("_acc.flc") - departures
+          << "|speed=" << GameState.ClockSpeed << "|drawn=" << int(GameState.CrosshairDrawn)
+          << "|crosshair=" << GameState.CrosshairX << "," << GameState.CrosshairY << "|mouse=" << x << "," << y
+          << "|level=" << MW_CursorLevel() << "|active=" << int(GameState.CrosshairActive) << "\n";
+        r.flush();
+        GameState.ClockOn = 0;
+    }
+    GameConfig = shipped;
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
+// The services of a pass, each at its own time: the CD transfer one piece
+// every StreamBufferMs - 24 ticks, the developer's readouts, the voice queue
+// one clip after another.
+struct TWatch {
+    // The CD transfer: the ticks from the request to its first piece and
+    // between the pieces moved, each distinct gap once, and the most pieces
+    // moved in one tick.
+    uint32_t QueuedAt = 0;
+    int64_t First = -1;
+    int32_t LastBytes = -1;
+    uint32_t LastPiece = 0;
+    std::set<uint32_t> Gaps;
+    int PiecesThisTick = 0, MostInATick = 0;
+    uint32_t Tick = 0;
+    bool Done = false;
+    // The readouts drawn: the free memory's times and where each was put.
+    std::vector<uint32_t> Readouts;
+    std::string MemoryText, PixelText;
+    int MemoryLeft = 0, MemoryTop = 0, MemoryWidth = 0, PixelLeft = 0, PixelTop = 0;
+    // The voice queue: entries taken, taken while a clip sounded, and the
+    // longest wait from a clip's end to the next entry's start.
+    int32_t LastCount = 0;
+    uint8_t LastSounding = 0;
+    int Taken = 0, TakenWhileSounding = 0;
+    uint64_t EndedAt = 0, LongestGap = 0;
+} g_watch;
+
+void WatchServices()
+{
+    TWatch& w = g_watch;
+    if (CD_CurRequest && CD_CurRequest->BytesDone != w.LastBytes) {
+        if (SOSClock != w.Tick) w.Tick = SOSClock, w.PiecesThisTick = 0;
+        w.MostInATick = std::max(w.MostInATick, ++w.PiecesThisTick);
+        if (w.LastBytes > 0) w.Gaps.insert(SOSClock - w.LastPiece);
+        else w.First = SOSClock - w.QueuedAt;
+        w.LastBytes = CD_CurRequest->BytesDone;
+        w.LastPiece = SOSClock;
+    }
+    if (VOICE_QueueCount < w.LastCount) {
+        ++w.Taken;
+        w.TakenWhileSounding += w.LastSounding;
+        if (w.EndedAt) w.LongestGap = std::max(w.LongestGap, Plat_NowMicros() - w.EndedAt);
+        w.EndedAt = 0;
+    }
+    if (w.LastSounding && !VOICE_Sounding) w.EndedAt = Plat_NowMicros();
+    w.LastCount = VOICE_QueueCount;
+    w.LastSounding = VOICE_Sounding;
+}
+
+void NoteReadout(const TMwPort*, const TMwRect* cells, const char* text, int length)
+{
+    const std::string t(text, size_t(length));
+    if (cells->Top == 2 && !t.empty() && std::isdigit((unsigned char)t[0])) {
+        g_watch.Readouts.push_back(SOSClock);
+        g_watch.MemoryText = t;
+        g_watch.MemoryLeft = cells->Left, g_watch.MemoryTop = cells->Top, g_watch.MemoryWidth = cells->Right - cells->Left;
+    }
+    if (t.rfind("(", 0) == 0 && t.find(") = ") != std::string::npos) {
+        g_watch.PixelText = t;
+        g_watch.PixelLeft = cells->Left, g_watch.PixelTop = cells->Top;
+    }
+}
+
+// The finished request is the caller's to release.
+void CdDone(TCDRequest* r)
+{
+    g_watch.Done = true;
+    ReleaseCDRequest(r);
+}
+
+// A file of eight transfer pieces, queued as the game queues music for memory.
+void QueueTransfer(int32_t streamBufferMs)
+{
+    GameConfig.StreamBufferMs = streamBufferMs;
+    std::ofstream("cdpiece.bin", std::ios::binary) << std::string(size_t(CD_TransferSize) * 8, 'x');
+    g_watch.QueuedAt = SOSClock;
+    QueueCDRequest(nullptr, "cdpiece.bin", 0, -1, CDF_TOMEMORY | CDF_ALLOCBUFFER, int8_t(-128), nullptr, CdDone);
+}
+void TransferEvery400() { QueueTransfer(424); }
+void TransferEvery401() { QueueTransfer(425); }
+
+// The free-memory readout over a blotted corner of the screen, which its
+// blanking takes away.
+void FreeMemoryReadout()
+{
+    TMwPortState saved;
+    MW_SavePortState(&saved);
+    MW_PenColor(9);
+    MW_PaintRect(270, 0, 370, 14);
+    MW_RestorePortState(&saved);
+    // A background colour left set by what drew last: the readout blanks
+    // its strip in black all the same.
+    MW_BackColor(9);
+    DEV_ShowFreeMemory = 1;
+}
+void PixelReadout() { DEV_ShowPixel = 1; }
+
+const char* const kClip = "C:\\VV\\sysvoice\\sysadv1.cmp";
+void TwoClips()
+{
+    QueueVoiceMessage(kClip, VOICE_CLIP, 0, 0, 0, -1);
+    QueueVoiceMessage(kClip, VOICE_CLIP, 0, 0, 0, -1);
+}
+// A clip for when the clock runs, while it stands: the queue goes idle.
+void ClipForTheClock()
+{
+    SetClockRunning(0);
+    QueueVoiceMessage(kClip, VOICE_CLIP, VOICE_CLOCK_ONLY, 0, 0, -1);
+}
+void ClockStarts() { SetClockRunning(1); }
+// The queue empty a while, then a clip for the running clock.
+void ClipForTheRunningClock() { QueueVoiceMessage(kClip, VOICE_CLIP, VOICE_CLOCK_ONLY, 0, 0, -1); }
+
+struct TServiceRow {
+    const char* Name;
+    std::string Input;
+    std::string Expect;
+    void (*Before)() = nullptr;
+};
+
+std::vector<TServiceRow> ServiceRows()
+{
+    return {
+        // The first piece at the first pass after the request, one step of
+        // the clock (8 ticks) on; then 424 - 24: a piece every 400 ticks.
+        {"the CD transfer at 424", Wait(5000), "first=8|gaps=400|most=1|done=1", TransferEvery400},
+        // 425 - 24 = 401 ticks: the first tick past them, 408.
+        {"the CD transfer at 425", Wait(5000), "first=8|gaps=408|most=1|done=1", TransferEvery401},
+        // Every 3000 ticks the largest free block, centred at (320, 2) over a
+        // blanked strip from x 280 to 360, 12 high.
+        {"the free memory readout", Wait(10000), "readouts=4|gaps=3000|memory=ok|centred=1|top=2|blank=1",
+         FreeMemoryReadout},
+        // The pointer's place and the colour there, at (10, 440).
+        {"the pixel readout", Move(561, 300) + Move(560, 300) + Wait(300), "pixel=ok|left=10|top=440", PixelReadout},
+        // Clips one after another: the next taken at once when the first has
+        // ended, never while it sounds.
+        {"two clips", Wait(8000), "taken=2|whileSounding=0|prompt=1|started=0", TwoClips},
+        {"a clip for the clock while it stands", Wait(3000), "taken=0|idle=1", ClipForTheClock},
+        {"the clock started", Wait(5000), "taken=1|idle=0", ClockStarts},
+        {"a clip for the running clock after a quiet while", Wait(3000) + Wait(5000), "taken=1",
+         ClipForTheRunningClock},
+    };
+}
+
+void ServicesChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(1, {"/s", "/m"}); // no music: only the row's own sounds
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    Play(Move(560, 300) + Wait(600));
+    QSTUFF_QueueCount = 0;
+    GameState.ClockSpeed = 1;
+    GameState.ClockOn = 1;
+    MW_SetTextHook(NoteReadout);
+    Plat_AddPollHook(WatchServices);
+    r << "start|screen=" << GameState.ScreenCode << "\n";
+    for (const TServiceRow& row : ServiceRows()) {
+        g_watch = TWatch{};
+        g_watch.LastCount = VOICE_QueueCount;
+        TMwPortState before{}, after{};
+        if (row.Before) row.Before();
+        MW_SavePortState(&before);
+        Play(row.Input);
+        MW_SavePortState(&after);
+        const TWatch& w = g_watch;
+        std::string gaps;
+        for (uint32_t g : w.Gaps) gaps += (gaps.empty() ? "" : ",") + std::to_string(g);
+        for (size_t i = 1; i < w.Readouts.size(); ++i) {
+            const std::string g = std::to_string(w.Readouts[i] - w.Readouts[i - 1]);
+            if (gaps.find(g) == std::string::npos) gaps += (gaps.empty() ? "" : ",") + g;
+        }
+        // The strip around the readout's text is blank.
+        bool blank = !w.Readouts.empty();
+        for (int y = 0; y < 12 && blank; ++y)
+            for (int x = 280; x < 360 && blank; ++x) {
+                const bool text = x >= w.MemoryLeft && x < w.MemoryLeft + w.MemoryWidth && y >= 2;
+                if (!text && (MW_GetPixel(x, y) & 0xFF) != 0) blank = false;
+            }
+        char pixel[48];
+        std::snprintf(pixel, sizeof pixel, "(560, 300) = %d    ", MW_GetPixel(560, 300) & 0xFF);
+        r << row.Name << "|first=" << w.First << "|gaps=" << gaps << "|most=" << w.MostInATick << "|done=" << int(w.Done)
+          << "|readouts=" << w.Readouts.size()
+          << "|memory=" << (w.MemoryText == std::to_string(LargestFreeBlock()) ? "ok" : w.MemoryText)
+          << "|centred=" << (w.MemoryLeft == 320 - MW_StringWidth(w.MemoryText.c_str()) / 2) << "|top=" << w.MemoryTop
+          << "|blank=" << int(blank) << "|pixel=" << (w.PixelText == pixel ? "ok" : w.PixelText)
+          << "|left=" << w.PixelLeft << "|top=" << (w.PixelText.empty() ? w.MemoryTop : w.PixelTop)
+          << "|port=" << (std::memcmp(&before, &after, sizeof before) == 0 ? "kept" : "changed")
+
+          << "|taken=" << w.Taken
+          << "|whileSounding=" << w.TakenWhileSounding << "|prompt=" << (w.LongestGap < 5000)
+          << "|started=" << int(VOICE_Started) << "|idle=" << int(VOICE_Idle) << "\n";
+        r.flush();
+        DEV_ShowFreeMemory = DEV_ShowPixel = 0;
+        if (CD_CurRequest || CD_QueueCount) std::_Exit(124); // a transfer left half done
+    }
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
+// ---- the child --------------------------------------------------------------------------
+
+std::string Fields()
+{
+    std::ostringstream f;
+    int x = 0, y = 0;
+    MW_CursorPosition(&x, &y);
+    f << "|screen=" << GameState.ScreenCode << "|hover=" << GameState.HoverCountry
+      << "|pointer=" << GameState.PointerCountry << "|current=" << GameState.CurrentCountry
+      << "|status=" << StatusText << "|active=" << int(GameState.CrosshairActive)
+      << "|drawn=" << int(GameState.CrosshairDrawn) << "|at="
+      << (GameState.CrosshairX == GameState.PointerX && GameState.CrosshairY == GameState.PointerY ? "pointer"
+                                                                                                     : "elsewhere")
+      << "|cursor=" << (MW_CursorLevel() < 0 ? "hidden" : "shown");
+    for (const auto& [tag, c] : kCountries) f << "|" << tag << "=" << CountryLooks(c);
+    static std::string colours;
+    const std::string now(reinterpret_cast<const char*>(MAP_CountryColour), sizeof MAP_CountryColour);
+    f << "|filter=" << int(MAP_FilterShown) << "|panel=" << int(MAP_FilterPanelOpen) << "|box=" << int(AIDBOX_AidWindowShown)
+      << "|troops=" << int(WARROOM_TroopDisplay) << "|second=" << int(WARROOM_TroopDisplayKind2)
+      << "|colours=" << (now == colours ? "kept" : "changed") << "|legend=" << g_legend;
+    colours = now;
+    return f.str();
+}
+
+void MapChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(1);
+    // The world waits: no event of its own comes between the rows.
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    MW_SetTextHook(NoteText);
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    Play(Move(560, 300) + Wait(600));
+    SeeTheMap();
+    r << "start|screen=" << GameState.ScreenCode << "|sea=" << g_map.At.count('S') << "\n";
+    for (const TRow& row : Rows()) {
+        Play(row.Input());
+        r << row.Name << Fields() << "\n";
+        r.flush();
+        if (row.NewView) {
+            Play(Move(560, 300) + Wait(600));
+            SeeTheMap();
+        }
+    }
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
+std::map<std::string, std::string> FieldsOf(const std::string& line)
+{
+    std::map<std::string, std::string> f;
+    std::stringstream in(line);
+    std::string part;
+    std::getline(in, part, '|');
+    f["row"] = part;
+    while (std::getline(in, part, '|')) {
+        const size_t eq = part.find('=');
+        if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
+    }
+    return f;
+}
+
+void ExpectRows(const std::vector<std::string>& lines, const std::vector<TRow>& rows)
+{
+    size_t i = 1;
+    for (const TRow& row : rows) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+            if (k != "row") {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+    }
+}
+
+class MainLoopMap : public playerrun::PlayerTest {};
+
+} // namespace
+
+TEST_F(MainLoopMap, TheCommandBoxAndTheHostPanelGiveTheClockBackAsTheyFoundIt)
+{
+    const fs::path result = root_ / "box.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { BoxChild(r); }, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=201");
+    size_t i = 1;
+    for (const TBoxRow& row : BoxRows()) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+            if (k != "row") {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+    }
+}
+
+TEST_F(MainLoopMap, KeysOnTheMapAndTheSystemMenusSequence)
+{
+    const fs::path result = root_ / "keys.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { KeysChild(r); }, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=201");
+    size_t i = 1;
+    for (const TKeyRow& row : KeyRows()) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+            if (k != "row") {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+    }
+}
+
+TEST_F(MainLoopMap, TheServicesOfAPassKeepTheirTimes)
+{
+    const fs::path result = root_ / "services.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { ServicesChild(r); }, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=201");
+    size_t i = 1;
+    for (const TServiceRow& row : ServiceRows()) {
+        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
+        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        EXPECT_EQ(got["row"], row.Name);
+        // The readouts give the port back as they found it.
+        EXPECT_EQ(got["port"], "kept") << row.Name;
+        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+            if (k != "row") {
+                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
+            }
+    }
+}
+
+TEST_F(MainLoopMap, TheCountryUnderThePointerIsLitNamedAndSelected)
+{
+    const fs::path result = root_ / "map.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { MapChild(r); }, &status);
+    // The child ends through the game's own exit: nothing leaked.
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|screen=201|sea=1");
+    ExpectRows(lines, Rows());
+}
