@@ -8,7 +8,6 @@
 #include <vector>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "advisors/advcalls.h"
 #include "shell/ACTCINE.h"
@@ -17,6 +16,7 @@
 #include "engine/lowlevel.h"
 #include "game/prescinema.h"
 #include "engine/rleimage.h"
+#include "sectors/gamedate.h"
 #include "sectors/hubcalls.h"
 #include "sectors/sectorbar.h"
 #include "platform/fatal.h"
@@ -140,14 +140,8 @@ static int Upper(int key)
     return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
 
-static const char* DateText(uint32_t t, char* out)
-{
-    std::time_t tt = std::time_t(t);
-    std::tm tmv{};
-    gmtime_r(&tt, &tmv);
-    std::strftime(out, 40, "%b %d, %Y %H:%M", &tmv);
-    return out;
-}
+// The developer's date style ("January 1, 1993... 14:00").
+static const char* DateText(int64_t t, char* out) { return FormatGameDate(out, t, DATE_LONG_HOUR); }
 
 // The entry's code as its type names it; a plain number where it has no name.
 static const char* QueueCodeText(const TQueueRec& q, char* out, size_t size)
@@ -188,7 +182,9 @@ static void ShowQueueEntry(int i, int n)
     // An entry without an acting country (every popularity hit) names none.
     Line("Acting: %s", q.ActingCountry >= 0 && q.ActingCountry < NUM_COUNTRIES ? CountryName(q.ActingCountry) : "None");
     Line("Victim: %s", q.VictimCountry >= 0 && q.VictimCountry < NUM_COUNTRIES ? CountryName(q.VictimCountry) : "None");
-    Line("Status: %s", q.RecordStatus >= 0 && q.RecordStatus < 3 ? RecordStateNames[q.RecordStatus] : "Decoy");
+    // A decoy is shown as pending, as the event lists show it.
+    const int16_t status = q.RecordStatus == RS_DECOY ? int16_t(RS_PENDING) : q.RecordStatus;
+    Line("Status: %s", status >= 0 && status < 3 ? RecordStateNames[status] : "?");
     Line("Old Ambition: %.2f", q.oldambition);
     Line("Old Ethic: %.2f", q.oldethic);
     Line("Hold Amount: %d", q.HoldAmount);
@@ -210,7 +206,7 @@ static void ShowHistory(int i, int n)
     Page("History File");
     Line("%d of %d", i + 1, n);
     Line("Event ID: %d", h.EventId);
-    Line("Time: %s", DateText(uint32_t((int64_t)GAME_EPOCH + h.Time), date));
+    Line("Time: %s", DateText(int64_t(GAME_EPOCH) + h.Time, date));
     Line("Event Type: %d", h.EventType);
     Line("Event Code: %d", h.EventCode);
     Line("Who Knew: %d %d %d", h.WhoKnew[0], h.WhoKnew[1], h.WhoKnew[2]);

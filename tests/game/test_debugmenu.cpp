@@ -237,7 +237,7 @@ TEST_F(DebugMenuTest, AdvisorBrowserShowsTheProfileAndItsThreeLists)
                         "Ethic: 4.50 (4.00)", "Ambition: 3.25 (3.00)", "Hawkishness: 2.00", "Ego: 1.50",
                         "Influence: 55.00 (50.00)", "Leadership: 40.00 (35.00)", "Popularity: 30.50 (25.25)",
                         "Power: 45.75", "Rank: 2", "Mood: 20 of 40", "Condition: 0",
-                        "Last Interrupt: Jan 02, 1993 14:00"}};
+                        "Last Interrupt: January 2, 1993... 14:00"}};
     EXPECT_EQ(Differs(g[0], profile), "") << "Right twice: the third post";
     EXPECT_EQ(Differs(g[1], {"Advisor Concerns",
                              {"1 of 2", "Type: 3", "Num Times: 1", "Urgency: Very Urgent", "HotSpot ID: 5",
@@ -254,22 +254,24 @@ TEST_F(DebugMenuTest, AdvisorBrowserShowsTheProfileAndItsThreeLists)
         << "Right on the last concern wraps to the first";
     EXPECT_EQ(Differs(g[4], profile), "") << "Esc goes back to the profile";
     EXPECT_EQ(Differs(g[5], {"Advisor Interrupts",
-                             {"Interrupt: 1 of 2", "Type: 3", "State: Pending", "Response Time: Jan 02, 1993 16:00",
-                              "Num Times: 1", "Subject ID: 5", "Subject Value: 0, 0", "Urgency: No Urgency",
-                              "Ego: 1.50", "Influence: 55.00", "Leadership: 40.00", "Popularity: 30.50"}}),
+                             {"Interrupt: 1 of 2", "Type: 3", "State: Pending",
+                              "Response Time: January 2, 1993... 16:00", "Num Times: 1", "Subject ID: 5",
+                              "Subject Value: 0, 0", "Urgency: No Urgency", "Ego: 1.50", "Influence: 55.00",
+                              "Leadership: 40.00", "Popularity: 30.50"}}),
               "");
     EXPECT_EQ(Differs(g[6], {"Advisor Interrupts",
-                             {"Interrupt: 2 of 2", "Type: 3", "State: Expired", "Response Time: Jan 01, 1993 15:00",
-                              "Num Times: 2", "Subject ID: 3", "Subject Value: 7, -8", "Urgency: Maximum Urgency",
-                              "Ego: 1.50", "Influence: 52.00", "Leadership: 41.00", "Popularity: 29.00"}}),
+                             {"Interrupt: 2 of 2", "Type: 3", "State: Expired",
+                              "Response Time: January 1, 1993... 15:00", "Num Times: 2", "Subject ID: 3",
+                              "Subject Value: 7, -8", "Urgency: Maximum Urgency", "Ego: 1.50", "Influence: 52.00",
+                              "Leadership: 41.00", "Popularity: 29.00"}}),
               "")
         << "Left on the first item wraps to the last";
     EXPECT_EQ(Differs(g[7], {"Advisor Suggestions",
                              {"Suggestion: 1 of 1", "Action ID: 3 (" + std::string(ActionNames[3]) + ")",
-                              "State: Answered Late", "Suggestion Time: Jan 01, 1993 14:00",
-                              "Response Time: Jan 06, 1993 14:00", "Num Times: 1 of 4", "Subject ID: Borduria (C)",
-                              "Ego: 1.50", "Ambition: 3.25", "Influence: 55.00", "Leadership: 40.00",
-                              "Popularity: 30.50"}}),
+                              "State: Answered Late", "Suggestion Time: January 1, 1993... 14:00",
+                              "Response Time: January 6, 1993... 14:00", "Num Times: 1 of 4",
+                              "Subject ID: Borduria (C)", "Ego: 1.50", "Ambition: 3.25", "Influence: 55.00",
+                              "Leadership: 40.00", "Popularity: 30.50"}}),
               "");
     EXPECT_EQ(Differs(g[8], profile), "") << "G redraws the profile";
     // Left three times from the third post: the second, the first, the last.
@@ -314,8 +316,8 @@ TEST_F(DebugMenuTest, QueueBrowserNamesTheCodeByItsType)
     }
     QSTUFF_QueueCount = n;
     auto page = [&](int i) {
-        const char* dates[4] = {"Jan 02, 1993 14:00", "Jan 03, 1993 14:00", "Jan 04, 1993 14:00",
-                                "Jan 05, 1993 14:00"};
+        const char* dates[4] = {"January 2, 1993... 14:00", "January 3, 1993... 14:00", "January 4, 1993... 14:00",
+                                "January 5, 1993... 14:00"};
         auto name = [](int16_t c) { return c == 3 ? "Avalon" : c == 5 ? "Borduria" : "None"; };
         return Page{"World Events Queue",
                     {Format("%d of %d", i + 1, n), Format("Event ID: %d", i), Format("Time: %s", dates[i]),
@@ -355,14 +357,14 @@ TEST_F(DebugMenuTest, CaseBrowserPagesAndFiltersFoundCases)
     VRELL_CaseListHead = &cases[0];
     VRELL_CaseListTail = &cases[2];
     auto page = [&](int i, int n, int of) {
-        const char* times[3] = {"Jan 02, 1993 14:00", "Jan 03, 1993 14:00", "Jan 04, 1993 14:00"};
+        const char* times[3] = {"January 2, 1993... 14:00", "January 3, 1993... 14:00", "January 4, 1993... 14:00"};
         return Page{"VexilVrell Events",
                     {Format("%d of %d", n, of), Format("Event ID: %04d", 7 + i), Format("Time: %s", times[i]),
                      i == 0 ? "State: Happened" : "State: Pending", Format("Time Between Clues: %d", 28800 * (i + 1)),
                      i == 0 ? "Is Found/Stopped: False/False" : i == 1 ? "Is Found/Stopped: True/True"
                                                                        : "Is Found/Stopped: True/False",
                      Format("Advisors: %d 4 5", i), "Num Clues: 3", Format("Num Clues Left: %d", 3 - i),
-                     i == 2 ? "Next Clue Time: None" : "Next Clue Time: Jan 01, 1993 15:00",
+                     i == 2 ? "Next Clue Time: None" : "Next Clue Time: January 1, 1993... 15:00",
                      i == 1 ? "Under Investigation: 2" : "Under Investigation: None"}};
     };
     const std::vector<Frame> g = Drive({{"d"}, {"Left", true}, {"f", true}, {"Right", true}, {"Right", true},
