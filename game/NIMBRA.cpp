@@ -312,16 +312,10 @@ void HandleKey(const TMwEvent& ev)
 
 void ClickSoundHook()
 {
-    // The click preloaded in data slot 0, at the click's volume; the reaper
-    // frees its record once it has sounded, and one that cannot start (ten
-    // sounds already playing) is freed at once.
     TSampleHandle h;
     ClearSampleHandle(&h);
     DBASE_DefaultVolume = CLICK_VOLUME;
-    if (LoadSample(&h, 2, nullptr, 0, 0, SF_FREESAMPLE) == 0) {
-        SetSampleVolume(&h, CLICK_VOLUME);
-        if (StartSample(&h) != 0) StopSample(&h, 0);
-    }
+    LoadSample(&h, 0, nullptr, 0, 1, 0);
     DBASE_DefaultVolume = FULL_VOLUME;
 }
 

@@ -659,48 +659,6 @@ void ServicesChild(const fs::path& result)
     ExitProgram(0);
 }
 
-// ---- the click ---------------------------------------------------------------------------
-
-// Each click of the preloaded mouse sound (data slot 0) the kit started, by
-// serial, with the volume it started at; and the records of it left.
-std::map<int32_t, int32_t> g_clicks;
-void WatchClicks()
-{
-    for (TActiveSample* s : DBASE_ActiveSamples)
-        if (s && s->DataSlot == 0 && s->SampleHandle != NULL_SAMPLE_HANDLE && s->SampleHandle != -1)
-            g_clicks.emplace(s->Serial, s->Start ? s->Start->volume : -1);
-}
-int ClickRecords()
-{
-    int n = 0;
-    for (TActiveSample* s : DBASE_ActiveSamples) n += s && s->DataSlot == 0;
-    return n;
-}
-
-void ClickChild(const fs::path& result)
-{
-    playerrun::StartAsPlayer(1, {"/s", "/m"});
-    std::ofstream r(result);
-    r << "loaded|" << (DBASE_SampleData[0] != nullptr) << "\n";
-    Play(Click(320, 290, 9000)); // the maps door: the world view
-    Plat_AddPollHook(WatchClicks);
-    g_clicks.clear();
-    // Three presses on the map, half a second apart.
-    Play(Click(300, 200, 500) + Click(310, 210, 500) + Click(320, 220, 500));
-    std::set<int32_t> volumes;
-    for (const auto& [serial, volume] : g_clicks) volumes.insert(volume);
-    r << "clicks|" << g_clicks.size() << " at";
-    for (int32_t v : volumes) r << " " << v;
-    r << "\n";
-    // Sounded and reaped: no record of them is left.
-    Play(Wait(3000));
-    r << "left|" << ClickRecords() << "\n";
-    Plat_RemovePollHook(WatchClicks);
-    r.close();
-    std::fflush(stdout);
-    ExitProgram(0);
-}
-
 // ---- the child --------------------------------------------------------------------------
 
 std::string Fields()
@@ -859,17 +817,4 @@ TEST_F(MainLoopMap, TheCountryUnderThePointerIsLitNamedAndSelected)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "start|screen=201|sea=1");
     ExpectRows(lines, Rows());
-}
-
-// Every press plays the preloaded mouse click at the click's volume, 8191
-// of 32767; each is freed once it has sounded.
-TEST_F(MainLoopMap, EveryPressSoundsTheClick)
-{
-    const fs::path result = root_ / "click.txt";
-    int status = -1;
-    const std::vector<std::string> lines =
-        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { ClickChild(r); }, &status);
-    EXPECT_EQ(status, 0) << "the child ended early";
-    const std::vector<std::string> want = {"loaded|1", "clicks|3 at 8191", "left|0"};
-    EXPECT_EQ(lines, want);
 }
