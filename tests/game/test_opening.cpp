@@ -309,6 +309,9 @@ int FrameSeen(const TFlic* flic, TFlicCover*, int)
 void StartRecording(const fs::path& log)
 {
     g.Log = log;
+    // Writes are counted from here: the counter runs from the process's
+    // start, whatever ran in it before.
+    g.Serial = MW_PaletteSerial;
     ReadOpens();
     g.Opens.clear();
     Plat_AddPollHook(Watch);
