@@ -19,6 +19,7 @@
 #include "engine/stream.h"
 #include "platform/dos.h"
 #include "platform/fatal.h"
+#include "platform/mw.h"
 #include "shell/gamestate.h"
 #include "shell/screenmedia.h"
 
@@ -280,6 +281,49 @@ TEST_F(ScreenMusic, MusicOffStopsThePieceAndRemembersTheNext)
     RestartSoundStream();
     EXPECT_TRUE(SOSUI_Stream.Playing);
     EXPECT_EQ(MUSIC_ImageBytes, int32_t(ReadFile(Path("music/b.cmp")).size()));
+}
+
+// A background animation replaces the one before, stands where it is put,
+// loops for ever from its first frame (shown at once, preloaded or
+// streamed) with its start at the clock's tick; finished, it plays to its
+// last frame and is gone.
+TEST_F(ScreenMusic, ABackgroundAnimationLoopsFromItsFirstFrameWhereItIsPut)
+{
+    std::filesystem::create_directories(Path("vexflics"));
+    std::filesystem::create_directories(Path("anim"));
+    std::vector<flcfile::Bytes> frames;
+    for (int k = 0; k < 5; k++) frames.push_back(flcfile::Bytes(16 * 12, uint8_t(40 + k)));
+    const flcfile::Palette pal = RampPalette();
+    WriteFile(Path("vexflics/back.flc"), flcfile::WriteFlc(16, 12, frames, &pal, 70));
+    WriteFile(Path("anim/back.flc"), flcfile::WriteFlc(16, 12, frames, &pal, 70));
+    struct Case {
+        uint8_t fromFlicsDir;
+        const char* name;
+        int mode;
+        int x, y;
+    };
+    const Case cases[] = {{1, "back.flc", FLC_PRELOAD, 100, 50}, {0, "anim\\back.flc", FLC_STREAM, 300, 200}};
+    TFlic* before = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MW_BackColor(0);
+        MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
+        StartFlic(c.x, c.y, c.name, c.fromFlicsDir, c.mode, 65536, 0.5f, nullptr);
+        ASSERT_NE(CurFlic, nullptr);
+        EXPECT_NE(CurFlic, before) << "a new animation";
+        before = CurFlic;
+        EXPECT_EQ(CurFlic->Mode, c.mode);
+        EXPECT_EQ(CurFlic->IsPlaying, 1);
+        EXPECT_EQ(CurFlic->X, c.x);
+        EXPECT_EQ(CurFlic->Y, c.y);
+        EXPECT_EQ(CurFlic->LoopCount, -1);
+        EXPECT_EQ(CurFlic->StartTick, SOSClock);
+        EXPECT_EQ(MW_ScreenPixels[(c.y + 5) * MW_SCREEN_W + c.x + 5], 40) << "its first frame shown";
+        EXPECT_EQ(MW_ScreenPixels[(c.y + 5) * MW_SCREEN_W + c.x - 1], 0) << "nothing beside it";
+    }
+    FinishBackgroundFlic();
+    EXPECT_EQ(CurFlic, nullptr);
+    EXPECT_EQ(MW_ScreenPixels[205 * MW_SCREEN_W + 305], 44) << "ended on its last frame";
 }
 
 // The exit icon loops; on the map views (201-203) its pace follows the
