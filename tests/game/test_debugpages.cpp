@@ -1329,16 +1329,19 @@ void NoteTaunt(const std::string& name, std::ostream& o)
     add("6", "launcher after huxtane a", [](std::ostream& o) { NoteTaunt("huxtane a", o); });
     // Without its picture the clip alone is spoken; a key cuts it short.
     add("0", "");
+    // (The pictures' folder is a bare one of the player's drive for the
+    // while: the CD is shared with every other test.)
+    static char dataDir[sizeof GameConfig.DataDir];
     add("b", "", [](std::ostream&) {
-        const std::string pic = std::string(GameConfig.DataDir) + "vvadvis\\h1.flc";
-        Dos_rename(pic.c_str(), (pic + "_").c_str());
+        std::filesystem::create_directories(std::filesystem::current_path().parent_path() / "bare" / "vvadvis");
+        std::memcpy(dataDir, GameConfig.DataDir, sizeof dataDir);
+        std::snprintf(GameConfig.DataDir, sizeof GameConfig.DataDir, "C:\\bare\\");
         MarkPalette(0x5200);
         Arm(true);
     });
     add("6", "launcher after huxtane b", [](std::ostream& o) {
         NoteTaunt("huxtane b", o);
-        const std::string pic = std::string(GameConfig.DataDir) + "vvadvis\\h1.flc";
-        Dos_rename((pic + "_").c_str(), pic.c_str());
+        std::memcpy(GameConfig.DataDir, dataDir, sizeof dataDir);
     });
     // The screen's animation stands still while the taunt shows and runs
     // again after it.
