@@ -30,11 +30,13 @@
 #include "sectors/WARROOM.h"
 #include "shell/gamestate.h"
 #include "shell/shellport.h"
+#include "shell/vrellstate.h"
 #include "traitor/topsecret.h"
 #include "sim/COMBAT.h"
 #include "sim/POPWARN.h"
 #include "sim/simport.h"
 #include "traitor/vrellcalls.h"
+#include "traitor/vrellcases.h"
 
 // The traitor game's routines the simulation reaches, in the forms its port
 // gives them.
@@ -56,6 +58,9 @@ static int8_t TraitorPopularityFactor() { return VRELL_Values[0][22]; }
 static void RemoveAdvisorOfPost(int16_t post, int16_t, int16_t reason, int16_t flags) { RemoveAdvisor(post, reason, flags); }
 static void CheckInterrupt(int16_t poolId) { CheckAdvisorInterrupt(poolId); }
 static void OpenMaps() { MapsJumpPoint_CLICK(nullptr); }
+// The Vortex names a case by its number.
+static void CancelCaseClueDrop(int16_t caseId) { CancelClueDrop(FindVVEvent(caseId)); }
+static uint32_t TraitorPhaseStart() { return VRELL_State.PhaseStart; }
 static void RemovePendingTraitor()
 {
     if (ADV_TraitorRemovalPending) RemoveTraitor();
@@ -161,6 +166,8 @@ void WireLayers()
     SECTOR_Port.OpenInvestigationMode = OpenInvestigationMode;
     SECTOR_Port.InvestigationFolder_CLICK = InvestigationFolder_CLICK;
     SECTOR_Port.RemovePendingTraitor = RemovePendingTraitor;
+    SECTOR_Port.CancelClueDrop = CancelCaseClueDrop;
+    SECTOR_Port.VrellPhaseStart = TraitorPhaseStart;
     ADV_Port.ViewEvidence = ViewEvidence_CLICK;
     ADV_Port.BackToEvidence = BackToEvidence;
 
