@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,6 +56,19 @@ void WatchFlow()
         g_levelWindowHeight = START_LevelWindow->Head.H;
         g_levelThreeShown = START_LevelButtons[2]->Head.State != CS_HIDDEN;
     }
+}
+
+// The level window's texts as drawn, each at its cell's top left inside the
+// window's one-pixel frame (where a window's places count from), in its
+// colour.
+std::string g_levelTexts;
+void NoteLevelText(const TMwPort* port, const TMwRect* cells, const char* text, int length)
+{
+    if (!START_LevelWindow || !TestWindowFlags(START_LevelWindow, WIN_RUNNING)) return;
+    const std::string t(text, size_t(length));
+    if (t.find("Access Code") == std::string::npos) return;
+    g_levelTexts += "|" + t + " @" + std::to_string(cells->Left - START_LevelWindow->Head.X - 1) + "," +
+                    std::to_string(cells->Top - START_LevelWindow->Head.Y - 1) + " " + std::to_string(port->PenColor);
 }
 
 using Report = std::map<std::string, std::string>;
@@ -114,6 +128,7 @@ protected:
             if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
             hangguard::Arm(300, 125); // a run that hangs ends here
             Plat_AddPollHook(WatchFlow);
+            MW_SetTextHook(NoteLevelText);
             StartUp(2, argv);
             GameState.GameMode = 0; // the start menu sets it
             PlayOpeningSequence();
@@ -141,6 +156,8 @@ protected:
             r << "ToHubMs " << (g_hubAt && g_modeChosenAt ? (g_hubAt - g_modeChosenAt) / 1000 : 0) << "\n";
             r << "LevelWindowH " << g_levelWindowHeight << "\n";
             r << "LevelThreeShown " << g_levelThreeShown << "\n";
+            std::replace(g_levelTexts.begin(), g_levelTexts.end(), ' ', '_'); // the report is word by word
+            r << "LevelTexts " << g_levelTexts << "\n";
             r.close();
             std::fflush(stdout);
             std::_Exit(0);
@@ -234,11 +251,22 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(two["LevelWindowH"], "119");
     EXPECT_EQ(two["LevelThreeShown"], "0");
+    // Its title at (14, 14) in colour 20, each open level's line at x 47 in
+    // colour 255, 33 apart from y 54; no third line while level three is shut.
+    const std::string title = "|VexilVrell Level Access Code @14,14 20", one = "|Level One Access Code: APPROVED @47,54 255",
+                      second = "|Level Two Access Code: KORVA @47,87 255",
+                      third = "|Level Three Access Code: TELMISH @47,120 255";
+    auto words = [](std::string t) {
+        std::replace(t.begin(), t.end(), ' ', '_');
+        return t;
+    };
+    EXPECT_EQ(two["LevelTexts"], words(title + one + second));
     Report three =
         Run(ModeScript(164, 114, "click 128 324\nwait 1000\n"), PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN, &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(three["LevelWindowH"], "152");
     EXPECT_EQ(three["LevelThreeShown"], "1");
+    EXPECT_EQ(three["LevelTexts"], words(title + one + second + third));
     EXPECT_EQ(three["GameMode"], "3");
     EXPECT_EQ(three["Phase"], "3");
 }
