@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -103,6 +105,22 @@ std::vector<std::string> LinesOfChild(const Fixture& t, const fs::path& result, 
     std::ifstream in(result);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
+}
+
+// A report line "row|key=value|...": its fields by key, the first part as
+// "row".
+inline std::map<std::string, std::string> RowFields(const std::string& line)
+{
+    std::map<std::string, std::string> f;
+    std::stringstream in(line);
+    std::string part;
+    std::getline(in, part, '|');
+    f["row"] = part;
+    while (std::getline(in, part, '|')) {
+        const size_t eq = part.find('=');
+        if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
+    }
+    return f;
 }
 
 // The installed-game fixture with its child's entry open to the runner.

@@ -316,20 +316,6 @@ void HotKeysChild(const fs::path& result)
     MW_SetTextHook(nullptr);
 }
 
-std::map<std::string, std::string> RowFields(const std::string& line)
-{
-    std::map<std::string, std::string> f;
-    std::stringstream in(line);
-    std::string part;
-    std::getline(in, part, '|');
-    f["row"] = part;
-    while (std::getline(in, part, '|')) {
-        const size_t eq = part.find('=');
-        if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
-    }
-    return f;
-}
-
 } // namespace
 
 // The hot key table in the installed game, started with the developer
@@ -347,10 +333,10 @@ TEST_F(HotKeys, EachKeyOpensItsToolAndTheDevelopersOnlyWithTheSwitch)
     size_t i = 1;
     for (const TKeyRow& row : KeyRows()) {
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = RowFields(lines[i++]);
+        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
         EXPECT_EQ(got["nudges"], "0") << row.Name << ": a tool stayed open";
-        for (const auto& [k, v] : RowFields("|" + row.Expect)) {
+        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect)) {
             if (k == "row") continue;
             if (v.size() > 2 && v.substr(v.size() - 2) == "@~") {
                 EXPECT_EQ(got[k].rfind(v.substr(0, v.size() - 1), 0), 0u) << row.Name << ": " << k << " " << got[k];

@@ -27,6 +27,7 @@
 #include "engine/READFLC.h"
 #include "engine/READFLC2.h"
 #include "engine/VEXILGUI.h"
+#include "game/player_run.h"
 #include "game/NIMBRA.h"
 #include "game/e2e_fixture.h"
 #include "game/opening.h"
@@ -390,20 +391,6 @@ std::vector<TRow> Rows()
     std::_Exit(0);
 }
 
-std::map<std::string, std::string> Fields(const std::string& line)
-{
-    std::map<std::string, std::string> f;
-    std::stringstream in(line);
-    std::string part;
-    std::getline(in, part, '|');
-    f["row"] = part;
-    while (std::getline(in, part, '|')) {
-        const size_t eq = part.find('=');
-        if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
-    }
-    return f;
-}
-
 class PlayerKeys : public e2e::InstalledGameTest {
 protected:
     // Runs the child's side in a child process; its lines, and its exit
@@ -441,15 +428,15 @@ TEST_F(PlayerKeys, EachKeyAndPressDoesWhatItsScreenSays)
     size_t i = 1;
     for (const TRow& row : Rows()) {
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = Fields(lines[i++]);
+        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
-        for (const auto& [k, v] : Fields("|" + row.Expect))
+        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
             if (k != "row") {
                 EXPECT_EQ(got[k], v) << row.Name << ": " << k;
             }
     }
     ASSERT_EQ(lines.size(), i + 2) << "the run ended before Ctrl+Q";
-    std::map<std::string, std::string> saved = Fields(lines[i]);
+    std::map<std::string, std::string> saved = playerrun::RowFields(lines[i]);
     // The loop ended at the key, a second in, not at the window's quit.
     EXPECT_EQ(lines[i + 1], "Ctrl+Q|after=1|window=0");
 

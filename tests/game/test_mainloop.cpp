@@ -709,28 +709,14 @@ void MapChild(const fs::path& result)
     ExitProgram(0);
 }
 
-std::map<std::string, std::string> FieldsOf(const std::string& line)
-{
-    std::map<std::string, std::string> f;
-    std::stringstream in(line);
-    std::string part;
-    std::getline(in, part, '|');
-    f["row"] = part;
-    while (std::getline(in, part, '|')) {
-        const size_t eq = part.find('=');
-        if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
-    }
-    return f;
-}
-
 void ExpectRows(const std::vector<std::string>& lines, const std::vector<TRow>& rows)
 {
     size_t i = 1;
     for (const TRow& row : rows) {
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
-        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
             if (k != "row") {
                 EXPECT_EQ(got[k], v) << row.Name << ": " << k;
             }
@@ -753,9 +739,9 @@ TEST_F(MainLoopMap, TheCommandBoxAndTheHostPanelGiveTheClockBackAsTheyFoundIt)
     size_t i = 1;
     for (const TBoxRow& row : BoxRows()) {
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
-        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
             if (k != "row") {
                 EXPECT_EQ(got[k], v) << row.Name << ": " << k;
             }
@@ -774,9 +760,9 @@ TEST_F(MainLoopMap, KeysOnTheMapAndTheSystemMenusSequence)
     size_t i = 1;
     for (const TKeyRow& row : KeyRows()) {
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
-        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
             if (k != "row") {
                 EXPECT_EQ(got[k], v) << row.Name << ": " << k;
             }
@@ -795,11 +781,11 @@ TEST_F(MainLoopMap, TheServicesOfAPassKeepTheirTimes)
     size_t i = 1;
     for (const TServiceRow& row : ServiceRows()) {
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = FieldsOf(lines[i++]);
+        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
         // The readouts give the port back as they found it.
         EXPECT_EQ(got["port"], "kept") << row.Name;
-        for (const auto& [k, v] : FieldsOf("|" + row.Expect))
+        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
             if (k != "row") {
                 EXPECT_EQ(got[k], v) << row.Name << ": " << k;
             }
