@@ -709,14 +709,17 @@ void MapChild(const fs::path& result)
     ExitProgram(0);
 }
 
-void ExpectRows(const std::vector<std::string>& lines, const std::vector<TRow>& rows)
+// Each row's line after the start line: its name and every field it
+// expects (with `always`, fields every row expects).
+template <class Row>
+void ExpectRows(const std::vector<std::string>& lines, const std::vector<Row>& rows, const std::string& always = "")
 {
     size_t i = 1;
-    for (const TRow& row : rows) {
+    for (const Row& row : rows) {
         ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
         std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
         EXPECT_EQ(got["row"], row.Name);
-        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
+        for (const auto& [k, v] : playerrun::RowFields("|" + std::string(row.Expect) + always))
             if (k != "row") {
                 EXPECT_EQ(got[k], v) << row.Name << ": " << k;
             }
@@ -736,16 +739,7 @@ TEST_F(MainLoopMap, TheCommandBoxAndTheHostPanelGiveTheClockBackAsTheyFoundIt)
     EXPECT_EQ(status, 0) << "the child ended early";
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "start|screen=201");
-    size_t i = 1;
-    for (const TBoxRow& row : BoxRows()) {
-        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
-        EXPECT_EQ(got["row"], row.Name);
-        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
-            if (k != "row") {
-                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
-            }
-    }
+    ExpectRows(lines, BoxRows());
 }
 
 TEST_F(MainLoopMap, KeysOnTheMapAndTheSystemMenusSequence)
@@ -757,16 +751,7 @@ TEST_F(MainLoopMap, KeysOnTheMapAndTheSystemMenusSequence)
     EXPECT_EQ(status, 0) << "the child ended early";
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "start|screen=201");
-    size_t i = 1;
-    for (const TKeyRow& row : KeyRows()) {
-        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
-        EXPECT_EQ(got["row"], row.Name);
-        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
-            if (k != "row") {
-                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
-            }
-    }
+    ExpectRows(lines, KeyRows());
 }
 
 TEST_F(MainLoopMap, TheServicesOfAPassKeepTheirTimes)
@@ -778,18 +763,8 @@ TEST_F(MainLoopMap, TheServicesOfAPassKeepTheirTimes)
     EXPECT_EQ(status, 0) << "the child ended early";
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "start|screen=201");
-    size_t i = 1;
-    for (const TServiceRow& row : ServiceRows()) {
-        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
-        EXPECT_EQ(got["row"], row.Name);
-        // The readouts give the port back as they found it.
-        EXPECT_EQ(got["port"], "kept") << row.Name;
-        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
-            if (k != "row") {
-                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
-            }
-    }
+    // The readouts give the port back as they found it.
+    ExpectRows(lines, ServiceRows(), "|port=kept");
 }
 
 TEST_F(MainLoopMap, TheCountryUnderThePointerIsLitNamedAndSelected)
