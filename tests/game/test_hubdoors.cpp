@@ -636,21 +636,12 @@ int Introductions()
     std::_Exit(0);
 }
 
-template <typename F>
-std::vector<std::string> RunChild(const std::string& tag, F child)
-{
-    int status = -1;
-    std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, tag, child, &status);
-    EXPECT_EQ(status, 0) << tag;
-    return lines;
-}
-
 } // namespace
 
 TEST(HubDoors, EachEntranceShowsItsDoorWithItsMusicAndStopsTheClock)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_entrance", EntranceChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_entrance", EntranceChild);
     // Every door: the clock stands and the door keeps moving (follows 0), no
     // status help, the pointer at (320, 200) with the door's cursor 6. Only
     // the maps and factbook doors clip their animation; the others keep the
@@ -705,7 +696,7 @@ TEST(HubDoors, EachEntranceShowsItsDoorWithItsMusicAndStopsTheClock)
 TEST(HubDoors, PanningGoesRoundTheRingThroughTheTwoAnimationsOfTheDoorEntered)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_pan", PanChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_pan", PanChild);
     // The door entered, its two transitions, its animation and its music; the
     // advisors' door starts no music, so the last music started is still the
     // door's before. The cursor is the busy one while the pan runs, then
@@ -735,7 +726,7 @@ TEST(HubDoors, PanningGoesRoundTheRingThroughTheTwoAnimationsOfTheDoorEntered)
 TEST(HubDoors, ExitsAndTheAdvisorsJumpPointLeadWhereTheyCameFrom)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_exits", ExitChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_exits", ExitChild);
     const char* const want[] = {
         "vortex 100 exit 500",        // the vortex's exit: back to the door it was entered from
         "office door 701 exit 700",   // the office from its door: back to the door
@@ -756,7 +747,7 @@ TEST(HubDoors, ExitsAndTheAdvisorsJumpPointLeadWhereTheyCameFrom)
 TEST(HubDoors, LeavingWithoutTheSoundFadeFadesTheMusicOnItsOwnFirst)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_music_leave", MusicLeaveChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_music_leave", MusicLeaveChild);
     ASSERT_EQ(lines.size(), 3u);
     auto cfg = worldrun::Fields(lines[0]);
     const int palette = std::stoi(cfg["fade"]) * std::stoi(cfg["delay"]); // the picture's fade: n waits
@@ -785,7 +776,7 @@ TEST(HubDoors, LeavingWithoutTheSoundFadeFadesTheMusicOnItsOwnFirst)
 TEST(HubDoors, TheBudgetsExitAsksItsQuestionBeforeTheScreenFades)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_budget_exit", BudgetExitChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_budget_exit", BudgetExitChild);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "budget 401");
     // The budget's close may ask about a change, so leaving it fades only
@@ -801,7 +792,7 @@ TEST(HubDoors, TheBudgetsExitAsksItsQuestionBeforeTheScreenFades)
 TEST(HubDoors, TheHubsFourControlsTakeThePointerAsTheirTableSays)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_controls", ControlsChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_controls", ControlsChild);
     // Help texts at (301, 40); the door a button of x 100, y 100, 440 x 380,
     // the edges polygons: left (0,0) (100,100) (100,480) (0,480), right
     // (540,100) (640,0) (640,480) (540,480), top (0,0) (640,0) (540,100)
@@ -840,7 +831,7 @@ TEST(HubDoors, TheHubsFourControlsTakeThePointerAsTheirTableSays)
 TEST(HubDoors, AnEntranceFadesInTheDoorsOwnColoursWithItsPointer)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_entrance_show", EntranceShowChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_entrance_show", EntranceShowChild);
     ASSERT_EQ(lines.size(), 7u);
     for (size_t i = 0; i < 6; ++i) {
         auto f = worldrun::Fields(lines[i]);
@@ -880,7 +871,7 @@ TEST(HubDoors, AnEntranceFadesInTheDoorsOwnColoursWithItsPointer)
 TEST(HubDoors, PansAndTheWarRoomsEntrancePlayTheirAnimationsInTurn)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_timing", TimingChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_timing", TimingChild);
     ASSERT_EQ(lines.size(), 3u) << (lines.empty() ? "" : lines.back());
     auto near = [](const std::string& v, int want) { return std::abs(std::stoi(v) - want) <= 30; };
     // Each transition played whole, one after the other, and nothing more
@@ -905,7 +896,7 @@ TEST(HubDoors, PansAndTheWarRoomsEntrancePlayTheirAnimationsInTurn)
 TEST(HubDoors, TheDoorsPlayTheTraitorsIntroductionOnceAndTheirMusicOut)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("hub_doors", DoorsChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_doors", DoorsChild);
     ASSERT_EQ(lines.size(), 5u) << (lines.empty() ? "" : lines.back());
     // A new Gambit has its introduction pending: the first door opened plays
     // it and clears it, so a later door does not; the vortex's door does the

@@ -445,21 +445,12 @@ void TakeButton()
     std::_Exit(0);
 }
 
-template <typename F>
-std::vector<std::string> RunChild(const std::string& tag, F child)
-{
-    int status = -1;
-    std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, tag, child, &status);
-    EXPECT_EQ(status, 0) << tag;
-    return lines;
-}
-
 } // namespace
 
 TEST(JumpPoints, EachJumpLeavesWithTheMusicAndOpensWithItsOwnExit)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("jumps", JumpChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "jumps", JumpChild);
     ASSERT_EQ(lines.size(), 10u) << (lines.empty() ? "" : lines.back());
     // during/after: the kit's tracking flag and whether the pointer followed
     // the mouse. Every jump but the war room's (and the advisors') switches
@@ -537,7 +528,7 @@ TEST(JumpPoints, EachJumpLeavesWithTheMusicAndOpensWithItsOwnExit)
 TEST(JumpPoints, LeavingAScreenRunsItsOwnClose)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("leave", LeaveChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "leave", LeaveChild);
     ASSERT_EQ(lines.size(), 11u) << (lines.empty() ? "" : lines.back());
     // Every leave clears the hover control, stops the voice speaking (the
     // sound faded with the picture) and restarts the clock; then the close
@@ -594,7 +585,7 @@ TEST(JumpPoints, LeavingAScreenRunsItsOwnClose)
 TEST(JumpPoints, EachExitLeadsBackWithItsFades)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("exits", ExitChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "exits", ExitChild);
     ASSERT_EQ(lines.size(), 16u) << (lines.empty() ? "" : lines.back());
     // black: how long the screen stood black between the two pictures. An
     // exit that fades before it leaves stands black through the leave's own
@@ -658,7 +649,7 @@ TEST(JumpPoints, EachExitLeadsBackWithItsFades)
 TEST(JumpPoints, TheAdvisorsJumpPointRefusesAnAbsentAdvisorWithItsMessage)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = RunChild("refusal", RefusalChild);
+    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "refusal", RefusalChild);
     ASSERT_EQ(lines.size(), 4u) << (lines.empty() ? "" : lines.back());
     // The maps stay with their own jump point chosen; the button under the
     // pointer is lit by the hover again.

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/timers.h"
 #include "platform/crand.h"
 #include "platform/dos.h"
@@ -96,6 +98,16 @@ std::vector<std::string> LinesOfChild(const fs::path& gamedir, const std::string
     const fs::path dir = CopyGameDir(gamedir, tag);
     std::vector<std::string> lines = LinesOfChildIn(dir, tag, child, exitCode);
     fs::remove_all(dir);
+    return lines;
+}
+
+// LinesOfChild with the child's exit checked.
+template <typename F>
+std::vector<std::string> LinesOfGameDirChild(const fs::path& gamedir, const std::string& tag, F child)
+{
+    int status = -1;
+    std::vector<std::string> lines = LinesOfChild(gamedir, tag, child, &status);
+    EXPECT_EQ(status, 0) << tag;
     return lines;
 }
 
