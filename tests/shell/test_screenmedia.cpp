@@ -303,15 +303,13 @@ TEST_F(ScreenMusic, ABackgroundAnimationLoopsFromItsFirstFrameWhereItIsPut)
         int x, y;
     };
     const Case cases[] = {{1, "back.flc", FLC_PRELOAD, 100, 50}, {0, "anim\\back.flc", FLC_STREAM, 300, 200}};
-    TFlic* before = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MW_BackColor(0);
         MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
         StartFlic(c.x, c.y, c.name, c.fromFlicsDir, c.mode, 65536, 0.5f, nullptr);
+        // the one before is freed, so its address may come back: the place and mode tell them apart
         ASSERT_NE(CurFlic, nullptr);
-        EXPECT_NE(CurFlic, before) << "a new animation";
-        before = CurFlic;
         EXPECT_EQ(CurFlic->Mode, c.mode);
         EXPECT_EQ(CurFlic->IsPlaying, 1);
         EXPECT_EQ(CurFlic->X, c.x);
