@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "engine/timers.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
+#include "platform/crand.h"
+#include "platform/mw_input.h"
 #include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
 #include "shell/gamestate.h"
@@ -367,6 +370,360 @@ TEST_F(ActCine, SkipAtTheLastNukeFilmStillShowsTheToll)
     EXPECT_EQ(std::string(ACT_LastCounterText), "300 Dead");
     EXPECT_GE(Centre(), 220 + 10);
     EXPECT_LE(Centre(), 220 + 12) << "the film stopped at once";
+}
+
+// ---------------------------------------------------------------------------
+// What a scene does over time, seen from the poll hook at every step: the
+// film's frames at one pixel, palette entry 255 (red 255 before the scene and
+// in every fixture film), the sounds started and the master volume.
+
+struct TSceneLog {
+    int X = 0, Y = 0;
+    uint8_t Pixel = 0;
+    uint32_t FirstFrame = 0, LastFrame = 0; // when a film frame (colour >= 10) was first / last put up
+    bool FilmSeen = false;
+    std::vector<std::pair<uint32_t, uint8_t>> Reds; // each change of entry 255's red
+    uint8_t Red = 255;
+    uint32_t LastSound = 0; // the last step a sample was heard
+    std::map<int32_t, std::pair<int32_t, uint8_t>> Starts; // serial -> (decoded bytes, pixel when started)
+    std::vector<std::pair<uint32_t, int32_t>> Volumes; // each change of the master volume
+    int32_t Volume = 0;
+    bool HelpWhilePlaying = false, PointerWhilePlaying = false;
+};
+TSceneLog g_log;
+
+void LogScene()
+{
+    TSceneLog& l = g_log;
+    const uint32_t t = SOSClock;
+    uint8_t px = MW_ScreenPixels[size_t(l.Y) * MW_SCREEN_W + l.X];
+    if (px != l.Pixel) {
+        l.Pixel = px;
+        if (px >= 10) {
+            if (!l.FilmSeen)
+                l.FirstFrame = t;
+            l.FilmSeen = true;
+            l.LastFrame = t;
+        }
+    }
+    TMwPaletteEntry e;
+    MW_ReadPalette(255, 1, &e);
+    if (uint8_t(e.red >> 8) != l.Red) {
+        l.Red = uint8_t(e.red >> 8);
+        l.Reds.push_back({t, l.Red});
+    }
+    if (DBASE_MasterVolume != l.Volume) {
+        l.Volume = DBASE_MasterVolume;
+        l.Volumes.push_back({t, l.Volume});
+    }
+    if (SOS_ActiveSampleCount(SOSUI_DriverHandle) > 0)
+        l.LastSound = t;
+    for (TActiveSample* a : DBASE_ActiveSamples)
+        if (a && a->SampleHandle != NULL_SAMPLE_HANDLE && !l.Starts.count(a->Serial)) {
+            int32_t bytes = a->DataSlot < DBASE_DATA_SLOTS && DBASE_SampleData[a->DataSlot]
+                                ? DBASE_SampleData[a->DataSlot]->Length
+                                : -1;
+            l.Starts[a->Serial] = {bytes, px};
+        }
+    if (px >= 10) {
+        l.HelpWhilePlaying |= GameState.StatusHelpOn != 0;
+        l.PointerWhilePlaying |= MW_CursorLevel() >= 0;
+    }
+}
+
+bool* g_bgMoved = nullptr;
+void WatchBackground()
+{
+    // Anything drawn at the background animation's place while the film runs.
+    if (g_log.FilmSeen && MW_ScreenPixels[600] >= 180)
+        *g_bgMoved = true;
+}
+
+std::vector<std::pair<uint32_t, std::string>> g_texts; // each toll text, when drawn
+uint32_t g_frame33 = 0;
+void WatchToll()
+{
+    if (MW_ScreenPixels[size_t(240 - H / 2) * MW_SCREEN_W + 320 - W / 2] == 10 + 33 && g_frame33 == 0)
+        g_frame33 = SOSClock;
+    if (ACT_LastCounterText[0] && (g_texts.empty() || g_texts.back().second != ACT_LastCounterText))
+        g_texts.push_back({SOSClock, ACT_LastCounterText});
+}
+
+class ActCineLog : public ActCine {
+protected:
+    // The fixture films' palette, put up before each scene.
+    static void RampUp()
+    {
+        TMwPaletteEntry p[256];
+        for (int i = 0; i < 256; i++)
+            p[i] = {uint16_t(i << 8), uint16_t((255 - i) << 8), uint16_t(((i * 7) & 0xFF) << 8)};
+        MW_WritePalette(0, 256, p);
+    }
+    static uint8_t Red255()
+    {
+        TMwPaletteEntry e;
+        MW_ReadPalette(255, 1, &e);
+        return uint8_t(e.red >> 8);
+    }
+    void TearDown() override
+    {
+        Plat_RemovePollHook(LogScene);
+        ActCine::TearDown();
+    }
+    // Logs one scene, watching the pixel at (x, y).
+    void Run(void (*play)(), bool centred)
+    {
+        g_log = TSceneLog{};
+        g_log.X = centred ? 320 - W / 2 : 0;
+        g_log.Y = centred ? 240 - H / 2 : 0;
+        g_log.Pixel = At(g_log.X, g_log.Y);
+        g_log.Volume = DBASE_MasterVolume;
+        RampUp();
+        Plat_AddPollHook(LogScene);
+        play();
+        Plat_RemovePollHook(LogScene);
+    }
+    // The first change of the palette after the given time: the closing fade's first step.
+    uint32_t FadeAfter(uint32_t t) const
+    {
+        for (const auto& r : g_log.Reds)
+            if (r.first > t)
+                return r.first;
+        return 0;
+    }
+};
+
+// A sound of n samples decodes to 2n bytes: each file of a scene has its own
+// length, so the sample started tells which file it was.
+constexpr size_t SoundSamples(int k) { return size_t(2000 * (k + 1)); }
+
+// Each scene's sounds start on the frames its table gives them: the pixel
+// shown when the sample starts is that frame's colour (frame k of a film of
+// base b is b + k).
+TEST_F(ActCineLog, EachSoundStartsOnItsFrame)
+{
+    const char* files[] = {"cinhr.cmp",   "cinasldr.cmp", "cincoup.cmp",  "cinesp1.cmp",  "cinesp2.cmp",
+                           "cinsab1.cmp", "cinsab2.cmp",  "cinsab3.cmp",  "cinsurg2.cmp", "cinsurgs.cmp",
+                           "cinpren.cmp", "cinpren2.cmp", "nukeus1.cmp",  "nukeus2.cmp",  "nukeus3.cmp"};
+    for (int k = 0; k < int(std::size(files)); k++)
+        Sound(files[k], SoundSamples(k));
+    Film("cinhr.flc", 12);
+    Film("cinasdag.flc", 8);
+    Film("cincoup.flc", 10);
+    Film("cinesp1.flc", 6);
+    Film("cinesp2.flc", 7, 100);
+    Film("cinsab.flc", 110);
+    Film("cinsurgs.flc", 80);
+    Film("cinpnuk1.flc", 24);
+    Film("cinpnuk2.flc", 8, 100);
+    Film("cinpnuk3.flc", 40, 150);
+    Film("us_nuke.flc", 40, 200);
+    struct Case {
+        const char* name;
+        void (*play)();
+        bool centred;
+        std::multiset<std::pair<std::string, int>> sounds; // file, colour of its frame
+    } cases[] = {
+        {"HumanRights", [] { HumanRights(0); }, false, {{"cinhr.cmp", 10}}},
+        {"Assassination", [] { Crt_Srand(0); AssassinationCinematic(0); }, false, {{"cinasldr.cmp", 10}}},
+        {"Coup", [] { CoupCinematic(0); }, false, {{"cincoup.cmp", 10}}},
+        // The first film carries the second film's sound and the other way round.
+        {"Espionage", [] { Espionage(0); }, true, {{"cinesp2.cmp", 10}, {"cinesp1.cmp", 100}}},
+        {"Sabotage", [] { Sabotage(0); }, false, {{"cinsab1.cmp", 10 + 10}, {"cinsab2.cmp", 10 + 64}, {"cinsab3.cmp", 10 + 92}}},
+        // One blast heard at frames 59, 64, 68 and 70.
+        {"SurgStrike", [] { SurgStrike(0); }, true,
+         {{"cinsurg2.cmp", 10}, {"cinsurgs.cmp", 10 + 59}, {"cinsurgs.cmp", 10 + 64}, {"cinsurgs.cmp", 10 + 68},
+          {"cinsurgs.cmp", 10 + 70}}},
+        {"Nuke abroad", [] { NuclearStrikeCinematic(0, 40, 300); }, true,
+         {{"cinpren.cmp", 10 + 3}, {"cinpren2.cmp", 10 + 19}, {"nukeus1.cmp", 150}}},
+        {"Nuke on the U.S.", [] { NuclearStrikeCinematic(0, US_COUNTRY, 300); }, true,
+         {{"nukeus1.cmp", 150}, {"nukeus2.cmp", 200}, {"nukeus3.cmp", 200 + 33}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        Run(c.play, c.centred);
+        std::multiset<std::pair<std::string, int>> heard;
+        for (const auto& [serial, s] : g_log.Starts) {
+            std::string file = "?";
+            for (int k = 0; k < int(std::size(files)); k++)
+                if (s.first == int32_t(2 * SoundSamples(k)))
+                    file = files[k];
+            heard.insert({file, s.second});
+        }
+        EXPECT_EQ(heard, c.sounds);
+    }
+}
+
+// The time from the film's last frame (or the end of a sound the scene
+// waits for) to the closing fade: the scene's own waits. Human rights holds
+// 5.0 s, stops its sound and waits 0.5 s; the dagger's film 0.5 s; the
+// poison's still (its only frame) 4.5 s and then 0.5 s; the coup waits for
+// its sound to end, then 0.5 s; espionage 2.0 s; sabotage closes at once;
+// the surgical strike 2.0 s (its blast of frame 64 long over). Espionage
+// without its second film closes at once. Each fade step waits 15 ticks
+// first, so the fade shows its first step within a few dozen ticks.
+TEST_F(ActCineLog, EachSceneWaitsItsOwnTimeBeforeClosing)
+{
+    for (const char* s : {"cinhr.cmp", "cinasldr.cmp", "cinesp1.cmp", "cinesp2.cmp", "cinsab1.cmp", "cinsab2.cmp",
+                          "cinsab3.cmp", "cinsurg2.cmp", "cinsurgs.cmp"})
+        Sound(s, 1000); // about 45 ms: over before each film's end
+    Sound("cincoup.cmp", 22050); // one second: outlasts its film
+    Film("cinhr.flc", 12);
+    Film("cinasdag.flc", 8);
+    Film("cinaspoi.flc", 4);
+    Film("cincoup.flc", 10);
+    Film("cinesp1.flc", 6);
+    Film("cinesp2.flc", 7);
+    Film("cinsab.flc", 110);
+    Film("cinsurgs.flc", 80);
+    struct Case {
+        const char* name;
+        void (*play)();
+        bool centred;
+        uint32_t wait;
+        bool afterSound = false; // counted from the end of the sound
+    } cases[] = {
+        {"HumanRights", [] { HumanRights(0); }, false, 5500},
+        // The first draw after seeding with 0 is 0, with 13 it is 22290:
+        // RandomRange (1, 3) = 1 + r / 10922 gives 1 (dagger) and 3 (poison).
+        {"Assassination, dagger", [] { Crt_Srand(0); AssassinationCinematic(0); }, false, 500},
+        {"Assassination, poison", [] { Crt_Srand(13); AssassinationCinematic(0); }, false, 5000},
+        {"Coup", [] { CoupCinematic(0); }, false, 500, true},
+        {"Espionage", [] { Espionage(0); }, true, 2000},
+        {"Sabotage", [] { Sabotage(0); }, false, 0},
+        {"SurgStrike", [] { SurgStrike(0); }, true, 2000},
+        {"Espionage without its second film",
+         [] {
+             std::filesystem::remove("cinema/cinesp2.flc");
+             Espionage(0);
+         },
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        Run(c.play, c.centred);
+        ASSERT_TRUE(g_log.FilmSeen);
+        uint32_t from = c.afterSound ? std::max(g_log.LastFrame, g_log.LastSound) : g_log.LastFrame;
+        uint32_t fade = FadeAfter(from);
+        ASSERT_NE(fade, 0u) << "no closing fade";
+        EXPECT_GE(fade - from, c.wait);
+        EXPECT_LT(fade - from, c.wait + 60);
+    }
+}
+
+// The frame every scene shares, on human rights: the palette fades out in 32
+// steps before the film and again after it, the volume falling with the
+// picture and then put back; the status-line help is off, the pointer hidden
+// and the background animation paused while the film plays. With the return
+// flag the picture fades back in to the saved palette, and the pointer and
+// the animation are as they were; without it the screen stays black, the
+// pointer hidden once more and the animation paused.
+TEST_F(ActCineLog, TheScenesFrameTakesAndGivesBack)
+{
+    AllMedia();
+    Film("bg.flc", 30, 180);
+    for (uint8_t back : {0, 1}) {
+        for (int levelBefore : {0, -1}) {
+            SCOPED_TRACE(testing::Message() << "return " << int(back) << ", pointer level " << levelBefore);
+            GameState.StatusHelpOn = 1;
+            SetMasterVolume(0x7FFF);
+            while (MW_CursorLevel() < 0)
+                MW_ShowCursor();
+            if (levelBefore < 0)
+                MW_HideCursor();
+            // The screen's background animation at the top right, running.
+            TFlic* bg = OpenFlic("cinema\\bg.flc", FLC_PRELOAD, 0, 0.0f);
+            ASSERT_NE(bg, nullptr);
+            bg->X = 600;
+            bg->Y = 0;
+            bg->IsPlaying = 1;
+            CurFlic = bg;
+            std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+            bool bgMoved = false;
+            g_bgMoved = &bgMoved;
+            Plat_AddPollHook(WatchBackground);
+            Run(back ? +[] { HumanRights(1); } : +[] { HumanRights(0); }, false);
+            Plat_RemovePollHook(WatchBackground);
+            ASSERT_TRUE(g_log.FilmSeen);
+            EXPECT_EQ(Red255(), back ? 255 : 0) << "the palette at the end";
+            uint32_t end = std::max(g_log.LastFrame, g_log.LastSound);
+            int32_t lowest = 0x7FFF;
+            for (const auto& v : g_log.Volumes)
+                if (v.first > end)
+                    lowest = std::min(lowest, v.second);
+            EXPECT_LT(lowest, 0x7FFF / 2) << "the volume falls with the picture";
+            EXPECT_EQ(DBASE_MasterVolume, 0x7FFF) << "and is put back";
+            EXPECT_FALSE(g_log.HelpWhilePlaying);
+            EXPECT_EQ(GameState.StatusHelpOn, 1);
+            EXPECT_FALSE(g_log.PointerWhilePlaying);
+            EXPECT_EQ(MW_CursorLevel(), back ? levelBefore : levelBefore - 1);
+            EXPECT_FALSE(bgMoved) << "the background animation stood still under the film";
+            EXPECT_EQ(bg->IsPlaying, back);
+            CurFlic = nullptr;
+            CloseFlic(bg);
+        }
+    }
+    while (MW_CursorLevel() < 0)
+        MW_ShowCursor();
+
+    // Without a film the scene is its opening and closing steps: the fade
+    // out before the film is seen whole, 32 steps down to black.
+    std::filesystem::remove("cinema/cinhr.flc");
+    Run(+[] { HumanRights(0); }, false);
+    EXPECT_EQ(g_log.Reds.size(), 32u);
+    EXPECT_EQ(Red255(), 0);
+}
+
+// The death toll counts up in 200 equal steps at least 5 ticks apart (the
+// clock's test is strict: 6 ticks), from the pause at frame 33, to exactly
+// the deaths: 200 deaths show 1, 2, ... 200 and nothing beyond. Any number
+// of deaths above 0 (half a death as well) takes at least 200 x 5 ticks
+// before the scene can close; 0 deaths do not count. Afterwards every event
+// kind is taken again.
+TEST_F(ActCineLog, TheTollCountsUpInTwoHundredSteps)
+{
+    Film("cinpnuk1.flc", 24);
+    Film("cinpnuk2.flc", 8);
+    Film("cinpnuk3.flc", 40);
+    for (const char* s : {"cinpren.cmp", "cinpren2.cmp", "nukeus1.cmp"})
+        Sound(s, 1000);
+    struct Case {
+        double deaths;
+        bool counts;
+    } cases[] = {{200, true}, {0.5, true}, {-0.5, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deaths);
+        g_texts.clear();
+        g_frame33 = 0;
+        ACT_LastCounterText[0] = 0;
+        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+        Plat_AddPollHook(WatchToll);
+        static double deaths;
+        deaths = c.deaths;
+        Run(+[] { NuclearStrikeCinematic(0, 40, deaths); }, true);
+        Plat_RemovePollHook(WatchToll);
+        EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
+        // Frame 33 of the last film is colour 43: the count starts there.
+        const uint32_t pause = g_frame33;
+        ASSERT_NE(pause, 0u);
+        uint32_t fade = FadeAfter(std::max(g_log.LastFrame, g_log.LastSound));
+        if (c.counts) {
+            EXPECT_GE(fade - pause, 200u * 5u);
+        } else {
+            EXPECT_LT(fade - pause, 200u * 5u);
+            EXPECT_TRUE(g_texts.empty() || g_texts.back().second == "0 Dead");
+        }
+        if (c.deaths == 200) {
+            ASSERT_EQ(g_texts.size(), 200u);
+            for (size_t i = 0; i < g_texts.size(); i++)
+                EXPECT_EQ(g_texts[i].second, std::to_string(i + 1) + " Dead") << i;
+            EXPECT_GE(g_texts[0].first - pause, 5u) << "the first step waits its 5 ticks";
+            for (size_t i = 1; i < g_texts.size(); i++)
+                EXPECT_GE(g_texts[i].first - g_texts[i - 1].first, 5u) << i;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,9 @@
 #include "shell/msgbox.h"
 #include "engine/gui_fixture.h"
 #include "shell/sectorscreens.h"
+#include "shell/status.h"
+#include "platform/headless.h"
+#include <algorithm>
 
 namespace {
 
@@ -255,6 +258,62 @@ TEST_F(Dialogs, YesNoIsAskedOnItsOwnScreensOnly)
     Plat_RemovePollHook(SeeConfirm);
     MAP_SectorScreen = BUDGET_Screen = WARROOM_Screen = ADV_Screen = nullptr;
     for (TScreen* s : {maps, budget, warRoom, advisors}) std::free(s); // empty screens: nothing of theirs to free
+}
+
+// While the question is open the screen's animations stand still; once it
+// is answered they step again, the mouse goes anywhere on the screen
+// (0, 0)-(639, 479), and the pointer is as it was: hide and show nest, so a
+// pointer hidden before the message box or the question stays hidden after.
+int g_steppingSeen = -1;
+void SeeStepping()
+{
+    // The click on Yes, inside the question.
+    g_steppingSeen = GUI_FlicStepping;
+}
+TEST_F(Dialogs, YesNoAndMessageBoxGiveTheScreenBackAsFound)
+{
+    BuildSharedDialogs();
+    for (int levelBefore : {0, -1}) {
+        SCOPED_TRACE(levelBefore);
+        if (levelBefore < 0)
+            HideCursor();
+        TWindow* w = ShowMessageBox("A notice", -11.0f, 20, 0);
+        EXPECT_EQ(MW_CursorLevel(), levelBefore) << "after the message box";
+        CloseWindow(w);
+        FreeWindow(w);
+
+        g_steppingSeen = -1;
+        GUI_ClickHook = SeeStepping;
+        Script("wait 30\nclick 210 245");
+        EXPECT_EQ(AskYesNo("Shall we?"), 1);
+        GUI_ClickHook = nullptr;
+        EXPECT_EQ(g_steppingSeen, 0) << "animations stood still under the question";
+        EXPECT_EQ(GUI_FlicStepping, 1);
+        int lx, ly, rx, ry;
+        MW_GetMouseLimits(&lx, &ly, &rx, &ry);
+        EXPECT_EQ(lx, 0);
+        EXPECT_EQ(ly, 0);
+        EXPECT_EQ(rx, 639);
+        EXPECT_EQ(ry, 479);
+        EXPECT_EQ(MW_CursorLevel(), levelBefore) << "after the question";
+        if (levelBefore < 0)
+            ShowCursor();
+    }
+}
+
+// The Event Vortex's own help routine puts the help text of the control
+// under the pointer on the status line.
+TEST_F(Dialogs, VortexControlHelpShowsTheTextUnderThePointer)
+{
+    TPushButton* b = NewPushButton(CS_NORMAL, 100, 100, 60, 20, nullptr, nullptr, nullptr);
+    SetControlText(&b->Head, "Recall the ambassador", 301, 40);
+    AddScreenControl(Screen(), &b->Head);
+    Headless_MoveMouse(120, 110);
+    Plat_Poll();
+    StatusText[0] = 0;
+    StatusPriority = 0;
+    ShowVortexControlHelp();
+    EXPECT_STREQ(StatusText, "Recall the ambassador");
 }
 
 TEST_F(Dialogs, NoticeWindowStopsTheClockWhileOpen)
