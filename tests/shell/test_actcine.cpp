@@ -389,6 +389,9 @@ struct TSceneLog {
     std::vector<std::pair<uint32_t, int32_t>> Volumes; // each change of the master volume
     int32_t Volume = 0;
     bool HelpWhilePlaying = false, PointerWhilePlaying = false;
+    std::set<uint8_t> Colours;   // every colour shown at the pixel
+    uint8_t RedAtFirstFrame = 0; // entry 255's red when the first frame went up
+    std::map<uint8_t, uint32_t> FirstSeen; // colour -> when first shown
 };
 TSceneLog g_log;
 
@@ -399,9 +402,15 @@ void LogScene()
     uint8_t px = MW_ScreenPixels[size_t(l.Y) * MW_SCREEN_W + l.X];
     if (px != l.Pixel) {
         l.Pixel = px;
+        l.Colours.insert(px);
+        l.FirstSeen.emplace(px, t);
         if (px >= 10) {
-            if (!l.FilmSeen)
+            if (!l.FilmSeen) {
                 l.FirstFrame = t;
+                TMwPaletteEntry first;
+                MW_ReadPalette(255, 1, &first);
+                l.RedAtFirstFrame = uint8_t(first.red >> 8);
+            }
             l.FilmSeen = true;
             l.LastFrame = t;
         }
@@ -441,9 +450,10 @@ void WatchBackground()
 
 std::vector<std::pair<uint32_t, std::string>> g_texts; // each toll text, when drawn
 uint32_t g_frame33 = 0;
+uint8_t g_pauseColour = 0; // frame 33 of the film the toll runs under
 void WatchToll()
 {
-    if (MW_ScreenPixels[size_t(240 - H / 2) * MW_SCREEN_W + 320 - W / 2] == 10 + 33 && g_frame33 == 0)
+    if (MW_ScreenPixels[size_t(240 - H / 2) * MW_SCREEN_W + 320 - W / 2] == g_pauseColour && g_frame33 == 0)
         g_frame33 = SOSClock;
     if (ACT_LastCounterText[0] && (g_texts.empty() || g_texts.back().second != ACT_LastCounterText))
         g_texts.push_back({SOSClock, ACT_LastCounterText});
@@ -523,21 +533,24 @@ TEST_F(ActCineLog, EachSoundStartsOnItsFrame)
         void (*play)();
         bool centred;
         std::multiset<std::pair<std::string, int>> sounds; // file, colour of its frame
+        std::vector<int> shown = {};                         // first and last frames of each film
     } cases[] = {
         {"HumanRights", [] { HumanRights(0); }, false, {{"cinhr.cmp", 10}}},
         {"Assassination", [] { Crt_Srand(0); AssassinationCinematic(0); }, false, {{"cinasldr.cmp", 10}}},
         {"Coup", [] { CoupCinematic(0); }, false, {{"cincoup.cmp", 10}}},
         // The first film carries the second film's sound and the other way round.
-        {"Espionage", [] { Espionage(0); }, true, {{"cinesp2.cmp", 10}, {"cinesp1.cmp", 100}}},
+        {"Espionage", [] { Espionage(0); }, true, {{"cinesp2.cmp", 10}, {"cinesp1.cmp", 100}}, {10, 15, 100, 106}},
         {"Sabotage", [] { Sabotage(0); }, false, {{"cinsab1.cmp", 10 + 10}, {"cinsab2.cmp", 10 + 64}, {"cinsab3.cmp", 10 + 92}}},
         // One blast heard at frames 59, 64, 68 and 70.
         {"SurgStrike", [] { SurgStrike(0); }, true,
          {{"cinsurg2.cmp", 10}, {"cinsurgs.cmp", 10 + 59}, {"cinsurgs.cmp", 10 + 64}, {"cinsurgs.cmp", 10 + 68},
           {"cinsurgs.cmp", 10 + 70}}},
         {"Nuke abroad", [] { NuclearStrikeCinematic(0, 40, 300); }, true,
-         {{"cinpren.cmp", 10 + 3}, {"cinpren2.cmp", 10 + 19}, {"nukeus1.cmp", 150}}},
+         {{"cinpren.cmp", 10 + 3}, {"cinpren2.cmp", 10 + 19}, {"nukeus1.cmp", 150}},
+         {10, 33, 100, 107, 150, 189}}, // three films
         {"Nuke on the U.S.", [] { NuclearStrikeCinematic(0, US_COUNTRY, 300); }, true,
-         {{"nukeus1.cmp", 150}, {"nukeus2.cmp", 200}, {"nukeus3.cmp", 200 + 33}}},
+         {{"nukeus1.cmp", 150}, {"nukeus2.cmp", 200}, {"nukeus3.cmp", 200 + 33}},
+         {150, 189, 200, 239}}, // two films
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,6 +565,11 @@ TEST_F(ActCineLog, EachSoundStartsOnItsFrame)
             heard.insert({file, s.second});
         }
         EXPECT_EQ(heard, c.sounds);
+        for (int colour : c.shown)
+            EXPECT_TRUE(g_log.Colours.count(uint8_t(colour))) << "frame colour " << colour;
+        // Every sound the scene loaded is given back, the blasts' data too.
+        for (int slot = 0; slot < DBASE_DATA_SLOTS; slot++)
+            EXPECT_EQ(DBASE_SampleData[slot], nullptr) << "data slot " << slot;
     }
 }
 
@@ -583,6 +601,9 @@ TEST_F(ActCineLog, EachSceneWaitsItsOwnTimeBeforeClosing)
         bool centred;
         uint32_t wait;
         bool afterSound = false; // counted from the end of the sound
+        bool fadesIn = false;    // the first frame comes up under a fade from black
+        int fromColour = -1;     // counted from this frame's colour instead
+        uint32_t upTo = 0;       // the bound above, when not the wait + 60
     } cases[] = {
         {"HumanRights", [] { HumanRights(0); }, false, 5500},
         // The first draw after seeding with 0 is 0, with 13 it is 22290:
@@ -592,7 +613,17 @@ TEST_F(ActCineLog, EachSceneWaitsItsOwnTimeBeforeClosing)
         {"Coup", [] { CoupCinematic(0); }, false, 500, true},
         {"Espionage", [] { Espionage(0); }, true, 2000},
         {"Sabotage", [] { Sabotage(0); }, false, 0},
-        {"SurgStrike", [] { SurgStrike(0); }, true, 2000},
+        {"SurgStrike", [] { SurgStrike(0); }, true, 2000, false, true},
+        // A blast of 5.0 s: the scene waits for the one of frame 64 to end,
+        // 5.0 s after that frame, well past the 2.0 s after the film (the
+        // mixer is done with a sound up to a buffer, about 0.23 s, before
+        // it has been heard out).
+        {"SurgStrike, a long blast",
+         [] {
+             WriteFile("cinema/cinsurgs.cmp", EncodeCmp(Tone(110250)));
+             SurgStrike(0);
+         },
+         true, 5000 - 250, false, true, 10 + 64, 5000 + 60},
         {"Espionage without its second film",
          [] {
              std::filesystem::remove("cinema/cinesp2.flc");
@@ -606,11 +637,43 @@ TEST_F(ActCineLog, EachSceneWaitsItsOwnTimeBeforeClosing)
         Run(c.play, c.centred);
         ASSERT_TRUE(g_log.FilmSeen);
         uint32_t from = c.afterSound ? std::max(g_log.LastFrame, g_log.LastSound) : g_log.LastFrame;
+        if (c.fromColour >= 0)
+            from = g_log.FirstSeen[uint8_t(c.fromColour)];
         uint32_t fade = FadeAfter(from);
         ASSERT_NE(fade, 0u) << "no closing fade";
         EXPECT_GE(fade - from, c.wait);
-        EXPECT_LT(fade - from, c.wait + 60);
+        EXPECT_LT(fade - from, c.upTo ? c.upTo : c.wait + 60);
+        EXPECT_EQ(g_log.RedAtFirstFrame < 255, c.fadesIn);
     }
+}
+
+// Human rights stops its sound 5.0 s after its film, however long the sound.
+TEST_F(ActCineLog, HumanRightsStopsItsSoundFiveSecondsAfterItsFilm)
+{
+    Film("cinhr.flc", 12);
+    Sound("cinhr.cmp", 22050 * 10);
+    Run(+[] { HumanRights(0); }, false);
+    ASSERT_TRUE(g_log.FilmSeen);
+    EXPECT_GE(g_log.LastSound - g_log.LastFrame, 5000u);
+    EXPECT_LT(g_log.LastSound - g_log.LastFrame, 5000u + 60u);
+}
+
+// The surgical strike frees only the blast's sound data it loaded itself:
+// without its film, or with sound off, sound data of others stays.
+TEST_F(ActCine, SurgStrikeFreesOnlyItsOwnBlast)
+{
+    Sound("cinsurgs.cmp");
+    Sound("other.cmp");
+    std::string other = Path("cinema/other.cmp");
+    ASSERT_EQ(LoadSoundData(0, 1, other.c_str(), 0), 0);
+    SurgStrike(0); // no film
+    EXPECT_NE(DBASE_SampleData[0], nullptr);
+    Film("cinsurgs.flc", 80);
+    DBASE_SoundOn = 0;
+    SurgStrike(0);
+    DBASE_SoundOn = 1;
+    EXPECT_NE(DBASE_SampleData[0], nullptr);
+    FreeSoundData(0, 1);
 }
 
 // The frame every scene shares, on human rights: the palette fades out in 32
@@ -641,6 +704,8 @@ TEST_F(ActCineLog, TheScenesFrameTakesAndGivesBack)
             bg->IsPlaying = 1;
             CurFlic = bg;
             std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
+            MW_ScreenPixels[300 * MW_SCREEN_W + 400] = 77;
+            MW_BackColor(7); // the screen's own; the scene erases in black
             bool bgMoved = false;
             g_bgMoved = &bgMoved;
             Plat_AddPollHook(WatchBackground);
@@ -661,6 +726,7 @@ TEST_F(ActCineLog, TheScenesFrameTakesAndGivesBack)
             EXPECT_EQ(MW_CursorLevel(), back ? levelBefore : levelBefore - 1);
             EXPECT_FALSE(bgMoved) << "the background animation stood still under the film";
             EXPECT_EQ(bg->IsPlaying, back);
+            EXPECT_EQ(At(400, 300), back ? 77 : 0) << "erased in black, or given back";
             CurFlic = nullptr;
             CloseFlic(bg);
         }
@@ -676,33 +742,41 @@ TEST_F(ActCineLog, TheScenesFrameTakesAndGivesBack)
     EXPECT_EQ(Red255(), 0);
 }
 
-// The death toll counts up in 200 equal steps at least 5 ticks apart (the
-// clock's test is strict: 6 ticks), from the pause at frame 33, to exactly
-// the deaths: 200 deaths show 1, 2, ... 200 and nothing beyond. Any number
-// of deaths above 0 (half a death as well) takes at least 200 x 5 ticks
-// before the scene can close; 0 deaths do not count. Afterwards every event
-// kind is taken again.
+// The death toll counts up in 200 equal steps, each once 5 ticks have
+// passed, from the pause at frame 33
+// of the last film, to exactly the deaths: 200 deaths show 1, 2, ... 200 and
+// nothing beyond. Any number of deaths above 0 (half a death as well) takes
+// at least 200 x 5 ticks before the scene can close; 0 deaths do not count
+// and "0 Dead" comes up only when the film has stopped. Afterwards every
+// event kind is taken again.
 TEST_F(ActCineLog, TheTollCountsUpInTwoHundredSteps)
 {
     Film("cinpnuk1.flc", 24);
     Film("cinpnuk2.flc", 8);
     Film("cinpnuk3.flc", 40);
-    for (const char* s : {"cinpren.cmp", "cinpren2.cmp", "nukeus1.cmp"})
+    Film("us_nuke.flc", 40, 100);
+    // No last sound to wait for: nothing after the toll takes every event
+    // kind back in its place.
+    for (const char* s : {"cinpren.cmp", "cinpren2.cmp", "nukeus2.cmp"})
         Sound(s, 1000);
     struct Case {
         double deaths;
         bool counts;
-    } cases[] = {{200, true}, {0.5, true}, {-0.5, true}, {0, false}};
+        int16_t victim = 40;
+    } cases[] = {{200, true}, {0.5, true}, {-0.5, true}, {0, false}, {200, true, US_COUNTRY}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.deaths);
+        SCOPED_TRACE(testing::Message() << c.deaths << " deaths in " << c.victim);
+        g_pauseColour = c.victim == US_COUNTRY ? 100 + 33 : 10 + 33;
         g_texts.clear();
         g_frame33 = 0;
         ACT_LastCounterText[0] = 0;
         std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
         Plat_AddPollHook(WatchToll);
         static double deaths;
+        static int16_t victim;
         deaths = c.deaths;
-        Run(+[] { NuclearStrikeCinematic(0, 40, deaths); }, true);
+        victim = c.victim;
+        Run(+[] { NuclearStrikeCinematic(0, victim, deaths); }, true);
         Plat_RemovePollHook(WatchToll);
         EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
         // Frame 33 of the last film is colour 43: the count starts there.
@@ -713,15 +787,19 @@ TEST_F(ActCineLog, TheTollCountsUpInTwoHundredSteps)
             EXPECT_GE(fade - pause, 200u * 5u);
         } else {
             EXPECT_LT(fade - pause, 200u * 5u);
-            EXPECT_TRUE(g_texts.empty() || g_texts.back().second == "0 Dead");
+            ASSERT_EQ(g_texts.size(), 1u);
+            EXPECT_EQ(g_texts[0].second, "0 Dead");
+            EXPECT_GE(g_texts[0].first, g_log.LastFrame) << "shown once the film has stopped";
         }
         if (c.deaths == 200) {
             ASSERT_EQ(g_texts.size(), 200u);
             for (size_t i = 0; i < g_texts.size(); i++)
                 EXPECT_EQ(g_texts[i].second, std::to_string(i + 1) + " Dead") << i;
-            EXPECT_GE(g_texts[0].first - pause, 5u) << "the first step waits its 5 ticks";
+            // The clock moves 8 ticks a run: 5 ticks have passed at the
+            // next run, 8 ticks on, for the first step as for every other.
+            EXPECT_EQ(g_texts[0].first - pause, 8u) << "the first step";
             for (size_t i = 1; i < g_texts.size(); i++)
-                EXPECT_GE(g_texts[i].first - g_texts[i - 1].first, 5u) << i;
+                EXPECT_EQ(g_texts[i].first - g_texts[i - 1].first, 8u) << i;
         }
     }
 }

@@ -14,6 +14,8 @@
 #include "shell/status.h"
 #include "platform/headless.h"
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -265,10 +267,12 @@ TEST_F(Dialogs, YesNoIsAskedOnItsOwnScreensOnly)
 // (0, 0)-(639, 479), and the pointer is as it was: hide and show nest, so a
 // pointer hidden before the message box or the question stays hidden after.
 int g_steppingSeen = -1;
+int g_limits[4];
 void SeeStepping()
 {
     // The click on Yes, inside the question.
     g_steppingSeen = GUI_FlicStepping;
+    MW_GetMouseLimits(&g_limits[0], &g_limits[1], &g_limits[2], &g_limits[3]);
 }
 TEST_F(Dialogs, YesNoAndMessageBoxGiveTheScreenBackAsFound)
 {
@@ -288,6 +292,11 @@ TEST_F(Dialogs, YesNoAndMessageBoxGiveTheScreenBackAsFound)
         EXPECT_EQ(AskYesNo("Shall we?"), 1);
         GUI_ClickHook = nullptr;
         EXPECT_EQ(g_steppingSeen, 0) << "animations stood still under the question";
+        // The one-line dialog, 400 x 74 at (120, 203), holds the mouse.
+        EXPECT_EQ(g_limits[0], 120);
+        EXPECT_EQ(g_limits[1], 203);
+        EXPECT_EQ(g_limits[2], 120 + 400 - 1);
+        EXPECT_EQ(g_limits[3], 203 + 74 - 1);
         EXPECT_EQ(GUI_FlicStepping, 1);
         int lx, ly, rx, ry;
         MW_GetMouseLimits(&lx, &ly, &rx, &ry);
@@ -299,6 +308,44 @@ TEST_F(Dialogs, YesNoAndMessageBoxGiveTheScreenBackAsFound)
         if (levelBefore < 0)
             ShowCursor();
     }
+}
+
+// With status help on, the pointer over No and then Yes shows their help
+// texts, "Respond NO" and "Respond YES"; with it off neither comes up.
+std::set<std::string> g_statusSeen;
+void SeeStatus()
+{
+    if (VORTEX_ConfirmWindow && VORTEX_ConfirmWindow->OpenCount > 0 && StatusText[0])
+        g_statusSeen.insert(StatusText);
+}
+TEST_F(Dialogs, YesNoShowsItsButtonsHelpWhenHelpIsOn)
+{
+    BuildSharedDialogs();
+    for (uint8_t help : {1, 0}) {
+        SCOPED_TRACE(int(help));
+        GameState.StatusHelpOn = help;
+        StatusText[0] = 0;
+        StatusPriority = 0;
+        g_statusSeen.clear();
+        Plat_AddPollHook(SeeStatus);
+        // No at (134, 237), Yes at (201, 237).
+        Script("wait 30\nmove 150 245\nwait 30\nmove 210 245\nwait 30\nclick 210 245");
+        EXPECT_EQ(AskYesNo("Shall we?"), 1);
+        Plat_RemovePollHook(SeeStatus);
+        EXPECT_EQ(g_statusSeen.count("Respond NO"), help);
+        EXPECT_EQ(g_statusSeen.count("Respond YES"), help);
+    }
+}
+
+// A message box of 0 seconds waits for a key or press, not the game's
+// option (here 1 s).
+TEST_F(Dialogs, MessageBoxOfNoSecondsWaitsForThePlayer)
+{
+    GameState.MessageSeconds = 1;
+    Script("wait 3000\nkey Enter");
+    uint32_t start = SOSClock;
+    EXPECT_EQ(ShowMessageBox("Press a key", 0.0f, 20, 1), nullptr);
+    EXPECT_GE(SOSClock - start, 2800u);
 }
 
 // The Event Vortex's own help routine puts the help text of the control
