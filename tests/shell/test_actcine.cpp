@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -451,8 +452,17 @@ void WatchBackground()
 std::vector<std::pair<uint32_t, std::string>> g_texts; // each toll text, when drawn
 uint32_t g_frame33 = 0;
 uint8_t g_pauseColour = 0; // frame 33 of the film the toll runs under
+std::vector<uint8_t> g_tollFont;   // the font file the toll must be drawn in
+bool g_tollInOtherFont = false;
+bool IsFont(const std::vector<uint8_t>& file)
+{
+    const void* f = MW_GetFont();
+    return f && !file.empty() && std::memcmp(f, file.data(), file.size()) == 0;
+}
 void WatchToll()
 {
+    if (ACT_LastCounterText[0] && !IsFont(g_tollFont))
+        g_tollInOtherFont = true;
     if (MW_ScreenPixels[size_t(240 - H / 2) * MW_SCREEN_W + 320 - W / 2] == g_pauseColour && g_frame33 == 0)
         g_frame33 = SOSClock;
     if (ACT_LastCounterText[0] && (g_texts.empty() || g_texts.back().second != ACT_LastCounterText))
@@ -647,6 +657,20 @@ TEST_F(ActCineLog, EachSceneWaitsItsOwnTimeBeforeClosing)
     }
 }
 
+// The film runs on under the toll to its last frame, its ring refilled as
+// it goes: a ring of 1,000 bytes holds only a few of its frames.
+TEST_F(ActCineLog, TheFilmRunsOnUnderTheToll)
+{
+    Film("cinpnuk1.flc", 24);
+    Film("cinpnuk2.flc", 8);
+    Film("cinpnuk3.flc", 40);
+    GameConfig.FlicSettings[4].BufferBytes = 1000;
+    Run(+[] { NuclearStrikeCinematic(0, 40, 300); }, true);
+    for (int k = 33; k < 40; k++)
+        EXPECT_TRUE(g_log.Colours.count(uint8_t(10 + k))) << "frame " << k;
+    EXPECT_EQ(Centre(), 10 + 39);
+}
+
 // Human rights stops its sound 5.0 s after its film, however long the sound.
 TEST_F(ActCineLog, HumanRightsStopsItsSoundFiveSecondsAfterItsFilm)
 {
@@ -759,14 +783,27 @@ TEST_F(ActCineLog, TheTollCountsUpInTwoHundredSteps)
     // kind back in its place.
     for (const char* s : {"cinpren.cmp", "cinpren2.cmp", "nukeus2.cmp"})
         Sound(s, 1000);
+    // The game's fonts in the game's directory: the toll in system32, the
+    // game's own vv08 back afterwards.
+    auto readFile = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    g_tollFont = readFile(std::string(VV_SOURCE_DIR) + "/data/fonts/system32.fnt");
+    std::vector<uint8_t> gameFont = readFile(std::string(VV_SOURCE_DIR) + "/data/fonts/vv08.fnt");
+    ASSERT_FALSE(g_tollFont.empty());
+    ASSERT_FALSE(gameFont.empty());
+    WriteFile(Path("system32.fnt"), g_tollFont);
+    WriteFile(Path("vv08.fnt"), gameFont);
     struct Case {
         double deaths;
         bool counts;
         int16_t victim = 40;
-    } cases[] = {{200, true}, {0.5, true}, {-0.5, true}, {0, false}, {200, true, US_COUNTRY}};
+    } cases[] = {{200, true}, {0.5, true}, {-0.5, true}, {0, false}, {200, true, US_COUNTRY}, {2.0e6, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.deaths << " deaths in " << c.victim);
         g_pauseColour = c.victim == US_COUNTRY ? 100 + 33 : 10 + 33;
+        g_tollInOtherFont = false;
         g_texts.clear();
         g_frame33 = 0;
         ACT_LastCounterText[0] = 0;
@@ -779,6 +816,25 @@ TEST_F(ActCineLog, TheTollCountsUpInTwoHundredSteps)
         Run(+[] { NuclearStrikeCinematic(0, victim, deaths); }, true);
         Plat_RemovePollHook(WatchToll);
         EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
+        EXPECT_FALSE(g_tollInOtherFont) << "the toll is drawn in system32";
+        EXPECT_TRUE(IsFont(gameFont)) << "vv08 is the game's font again";
+        if (c.deaths > 1e6) {
+            // Above 1,000,000 the count is told in thousands, a shorter text
+            // ("1,010 K" after "1,000,000"): the blanks under each step leave
+            // nothing of a wider one beside the last.
+            ASSERT_EQ(MW_SetFont(g_tollFont.data()), 0);
+            const int half = MW_StringWidth(ACT_LastCounterText) / 2;
+            ASSERT_EQ(MW_SetFont(gameFont.data()), 0);
+            int x1 = MW_SCREEN_W, x2 = -1;
+            for (int y = 400; y < 440; y++)
+                for (int x = 0; x < MW_SCREEN_W; x++)
+                    if (At(x, y) == 245) {
+                        x1 = std::min(x1, x);
+                        x2 = std::max(x2, x);
+                    }
+            EXPECT_GE(x1, 300 - half - 1) << ACT_LastCounterText;
+            EXPECT_LE(x2, 300 + half + 1) << ACT_LastCounterText;
+        }
         // Frame 33 of the last film is colour 43: the count starts there.
         const uint32_t pause = g_frame33;
         ASSERT_NE(pause, 0u);
@@ -792,6 +848,7 @@ TEST_F(ActCineLog, TheTollCountsUpInTwoHundredSteps)
             EXPECT_GE(g_texts[0].first, g_log.LastFrame) << "shown once the film has stopped";
         }
         if (c.deaths == 200) {
+            SCOPED_TRACE("the steps");
             ASSERT_EQ(g_texts.size(), 200u);
             for (size_t i = 0; i < g_texts.size(); i++)
                 EXPECT_EQ(g_texts[i].second, std::to_string(i + 1) + " Dead") << i;

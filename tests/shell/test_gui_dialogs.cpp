@@ -14,6 +14,7 @@
 #include "shell/status.h"
 #include "platform/headless.h"
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -346,6 +347,33 @@ TEST_F(Dialogs, MessageBoxOfNoSecondsWaitsForThePlayer)
     uint32_t start = SOSClock;
     EXPECT_EQ(ShowMessageBox("Press a key", 0.0f, 20, 1), nullptr);
     EXPECT_GE(SOSClock - start, 2800u);
+}
+
+// A lit button of the screen under the pointer when the question comes is
+// forgotten, not redrawn: after the answer it is still lit (the lit plate's
+// corner 248, the plain one's 6).
+TEST_F(Dialogs, TheButtonUnderThePointerStaysLitThroughTheQuestion)
+{
+    std::vector<uint8_t> font;
+    {
+        std::ifstream in(VV_SOURCE_DIR "/data/fonts/vv08.fnt", std::ios::binary);
+        font.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(font.empty());
+    ASSERT_EQ(MW_SetFont(font.data()), 0);
+    BuildSharedDialogs();
+    TPushButton* b = NewPushButton(CS_NORMAL, 20, 20, 20, 14, nullptr, nullptr, nullptr);
+    ASSERT_EQ(SetButtonLabel(b, "HH"), 0);
+    AddScreenControl(Screen(), &b->Head);
+    DrawControl(&b->Head, CS_NORMAL);
+    Headless_MoveMouse(25, 25);
+    Plat_Poll();
+    HighlightControl(&b->Head);
+    ASSERT_EQ(Pixel(20, 20), 248);
+    Script("wait 30\nclick 210 245");
+    EXPECT_EQ(AskYesNo("Shall we?"), 1);
+    EXPECT_EQ(Pixel(20, 20), 248);
+    MW_SetFont(nullptr);
 }
 
 // The Event Vortex's own help routine puts the help text of the control
