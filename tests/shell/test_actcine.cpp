@@ -19,6 +19,7 @@
 #include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/crand.h"
+#include "platform/fatal.h"
 #include "platform/mw_input.h"
 #include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
@@ -625,15 +626,15 @@ TEST_F(ActCineLog, EachSceneWaitsItsOwnTimeBeforeClosing)
         {"Sabotage", [] { Sabotage(0); }, false, 0},
         {"SurgStrike", [] { SurgStrike(0); }, true, 2000, false, true},
         // A blast of 5.0 s: the scene waits for the one of frame 64 to end,
-        // 5.0 s after that frame, well past the 2.0 s after the film (the
-        // mixer is done with a sound up to a buffer, about 0.23 s, before
-        // it has been heard out).
+        // 5.0 s after that frame, well past the 2.0 s after the film, and
+        // not the one of frame 70 (the mixer is done with a sound up to a
+        // buffer, about 0.23 s, before it has been heard out).
         {"SurgStrike, a long blast",
          [] {
              WriteFile("cinema/cinsurgs.cmp", EncodeCmp(Tone(110250)));
              SurgStrike(0);
          },
-         true, 5000 - 250, false, true, 10 + 64, 5000 + 60},
+         true, 5000 - 250, false, true, 10 + 64, 5000 - 100},
         {"Espionage without its second film",
          [] {
              std::filesystem::remove("cinema/cinesp2.flc");
@@ -669,6 +670,78 @@ TEST_F(ActCineLog, TheFilmRunsOnUnderTheToll)
     for (int k = 33; k < 40; k++)
         EXPECT_TRUE(g_log.Colours.count(uint8_t(10 + k))) << "frame " << k;
     EXPECT_EQ(Centre(), 10 + 39);
+}
+
+// After the toll the scene waits for the last film's sound (3.0 s, from
+// the film's frame 0) to end before it closes; the assassination stops its
+// sound as soon as its film is over.
+TEST_F(ActCineLog, SoundsAfterTheLastFilm)
+{
+    Film("cinpnuk1.flc", 24);
+    Film("cinpnuk2.flc", 8);
+    Film("cinpnuk3.flc", 40);
+    Sound("nukeus1.cmp", 22050 * 3);
+    Run(+[] { NuclearStrikeCinematic(0, 40, 300); }, true);
+    uint32_t fade = FadeAfter(g_log.LastFrame);
+    ASSERT_NE(fade, 0u);
+    EXPECT_LT(g_log.LastSound, fade) << "the sound was over before the closing fade";
+
+    Film("cinasdag.flc", 8);
+    Sound("cinasldr.cmp", 22050 * 10);
+    Run(+[] { Crt_Srand(0); AssassinationCinematic(0); }, false);
+    EXPECT_LT(g_log.LastSound - g_log.LastFrame, 60u);
+}
+
+// A key while the coup waits for its sound cuts the wait: the scene closes
+// at once instead of after the sound's 5.0 s.
+bool g_waitKeySent = false;
+void KeyAfterTheFilm()
+{
+    if (!g_waitKeySent && g_log.FilmSeen && SOSClock > g_log.LastFrame + 300) {
+        g_waitKeySent = true;
+        Headless_Key(0x011B);
+    }
+}
+TEST_F(ActCineLog, AKeyCutsTheCoupsWaitForItsSound)
+{
+    Film("cincoup.flc", 10);
+    Sound("cincoup.cmp", 22050 * 5);
+    g_waitKeySent = false;
+    Plat_AddPollHook(KeyAfterTheFilm);
+    Run(+[] { CoupCinematic(0); }, false);
+    Plat_RemovePollHook(KeyAfterTheFilm);
+    ASSERT_TRUE(g_waitKeySent);
+    uint32_t fade = FadeAfter(g_log.LastFrame);
+    ASSERT_NE(fade, 0u);
+    EXPECT_LT(fade - g_log.LastFrame, 300u + 100u);
+}
+
+// A film too short for a sound's frame ends the program with the scene's
+// marker; without its sounds the same film plays through.
+TEST_F(ActCine, AFilmTooShortForItsSoundEndsTheProgram)
+{
+    Film("cinsab.flc", 50);
+    Sabotage(0);
+    EXPECT_EQ(At(0, 0), FrameColour(49));
+    Film("cinsurgs.flc", 60);
+    Sound("cinsurg2.cmp");
+    Sound("cinsurgs.cmp");
+    EXPECT_EXIT(SurgStrike(0), ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "CINEMA:SURGSTRIKE\\(1\\)");
+    Film("cinpnuk3.flc", 40);
+    Film("us_nuke.flc", 20);
+    Sound("nukeus3.cmp");
+    EXPECT_EXIT(NuclearStrikeCinematic(0, US_COUNTRY, 5), ::testing::ExitedWithCode(OOPS_EXIT_STATUS),
+                "CINEMA:HUMANRIGHTS\\(0\\)");
+}
+
+// The surgical strike opens its film with FLC setting 0, not another.
+TEST_F(ActCine, SurgStrikeOpensItsFilmWithSettingZero)
+{
+    AllMedia();
+    for (int i = 1; i < 5; i++)
+        GameConfig.FlicSettings[i].LoadMode = 99; // no such mode: nothing opens
+    SurgStrike(0);
+    EXPECT_EQ(Centre(), FrameColour(79));
 }
 
 // Human rights stops its sound 5.0 s after its film, however long the sound.
@@ -729,6 +802,8 @@ TEST_F(ActCineLog, TheScenesFrameTakesAndGivesBack)
             CurFlic = bg;
             std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
             MW_ScreenPixels[300 * MW_SCREEN_W + 400] = 77;
+            MW_ScreenPixels[300 * MW_SCREEN_W + 0] = 77;
+            MW_ScreenPixels[479 * MW_SCREEN_W + 639] = 77;
             MW_BackColor(7); // the screen's own; the scene erases in black
             bool bgMoved = false;
             g_bgMoved = &bgMoved;
@@ -738,11 +813,27 @@ TEST_F(ActCineLog, TheScenesFrameTakesAndGivesBack)
             ASSERT_TRUE(g_log.FilmSeen);
             EXPECT_EQ(Red255(), back ? 255 : 0) << "the palette at the end";
             uint32_t end = std::max(g_log.LastFrame, g_log.LastSound);
-            int32_t lowest = 0x7FFF;
-            for (const auto& v : g_log.Volumes)
+            int32_t lowest = 0x7FFF, lowestBefore = 0x7FFF;
+            for (const auto& v : g_log.Volumes) {
                 if (v.first > end)
                     lowest = std::min(lowest, v.second);
+                if (v.first < g_log.FirstFrame)
+                    lowestBefore = std::min(lowestBefore, v.second);
+            }
+            EXPECT_LT(lowestBefore, 0x7FFF / 2) << "the volume falls with the picture before the film";
             EXPECT_LT(lowest, 0x7FFF / 2) << "the volume falls with the picture";
+            if (back) {
+                // The fade back in shows the fade out's last step: 64 steps
+                // down, each darker than the one before.
+                int down = 0;
+                uint8_t red = 255;
+                for (const auto& r : g_log.Reds)
+                    if (r.first > end) {
+                        down += r.second < red;
+                        red = r.second;
+                    }
+                EXPECT_EQ(down, 64) << "the closing fade's steps";
+            }
             EXPECT_EQ(DBASE_MasterVolume, 0x7FFF) << "and is put back";
             EXPECT_FALSE(g_log.HelpWhilePlaying);
             EXPECT_EQ(GameState.StatusHelpOn, 1);
@@ -750,7 +841,8 @@ TEST_F(ActCineLog, TheScenesFrameTakesAndGivesBack)
             EXPECT_EQ(MW_CursorLevel(), back ? levelBefore : levelBefore - 1);
             EXPECT_FALSE(bgMoved) << "the background animation stood still under the film";
             EXPECT_EQ(bg->IsPlaying, back);
-            EXPECT_EQ(At(400, 300), back ? 77 : 0) << "erased in black, or given back";
+            for (auto [x, y] : {std::pair{400, 300}, {0, 300}, {639, 479}})
+                EXPECT_EQ(At(x, y), back ? 77 : 0) << "erased in black, or given back: " << x << "," << y;
             CurFlic = nullptr;
             CloseFlic(bg);
         }

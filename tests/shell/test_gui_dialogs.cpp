@@ -10,6 +10,7 @@
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
 #include "engine/gui_fixture.h"
+#include "engine/media_fixture.h"
 #include "shell/sectorscreens.h"
 #include "shell/status.h"
 #include "platform/headless.h"
@@ -267,12 +268,13 @@ TEST_F(Dialogs, YesNoIsAskedOnItsOwnScreensOnly)
 // is answered they step again, the mouse goes anywhere on the screen
 // (0, 0)-(639, 479), and the pointer is as it was: hide and show nest, so a
 // pointer hidden before the message box or the question stays hidden after.
-int g_steppingSeen = -1;
+int g_steppingSeen = -1, g_clockSeen = -1;
 int g_limits[4];
 void SeeStepping()
 {
     // The click on Yes, inside the question.
     g_steppingSeen = GUI_FlicStepping;
+    g_clockSeen = GameState.ClockIsRunning;
     MW_GetMouseLimits(&g_limits[0], &g_limits[1], &g_limits[2], &g_limits[3]);
 }
 TEST_F(Dialogs, YesNoAndMessageBoxGiveTheScreenBackAsFound)
@@ -288,11 +290,14 @@ TEST_F(Dialogs, YesNoAndMessageBoxGiveTheScreenBackAsFound)
         FreeWindow(w);
 
         g_steppingSeen = -1;
+        GameState.ClockIsRunning = 1;
         GUI_ClickHook = SeeStepping;
         Script("wait 30\nclick 210 245");
         EXPECT_EQ(AskYesNo("Shall we?"), 1);
         GUI_ClickHook = nullptr;
         EXPECT_EQ(g_steppingSeen, 0) << "animations stood still under the question";
+        EXPECT_EQ(g_clockSeen, 0) << "and so did the clock";
+        EXPECT_EQ(GameState.ClockIsRunning, 1);
         // The one-line dialog, 400 x 74 at (120, 203), holds the mouse.
         EXPECT_EQ(g_limits[0], 120);
         EXPECT_EQ(g_limits[1], 203);
@@ -374,6 +379,32 @@ TEST_F(Dialogs, TheButtonUnderThePointerStaysLitThroughTheQuestion)
     EXPECT_EQ(AskYesNo("Shall we?"), 1);
     EXPECT_EQ(Pixel(20, 20), 248);
     MW_SetFont(nullptr);
+}
+
+// A sound prepared for the question plays while it is open; when it is
+// answered the sound is stopped and given back whole (its sample and its
+// data) and the handle cleared, so the next question is silent.
+int g_soundsAtClick = -1;
+void CountSoundsAtClick() { g_soundsAtClick = SOS_ActiveSampleCount(SOSUI_DriverHandle); }
+TEST_F(Dialogs, TheQuestionsSoundPlaysWhileItIsOpen)
+{
+    BuildSharedDialogs();
+    std::string path = ::testing::TempDir() + "/confirm.cmp";
+    media_test::WriteFile(path, media_test::EncodeCmp(media_test::Tone(22050 * 5)));
+    LoadSample(&VORTEX_ConfirmSound, 1, path.c_str(), 0, 0, SF_FREESAMPLE | SF_FREEDATA);
+    ASSERT_TRUE(IsSampleHandleSet(&VORTEX_ConfirmSound));
+    for (int heard : {1, 0}) {
+        SCOPED_TRACE(heard);
+        GUI_ClickHook = CountSoundsAtClick;
+        Script("wait 30\nclick 210 245");
+        EXPECT_EQ(AskYesNo("Shall we?"), 1);
+        GUI_ClickHook = nullptr;
+        EXPECT_EQ(g_soundsAtClick, heard);
+        EXPECT_FALSE(IsSampleHandleSet(&VORTEX_ConfirmSound));
+        for (int slot = 0; slot < DBASE_DATA_SLOTS; slot++)
+            EXPECT_EQ(DBASE_SampleData[slot], nullptr) << "data slot " << slot;
+    }
+    std::remove(path.c_str());
 }
 
 // The Event Vortex's own help routine puts the help text of the control
