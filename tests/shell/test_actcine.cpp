@@ -734,6 +734,29 @@ TEST_F(ActCine, AFilmTooShortForItsSoundEndsTheProgram)
                 "CINEMA:HUMANRIGHTS\\(0\\)");
 }
 
+// Sounds of the screen that have played out still hold their sound data
+// until they are cleared away; the scene clears them before it loads its
+// own, so its sound is heard even when they held every free data slot.
+TEST_F(ActCine, FinishedSoundsAreClearedBeforeTheScenesOwn)
+{
+    AllMedia();
+    Sound("click.cmp", 200);
+    const std::string click = Path("cinema/click.cmp");
+    for (int i = DBASE_FIRST_AUTO_SLOT; i < DBASE_DATA_SLOTS; i++) {
+        TSampleHandle h;
+        ClearSampleHandle(&h);
+        LoadSample(&h, 1, click.c_str(), 0, 1, SF_FREESAMPLE | SF_FREEDATA);
+    }
+    int held = 0;
+    for (int i = DBASE_FIRST_AUTO_SLOT; i < DBASE_DATA_SLOTS; i++)
+        held += DBASE_SampleData[i] != nullptr;
+    ASSERT_EQ(held, DBASE_DATA_SLOTS - DBASE_FIRST_AUTO_SLOT);
+    Headless_StepMillis(50); // long enough for 200 samples to play out
+    g_maxActive = 0;
+    HumanRights(0);
+    EXPECT_GT(g_maxActive, 0) << "the scene's sound was heard";
+}
+
 // The surgical strike opens its film with FLC setting 0, not another.
 TEST_F(ActCine, SurgStrikeOpensItsFilmWithSettingZero)
 {
@@ -938,6 +961,20 @@ TEST_F(ActCineLog, TheTollCountsUpInTwoHundredSteps)
             ASSERT_EQ(g_texts.size(), 1u);
             EXPECT_EQ(g_texts[0].second, "0 Dead");
             EXPECT_GE(g_texts[0].first, g_log.LastFrame) << "shown once the film has stopped";
+        }
+        if (c.deaths == 200 && c.victim == 40) {
+            // The last toll stands alone on its row: "200 Dead" in the
+            // toll's font, centred on (300, 400), top row 400, colour 245,
+            // on the black of the erased screen.
+            std::vector<uint8_t> shown(MW_ScreenPixels + 400 * MW_SCREEN_W, MW_ScreenPixels + 440 * MW_SCREEN_W);
+            std::memset(MW_ScreenPixels + 400 * MW_SCREEN_W, 0, 40 * MW_SCREEN_W);
+            ASSERT_EQ(MW_SetFont(g_tollFont.data()), 0);
+            MW_BackColor(0);
+            MW_TextAlign(MW_ALIGN_CENTER, MW_ALIGN_TOP);
+            DrawText(300, 400, "200 Dead", 245);
+            ASSERT_EQ(MW_SetFont(gameFont.data()), 0);
+            EXPECT_TRUE(std::equal(shown.begin(), shown.end(), MW_ScreenPixels + 400 * MW_SCREEN_W))
+                << "the toll's row";
         }
         if (c.deaths == 200) {
             SCOPED_TRACE("the steps");

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -226,6 +227,20 @@ void SeeConfirm()
 {
     g_confirmSeen |= VORTEX_ConfirmWindow && VORTEX_ConfirmWindow->OpenCount > 0;
 }
+// Before any question was answered, Auto-Pilot answers no: seen in a fresh
+// run of the program.
+TEST_F(Dialogs, AutoPilotAnswersNoBeforeAnyQuestion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            BuildSharedDialogs();
+            GameState.MessageSeconds = 5;
+            ::_exit(AskYesNo("anything") == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Dialogs, YesNoIsAskedOnItsOwnScreensOnly)
 {
     BuildSharedDialogs();
