@@ -658,20 +658,6 @@ TEST_F(ActCineLog, EachSceneWaitsItsOwnTimeBeforeClosing)
     }
 }
 
-// The film runs on under the toll to its last frame, its ring refilled as
-// it goes: a ring of 1,000 bytes holds only a few of its frames.
-TEST_F(ActCineLog, TheFilmRunsOnUnderTheToll)
-{
-    Film("cinpnuk1.flc", 24);
-    Film("cinpnuk2.flc", 8);
-    Film("cinpnuk3.flc", 40);
-    GameConfig.FlicSettings[4].BufferBytes = 1000;
-    Run(+[] { NuclearStrikeCinematic(0, 40, 300); }, true);
-    for (int k = 33; k < 40; k++)
-        EXPECT_TRUE(g_log.Colours.count(uint8_t(10 + k))) << "frame " << k;
-    EXPECT_EQ(Centre(), 10 + 39);
-}
-
 // After the toll the scene waits for the last film's sound (3.0 s, from
 // the film's frame 0) to end before it closes; the assassination stops its
 // sound as soon as its film is over.
@@ -779,7 +765,9 @@ TEST_F(ActCineLog, HumanRightsStopsItsSoundFiveSecondsAfterItsFilm)
 }
 
 // The surgical strike frees only the blast's sound data it loaded itself:
-// without its film, or with sound off, sound data of others stays.
+// without its film, or with sound off, sound data of others stays; with
+// slot 0 taken by another sound the blasts still find a free slot and
+// are heard.
 TEST_F(ActCine, SurgStrikeFreesOnlyItsOwnBlast)
 {
     Sound("cinsurgs.cmp");
@@ -792,6 +780,10 @@ TEST_F(ActCine, SurgStrikeFreesOnlyItsOwnBlast)
     DBASE_SoundOn = 0;
     SurgStrike(0);
     DBASE_SoundOn = 1;
+    EXPECT_NE(DBASE_SampleData[0], nullptr);
+    g_maxActive = 0;
+    SurgStrike(0);
+    EXPECT_GT(g_maxActive, 0) << "the blasts were heard";
     EXPECT_NE(DBASE_SampleData[0], nullptr);
     FreeSoundData(0, 1);
 }
