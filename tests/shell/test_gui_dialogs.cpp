@@ -393,6 +393,12 @@ TEST_F(Dialogs, TheButtonUnderThePointerStaysLitThroughTheQuestion)
     Script("wait 30\nclick 210 245");
     EXPECT_EQ(AskYesNo("Shall we?"), 1);
     EXPECT_EQ(Pixel(20, 20), 248);
+    // The pointer is put back where the dialog's hold left it when the
+    // question began: (25, 25) held inside (120, 203)-(519, 276).
+    int x, y, buttons;
+    MW_ReadMouse(&x, &y, &buttons);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 203);
     MW_SetFont(nullptr);
 }
 
