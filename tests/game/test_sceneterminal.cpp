@@ -264,10 +264,14 @@ struct TRow {
     const char* AfterClip = "";
     // A sound of the sound folder playing in a loop as the scene begins.
     const char* Playing = "";
-    // The frame of "panel_up.flc" on the screen 1.5 s after this event
-    // (unchecked when not given).
+    // The frame of the panel StillFlic on the screen StillUs after the
+    // event StillAfter, and the frame expected (unchecked when not given).
     const char* StillAfter = "";
-    // A file of the sound folder the scene cannot find.
+    const char* StillFlic = "";
+    uint64_t StillUs = 0;
+    int StillFrame = -1;
+    // A file the scene cannot find: "vexsound/..." of the sound folder,
+    // "outro/..." of the outro folder.
     const char* Missing = "";
     // How long after SkipAfter the key comes, in microseconds.
     uint64_t SkipDelayUs = 500000;
@@ -436,9 +440,17 @@ std::vector<TRow> Rows()
     // The re-election's and the tracer's last clip (mp10, mp20) played to
     // its end, then the wait of 2.0 s (2000 ticks, 2.08 s) to the entrance.
     rows[0].AfterClip = rows[3].AfterClip = "2.1";
-    // Level two's second panel, voice mp25 at its frame 0: frames 1 to 10
-    // (0.83 s), then its extra wait of 3.0 s on frame 10.
-    rows[5].StillAfter = "start mp25.cmp";
+    // A later panel opened shows its frame 0; frames 1 to 10 follow (0.83
+    // s), then its extra wait on frame 10: level one's third panel (1.0 s:
+    // frame 10 from 0.83 to 1.87 s), level two's second (3.0 s: to 3.9 s).
+    rows[4].StillAfter = "open outro/panel_no.flc";
+    rows[4].StillFlic = "panel_no.flc";
+    rows[4].StillUs = 1300000;
+    rows[4].StillFrame = 10;
+    rows[5].StillAfter = "open outro/panel_up.flc";
+    rows[5].StillFlic = "panel_up.flc";
+    rows[5].StillUs = 2000000;
+    rows[5].StillFrame = 10;
     rows[4].Pauses = "0.5 4.4";
     rows[5].Pauses = "0.5 6.5";
     rows[6].Pauses = "0.5 4.4";
@@ -538,13 +550,26 @@ std::vector<TRow> Rows()
         rows.push_back(row);
         // Without its entry sound the scene goes on silent there, and leaves
         // the game's sound alone.
-        row.Name = "level two over a looping sound, its entry sound missing";
-        row.Missing = "po_rentr.cmp";
-        for (std::string& l : row.Course) {
-            if (l == "open vexsound/po_rentr.cmp") l = "missing vexsound/po_rentr.cmp";
+        const Lines looping = row.Course;
+        const std::pair<const char*, const char*> missingFiles[] = {
+            {"vexsound/po_rentr.cmp", "level two over a looping sound, without its entry sound"},
+            {"outro/paneldr.cmp", "level two over a looping sound, without its door sound"},
+            {"outro/mp25.cmp", "level two over a looping sound, without its second voice"}};
+        for (const auto& [missing, title] : missingFiles) {
+            const std::string file = missing;
+            const std::string name = file.substr(file.find('/') + 1);
+            row.Name = title;
+            row.Missing = missing;
+            row.Course = looping;
+            for (std::string& l : row.Course) {
+                if (l == "open " + file) l = "missing " + file;
+            }
+            row.Course.erase(std::find(row.Course.begin(), row.Course.end(), "start " + name + " vol 32767"));
+            // Without the second voice the first is the last before the
+            // entrance: its pause is not the one worked out above.
+            row.Pauses = name == "mp25.cmp" ? "0.5" : "0.5 6.5";
+            rows.push_back(row);
         }
-        row.Course.erase(std::find(row.Course.begin(), row.Course.end(), "start po_rentr.cmp vol 32767"));
-        rows.push_back(row);
     }
     // The player's volume at half (0x4000): the terminal at that volume, the
     // entrance at full volume (0x7FFF), the half given back at the closing.
@@ -572,6 +597,18 @@ std::vector<TRow> Rows()
                                      "stop asgun1.cmp"} +
                         Closing({}, false, false, "fade-out 64 sound"),
                     "reason 7" + kMap + " mouse 530,380" + kBack, "||||", "1.6 0.5"});
+    // Without its gun's sound the scene plays on silent there.
+    {
+        TRow row = rows[8];
+        row.Name = "assassination 1 without its gun";
+        row.Missing = "vexsound/asgun1.cmp";
+        row.Pauses = "1.6";
+        for (std::string& l : row.Course) {
+            if (l == "open vexsound/asgun1.cmp") l = "missing vexsound/asgun1.cmp";
+        }
+        row.Course.erase(std::find(row.Course.begin(), row.Course.end(), "start asgun1.cmp vol 32767"));
+        rows.push_back(row);
+    }
     rows.push_back({"assassination, skipped at the warning", AssassinatePlayer, 1, "start sysexit1.cmp",
                     kOpening + Lines{"open sysvoice/sysexit1.cmp", "open vexsound/po_rentr.cmp",
                                      "open vexsound/asgun1.cmp", "open vexflics/warning.flc", "open outro/po_rentr.flc",
@@ -589,9 +626,6 @@ void Child(const fs::path& result)
     GameState.ClockOn = 0; // no world event waits for a click meant for the scenes
     NameSounds();
     SetFigures();
-    int panelW = 0, panelH = 0;
-    const std::vector<std::vector<uint8_t>> panelUp =
-        FlicFrames(std::string(GameConfig.OutroDir) + "panel_up.flc", &panelW, &panelH);
     std::ofstream r(result);
     static uint8_t screen[MW_SCREEN_W * MW_SCREEN_H], saved[MW_SCREEN_W * MW_SCREEN_H];
     for (const TRow& row : Rows()) {
@@ -616,21 +650,25 @@ void Child(const fs::path& result)
                     break;
                 }
             }
-        // The sound folder copied into the game's own directory without the
+        // The folder copied into the game's own directory without the
         // missing file, and named in the configuration for this scene.
-        char soundDir[sizeof GameConfig.SoundDir];
-        std::memcpy(soundDir, GameConfig.SoundDir, sizeof soundDir);
-        if (*row.Missing) {
-            char host[600], dos[sizeof GameConfig.SoundDir];
-            Dos_ResolvePath(soundDir, host, sizeof host, DOS_RESOLVE_EXISTING);
-            const fs::path copy = fs::current_path() / "cut" / "vexsound";
+        const std::string missing = row.Missing;
+        char* const folder = missing.rfind("outro/", 0) == 0 ? GameConfig.OutroDir : GameConfig.SoundDir;
+        char kept[sizeof GameConfig.SoundDir];
+        static_assert(sizeof GameConfig.SoundDir == sizeof GameConfig.OutroDir);
+        std::memcpy(kept, folder, sizeof kept);
+        if (!missing.empty()) {
+            char host[600], dos[sizeof kept];
+            Dos_ResolvePath(kept, host, sizeof host, DOS_RESOLVE_EXISTING);
+            const fs::path copy = fs::current_path() / "cut" / missing.substr(0, missing.find('/'));
+            fs::remove_all(copy);
             fs::create_directories(copy);
             for (const auto& e : fs::directory_iterator(host))
-                if (e.path().filename() != row.Missing)
-                    fs::copy_file(e.path(), copy / e.path().filename(), fs::copy_options::overwrite_existing);
+                if (e.path().filename() != missing.substr(missing.find('/') + 1))
+                    fs::copy_file(e.path(), copy / e.path().filename());
             Dos_HostToDosPath(copy.c_str(), dos, sizeof dos - 1);
             std::strcat(dos, "\\");
-            std::memcpy(GameConfig.SoundDir, dos, sizeof dos);
+            std::memcpy(folder, dos, sizeof dos);
         }
         if (*row.Playing) {
             TSampleHandle h;
@@ -639,16 +677,20 @@ void Child(const fs::path& result)
             SetSampleLoop(&h, -1);
             StartSample(&h);
         }
+        int panelW = 0, panelH = 0;
+        const std::vector<std::vector<uint8_t>> panel =
+            *row.StillFlic ? FlicFrames(std::string(GameConfig.OutroDir) + row.StillFlic, &panelW, &panelH)
+                           : std::vector<std::vector<uint8_t>>{};
         scenetrace::R().HelpFlag = &GameState.StatusHelpOn;
         scenetrace::R().SkipAfter = row.SkipAfter;
         scenetrace::R().SkipDelayUs = row.SkipDelayUs;
         scenetrace::Begin((fs::path(result).parent_path() / "opens.log").string());
-        g_snapshot = TSnapshot{row.StillAfter, 1500000, {}};
+        g_snapshot = TSnapshot{row.StillAfter, row.StillUs, {}};
         Plat_AddPollHook(TakeSnapshot);
         row.Play(1);
         Plat_RemovePollHook(TakeSnapshot);
         scenetrace::End();
-        std::memcpy(GameConfig.SoundDir, soundDir, sizeof soundDir);
+        std::memcpy(folder, kept, sizeof kept);
         int mx = 0, my = 0, mb = 0;
         MW_ReadMouse(&mx, &my, &mb);
         r << "== " << row.Name << "\n";
@@ -668,7 +710,7 @@ void Child(const fs::path& result)
         r << "\n";
         r << "drawing|" << (MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear") << " back "
           << MW_GetBackColor() << "\n";
-        r << "still|" << FrameShown(panelUp, panelW, panelH) << "\n";
+        r << "still|" << FrameShown(panel, panelW, panelH) << "\n";
         r.flush();
     }
     // Whatever the scenes took from the heap was given back (the sanitizer
@@ -730,7 +772,7 @@ TEST_F(SceneTerminal, EachSceneRunsItsStepsAndGivesTheGameBack)
         EXPECT_EQ(lines[i + 4], row.Play == OutroCinematic ? "drawing|solid back 15" : "drawing|solid back 0");
         ASSERT_LT(i + 5, lines.size());
         if (*row.StillAfter) {
-            EXPECT_EQ(lines[i + 5], "still|10");
+            EXPECT_EQ(lines[i + 5], "still|" + std::to_string(row.StillFrame));
         }
         i += 6;
     }
