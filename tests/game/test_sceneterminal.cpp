@@ -204,6 +204,25 @@ std::string AfterLastVoice()
     return "-";
 }
 
+// Seconds, to a hundredth, from the end of "sysexit1.cmp" (its start and
+// its length) to the start of the entry's sound, or "-".
+std::string EntryLag()
+{
+    const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
+    uint64_t warning = 0;
+    for (const scenetrace::TEvent& e : ev) {
+        if (e.Text.rfind("start sysexit1.cmp", 0) == 0 && !warning) warning = e.Start;
+        if (e.Text.rfind("start po_rentr.cmp", 0) == 0 && warning) {
+            char out[16];
+            std::snprintf(out, sizeof out, "%.2f",
+                          double(e.Start - warning) / 1e6 -
+                              ClipSeconds(std::string(GameConfig.SysVoiceDir) + "sysexit1.cmp"));
+            return out;
+        }
+    }
+    return "-";
+}
+
 // Seconds, to a tenth, from the last event starting with `from` before
 // the first one starting with `to` (from the end of a fade), or "-".
 std::string Gap(const std::string& from, const std::string& to, const char* format = "%.1f")
@@ -704,7 +723,7 @@ void Child(const fs::path& result)
         r << "pauses|" << Gap("fade-out", "help 1") << " "
           << Gap(row.Scene ? "start asgun" : "start mp", "fade-out 64") << " "
           << (row.Scene ? Gap("start po_rentr", "start asgun") : "-") << "\n";
-        r << "voice|" << Gap("text ", "start mp", "%.2f") << " " << AfterLastVoice() << "\n";
+        r << "voice|" << Gap("text ", "start mp", "%.2f") << " " << AfterLastVoice() << " " << EntryLag() << "\n";
         r << "panel|";
         for (int i = 0; i < 5; ++i) r << CIN_LastPanelLines[i] << (i < 4 ? "|" : "");
         r << "\n";
@@ -757,6 +776,15 @@ TEST_F(SceneTerminal, EachSceneRunsItsStepsAndGivesTheGameBack)
         // ticks later (0.75 s).
         if (std::string(row.SkipAfter).empty() && !row.Scene && row.Play != OutroCinematic) {
             EXPECT_NEAR(std::atof(lines[i + 2].c_str() + 6), 0.75, 0.04) << lines[i + 2];
+        }
+        // The entry's sound at frame 0 of "po_rentr.flc": it starts as
+        // "sysexit1.cmp" ends and the flic begins (frame 1 would be 60 ticks,
+        // 63 ms, later).
+        if (std::string(row.SkipAfter).empty() && !*row.Missing && row.Play != OutroCinematic) {
+            char voice[16] = "", after[16] = "";
+            double lag = -1;
+            ASSERT_EQ(std::sscanf(lines[i + 2].c_str(), "voice|%15s %15s %lf", voice, after, &lag), 3) << lines[i + 2];
+            EXPECT_NEAR(lag, 0.0, 0.03) << lines[i + 2];
         }
         if (*row.AfterClip) {
             const size_t sp = lines[i + 2].find(' ');
