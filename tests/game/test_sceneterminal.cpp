@@ -460,8 +460,9 @@ std::vector<TRow> Rows()
     // its end, then the wait of 2.0 s (2000 ticks, 2.08 s) to the entrance.
     rows[0].AfterClip = rows[3].AfterClip = "2.1";
     // A later panel opened shows its frame 0; frames 1 to 10 follow (0.83
-    // s), then its extra wait on frame 10: level one's third panel (1.0 s:
-    // frame 10 from 0.83 to 1.87 s), level two's second (3.0 s: to 3.9 s).
+    // s), then its extra wait on frame 10: level one's third panel (1.0 s,
+    // 1000 ticks: frame 10 from 0.83 to 1.87 s), level two's second (3.0 s:
+    // to 3.96 s).
     rows[4].StillAfter = "open outro/panel_no.flc";
     rows[4].StillFlic = "panel_no.flc";
     rows[4].StillUs = 1300000;
@@ -531,8 +532,8 @@ std::vector<TRow> Rows()
                         Closing({"stop panelmu1.cmp"}, false, true),
                     "reason 7" + kMap + " mouse 320,240" + kBack, "Operation VexilVrell|Level Two|Access Code:|KORVA|"});
     // A key in the entrance 1.5 s after "sysopen7.cmp", "vordata1.cmp"
-    // started at frame 15 (15 x 75 ms = 1.13 s) playing too: the flic stops
-    // there and both are cut before the closing.
+    // started at its frame 15 (15 x 75 ticks, 1.17 s) playing too: the flic
+    // stops there and both are cut before the closing.
     rows.push_back({"level two, skipped in the entrance", LevelTwoDoneCinematic, 0, "start sysopen7.cmp",
                     kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 24, true, Texts(l2end, y3)) +
                         Panel("panel_up.flc", 25, false, Texts(three, y4)) +
