@@ -807,8 +807,6 @@ TEST_F(SceneTerminal, EachSceneRunsItsStepsAndGivesTheGameBack)
     }
     ASSERT_LT(i, lines.size());
     EXPECT_EQ(lines[i], "leaked|0");
-    if (std::getenv("VV_SCENE_DUMP"))
-        for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
 }
 
 namespace {
