@@ -171,10 +171,26 @@ std::string ControlName(const TControl* c)
 
 // Round the ring to the right with the pointer on the right edge, then to the
 // left with it on the left edge.
+// The preload time each transition of a pan was opened with, in turn.
+std::string g_panPreloads;
+int SeePanFrame(const TFlic* f, TFlicCover*, int)
+{
+    if (f->CurFrame != 0 || !f->Name) return 0;
+    const std::string name = f->Name;
+    for (const char* pan : HUB_LastPan)
+        if (pan[0] && name.size() >= std::strlen(pan) && name.compare(name.size() - std::strlen(pan), std::string::npos, pan) == 0)
+            g_panPreloads += (g_panPreloads.empty() ? "" : ",") + std::to_string(f->PreloadTime);
+    return 0;
+}
+
 [[noreturn]] void PanChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
     worldrun::NewWorld(11);
+    // The hub pans' streaming setting as vv.cfg's line 16 "2 512000 6"
+    // gives it: option 6.
+    GameConfig.FlicSettings[1].Option = 6;
+    FLC_CoverHook = SeePanFrame;
     std::ofstream r(result);
     HUB_EntranceScreen = SCREEN_MAPS_DOOR;
     JumpToEntrance();
@@ -183,6 +199,7 @@ std::string ControlName(const TControl* c)
     const int32_t before = others();
     auto pan = [&](int way) {
         StartWatching();
+        g_panPreloads.clear();
         if (way > 0)
             PanRight_CLICK(nullptr);
         else
@@ -190,7 +207,7 @@ std::string ControlName(const TControl* c)
         StopWatching();
         r << (way > 0 ? "right " : "left ") << GameState.ScreenCode << " through " << HUB_LastPan[0] << ","
           << HUB_LastPan[1] << " flic " << Flic() << " music " << MUSIC_LastFile << " cursor " << int(GUI_CursorShape)
-          << " busy " << g_seen.Busy << " others " << others() - before << "\n";
+          << " busy " << g_seen.Busy << " others " << others() - before << " preload " << g_panPreloads << "\n";
     };
     for (int way : {1, -1}) {
         for (int i = 0; i < 6; ++i) {
@@ -702,7 +719,9 @@ TEST(HubDoors, PanningGoesRoundTheRingThroughTheTwoAnimationsOfTheDoorEntered)
     // door's before. The cursor is the busy one while the pan runs, then
     // that of the control under the pointer: 2 on the right edge, 4 on the
     // left, 6 on the door, 1 on the top edge. Each transition is closed
-    // after it played: no animation is left open but the door's.
+    // after it played: no animation is left open but the door's. Both are
+    // opened with the hub pans' streaming setting, its option 6 x 0.25 s:
+    // a preload time of 1500 ms.
     const char* const want[] = {
         "right 300 through map_xr.flc,cia_xle.flc flic cia_ei2.flc music rciaicon.cmp cursor 2",
         "right 400 through cia_xr.flc,bud_xle.flc flic budget_e.flc music budget.cmp cursor 2",
@@ -720,7 +739,7 @@ TEST(HubDoors, PanningGoesRoundTheRingThroughTheTwoAnimationsOfTheDoorEntered)
         "right 400 through cia_xr.flc,bud_xle.flc flic budget_e.flc music budget.cmp cursor 1",
     };
     ASSERT_EQ(lines.size(), std::size(want));
-    for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(lines[i], std::string(want[i]) + " busy 1 others 0") << i;
+    for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(lines[i], std::string(want[i]) + " busy 1 others 0 preload 1500,1500") << i;
 }
 
 TEST(HubDoors, ExitsAndTheAdvisorsJumpPointLeadWhereTheyCameFrom)

@@ -480,8 +480,13 @@ Lines OpeningChild(const fs::path& log)
         << "|default=" << DBASE_DefaultVolume << "|held=" << SoundDataHeld() << "|music=" << int(MUSIC_LastType) << " " << MUSIC_LastFile << " "
         << MUSIC_LastFadeSeconds << " " << MUSIC_LastFadeSteps << "|memory=" << int(MUSIC_FromMemory)
         << "|stream=" << int(SOSUI_Stream.Playing) << "|flic palette=" << (FLC_WritePalette ? "written" : "not written")
-        << (FLC_KeepPalette ? ", kept" : "");
+        << (FLC_KeepPalette ? ", kept" : "") << "|ambient=" << (IsSampleHandleSet(&AmbientSample) ? "set" : "clear");
     out.push_back(end.str());
+    // A new world stops the ambient sound and clears its handle.
+    StopAmbientSample();
+    std::ostringstream stopped;
+    stopped << "stopped|held=" << SoundDataHeld() << "|ambient=" << (IsSampleHandleSet(&AmbientSample) ? "set" : "clear");
+    out.push_back(stopped.str());
     return out;
 }
 
@@ -545,7 +550,10 @@ TEST_F(OpeningSequence, EachStepAsCreditsDatAndTheRulesGiveIt)
         "|music=2 outro.cmp 1 20|memory=0|stream=1"
         // The exit icon started with the animations' palettes kept and not
         // written; after it they are written again and no longer kept.
-        "|flic palette=written",
+        "|flic palette=written|ambient=set",
+        // Stopped as a new world starts: its sound given back, its handle
+        // cleared.
+        "stopped|held=0|ambient=clear",
     };
     EXPECT_EQ(lines, want);
 }

@@ -622,6 +622,45 @@ int FailListWrite(int step, const char* path)
     return step == DOS_STEP_OPEN_WRITE && std::strstr(path, "savegame.txt~") ? 1 : 0;
 }
 
+// Whether a control stands on the screen as drawn afresh in the state given
+// (the pixels shown and its state are put back).
+bool DrawnAs(TControl* c, int state)
+{
+    static uint8_t shown[sizeof MW_ScreenPixels];
+    std::memcpy(shown, MW_ScreenPixels, sizeof shown);
+    const uint8_t was = c->State;
+    DrawControl(c, state);
+    c->State = was;
+    const bool same = std::memcmp(shown, MW_ScreenPixels, sizeof shown) == 0;
+    std::memcpy(MW_ScreenPixels, shown, sizeof shown);
+    return same;
+}
+
+// The slot window's action button as its save or load first goes to the
+// disk: 1 drawn pressed, 0 not, -1 no disk step.
+int g_pressedAtDisk = -1;
+int SeeActionAtDisk(int, const char*)
+{
+    if (g_pressedAtDisk < 0) g_pressedAtDisk = DrawnAs(&SYSTEM_SlotAction->Head, CS_SELECTED);
+    return 0;
+}
+
+// What a load step left: the window's controls, and whether the result
+// window's place (100, 200, 150 x 78) shows again what stood there before
+// (but for the slot buttons' column, x 150 to 178, where the slot chosen
+// was drawn).
+std::string AfterLoad(const std::vector<uint8_t>& before)
+{
+    bool same = true;
+    for (int y = 200; y <= 278; ++y)
+        for (int x = 100; x <= 250; ++x)
+            if (x < 150 || x > 178) same &= before[size_t(y * MW_SCREEN_W + x)] == MW_ScreenPixels[y * MW_SCREEN_W + x];
+    std::ostringstream o;
+    o << "controls " << int(SYSTEM_SlotEntry->Head.State) << " " << int(SYSTEM_SlotAction->Head.State) << " "
+      << int(SYSTEM_SlotCancel->Head.State) << " result's place as before " << same;
+    return o.str();
+}
+
 [[noreturn]] void ActionsChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
@@ -646,7 +685,10 @@ int FailListWrite(int step, const char* path)
     std::string typing = "click 164 169\nwait 800\nclick 250 274\nwait 300\ntype Ada's world\nkey Enter\nwait 300\n";
     static std::string s_script;
     s_script = typing + "click 142 306\nwait 5000\nmove 300 300\n";
+    Dos_SetStepHook(SeeActionAtDisk);
     NoteStep(r, "save slot 3", [] { scriptrun::RunScript(s_script); }, false, false);
+    Dos_SetStepHook(nullptr);
+    r << "pressed at the disk " << g_pressedAtDisk << "\n";
     r << "list " << SlotList() << "\nbutton " << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
     r << "controls " << int(SYSTEM_SlotEntry->Head.State) << " " << int(SYSTEM_SlotAction->Head.State) << " "
       << int(SYSTEM_SlotCancel->Head.State) << "\n";
@@ -693,11 +735,16 @@ int FailListWrite(int step, const char* path)
     SystemPage_BACK();
     LoadWorldMenu_CLICK(nullptr);
     r << World() << "\n";
+    std::vector<uint8_t> before(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+    g_pressedAtDisk = -1;
+    Dos_SetStepHook(SeeActionAtDisk);
     NoteStep(r, "load slot 3", [] { scriptrun::RunScript("click 164 169\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
-    r << World() << "\n";
+    Dos_SetStepHook(nullptr);
+    r << World() << "\n" << AfterLoad(before) << " pressed at the disk " << g_pressedAtDisk << "\n";
     GameState.GameSeconds += 86400;
+    before.assign(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
     NoteStep(r, "load slot 5", [] { scriptrun::RunScript("click 164 249\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
-    r << World() << "\n";
+    r << World() << "\n" << AfterLoad(before) << "\n";
     r.close();
     ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
@@ -1201,6 +1248,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 3 text Ada's world screen 503",
+        "pressed at the disk 1", // Save drawn pressed while the world is written
         list,
         "button Ada's world",
         "controls 0 0 0", // hidden as the window closed
@@ -1292,6 +1340,10 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 3 text Ada's world screen 502",
         "world: seconds +0 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        // Load drawn pressed while the world is read; the window's buttons
+        // hidden as it closed; the result window gone, the page under it
+        // as it stood.
+        "controls 0 0 0 result's place as before 1 pressed at the disk 1",
         "step load slot 5",
         "Load World|115,215|0/3|26",
         "< empty >|251,255|1/3|20",
@@ -1301,6 +1353,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 5 text < empty > screen 502",
         "world: seconds +86400 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        "controls 0 0 0 result's place as before 1",
     };
     want.insert(want.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines, want);
