@@ -563,6 +563,40 @@ uint32_t PlayTime(const char* name)
     std::_Exit(0);
 }
 
+// The war room's entrance as its door is entered: the mode and preload time
+// each of its two animations was opened with.
+std::string g_warOpens;
+int SeeWarFrame(const TFlic* f, TFlicCover*, int)
+{
+    if (f->CurFrame != 0 || !f->Name) return 0;
+    const std::string name = f->Name;
+    for (const char* war : {"war_ei1.flc", "war_ei2.flc"})
+        if (name.size() >= 11 && name.compare(name.size() - 11, 11, war) == 0 &&
+            g_warOpens.find(war) == std::string::npos)
+            g_warOpens += std::string(g_warOpens.empty() ? "" : "|") + war + " mode " + std::to_string(f->Mode) +
+                          " preload " + std::to_string(f->PreloadTime);
+    return 0;
+}
+
+[[noreturn]] void WarEntranceChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    VRELL_IntroPending = 0;
+    // The setting after the sector entrance's in vv.cfg (line 18) loading
+    // whole, so that the two differ.
+    GameConfig.FlicSettings[4].LoadMode = 0;
+    std::ofstream r(result);
+    HUB_EntranceScreen = SCREEN_WARROOM_DOOR;
+    JumpToEntrance();
+    FLC_CoverHook = SeeWarFrame;
+    EnterDoor_CLICK(nullptr);
+    FLC_CoverHook = nullptr;
+    r << g_warOpens << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
 // The doors' own ways in with the music playing: the Event Vortex's door
 // against the vortex's jump point from the same door, a pan's music before
 // its transitions, and, in a Gambit, the traitor's introduction played by
@@ -890,6 +924,11 @@ TEST(HubDoors, AnEntranceFadesInTheDoorsOwnColoursWithItsPointer)
 TEST(HubDoors, PansAndTheWarRoomsEntrancePlayTheirAnimationsInTurn)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    // The war room's two animations with the sector entrance's setting
+    // (vv.cfg line 17: mode 2, streamed), the first with no preload time,
+    // the second with one second (1000 ms).
+    const std::vector<std::string> opened = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_war_entrance", WarEntranceChild);
+    EXPECT_EQ(opened, std::vector<std::string>{"war_ei1.flc mode 2 preload 0|war_ei2.flc mode 2 preload 1000"});
     const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_timing", TimingChild);
     ASSERT_EQ(lines.size(), 3u) << (lines.empty() ? "" : lines.back());
     auto near = [](const std::string& v, int want) { return std::abs(std::stoi(v) - want) <= 30; };

@@ -732,6 +732,10 @@ std::string AfterLoad(const std::vector<uint8_t>& before)
     LoadCurrentCountry(58);
     std::memset(MAP_CountryColour, 7, sizeof MAP_CountryColour);
     CUR_USSummary->LER = -1;
+    // Slot 3 saved again from this world, a day before the load: the load
+    // gives the U.S. back whatever country the saved world had chosen.
+    if (SaveAGame(3, "Ada's world") != 0) std::_Exit(7);
+    GameState.GameSeconds += 86400;
     SystemPage_BACK();
     LoadWorldMenu_CLICK(nullptr);
     r << World() << "\n";
@@ -1330,7 +1334,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 3 action 3 at 114,294 cancel 5 at 181,294 group 0 pointer 210,307 "
         "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 6 text < empty > screen 503",
-        "world: seconds +432000 country 58 hover 58 loaded 58 coloured 174 occurred 1 LER -1 cursor 0",
+        "world: seconds +518400 country 58 hover 58 loaded 58 coloured 174 occurred 1 LER -1 cursor 0",
         "step load slot 3",
         "Load World|115,215|0/3|26",
         "Ada's world|251,255|1/3|20",
@@ -1339,7 +1343,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 0 action 5 at 181,294 cancel 3 at 114,294 group 0 pointer 209,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 3 text Ada's world screen 502",
-        "world: seconds +0 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        "world: seconds +432000 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
         // Load drawn pressed while the world is read; the window's buttons
         // hidden as it closed; the result window gone, the page under it
         // as it stood.
@@ -1352,7 +1356,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 0 action 5 at 181,294 cancel 3 at 114,294 group 0 pointer 209,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 5 text < empty > screen 502",
-        "world: seconds +86400 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        "world: seconds +518400 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
         "controls 0 0 0 result's place as before 1",
     };
     want.insert(want.end(), rest.begin(), rest.end());
