@@ -35,7 +35,9 @@
 #include "shell/clock.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
+#include "shell/budget.h"
 #include "shell/cabinet.h"
+#include "shell/records.h"
 #include "shell/curcountry.h"
 #include "shell/vrellstate.h"
 #include "shell/sectorscreens.h"
@@ -637,12 +639,24 @@ bool DrawnAs(TControl* c, int state)
 }
 
 // The slot window's action button as its save or load first goes to the
-// disk: 1 drawn pressed, 0 not, -1 no disk step.
+// disk: 1 drawn pressed, 0 not, -1 no disk step; and the cursor then.
 int g_pressedAtDisk = -1;
+int g_cursorAtDisk = -1;
 int SeeActionAtDisk(int, const char*)
 {
-    if (g_pressedAtDisk < 0) g_pressedAtDisk = DrawnAs(&SYSTEM_SlotAction->Head, CS_SELECTED);
+    if (g_pressedAtDisk < 0) {
+        g_pressedAtDisk = DrawnAs(&SYSTEM_SlotAction->Head, CS_SELECTED);
+        g_cursorAtDisk = GUI_CursorShape;
+    }
     return 0;
+}
+
+// The budget's first input against the U.S. record loaded: its GNP x 100000.
+std::string GnpInput()
+{
+    TCountryRecord us;
+    DecodeCountryRecord(CUR_CountryRec, &us);
+    return BUDGET_Inputs[0] == us.GNP * 100000.0 ? "from the records" : std::to_string(BUDGET_Inputs[0]);
 }
 
 // What a load step left: the window's controls, and whether the result
@@ -688,7 +702,7 @@ std::string AfterLoad(const std::vector<uint8_t>& before)
     Dos_SetStepHook(SeeActionAtDisk);
     NoteStep(r, "save slot 3", [] { scriptrun::RunScript(s_script); }, false, false);
     Dos_SetStepHook(nullptr);
-    r << "pressed at the disk " << g_pressedAtDisk << "\n";
+    r << "pressed at the disk " << g_pressedAtDisk << " cursor " << g_cursorAtDisk << "\n";
     r << "list " << SlotList() << "\nbutton " << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
     r << "controls " << int(SYSTEM_SlotEntry->Head.State) << " " << int(SYSTEM_SlotAction->Head.State) << " "
       << int(SYSTEM_SlotCancel->Head.State) << "\n";
@@ -732,8 +746,12 @@ std::string AfterLoad(const std::vector<uint8_t>& before)
     LoadCurrentCountry(58);
     std::memset(MAP_CountryColour, 7, sizeof MAP_CountryColour);
     CUR_USSummary->LER = -1;
+    // The budget's inputs as an older figure left them (they are saved with
+    // the world).
+    BUDGET_Inputs[0] = 1;
     // Slot 3 saved again from this world, a day before the load: the load
-    // gives the U.S. back whatever country the saved world had chosen.
+    // gives the U.S. back whatever country the saved world had chosen, and
+    // works the budget's inputs again from the U.S. records.
     if (SaveAGame(3, "Ada's world") != 0) std::_Exit(7);
     GameState.GameSeconds += 86400;
     SystemPage_BACK();
@@ -744,7 +762,8 @@ std::string AfterLoad(const std::vector<uint8_t>& before)
     Dos_SetStepHook(SeeActionAtDisk);
     NoteStep(r, "load slot 3", [] { scriptrun::RunScript("click 164 169\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
     Dos_SetStepHook(nullptr);
-    r << World() << "\n" << AfterLoad(before) << " pressed at the disk " << g_pressedAtDisk << "\n";
+    r << World() << "\n" << AfterLoad(before) << " pressed at the disk " << g_pressedAtDisk << " cursor " << g_cursorAtDisk
+      << " gnp input " << GnpInput() << "\n";
     GameState.GameSeconds += 86400;
     before.assign(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
     NoteStep(r, "load slot 5", [] { scriptrun::RunScript("click 164 249\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
@@ -1252,7 +1271,9 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 3 text Ada's world screen 503",
-        "pressed at the disk 1", // Save drawn pressed while the world is written
+        // Save drawn pressed while the world is written, under the busy
+        // cursor (shape 7).
+        "pressed at the disk 1 cursor 7",
         list,
         "button Ada's world",
         "controls 0 0 0", // hidden as the window closed
@@ -1344,10 +1365,11 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 3 text Ada's world screen 502",
         "world: seconds +432000 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
-        // Load drawn pressed while the world is read; the window's buttons
+        // Load drawn pressed while the world is read, under the busy cursor;
+        // the window's buttons
         // hidden as it closed; the result window gone, the page under it
         // as it stood.
-        "controls 0 0 0 result's place as before 1 pressed at the disk 1",
+        "controls 0 0 0 result's place as before 1 pressed at the disk 1 cursor 7 gnp input from the records",
         "step load slot 5",
         "Load World|115,215|0/3|26",
         "< empty >|251,255|1/3|20",
