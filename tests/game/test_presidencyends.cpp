@@ -966,11 +966,15 @@ std::string MenuDrawn(int colour)
     line("autosave", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
     RunScript(kJumpSystem + kSystemExit + Idle(3000));
 
-    // "Exit VexilVrell".
+    // "Exit VexilVrell", the master volume full as a scene's close gives it
+    // back.
+    SetMasterVolume(0x7FFF);
+    const int32_t master = DBASE_MasterVolume;
     StartPaletteWatch();
     RunScript(Click(139, 414, 3000));
     StopPaletteWatch();
-    line("quit", Bit(GameState.QuitRequested) + " " + Fall() + " volume " + std::to_string(DBASE_MasterVolume) +
+    line("quit", Bit(GameState.QuitRequested) + " " + Fall() + " volume " + std::to_string(master) + " to " +
+                     std::to_string(DBASE_MasterVolume) +
                      " music " + std::to_string(int(SOSUI_Stream.Playing)));
     r.close();
     std::fflush(stdout);
@@ -1199,9 +1203,10 @@ TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
     EXPECT_EQ(r["loaded"], "201 1");
     EXPECT_EQ(r["killed-again"], "1000 stray 0 labels 5 buttons 11111");
     EXPECT_EQ(r["autosave"], "201 1");
-    // The picture fades in 32 steps to black with the sound, the music
-    // stopped, the game asked to end.
-    EXPECT_EQ(r["quit"], "1 steps 32 falling 1 black 1 volume 0 music 0");
+    // The picture fades in 32 steps to black with the sound (the master
+    // volume falls from full to 0), the music stopped, the game asked to
+    // end.
+    EXPECT_EQ(r["quit"], "1 steps 32 falling 1 black 1 volume 32767 to 0 music 0");
 }
 
 // The traitor's level scenes show their access codes on their panels, and
