@@ -864,44 +864,14 @@ std::string MenuDrawn(int colour)
     RunScript(Idle(3000));
     line("still", std::to_string(Changed(still)));
 
-    // No autosave yet: the message, and the button left drawn pressed.
-    g_message = TMessageWatch{};
-    Plat_AddPollHook(WatchMessage);
-    RunScript(Click(139, 294, 4000));
-    Plat_RemovePollHook(WatchMessage);
-    MoveTo(300, 440);
-    line("no-autosave", Bit(g_message.Seen) + " frame " + g_message.Frame + " pressed " + Bit(g_message.Pressed) +
-                            " screen " + std::to_string(GameState.ScreenCode) + " after " +
-                            Bit(Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280)));
-
-    // "Load New World": its window at (50, 150), 540 x 175.
-    MoveTo(139, 334);
-    std::vector<uint8_t> menu = Screen();
-    RunScript(Click(139, 334, 2000));
-    line("new-frame", Frame(300, 150));
-    line("new-texts", Bit(Shows(65, 165, "Load New World", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " + Run(175, 4) +
-                          " " + Bit(Shows(99, 195, "Start New VexilVrell Gambit", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          Bit(Shows(99, 228, "Start New Cabinet Wars", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          Bit(Shows(99, 261, "Start New Presidential Simulator", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          " below " + std::to_string(Ink(122, 280, 589, 324, 20)));
-    std::string pictured;
-    for (int i = 0; i < 3; ++i) pictured += Bit(Pictured(GAMEOVER_ModeButtons[i]->NormalImage, 64, 186 + 33 * i));
-    line("new-buttons", pictured + " " + Bit(Pictured(GAMEOVER_NewWorldClose->HoverImage, 64, 285)));
-    line("new-pointer", Mouse() + " " + PointerSeen());
-    line("new-corners", Corners());
-    // The menu's buttons under the window are out of play.
-    std::vector<uint8_t> open = Screen();
-    RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 214, 1000));
-    line("new-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_ProfileWindow->Head.State));
-    RunScript(Click(92, 297, 2000));
-    line("new-closed", std::to_string(Changed(menu)) + " " + Mouse());
-    line("new-free", Corners());
-
+    // The Presidential Profile first, as the end's text left the drawing
+    // (centred), then "Load New World" as the profile left it (its figures
+    // right-aligned): each window sets its own alignment.
     // The Presidential Profile: its window at (50, 130), 540 x 217.
     const int64_t played = GameState.GameSeconds;
     SetProfileWorld();
     MoveTo(139, 214);
-    menu = Screen();
+    std::vector<uint8_t> menu = Screen();
     RunScript(Click(139, 214, 2000));
     line("profile-frame", Frame(300, 130));
     line("profile-title", Bit(Shows(65, 145, "Presidential Profile", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " +
@@ -919,13 +889,46 @@ std::string MenuDrawn(int colour)
     line("profile-button", Bit(Pictured(GAMEOVER_ProfileClose->HoverImage, 64, 308)));
     line("profile-pointer", Mouse() + " " + PointerSeen());
     line("profile-corners", Corners());
-    open = Screen();
+    std::vector<uint8_t> open = Screen();
     RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 334, 1000));
     line("profile-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_NewWorldWindow->Head.State));
     RunScript(Click(92, 320, 2000));
     line("profile-closed", std::to_string(Changed(menu)) + " " + Mouse());
     line("profile-free", Corners());
     GameState.GameSeconds = played; // the world's own time again, for its saves
+
+    // "Load New World": its window at (50, 150), 540 x 175.
+    MoveTo(139, 334);
+    menu = Screen();
+    RunScript(Click(139, 334, 2000));
+    line("new-frame", Frame(300, 150));
+    line("new-texts", Bit(Shows(65, 165, "Load New World", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " + Run(175, 4) +
+                          " " + Bit(Shows(99, 195, "Start New VexilVrell Gambit", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          Bit(Shows(99, 228, "Start New Cabinet Wars", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          Bit(Shows(99, 261, "Start New Presidential Simulator", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          " below " + std::to_string(Ink(122, 280, 589, 324, 20)));
+    std::string pictured;
+    for (int i = 0; i < 3; ++i) pictured += Bit(Pictured(GAMEOVER_ModeButtons[i]->NormalImage, 64, 186 + 33 * i));
+    line("new-buttons", pictured + " " + Bit(Pictured(GAMEOVER_NewWorldClose->HoverImage, 64, 285)));
+    line("new-pointer", Mouse() + " " + PointerSeen());
+    line("new-corners", Corners());
+    // The menu's buttons under the window are out of play.
+    open = Screen();
+    RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 214, 1000));
+    line("new-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_ProfileWindow->Head.State));
+    RunScript(Click(92, 297, 2000));
+    line("new-closed", std::to_string(Changed(menu)) + " " + Mouse());
+    line("new-free", Corners());
+
+    // No autosave yet: the message, and the button left drawn pressed.
+    g_message = TMessageWatch{};
+    Plat_AddPollHook(WatchMessage);
+    RunScript(Click(139, 294, 4000));
+    Plat_RemovePollHook(WatchMessage);
+    MoveTo(300, 440);
+    line("no-autosave", Bit(g_message.Seen) + " frame " + g_message.Frame + " pressed " + Bit(g_message.Pressed) +
+                            " screen " + std::to_string(GameState.ScreenCode) + " after " +
+                            Bit(Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280)));
 
     // "Load a Saved World", then back by the sector exit.
     RunScript(Click(139, 374, 3000));
