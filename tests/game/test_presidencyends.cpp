@@ -690,6 +690,7 @@ std::string Bit(bool b) { return b ? "1" : "0"; }
 struct TPaletteWatch {
     bool On = false;
     std::vector<long> Sums;
+    int ShownWhileFalling = 0; // darker steps seen with the pointer shown
 } g_palette;
 long PaletteSum()
 {
@@ -701,7 +702,10 @@ void WatchPalette()
 {
     if (!g_palette.On) return;
     const long s = PaletteSum();
-    if (g_palette.Sums.empty() || g_palette.Sums.back() != s) g_palette.Sums.push_back(s);
+    if (g_palette.Sums.empty() || g_palette.Sums.back() != s) {
+        if (!g_palette.Sums.empty() && s < g_palette.Sums.back() && MW_CursorLevel() >= 0) ++g_palette.ShownWhileFalling;
+        g_palette.Sums.push_back(s);
+    }
 }
 void StartPaletteWatch()
 {
@@ -854,11 +858,12 @@ std::string MenuDrawn(int colour)
     SignalAdvisorInterrupt(0, 20, 300, 100);
 
     // The player's own exit from the system menu, then the menu as it comes.
+    RunScript(kJumpSystem);
     StartPaletteWatch();
-    RunScript(kJumpSystem + kSystemExit + Idle(3000));
+    RunScript(kSystemExit + Idle(3000));
     StopPaletteWatch();
     line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason));
-    line("rise", Rise());
+    line("rise", Rise() + " pointer shown while falling " + std::to_string(g_palette.ShownWhileFalling));
     line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen());
     std::vector<uint8_t> still = Screen();
     RunScript(Idle(3000));
@@ -1147,8 +1152,9 @@ TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
 {
     Report r = Run(MenuChild);
     EXPECT_EQ(r["reached"], "1000 -1");
-    // Black after the outro until the menu's fade-in of FadeSteps (16) steps.
-    EXPECT_EQ(r["rise"], "steps 16 rising 1");
+    // Black after the outro until the menu's fade-in of FadeSteps (16) steps;
+    // the pointer hidden while the outro darkened the screen.
+    EXPECT_EQ(r["rise"], "steps 16 rising 1 pointer shown while falling 0");
     // Nothing below the panel but the buttons, their labels in colour 50 and
     // the exit icon; the pointer on "Summary" (125 + 14, 200 + 14).
     EXPECT_EQ(r["menu"], "stray 0 labels 5 buttons 11111 139,214 drawn");
