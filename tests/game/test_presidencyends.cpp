@@ -864,7 +864,8 @@ std::string MenuDrawn(int colour)
     StopPaletteWatch();
     line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason));
     line("rise", Rise() + " pointer shown while falling " + std::to_string(g_palette.ShownWhileFalling));
-    line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen());
+    line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen() + " text ground " +
+                     (MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear"));
     std::vector<uint8_t> still = Screen();
     RunScript(Idle(3000));
     line("still", std::to_string(Changed(still)));
@@ -1157,7 +1158,9 @@ TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
     EXPECT_EQ(r["rise"], "steps 16 rising 1 pointer shown while falling 0");
     // Nothing below the panel but the buttons, their labels in colour 50 and
     // the exit icon; the pointer on "Summary" (125 + 14, 200 + 14).
-    EXPECT_EQ(r["menu"], "stray 0 labels 5 buttons 11111 139,214 drawn");
+    // The labels are drawn on a clear ground, which is made solid again
+    // after them.
+    EXPECT_EQ(r["menu"], "stray 0 labels 5 buttons 11111 139,214 drawn text ground solid");
     EXPECT_EQ(r["still"], "0");
     // Frame set 5 (inner 12, middle 8, outer 5) around the text in colour 4;
     // the button left drawn pressed, also once the pointer has left it.

@@ -518,6 +518,8 @@ template <class F> void NoteStep(std::ofstream& r, const char* what, F step, boo
     r << AfterWindow() << std::endl;
 }
 
+bool DrawnAs(TControl* c, int state);
+
 [[noreturn]] void WindowChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
@@ -538,7 +540,17 @@ template <class F> void NoteStep(std::ofstream& r, const char* what, F step, boo
     // The autosave's button without an autosave; then with one, the pointer
     // pushed to the right and down while its result stands.
     for (const char* name : {"misc.sav", "fallflag.sav"}) Dos_remove(name);
-    NoteStep(r, "autosave missing", [] { AutoSave_CLICK(&SYSTEM_MenuButtons[0]->Head); });
+    // Its button (150, 100, 29 x 28) clicked, the message let close by
+    // itself, the pointer moved off, back where it stood: the button stays
+    // drawn pressed.
+    static std::string s_back;
+    int px = 0, py = 0;
+    MW_CursorPosition(&px, &py);
+    s_back = "move " + std::to_string(px) + " " + std::to_string(py) + "\nwait 500\n";
+    NoteStep(r, "autosave missing", [] {
+        scriptrun::RunScript("move 164 114\nwait 500\nclick 164 114\nwait 6000\n" + s_back);
+    });
+    r << "pressed " << DrawnAs(&SYSTEM_MenuButtons[0]->Head, CS_SELECTED) << "\n";
     if (SaveAGame(AUTOSAVE_SLOT) != 0) std::_Exit(5);
     const int32_t saved = GameState.GameSeconds;
     GameState.GameSeconds += 86400;
@@ -642,13 +654,23 @@ bool DrawnAs(TControl* c, int state)
 // disk: 1 drawn pressed, 0 not, -1 no disk step; and the cursor then.
 int g_pressedAtDisk = -1;
 int g_cursorAtDisk = -1;
+// The mouse's bounds as the result is shown, the slot window closed.
+std::string g_limitsAtResult;
 int SeeActionAtDisk(int, const char*)
 {
     if (g_pressedAtDisk < 0) {
         g_pressedAtDisk = DrawnAs(&SYSTEM_SlotAction->Head, CS_SELECTED);
         g_cursorAtDisk = GUI_CursorShape;
+        g_limitsAtResult.clear();
     }
     return 0;
+}
+void SeeLimitsAtResult()
+{
+    if (g_pressedAtDisk < 0 || !g_limitsAtResult.empty() || SYSTEM_SlotWindow->OpenCount != 0) return;
+    int l = 0, t = 0, r = 0, b = 0;
+    MW_GetMouseLimits(&l, &t, &r, &b);
+    g_limitsAtResult = std::to_string(l) + "," + std::to_string(t) + "-" + std::to_string(r) + "," + std::to_string(b);
 }
 
 // The budget's first input against the U.S. record loaded: its GNP x 100000.
@@ -760,10 +782,12 @@ std::string AfterLoad(const std::vector<uint8_t>& before)
     std::vector<uint8_t> before(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
     g_pressedAtDisk = -1;
     Dos_SetStepHook(SeeActionAtDisk);
+    Plat_AddPollHook(SeeLimitsAtResult);
     NoteStep(r, "load slot 3", [] { scriptrun::RunScript("click 164 169\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
     Dos_SetStepHook(nullptr);
+    Plat_RemovePollHook(SeeLimitsAtResult);
     r << World() << "\n" << AfterLoad(before) << " pressed at the disk " << g_pressedAtDisk << " cursor " << g_cursorAtDisk
-      << " gnp input " << GnpInput() << "\n";
+      << " gnp input " << GnpInput() << " mouse at the result " << g_limitsAtResult << "\n";
     GameState.GameSeconds += 86400;
     before.assign(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
     NoteStep(r, "load slot 5", [] { scriptrun::RunScript("click 164 249\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
@@ -1189,6 +1213,7 @@ TEST(SystemSector, TheSlotWindowOnEachPage)
         "step autosave missing",
         "A game has not yet been Auto Saved.|180,235|0/3|4",
         closed + "slot 0 text  screen 501",
+        "pressed 1",
         "step autosave",
         "LOAD SUCCESSFUL|176,225|1/3|26",
         // the pointer, left on the system jump point, brought inside
@@ -1366,10 +1391,12 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         closed + "slot 3 text Ada's world screen 502",
         "world: seconds +432000 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
         // Load drawn pressed while the world is read, under the busy cursor;
-        // the window's buttons
+        // the mouse free of the slot window once it closed; the window's
+        // buttons
         // hidden as it closed; the result window gone, the page under it
         // as it stood.
-        "controls 0 0 0 result's place as before 1 pressed at the disk 1 cursor 7 gnp input from the records",
+        "controls 0 0 0 result's place as before 1 pressed at the disk 1 cursor 7 gnp input from the records "
+        "mouse at the result 0,0-639,479",
         "step load slot 5",
         "Load World|115,215|0/3|26",
         "< empty >|251,255|1/3|20",
