@@ -857,12 +857,15 @@ std::string MenuDrawn(int colour)
     GameState.MessageSeconds = 2;
     SignalAdvisorInterrupt(0, 20, 300, 100);
 
-    // The player's own exit from the system menu, then the menu as it comes.
+    // The player's own exit from the system menu, then the menu as it comes:
+    // the sound falls with the picture and is back for the outro's music.
     RunScript(kJumpSystem);
+    SetMasterVolume(0x6000);
     StartPaletteWatch();
     RunScript(kSystemExit + Idle(3000));
     StopPaletteWatch();
-    line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason));
+    line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason) + " volume " +
+                        std::to_string(DBASE_MasterVolume));
     line("rise", Rise() + " pointer shown while falling " + std::to_string(g_palette.ShownWhileFalling));
     line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen() + " text ground " +
                      (MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear"));
@@ -1152,7 +1155,7 @@ TEST_F(PresidencyEnds, LoadNewWorldStartsEachModeWithItsOwnStart)
 TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
 {
     Report r = Run(MenuChild);
-    EXPECT_EQ(r["reached"], "1000 -1");
+    EXPECT_EQ(r["reached"], "1000 -1 volume 24576") << "0x6000 back after the fall";
     // Black after the outro until the menu's fade-in of FadeSteps (16) steps;
     // the pointer hidden while the outro darkened the screen.
     EXPECT_EQ(r["rise"], "steps 16 rising 1 pointer shown while falling 0");
