@@ -3,6 +3,7 @@
 // start menu driven by an input script on the headless clock. Each run is a
 // child process (the start-up builds the game's screens once per process);
 // the child reports what the new world became and the parent checks it.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,14 @@
 #include "sim/savedworld.h"
 #include "traitor/vrellcalls.h"
 #include "tests/hang_guard.h"
+#include "engine/timers.h"
+#include "shell/budget.h"
+#include "shell/curcountry.h"
+#include "shell/datastore.h"
+#include "sim/GENACTON.h"
+#include "sim/QSTUFF.h"
+#include "sim/simservices.h"
+#include "sim/simworld.h"
 
 namespace fs = std::filesystem;
 
@@ -358,4 +367,214 @@ TEST(NewWorld, RoundsTheRegionsPeaceLimitsTheDecoyChecksAndTakesThePresets)
                          "decoys 30000",   // 3e12: 30000 exactly
                          "decoys 30000",   // 3.5e12: 35000, held at 30000
                      }));
+}
+
+namespace {
+
+// Changes one record of an installed scenario file in place.
+template <typename T, typename Decode, typename Encode, typename Change>
+void EditScenarioRecord(const fs::path& file, int index, int bytes, Decode decode, Encode encode, Change change)
+{
+    std::vector<uint8_t> b(static_cast<size_t>(bytes));
+    {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(index * bytes);
+        in.read(reinterpret_cast<char*>(b.data()), bytes);
+    }
+    T r;
+    decode(b.data(), &r);
+    change(r);
+    PutScenarioRecord(file, index, bytes, r, encode);
+}
+
+// The opening figures' inputs of one country in the scenario.
+struct TOpeningInput {
+    int country;
+    double perCapita;
+    float ethic, ambition;
+    double police;
+    char ideology;
+    double ler; // the scenario's own LER
+};
+const TOpeningInput kOpening[] = {
+    {0, 11567.2, 7.0f, 0.0f, 0.0, 'I', 0.33},
+    {1, 20000.0, 4.0f, 2.0f, 3.0, 'a', 0.99},
+    {2, 30000.0, 7.0f, 0.0f, 0.0, 'M', 0.77},
+    {3, 100.0, 8.0f, 0.0f, 0.0, 'L', 0.99},
+    {US_COUNTRY, 8000.0, 5.0f, 1.0f, 1.0, 'B', 0.99},
+};
+
+void WriteOpeningInputs(const fs::path& dir)
+{
+    for (const TOpeningInput& in : kOpening) {
+        EditScenarioRecord<TCountryRecord>(dir / "country.S0", in.country, COUNTRY_REC_BYTES, DecodeCountryRecord,
+                                           EncodeCountryRecord, [&](TCountryRecord& c) {
+                                               c.PerCapitaIncome = in.perCapita;
+                                               c.LER = in.ler;
+                                               c.QualityOfLife = 0.1; // the opening figure replaces it
+                                               if (in.country == US_COUNTRY) c.GNP = 6.25;
+                                           });
+        EditScenarioRecord<TCountryNumbers>(dir / "numbers.S0", in.country, NUMBERS_REC_BYTES, DecodeCountryNumbers,
+                                            EncodeCountryNumbers, [&](TCountryNumbers& n) {
+                                                n.Ethic = in.ethic;
+                                                n.Ambition = in.ambition;
+                                                n.PoliceLevel = in.police;
+                                                n.Ideology = in.ideology;
+                                                if (in.country == US_COUNTRY) n.GNPGrowth = 2.5f;
+                                            });
+    }
+    EditScenarioRecord<TCountryStrategy>(dir / "strategy.S0", US_COUNTRY, STRATEGY_REC_BYTES, DecodeCountryStrategy,
+                                         EncodeCountryStrategy, [](TCountryStrategy& s) {
+                                             s.MilitaryAidBudget = 1.5e9;
+                                             s.EconomicAidBudget = 2.5e9;
+                                             s.HumanitarianAidBudget = 3.5e9;
+                                             s.NuclearAidBudget = 4.5e9;
+                                             s.IntelligenceAidBudget = 3.0001e12;
+                                         });
+}
+
+// What a new world made of the scenario: each edited country's Quality of
+// Life and LER as written back to the country file, the U.S. summary, the
+// budget's projection bases and the presidency's starting figures.
+void ReportOpening(std::ofstream& r)
+{
+    r.precision(9);
+    for (const TOpeningInput& in : kOpening) {
+        uint8_t b[COUNTRY_REC_BYTES];
+        TCountryRecord c{};
+        if (ReadDataRecord(COUNTRY_FILE, b, in.country)) DecodeCountryRecord(b, &c);
+        r << "country " << in.country << " qol " << c.QualityOfLife << " ler " << c.LER << "\n";
+    }
+    uint8_t b[COUNTRY_REC_BYTES];
+    TCountryRecord us{};
+    if (ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) DecodeCountryRecord(b, &us);
+    const TUSSummary& s = *CUR_USSummary;
+    r << "summary ler " << (s.LER == us.LER) << " qol " << s.QualityOfLife << " ethic " << s.Ethic << " ideology "
+      << s.Ideology << " aid " << s.MilitaryAidBudget << " " << s.EconomicAidBudget << " "
+      << s.HumanitarianAidBudget << " " << s.NuclearAidBudget << " " << s.IntelligenceAidBudget << "\n";
+    r << "bases " << BUDGET_Inputs[0] << " " << BUDGET_Inputs[1] << " "
+      << (BUDGET_Inputs[2] == GameState.Popularity / 100.0) << "\n";
+    r << "start ethic " << PresidencyStart.Ethic << " ambition " << PresidencyStart.Ambition << " ler "
+      << (PresidencyStart.LER == float(us.LER)) << " qol " << PresidencyStart.QualityOfLife << "\n";
+    r << "scale " << QualityOfLifeScale << " decoys " << DecoyCheckLimit << "\n";
+}
+
+[[noreturn]] void OpeningChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    std::ofstream r(result);
+    worldrun::NewWorld(11, 2); // Cabinet Wars: the advisors act
+    ReportOpening(r);
+    // A second world over the first, as "Load New World" makes it, with
+    // what the first one left behind made plain.
+    for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"})
+        if (FILE* f = std::fopen(log, "w")) std::fclose(f);
+    ADV_Pool[0].State = ADVPOOL_IN_CABINET;
+    GameState.HoverCountry = 7;
+    SetTimer(TIMER_CLOCK_SLOT, 0.0f);
+    const uint32_t clockBefore = TIMER_Slots[TIMER_CLOCK_SLOT];
+    DECOY_Limit = 0;
+    std::memset(DECOY_Count, 0, sizeof DECOY_Count);
+    *CUR_USSummary = TUSSummary{};
+    for (double& v : BUDGET_Inputs) v = -1;
+    StartNewWorld();
+    ReportOpening(r);
+    r << "logs";
+    for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"}) r << " " << fs::exists(log);
+    r << "\n";
+    int free = 0;
+    for (const TAdvisorPoolEntry& e : ADV_Pool) free += e.State == ADVPOOL_FREE;
+    r << "pool free " << free << "\n";
+    r << "hover " << GameState.HoverCountry << " clock "
+      << (int32_t(TIMER_Slots[TIMER_CLOCK_SLOT] - clockBefore) > 0) << "\n";
+    std::map<int, int> acts;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i)
+        if (QSTUFF_Queue[i].RecordStatus == RS_DECOY) ++acts[QSTUFF_Queue[i].ActingCountry];
+    int most = 0;
+    for (const auto& a : acts) most = std::max(most, a.second);
+    r << "decoy limit " << DECOY_Limit << " most " << most << "\n";
+    r << "calls";
+    for (int p = 0; p < CABINET_POSTS; ++p) {
+        int calls = 0;
+        for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+            const TQueueRec& q = QSTUFF_Queue[i];
+            calls += q.RecordStatus == RS_PENDING && q.EventType == ET_ADVISOR_INTERRUPT &&
+                     q.ActingCountry == ADV_Cabinet[p]->ID;
+        }
+        r << " " << calls;
+    }
+    r << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// The opening figures of a new world, from a scenario whose countries were
+// set for the cases: Quality of Life = (per capita income + s / 3) / 23134.4
+// with s summing 3737 / (7 - Ethic), 3737 / Ambition and 3737 / PoliceLevel
+// where those are not 7, 0 and 0, held to 0..1; LER drawn in whole hundredths
+// from the ideology's bounds, or kept for I and letters past L. The U.S.
+// summary, the budget's projection bases and the presidency's start come
+// from the U.S. records as the world now has them. A second world started
+// over the first starts just as clean.
+TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "opening");
+    WriteOpeningInputs(dir);
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "opening", OpeningChild, &status);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), 23u);
+    // Each world: the five countries' Quality of Life and LER.
+    struct Want {
+        double qol;
+        double lo, hi; // LER bounds; lo == hi: the scenario's own LER kept
+    };
+    const Want want[] = {
+        {0.5, 0.33, 0.33},        // 11567.2 / 23134.4, nothing added; I keeps its LER
+        {0.9273324, 0.55, 0.65},  // s = 3737/3 + 3737/2 + 3737/3 = 4359.83: (20000 + 1453.28) / 23134.4; "a" as A
+        {1.0, 0.77, 0.77},        // 30000 / 23134.4 = 1.297, held at 1; M keeps its LER
+        {0.0, 0.40, 0.90},        // 3737 / (7 - 8) = -3737: (100 - 1245.67) / 23134.4 < 0, held at 0; L
+        {0.4804173, 0.40, 0.50},  // the U.S.: s = 3737/2 + 3737 + 3737 = 9342.5: (8000 + 3114.17) / 23134.4; B
+    };
+    for (int world = 0; world < 2; ++world) {
+        SCOPED_TRACE(world == 0 ? "first world" : "second world");
+        const int at = world * 9;
+        for (int i = 0; i < 5; ++i) {
+            int country = -1;
+            double qol = -1, ler = -1;
+            ASSERT_EQ(std::sscanf(lines[size_t(at + i)].c_str(), "country %d qol %lf ler %lf", &country, &qol, &ler), 3)
+                << lines[size_t(at + i)];
+            EXPECT_EQ(country, kOpening[i].country);
+            EXPECT_NEAR(qol, want[i].qol, 1e-6) << lines[size_t(at + i)];
+            EXPECT_GE(ler, want[i].lo - 1e-9) << lines[size_t(at + i)];
+            EXPECT_LE(ler, want[i].hi + 1e-9) << lines[size_t(at + i)];
+            // RandomRange(lo, hi) / 100: whole hundredths
+            EXPECT_NEAR(ler * 100, std::round(ler * 100), 1e-6) << lines[size_t(at + i)];
+        }
+        // The summary: its LER is the U.S. record's after the draw; Quality
+        // of Life, Ethic, ideology and the five aid lines from the U.S.
+        // records as the scenario gave them.
+        EXPECT_EQ(lines[size_t(at + 5)], "summary ler 1 qol 0.480417329 ethic 5 ideology B aid 1.5e+09 2.5e+09 "
+                                         "3.5e+09 4.5e+09 3.0001e+12");
+        // Projection bases: GNP 6.25 x 100000, GNP growth 2.5, popularity / 100.
+        EXPECT_EQ(lines[size_t(at + 6)], "bases 625000 2.5 1");
+        // The presidency starts from the U.S. Ethic 5 and Ambition 1, its LER
+        // and Quality of Life.
+        EXPECT_EQ(lines[size_t(at + 7)], "start ethic 5 ambition 1 ler 1 qol 0.480417329");
+        // 3.0001e12 / 1,000,000 / 100 = 30001 decoy checks, held at 30000.
+        EXPECT_EQ(lines[size_t(at + 8)], "scale 23134.4 decoys 30000");
+    }
+    EXPECT_EQ(lines[18], "logs 0 0 0"); // the three debug logs deleted
+    // Every pool character freed before six are seated.
+    EXPECT_EQ(lines[19], "pool free " + std::to_string(ADV_POOL_SIZE - CABINET_POSTS));
+    // No country hovered; the clock's tick set again.
+    EXPECT_EQ(lines[20], "hover -1 clock 1");
+    // Decoys: a limit of 6 a country, four rounds, so no actor more than four.
+    EXPECT_EQ(lines[21], "decoy limit 6 most 4");
+    // Each of the six advisors has its call scheduled.
+    EXPECT_EQ(lines[22], "calls 1 1 1 1 1 1");
 }
