@@ -37,6 +37,9 @@
 #include "traitor/vrellcalls.h"
 #include "tests/hang_guard.h"
 #include "engine/timers.h"
+#include "engine/READFLC.h"
+#include "platform/mw.h"
+#include "platform/mw_input.h"
 #include "shell/budget.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
@@ -57,6 +60,16 @@ fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().pa
 // third button was shown.
 uint64_t g_modeChosenAt = 0, g_hubAt = 0;
 int g_levelWindowHeight = 0, g_levelThreeShown = -1;
+// The level window's place, its buttons' places, where the pointer was put
+// and how far it may go, as the window first stood open; the pointer and the
+// pressed button on the load page, and the pointer back on the menu.
+std::string g_levelPlaces, g_loadPage, g_backOnMenu;
+std::string Mouse()
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    return std::to_string(x) + "," + std::to_string(y);
+}
 void WatchFlow()
 {
     if (!g_modeChosenAt && GameState.GameMode != 0) g_modeChosenAt = Plat_NowMicros();
@@ -64,15 +77,35 @@ void WatchFlow()
     if (START_LevelWindow && TestWindowFlags(START_LevelWindow, WIN_RUNNING)) {
         g_levelWindowHeight = START_LevelWindow->Head.H;
         g_levelThreeShown = START_LevelButtons[2]->Head.State != CS_HIDDEN;
+        if (g_levelPlaces.empty()) {
+            const TControl& w = START_LevelWindow->Head;
+            g_levelPlaces = std::to_string(w.X) + "," + std::to_string(w.Y);
+            for (const TPushButton* b : START_LevelButtons)
+                g_levelPlaces += "|" + std::to_string(b->Head.X - w.X) + "," + std::to_string(b->Head.Y - w.Y);
+            int l = 0, t = 0, r = 0, bt = 0;
+            MW_GetMouseLimits(&l, &t, &r, &bt);
+            g_levelPlaces += "|limits" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+                             std::to_string(bt) + "|mouse" + Mouse();
+        }
     }
+    if (g_loadPage.empty() && GameState.ScreenCode == SCREEN_START_LOAD)
+        g_loadPage = "mouse" + Mouse();
+    if (!g_loadPage.empty() && g_backOnMenu.empty() && GameState.ScreenCode == SCREEN_START_MENU)
+        g_backOnMenu = "mouse" + Mouse();
 }
 
 // The level window's texts as drawn, each at its cell's top left inside the
 // window's one-pixel frame (where a window's places count from), in its
 // colour.
 std::string g_levelTexts;
+// The start menu's labels as drawn: left and bottom of the text, colour.
+std::string g_menuLabels;
 void NoteLevelText(const TMwPort* port, const TMwRect* cells, const char* text, int length)
 {
+    for (const char* label : START_Labels)
+        if (std::string(text, size_t(length)) == label && cells->Bottom > 100) // not the status line's help
+            g_menuLabels += "|" + std::string(label) + " @" + std::to_string(cells->Left) + "," +
+                            std::to_string(cells->Bottom - 1) + " " + std::to_string(port->PenColor);
     if (!START_LevelWindow || !TestWindowFlags(START_LevelWindow, WIN_RUNNING)) return;
     const std::string t(text, size_t(length));
     if (t.find("Access Code") == std::string::npos) return;
@@ -167,6 +200,18 @@ protected:
             r << "LevelThreeShown " << g_levelThreeShown << "\n";
             std::replace(g_levelTexts.begin(), g_levelTexts.end(), ' ', '_'); // the report is word by word
             r << "LevelTexts " << g_levelTexts << "\n";
+            std::replace(g_menuLabels.begin(), g_menuLabels.end(), ' ', '_');
+            r << "MenuLabels " << (g_menuLabels.empty() ? "-" : g_menuLabels) << "\n";
+            r << "LevelPlaces " << (g_levelPlaces.empty() ? "-" : g_levelPlaces) << "\n";
+            r << "LoadPage " << (g_loadPage.empty() ? "-" : g_loadPage) << "\n";
+            r << "BackOnMenu " << (g_backOnMenu.empty() ? "-" : g_backOnMenu) << "\n";
+            r << "Quit " << int(GameState.QuitRequested) << "\n";
+            r << "MasterVolume " << DBASE_MasterVolume << "\n";
+            TMwPaletteEntry pal[256];
+            int lit = 0;
+            if (MW_ReadPalette(0, 256, pal) > 0)
+                for (const TMwPaletteEntry& e : pal) lit += e.red + e.green + e.blue;
+            r << "PaletteLit " << lit << "\n";
             r.close();
             std::fflush(stdout);
             std::_Exit(0);
@@ -245,6 +290,14 @@ TEST_F(NewWorldModes, GambitAtLevelTwoSkipsTheEntryCinematic)
     EXPECT_EQ(two["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
     EXPECT_EQ(one["EntryFilm"], "1");
     EXPECT_EQ(two["EntryFilm"], "0");
+    // The window's first button, (100 + 14, 200 + 44) 29 x 28: level one,
+    // the entry film played.
+    Report chosenOne = Run(ModeScript(164, 114, "click 128 258\nwait 1000\n"), PLAYER_LEVEL2_OPEN, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(chosenOne["GameMode"], "3");
+    EXPECT_EQ(chosenOne["Phase"], "1");
+    EXPECT_EQ(chosenOne["EntryFilm"], "1");
+    EXPECT_EQ(chosenOne["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
     // At level two the alarm is up from the start (the level panel of level
     // one plays instead of the entry film).
     EXPECT_EQ(one["AlarmRaised"], "0");
@@ -260,6 +313,10 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(two["LevelWindowH"], "119");
     EXPECT_EQ(two["LevelThreeShown"], "0");
+    // The window at (100, 200), 317 x 119, its buttons at (14, 44), (14, 77),
+    // (14, 110) in it; the pointer held to the window, (100, 200)-(416, 318),
+    // and put on the first button's middle (100 + 14 + 14, 200 + 44 + 14).
+    EXPECT_EQ(two["LevelPlaces"], "100,200|14,44|14,77|14,110|limits100,200,416,318|mouse128,258");
     // Its title at (14, 14) in colour 20, each open level's line at x 47 in
     // colour 255, 33 apart from y 54; no third line while level three is shut.
     const std::string title = "|VexilVrell Level Access Code @14,14 20", one = "|Level One Access Code: APPROVED @47,54 255",
@@ -278,6 +335,43 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
     EXPECT_EQ(three["LevelTexts"], words(title + one + second + third));
     EXPECT_EQ(three["GameMode"], "3");
     EXPECT_EQ(three["Phase"], "3");
+}
+
+// The start menu's five labels at x 188, 40 apart from y 110, in colour 20;
+// "Load Saved World" opens the load page with the pointer on its exit
+// control and the button drawn pressed; the exit control brings the menu
+// back, its labels in colour 50 and the pointer on "Load Saved World".
+TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
+{
+    int status = -1;
+    // "Load Saved World", then the exit control (587, 434, 48 x 40) of the
+    // load page, then "Exit VexilVrell".
+    Report r = Run(ModeScript(164, 234, "click 611 454\nwait 1000\nclick 164 274\nwait 1000\n"), 0, &status);
+    ASSERT_EQ(status, 0);
+    auto words = [](std::string t) {
+        std::replace(t.begin(), t.end(), ' ', '_');
+        return t;
+    };
+    std::string shown, back;
+    const char* labels[5] = {"Start New VexilVrell Gambit", "Start New Cabinet Wars",
+                             "Start New Presidential Simulator", "Load Saved World", "Exit VexilVrell"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string place = " @188," + std::to_string(110 + 40 * i);
+        shown += "|" + std::string(labels[i]) + place + " 20";
+        back += "|" + std::string(labels[i]) + place + " 50";
+    }
+    EXPECT_EQ(r["MenuLabels"], words(shown + back));
+    // The exit control's middle: (587 + 24, 434 + 20); "Load Saved World"'s
+    // button (150, 220, 29 x 28): (164, 234).
+    EXPECT_EQ(r["LoadPage"], "mouse611,454");
+    EXPECT_EQ(r["BackOnMenu"], "mouse164,234");
+    // "Exit VexilVrell": the screen and the sound faded out, and the main
+    // loop ends.
+    EXPECT_EQ(r["Quit"], "1");
+    EXPECT_EQ(r["ScreenCode"], std::to_string(SCREEN_START_MENU));
+    EXPECT_EQ(r["GameMode"], "0");
+    EXPECT_EQ(r["MasterVolume"], "0"); // the sound faded out with the screen
+    EXPECT_EQ(r["PaletteLit"], "0");
 }
 
 namespace {
