@@ -38,6 +38,9 @@
 #include "tests/hang_guard.h"
 #include "engine/timers.h"
 #include "engine/READFLC.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "platform/mw.h"
 #include "platform/mw_input.h"
 #include "shell/budget.h"
@@ -495,7 +498,7 @@ const TOpeningInput kOpening[] = {
     {1, 20000.0, 4.0f, 2.0f, 3.0, 'a', 0.99},
     {2, 30000.0, 7.0f, 0.0f, 0.0, 'M', 0.77},
     {3, 100.0, 8.0f, 0.0f, 0.0, 'L', 0.99},
-    {US_COUNTRY, 8000.0, 5.0f, 1.0f, 1.0, 'B', 0.99},
+    {US_COUNTRY, 8000.0, 5.0f, 1.0f, 1.0, 'b', 0.99},
 };
 
 void WriteOpeningInputs(const fs::path& dir)
@@ -525,6 +528,13 @@ void WriteOpeningInputs(const fs::path& dir)
                                              s.NuclearAidBudget = 4.5e9;
                                              s.IntelligenceAidBudget = 3.0001e12;
                                          });
+    // A scenario whose Quality of Life divisor is another: a new world sets its own.
+    std::fstream misc(dir / "misc.S0", std::ios::in | std::ios::out | std::ios::binary);
+    const double scale = 20000.0;
+    uint8_t b[8];
+    std::memcpy(b, &scale, 8); // stored little-endian, as the machine holds it
+    misc.seekp(8);
+    misc.write(reinterpret_cast<const char*>(b), 8);
 }
 
 // What a new world made of the scenario: each edited country's Quality of
@@ -557,7 +567,7 @@ void ReportOpening(std::ofstream& r)
 {
     worldrun::StartGame(dir);
     std::ofstream r(result);
-    worldrun::NewWorld(11, 2); // Cabinet Wars: the advisors act
+    worldrun::NewWorld(11, 3); // a Gambit: the advisors act, the traitor is in play
     ReportOpening(r);
     // A second world over the first, as "Load New World" makes it, with
     // what the first one left behind made plain.
@@ -571,6 +581,9 @@ void ReportOpening(std::ofstream& r)
     std::memset(DECOY_Count, 0, sizeof DECOY_Count);
     *CUR_USSummary = TUSSummary{};
     for (double& v : BUDGET_Inputs) v = -1;
+    EditScenarioRecord<TCountryStrategy>("strategy.S0", US_COUNTRY, STRATEGY_REC_BYTES, DecodeCountryStrategy,
+                                         EncodeCountryStrategy,
+                                         [](TCountryStrategy& s) { s.MilitaryAidBudget = 7.5e9; });
     StartNewWorld();
     ReportOpening(r);
     r << "logs";
@@ -598,6 +611,11 @@ void ReportOpening(std::ofstream& r)
         r << " " << calls;
     }
     r << "\n";
+#if defined(__SANITIZE_ADDRESS__)
+    r << "leaks " << __lsan_do_recoverable_leak_check() << "\n";
+#else
+    r << "leaks 0\n"; // only the sanitizer build can tell
+#endif
     r.close();
     std::_Exit(0);
 }
@@ -621,7 +639,7 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "opening", OpeningChild, &status);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), 23u);
+    ASSERT_EQ(lines.size(), 24u);
     // Each world: the five countries' Quality of Life and LER.
     struct Want {
         double qol;
@@ -632,7 +650,7 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
         {0.9273324, 0.55, 0.65},  // s = 3737/3 + 3737/2 + 3737/3 = 4359.83: (20000 + 1453.28) / 23134.4; "a" as A
         {1.0, 0.77, 0.77},        // 30000 / 23134.4 = 1.297, held at 1; M keeps its LER
         {0.0, 0.40, 0.90},        // 3737 / (7 - 8) = -3737: (100 - 1245.67) / 23134.4 < 0, held at 0; L
-        {0.4804173, 0.40, 0.50},  // the U.S.: s = 3737/2 + 3737 + 3737 = 9342.5: (8000 + 3114.17) / 23134.4; B
+        {0.4804173, 0.40, 0.50},  // the U.S.: s = 3737/2 + 3737 + 3737 = 9342.5: (8000 + 3114.17) / 23134.4; "b" as B
     };
     for (int world = 0; world < 2; ++world) {
         SCOPED_TRACE(world == 0 ? "first world" : "second world");
@@ -652,13 +670,18 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
         // The summary: its LER is the U.S. record's after the draw; Quality
         // of Life, Ethic, ideology and the five aid lines from the U.S.
         // records as the scenario gave them.
-        EXPECT_EQ(lines[size_t(at + 5)], "summary ler 1 qol 0.480417329 ethic 5 ideology B aid 1.5e+09 2.5e+09 "
-                                         "3.5e+09 4.5e+09 3.0001e+12");
+        // The ideology as the record holds it, before the current country's
+        // limits (A..M) would make "b" an M. Between the worlds the scenario's
+        // U.S. military aid became 7.5e9.
+        EXPECT_EQ(lines[size_t(at + 5)], std::string("summary ler 1 qol 0.480417329 ethic 5 ideology b aid ") +
+                                             (world == 0 ? "1.5e+09" : "7.5e+09") +
+                                             " 2.5e+09 3.5e+09 4.5e+09 3.0001e+12");
         // Projection bases: GNP 6.25 x 100000, GNP growth 2.5, popularity / 100.
         EXPECT_EQ(lines[size_t(at + 6)], "bases 625000 2.5 1");
         // The presidency starts from the U.S. Ethic 5 and Ambition 1, its LER
         // and Quality of Life.
         EXPECT_EQ(lines[size_t(at + 7)], "start ethic 5 ambition 1 ler 1 qol 0.480417329");
+        // The world's own divisor 23134.4, not the scenario's 20000;
         // 3.0001e12 / 1,000,000 / 100 = 30001 decoy checks, held at 30000.
         EXPECT_EQ(lines[size_t(at + 8)], "scale 23134.4 decoys 30000");
     }
@@ -671,4 +694,5 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     EXPECT_EQ(lines[21], "decoy limit 6 most 4");
     // Each of the six advisors has its call scheduled.
     EXPECT_EQ(lines[22], "calls 1 1 1 1 1 1");
+    EXPECT_EQ(lines[23], "leaks 0"); // every record read for the start given back
 }
