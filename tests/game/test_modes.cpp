@@ -67,6 +67,7 @@ int g_levelWindowHeight = 0, g_levelThreeShown = -1;
 // and how far it may go, as the window first stood open; the pointer and the
 // pressed button on the load page, and the pointer back on the menu.
 std::string g_levelPlaces, g_loadPage, g_backOnMenu;
+int32_t g_menuMaster = -1; // the master volume on the start menu
 std::string Mouse()
 {
     int x = 0, y = 0, b = 0;
@@ -91,6 +92,7 @@ void WatchFlow()
                              std::to_string(bt) + "|mouse" + Mouse();
         }
     }
+    if (!GameState.GameMode && GameState.ScreenCode == SCREEN_START_MENU) g_menuMaster = DBASE_MasterVolume;
     if (g_loadPage.empty() && GameState.ScreenCode == SCREEN_START_LOAD)
         g_loadPage = "mouse" + Mouse();
     if (!g_loadPage.empty() && g_backOnMenu.empty() && GameState.ScreenCode == SCREEN_START_MENU)
@@ -202,7 +204,7 @@ protected:
             r << "LevelWindowH " << g_levelWindowHeight << "\n";
             r << "LevelThreeShown " << g_levelThreeShown << "\n";
             std::replace(g_levelTexts.begin(), g_levelTexts.end(), ' ', '_'); // the report is word by word
-            r << "LevelTexts " << g_levelTexts << "\n";
+            r << "LevelTexts " << (g_levelTexts.empty() ? "-" : g_levelTexts) << "\n";
             std::replace(g_menuLabels.begin(), g_menuLabels.end(), ' ', '_');
             r << "MenuLabels " << (g_menuLabels.empty() ? "-" : g_menuLabels) << "\n";
             r << "LevelPlaces " << (g_levelPlaces.empty() ? "-" : g_levelPlaces) << "\n";
@@ -210,6 +212,12 @@ protected:
             r << "BackOnMenu " << (g_backOnMenu.empty() ? "-" : g_backOnMenu) << "\n";
             r << "Quit " << int(GameState.QuitRequested) << "\n";
             r << "MasterVolume " << DBASE_MasterVolume << "\n";
+            r << "MenuMaster " << g_menuMaster << "\n";
+            r << "WritePalette " << int(FLC_WritePalette) << "\n";
+            r << "HeldSamples ";
+            for (const TActiveSample* a : DBASE_ActiveSamples)
+                if (a && a->Start) r << a->Start->volume << (a->SampleHandle != NULL_SAMPLE_HANDLE ? "+" : "-") << ",";
+            r << "|\n";
             TMwPaletteEntry pal[256];
             int lit = 0;
             if (MW_ReadPalette(0, 256, pal) > 0)
@@ -224,8 +232,11 @@ protected:
         *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         Report rep;
         std::ifstream in(out);
-        std::string k, v;
-        while (in >> k >> v) rep[k] = v;
+        // A line is a key and its value, which may be empty.
+        for (std::string line; std::getline(in, line);) {
+            const size_t sp = line.find(' ');
+            rep[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
+        }
         return rep;
     }
 };
@@ -276,6 +287,12 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         EXPECT_EQ(r["DamageBytes"], "1392");
         EXPECT_EQ(r["EntryFilm"], "1");
         EXPECT_NE(r["ToHubMs"], "0");
+        // After the entry film: the master volume the menu had, the films'
+        // palettes reaching the screen again, the film's two sounds let go.
+        EXPECT_NE(r["MenuMaster"], "0");
+        EXPECT_EQ(r["MasterVolume"], r["MenuMaster"]);
+        EXPECT_EQ(r["WritePalette"], "1");
+        EXPECT_EQ(r["HeldSamples"], "|");
     }
 }
 
