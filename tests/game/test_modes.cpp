@@ -67,6 +67,9 @@ int g_levelWindowHeight = 0, g_levelThreeShown = -1;
 // and how far it may go, as the window first stood open; the pointer and the
 // pressed button on the load page, and the pointer back on the menu.
 std::string g_levelPlaces, g_loadPage, g_backOnMenu;
+// The start button drawn pressed as a new world began; the pointer's limits
+// at the hub.
+std::string g_pressed, g_hubLimits;
 int32_t g_menuMaster = -1; // the master volume on the start menu
 std::string Mouse()
 {
@@ -88,13 +91,39 @@ void WatchFlow()
                 g_levelPlaces += "|" + std::to_string(b->Head.X - w.X) + "," + std::to_string(b->Head.Y - w.Y);
             int l = 0, t = 0, r = 0, bt = 0;
             MW_GetMouseLimits(&l, &t, &r, &bt);
+            // The title's underline: the rows of colour 4 across the window.
+            for (int y = w.Y; y < w.Y + w.H; ++y) {
+                int first = -1, n = 0;
+                for (int x = w.X; x < w.X + w.W; ++x)
+                    if (MW_GetPixel(x, y) == 4) {
+                        if (first < 0) first = x;
+                        ++n;
+                    }
+                if (n > 100) g_levelPlaces += "|line" + std::to_string(first - w.X) + "," + std::to_string(y - w.Y) + "x" + std::to_string(n);
+            }
+            g_levelPlaces += "|" + std::to_string(w.W) + "x" + std::to_string(w.H);
             g_levelPlaces += "|limits" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
                              std::to_string(bt) + "|mouse" + Mouse();
         }
     }
     if (!GameState.GameMode && GameState.ScreenCode == SCREEN_START_MENU) g_menuMaster = DBASE_MasterVolume;
+    if (GameState.GameMode && g_pressed.empty()) {
+        g_pressed = "-";
+        for (int i = 0; i < 5; ++i)
+            if (START_Buttons[i]->Head.State == CS_SELECTED) g_pressed = std::to_string(i);
+    }
+    if (g_hubAt && g_hubLimits.empty()) {
+        int l = 0, t = 0, r = 0, b = 0;
+        MW_GetMouseLimits(&l, &t, &r, &b);
+        g_hubLimits = std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b);
+    }
     if (g_loadPage.empty() && GameState.ScreenCode == SCREEN_START_LOAD)
-        g_loadPage = "mouse" + Mouse();
+    {
+        int l = 0, t = 0, r = 0, b = 0;
+        MW_GetMouseLimits(&l, &t, &r, &b);
+        g_loadPage = "mouse" + Mouse() + "|limits" + std::to_string(l) + "," + std::to_string(t) + "," +
+                     std::to_string(r) + "," + std::to_string(b);
+    }
     if (!g_loadPage.empty() && g_backOnMenu.empty() && GameState.ScreenCode == SCREEN_START_MENU)
         g_backOnMenu = "mouse" + Mouse();
 }
@@ -213,6 +242,11 @@ protected:
             r << "Quit " << int(GameState.QuitRequested) << "\n";
             r << "MasterVolume " << DBASE_MasterVolume << "\n";
             r << "MenuMaster " << g_menuMaster << "\n";
+            r << "Pressed " << g_pressed << "\n";
+            r << "HubLimits " << g_hubLimits << "\n";
+            r << "ExitButton " << (START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED ? "pressed" : "-")
+              << "\n";
+            r << "Hover " << (GUI_HoverControl ? "set" : "none") << "\n";
             r << "WritePalette " << int(FLC_WritePalette) << "\n";
             r << "HeldSamples ";
             for (const TActiveSample* a : DBASE_ActiveSamples)
@@ -293,6 +327,9 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         EXPECT_EQ(r["MasterVolume"], r["MenuMaster"]);
         EXPECT_EQ(r["WritePalette"], "1");
         EXPECT_EQ(r["HeldSamples"], "|");
+        // The mode's button drawn pressed; the pointer free over the screen.
+        EXPECT_EQ(r["Pressed"], std::to_string((c.y - 100) / 40));
+        EXPECT_EQ(r["HubLimits"], "0,0,639,479");
     }
 }
 
@@ -333,10 +370,14 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(two["LevelWindowH"], "119");
     EXPECT_EQ(two["LevelThreeShown"], "0");
-    // The window at (100, 200), 317 x 119, its buttons at (14, 44), (14, 77),
-    // (14, 110) in it; the pointer held to the window, (100, 200)-(416, 318),
-    // and put on the first button's middle (100 + 14 + 14, 200 + 44 + 14).
-    EXPECT_EQ(two["LevelPlaces"], "100,200|14,44|14,77|14,110|limits100,200,416,318|mouse128,258");
+    // The window at (100, 200), its buttons at (14, 44), (14, 77), (14, 110)
+    // in it; the title's line (14, 24)-(262, 24), 249 pixels of colour 4,
+    // inside the window's one-pixel frame; 317 x 119; the pointer held to the
+    // window, (100, 200)-(416, 318), and put on the first button's middle
+    // (100 + 14 + 14, 200 + 44 + 14). Once a level is chosen the window's
+    // close frees the pointer again.
+    EXPECT_EQ(two["LevelPlaces"], "100,200|14,44|14,77|14,110|line15,25x249|317x119|limits100,200,416,318|mouse128,258");
+    EXPECT_EQ(two["HubLimits"], "0,0,639,479");
     // Its title at (14, 14) in colour 20, each open level's line at x 47 in
     // colour 255, 33 apart from y 54; no third line while level three is shut.
     const std::string title = "|VexilVrell Level Access Code @14,14 20", one = "|Level One Access Code: APPROVED @47,54 255",
@@ -383,7 +424,7 @@ TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
     EXPECT_EQ(r["MenuLabels"], words(shown + back));
     // The exit control's middle: (587 + 24, 434 + 20); "Load Saved World"'s
     // button (150, 220, 29 x 28): (164, 234).
-    EXPECT_EQ(r["LoadPage"], "mouse611,454");
+    EXPECT_EQ(r["LoadPage"], "mouse611,454|limits0,0,639,479"); // the menu left the whole screen to the pointer
     EXPECT_EQ(r["BackOnMenu"], "mouse164,234");
     // "Exit VexilVrell": the screen and the sound faded out, and the main
     // loop ends.
@@ -392,6 +433,9 @@ TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
     EXPECT_EQ(r["GameMode"], "0");
     EXPECT_EQ(r["MasterVolume"], "0"); // the sound faded out with the screen
     EXPECT_EQ(r["PaletteLit"], "0");
+    // Its button drawn pressed, no control left hovered.
+    EXPECT_EQ(r["ExitButton"], "pressed");
+    EXPECT_EQ(r["Hover"], "none");
 }
 
 namespace {
