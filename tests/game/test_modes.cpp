@@ -50,6 +50,7 @@
 #include "sim/QSTUFF.h"
 #include "sim/simservices.h"
 #include "sim/simworld.h"
+#include "sectors/actquote.h"
 
 namespace fs = std::filesystem;
 
@@ -636,6 +637,18 @@ void ReportOpening(std::ofstream& r)
         if (FILE* f = std::fopen(log, "w")) std::fclose(f);
     ADV_Pool[0].State = ADVPOOL_IN_CABINET;
     GameState.HoverCountry = 7;
+    GameState.PointerCountry = 7;
+    GameState.PointerX = 300;
+    HUB_EntranceScreen = SCREEN_START_MENU;
+    MAP_CountryTitle[0] = '\0';
+    BUDGET_ProjGrowth = -999;
+    const int32_t volume = DBASE_DefaultVolume;
+    {
+        // The scenario's damage is not the new world's: it starts with none.
+        std::ofstream damage("damage.S0", std::ios::binary | std::ios::trunc); // the scenario's copy of it
+        const std::string ones(NUM_COUNTRIES * 8, '\x01');
+        damage << ones;
+    }
     SetTimer(TIMER_CLOCK_SLOT, 0.0f);
     const uint32_t clockBefore = TIMER_Slots[TIMER_CLOCK_SLOT];
     DECOY_Limit = 0;
@@ -653,6 +666,18 @@ void ReportOpening(std::ofstream& r)
     int free = 0;
     for (const TAdvisorPoolEntry& e : ADV_Pool) free += e.State == ADVPOOL_FREE;
     r << "pool free " << free << "\n";
+    std::string damage;
+    {
+        // The game's own name of the file, as the game opens it.
+        if (FILE* f = Dos_fopen(GAME_DataFileNames[GDF_DAMAGE], "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) damage += char(c);
+            std::fclose(f);
+        }
+    }
+    r << "damage " << damage.size() << " zero " << (damage.find_first_not_of('\0') == std::string::npos) << "\n";
+    r << "pointer " << GameState.PointerX << " country " << GameState.PointerCountry << " entrance "
+      << HUB_EntranceScreen << " title " << MAP_CountryTitle << " projected " << (BUDGET_ProjGrowth != -999)
+      << " volume " << (DBASE_DefaultVolume == volume) << "\n";
     r << "hover " << GameState.HoverCountry << " clock "
       << (int32_t(TIMER_Slots[TIMER_CLOCK_SLOT] - clockBefore) > 0) << "\n";
     std::map<int, int> acts;
@@ -700,7 +725,7 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "opening", OpeningChild, &status);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), 24u);
+    ASSERT_EQ(lines.size(), 26u);
     // Each world: the five countries' Quality of Life and LER.
     struct Want {
         double qol;
@@ -749,11 +774,17 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     EXPECT_EQ(lines[18], "logs 0 0 0"); // the three debug logs deleted
     // Every pool character freed before six are seated.
     EXPECT_EQ(lines[19], "pool free " + std::to_string(ADV_POOL_SIZE - CABINET_POSTS));
+    // 174 countries x 8 zero bytes, whatever the scenario's damage held.
+    EXPECT_EQ(lines[20], "damage 1392 zero 1");
+    // The map screens park the pointer at x 13; no country under it; the
+    // hub opens at the maps door (200) with the U.S. title; the budget's
+    // projection made; the sounds' default volume as it was.
+    EXPECT_EQ(lines[21], "pointer 13 country -1 entrance 200 title United States / North America projected 1 volume 1");
     // No country hovered; the clock's tick set again.
-    EXPECT_EQ(lines[20], "hover -1 clock 1");
+    EXPECT_EQ(lines[22], "hover -1 clock 1");
     // Decoys: a limit of 6 a country, four rounds, so no actor more than four.
-    EXPECT_EQ(lines[21], "decoy limit 6 most 4");
+    EXPECT_EQ(lines[23], "decoy limit 6 most 4");
     // Each of the six advisors has its call scheduled.
-    EXPECT_EQ(lines[22], "calls 1 1 1 1 1 1");
-    EXPECT_EQ(lines[23], "leaks 0"); // every record read for the start given back
+    EXPECT_EQ(lines[24], "calls 1 1 1 1 1 1");
+    EXPECT_EQ(lines[25], "leaks 0"); // every record read for the start given back
 }
