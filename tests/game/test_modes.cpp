@@ -639,6 +639,7 @@ void ReportOpening(std::ofstream& r)
     GameState.HoverCountry = 7;
     GameState.PointerCountry = 7;
     GameState.PointerX = 300;
+    AssassinationMinDays = 5; // as a scandal of the first world left it
     HUB_EntranceScreen = SCREEN_START_MENU;
     MAP_CountryTitle[0] = '\0';
     BUDGET_ProjGrowth = -999;
@@ -678,6 +679,7 @@ void ReportOpening(std::ofstream& r)
     r << "pointer " << GameState.PointerX << " country " << GameState.PointerCountry << " entrance "
       << HUB_EntranceScreen << " title " << MAP_CountryTitle << " projected " << (BUDGET_ProjGrowth != -999)
       << " volume " << (DBASE_DefaultVolume == volume) << "\n";
+    r << "assassination days " << AssassinationMinDays << "\n";
     r << "hover " << GameState.HoverCountry << " clock "
       << (int32_t(TIMER_Slots[TIMER_CLOCK_SLOT] - clockBefore) > 0) << "\n";
     std::map<int, int> acts;
@@ -725,7 +727,7 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "opening", OpeningChild, &status);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), 26u);
+    ASSERT_EQ(lines.size(), 27u);
     // Each world: the five countries' Quality of Life and LER.
     struct Want {
         double qol;
@@ -780,11 +782,13 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     // hub opens at the maps door (200) with the U.S. title; the budget's
     // projection made; the sounds' default volume as it was.
     EXPECT_EQ(lines[21], "pointer 13 country -1 entrance 200 title United States / North America projected 1 volume 1");
+    // The traitor's assassination waits again at least 999 days.
+    EXPECT_EQ(lines[22], "assassination days 999");
     // No country hovered; the clock's tick set again.
-    EXPECT_EQ(lines[22], "hover -1 clock 1");
+    EXPECT_EQ(lines[23], "hover -1 clock 1");
     // Decoys: a limit of 6 a country, four rounds, so no actor more than four.
-    EXPECT_EQ(lines[23], "decoy limit 6 most 4");
+    EXPECT_EQ(lines[24], "decoy limit 6 most 4");
     // Each of the six advisors has its call scheduled.
-    EXPECT_EQ(lines[24], "calls 1 1 1 1 1 1");
-    EXPECT_EQ(lines[25], "leaks 0"); // every record read for the start given back
+    EXPECT_EQ(lines[25], "calls 1 1 1 1 1 1");
+    EXPECT_EQ(lines[26], "leaks 0"); // every record read for the start given back
 }
