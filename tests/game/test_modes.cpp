@@ -71,6 +71,7 @@ std::string g_levelPlaces, g_loadPage, g_backOnMenu;
 // The start button drawn pressed as a new world began; the pointer's limits
 // at the hub.
 std::string g_pressed, g_hubLimits;
+uint64_t g_exitAt = 0; // when "Exit VexilVrell" was drawn pressed
 int32_t g_menuMaster = -1; // the master volume on the start menu
 std::string Mouse()
 {
@@ -108,6 +109,7 @@ void WatchFlow()
         }
     }
     if (!GameState.GameMode && GameState.ScreenCode == SCREEN_START_MENU) g_menuMaster = DBASE_MasterVolume;
+    if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) g_exitAt = Plat_NowMicros();
     if (GameState.GameMode && g_pressed.empty()) {
         g_pressed = "-";
         for (int i = 0; i < 5; ++i)
@@ -248,6 +250,7 @@ protected:
             r << "ExitButton " << (START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED ? "pressed" : "-")
               << "\n";
             r << "Hover " << (GUI_HoverControl ? "set" : "none") << "\n";
+            r << "EndAfterExitS " << (g_exitAt ? long((Plat_NowMicros() - g_exitAt) / 1000000) : -1) << "\n";
             r << "WritePalette " << int(FLC_WritePalette) << "\n";
             r << "HeldSamples ";
             for (const TActiveSample* a : DBASE_ActiveSamples)
@@ -430,6 +433,10 @@ TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
     // "Exit VexilVrell": the screen and the sound faded out, and the main
     // loop ends.
     EXPECT_EQ(r["Quit"], "1");
+    // The loop ended with the click's own fade, long before the script's
+    // 30-second wait and quit.
+    EXPECT_LT(std::stol(r["EndAfterExitS"]), 10) << r["EndAfterExitS"];
+    EXPECT_GE(std::stol(r["EndAfterExitS"]), 0);
     EXPECT_EQ(r["ScreenCode"], std::to_string(SCREEN_START_MENU));
     EXPECT_EQ(r["GameMode"], "0");
     EXPECT_EQ(r["MasterVolume"], "0"); // the sound faded out with the screen
