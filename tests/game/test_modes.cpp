@@ -799,3 +799,27 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     EXPECT_EQ(lines[25], "calls 1 1 1 1 1 1");
     EXPECT_EQ(lines[26], "leaks 0"); // every record read for the start given back
 }
+
+namespace {
+
+[[noreturn]] void ShortWorldChild(const fs::path& dir, const fs::path&)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    std::_Exit(0); // not reached: the world record cannot be read whole
+}
+
+} // namespace
+
+// The scenario's world record cut short (100 of its 306 bytes): the new
+// world cannot read world.run whole and the program ends with error 182.
+TEST(NewWorld, AShortWorldRecordEndsWithItsError)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "shortworld");
+    fs::resize_file(dir / "world.S0", 100);
+    int status = -1;
+    worldrun::LinesOfChildIn(dir, "shortworld", ShortWorldChild, &status);
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 182);
+}
