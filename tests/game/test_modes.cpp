@@ -635,6 +635,7 @@ void ReportOpening(std::ofstream& r)
 [[noreturn]] void OpeningChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
+    const int32_t volume = DBASE_DefaultVolume; // as the start-up set it
     std::ofstream r(result);
     worldrun::NewWorld(11, 3); // a Gambit: the advisors act, the traitor is in play
     ReportOpening(r);
@@ -650,7 +651,6 @@ void ReportOpening(std::ofstream& r)
     HUB_EntranceScreen = SCREEN_START_MENU;
     MAP_CountryTitle[0] = '\0';
     BUDGET_ProjGrowth = -999;
-    const int32_t volume = DBASE_DefaultVolume;
     {
         // The scenario's damage is not the new world's: it starts with none.
         std::ofstream damage("damage.S0", std::ios::binary | std::ios::trunc); // the scenario's copy of it
