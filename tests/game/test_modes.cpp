@@ -38,6 +38,7 @@
 #include "tests/hang_guard.h"
 #include "engine/timers.h"
 #include "engine/READFLC.h"
+#include "engine/stream.h"
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -73,6 +74,13 @@ std::string g_levelPlaces, g_loadPage, g_backOnMenu;
 std::string g_pressed, g_hubLimits;
 uint64_t g_exitAt = 0; // when "Exit VexilVrell" was drawn pressed
 int32_t g_menuMaster = -1; // the master volume on the start menu
+// The new world's fade of the sound: the steps seen between the menu's
+// master volume and silence, and the clock from the first to the last.
+int g_fadeSteps = 0;
+uint64_t g_fadeFirstAt = 0, g_fadeLastAt = 0;
+int32_t g_lastVolume = -1;
+std::string g_afterFade; // the master volume and the music as the fade ended
+int g_menuStream = 0, g_hubStream = -1; // the music stream seen playing on the menu; playing at the hub
 std::string Mouse()
 {
     int x = 0, y = 0, b = 0;
@@ -82,7 +90,11 @@ std::string Mouse()
 void WatchFlow()
 {
     if (!g_modeChosenAt && GameState.GameMode != 0) g_modeChosenAt = Plat_NowMicros();
-    if (g_modeChosenAt && !g_hubAt && GameState.ScreenCode == SCREEN_MAPS_DOOR) g_hubAt = Plat_NowMicros();
+    if (g_modeChosenAt && !g_hubAt && GameState.ScreenCode == SCREEN_MAPS_DOOR) {
+        g_hubAt = Plat_NowMicros();
+        g_hubStream = SOSUI_Stream.Playing;
+    }
+    if (!g_modeChosenAt && GameState.ScreenCode == SCREEN_START_MENU && SOSUI_Stream.Playing) g_menuStream = 1;
     if (START_LevelWindow && TestWindowFlags(START_LevelWindow, WIN_RUNNING)) {
         g_levelWindowHeight = START_LevelWindow->Head.H;
         g_levelThreeShown = START_LevelButtons[2]->Head.State != CS_HIDDEN;
@@ -109,6 +121,16 @@ void WatchFlow()
         }
     }
     if (!GameState.GameMode && GameState.ScreenCode == SCREEN_START_MENU) g_menuMaster = DBASE_MasterVolume;
+    if (g_modeChosenAt && !g_hubAt && g_menuMaster > 0 && DBASE_MasterVolume != g_lastVolume) {
+        g_lastVolume = DBASE_MasterVolume;
+        if (DBASE_MasterVolume > 0 && DBASE_MasterVolume < g_menuMaster && !g_fadeLastAt) {
+            ++g_fadeSteps;
+            if (!g_fadeFirstAt) g_fadeFirstAt = Plat_NowMicros();
+            if (DBASE_MasterVolume == g_menuMaster / 20) g_fadeLastAt = Plat_NowMicros();
+        }
+        if (g_fadeLastAt && g_afterFade.empty() && DBASE_MasterVolume >= g_menuMaster)
+            g_afterFade = std::to_string(DBASE_MasterVolume) + "," + std::to_string(SOSUI_Stream.Playing);
+    }
     if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) g_exitAt = Plat_NowMicros();
     if (GameState.GameMode && g_pressed.empty()) {
         g_pressed = "-";
@@ -245,6 +267,9 @@ protected:
             r << "Quit " << int(GameState.QuitRequested) << "\n";
             r << "MasterVolume " << DBASE_MasterVolume << "\n";
             r << "MenuMaster " << g_menuMaster << "\n";
+            r << "AfterFade " << g_afterFade << "\n";
+            r << "SoundFade " << g_fadeSteps << "," << (g_fadeLastAt - g_fadeFirstAt) / 1000 << "\n";
+            r << "Streams " << g_menuStream << "," << g_hubStream << "," << int(SOSUI_Stream.Playing) << "\n";
             r << "Pressed " << g_pressed << "\n";
             r << "HubLimits " << g_hubLimits << "\n";
             r << "ExitButton " << (START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED ? "pressed" : "-")
@@ -334,6 +359,17 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         // The mode's button drawn pressed; the pointer free over the screen.
         EXPECT_EQ(r["Pressed"], std::to_string((c.y - 100) / 40));
         EXPECT_EQ(r["HubLimits"], "0,0,639,479");
+        // The sound fades out over two seconds in 20 steps before the new
+        // world is made: 19 levels between the menu's volume and silence,
+        // the last (1/20 of it) 18 pauses of 100 ms after the first (each
+        // seen at the next poll); then the master volume is put back and
+        // the menu's music is over.
+        const std::string fade = r["SoundFade"];
+        EXPECT_EQ(fade.substr(0, fade.find(',')), "19") << fade;
+        const long fadeMs = std::stol(fade.substr(fade.find(',') + 1));
+        EXPECT_GE(fadeMs, 1800) << fade;
+        EXPECT_LT(fadeMs, 2100) << fade;
+        EXPECT_EQ(r["AfterFade"], r["MenuMaster"] + ",0");
     }
 }
 
@@ -433,6 +469,8 @@ TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
     // "Exit VexilVrell": the screen and the sound faded out, and the main
     // loop ends.
     EXPECT_EQ(r["Quit"], "1");
+    // The menu's music played until the exit stopped it.
+    EXPECT_EQ(r["Streams"], "1,-1,0");
     // The loop ended with the click's own fade, long before the script's
     // 30-second wait and quit.
     EXPECT_LT(std::stol(r["EndAfterExitS"]), 10) << r["EndAfterExitS"];
@@ -495,6 +533,11 @@ void SetUSIntelligenceAid(const fs::path& dir, double amount)
     SetUSIntelligenceAid(dir, 3.5e12);
     worldrun::NewWorld(11);
     r << "decoys " << DecoyCheckLimit << "\n";
+    // The first place is a preset like any other; without a traitor game
+    // nothing else moves it.
+    worldrun::AfterStartUp().VrellPresetPosition = 0;
+    worldrun::NewWorld(11);
+    r << "place " << int(VRELL_State.CabPos) << "\n";
     r.close();
     std::_Exit(0);
 }
@@ -532,6 +575,7 @@ TEST(NewWorld, RoundsTheRegionsPeaceLimitsTheDecoyChecksAndTakesThePresets)
                          "traitor 2 3 4",  // the presets as given
                          "decoys 30000",   // 3e12: 30000 exactly
                          "decoys 30000",   // 3.5e12: 35000, held at 30000
+                         "place 0",        // the preset place 0 taken
                      }));
 }
 
