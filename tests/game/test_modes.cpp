@@ -867,3 +867,63 @@ TEST(NewWorld, AShortWorldRecordEndsWithItsError)
     fs::remove_all(dir);
     EXPECT_EQ(status, 182);
 }
+
+namespace {
+
+// The texts drawn, one line each with its colour.
+std::string g_drawn;
+void NoteDrawn(const TMwPort* port, const TMwRect*, const char* text, int length)
+{
+    g_drawn += std::string(text, size_t(length)) + "|" + std::to_string(port->PenColor) + "\n";
+}
+
+// A new world whose scenario cannot be copied into slot 0 (its list of
+// files is gone): what the player is told and what is left.
+[[noreturn]] void NoScenarioChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    fs::remove(dir / "scenlist.xfr");
+    GameState = worldrun::AfterStartUp();
+    GameState.GameMode = 1;
+    GameState.MessageSeconds = 1;
+    GameState.ScreenCode = SCREEN_START_MENU;
+    MW_SetTextHook(NoteDrawn);
+    const bool made = StartNewWorld();
+    MW_SetTextHook(nullptr);
+    std::ofstream r(result);
+    r << "made " << made << "\n" << "cursor " << int(GUI_CursorShape) << "\n" << "screen " << GameState.ScreenCode
+      << "\n" << g_drawn;
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// When the scenario cannot become slot 0 no world goes on: the message in
+// colour 20, the pointer back to the arrow (shape 0) from the busy one, the
+// start menu still up.
+TEST(NewWorld, AScenarioThatCannotBeCopiedLeavesTheMenuWithItsMessage)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "noscenario");
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "noscenario", NoScenarioChild, &status);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "made 0");
+    EXPECT_EQ(lines[1], "cursor 0");
+    EXPECT_EQ(lines[2], "screen " + std::to_string(SCREEN_START_MENU));
+    // The message's lines as wrapped in the box, read back as one text.
+    std::string text, colours;
+    for (size_t i = 3; i < lines.size(); ++i) {
+        const size_t bar = lines[i].rfind('|');
+        text += (text.empty() ? "" : " ") + lines[i].substr(0, bar);
+        colours += lines[i].substr(bar + 1) + " ";
+    }
+    EXPECT_EQ(text, "The new world could not be written to the hard drive.  Make sure there is at least 2,000,000 "
+                    "bytes of free space and start it again.");
+    std::string every20;
+    for (size_t i = 3; i < lines.size(); ++i) every20 += "20 ";
+    EXPECT_EQ(colours, every20); // every line in colour 20
+}
