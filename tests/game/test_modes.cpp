@@ -80,6 +80,7 @@ int g_fadeSteps = 0;
 uint64_t g_fadeFirstAt = 0, g_fadeLastAt = 0;
 int32_t g_lastVolume = -1;
 std::string g_afterFade; // the master volume and the music as the fade ended
+std::string g_shapes; // the pointer's shapes from then to the hub
 int g_menuStream = 0, g_hubStream = -1; // the music stream seen playing on the menu; playing at the hub
 std::string Mouse()
 {
@@ -130,6 +131,10 @@ void WatchFlow()
         }
         if (g_fadeLastAt && g_afterFade.empty() && DBASE_MasterVolume >= g_menuMaster)
             g_afterFade = std::to_string(DBASE_MasterVolume) + "," + std::to_string(SOSUI_Stream.Playing);
+    }
+    if (!g_afterFade.empty() && !g_hubAt) {
+        const std::string shape = std::to_string(GUI_CursorShape);
+        if (g_shapes.empty() || g_shapes.substr(g_shapes.rfind(',') + 1) != shape) g_shapes += "," + shape;
     }
     if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) g_exitAt = Plat_NowMicros();
     if (GameState.GameMode && g_pressed.empty()) {
@@ -268,6 +273,7 @@ protected:
             r << "MasterVolume " << DBASE_MasterVolume << "\n";
             r << "MenuMaster " << g_menuMaster << "\n";
             r << "AfterFade " << g_afterFade << "\n";
+            r << "Shapes " << g_shapes << "\n";
             r << "SoundFade " << g_fadeSteps << "," << (g_fadeLastAt - g_fadeFirstAt) / 1000 << "\n";
             r << "Streams " << g_menuStream << "," << g_hubStream << "," << int(SOSUI_Stream.Playing) << "\n";
             r << "Pressed " << g_pressed << "\n";
@@ -370,6 +376,9 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         EXPECT_GE(fadeMs, 1800) << fade;
         EXPECT_LT(fadeMs, 2100) << fade;
         EXPECT_EQ(r["AfterFade"], r["MenuMaster"] + ",0");
+        // The pointer is the arrow (shape 0) again once the world is made,
+        // through the screen's fade up to the hub.
+        EXPECT_EQ(r["Shapes"], ",0");
     }
 }
 
