@@ -80,7 +80,7 @@ int g_fadeSteps = 0;
 uint64_t g_fadeFirstAt = 0, g_fadeLastAt = 0;
 int32_t g_lastVolume = -1;
 std::string g_afterFade; // the master volume and the music as the fade ended
-std::string g_shapes; // the pointer's shapes from then to the hub
+std::string g_shapes, g_places; // the pointer's shapes and places from then to the hub
 int g_menuStream = 0, g_hubStream = -1; // the music stream seen playing on the menu; playing at the hub
 std::string Mouse()
 {
@@ -135,6 +135,8 @@ void WatchFlow()
     if (!g_afterFade.empty() && !g_hubAt) {
         const std::string shape = std::to_string(GUI_CursorShape);
         if (g_shapes.empty() || g_shapes.substr(g_shapes.rfind(',') + 1) != shape) g_shapes += "," + shape;
+        const std::string at = Mouse();
+        if (g_places.empty() || g_places.substr(g_places.rfind('|') + 1) != at) g_places += "|" + at;
     }
     if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) g_exitAt = Plat_NowMicros();
     if (GameState.GameMode && g_pressed.empty()) {
@@ -274,6 +276,7 @@ protected:
             r << "MenuMaster " << g_menuMaster << "\n";
             r << "AfterFade " << g_afterFade << "\n";
             r << "Shapes " << g_shapes << "\n";
+            r << "Places " << g_places << "\n";
             r << "SoundFade " << g_fadeSteps << "," << (g_fadeLastAt - g_fadeFirstAt) / 1000 << "\n";
             r << "Streams " << g_menuStream << "," << g_hubStream << "," << int(SOSUI_Stream.Playing) << "\n";
             r << "Pressed " << g_pressed << "\n";
@@ -379,6 +382,9 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         // The pointer is the arrow (shape 0) again once the world is made,
         // through the screen's fade up to the hub.
         EXPECT_EQ(r["Shapes"], ",0");
+        // The pointer stays on the mode's button until the world is made,
+        // then stands in the screen's middle, (320, 240), up to the hub.
+        EXPECT_EQ(r["Places"], "|164," + std::to_string(c.y) + "|320,240");
     }
 }
 
