@@ -482,8 +482,12 @@ void LevelThreeDoneCinematic(uint8_t returnToGame)
 void OutroCinematic(uint8_t returnToGame)
 {
     GAME_EndReason = -1;
+    // The sound falls with the picture, then comes back for the outro music
+    // and whatever the player plays next, as every scene's close gives it back.
+    const int32_t master = DBASE_MasterVolume;
     GameConfig.FadeSound = 1;
     FadePaletteOut(64);
+    SetMasterVolume(master);
     StartOutroMusic();
     WaitTicks(500, RunIdleTasks);
     if (!returnToGame) {

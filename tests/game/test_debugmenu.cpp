@@ -14,6 +14,7 @@
 #include "engine/sosui.h"
 #include "platform/crand.h"
 #include "platform/headless.h"
+#include "platform/pools.h"
 #include "engine/INTRFAC5.h"
 #include "game/debugmenu.h"
 #include "sim/QSTUFF.h"
@@ -176,11 +177,16 @@ protected:
         for (uint64_t& at : run.GrabAt) at += run.Base;
         run.Deadline = run.Base + (t + 2000) * 1000;
         g_run = &run;
+        const int windows = PoolInUse("windows"), pointer = MW_CursorLevel();
         Plat_AddPollHook(PollHook);
         DebugMenu(0);
         Plat_RemovePollHook(PollHook);
         g_run = nullptr;
         EXPECT_FALSE(run.TimedOut) << "the menu stayed open after the last key";
+        // Closed, the menu has given its window back and shows the pointer
+        // as it was.
+        EXPECT_EQ(PoolInUse("windows"), windows);
+        EXPECT_EQ(MW_CursorLevel(), pointer);
         EXPECT_EQ(run.Grabs.size(), run.GrabAt.size());
         run.Grabs.resize(run.GrabAt.size());
         return run.Grabs;
@@ -413,6 +419,8 @@ struct TauntWatch {
     bool PictureSeen = false;
     bool VoiceWithPicture = false;
     bool VoiceSeen = false;
+    TMwPaletteEntry Colours[256]; // the picture's own palette
+    bool ColoursWithVoice = true; // every time the voice spoke over the picture
 };
 TauntWatch* g_taunt = nullptr;
 constexpr int PIC_W = 16, PIC_H = 48; // left of the developer window
@@ -431,6 +439,11 @@ void WatchTaunt()
     g_taunt->PictureSeen |= picture;
     g_taunt->VoiceSeen |= voice;
     g_taunt->VoiceWithPicture |= picture && voice;
+    if (picture && voice) {
+        TMwPaletteEntry now[256];
+        MW_ReadPalette(0, 256, now);
+        g_taunt->ColoursWithVoice &= std::memcmp(now, g_taunt->Colours, sizeof now) == 0;
+    }
 }
 
 TEST_F(DebugMenuTest, TauntLauncherPlaysThePictureAndAClipOverTheSavedScreen)
@@ -482,7 +495,14 @@ TEST_F(DebugMenuTest, TauntLauncherPlaysThePictureAndAClipOverTheSavedScreen)
         MW_EraseRect(0, 0, 640, 480);
         TMwPaletteEntry before[256], after[256];
         MW_ReadPalette(0, 256, before);
+        // The palette copy as an earlier film left it: black.
+        std::memset(FLC_PaletteCopy, 0, sizeof FLC_PaletteCopy);
         TauntWatch watch;
+        // The picture fades in to its own colours: 8-bit components, as
+        // the palette keeps them in its upper byte.
+        for (int i = 0; i < 256; i++)
+            watch.Colours[i] = {uint16_t(pal[size_t(3 * i)] * 256), uint16_t(pal[size_t(3 * i + 1)] * 256),
+                                uint16_t(pal[size_t(3 * i + 2)] * 256)};
         watch.Picture = Frame(size_t(PIC_W) * PIC_H);
         for (int y = 0; y < PIC_H; y++)
             for (int x = 0; x < PIC_W; x++) watch.Picture[size_t(y) * PIC_W + x] = frame[size_t(y) * w + x];
@@ -502,6 +522,7 @@ TEST_F(DebugMenuTest, TauntLauncherPlaysThePictureAndAClipOverTheSavedScreen)
         EXPECT_EQ(watch.PictureSeen, c.picture);
         EXPECT_EQ(watch.VoiceSeen, c.voice);
         EXPECT_EQ(watch.VoiceWithPicture, c.picture && c.voice) << "the voice speaks over the picture";
+        EXPECT_TRUE(watch.ColoursWithVoice) << "the picture is seen in its own colours";
         // The screen and the palette are as before.
         EXPECT_EQ(Grab(0, 0, PIC_W, PIC_H), Frame(size_t(PIC_W) * PIC_H, 77));
         MW_ReadPalette(0, 256, after);

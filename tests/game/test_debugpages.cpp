@@ -1437,7 +1437,7 @@ void NoteTaunt(const std::string& name, std::ostream& o)
 // corner), the entry's text, where the pointer is and where it is held to.
 struct TEntryWatch {
     std::ofstream* Out = nullptr;
-    int Opened = 0;
+    int Opened = 0, Films = 0;
     uint64_t OpenSince = 0;
     bool Noted = false, FilmNoted = false;
 } g_entry;
@@ -1496,8 +1496,10 @@ void WatchEntry()
     // While the film of the name typed plays, the pointer is free again.
     if (DEV_TestFlic && !e.FilmNoted) {
         e.FilmNoted = true;
+        ++e.Films;
         Headless_MoveMouse(0, 0);
-        *e.Out << "note|film pointer|" << Mouse() << " dialog " << (open ? "open" : "closed") << "\n";
+        *e.Out << "note|film pointer " << e.Films << "|" << Mouse() << " dialog " << (open ? "open" : "closed")
+               << "\n";
     }
     if (!DEV_TestFlic) e.FilmNoted = false;
 }
@@ -2090,9 +2092,11 @@ TEST_F(DebugPages, TheEntryDialogTakesAFileNameForEachAnimationTest)
         EXPECT_EQ(run.Notes.at("pointer" + k), "160,414");
         EXPECT_EQ(run.Notes.at("held" + k), "10,350");
     }
-    // Accepted: the dialog closed, the pointer free, the file typed played;
-    // Shift+F5 and Shift+F6 play each test's own again.
-    EXPECT_EQ(run.Notes.at("film pointer"), "0,0 dialog closed");
+    // Accepted: the dialog closed, the pointer free while the file typed
+    // plays (films 1 and 2); Shift+F5 and Shift+F6 play each test's own
+    // again (films 3 and 4).
+    for (const char* n : {"1", "2", "3", "4"})
+        EXPECT_EQ(run.Notes.at(std::string("film pointer ") + n), "0,0 dialog closed") << "film " << n;
     EXPECT_EQ(run.Notes.at("files 1"), ",h0.flc,");
     EXPECT_EQ(run.Notes.at("files 2"), ",y21.flc,");
     EXPECT_EQ(run.Notes.at("files 3"), ",y21.flc,");

@@ -171,10 +171,26 @@ std::string ControlName(const TControl* c)
 
 // Round the ring to the right with the pointer on the right edge, then to the
 // left with it on the left edge.
+// The preload time each transition of a pan was opened with, in turn.
+std::string g_panPreloads;
+int SeePanFrame(const TFlic* f, TFlicCover*, int)
+{
+    if (f->CurFrame != 0 || !f->Name) return 0;
+    const std::string name = f->Name;
+    for (const char* pan : HUB_LastPan)
+        if (pan[0] && name.size() >= std::strlen(pan) && name.compare(name.size() - std::strlen(pan), std::string::npos, pan) == 0)
+            g_panPreloads += (g_panPreloads.empty() ? "" : ",") + std::to_string(f->PreloadTime);
+    return 0;
+}
+
 [[noreturn]] void PanChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
     worldrun::NewWorld(11);
+    // The hub pans' streaming setting as vv.cfg's line 16 "2 512000 6"
+    // gives it: option 6.
+    GameConfig.FlicSettings[1].Option = 6;
+    FLC_CoverHook = SeePanFrame;
     std::ofstream r(result);
     HUB_EntranceScreen = SCREEN_MAPS_DOOR;
     JumpToEntrance();
@@ -183,6 +199,7 @@ std::string ControlName(const TControl* c)
     const int32_t before = others();
     auto pan = [&](int way) {
         StartWatching();
+        g_panPreloads.clear();
         if (way > 0)
             PanRight_CLICK(nullptr);
         else
@@ -190,7 +207,7 @@ std::string ControlName(const TControl* c)
         StopWatching();
         r << (way > 0 ? "right " : "left ") << GameState.ScreenCode << " through " << HUB_LastPan[0] << ","
           << HUB_LastPan[1] << " flic " << Flic() << " music " << MUSIC_LastFile << " cursor " << int(GUI_CursorShape)
-          << " busy " << g_seen.Busy << " others " << others() - before << "\n";
+          << " busy " << g_seen.Busy << " others " << others() - before << " preload " << g_panPreloads << "\n";
     };
     for (int way : {1, -1}) {
         for (int i = 0; i < 6; ++i) {
@@ -546,6 +563,40 @@ uint32_t PlayTime(const char* name)
     std::_Exit(0);
 }
 
+// The war room's entrance as its door is entered: the mode and preload time
+// each of its two animations was opened with.
+std::string g_warOpens;
+int SeeWarFrame(const TFlic* f, TFlicCover*, int)
+{
+    if (f->CurFrame != 0 || !f->Name) return 0;
+    const std::string name = f->Name;
+    for (const char* war : {"war_ei1.flc", "war_ei2.flc"})
+        if (name.size() >= 11 && name.compare(name.size() - 11, 11, war) == 0 &&
+            g_warOpens.find(war) == std::string::npos)
+            g_warOpens += std::string(g_warOpens.empty() ? "" : "|") + war + " mode " + std::to_string(f->Mode) +
+                          " preload " + std::to_string(f->PreloadTime);
+    return 0;
+}
+
+[[noreturn]] void WarEntranceChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    VRELL_IntroPending = 0;
+    // The setting after the sector entrance's in vv.cfg (line 18) loading
+    // whole, so that the two differ.
+    GameConfig.FlicSettings[4].LoadMode = 0;
+    std::ofstream r(result);
+    HUB_EntranceScreen = SCREEN_WARROOM_DOOR;
+    JumpToEntrance();
+    FLC_CoverHook = SeeWarFrame;
+    EnterDoor_CLICK(nullptr);
+    FLC_CoverHook = nullptr;
+    r << g_warOpens << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
 // The doors' own ways in with the music playing: the Event Vortex's door
 // against the vortex's jump point from the same door, a pan's music before
 // its transitions, and, in a Gambit, the traitor's introduction played by
@@ -702,7 +753,9 @@ TEST(HubDoors, PanningGoesRoundTheRingThroughTheTwoAnimationsOfTheDoorEntered)
     // door's before. The cursor is the busy one while the pan runs, then
     // that of the control under the pointer: 2 on the right edge, 4 on the
     // left, 6 on the door, 1 on the top edge. Each transition is closed
-    // after it played: no animation is left open but the door's.
+    // after it played: no animation is left open but the door's. Both are
+    // opened with the hub pans' streaming setting, its option 6 x 0.25 s:
+    // a preload time of 1500 ms.
     const char* const want[] = {
         "right 300 through map_xr.flc,cia_xle.flc flic cia_ei2.flc music rciaicon.cmp cursor 2",
         "right 400 through cia_xr.flc,bud_xle.flc flic budget_e.flc music budget.cmp cursor 2",
@@ -720,7 +773,7 @@ TEST(HubDoors, PanningGoesRoundTheRingThroughTheTwoAnimationsOfTheDoorEntered)
         "right 400 through cia_xr.flc,bud_xle.flc flic budget_e.flc music budget.cmp cursor 1",
     };
     ASSERT_EQ(lines.size(), std::size(want));
-    for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(lines[i], std::string(want[i]) + " busy 1 others 0") << i;
+    for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(lines[i], std::string(want[i]) + " busy 1 others 0 preload 1500,1500") << i;
 }
 
 TEST(HubDoors, ExitsAndTheAdvisorsJumpPointLeadWhereTheyCameFrom)
@@ -871,6 +924,11 @@ TEST(HubDoors, AnEntranceFadesInTheDoorsOwnColoursWithItsPointer)
 TEST(HubDoors, PansAndTheWarRoomsEntrancePlayTheirAnimationsInTurn)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    // The war room's two animations with the sector entrance's setting
+    // (vv.cfg line 17: mode 2, streamed), the first with no preload time,
+    // the second with one second (1000 ms).
+    const std::vector<std::string> opened = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_war_entrance", WarEntranceChild);
+    EXPECT_EQ(opened, std::vector<std::string>{"war_ei1.flc mode 2 preload 0|war_ei2.flc mode 2 preload 1000"});
     const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "hub_timing", TimingChild);
     ASSERT_EQ(lines.size(), 3u) << (lines.empty() ? "" : lines.back());
     auto near = [](const std::string& v, int want) { return std::abs(std::stoi(v) - want) <= 30; };

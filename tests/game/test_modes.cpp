@@ -3,6 +3,7 @@
 // start menu driven by an input script on the headless clock. Each run is a
 // child process (the start-up builds the game's screens once per process);
 // the child reports what the new world became and the parent checks it.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,21 @@
 #include "sim/savedworld.h"
 #include "traitor/vrellcalls.h"
 #include "tests/hang_guard.h"
+#include "engine/timers.h"
+#include "engine/READFLC.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include "platform/mw.h"
+#include "platform/mw_input.h"
+#include "shell/budget.h"
+#include "shell/curcountry.h"
+#include "shell/datastore.h"
+#include "sim/GENACTON.h"
+#include "sim/QSTUFF.h"
+#include "sim/simservices.h"
+#include "sim/simworld.h"
+#include "sectors/actquote.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +64,21 @@ fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().pa
 // third button was shown.
 uint64_t g_modeChosenAt = 0, g_hubAt = 0;
 int g_levelWindowHeight = 0, g_levelThreeShown = -1;
+// The level window's place, its buttons' places, where the pointer was put
+// and how far it may go, as the window first stood open; the pointer and the
+// pressed button on the load page, and the pointer back on the menu.
+std::string g_levelPlaces, g_loadPage, g_backOnMenu;
+// The start button drawn pressed as a new world began; the pointer's limits
+// at the hub.
+std::string g_pressed, g_hubLimits;
+uint64_t g_exitAt = 0; // when "Exit VexilVrell" was drawn pressed
+int32_t g_menuMaster = -1; // the master volume on the start menu
+std::string Mouse()
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    return std::to_string(x) + "," + std::to_string(y);
+}
 void WatchFlow()
 {
     if (!g_modeChosenAt && GameState.GameMode != 0) g_modeChosenAt = Plat_NowMicros();
@@ -55,15 +86,63 @@ void WatchFlow()
     if (START_LevelWindow && TestWindowFlags(START_LevelWindow, WIN_RUNNING)) {
         g_levelWindowHeight = START_LevelWindow->Head.H;
         g_levelThreeShown = START_LevelButtons[2]->Head.State != CS_HIDDEN;
+        if (g_levelPlaces.empty()) {
+            const TControl& w = START_LevelWindow->Head;
+            g_levelPlaces = std::to_string(w.X) + "," + std::to_string(w.Y);
+            for (const TPushButton* b : START_LevelButtons)
+                g_levelPlaces += "|" + std::to_string(b->Head.X - w.X) + "," + std::to_string(b->Head.Y - w.Y);
+            int l = 0, t = 0, r = 0, bt = 0;
+            MW_GetMouseLimits(&l, &t, &r, &bt);
+            // The title's underline: the rows of colour 4 across the window.
+            for (int y = w.Y; y < w.Y + w.H; ++y) {
+                int first = -1, n = 0;
+                for (int x = w.X; x < w.X + w.W; ++x)
+                    if (MW_GetPixel(x, y) == 4) {
+                        if (first < 0) first = x;
+                        ++n;
+                    }
+                if (n > 100) g_levelPlaces += "|line" + std::to_string(first - w.X) + "," + std::to_string(y - w.Y) + "x" + std::to_string(n);
+            }
+            g_levelPlaces += "|" + std::to_string(w.W) + "x" + std::to_string(w.H);
+            g_levelPlaces += "|limits" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+                             std::to_string(bt) + "|mouse" + Mouse();
+        }
     }
+    if (!GameState.GameMode && GameState.ScreenCode == SCREEN_START_MENU) g_menuMaster = DBASE_MasterVolume;
+    if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) g_exitAt = Plat_NowMicros();
+    if (GameState.GameMode && g_pressed.empty()) {
+        g_pressed = "-";
+        for (int i = 0; i < 5; ++i)
+            if (START_Buttons[i]->Head.State == CS_SELECTED) g_pressed = std::to_string(i);
+    }
+    if (g_hubAt && g_hubLimits.empty()) {
+        int l = 0, t = 0, r = 0, b = 0;
+        MW_GetMouseLimits(&l, &t, &r, &b);
+        g_hubLimits = std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b);
+    }
+    if (g_loadPage.empty() && GameState.ScreenCode == SCREEN_START_LOAD)
+    {
+        int l = 0, t = 0, r = 0, b = 0;
+        MW_GetMouseLimits(&l, &t, &r, &b);
+        g_loadPage = "mouse" + Mouse() + "|limits" + std::to_string(l) + "," + std::to_string(t) + "," +
+                     std::to_string(r) + "," + std::to_string(b);
+    }
+    if (!g_loadPage.empty() && g_backOnMenu.empty() && GameState.ScreenCode == SCREEN_START_MENU)
+        g_backOnMenu = "mouse" + Mouse();
 }
 
 // The level window's texts as drawn, each at its cell's top left inside the
 // window's one-pixel frame (where a window's places count from), in its
 // colour.
 std::string g_levelTexts;
+// The start menu's labels as drawn: left and bottom of the text, colour.
+std::string g_menuLabels;
 void NoteLevelText(const TMwPort* port, const TMwRect* cells, const char* text, int length)
 {
+    for (const char* label : START_Labels)
+        if (std::string(text, size_t(length)) == label && cells->Bottom > 100) // not the status line's help
+            g_menuLabels += "|" + std::string(label) + " @" + std::to_string(cells->Left) + "," +
+                            std::to_string(cells->Bottom - 1) + " " + std::to_string(port->PenColor);
     if (!START_LevelWindow || !TestWindowFlags(START_LevelWindow, WIN_RUNNING)) return;
     const std::string t(text, size_t(length));
     if (t.find("Access Code") == std::string::npos) return;
@@ -157,7 +236,31 @@ protected:
             r << "LevelWindowH " << g_levelWindowHeight << "\n";
             r << "LevelThreeShown " << g_levelThreeShown << "\n";
             std::replace(g_levelTexts.begin(), g_levelTexts.end(), ' ', '_'); // the report is word by word
-            r << "LevelTexts " << g_levelTexts << "\n";
+            r << "LevelTexts " << (g_levelTexts.empty() ? "-" : g_levelTexts) << "\n";
+            std::replace(g_menuLabels.begin(), g_menuLabels.end(), ' ', '_');
+            r << "MenuLabels " << (g_menuLabels.empty() ? "-" : g_menuLabels) << "\n";
+            r << "LevelPlaces " << (g_levelPlaces.empty() ? "-" : g_levelPlaces) << "\n";
+            r << "LoadPage " << (g_loadPage.empty() ? "-" : g_loadPage) << "\n";
+            r << "BackOnMenu " << (g_backOnMenu.empty() ? "-" : g_backOnMenu) << "\n";
+            r << "Quit " << int(GameState.QuitRequested) << "\n";
+            r << "MasterVolume " << DBASE_MasterVolume << "\n";
+            r << "MenuMaster " << g_menuMaster << "\n";
+            r << "Pressed " << g_pressed << "\n";
+            r << "HubLimits " << g_hubLimits << "\n";
+            r << "ExitButton " << (START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED ? "pressed" : "-")
+              << "\n";
+            r << "Hover " << (GUI_HoverControl ? "set" : "none") << "\n";
+            r << "EndAfterExitS " << (g_exitAt ? long((Plat_NowMicros() - g_exitAt) / 1000000) : -1) << "\n";
+            r << "WritePalette " << int(FLC_WritePalette) << "\n";
+            r << "HeldSamples ";
+            for (const TActiveSample* a : DBASE_ActiveSamples)
+                if (a && a->Start) r << a->Start->volume << (a->SampleHandle != NULL_SAMPLE_HANDLE ? "+" : "-") << ",";
+            r << "|\n";
+            TMwPaletteEntry pal[256];
+            int lit = 0;
+            if (MW_ReadPalette(0, 256, pal) > 0)
+                for (const TMwPaletteEntry& e : pal) lit += e.red + e.green + e.blue;
+            r << "PaletteLit " << lit << "\n";
             r.close();
             std::fflush(stdout);
             std::_Exit(0);
@@ -167,8 +270,11 @@ protected:
         *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         Report rep;
         std::ifstream in(out);
-        std::string k, v;
-        while (in >> k >> v) rep[k] = v;
+        // A line is a key and its value, which may be empty.
+        for (std::string line; std::getline(in, line);) {
+            const size_t sp = line.find(' ');
+            rep[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
+        }
         return rep;
     }
 };
@@ -219,6 +325,15 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
         EXPECT_EQ(r["DamageBytes"], "1392");
         EXPECT_EQ(r["EntryFilm"], "1");
         EXPECT_NE(r["ToHubMs"], "0");
+        // After the entry film: the master volume the menu had, the films'
+        // palettes reaching the screen again, the film's two sounds let go.
+        EXPECT_NE(r["MenuMaster"], "0");
+        EXPECT_EQ(r["MasterVolume"], r["MenuMaster"]);
+        EXPECT_EQ(r["WritePalette"], "1");
+        EXPECT_EQ(r["HeldSamples"], "|");
+        // The mode's button drawn pressed; the pointer free over the screen.
+        EXPECT_EQ(r["Pressed"], std::to_string((c.y - 100) / 40));
+        EXPECT_EQ(r["HubLimits"], "0,0,639,479");
     }
 }
 
@@ -236,6 +351,14 @@ TEST_F(NewWorldModes, GambitAtLevelTwoSkipsTheEntryCinematic)
     EXPECT_EQ(two["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
     EXPECT_EQ(one["EntryFilm"], "1");
     EXPECT_EQ(two["EntryFilm"], "0");
+    // The window's first button, (100 + 14, 200 + 44) 29 x 28: level one,
+    // the entry film played.
+    Report chosenOne = Run(ModeScript(164, 114, "click 128 258\nwait 1000\n"), PLAYER_LEVEL2_OPEN, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(chosenOne["GameMode"], "3");
+    EXPECT_EQ(chosenOne["Phase"], "1");
+    EXPECT_EQ(chosenOne["EntryFilm"], "1");
+    EXPECT_EQ(chosenOne["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
     // At level two the alarm is up from the start (the level panel of level
     // one plays instead of the entry film).
     EXPECT_EQ(one["AlarmRaised"], "0");
@@ -251,6 +374,14 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(two["LevelWindowH"], "119");
     EXPECT_EQ(two["LevelThreeShown"], "0");
+    // The window at (100, 200), its buttons at (14, 44), (14, 77), (14, 110)
+    // in it; the title's line (14, 24)-(262, 24), 249 pixels of colour 4,
+    // inside the window's one-pixel frame; 317 x 119; the pointer held to the
+    // window, (100, 200)-(416, 318), and put on the first button's middle
+    // (100 + 14 + 14, 200 + 44 + 14). Once a level is chosen the window's
+    // close frees the pointer again.
+    EXPECT_EQ(two["LevelPlaces"], "100,200|14,44|14,77|14,110|line15,25x249|317x119|limits100,200,416,318|mouse128,258");
+    EXPECT_EQ(two["HubLimits"], "0,0,639,479");
     // Its title at (14, 14) in colour 20, each open level's line at x 47 in
     // colour 255, 33 apart from y 54; no third line while level three is shut.
     const std::string title = "|VexilVrell Level Access Code @14,14 20", one = "|Level One Access Code: APPROVED @47,54 255",
@@ -269,6 +400,50 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
     EXPECT_EQ(three["LevelTexts"], words(title + one + second + third));
     EXPECT_EQ(three["GameMode"], "3");
     EXPECT_EQ(three["Phase"], "3");
+}
+
+// The start menu's five labels at x 188, 40 apart from y 110, in colour 20;
+// "Load Saved World" opens the load page with the pointer on its exit
+// control and the button drawn pressed; the exit control brings the menu
+// back, its labels in colour 50 and the pointer on "Load Saved World".
+TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
+{
+    int status = -1;
+    // "Load Saved World", then the exit control (587, 434, 48 x 40) of the
+    // load page, then "Exit VexilVrell".
+    Report r = Run(ModeScript(164, 234, "click 611 454\nwait 1000\nclick 164 274\nwait 1000\n"), 0, &status);
+    ASSERT_EQ(status, 0);
+    auto words = [](std::string t) {
+        std::replace(t.begin(), t.end(), ' ', '_');
+        return t;
+    };
+    std::string shown, back;
+    const char* labels[5] = {"Start New VexilVrell Gambit", "Start New Cabinet Wars",
+                             "Start New Presidential Simulator", "Load Saved World", "Exit VexilVrell"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string place = " @188," + std::to_string(110 + 40 * i);
+        shown += "|" + std::string(labels[i]) + place + " 20";
+        back += "|" + std::string(labels[i]) + place + " 50";
+    }
+    EXPECT_EQ(r["MenuLabels"], words(shown + back));
+    // The exit control's middle: (587 + 24, 434 + 20); "Load Saved World"'s
+    // button (150, 220, 29 x 28): (164, 234).
+    EXPECT_EQ(r["LoadPage"], "mouse611,454|limits0,0,639,479"); // the menu left the whole screen to the pointer
+    EXPECT_EQ(r["BackOnMenu"], "mouse164,234");
+    // "Exit VexilVrell": the screen and the sound faded out, and the main
+    // loop ends.
+    EXPECT_EQ(r["Quit"], "1");
+    // The loop ended with the click's own fade, long before the script's
+    // 30-second wait and quit.
+    EXPECT_LT(std::stol(r["EndAfterExitS"]), 10) << r["EndAfterExitS"];
+    EXPECT_GE(std::stol(r["EndAfterExitS"]), 0);
+    EXPECT_EQ(r["ScreenCode"], std::to_string(SCREEN_START_MENU));
+    EXPECT_EQ(r["GameMode"], "0");
+    EXPECT_EQ(r["MasterVolume"], "0"); // the sound faded out with the screen
+    EXPECT_EQ(r["PaletteLit"], "0");
+    // Its button drawn pressed, no control left hovered.
+    EXPECT_EQ(r["ExitButton"], "pressed");
+    EXPECT_EQ(r["Hover"], "none");
 }
 
 namespace {
@@ -358,4 +533,293 @@ TEST(NewWorld, RoundsTheRegionsPeaceLimitsTheDecoyChecksAndTakesThePresets)
                          "decoys 30000",   // 3e12: 30000 exactly
                          "decoys 30000",   // 3.5e12: 35000, held at 30000
                      }));
+}
+
+namespace {
+
+// Changes one record of an installed scenario file in place.
+template <typename T, typename Decode, typename Encode, typename Change>
+void EditScenarioRecord(const fs::path& file, int index, int bytes, Decode decode, Encode encode, Change change)
+{
+    std::vector<uint8_t> b(static_cast<size_t>(bytes));
+    {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(index * bytes);
+        in.read(reinterpret_cast<char*>(b.data()), bytes);
+    }
+    T r;
+    decode(b.data(), &r);
+    change(r);
+    PutScenarioRecord(file, index, bytes, r, encode);
+}
+
+// The opening figures' inputs of one country in the scenario.
+struct TOpeningInput {
+    int country;
+    double perCapita;
+    float ethic, ambition;
+    double police;
+    char ideology;
+    double ler; // the scenario's own LER
+};
+const TOpeningInput kOpening[] = {
+    {0, 11567.2, 7.0f, 0.0f, 0.0, 'I', 0.33},
+    {1, 20000.0, 4.0f, 2.0f, 3.0, 'a', 0.99},
+    {2, 30000.0, 7.0f, 0.0f, 0.0, 'M', 0.77},
+    {3, 100.0, 8.0f, 0.0f, 0.0, 'L', 0.99},
+    {US_COUNTRY, 8000.0, 5.0f, 1.0f, 1.0, 'b', 0.99},
+};
+
+void WriteOpeningInputs(const fs::path& dir)
+{
+    for (const TOpeningInput& in : kOpening) {
+        EditScenarioRecord<TCountryRecord>(dir / "country.S0", in.country, COUNTRY_REC_BYTES, DecodeCountryRecord,
+                                           EncodeCountryRecord, [&](TCountryRecord& c) {
+                                               c.PerCapitaIncome = in.perCapita;
+                                               c.LER = in.ler;
+                                               c.QualityOfLife = 0.1; // the opening figure replaces it
+                                               if (in.country == US_COUNTRY) c.GNP = 6.25;
+                                           });
+        EditScenarioRecord<TCountryNumbers>(dir / "numbers.S0", in.country, NUMBERS_REC_BYTES, DecodeCountryNumbers,
+                                            EncodeCountryNumbers, [&](TCountryNumbers& n) {
+                                                n.Ethic = in.ethic;
+                                                n.Ambition = in.ambition;
+                                                n.PoliceLevel = in.police;
+                                                n.Ideology = in.ideology;
+                                                if (in.country == US_COUNTRY) n.GNPGrowth = 2.5f;
+                                            });
+    }
+    EditScenarioRecord<TCountryStrategy>(dir / "strategy.S0", US_COUNTRY, STRATEGY_REC_BYTES, DecodeCountryStrategy,
+                                         EncodeCountryStrategy, [](TCountryStrategy& s) {
+                                             s.MilitaryAidBudget = 1.5e9;
+                                             s.EconomicAidBudget = 2.5e9;
+                                             s.HumanitarianAidBudget = 3.5e9;
+                                             s.NuclearAidBudget = 4.5e9;
+                                             s.IntelligenceAidBudget = 3.0001e12;
+                                         });
+    // A scenario whose Quality of Life divisor is another: a new world sets its own.
+    std::fstream misc(dir / "misc.S0", std::ios::in | std::ios::out | std::ios::binary);
+    const double scale = 20000.0;
+    uint8_t b[8];
+    std::memcpy(b, &scale, 8); // stored little-endian, as the machine holds it
+    misc.seekp(8);
+    misc.write(reinterpret_cast<const char*>(b), 8);
+}
+
+// What a new world made of the scenario: each edited country's Quality of
+// Life and LER as written back to the country file, the U.S. summary, the
+// budget's projection bases and the presidency's starting figures.
+void ReportOpening(std::ofstream& r)
+{
+    r.precision(9);
+    for (const TOpeningInput& in : kOpening) {
+        uint8_t b[COUNTRY_REC_BYTES];
+        TCountryRecord c{};
+        if (ReadDataRecord(COUNTRY_FILE, b, in.country)) DecodeCountryRecord(b, &c);
+        r << "country " << in.country << " qol " << c.QualityOfLife << " ler " << c.LER << "\n";
+    }
+    uint8_t b[COUNTRY_REC_BYTES];
+    TCountryRecord us{};
+    if (ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) DecodeCountryRecord(b, &us);
+    const TUSSummary& s = *CUR_USSummary;
+    r << "summary ler " << (s.LER == us.LER) << " qol " << s.QualityOfLife << " ethic " << s.Ethic << " ideology "
+      << s.Ideology << " aid " << s.MilitaryAidBudget << " " << s.EconomicAidBudget << " "
+      << s.HumanitarianAidBudget << " " << s.NuclearAidBudget << " " << s.IntelligenceAidBudget << "\n";
+    r << "bases " << BUDGET_Inputs[0] << " " << BUDGET_Inputs[1] << " "
+      << (BUDGET_Inputs[2] == GameState.Popularity / 100.0) << "\n";
+    r << "start ethic " << PresidencyStart.Ethic << " ambition " << PresidencyStart.Ambition << " ler "
+      << (PresidencyStart.LER == float(us.LER)) << " qol " << PresidencyStart.QualityOfLife << "\n";
+    r << "scale " << QualityOfLifeScale << " decoys " << DecoyCheckLimit << "\n";
+}
+
+[[noreturn]] void OpeningChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    const int32_t volume = DBASE_DefaultVolume; // as the start-up set it
+    std::ofstream r(result);
+    worldrun::NewWorld(11, 3); // a Gambit: the advisors act, the traitor is in play
+    ReportOpening(r);
+    // A second world over the first, as "Load New World" makes it, with
+    // what the first one left behind made plain.
+    for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"})
+        if (FILE* f = std::fopen(log, "w")) std::fclose(f);
+    ADV_Pool[0].State = ADVPOOL_IN_CABINET;
+    GameState.HoverCountry = 7;
+    GameState.PointerCountry = 7;
+    GameState.PointerX = 300;
+    AssassinationMinDays = 5; // as a scandal of the first world left it
+    HUB_EntranceScreen = SCREEN_START_MENU;
+    MAP_CountryTitle[0] = '\0';
+    BUDGET_ProjGrowth = -999;
+    {
+        // The scenario's damage is not the new world's: it starts with none.
+        std::ofstream damage("damage.S0", std::ios::binary | std::ios::trunc); // the scenario's copy of it
+        const std::string ones(NUM_COUNTRIES * 8, '\x01');
+        damage << ones;
+    }
+    SetTimer(TIMER_CLOCK_SLOT, 0.0f);
+    const uint32_t clockBefore = TIMER_Slots[TIMER_CLOCK_SLOT];
+    DECOY_Limit = 0;
+    std::memset(DECOY_Count, 0, sizeof DECOY_Count);
+    *CUR_USSummary = TUSSummary{};
+    for (double& v : BUDGET_Inputs) v = -1;
+    EditScenarioRecord<TCountryStrategy>("strategy.S0", US_COUNTRY, STRATEGY_REC_BYTES, DecodeCountryStrategy,
+                                         EncodeCountryStrategy,
+                                         [](TCountryStrategy& s) { s.MilitaryAidBudget = 7.5e9; });
+    StartNewWorld();
+    ReportOpening(r);
+    r << "logs";
+    for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"}) r << " " << fs::exists(log);
+    r << "\n";
+    int free = 0;
+    for (const TAdvisorPoolEntry& e : ADV_Pool) free += e.State == ADVPOOL_FREE;
+    r << "pool free " << free << "\n";
+    std::string damage;
+    {
+        // The game's own name of the file, as the game opens it.
+        if (FILE* f = Dos_fopen(GAME_DataFileNames[GDF_DAMAGE], "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) damage += char(c);
+            std::fclose(f);
+        }
+    }
+    r << "damage " << damage.size() << " zero " << (damage.find_first_not_of('\0') == std::string::npos) << "\n";
+    r << "pointer " << GameState.PointerX << " country " << GameState.PointerCountry << " entrance "
+      << HUB_EntranceScreen << " title " << MAP_CountryTitle << " projected " << (BUDGET_ProjGrowth != -999)
+      << " volume " << (DBASE_DefaultVolume == volume) << "\n";
+    r << "assassination days " << AssassinationMinDays << "\n";
+    r << "hover " << GameState.HoverCountry << " clock "
+      << (int32_t(TIMER_Slots[TIMER_CLOCK_SLOT] - clockBefore) > 0) << "\n";
+    std::map<int, int> acts;
+    for (int i = 0; i < QSTUFF_QueueCount; ++i)
+        if (QSTUFF_Queue[i].RecordStatus == RS_DECOY) ++acts[QSTUFF_Queue[i].ActingCountry];
+    int most = 0;
+    for (const auto& a : acts) most = std::max(most, a.second);
+    r << "decoy limit " << DECOY_Limit << " most " << most << "\n";
+    r << "calls";
+    for (int p = 0; p < CABINET_POSTS; ++p) {
+        int calls = 0;
+        for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+            const TQueueRec& q = QSTUFF_Queue[i];
+            calls += q.RecordStatus == RS_PENDING && q.EventType == ET_ADVISOR_INTERRUPT &&
+                     q.ActingCountry == ADV_Cabinet[p]->ID;
+        }
+        r << " " << calls;
+    }
+    r << "\n";
+#if defined(__SANITIZE_ADDRESS__)
+    r << "leaks " << __lsan_do_recoverable_leak_check() << "\n";
+#else
+    r << "leaks 0\n"; // only the sanitizer build can tell
+#endif
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// The opening figures of a new world, from a scenario whose countries were
+// set for the cases: Quality of Life = (per capita income + s / 3) / 23134.4
+// with s summing 3737 / (7 - Ethic), 3737 / Ambition and 3737 / PoliceLevel
+// where those are not 7, 0 and 0, held to 0..1; LER drawn in whole hundredths
+// from the ideology's bounds, or kept for I and letters past L. The U.S.
+// summary, the budget's projection bases and the presidency's start come
+// from the U.S. records as the world now has them. A second world started
+// over the first starts just as clean.
+TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "opening");
+    WriteOpeningInputs(dir);
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "opening", OpeningChild, &status);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), 27u);
+    // Each world: the five countries' Quality of Life and LER.
+    struct Want {
+        double qol;
+        double lo, hi; // LER bounds; lo == hi: the scenario's own LER kept
+    };
+    const Want want[] = {
+        {0.5, 0.33, 0.33},        // 11567.2 / 23134.4, nothing added; I keeps its LER
+        {0.9273324, 0.55, 0.65},  // s = 3737/3 + 3737/2 + 3737/3 = 4359.83: (20000 + 1453.28) / 23134.4; "a" as A
+        {1.0, 0.77, 0.77},        // 30000 / 23134.4 = 1.297, held at 1; M keeps its LER
+        {0.0, 0.40, 0.90},        // 3737 / (7 - 8) = -3737: (100 - 1245.67) / 23134.4 < 0, held at 0; L
+        {0.4804173, 0.40, 0.50},  // the U.S.: s = 3737/2 + 3737 + 3737 = 9342.5: (8000 + 3114.17) / 23134.4; "b" as B
+    };
+    for (int world = 0; world < 2; ++world) {
+        SCOPED_TRACE(world == 0 ? "first world" : "second world");
+        const int at = world * 9;
+        for (int i = 0; i < 5; ++i) {
+            int country = -1;
+            double qol = -1, ler = -1;
+            ASSERT_EQ(std::sscanf(lines[size_t(at + i)].c_str(), "country %d qol %lf ler %lf", &country, &qol, &ler), 3)
+                << lines[size_t(at + i)];
+            EXPECT_EQ(country, kOpening[i].country);
+            EXPECT_NEAR(qol, want[i].qol, 1e-6) << lines[size_t(at + i)];
+            EXPECT_GE(ler, want[i].lo - 1e-9) << lines[size_t(at + i)];
+            EXPECT_LE(ler, want[i].hi + 1e-9) << lines[size_t(at + i)];
+            // RandomRange(lo, hi) / 100: whole hundredths
+            EXPECT_NEAR(ler * 100, std::round(ler * 100), 1e-6) << lines[size_t(at + i)];
+        }
+        // The summary: its LER is the U.S. record's after the draw; Quality
+        // of Life, Ethic, ideology and the five aid lines from the U.S.
+        // records as the scenario gave them.
+        // The ideology as the record holds it, before the current country's
+        // limits (A..M) would make "b" an M. Between the worlds the scenario's
+        // U.S. military aid became 7.5e9.
+        EXPECT_EQ(lines[size_t(at + 5)], std::string("summary ler 1 qol 0.480417329 ethic 5 ideology b aid ") +
+                                             (world == 0 ? "1.5e+09" : "7.5e+09") +
+                                             " 2.5e+09 3.5e+09 4.5e+09 3.0001e+12");
+        // Projection bases: GNP 6.25 x 100000, GNP growth 2.5, popularity / 100.
+        EXPECT_EQ(lines[size_t(at + 6)], "bases 625000 2.5 1");
+        // The presidency starts from the U.S. Ethic 5 and Ambition 1, its LER
+        // and Quality of Life.
+        EXPECT_EQ(lines[size_t(at + 7)], "start ethic 5 ambition 1 ler 1 qol 0.480417329");
+        // The world's own divisor 23134.4, not the scenario's 20000;
+        // 3.0001e12 / 1,000,000 / 100 = 30001 decoy checks, held at 30000.
+        EXPECT_EQ(lines[size_t(at + 8)], "scale 23134.4 decoys 30000");
+    }
+    EXPECT_EQ(lines[18], "logs 0 0 0"); // the three debug logs deleted
+    // Every pool character freed before six are seated.
+    EXPECT_EQ(lines[19], "pool free " + std::to_string(ADV_POOL_SIZE - CABINET_POSTS));
+    // 174 countries x 8 zero bytes, whatever the scenario's damage held.
+    EXPECT_EQ(lines[20], "damage 1392 zero 1");
+    // The map screens park the pointer at x 13; no country under it; the
+    // hub opens at the maps door (200) with the U.S. title; the budget's
+    // projection made; the sounds' default volume as it was.
+    EXPECT_EQ(lines[21], "pointer 13 country -1 entrance 200 title United States / North America projected 1 volume 1");
+    // The traitor's assassination waits again at least 999 days.
+    EXPECT_EQ(lines[22], "assassination days 999");
+    // No country hovered; the clock's tick set again.
+    EXPECT_EQ(lines[23], "hover -1 clock 1");
+    // Decoys: a limit of 6 a country, four rounds, so no actor more than four.
+    EXPECT_EQ(lines[24], "decoy limit 6 most 4");
+    // Each of the six advisors has its call scheduled.
+    EXPECT_EQ(lines[25], "calls 1 1 1 1 1 1");
+    EXPECT_EQ(lines[26], "leaks 0"); // every record read for the start given back
+}
+
+namespace {
+
+[[noreturn]] void ShortWorldChild(const fs::path& dir, const fs::path&)
+{
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(11);
+    std::_Exit(0); // not reached: the world record cannot be read whole
+}
+
+} // namespace
+
+// The scenario's world record cut short (100 of its 306 bytes): the new
+// world cannot read world.run whole and the program ends with error 182.
+TEST(NewWorld, AShortWorldRecordEndsWithItsError)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "shortworld");
+    fs::resize_file(dir / "world.S0", 100);
+    int status = -1;
+    worldrun::LinesOfChildIn(dir, "shortworld", ShortWorldChild, &status);
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 182);
 }

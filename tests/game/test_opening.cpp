@@ -40,6 +40,7 @@
 #include "platform/mw.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
+#include "platform/pools.h"
 #include "sectors/sectorbar.h"
 #include "shell/clock.h"
 #include "shell/gamestate.h"
@@ -154,6 +155,7 @@ struct TWrite {
     TPalette Rgb;
     int32_t Master, Default;
     std::string Screen; // the picture on the screen when it is one of the credits
+    int Flic;           // the animation reader's palette switches: written x 10 + kept
 };
 struct TVoice {
     uint32_t From, To; // To 0 while it plays
@@ -273,7 +275,8 @@ void Watch()
         if (!live.count(serial)) g.Voices[v].To = SOSClock;
     g.Live = live;
     if (MW_PaletteSerial != g.Serial) {
-        TWrite w{SOSClock, ++g.Seq, int(MW_PaletteSerial - g.Serial), Shown(), DBASE_MasterVolume, DBASE_DefaultVolume, ""};
+        TWrite w{SOSClock, ++g.Seq, int(MW_PaletteSerial - g.Serial), Shown(), DBASE_MasterVolume, DBASE_DefaultVolume, "",
+                 FLC_WritePalette * 10 + FLC_KeepPalette};
         g.Serial = MW_PaletteSerial;
         for (const auto& [name, pcx] : g.Pictures)
             if (w.Rgb == pcx.Palette)
@@ -471,7 +474,7 @@ Lines OpeningChild(const fs::path& log)
         s << "|master=" << first.Master;
         if (r.Sound) s << "|half=" << g.Writes[r.First + (r.Last - r.First + 1) / 2].Master;
         s << "|default=" << first.Default << "|sounds=" << SoundsAt(first.At);
-        if (!last.Screen.empty()) s << "|screen=" << last.Screen;
+        if (!last.Screen.empty()) s << "|screen=" << last.Screen << "|flic palette=" << last.Flic;
         out.push_back(s.str());
     }
     std::ostringstream end;
@@ -480,8 +483,14 @@ Lines OpeningChild(const fs::path& log)
         << "|default=" << DBASE_DefaultVolume << "|held=" << SoundDataHeld() << "|music=" << int(MUSIC_LastType) << " " << MUSIC_LastFile << " "
         << MUSIC_LastFadeSeconds << " " << MUSIC_LastFadeSteps << "|memory=" << int(MUSIC_FromMemory)
         << "|stream=" << int(SOSUI_Stream.Playing) << "|flic palette=" << (FLC_WritePalette ? "written" : "not written")
-        << (FLC_KeepPalette ? ", kept" : "");
+        << (FLC_KeepPalette ? ", kept" : "") << "|ambient=" << (IsSampleHandleSet(&AmbientSample) ? "set" : "clear")
+        << "|animations=" << PoolInUse("animations") << "|pixmaps=" << PoolInUse("pixmaps");
     out.push_back(end.str());
+    // A new world stops the ambient sound and clears its handle.
+    StopAmbientSample();
+    std::ostringstream stopped;
+    stopped << "stopped|held=" << SoundDataHeld() << "|ambient=" << (IsSampleHandleSet(&AmbientSample) ? "set" : "clear");
+    out.push_back(stopped.str());
     return out;
 }
 
@@ -529,11 +538,13 @@ TEST_F(OpeningSequence, EachStepAsCreditsDatAndTheRulesGiveIt)
         "out64s|to=black|after=2000" + full + "|half=16383" + plain + "|sounds=acclite.cmp@32767",
         // credit1.pcx in 32 steps, the logo's sound stopped, the master
         // back; its sound at 50 x 32767 / 100.
-        "in32|to=credits|after=0" + full + plain + "|sounds=qbaby4.cmp@16383|screen=credit1",
+        // The logo's animation gave the reader its switches back: palettes
+        // written again, not kept.
+        "in32|to=credits|after=0" + full + plain + "|sounds=qbaby4.cmp@16383|screen=credit1|flic palette=10",
         "out64s|to=black|after=3000" + full + "|half=16383" + plain + "|sounds=qbaby4.cmp@16383",
         // credit2.pcx, its sound at 25 x 32767 / 100, 1.5 seconds: 1500
         // ticks, passed at 1504 by the clock's steps of 8.
-        "in32|to=credits|after=0" + full + plain + "|sounds=intro2.cmp@8191|screen=credit2",
+        "in32|to=credits|after=0" + full + plain + "|sounds=intro2.cmp@8191|screen=credit2|flic palette=10",
         "out64s|to=black|after=1504" + full + "|half=16383" + plain + "|sounds=intro2.cmp@8191",
         // 4000 ticks on the login's window fades in (FadeSteps) to the
         // palette kept from the exit icon; the ambient sound at 0x3FFF.
@@ -545,7 +556,14 @@ TEST_F(OpeningSequence, EachStepAsCreditsDatAndTheRulesGiveIt)
         "|music=2 outro.cmp 1 20|memory=0|stream=1"
         // The exit icon started with the animations' palettes kept and not
         // written; after it they are written again and no longer kept.
-        "|flic palette=written",
+        "|flic palette=written|ambient=set"
+        // Of the animations only the exit icon is open, and no picture is
+        // held: the logo's animation and the credits' pictures were given
+        // back.
+        "|animations=1|pixmaps=0",
+        // Stopped as a new world starts: its sound given back, its handle
+        // cleared.
+        "stopped|held=0|ambient=clear",
     };
     EXPECT_EQ(lines, want);
 }
@@ -569,7 +587,8 @@ std::string Ticks(int64_t t) { return std::to_string(t); }
 // second, the clock 960 ticks a second.
 int64_t SoundTicks(int64_t bytes) { return bytes * 2 * 960 / 22050; }
 
-Lines FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPalette& before, int levelBefore)
+Lines FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPalette& before, int levelBefore,
+               int frameBefore)
 {
     Lines out;
     // The parts by their first frames, and the film's last fade: the last
@@ -649,7 +668,8 @@ Lines FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPale
       << "|pointer=" << (MW_CursorLevel() == levelBefore ? "as before" : "level " + std::to_string(MW_CursorLevel()))
       << "|palette=" << (Black(Shown()) ? "black" : Shown() == before ? "as before" : "other")
       << "|screen=" << GameState.ScreenCode << "|files open=" << OpenFilmFiles() << "|others drawn=" << others
-      << "|flic palette=" << (FLC_WritePalette ? "written" : "not written") << (FLC_KeepPalette ? ", kept" : "");
+      << "|flic palette=" << (FLC_WritePalette ? "written" : "not written") << (FLC_KeepPalette ? ", kept" : "")
+      << "|screen's animation=" << ((CurFlic ? CurFlic->CurFrame : -1) == frameBefore ? "stood" : "moved");
     if (fade + 1 < runs.size()) e << "|back=" << RunText(runs[fade + 1]);
     out.push_back(e.str());
     return out;
@@ -675,12 +695,13 @@ Lines FilmChild(const fs::path& log, const std::vector<TFilmRun>& runs)
         const size_t w0 = g.Writes.size(), f0 = g.Frames.size(), o0 = g.Opens.size();
         const TPalette before = Shown();
         const int level = MW_CursorLevel();
+        const int frame = CurFlic ? CurFlic->CurFrame : -1;
         // The screen last drew with some other background: the film erases
         // to black all the same (its first frames are drawn on black).
         MW_BackColor(9);
         PlayIntroFilm();
         Watch();
-        const Lines rows = FilmRows(run, w0, f0, o0, before, level);
+        const Lines rows = FilmRows(run, w0, f0, o0, before, level, frame);
         out.insert(out.end(), rows.begin(), rows.end());
         scriptrun::RunScript("wait 1000\ntype\n");
     }
@@ -809,8 +830,10 @@ TEST_F(OpeningSequence, TheIntroFilmPartByPart)
     };
     // After the film: 2000 ticks in silence, nothing held, the master back,
     // the animations' palettes written and not kept, as outside a draw.
+    // The screen's own animation (the hub's door, the System Menu's exit
+    // icon) stood where it was for the whole film, its waits included.
     const std::string end = "wait=2000|sounds then=none|stream then=0|held=0|master=32767|event dir=0|pointer=as "
-                            "before|files open=0|others drawn=0|flic palette=written";
+                            "before|files open=0|others drawn=0|flic palette=written|screen's animation=stood";
     const std::string hub = end + "|palette=black|screen=200";
 
     // The hub's door: vv.cfg's streaming as installed for the film (mode 2,
@@ -860,5 +883,22 @@ TEST_F(OpeningSequence, TheIntroFilmPartByPart)
     want = parts("System Menu", "mode=0|pre=1500");
     want[0].Fields += "|mode=2|pre=1500";
     want.push_back({"System Menu", "end", "parts=9|" + end + "|palette=as before|screen=501|back=in16"});
+    ExpectRows(lines, want);
+
+    // A part that cannot be opened is passed over: the intro directory with
+    // an empty intro12.flc, the film on the hub plays the other eight.
+    SetConfigLine(dir_ / "vv.cfg", 15, "2 512000 0");
+    fs::copy(intro, dir_ / "intro2", fs::copy_options::recursive);
+    std::ofstream(dir_ / "intro2" / "intro12.flc", std::ios::trunc).close();
+    SetConfigLine(dir_ / "vv.cfg", 6, "C:\\VV\\intro2\\");
+    lines = playerrun::LinesOfChild(*this, root_ / "film3.txt", [&](const fs::path& r) {
+        Write(r, FilmChild(root_ / "files.log", {{"hub, intro12 unreadable", false, "", -1, 0, nullptr}}));
+    }, &status);
+    ASSERT_EQ(status, 0);
+    want = parts("hub, intro12 unreadable", "mode=2|pre=0");
+    want.erase(want.begin() + 1);
+    // The empty file is opened after intro11's own, and given up.
+    want[0].Fields += "|files=" + files("intro11") + ",intro12.flc";
+    want.push_back({"hub, intro12 unreadable", "end", "parts=8|" + hub});
     ExpectRows(lines, want);
 }

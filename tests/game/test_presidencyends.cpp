@@ -690,6 +690,7 @@ std::string Bit(bool b) { return b ? "1" : "0"; }
 struct TPaletteWatch {
     bool On = false;
     std::vector<long> Sums;
+    int ShownWhileFalling = 0; // darker steps seen with the pointer shown
 } g_palette;
 long PaletteSum()
 {
@@ -701,7 +702,10 @@ void WatchPalette()
 {
     if (!g_palette.On) return;
     const long s = PaletteSum();
-    if (g_palette.Sums.empty() || g_palette.Sums.back() != s) g_palette.Sums.push_back(s);
+    if (g_palette.Sums.empty() || g_palette.Sums.back() != s) {
+        if (!g_palette.Sums.empty() && s < g_palette.Sums.back() && MW_CursorLevel() >= 0) ++g_palette.ShownWhileFalling;
+        g_palette.Sums.push_back(s);
+    }
 }
 void StartPaletteWatch()
 {
@@ -853,55 +857,30 @@ std::string MenuDrawn(int colour)
     GameState.MessageSeconds = 2;
     SignalAdvisorInterrupt(0, 20, 300, 100);
 
-    // The player's own exit from the system menu, then the menu as it comes.
+    // The player's own exit from the system menu, then the menu as it comes:
+    // the sound falls with the picture and is back for the outro's music.
+    RunScript(kJumpSystem);
+    SetMasterVolume(0x6000);
     StartPaletteWatch();
-    RunScript(kJumpSystem + kSystemExit + Idle(3000));
+    RunScript(kSystemExit + Idle(3000));
     StopPaletteWatch();
-    line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason));
-    line("rise", Rise());
-    line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen());
+    line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason) + " volume " +
+                        std::to_string(DBASE_MasterVolume));
+    line("rise", Rise() + " pointer shown while falling " + std::to_string(g_palette.ShownWhileFalling));
+    line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen() + " text ground " +
+                     (MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear"));
     std::vector<uint8_t> still = Screen();
     RunScript(Idle(3000));
     line("still", std::to_string(Changed(still)));
 
-    // No autosave yet: the message, and the button left drawn pressed.
-    g_message = TMessageWatch{};
-    Plat_AddPollHook(WatchMessage);
-    RunScript(Click(139, 294, 4000));
-    Plat_RemovePollHook(WatchMessage);
-    MoveTo(300, 440);
-    line("no-autosave", Bit(g_message.Seen) + " frame " + g_message.Frame + " pressed " + Bit(g_message.Pressed) +
-                            " screen " + std::to_string(GameState.ScreenCode) + " after " +
-                            Bit(Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280)));
-
-    // "Load New World": its window at (50, 150), 540 x 175.
-    MoveTo(139, 334);
-    std::vector<uint8_t> menu = Screen();
-    RunScript(Click(139, 334, 2000));
-    line("new-frame", Frame(300, 150));
-    line("new-texts", Bit(Shows(65, 165, "Load New World", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " + Run(175, 4) +
-                          " " + Bit(Shows(99, 195, "Start New VexilVrell Gambit", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          Bit(Shows(99, 228, "Start New Cabinet Wars", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          Bit(Shows(99, 261, "Start New Presidential Simulator", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          " below " + std::to_string(Ink(122, 280, 589, 324, 20)));
-    std::string pictured;
-    for (int i = 0; i < 3; ++i) pictured += Bit(Pictured(GAMEOVER_ModeButtons[i]->NormalImage, 64, 186 + 33 * i));
-    line("new-buttons", pictured + " " + Bit(Pictured(GAMEOVER_NewWorldClose->HoverImage, 64, 285)));
-    line("new-pointer", Mouse() + " " + PointerSeen());
-    line("new-corners", Corners());
-    // The menu's buttons under the window are out of play.
-    std::vector<uint8_t> open = Screen();
-    RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 214, 1000));
-    line("new-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_ProfileWindow->Head.State));
-    RunScript(Click(92, 297, 2000));
-    line("new-closed", std::to_string(Changed(menu)) + " " + Mouse());
-    line("new-free", Corners());
-
+    // The Presidential Profile first, as the end's text left the drawing
+    // (centred), then "Load New World" as the profile left it (its figures
+    // right-aligned): each window sets its own alignment.
     // The Presidential Profile: its window at (50, 130), 540 x 217.
     const int64_t played = GameState.GameSeconds;
     SetProfileWorld();
     MoveTo(139, 214);
-    menu = Screen();
+    std::vector<uint8_t> menu = Screen();
     RunScript(Click(139, 214, 2000));
     line("profile-frame", Frame(300, 130));
     line("profile-title", Bit(Shows(65, 145, "Presidential Profile", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " +
@@ -919,13 +898,46 @@ std::string MenuDrawn(int colour)
     line("profile-button", Bit(Pictured(GAMEOVER_ProfileClose->HoverImage, 64, 308)));
     line("profile-pointer", Mouse() + " " + PointerSeen());
     line("profile-corners", Corners());
-    open = Screen();
+    std::vector<uint8_t> open = Screen();
     RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 334, 1000));
     line("profile-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_NewWorldWindow->Head.State));
     RunScript(Click(92, 320, 2000));
     line("profile-closed", std::to_string(Changed(menu)) + " " + Mouse());
     line("profile-free", Corners());
     GameState.GameSeconds = played; // the world's own time again, for its saves
+
+    // "Load New World": its window at (50, 150), 540 x 175.
+    MoveTo(139, 334);
+    menu = Screen();
+    RunScript(Click(139, 334, 2000));
+    line("new-frame", Frame(300, 150));
+    line("new-texts", Bit(Shows(65, 165, "Load New World", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " + Run(175, 4) +
+                          " " + Bit(Shows(99, 195, "Start New VexilVrell Gambit", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          Bit(Shows(99, 228, "Start New Cabinet Wars", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          Bit(Shows(99, 261, "Start New Presidential Simulator", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                          " below " + std::to_string(Ink(122, 280, 589, 324, 20)));
+    std::string pictured;
+    for (int i = 0; i < 3; ++i) pictured += Bit(Pictured(GAMEOVER_ModeButtons[i]->NormalImage, 64, 186 + 33 * i));
+    line("new-buttons", pictured + " " + Bit(Pictured(GAMEOVER_NewWorldClose->HoverImage, 64, 285)));
+    line("new-pointer", Mouse() + " " + PointerSeen());
+    line("new-corners", Corners());
+    // The menu's buttons under the window are out of play.
+    open = Screen();
+    RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 214, 1000));
+    line("new-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_ProfileWindow->Head.State));
+    RunScript(Click(92, 297, 2000));
+    line("new-closed", std::to_string(Changed(menu)) + " " + Mouse());
+    line("new-free", Corners());
+
+    // No autosave yet: the message, and the button left drawn pressed.
+    g_message = TMessageWatch{};
+    Plat_AddPollHook(WatchMessage);
+    RunScript(Click(139, 294, 4000));
+    Plat_RemovePollHook(WatchMessage);
+    MoveTo(300, 440);
+    line("no-autosave", Bit(g_message.Seen) + " frame " + g_message.Frame + " pressed " + Bit(g_message.Pressed) +
+                            " screen " + std::to_string(GameState.ScreenCode) + " after " +
+                            Bit(Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280)));
 
     // "Load a Saved World", then back by the sector exit.
     RunScript(Click(139, 374, 3000));
@@ -966,11 +978,15 @@ std::string MenuDrawn(int colour)
     line("autosave", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
     RunScript(kJumpSystem + kSystemExit + Idle(3000));
 
-    // "Exit VexilVrell".
+    // "Exit VexilVrell", the master volume full as a scene's close gives it
+    // back.
+    SetMasterVolume(0x7FFF);
+    const int32_t master = DBASE_MasterVolume;
     StartPaletteWatch();
     RunScript(Click(139, 414, 3000));
     StopPaletteWatch();
-    line("quit", Bit(GameState.QuitRequested) + " " + Fall() + " volume " + std::to_string(DBASE_MasterVolume) +
+    line("quit", Bit(GameState.QuitRequested) + " " + Fall() + " volume " + std::to_string(master) + " to " +
+                     std::to_string(DBASE_MasterVolume) +
                      " music " + std::to_string(int(SOSUI_Stream.Playing)));
     r.close();
     std::fflush(stdout);
@@ -1139,12 +1155,15 @@ TEST_F(PresidencyEnds, LoadNewWorldStartsEachModeWithItsOwnStart)
 TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
 {
     Report r = Run(MenuChild);
-    EXPECT_EQ(r["reached"], "1000 -1");
-    // Black after the outro until the menu's fade-in of FadeSteps (16) steps.
-    EXPECT_EQ(r["rise"], "steps 16 rising 1");
+    EXPECT_EQ(r["reached"], "1000 -1 volume 24576") << "0x6000 back after the fall";
+    // Black after the outro until the menu's fade-in of FadeSteps (16) steps;
+    // the pointer hidden while the outro darkened the screen.
+    EXPECT_EQ(r["rise"], "steps 16 rising 1 pointer shown while falling 0");
     // Nothing below the panel but the buttons, their labels in colour 50 and
     // the exit icon; the pointer on "Summary" (125 + 14, 200 + 14).
-    EXPECT_EQ(r["menu"], "stray 0 labels 5 buttons 11111 139,214 drawn");
+    // The labels are drawn on a clear ground, which is made solid again
+    // after them.
+    EXPECT_EQ(r["menu"], "stray 0 labels 5 buttons 11111 139,214 drawn text ground solid");
     EXPECT_EQ(r["still"], "0");
     // Frame set 5 (inner 12, middle 8, outer 5) around the text in colour 4;
     // the button left drawn pressed, also once the pointer has left it.
@@ -1199,9 +1218,10 @@ TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
     EXPECT_EQ(r["loaded"], "201 1");
     EXPECT_EQ(r["killed-again"], "1000 stray 0 labels 5 buttons 11111");
     EXPECT_EQ(r["autosave"], "201 1");
-    // The picture fades in 32 steps to black with the sound, the music
-    // stopped, the game asked to end.
-    EXPECT_EQ(r["quit"], "1 steps 32 falling 1 black 1 volume 0 music 0");
+    // The picture fades in 32 steps to black with the sound (the master
+    // volume falls from full to 0), the music stopped, the game asked to
+    // end.
+    EXPECT_EQ(r["quit"], "1 steps 32 falling 1 black 1 volume 32767 to 0 music 0");
 }
 
 // The traitor's level scenes show their access codes on their panels, and

@@ -9,6 +9,7 @@
 // last panel's lines. The expected course is built from the scenes' steps:
 // the terminal entry, the panels, the still panels, the clips, the entrance
 // and the closing, each as the player sees and hears it.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,9 @@
 #include "platform/fatal.h"
 #include <cstring>
 #include "tests/scene_trace.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace playerrun;
@@ -47,6 +51,21 @@ int32_t DecodedLength(const std::string& path)
     const int32_t n = a && a->DataSlot < DBASE_DATA_SLOTS && DBASE_SampleData[a->DataSlot] ? DBASE_SampleData[a->DataSlot]->Length : -1;
     StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
     return n;
+}
+
+// A clip's playing time in seconds: 16-bit mono bytes at its own rate, or
+// the driver's.
+double ClipSeconds(const std::string& path)
+{
+    TSampleHandle h;
+    ClearSampleHandle(&h);
+    LoadSample(&h, 1, path.c_str(), 0, 0, 0);
+    if (!IsSampleHandleSet(&h)) return -1;
+    const TActiveSample* a = DBASE_ActiveSamples[h.Index];
+    const double rate = a && a->Start && a->Start->rate ? a->Start->rate : SOSUI_SampleRate;
+    const double secs = a && a->Start ? a->Start->length / 2.0 / rate : -1;
+    StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
+    return secs;
 }
 
 void NameSounds()
@@ -108,6 +127,102 @@ std::vector<std::string> Course()
     return out;
 }
 
+// The frames of an animation as it draws them on the screen (its palette
+// held back), the screen put back after.
+std::vector<std::vector<uint8_t>> FlicFrames(const std::string& path, int* width, int* height)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<uint8_t> screen(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+    FLC_WritePalette = 0;
+    if (TFlic* f = OpenFlic(path.c_str(), FLC_PRELOAD, 0, 0.0f)) {
+        *width = f->Header.Width;
+        *height = f->Header.Height;
+        for (int k = 0; k < f->Header.Frames; ++k) {
+            StepFlic(f);
+            frames.emplace_back(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+        }
+        CloseFlic(f);
+    }
+    FLC_WritePalette = 1;
+    std::memcpy(MW_ScreenPixels, screen.data(), screen.size());
+    return frames;
+}
+
+// The screen a given time after the first event that starts with After.
+struct TSnapshot {
+    std::string After;
+    uint64_t DelayUs = 0;
+    std::vector<uint8_t> Pixels;
+};
+TSnapshot g_snapshot;
+void TakeSnapshot()
+{
+    if (g_snapshot.After.empty() || !g_snapshot.Pixels.empty()) return;
+    for (const scenetrace::TEvent& e : scenetrace::R().Events)
+        if (e.Text.rfind(g_snapshot.After, 0) == 0) {
+            if (Plat_NowMicros() >= e.Start + g_snapshot.DelayUs)
+                g_snapshot.Pixels.assign(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+            return;
+        }
+}
+
+// The first frame the snapshot shows within the animation's rectangle,
+// the panels' lines (colour 253) left out; "-" for none.
+std::string FrameShown(const std::vector<std::vector<uint8_t>>& frames, int width, int height)
+{
+    if (g_snapshot.Pixels.empty()) return "-";
+    for (size_t k = 0; k < frames.size(); ++k) {
+        bool same = true;
+        for (int y = 0; y < height && y < MW_SCREEN_H && same; ++y)
+            for (int x = 0; x < width && x < MW_SCREEN_W && same; ++x) {
+                const uint8_t p = g_snapshot.Pixels[size_t(y) * MW_SCREEN_W + x];
+                same = p == 253 || p == frames[k][size_t(y) * MW_SCREEN_W + x];
+            }
+        if (same) return std::to_string(k);
+    }
+    return "-";
+}
+
+// Seconds, to a tenth, from the end of the last voice clip started before
+// the entrance's fade of 64 steps to that fade, or "-".
+std::string AfterLastVoice()
+{
+    const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
+    size_t fade = 0;
+    while (fade < ev.size() && ev[fade].Text.rfind("fade-out 64", 0) != 0) ++fade;
+    if (fade == ev.size()) return "-";
+    for (size_t i = fade; i-- > 0;) {
+        const std::string& t = ev[i].Text;
+        if (t.rfind("start mp", 0) != 0) continue;
+        // Clips of one length share a name; any of them has that length.
+        const std::string name = t.substr(6, std::min(t.find(' ', 6), t.find('/', 6)) - 6);
+        char out[16];
+        std::snprintf(out, sizeof out, "%.1f",
+                      double(ev[fade].Start - ev[i].Start) / 1e6 - ClipSeconds(std::string(GameConfig.OutroDir) + name));
+        return out;
+    }
+    return "-";
+}
+
+// Seconds, to a hundredth, from the end of "sysexit1.cmp" (its start and
+// its length) to the start of the entry's sound, or "-".
+std::string EntryLag()
+{
+    const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
+    uint64_t warning = 0;
+    for (const scenetrace::TEvent& e : ev) {
+        if (e.Text.rfind("start sysexit1.cmp", 0) == 0 && !warning) warning = e.Start;
+        if (e.Text.rfind("start po_rentr.cmp", 0) == 0 && warning) {
+            char out[16];
+            std::snprintf(out, sizeof out, "%.2f",
+                          double(e.Start - warning) / 1e6 -
+                              ClipSeconds(std::string(GameConfig.SysVoiceDir) + "sysexit1.cmp"));
+            return out;
+        }
+    }
+    return "-";
+}
+
 // Seconds, to a tenth, from the last event starting with `from` before
 // the first one starting with `to` (from the end of a fade), or "-".
 std::string Gap(const std::string& from, const std::string& to, const char* format = "%.1f")
@@ -161,6 +276,24 @@ struct TRow {
     // steps, and for the assassination from the entry's sound to the gun,
     // within a quarter of a second (unchecked when not given).
     std::string Pauses = "0.5";
+    // The master volume the player left set before the scene.
+    int32_t Master = 0x7FFF;
+    // Seconds from the end of the last clip to the entrance's fade, within
+    // a quarter of a second (unchecked when not given).
+    const char* AfterClip = "";
+    // A sound of the sound folder playing in a loop as the scene begins.
+    const char* Playing = "";
+    // The frame of the panel StillFlic on the screen StillUs after the
+    // event StillAfter, and the frame expected (unchecked when not given).
+    const char* StillAfter = "";
+    const char* StillFlic = "";
+    uint64_t StillUs = 0;
+    int StillFrame = -1;
+    // A file the scene cannot find: "vexsound/..." of the sound folder,
+    // "outro/..." of the outro folder.
+    const char* Missing = "";
+    // How long after SkipAfter the key comes, in microseconds.
+    uint64_t SkipDelayUs = 500000;
 };
 
 using Lines = std::vector<std::string>;
@@ -323,6 +456,21 @@ std::vector<TRow> Rows()
     // to 15, the flic closed (its voice already over), then the wait of 2.0
     // s (2000 ticks): with 1.0 s extra 0.83 + 1.04 + 0.42 + 2.08 = 4.38 s
     // to the entrance's fade, with 3.0 s 6.46 s.
+    // The re-election's and the tracer's last clip (mp10, mp20) played to
+    // its end, then the wait of 2.0 s (2000 ticks, 2.08 s) to the entrance.
+    rows[0].AfterClip = rows[3].AfterClip = "2.1";
+    // A later panel opened shows its frame 0; frames 1 to 10 follow (0.83
+    // s), then its extra wait on frame 10: level one's third panel (1.0 s,
+    // 1000 ticks: frame 10 from 0.83 to 1.87 s), level two's second (3.0 s:
+    // to 3.96 s).
+    rows[4].StillAfter = "open outro/panel_no.flc";
+    rows[4].StillFlic = "panel_no.flc";
+    rows[4].StillUs = 1300000;
+    rows[4].StillFrame = 10;
+    rows[5].StillAfter = "open outro/panel_up.flc";
+    rows[5].StillFlic = "panel_up.flc";
+    rows[5].StillUs = 2000000;
+    rows[5].StillFrame = 10;
     rows[4].Pauses = "0.5 4.4";
     rows[5].Pauses = "0.5 6.5";
     rows[6].Pauses = "0.5 4.4";
@@ -375,6 +523,112 @@ std::vector<TRow> Rows()
                     kOpening + Entry("panelmu2.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1995"}, {70})) +
                         Clip(2) + Lines{"key", "stop mp2.cmp"} + Closing({"stop panelmu2.cmp"}, false, false),
                     "reason 7" + kMap + " mouse 530,380" + kBack, "Election 1995||||"});
+    // A key while a later panel plays to its frame 10, its voice under way:
+    // the voice cut at once, the panel's extra wait and the rest of the
+    // scene left out.
+    rows.push_back({"level one, skipped in the second panel", LevelOneDoneCinematic, 0, "start mp22.cmp",
+                    kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 21, true, Texts(level, y3)) +
+                        Panel("panel_up.flc", 22, false, Texts(two, y4)) + Lines{"key", "stop mp22.cmp"} +
+                        Closing({"stop panelmu1.cmp"}, false, true),
+                    "reason 7" + kMap + " mouse 320,240" + kBack, "Operation VexilVrell|Level Two|Access Code:|KORVA|"});
+    // A key in the entrance 1.5 s after "sysopen7.cmp", "vordata1.cmp"
+    // started at its frame 15 (15 x 75 ticks, 1.17 s) playing too: the flic
+    // stops there and both are cut before the closing.
+    rows.push_back({"level two, skipped in the entrance", LevelTwoDoneCinematic, 0, "start sysopen7.cmp",
+                    kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 24, true, Texts(l2end, y3)) +
+                        Panel("panel_up.flc", 25, false, Texts(three, y4)) +
+                        Lines{"fade-out 64", "open vexsound/vordata1.cmp", "open intro/sysopen7.cmp",
+                              "open vexflics/vv_enter.flc", "stop panelmu1.cmp", "fade-in",
+                              "start sysopen7.cmp vol 24575", "start vordata1.cmp vol 16383", "key",
+                              "stop vordata1.cmp", "stop sysopen7.cmp"} +
+                        Closing({}, false, true),
+                    "reason 7" + kMap + " mouse 320,240" + kBack,
+                    "Operation VexilVrell|Level Three|Access Code:|TELMISH|"});
+    rows.back().SkipDelayUs = 1500000;
+    // A key after the first panel's flic has ended (its voice, due at frame
+    // 10, outlasts the 5 frames left): the wait for the voice is cut.
+    rows.push_back({"re-elected, skipped in the first voice", ReElectedCinematic, 0, "start mp1.cmp",
+                    kOpening + Entry("panelmu2.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1995"}, {70})) +
+                        Lines{"key", "stop mp1.cmp"} + Closing({"stop panelmu2.cmp"}, false, false),
+                    "reason 7" + kMap + " mouse 530,380" + kBack, "Election 1995||||"});
+    // A key during "panel1.flc": the door's sound cut with the flic, the
+    // panel music at the closing.
+    rows.push_back({"tracer, skipped at the door", TracerIntro, 0, "start paneldr.cmp",
+                    kOpening + Entry("panelmu1.cmp") + Lines{"key", "stop paneldr.cmp"} +
+                        Closing({"stop panelmu1.cmp"}, false, true),
+                    "reason 7" + kMap + " mouse 320,240" + kBack, "||||"});
+    // A sound of the game's still playing (looping) when the scene begins is
+    // stopped with the scene's own at the closing.
+    {
+        TRow row{"level two over a looping sound", LevelTwoDoneCinematic, 0, "",
+                 kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 24, true, Texts(l2end, y3)) +
+                     Panel("panel_up.flc", 25, false, Texts(three, y4)) + Entrance("panelmu1.cmp") +
+                     Closing({"stop asgun1.cmp"}, false, true),
+                 "reason 7" + kMap + " mouse 320,240" + kBack,
+                 "Operation VexilVrell|Level Three|Access Code:|TELMISH|", "0.5 6.5"};
+        row.Playing = "asgun1.cmp";
+        rows.push_back(row);
+        // Without its entry sound the scene goes on silent there, and leaves
+        // the game's sound alone.
+        const Lines looping = row.Course;
+        const std::pair<const char*, const char*> missingFiles[] = {
+            {"vexsound/po_rentr.cmp", "level two over a looping sound, without its entry sound"},
+            {"outro/paneldr.cmp", "level two over a looping sound, without its door sound"},
+            {"outro/mp25.cmp", "level two over a looping sound, without its second voice"}};
+        for (const auto& [missing, title] : missingFiles) {
+            const std::string file = missing;
+            const std::string name = file.substr(file.find('/') + 1);
+            row.Name = title;
+            row.Missing = missing;
+            row.Course = looping;
+            for (std::string& l : row.Course) {
+                if (l == "open " + file) l = "missing " + file;
+            }
+            row.Course.erase(std::find(row.Course.begin(), row.Course.end(), "start " + name + " vol 32767"));
+            // Without the second voice the first is the last before the
+            // entrance: its pause is not the one worked out above.
+            row.Pauses = name == "mp25.cmp" ? "0.5" : "0.5 6.5";
+            rows.push_back(row);
+        }
+    }
+    // The player's volume at half (0x4000): the terminal at that volume, the
+    // entrance at full volume (0x7FFF), the half given back at the closing.
+    {
+        Lines course = kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 24, true, Texts(l2end, y3)) +
+                       Panel("panel_up.flc", 25, false, Texts(three, y4)) + Entrance("panelmu1.cmp") +
+                       Closing({}, false, true);
+        for (std::string& l : course)
+            if (l == "master 32767") l = "master 16384";
+        for (size_t k = 0; k < course.size(); ++k)
+            if (course[k] == "open vexflics/vv_enter.flc") course.insert(course.begin() + long(k) + 1, "master 32767");
+        rows.push_back({"level two at half volume", LevelTwoDoneCinematic, 0, "", course,
+                        "reason 7" + kMap + " mouse 320,240" + kBack,
+                        "Operation VexilVrell|Level Three|Access Code:|TELMISH|", "0.5 6.5", 0x4000});
+    }
+    // A key in the scene's flic, after the gun at its frame 23: the flic
+    // stops there and the second's wait after it is left out, the closing's
+    // fade 0.5 s after the gun.
+    rows.push_back({"assassination, skipped after the gun", AssassinatePlayer, 1, "start asgun1.cmp",
+                    kOpening + Lines{"open sysvoice/sysexit1.cmp", "open vexsound/po_rentr.cmp",
+                                     "open vexsound/asgun1.cmp", "open vexflics/warning.flc", "open outro/po_rentr.flc",
+                                     "open vexflics/ass1.flc", "palette", "master 32767",
+                                     "start sysexit1.cmp vol 32767", "pointer off", "music off",
+                                     "start po_rentr.cmp vol 32767", "start asgun1.cmp vol 32767", "key",
+                                     "stop asgun1.cmp"} +
+                        Closing({}, false, false, "fade-out 64 sound"),
+                    "reason 7" + kMap + " mouse 530,380" + kBack, "||||", "1.6 0.5"});
+    // Without its gun's sound the scene plays on silent there.
+    {
+        TRow row = rows[8];
+        row.Name = "assassination 1 without its gun";
+        row.Missing = "vexsound/asgun1.cmp";
+        row.Pauses = "1.6";
+        for (std::string& l : row.Course) {
+            if (l == "open vexsound/asgun1.cmp") l = "missing vexsound/asgun1.cmp";
+        }
+        row.Course.erase(std::find(row.Course.begin(), row.Course.end(), "start asgun1.cmp vol 32767"));
+        rows.push_back(row);
+    }
     rows.push_back({"assassination, skipped at the warning", AssassinatePlayer, 1, "start sysexit1.cmp",
                     kOpening + Lines{"open sysvoice/sysexit1.cmp", "open vexsound/po_rentr.cmp",
                                      "open vexsound/asgun1.cmp", "open vexflics/warning.flc", "open outro/po_rentr.flc",
@@ -397,7 +651,7 @@ void Child(const fs::path& result)
     for (const TRow& row : Rows()) {
         // The world view as the player left it: its music, the sound at full
         // volume, the status help on, the pointer away from the middle.
-        SetMasterVolume(0x7FFF);
+        SetMasterVolume(row.Master);
         StartScreenMusic("rmapicon.cmp");
         scriptrun::RunScript("move 530 380\nwait 3000\n");
         std::memcpy(saved, screen, sizeof saved);
@@ -406,6 +660,7 @@ void Child(const fs::path& result)
         std::memcpy(palette, MW_Palette, sizeof palette);
         GameState.StatusHelpOn = 1;
         GAME_EndReason = 7;
+        MW_BackColor(15); // a pane's colour left by the screen before
         std::memset(CIN_LastPanelLines, 0, sizeof CIN_LastPanelLines);
         if (row.Scene)
             for (uint32_t seed = 1;; ++seed) {
@@ -415,12 +670,47 @@ void Child(const fs::path& result)
                     break;
                 }
             }
+        // The folder copied into the game's own directory without the
+        // missing file, and named in the configuration for this scene.
+        const std::string missing = row.Missing;
+        char* const folder = missing.rfind("outro/", 0) == 0 ? GameConfig.OutroDir : GameConfig.SoundDir;
+        char kept[sizeof GameConfig.SoundDir];
+        static_assert(sizeof GameConfig.SoundDir == sizeof GameConfig.OutroDir);
+        std::memcpy(kept, folder, sizeof kept);
+        if (!missing.empty()) {
+            char host[600], dos[sizeof kept];
+            Dos_ResolvePath(kept, host, sizeof host, DOS_RESOLVE_EXISTING);
+            const fs::path copy = fs::current_path() / "cut" / missing.substr(0, missing.find('/'));
+            fs::remove_all(copy);
+            fs::create_directories(copy);
+            for (const auto& e : fs::directory_iterator(host))
+                if (e.path().filename() != missing.substr(missing.find('/') + 1))
+                    fs::copy_file(e.path(), copy / e.path().filename());
+            Dos_HostToDosPath(copy.c_str(), dos, sizeof dos - 1);
+            std::strcat(dos, "\\");
+            std::memcpy(folder, dos, sizeof dos);
+        }
+        if (*row.Playing) {
+            TSampleHandle h;
+            ClearSampleHandle(&h);
+            LoadSample(&h, 1, (std::string(GameConfig.SoundDir) + row.Playing).c_str(), 0, 0, 0);
+            SetSampleLoop(&h, -1);
+            StartSample(&h);
+        }
+        int panelW = 0, panelH = 0;
+        const std::vector<std::vector<uint8_t>> panel =
+            *row.StillFlic ? FlicFrames(std::string(GameConfig.OutroDir) + row.StillFlic, &panelW, &panelH)
+                           : std::vector<std::vector<uint8_t>>{};
         scenetrace::R().HelpFlag = &GameState.StatusHelpOn;
         scenetrace::R().SkipAfter = row.SkipAfter;
-        scenetrace::R().SkipDelayUs = 500000;
+        scenetrace::R().SkipDelayUs = row.SkipDelayUs;
         scenetrace::Begin((fs::path(result).parent_path() / "opens.log").string());
+        g_snapshot = TSnapshot{row.StillAfter, row.StillUs, {}};
+        Plat_AddPollHook(TakeSnapshot);
         row.Play(1);
+        Plat_RemovePollHook(TakeSnapshot);
         scenetrace::End();
+        std::memcpy(folder, kept, sizeof kept);
         int mx = 0, my = 0, mb = 0;
         MW_ReadMouse(&mx, &my, &mb);
         r << "== " << row.Name << "\n";
@@ -434,12 +724,22 @@ void Child(const fs::path& result)
         r << "pauses|" << Gap("fade-out", "help 1") << " "
           << Gap(row.Scene ? "start asgun" : "start mp", "fade-out 64") << " "
           << (row.Scene ? Gap("start po_rentr", "start asgun") : "-") << "\n";
-        r << "voice|" << Gap("text ", "start mp", "%.2f") << "\n";
+        r << "voice|" << Gap("text ", "start mp", "%.2f") << " " << AfterLastVoice() << " " << EntryLag() << "\n";
         r << "panel|";
         for (int i = 0; i < 5; ++i) r << CIN_LastPanelLines[i] << (i < 4 ? "|" : "");
         r << "\n";
+        r << "drawing|" << (MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear") << " back "
+          << MW_GetBackColor() << "\n";
+        r << "still|" << FrameShown(panel, panelW, panelH) << "\n";
         r.flush();
     }
+    // Whatever the scenes took from the heap was given back (the sanitizer
+    // build counts blocks nothing points to; without it none can be told).
+#if defined(__SANITIZE_ADDRESS__)
+    r << "leaked|" << __lsan_do_recoverable_leak_check() << "\n";
+#else
+    r << "leaked|0\n";
+#endif
 }
 
 class SceneTerminal : public PlayerTest {};
@@ -478,9 +778,35 @@ TEST_F(SceneTerminal, EachSceneRunsItsStepsAndGivesTheGameBack)
         if (std::string(row.SkipAfter).empty() && !row.Scene && row.Play != OutroCinematic) {
             EXPECT_NEAR(std::atof(lines[i + 2].c_str() + 6), 0.75, 0.04) << lines[i + 2];
         }
+        // The entry's sound at frame 0 of "po_rentr.flc": it starts as
+        // "sysexit1.cmp" ends and the flic begins (frame 1 would be 60 ticks,
+        // 63 ms, later).
+        if (std::string(row.SkipAfter).empty() && !*row.Missing && row.Play != OutroCinematic) {
+            char voice[16] = "", after[16] = "";
+            double lag = -1;
+            ASSERT_EQ(std::sscanf(lines[i + 2].c_str(), "voice|%15s %15s %lf", voice, after, &lag), 3) << lines[i + 2];
+            EXPECT_NEAR(lag, 0.0, 0.03) << lines[i + 2];
+        }
+        if (*row.AfterClip) {
+            const size_t sp = lines[i + 2].find(' ');
+            ASSERT_NE(sp, std::string::npos) << lines[i + 2];
+            EXPECT_NEAR(std::atof(lines[i + 2].c_str() + sp + 1), std::atof(row.AfterClip), 0.25) << lines[i + 2];
+        }
         EXPECT_EQ(lines[i + 3], "panel|" + row.Panel);
-        i += 4;
+        // The opening erases the screen in black (colour 0, over the pane's
+        // 15 the screen before left); the panels' lines are drawn with fill
+        // pattern 16 and the pattern set back to 0 (solid) for the game's own
+        // texts. The outro only fades.
+        ASSERT_LT(i + 4, lines.size());
+        EXPECT_EQ(lines[i + 4], row.Play == OutroCinematic ? "drawing|solid back 15" : "drawing|solid back 0");
+        ASSERT_LT(i + 5, lines.size());
+        if (*row.StillAfter) {
+            EXPECT_EQ(lines[i + 5], "still|" + std::to_string(row.StillFrame));
+        }
+        i += 6;
     }
+    ASSERT_LT(i, lines.size());
+    EXPECT_EQ(lines[i], "leaked|0");
 }
 
 namespace {
@@ -503,6 +829,10 @@ struct TBroken {
     void (*Play)(uint8_t);
     int Scene;            // the assassination's scene
     std::string Result;
+    // An animation of the flics folder ("vexflics/...") or the outro folder
+    // ("outro/...") cut to fewer frames in its header.
+    const char* Short = "";
+    int Frames = 0;
 };
 
 const std::vector<TBroken>& Broken()
@@ -513,6 +843,20 @@ const std::vector<TBroken>& Broken()
         {"one byte short of the assassination's memory", 511999, AssassinatePlayer, 1,
          "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:ASSASSPLAYER(0)"},
         {"the assassination's memory", 512000, AssassinatePlayer, 1, "played reason 7"},
+        // A sound due at a frame the animation does not have cannot be
+        // added (an animation of n frames takes events at 0 to n): the
+        // first panel's voice at frame 10 of "panel_c.flc", the entrance's
+        // "vordata1.cmp" at 15 of "vv_enter.flc", the gun of scene 1 at 23
+        // of "ass1.flc". One frame short, the program ends with the scene's
+        // marker; with the frame there, the scene plays on.
+        {"a first panel without its voice's frame", 0, LevelTwoDoneCinematic, 0,
+         "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:SABOTAGE(0)", "outro/panel_c.flc", 9},
+        {"an entrance without its sound's frame", 0, LevelTwoDoneCinematic, 0,
+         "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:TRACERINTRO(1)", "vexflics/vv_enter.flc", 14},
+        {"an entrance with its sound's frame", 0, LevelTwoDoneCinematic, 0, "played reason 7",
+         "vexflics/vv_enter.flc", 15},
+        {"a scene without its gun's frame", 0, AssassinatePlayer, 1,
+         "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:ASSASSINATEPLAYER(0)", "vexflics/ass1.flc", 22},
     };
     return rows;
 }
@@ -525,6 +869,30 @@ void BrokenChild(const fs::path& result)
     scriptrun::RunScript("click 320 290\nwait 9000\n");
     GameState.ClockOn = 0;
     g_markerFile = result;
+    if (*g_broken->Short) {
+        // The folder copied into the game's own directory, the animation's
+        // frame count (a 16-bit word at byte 6) cut, and the folder named in
+        // the configuration.
+        const std::string shortName = g_broken->Short;
+        const bool outro = shortName.rfind("outro/", 0) == 0;
+        char* dir = outro ? GameConfig.OutroDir : GameConfig.FlicsDir;
+        char host[600];
+        ASSERT_EQ(Dos_ResolvePath(dir, host, sizeof host, DOS_RESOLVE_EXISTING), 0);
+        const fs::path copy = fs::current_path() / (outro ? "outro_cut" : "flics_cut");
+        fs::create_directories(copy);
+        for (const auto& e : fs::directory_iterator(host))
+            if (outro || e.path().filename() == "warning.flc" || e.path().filename() == fs::path(shortName).filename())
+                fs::copy_file(e.path(), copy / e.path().filename(), fs::copy_options::overwrite_existing);
+        std::fstream f(copy / fs::path(shortName).filename(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(6);
+        const char frames[2] = {char(g_broken->Frames & 0xFF), char(g_broken->Frames >> 8)};
+        f.write(frames, 2);
+        f.close();
+        char dos[80];
+        ASSERT_EQ(Dos_HostToDosPath(copy.c_str(), dos, sizeof dos - 1), 0);
+        std::strcat(dos, "\\");
+        std::memcpy(dir, dos, sizeof dos);
+    }
     SetEndHook(RecordEnd);
     Dpmi_SimulateLargestFreeBlock(g_broken->FreeBytes);
     if (g_broken->Scene)

@@ -3,6 +3,7 @@
 // "Ada's term" in slot 3 through the system sector's save page, then the
 // game started again; on each page an empty slot and then slot 3 chosen and
 // their load confirmed in the slot window.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,8 +99,32 @@ std::string LoadSlot(int slot)
            std::to_string(g_landing.Screen) + "|" + std::to_string(g_landing.Seconds);
 }
 
+// Slot 4 made a copy of slot 3 whose misc file is cut short, listed as
+// "Broken term": every file there, but no whole world.
+void BreakSlotFour()
+{
+    for (const auto& e : fs::directory_iterator(fs::current_path()))
+        if (e.path().extension() == ".3") {
+            fs::path to = e.path();
+            to.replace_extension(".4");
+            fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing);
+            std::string stem = e.path().stem().string();
+            for (char& c : stem) c = char(std::tolower((unsigned char)c));
+            if (stem == "misc") fs::resize_file(to, 10);
+        }
+    std::vector<std::string> list;
+    std::ifstream in("savegame.txt");
+    for (std::string line; std::getline(in, line);) list.push_back(line);
+    in.close();
+    list.resize(9, "< empty >");
+    list[3] = "Broken term";
+    std::ofstream out("savegame.txt");
+    for (const std::string& line : list) out << line << "\n";
+}
+
 [[noreturn]] void LoadChild(const fs::path& result)
 {
+    BreakSlotFour();
     StartAsPlayer(0);
     SIM_TranscriptOn = 1;
     Plat_AddPollHook(SeeLanding);
@@ -108,7 +133,7 @@ std::string LoadSlot(int slot)
     // The start menu's "Load Saved World".
     ClickOn(&START_Buttons[3]->Head);
     RunFor(3000);
-    r << LoadSlot(5) << "\n" << LoadSlot(3) << "\n";
+    r << LoadSlot(5) << "\n" << LoadSlot(4) << "\n" << LoadSlot(3) << "\n";
     // Days on in the loaded world, then the player's own exit from the
     // system sector: the game-over screen, its "Load a Saved World".
     PlayDays();
@@ -140,11 +165,11 @@ TEST_F(SlotLoads, AFullSlotLoadsAndOpensTheMapsAnEmptyOneStaysOnItsPage)
 
     const std::vector<std::string> lines = LinesOfChild(*this, root_ / "loaded.txt", LoadChild, &status);
     ASSERT_EQ(status, 0) << "the loading child ended early";
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     long long before = -1;
     ASSERT_EQ(std::sscanf(lines[0].c_str(), "start 900 %lld", &before), 1) << lines[0];
     long long played = -1;
-    ASSERT_EQ(std::sscanf(lines[3].c_str(), "played %lld", &played), 1) << lines[3];
+    ASSERT_EQ(std::sscanf(lines[4].c_str(), "played %lld", &played), 1) << lines[4];
     EXPECT_GT(played, seconds) << "days passed in the loaded world";
     const std::string world = std::to_string(seconds);
     const struct {
@@ -155,13 +180,16 @@ TEST_F(SlotLoads, AFullSlotLoadsAndOpensTheMapsAnEmptyOneStaysOnItsPage)
         // Slot 5 reads "< empty >": "LOAD FAILED", the start menu's load page
         // stays, the clock as it stood at start.
         {1, "902|5|LOAD FAILED|902|", std::to_string(before)},
+        // Slot 4 is named and its files are there, but its world does not
+        // load: "LOAD FAILED" all the same, and the page stays.
+        {2, "902|4|LOAD FAILED|902|", std::to_string(before)},
         // Slot 3: "LOAD SUCCESSFUL" and the maps (the world view, 201) with
         // the slot's world in play.
-        {2, "902|3|LOAD SUCCESSFUL|201|", world},
+        {3, "902|3|LOAD SUCCESSFUL|201|", world},
         // On the game-over screen's page the same: the failed load stays on
         // it with the world that was in play.
-        {4, "1002|5|LOAD FAILED|1002|", std::to_string(played)},
-        {5, "1002|3|LOAD SUCCESSFUL|201|", world},
+        {5, "1002|5|LOAD FAILED|1002|", std::to_string(played)},
+        {6, "1002|3|LOAD SUCCESSFUL|201|", world},
     };
     for (const auto& row : rows) EXPECT_EQ(lines[row.line], row.want + row.seconds);
 }

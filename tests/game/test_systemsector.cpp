@@ -35,7 +35,9 @@
 #include "shell/clock.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
+#include "shell/budget.h"
 #include "shell/cabinet.h"
+#include "shell/records.h"
 #include "shell/curcountry.h"
 #include "shell/vrellstate.h"
 #include "shell/sectorscreens.h"
@@ -516,6 +518,8 @@ template <class F> void NoteStep(std::ofstream& r, const char* what, F step, boo
     r << AfterWindow() << std::endl;
 }
 
+bool DrawnAs(TControl* c, int state);
+
 [[noreturn]] void WindowChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
@@ -536,7 +540,17 @@ template <class F> void NoteStep(std::ofstream& r, const char* what, F step, boo
     // The autosave's button without an autosave; then with one, the pointer
     // pushed to the right and down while its result stands.
     for (const char* name : {"misc.sav", "fallflag.sav"}) Dos_remove(name);
-    NoteStep(r, "autosave missing", [] { AutoSave_CLICK(&SYSTEM_MenuButtons[0]->Head); });
+    // Its button (150, 100, 29 x 28) clicked, the message let close by
+    // itself, the pointer moved off, back where it stood: the button stays
+    // drawn pressed.
+    static std::string s_back;
+    int px = 0, py = 0;
+    MW_CursorPosition(&px, &py);
+    s_back = "move " + std::to_string(px) + " " + std::to_string(py) + "\nwait 500\n";
+    NoteStep(r, "autosave missing", [] {
+        scriptrun::RunScript("move 164 114\nwait 500\nclick 164 114\nwait 6000\n" + s_back);
+    });
+    r << "pressed " << DrawnAs(&SYSTEM_MenuButtons[0]->Head, CS_SELECTED) << "\n";
     if (SaveAGame(AUTOSAVE_SLOT) != 0) std::_Exit(5);
     const int32_t saved = GameState.GameSeconds;
     GameState.GameSeconds += 86400;
@@ -622,6 +636,67 @@ int FailListWrite(int step, const char* path)
     return step == DOS_STEP_OPEN_WRITE && std::strstr(path, "savegame.txt~") ? 1 : 0;
 }
 
+// Whether a control stands on the screen as drawn afresh in the state given
+// (the pixels shown and its state are put back).
+bool DrawnAs(TControl* c, int state)
+{
+    static uint8_t shown[sizeof MW_ScreenPixels];
+    std::memcpy(shown, MW_ScreenPixels, sizeof shown);
+    const uint8_t was = c->State;
+    DrawControl(c, state);
+    c->State = was;
+    const bool same = std::memcmp(shown, MW_ScreenPixels, sizeof shown) == 0;
+    std::memcpy(MW_ScreenPixels, shown, sizeof shown);
+    return same;
+}
+
+// The slot window's action button as its save or load first goes to the
+// disk: 1 drawn pressed, 0 not, -1 no disk step; and the cursor then.
+int g_pressedAtDisk = -1;
+int g_cursorAtDisk = -1;
+// The mouse's bounds as the result is shown, the slot window closed.
+std::string g_limitsAtResult;
+int SeeActionAtDisk(int, const char*)
+{
+    if (g_pressedAtDisk < 0) {
+        g_pressedAtDisk = DrawnAs(&SYSTEM_SlotAction->Head, CS_SELECTED);
+        g_cursorAtDisk = GUI_CursorShape;
+        g_limitsAtResult.clear();
+    }
+    return 0;
+}
+void SeeLimitsAtResult()
+{
+    if (g_pressedAtDisk < 0 || !g_limitsAtResult.empty() || SYSTEM_SlotWindow->OpenCount != 0) return;
+    int l = 0, t = 0, r = 0, b = 0;
+    MW_GetMouseLimits(&l, &t, &r, &b);
+    g_limitsAtResult = std::to_string(l) + "," + std::to_string(t) + "-" + std::to_string(r) + "," + std::to_string(b);
+}
+
+// The budget's first input against the U.S. record loaded: its GNP x 100000.
+std::string GnpInput()
+{
+    TCountryRecord us;
+    DecodeCountryRecord(CUR_CountryRec, &us);
+    return BUDGET_Inputs[0] == us.GNP * 100000.0 ? "from the records" : std::to_string(BUDGET_Inputs[0]);
+}
+
+// What a load step left: the window's controls, and whether the result
+// window's place (100, 200, 150 x 78) shows again what stood there before
+// (but for the slot buttons' column, x 150 to 178, where the slot chosen
+// was drawn).
+std::string AfterLoad(const std::vector<uint8_t>& before)
+{
+    bool same = true;
+    for (int y = 200; y <= 278; ++y)
+        for (int x = 100; x <= 250; ++x)
+            if (x < 150 || x > 178) same &= before[size_t(y * MW_SCREEN_W + x)] == MW_ScreenPixels[y * MW_SCREEN_W + x];
+    std::ostringstream o;
+    o << "controls " << int(SYSTEM_SlotEntry->Head.State) << " " << int(SYSTEM_SlotAction->Head.State) << " "
+      << int(SYSTEM_SlotCancel->Head.State) << " result's place as before " << same;
+    return o.str();
+}
+
 [[noreturn]] void ActionsChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
@@ -646,7 +721,10 @@ int FailListWrite(int step, const char* path)
     std::string typing = "click 164 169\nwait 800\nclick 250 274\nwait 300\ntype Ada's world\nkey Enter\nwait 300\n";
     static std::string s_script;
     s_script = typing + "click 142 306\nwait 5000\nmove 300 300\n";
+    Dos_SetStepHook(SeeActionAtDisk);
     NoteStep(r, "save slot 3", [] { scriptrun::RunScript(s_script); }, false, false);
+    Dos_SetStepHook(nullptr);
+    r << "pressed at the disk " << g_pressedAtDisk << " cursor " << g_cursorAtDisk << "\n";
     r << "list " << SlotList() << "\nbutton " << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
     r << "controls " << int(SYSTEM_SlotEntry->Head.State) << " " << int(SYSTEM_SlotAction->Head.State) << " "
       << int(SYSTEM_SlotCancel->Head.State) << "\n";
@@ -690,14 +768,30 @@ int FailListWrite(int step, const char* path)
     LoadCurrentCountry(58);
     std::memset(MAP_CountryColour, 7, sizeof MAP_CountryColour);
     CUR_USSummary->LER = -1;
+    // The budget's inputs as an older figure left them (they are saved with
+    // the world).
+    BUDGET_Inputs[0] = 1;
+    // Slot 3 saved again from this world, a day before the load: the load
+    // gives the U.S. back whatever country the saved world had chosen, and
+    // works the budget's inputs again from the U.S. records.
+    if (SaveAGame(3, "Ada's world") != 0) std::_Exit(7);
+    GameState.GameSeconds += 86400;
     SystemPage_BACK();
     LoadWorldMenu_CLICK(nullptr);
     r << World() << "\n";
+    std::vector<uint8_t> before(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
+    g_pressedAtDisk = -1;
+    Dos_SetStepHook(SeeActionAtDisk);
+    Plat_AddPollHook(SeeLimitsAtResult);
     NoteStep(r, "load slot 3", [] { scriptrun::RunScript("click 164 169\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
-    r << World() << "\n";
+    Dos_SetStepHook(nullptr);
+    Plat_RemovePollHook(SeeLimitsAtResult);
+    r << World() << "\n" << AfterLoad(before) << " pressed at the disk " << g_pressedAtDisk << " cursor " << g_cursorAtDisk
+      << " gnp input " << GnpInput() << " mouse at the result " << g_limitsAtResult << "\n";
     GameState.GameSeconds += 86400;
+    before.assign(MW_ScreenPixels, MW_ScreenPixels + MW_SCREEN_W * MW_SCREEN_H);
     NoteStep(r, "load slot 5", [] { scriptrun::RunScript("click 164 249\nwait 800\nclick 209 306\nwait 5000\nmove 300 300\n"); });
-    r << World() << "\n";
+    r << World() << "\n" << AfterLoad(before) << "\n";
     r.close();
     ExitProgram(0); // the game's own end: the leak check looks at what the run left
 }
@@ -1119,6 +1213,7 @@ TEST(SystemSector, TheSlotWindowOnEachPage)
         "step autosave missing",
         "A game has not yet been Auto Saved.|180,235|0/3|4",
         closed + "slot 0 text  screen 501",
+        "pressed 1",
         "step autosave",
         "LOAD SUCCESSFUL|176,225|1/3|26",
         // the pointer, left on the system jump point, brought inside
@@ -1201,6 +1296,9 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 3 action 5 at 114,294 cancel 3 at 181,294 group 0 pointer 142,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 3 text Ada's world screen 503",
+        // Save drawn pressed while the world is written, under the busy
+        // cursor (shape 7).
+        "pressed at the disk 1 cursor 7",
         list,
         "button Ada's world",
         "controls 0 0 0", // hidden as the window closed
@@ -1282,7 +1380,7 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 3 action 3 at 114,294 cancel 5 at 181,294 group 0 pointer 210,307 "
         "within 100,200-399,333 colours 5 20 entry's corner 5",
         closed + "slot 6 text < empty > screen 503",
-        "world: seconds +432000 country 58 hover 58 loaded 58 coloured 174 occurred 1 LER -1 cursor 0",
+        "world: seconds +518400 country 58 hover 58 loaded 58 coloured 174 occurred 1 LER -1 cursor 0",
         "step load slot 3",
         "Load World|115,215|0/3|26",
         "Ada's world|251,255|1/3|20",
@@ -1291,7 +1389,14 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 0 action 5 at 181,294 cancel 3 at 114,294 group 0 pointer 209,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 3 text Ada's world screen 502",
-        "world: seconds +0 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        "world: seconds +432000 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        // Load drawn pressed while the world is read, under the busy cursor;
+        // the mouse free of the slot window once it closed; the window's
+        // buttons
+        // hidden as it closed; the result window gone, the page under it
+        // as it stood.
+        "controls 0 0 0 result's place as before 1 pressed at the disk 1 cursor 7 gnp input from the records "
+        "mouse at the result 0,0-639,479",
         "step load slot 5",
         "Load World|115,215|0/3|26",
         "< empty >|251,255|1/3|20",
@@ -1300,7 +1405,8 @@ TEST(SystemSector, TheSlotWindowsActionSavesAndLoadsAsItsPageSays)
         "last window 100,200 300x134 entry 0 action 5 at 181,294 cancel 3 at 114,294 group 0 pointer 209,306 "
         "within 100,200-399,333 colours 5 20 entry's corner 0",
         closed + "slot 5 text < empty > screen 502",
-        "world: seconds +86400 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        "world: seconds +518400 country 162 hover 162 loaded 162 coloured 0 occurred 0 LER set cursor 0",
+        "controls 0 0 0 result's place as before 1",
     };
     want.insert(want.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines, want);

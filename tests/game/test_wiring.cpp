@@ -11,6 +11,9 @@
 
 #include "advisors/advport.h"
 #include "game/player_run.h"
+#include "game/world_run.h"
+#include "shell/gamestate.h"
+#include "sim/POPWARN.h"
 #include "sectors/sectorport.h"
 #include "shell/shellport.h"
 #include "sim/simport.h"
@@ -54,3 +57,37 @@ TEST_F(Wiring, EveryPortIsTheGamesOwnOnceAWorldIsInPlay)
 }
 
 } // namespace
+
+namespace {
+
+// A popularity gain of 10 at 50% in a Gambit and in Cabinet Wars.
+[[noreturn]] void GainChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    std::ofstream r(result);
+    for (uint8_t mode : {uint8_t(3), uint8_t(2)}) {
+        worldrun::NewWorld(11, mode);
+        GameState.Popularity = 50.0f;
+        ShowPopularityChange(uint32_t(GAME_EPOCH) + GameState.GameSeconds, -1, 0, 1.0, -1, 10, -1, -1);
+        r << "mode " << int(mode) << " popularity " << GameState.Popularity << "\n";
+    }
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// The traitor game's popularity factor (the first row's 23rd value of
+// vrell.txt, 1 in the data set) reaches the simulation's gain: 10 at 50%
+// becomes 10 x 1 x (100 - 50) / 100 = 5, 50 x 1.05 = 52.5, in a Gambit as
+// without the traitor game.
+TEST(WiringInPlay, TheTraitorGamesPopularityFactorReachesAGain)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "gainfactor");
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "gainfactor", GainChild, &status);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"mode 3 popularity 52.5", "mode 2 popularity 52.5"}));
+}

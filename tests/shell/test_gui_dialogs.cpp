@@ -10,7 +10,15 @@
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
 #include "engine/gui_fixture.h"
+#include "engine/media_fixture.h"
 #include "shell/sectorscreens.h"
+#include "shell/status.h"
+#include "platform/headless.h"
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -219,6 +227,20 @@ void SeeConfirm()
 {
     g_confirmSeen |= VORTEX_ConfirmWindow && VORTEX_ConfirmWindow->OpenCount > 0;
 }
+// Before any question was answered, Auto-Pilot answers no: seen in a fresh
+// run of the program.
+TEST_F(Dialogs, AutoPilotAnswersNoBeforeAnyQuestion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            BuildSharedDialogs();
+            GameState.MessageSeconds = 5;
+            ::_exit(AskYesNo("anything") == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Dialogs, YesNoIsAskedOnItsOwnScreensOnly)
 {
     BuildSharedDialogs();
@@ -255,6 +277,170 @@ TEST_F(Dialogs, YesNoIsAskedOnItsOwnScreensOnly)
     Plat_RemovePollHook(SeeConfirm);
     MAP_SectorScreen = BUDGET_Screen = WARROOM_Screen = ADV_Screen = nullptr;
     for (TScreen* s : {maps, budget, warRoom, advisors}) std::free(s); // empty screens: nothing of theirs to free
+}
+
+// While the question is open the screen's animations stand still; once it
+// is answered they step again, the mouse goes anywhere on the screen
+// (0, 0)-(639, 479), and the pointer is as it was: hide and show nest, so a
+// pointer hidden before the message box or the question stays hidden after.
+int g_steppingSeen = -1, g_clockSeen = -1;
+int g_limits[4];
+void SeeStepping()
+{
+    // The click on Yes, inside the question.
+    g_steppingSeen = GUI_FlicStepping;
+    g_clockSeen = GameState.ClockIsRunning;
+    MW_GetMouseLimits(&g_limits[0], &g_limits[1], &g_limits[2], &g_limits[3]);
+}
+TEST_F(Dialogs, YesNoAndMessageBoxGiveTheScreenBackAsFound)
+{
+    BuildSharedDialogs();
+    for (int levelBefore : {0, -1}) {
+        SCOPED_TRACE(levelBefore);
+        if (levelBefore < 0)
+            HideCursor();
+        TWindow* w = ShowMessageBox("A notice", -11.0f, 20, 0);
+        EXPECT_EQ(MW_CursorLevel(), levelBefore) << "after the message box";
+        CloseWindow(w);
+        FreeWindow(w);
+
+        g_steppingSeen = -1;
+        GameState.ClockIsRunning = 1;
+        GUI_ClickHook = SeeStepping;
+        Script("wait 30\nclick 210 245");
+        EXPECT_EQ(AskYesNo("Shall we?"), 1);
+        GUI_ClickHook = nullptr;
+        EXPECT_EQ(g_steppingSeen, 0) << "animations stood still under the question";
+        EXPECT_EQ(g_clockSeen, 0) << "and so did the clock";
+        EXPECT_EQ(GameState.ClockIsRunning, 1);
+        // The one-line dialog, 400 x 74 at (120, 203), holds the mouse.
+        EXPECT_EQ(g_limits[0], 120);
+        EXPECT_EQ(g_limits[1], 203);
+        EXPECT_EQ(g_limits[2], 120 + 400 - 1);
+        EXPECT_EQ(g_limits[3], 203 + 74 - 1);
+        EXPECT_EQ(GUI_FlicStepping, 1);
+        int lx, ly, rx, ry;
+        MW_GetMouseLimits(&lx, &ly, &rx, &ry);
+        EXPECT_EQ(lx, 0);
+        EXPECT_EQ(ly, 0);
+        EXPECT_EQ(rx, 639);
+        EXPECT_EQ(ry, 479);
+        EXPECT_EQ(MW_CursorLevel(), levelBefore) << "after the question";
+        if (levelBefore < 0)
+            ShowCursor();
+    }
+}
+
+// With status help on, the pointer over No and then Yes shows their help
+// texts, "Respond NO" and "Respond YES"; with it off neither comes up.
+std::set<std::string> g_statusSeen;
+void SeeStatus()
+{
+    if (VORTEX_ConfirmWindow && VORTEX_ConfirmWindow->OpenCount > 0 && StatusText[0])
+        g_statusSeen.insert(StatusText);
+}
+TEST_F(Dialogs, YesNoShowsItsButtonsHelpWhenHelpIsOn)
+{
+    BuildSharedDialogs();
+    for (uint8_t help : {1, 0}) {
+        SCOPED_TRACE(int(help));
+        GameState.StatusHelpOn = help;
+        StatusText[0] = 0;
+        StatusPriority = 0;
+        g_statusSeen.clear();
+        Plat_AddPollHook(SeeStatus);
+        // No at (134, 237), Yes at (201, 237).
+        Script("wait 30\nmove 150 245\nwait 30\nmove 210 245\nwait 30\nclick 210 245");
+        EXPECT_EQ(AskYesNo("Shall we?"), 1);
+        Plat_RemovePollHook(SeeStatus);
+        EXPECT_EQ(g_statusSeen.count("Respond NO"), help);
+        EXPECT_EQ(g_statusSeen.count("Respond YES"), help);
+    }
+}
+
+// A message box of 0 seconds waits for a key or press, not the game's
+// option (here 1 s).
+TEST_F(Dialogs, MessageBoxOfNoSecondsWaitsForThePlayer)
+{
+    GameState.MessageSeconds = 1;
+    Script("wait 3000\nkey Enter");
+    uint32_t start = SOSClock;
+    EXPECT_EQ(ShowMessageBox("Press a key", 0.0f, 20, 1), nullptr);
+    EXPECT_GE(SOSClock - start, 2800u);
+}
+
+// A lit button of the screen under the pointer when the question comes is
+// forgotten, not redrawn: after the answer it is still lit (the lit plate's
+// corner 248, the plain one's 6).
+TEST_F(Dialogs, TheButtonUnderThePointerStaysLitThroughTheQuestion)
+{
+    std::vector<uint8_t> font;
+    {
+        std::ifstream in(VV_SOURCE_DIR "/data/fonts/vv08.fnt", std::ios::binary);
+        font.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(font.empty());
+    ASSERT_EQ(MW_SetFont(font.data()), 0);
+    BuildSharedDialogs();
+    TPushButton* b = NewPushButton(CS_NORMAL, 20, 20, 20, 14, nullptr, nullptr, nullptr);
+    ASSERT_EQ(SetButtonLabel(b, "HH"), 0);
+    AddScreenControl(Screen(), &b->Head);
+    DrawControl(&b->Head, CS_NORMAL);
+    Headless_MoveMouse(25, 25);
+    Plat_Poll();
+    HighlightControl(&b->Head);
+    ASSERT_EQ(Pixel(20, 20), 248);
+    Script("wait 30\nclick 210 245");
+    EXPECT_EQ(AskYesNo("Shall we?"), 1);
+    EXPECT_EQ(Pixel(20, 20), 248);
+    // The pointer is put back where the dialog's hold left it when the
+    // question began: (25, 25) held inside (120, 203)-(519, 276).
+    int x, y, buttons;
+    MW_ReadMouse(&x, &y, &buttons);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 203);
+    MW_SetFont(nullptr);
+}
+
+// A sound prepared for the question plays while it is open; when it is
+// answered the sound is stopped and given back whole (its sample and its
+// data) and the handle cleared, so the next question is silent.
+int g_soundsAtClick = -1;
+void CountSoundsAtClick() { g_soundsAtClick = SOS_ActiveSampleCount(SOSUI_DriverHandle); }
+TEST_F(Dialogs, TheQuestionsSoundPlaysWhileItIsOpen)
+{
+    BuildSharedDialogs();
+    std::string path = ::testing::TempDir() + "/confirm.cmp";
+    media_test::WriteFile(path, media_test::EncodeCmp(media_test::Tone(22050 * 5)));
+    LoadSample(&VORTEX_ConfirmSound, 1, path.c_str(), 0, 0, SF_FREESAMPLE | SF_FREEDATA);
+    ASSERT_TRUE(IsSampleHandleSet(&VORTEX_ConfirmSound));
+    for (int heard : {1, 0}) {
+        SCOPED_TRACE(heard);
+        GUI_ClickHook = CountSoundsAtClick;
+        Script("wait 30\nclick 210 245");
+        EXPECT_EQ(AskYesNo("Shall we?"), 1);
+        GUI_ClickHook = nullptr;
+        EXPECT_EQ(g_soundsAtClick, heard);
+        EXPECT_FALSE(IsSampleHandleSet(&VORTEX_ConfirmSound));
+        for (int slot = 0; slot < DBASE_DATA_SLOTS; slot++)
+            EXPECT_EQ(DBASE_SampleData[slot], nullptr) << "data slot " << slot;
+    }
+    std::remove(path.c_str());
+}
+
+// The Event Vortex's own help routine puts the help text of the control
+// under the pointer on the status line.
+TEST_F(Dialogs, VortexControlHelpShowsTheTextUnderThePointer)
+{
+    TPushButton* b = NewPushButton(CS_NORMAL, 100, 100, 60, 20, nullptr, nullptr, nullptr);
+    SetControlText(&b->Head, "Recall the ambassador", 301, 40);
+    AddScreenControl(Screen(), &b->Head);
+    Headless_MoveMouse(120, 110);
+    Plat_Poll();
+    StatusText[0] = 0;
+    StatusPriority = 0;
+    ShowVortexControlHelp();
+    EXPECT_STREQ(StatusText, "Recall the ambassador");
 }
 
 TEST_F(Dialogs, NoticeWindowStopsTheClockWhileOpen)
