@@ -73,7 +73,7 @@ std::vector<std::map<std::string, std::string>> Steps(bool watched)
                 "wait 10\nmove " + de + "wait 240\n",                 // resting on the country, not yet a quarter second
                 "wait 30\n",                                          // past the quarter second
                 "press\nwait 50\nrelease\nwait 300\n",                // the press selects it
-                "move 2 200\nwait 300\n",                             // the left edge: the command box
+                "move 2 200\nwait 1500\n",                            // the left edge: the command box, past a clock step
                 "move " + fr + "wait 5\n",                            // back on the map, off the box's widened zone
                 "move " + corner + "wait 300\n",                      // the host corner
                 "move " + fr + "wait 300\n",                          // back on the map, France lit
@@ -141,8 +141,10 @@ TEST(GameAtRestWithInput, GoesStepByStepAsItWouldGoPolling)
     EXPECT_EQ(r[3].at("running"), "0");
     EXPECT_EQ(r[3].at("active"), "0");
     EXPECT_EQ(r[3].at("drawn"), "0");
-    // Back on the map the box closes and gives the clock back; with no move
-    // after, the crosshair comes on and is drawn where the pointer is.
+    // Back on the map the box closes and gives the clock back, whose step
+    // came due while the box was open: it steps at once; with no move after,
+    // the crosshair comes on and is drawn where the pointer is.
+    EXPECT_EQ(std::stoi(r[4].at("hours")), std::stoi(r[3].at("hours")) + 1);
     EXPECT_EQ(r[4].at("box"), "0");
     EXPECT_EQ(r[4].at("running"), "1");
     EXPECT_EQ(r[4].at("active"), "1");
