@@ -4,7 +4,8 @@
 // back, then a rest of three seconds. Run once resting and once kept polling
 // (a poll hook of the test's own keeps it polling), the game goes the same
 // at every step: what is lit, selected and open, the crosshair, the clock,
-// the screen and the time. Each step ends with Ctrl+Q, which ends the loop
+// the screen and the time, and when the clock and the hover test are due.
+// Each step ends with Ctrl+Q, which ends the loop
 // there; the next step's loop goes on from the same state. Then the press
 // that an advisor's idle gestures wait after, and a window closed while the
 // game starts.
@@ -96,13 +97,14 @@ std::vector<std::map<std::string, std::string>> Steps(bool watched)
                 worldrun::Mix(screen, MW_ScreenPixels, sizeof MW_ScreenPixels);
                 std::fprintf(f,
                              "us %llu clock %u hours %d hover %d pointer %d current %d active %d drawn %d cx %d cy %d "
-                             "box %d host %d running %d screen %llu px %d py %d fx %d fy %d queue %d\n",
+                             "box %d host %d running %d screen %llu px %d py %d fx %d fy %d queue %d clockdue %u hoverdue %u busy %d\n",
                              (unsigned long long)(Plat_NowMicros() - t0), SOSClock,
                              (int)((GameState.GameSeconds - seconds0) / 3600), GameState.HoverCountry,
                              GameState.PointerCountry, GameState.CurrentCountry, GameState.CrosshairActive,
                              GameState.CrosshairDrawn, GameState.CrosshairX, GameState.CrosshairY,
                              AIDBOX_AidWindowShown, VirtualHostOpen, GameState.ClockIsRunning,
-                             (unsigned long long)screen, GameState.PointerX, GameState.PointerY, fx, fy, (int)VOICE_QueueCount);
+                             (unsigned long long)screen, GameState.PointerX, GameState.PointerY, fx, fy, (int)VOICE_QueueCount, (unsigned)TIMER_Slots[TIMER_CLOCK_SLOT],
+                             (unsigned)TIMER_Slots[0] /* the hover timer */, (int)MainLoopWake().Busy);
             }
             std::fclose(f);
         },
