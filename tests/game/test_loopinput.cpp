@@ -7,8 +7,9 @@
 // the screen and the time, and when the clock and the hover test are due.
 // Each step ends with Ctrl+Q, which ends the loop
 // there; the next step's loop goes on from the same state. Then the press
-// that an advisor's idle gestures wait after, and a window closed while the
-// game starts.
+// that an advisor's idle gestures wait after, a window closed while the
+// game starts, the music read from the CD at rest, and a press on the
+// command box over a lit country.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -311,4 +312,67 @@ TEST(GameAtRestWithInput, ItsMusicFromTheCDSoundsAsItWouldPolling)
     EXPECT_EQ(rested.at("code"), "200");
     EXPECT_GT(std::stoi(rested.at("loudness")), 100);
     for (const char* key : {"us", "clock", "code", "sound", "frames"}) EXPECT_EQ(rested.at(key), polled.at(key)) << key;
+}
+
+namespace {
+
+// A country lit at the map's west end, then the left edge: the command box
+// slides over it, and the country stays the one under the pointer. A press
+// on an empty point of the box over that country is a press on the box, not
+// on the map: nothing is selected.
+void BoxPressChild(const fs::path& dir, const fs::path& result)
+{
+    if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(19930101);
+    JumpToEntrance();
+    MapsJumpPoint_CLICK(nullptr);
+    auto play = [](const std::string& s) {
+        if (Headless_SetScript((s + "key Ctrl+Q\n").c_str()) != 0) std::_Exit(5);
+        RunMainLoop();
+        GameState.QuitRequested = 0;
+    };
+    const int16_t current = GameState.CurrentCountry;
+    play("move 2 200\nwait 500\n");
+    // Inside the open box: a point of a country other than the selected one,
+    // with no control of the box over it, off the edge zone's first 5 pixels.
+    int x0 = -1, y0 = -1;
+    int16_t c = -1;
+    for (int y = MapRect.Top + 2; y < 398 && x0 < 0; ++y)
+        for (int x = 12; x < 94 && x0 < 0; ++x) {
+            const int16_t k = CountryAtPoint(int16_t(x), int16_t(y));
+            if (k < 0 || k == current || FindControlAt(GUI_ScreenStack, x, y)) continue;
+            bool inland = true;
+            for (int d = -2; d <= 2 && inland; ++d)
+                inland = CountryAtPoint(int16_t(x + d), int16_t(y)) == k && CountryAtPoint(int16_t(x), int16_t(y + d)) == k;
+            if (inland) x0 = x, y0 = y, c = k;
+        }
+    if (x0 < 0) std::_Exit(6);
+    const std::string at = std::to_string(x0) + " " + std::to_string(y0) + "\n";
+    play("move 300 200\nwait 300\nmove " + at + "wait 400\n");
+    const int16_t lit = GameState.HoverCountry;
+    play("move 2 " + std::to_string(y0) + "\nwait 500\nmove " + at + "wait 50\npress\nwait 50\nrelease\nwait 300\n");
+    FILE* f = std::fopen(result.c_str(), "w");
+    if (!f) std::_Exit(4);
+    std::fprintf(f, "country %d lit %d box %d pointer %d before %d current %d\n", c, lit, AIDBOX_AidWindowShown,
+                 GameState.PointerCountry, current, GameState.CurrentCountry);
+    std::fclose(f);
+}
+
+} // namespace
+
+TEST(MainLoopPress, APressOnTheCommandBoxOverALitCountrySelectsNothing)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    int code = -1;
+    const auto lines = worldrun::LinesOfChild(GameDir(), "boxpress", BoxPressChild, &code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    auto f = worldrun::Fields(lines[0]);
+    EXPECT_EQ(f["lit"], f["country"]) << lines[0];
+    EXPECT_EQ(f["box"], "1") << lines[0];
+    EXPECT_EQ(f["pointer"], f["country"]) << lines[0];
+    // The player's own country, selected when the world began, stays so.
+    EXPECT_EQ(f["before"], std::to_string(US)) << lines[0];
+    EXPECT_EQ(f["current"], f["before"]) << lines[0];
 }
