@@ -268,6 +268,11 @@ std::vector<TRow> Rows()
         // The overview shows no map: no crosshair, the cursor stays.
         {"overview", [] { return Click(kOverviewX, kOverviewY, 5000) + Move(300, 200) + Wait(600); },
          "screen=203|active=0|drawn=0|cursor=shown", true},
+        // Aid changed in the box over the overview: the picture is built
+        // again, the cursor shown again after it.
+        {"overview: the box, humanitarian aid one up, off the box",
+         [] { return Move(2, 200) + Wait(1500) + Move(40, 100) + Wait(500) + Click(61, 72, 500) + Move(300, 200) + Wait(1000); },
+         "screen=203|box=0|cursor=shown"},
         {"world again", [] { return Click(kWorldX, kWorldY, 4000); }, "screen=201|current=53", true},
         // The filter panel: the left edge opens no command box under it.
         {"world: the filter panel", [] { return Click(158, 438, 2000); }, "panel=1|box=0"},
@@ -352,12 +357,12 @@ std::vector<TBoxRow> BoxRows()
         {"clock running: onto the box's controls", Move(60, 100) + Wait(1000), "box=1|host=0|running=0"},
         // The host corner closes the box first, giving the clock back, then
         // opens the panel, which stops it again.
-        {"clock running: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0"},
+        {"clock running: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0|cursor=shown|active=0"},
         {"clock running: back on the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=1"},
         {"clock stopped: the left edge", Move(2, 200) + Wait(1500), "box=1|host=0|running=0", ClockStopped},
-        {"clock stopped: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0"},
+        {"clock stopped: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0|cursor=shown|active=0"},
         {"clock stopped: back on the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=0"},
-        {"clock running: the host corner from the map", ToCorner() + Wait(1500), "box=0|host=1|running=0",
+        {"clock running: the host corner from the map", ToCorner() + Wait(1500), "box=0|host=1|running=0|cursor=shown|active=0",
          ClockRunning},
         {"clock running: from the host corner onto the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=1"},
         {"clock running: the left edge again", Move(2, 200) + Wait(1500), "box=1|running=0"},
@@ -383,7 +388,8 @@ void BoxChild(const fs::path& result)
         if (row.Before) row.Before();
         Play(row.Input);
         r << row.Name << "|box=" << int(AIDBOX_AidWindowShown) << "|host=" << int(VirtualHostOpen)
-          << "|running=" << int(GameState.ClockIsRunning) << "|on=" << int(GameState.ClockOn) << "\n";
+          << "|running=" << int(GameState.ClockIsRunning) << "|on=" << int(GameState.ClockOn)
+          << "|cursor=" << (MW_CursorLevel() < 0 ? "hidden" : "shown") << "|active=" << int(GameState.CrosshairActive) << "\n";
         r.flush();
     }
     r.close();

@@ -506,10 +506,11 @@ TEST(StartUp, EachStepAsTheMachineMeetsIt)
         // No mouse answers: the console says so and the game ends with 1.
         {"no mouse", {}, {}, false, 0, false, {}, false, "status=1|console=Mouse Device not located."},
         // A directory whose path does not fit (160 characters and the end):
-        // the game stops with its marker when a disk cache asks for it, and
-        // minds it nowhere else; one character less fits.
+        // the game stops with its marker when a disk cache asks for it (at
+        // once: no cache setting changed, nothing after it run), and minds
+        // it nowhere else; one character less fits.
         {"a path of 160 characters, a disk cache", {}, {}, true, 0x00, true, {}, 160,
-         "status=" + std::to_string(OOPS_EXIT_STATUS) + "|oops=NIMBRA:MAIN(0)"},
+         "status=" + std::to_string(OOPS_EXIT_STATUS) + "|oops=NIMBRA:MAIN(0)|changed="},
         {"a path of 160 characters, no disk cache", {}, {}, false, 0x00, true, {}, 160, "changed=0|exitcache=0"},
         {"a path of 159 characters, a disk cache", {}, {}, true, 0x00, true, {}, 159, "changed=1|cache=64|exitcache=0"},
     };
