@@ -20,6 +20,7 @@
 #include "platform/dos.h"
 #include "platform/fatal.h"
 #include "platform/mw.h"
+#include "platform/pools.h"
 #include "shell/gamestate.h"
 #include "shell/screenmedia.h"
 
@@ -68,6 +69,21 @@ TEST(ScreenMedia, ABackgroundAnimationThatDoesNotOpenEndsNamingItsOwnFault)
 }
 
 
+// The player's terminal is told the file and what kept it shut after the
+// marker ("marker: cause").
+TEST(ScreenMediaDeathTest, TheTerminalIsToldTheFileAndWhatKeptItShut)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vv_screenmedia_d" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(dir);
+            StartFlic(0, 0, "gone.flc", 0, FLC_PRELOAD, 0, 0.0f, nullptr);
+        },
+        testing::ExitedWithCode(OOPS_EXIT_STATUS), "OOPS ==> ENTRANC1\\(StartFlic\\): Cannot open FLIC: gone\\.flc: [^\n]+\n");
+    std::filesystem::remove_all(dir);
+}
+
 // The music of the screens on the headless machine: a cache directory of its
 // own, "music\\" beside it, the music switched on, nothing asked for yet.
 class ScreenMusic : public MediaTest {
@@ -97,6 +113,12 @@ protected:
         const std::vector<uint8_t> bytes = EncodeCmp(Tone(samples));
         WriteFile(path, bytes);
         return bytes.size();
+    }
+    // A stream closed: no file, no halves.
+    static bool StreamHoldsNothing()
+    {
+        return SOSUI_Stream.File == nullptr && SOSUI_Stream.Half[0].data == nullptr &&
+               SOSUI_Stream.Half[1].data == nullptr;
     }
     // The marker a start ends with, empty when it goes on.
     static std::string StartEnds(uint8_t type, const char* dir, const char* file)
@@ -147,10 +169,17 @@ TEST_F(ScreenMusic, EachTypePlaysFromWhereItLooksFirst)
         EXPECT_EQ(SOSUI_Stream.FadeDirection, 1);
         EXPECT_EQ(SOSUI_Stream.FadeSteps, 20);
         EXPECT_EQ(SOSUI_Stream.FadeVolume, 0x3FFF);
-        // Stopped: nothing plays, the memory copy is given back, the request
-        // is still remembered for a restart.
+        EXPECT_EQ(SOSUI_Stream.FadeDelay, 50) << "a second in 20 steps";
+        // The music is 16-bit and the kit plays each half at the record's volume.
+        EXPECT_EQ(SOSUI_Stream.Bits, 16);
+        EXPECT_EQ(SOSUI_Stream.Half[0].flags, SOS_SF_16BIT | SOS_SF_VOLUME);
+        EXPECT_EQ(SOSUI_Stream.Half[1].flags, SOS_SF_16BIT | SOS_SF_VOLUME);
+        // Stopped: nothing plays, the stream lets go of its file and halves,
+        // the memory copy is given back, the request is still remembered
+        // for a restart.
         StopSoundStream(0, 0);
         EXPECT_FALSE(SOSUI_Stream.Playing);
+        EXPECT_TRUE(StreamHoldsNothing());
         EXPECT_EQ(MUSIC_Image, nullptr);
         EXPECT_EQ(MUSIC_ImageBytes, 0);
         EXPECT_EQ(MUSIC_LastType, c.type);
@@ -210,8 +239,15 @@ TEST_F(ScreenMusic, ACacheShortOfRoomIsPurgedFirst)
     ASSERT_EQ(r->State, CDR_DONE);
     FreeCDRequest(r, 0, 0);
     ASSERT_TRUE(std::filesystem::exists(CD_CacheDir + "big.cmp"));
-    Tune(Path("music/far.cmp"));
+    const size_t far = Tune(Path("music/far.cmp"));
     Tune(Path("music/far2.cmp"));
+
+    // Exactly the file's length + 1,024,000 free is room enough: nothing purged.
+    Dos_SimulateDiskFree('C', int64_t(far) + 1024000);
+    EXPECT_EQ(StartEnds(0, "music\\", "far.cmp"), "");
+    EXPECT_NE(MUSIC_Request, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(CD_CacheDir + "big.cmp")) << "purged with room enough";
+    StopSoundStream(0, 0);
 
     Dos_SimulateDiskFree('C', 1000);
     EXPECT_EQ(StartEnds(0, "music\\", "far.cmp"), "");
@@ -273,6 +309,7 @@ TEST_F(ScreenMusic, MusicOffStopsThePieceAndRemembersTheNext)
     GameState.MusicOn = 0;
     ASSERT_EQ(StartEnds(3, "music\\", "b.cmp"), "");
     EXPECT_FALSE(SOSUI_Stream.Playing);
+    EXPECT_TRUE(StreamHoldsNothing());
     EXPECT_EQ(MUSIC_Image, nullptr);
     EXPECT_EQ(MUSIC_LastType, 3);
     EXPECT_STREQ(MUSIC_LastFile, "b.cmp");
@@ -303,8 +340,11 @@ TEST_F(ScreenMusic, ABackgroundAnimationLoopsFromItsFirstFrameWhereItIsPut)
         int x, y;
     };
     const Case cases[] = {{1, "back.flc", FLC_PRELOAD, 100, 50}, {0, "anim\\back.flc", FLC_STREAM, 300, 200}};
+    const int32_t inUse = PoolInUse("animations");
+    SOSClock = 4321; // a start is stamped with the tick it happens at
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SOSClock += 1000;
         MW_BackColor(0);
         MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
         StartFlic(c.x, c.y, c.name, c.fromFlicsDir, c.mode, 65536, 0.5f, nullptr);
@@ -317,6 +357,12 @@ TEST_F(ScreenMusic, ABackgroundAnimationLoopsFromItsFirstFrameWhereItIsPut)
         EXPECT_EQ(CurFlic->LoopCount, -1);
         EXPECT_EQ(CurFlic->StartTick, SOSClock);
         EXPECT_EQ(MW_ScreenPixels[(c.y + 5) * MW_SCREEN_W + c.x + 5], 40) << "its first frame shown";
+        EXPECT_EQ(PoolInUse("animations"), inUse + 1) << "the one before is closed";
+        // Streamed, its half second is read ahead first; the clock standing
+        // still meanwhile, that is the whole small file.
+        if (c.mode == FLC_STREAM) {
+            EXPECT_EQ(CurFlic->CurFrameToLoad, -1);
+        }
         EXPECT_EQ(MW_ScreenPixels[(c.y + 5) * MW_SCREEN_W + c.x - 1], 0) << "nothing beside it";
     }
     FinishBackgroundFlic();
@@ -345,15 +391,21 @@ TEST_F(ScreenMusic, TheExitIconKeepsThePaceOfItsScreen)
         {201, 0, 0, false}, {202, 1, 500, true}, {203, 2, 166, true}, {201, 2, 166, true},
         {200, 0, 100, true}, {204, 1, 100, true}, {700, 0, 100, true},
     };
+    const int32_t inUse = PoolInUse("animations");
+    SOSClock = 9876;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.screen) + " speed " + std::to_string(c.speed));
+        SOSClock += 100;
         GameState.ScreenCode = c.screen;
         GameState.ClockSpeed = c.speed;
         StartExitIcon("exit.flc", 587, 434);
         ASSERT_NE(CurFlic, nullptr);
         EXPECT_EQ(CurFlic->Header.Speed, c.delay);
         EXPECT_EQ(CurFlic->IsPlaying, c.playing);
+        EXPECT_EQ(CurFlic->LoopCount, -1) << "it loops for ever";
+        EXPECT_EQ(CurFlic->StartTick, SOSClock);
         EXPECT_EQ(MW_ScreenPixels[440 * MW_SCREEN_W + 590], 20) << "its first frame shown";
+        EXPECT_EQ(PoolInUse("animations"), inUse + 1) << "the icon before is closed";
         PauseExitIcon();
         EXPECT_EQ(CurFlic->IsPlaying, 0);
         ResumeExitIcon();
