@@ -453,12 +453,16 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
         const char* name;
         const char* missing; // a file of the sound folder taken away
         std::vector<std::string> course;
+        bool otherSetting = false; // the other films' stream setting made one that shows nothing
     };
     std::vector<std::string> silent = {
         "missing vexsound/vordata1.cmp", "open intro/sysopen7.cmp", "open vexflics/vv_enter.flc",
         "frames 1", "pointer off", "fade-in 16", "start sysopen7.cmp vol 24575",
         "frames 39", "fade-out 16 sound", "master 32767", "stop sysopen7.cmp"};
-    const Case cases[] = {{"the installed game", "", played}, {"without vordata1.cmp", "vordata1.cmp", silent}};
+    // (in this order: each case leaves its change for the next)
+    const Case cases[] = {{"the installed game", "", played},
+                          {"the cinemas' setting unusable", "", played, true},
+                          {"without vordata1.cmp", "vordata1.cmp", silent}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.missing) {
@@ -468,6 +472,19 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
             fs::create_directory(folder);
             for (const fs::directory_entry& e : fs::directory_iterator(from))
                 if (e.path().filename() != c.missing) fs::create_symlink(e.path(), folder / e.path().filename());
+        }
+        if (c.otherSetting) {
+            // The configuration's 18th line, the cinemas' stream setting, in
+            // load mode 1 (neither preloaded nor streamed: no frame is read);
+            // the entry film streams with its own, the 17th.
+            std::ifstream in(dir_ / "vv.cfg");
+            std::vector<std::string> lines;
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+            in.close();
+            ASSERT_GE(lines.size(), 18u);
+            lines[17] = "1 512000 0";
+            std::ofstream out(dir_ / "vv.cfg");
+            for (const std::string& l : lines) out << l << "\n";
         }
         int status = -1;
         g_traceFilm = true;
@@ -481,6 +498,29 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
         EXPECT_EQ(::testing::PrintToString(course), ::testing::PrintToString(c.course));
         EXPECT_EQ(r["Leaks"], "0");
     }
+}
+
+// A new world that cannot be set up (here the scenario's list of files is
+// gone) is not begun: the player is told, and the menu stays.
+TEST_F(NewWorldModes, ANewWorldThatCannotBeWrittenIsToldAndNotBegun)
+{
+    fs::remove(dir_ / "scenlist.xfr");
+    int status = -1;
+    g_traceFilm = true;
+    Report r = Run(ModeScript(164, 194, "wait 3000\nclick 320 240\nwait 1000\nclick 164 274\nwait 1000\n"), 0, &status);
+    g_traceFilm = false;
+    ASSERT_EQ(status, 0);
+    // The box's lines as drawn, one after the other.
+    std::string told;
+    const std::string all = r["Course"];
+    for (size_t a = 0, b; (b = all.find('|', a)) != std::string::npos; a = b + 1) {
+        const std::string step = all.substr(a, all.rfind('@', b) - a);
+        if (step.rfind("text 152,", 0) == 0) told += (told.empty() ? "" : " ") + step.substr(step.find(" filled ") + 8);
+    }
+    EXPECT_EQ(told, "The new world could not be written to the hard drive.  Make sure there is at least 2,000,000 bytes of "
+                    "free space and start it again.");
+    EXPECT_EQ(r["EntryFilm"], "0");
+    EXPECT_NE(r["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
 }
 
 // The level window is 119 high with two levels open and 152 with three,
