@@ -52,6 +52,7 @@
 #include "sim/simworld.h"
 #include "sectors/actquote.h"
 #include "tests/scene_trace.h"
+#include "platform/pools.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,8 @@ bool g_traceFilm = false;
 std::string g_traceLog;
 bool g_tracing = false;
 bool TraceUntilHub() { return !g_hubAt; }
+// Animations open as the hub came up, besides the door's own.
+int g_othersOpenAtHub = -1;
 std::string Mouse()
 {
     int x = 0, y = 0, b = 0;
@@ -94,7 +97,10 @@ void WatchFlow()
         scenetrace::R().Recording = TraceUntilHub;
         scenetrace::Begin(g_traceLog);
     }
-    if (g_modeChosenAt && !g_hubAt && GameState.ScreenCode == SCREEN_MAPS_DOOR) g_hubAt = Plat_NowMicros();
+    if (g_modeChosenAt && !g_hubAt && GameState.ScreenCode == SCREEN_MAPS_DOOR) {
+        g_hubAt = Plat_NowMicros();
+        g_othersOpenAtHub = PoolInUse("animations") - (CurFlic ? 1 : 0);
+    }
     if (START_LevelWindow && TestWindowFlags(START_LevelWindow, WIN_RUNNING)) {
         g_levelWindowHeight = START_LevelWindow->Head.H;
         g_levelThreeShown = START_LevelButtons[2]->Head.State != CS_HIDDEN;
@@ -291,11 +297,7 @@ protected:
             if (MW_ReadPalette(0, 256, pal) > 0)
                 for (const TMwPaletteEntry& e : pal) lit += e.red + e.green + e.blue;
             r << "PaletteLit " << lit << "\n";
-#if defined(__SANITIZE_ADDRESS__)
-            r << "Leaks " << __lsan_do_recoverable_leak_check() << "\n";
-#else
-            r << "Leaks 0\n";
-#endif
+            r << "OthersOpenAtHub " << g_othersOpenAtHub << "\n";
             // The course: each step with its time in ms from the first.
             r << "Course ";
             const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
@@ -496,7 +498,8 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
         auto text = std::find_if(course.begin(), course.end(), [](const std::string& s) { return s.rfind("text ", 0) == 0; });
         course.erase(text, course.end());
         EXPECT_EQ(::testing::PrintToString(course), ::testing::PrintToString(c.course));
-        EXPECT_EQ(r["Leaks"], "0");
+        // The film closed: only the door's animation open at the hub.
+        EXPECT_EQ(r["OthersOpenAtHub"], "0");
     }
 }
 
