@@ -510,6 +510,8 @@ TEST_F(NewWorldModes, ANewWorldThatCannotBeWrittenIsToldAndNotBegun)
     fs::remove(dir_ / "scenlist.xfr");
     int status = -1;
     g_traceFilm = true;
+    // The box waits for the player (a click once it is up, after the
+    // sound's fade); then "Exit VexilVrell".
     Report r = Run(ModeScript(164, 194, "wait 3000\nclick 320 240\nwait 1000\nclick 164 274\nwait 1000\n"), 0, &status);
     g_traceFilm = false;
     ASSERT_EQ(status, 0);
