@@ -221,9 +221,8 @@ void TrackingOff()
     StopWatching();
     r << "for maps from 301 during " << g_seen.FirstTracking << " falls " << g_seen.Falls << " flic " << Flic()
       << " after " << hubwatch::Tracking() << "\n";
-    // The war room after the advisors' screen, whose voices light the
-    // control under the pointer as they end: keys typed all through the
-    // room's opening, its voices cut short by them.
+    // The war room from the budget, keys typed all through the room's
+    // opening: its voices are cut short by them and leave them queued.
     BudgetJumpPoint_CLICK(nullptr);
     KeyWaiting();
     g_wasBlack = false;
