@@ -27,6 +27,7 @@
 #include "game/NIMBRA.h"
 #include "game/e2e_fixture.h"
 #include "game/opening.h"
+#include "game/player_run.h"
 #include "game/world_run.h"
 #include "platform/headless.h"
 #include "platform/framebuf.h"
@@ -392,4 +393,45 @@ TEST(AdvisorsOfficeVisits, TheIntroductionPlaysOnTheFirstThreeVisitsOnly)
         EXPECT_EQ(f["introduced"], std::to_string(introduced[v - 1])) << lines[size_t(v - 1)];
         EXPECT_EQ(f["visits"], std::to_string(v)) << lines[size_t(v - 1)];
     }
+}
+
+namespace {
+
+// The Secretary of State greets on opening his office; then, the office left
+// at rest (no press), his AT REST gesture comes once his idle delay, 7000
+// ticks, has passed since the greeting's own gesture ended.
+[[noreturn]] void RestChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir, {"/m"});
+    worldrun::NewWorld(11);
+    std::ofstream r(result);
+    ADV_LastConsultedSlot = 2;
+    ADV_GreetOnOpen = 1;
+    AdvisorsJumpPoint_CLICK(nullptr);
+    const bool settled = playerrun::RunUntil([] { return !ADV_GestureScript; }, 60000);
+    const uint32_t from = SOSClock;
+    const bool gestured = playerrun::RunUntil([] { return ADV_GestureScript != nullptr; }, 15000);
+    r << "screen " << GameState.ScreenCode << " settled " << settled << " gestured " << gestured << " after "
+      << (SOSClock - from) << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+TEST(AdvisorsOfficeVisits, AnAdvisorLeftAtRestGesturesAfterHisIdleDelay)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "rest", RestChild, &status);
+    ASSERT_EQ(status, 0) << "the child ended early";
+    ASSERT_EQ(lines.size(), 1u);
+    auto f = worldrun::Fields(lines[0]);
+    EXPECT_EQ(f["screen"], std::to_string(SCREEN_ADVISORS_OFFICE)) << lines[0];
+    EXPECT_EQ(f["settled"], "1") << lines[0];
+    EXPECT_EQ(f["gestured"], "1") << lines[0];
+    // The delay after the greeting's gesture, and the loop's step of 8
+    // ticks at most on top.
+    EXPECT_GE(std::stoi(f["after"]), 7000) << lines[0];
+    EXPECT_LE(std::stoi(f["after"]), 7008) << lines[0];
 }

@@ -89,9 +89,16 @@ void Play()
                     }
         }
         break;
-    case 3: // in the rooms: over the first clue of the office
+    case 3: // in the rooms: over the way to the next screen, the first hot spot
         if (code == SCREEN_INTRUSION_ROOM && After(4000) && GUI_CursorShape != CURSOR_BUSY) {
             p.seen["entered"] = 1;
+            Headless_MoveMouse(75, 210);
+            Next(40);
+        }
+        break;
+    case 40: // then over the first clue of the office
+        if (After(600)) {
+            p.seen["wayCursor"] = GUI_CursorShape;
             Headless_MoveMouse(250, 435);
             Next(4);
         }
@@ -246,6 +253,9 @@ TEST_F(Intrusion, ThePlayerBreaksInReadsTheDossierAndLeaves)
     auto r = Run(false, nullptr, &status);
     ASSERT_EQ(status, 0) << "the child ended early";
     ASSERT_EQ(r["entered"], 1) << "step " << r["step"];
+    // Every office's first screen has its way on (20, 60, 110 x 300) as
+    // hot spot 0, of cursor kind 4: the arrow left, shape 4.
+    EXPECT_EQ(r["wayCursor"], 4);
     EXPECT_EQ(r["clueCursor"], 5);
     EXPECT_EQ(r["clueKind"], 6);
     EXPECT_EQ(r["hoverArmed"], 1);

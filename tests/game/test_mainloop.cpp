@@ -37,6 +37,7 @@
 #include "sectors/mapfilter.h"
 #include "sectors/sectorservices.h"
 #include "sectors/sectorbar.h"
+#include "sectors/VORTEX1.h"
 #include "shell/clock.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
@@ -153,16 +154,25 @@ std::string CountryLooks(int16_t c)
 
 // The troop deployment legend's note, as last drawn.
 std::string g_legend;
+std::string g_readout;
 void NoteText(const TMwPort*, const TMwRect*, const char* text, int length)
 {
     const std::string t(text, size_t(length));
     if (t.find("troops outside") != std::string::npos || t.find("Troop Deployment") != std::string::npos) g_legend = t;
+    // The war room's readout: the first LER label drawn since the row began.
+    if (g_readout.empty() && t.find("LER:") != std::string::npos) g_readout = t.substr(t.find_first_not_of(' '));
 }
 
 std::string Point(char tag)
 {
     const auto it = g_map.At.find(tag);
     return it == g_map.At.end() ? "move 0 0\n" : Move(it->second.first, it->second.second);
+}
+// A point dx to the right of a country's point.
+std::string PointBy(char tag, int dx)
+{
+    const auto it = g_map.At.find(tag);
+    return it == g_map.At.end() ? "move 0 0\n" : Move(it->second.first + dx, it->second.second);
 }
 std::string ClickAt(char tag, int settle = 1000)
 {
@@ -196,6 +206,31 @@ std::vector<TRow> Rows()
         // Another country takes the light; Germany's own pixels come back.
         {"world: onto France, resting", [] { return Point('F') + Wait(600); },
          "hover=53|pointer=53|G=same|F=hover|U=select|status=France / Western Europe|drawn=1|at=pointer"},
+        // Country 0 is lit and put back as any other: from it onto the
+        // sea, onto a button, onto another country.
+        {"world: onto Afghanistan, resting", [] { return Point('A') + Wait(600); },
+         "hover=0|pointer=0|A=hover|F=same|U=select"},
+        {"world: from Afghanistan onto the sea, resting", [] { return Point('S') + Wait(600); },
+         "hover=-1|pointer=-1|A=same|U=select|status=United States / North America"},
+        {"world: resting on Afghanistan, then onto the world view's button",
+         [] { return Point('A') + Wait(600) + Move(kWorldX, kWorldY) + Wait(100); },
+         "hover=-1|pointer=-1|A=same|U=select|active=0|cursor=shown"},
+        {"world: resting on Afghanistan, then on Germany", [] { return Point('A') + Wait(600) + Point('G') + Wait(600); },
+         "hover=58|pointer=58|A=same|G=hover|U=select|status=Germany / Western Europe"},
+        // The command box opened over the map keeps the light where it is;
+        // leaving the box for the sea takes it off.
+        {"world: the left edge with Germany lit", [] { return Move(2, 200) + Wait(1500); },
+         "box=1|hover=58|G=hover"},
+        {"world: from the box onto the world view's button", [] { return Move(kWorldX, kWorldY) + Wait(600); },
+         "box=0|hover=-1|pointer=-1|G=same|U=select|cursor=shown"},
+        // Aid changed in the box over the world map: the map stays as it is
+        // when the box closes (only the country overview is built again).
+        {"world: the box, humanitarian aid one up, off the box",
+         [] {
+             return Move(2, 200) + Wait(1500) + Move(40, 100) + Wait(500) + Click(61, 72, 500) + Move(kWorldX, kWorldY) +
+                    Wait(1000);
+         },
+         "screen=201|box=0|G=same|F=same|B=same|U=select"},
         // Onto the sea: the light goes, the selected country stays lit and
         // is named again.
         {"world: onto the sea, resting", [] { return Point('S') + Wait(600); },
@@ -225,11 +260,19 @@ std::vector<TRow> Rows()
          "screen=202|current=53|active=0|cursor=shown", true},
         {"regional: resting on Germany", [] { return Point('G') + Wait(600); },
          "screen=202|hover=58|G=hover|F=select|active=1|drawn=1|at=pointer|cursor=hidden|status=Germany / Western Europe"},
+        // A step within the lit country: the crosshair follows the pointer.
+        {"regional: a step within Germany", [] { return PointBy('G', 2) + Wait(600); },
+         "hover=58|G=hover|drawn=1|at=pointer|cursor=hidden"},
         {"regional: onto the sea, resting", [] { return Point('S') + Wait(600); },
          "hover=-1|pointer=-1|G=same|F=select|status=France / Western Europe|drawn=1|at=pointer"},
         // The overview shows no map: no crosshair, the cursor stays.
         {"overview", [] { return Click(kOverviewX, kOverviewY, 5000) + Move(300, 200) + Wait(600); },
          "screen=203|active=0|drawn=0|cursor=shown", true},
+        // Aid changed in the box over the overview: the picture is built
+        // again, the cursor shown again after it.
+        {"overview: the box, humanitarian aid one up, off the box",
+         [] { return Move(2, 200) + Wait(1500) + Move(40, 100) + Wait(500) + Click(61, 72, 500) + Move(300, 200) + Wait(1000); },
+         "screen=203|box=0|cursor=shown"},
         {"world again", [] { return Click(kWorldX, kWorldY, 4000); }, "screen=201|current=53", true},
         // The filter panel: the left edge opens no command box under it.
         {"world: the filter panel", [] { return Click(158, 438, 2000); }, "panel=1|box=0"},
@@ -253,19 +296,28 @@ std::vector<TRow> Rows()
         {"war room", [] { return Click(538, 86, 8000); }, "screen=601", true},
         {"war room: resting on Brazil", [] { return Point('B') + Wait(600); },
          "screen=601|hover=19|B=hover|active=1|drawn=1|at=pointer|cursor=hidden|status=Brazil / Northern South America"},
-        {"war room: a press on Brazil", [] { return ClickAt('B', 1000); }, "current=19|B=select|hover=-1"},
+        // A press selects and shows the country's LER and Tech, or the
+        // United States' alone (" U.S. LER:" first).
+        {"war room: a press on Brazil", [] { return ClickAt('B', 1000); }, "current=19|B=select|hover=-1|readout=LER:"},
+        {"war room: a press on the United States", [] { return ClickAt('U', 1000); },
+         "current=162|U=select|B=same|readout=U.S. LER:"},
+        {"war room: a press on Brazil again", [] { return ClickAt('B', 1000); }, "current=19|B=select|U=same|readout=LER:"},
         // Under the peace filter a press selects as on a filter overlay; the
         // colours stay the filter's.
         {"war room: the peace filter", [] { return Click(554, 279, 2000) + "key Enter\n" + Wait(2000); },
          "troops=1|second=0|B=select"},
         {"war room: a press on France under the peace filter", [] { return ClickAt('F', 1000); },
-         "current=53|F=select|B=own|colours=kept|legend="},
+         "current=53|F=select|B=own|colours=kept|legend=|readout="},
         // Under the troop movement filter the map is recoloured for the
         // troops of the country selected: the United States' abroad.
         {"war room: the troop movement filter", [] { return Click(604, 279, 2000) + "key Enter\n" + Wait(2000); },
          "troops=1|second=1"},
         {"war room: a press on the United States under the troop movement filter", [] { return ClickAt('U', 1000); },
-         "current=162|U=select|legend=The United States has no troops outside its borders."},
+         "current=162|U=select|legend=The United States has no troops outside its borders.|status=United States / North America"},
+        // The jump bar's CIA World FactBook point (21 x 26 at 600, 31), and
+        // the sector's exit (48 x 40 at 587, 434) back to its door.
+        {"war room: the FactBook's jump point", [] { return Click(610, 44, 8000); }, "screen=301"},
+        {"FactBook: the exit", [] { return Click(611, 454, 8000); }, "screen=300"},
     };
 }
 
@@ -305,12 +357,12 @@ std::vector<TBoxRow> BoxRows()
         {"clock running: onto the box's controls", Move(60, 100) + Wait(1000), "box=1|host=0|running=0"},
         // The host corner closes the box first, giving the clock back, then
         // opens the panel, which stops it again.
-        {"clock running: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0"},
+        {"clock running: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0|cursor=shown|active=0"},
         {"clock running: back on the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=1"},
         {"clock stopped: the left edge", Move(2, 200) + Wait(1500), "box=1|host=0|running=0", ClockStopped},
-        {"clock stopped: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0"},
+        {"clock stopped: from the box onto the host corner", ToCorner() + Wait(1500), "box=0|host=1|running=0|cursor=shown|active=0"},
         {"clock stopped: back on the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=0"},
-        {"clock running: the host corner from the map", ToCorner() + Wait(1500), "box=0|host=1|running=0",
+        {"clock running: the host corner from the map", ToCorner() + Wait(1500), "box=0|host=1|running=0|cursor=shown|active=0",
          ClockRunning},
         {"clock running: from the host corner onto the map", Move(300, 200) + Wait(1500), "box=0|host=0|running=1"},
         {"clock running: the left edge again", Move(2, 200) + Wait(1500), "box=1|running=0"},
@@ -336,7 +388,8 @@ void BoxChild(const fs::path& result)
         if (row.Before) row.Before();
         Play(row.Input);
         r << row.Name << "|box=" << int(AIDBOX_AidWindowShown) << "|host=" << int(VirtualHostOpen)
-          << "|running=" << int(GameState.ClockIsRunning) << "|on=" << int(GameState.ClockOn) << "\n";
+          << "|running=" << int(GameState.ClockIsRunning) << "|on=" << int(GameState.ClockOn)
+          << "|cursor=" << (MW_CursorLevel() < 0 ? "hidden" : "shown") << "|active=" << int(GameState.CrosshairActive) << "\n";
         r.flush();
     }
     r.close();
@@ -367,6 +420,13 @@ std::string Keys(const std::vector<const char*>& keys)
 {
     std::string s;
     for (const char* k : keys) s += std::string("key ") + k + "\nwait 300\n";
+    return s + Wait(3000);
+}
+std::string KeysAndMoves(const std::vector<const char*>& keys)
+{
+    std::string s;
+    int x = 300;
+    for (const char* k : keys) s += std::string("key ") + k + "\nwait 150\n" + Move(x += 7, 250) + "wait 150\n";
     return s + Wait(3000);
 }
 const std::vector<const char*> kSequence = {"Alt+K", "Alt+E", "Alt+S", "Alt+T", "Alt+R",
@@ -421,6 +481,8 @@ std::vector<TKeyRow> KeyRows()
         // dialog, 1 its answer. The sequence then starts from its first key.
         {"System Menu: Alt+K, Alt+E, then C and 1", Keys(broken), "screen=501|departure=0|speed=1", ClockAtThree},
         {"System Menu: the sequence again", Keys(kSequence), "departure=1"},
+        // Mouse moves between its keys are no keys: the sequence holds.
+        {"System Menu: the sequence, the mouse moved between its keys", KeysAndMoves(kSequence), "departure=1"},
         {"System Menu: Alt+K, Alt+E alone", Keys({"Alt+K", "Alt+E"}), "departure=0"},
         // After two keys of it, a first key breaks the sequence as any other.
         {"System Menu: Alt+K, then the sequence", Keys(again), "departure=1"},
@@ -482,6 +544,7 @@ struct TWatch {
     uint8_t LastSounding = 0;
     int Taken = 0, TakenWhileSounding = 0;
     uint64_t EndedAt = 0, LongestGap = 0;
+    int32_t Volume = -1; // the start volume of the last clip heard
 } g_watch;
 
 void WatchServices()
@@ -502,6 +565,8 @@ void WatchServices()
         w.EndedAt = 0;
     }
     if (w.LastSounding && !VOICE_Sounding) w.EndedAt = Plat_NowMicros();
+    if (VOICE_Sounding && VOICE_Handle.Index < DBASE_ACTIVE_SLOTS)
+        if (const TActiveSample* s = DBASE_ActiveSamples[VOICE_Handle.Index]; s && s->Start) w.Volume = s->Start->volume;
     w.LastCount = VOICE_QueueCount;
     w.LastSounding = VOICE_Sounding;
 }
@@ -592,8 +657,9 @@ std::vector<TServiceRow> ServiceRows()
         // The pointer's place and the colour there, at (10, 440).
         {"the pixel readout", Move(561, 300) + Move(560, 300) + Wait(300), "pixel=ok|left=10|top=440", PixelReadout},
         // Clips one after another: the next taken at once when the first has
-        // ended, never while it sounds.
-        {"two clips", Wait(8000), "taken=2|whileSounding=0|prompt=1|started=0", TwoClips},
+        // ended, never while it sounds. A sound from a file starts at the
+        // full volume, 32767, the presses' clicks before it notwithstanding.
+        {"two clips", Wait(8000), "taken=2|whileSounding=0|prompt=1|started=0|volume=32767", TwoClips},
         {"a clip for the clock while it stands", Wait(3000), "taken=0|idle=1", ClipForTheClock},
         {"the clock started", Wait(5000), "taken=1|idle=0", ClockStarts},
         {"a clip for the running clock after a quiet while", Wait(3000) + Wait(5000), "taken=1",
@@ -649,11 +715,60 @@ void ServicesChild(const fs::path& result)
 
           << "|taken=" << w.Taken
           << "|whileSounding=" << w.TakenWhileSounding << "|prompt=" << (w.LongestGap < 5000)
-          << "|started=" << int(VOICE_Started) << "|idle=" << int(VOICE_Idle) << "\n";
+          << "|started=" << int(VOICE_Started) << "|idle=" << int(VOICE_Idle) << "|volume=" << w.Volume << "\n";
         r.flush();
         DEV_ShowFreeMemory = DEV_ShowPixel = 0;
         if (CD_CurRequest || CD_QueueCount) std::_Exit(124); // a transfer left half done
     }
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
+// ---- the Event Vortex's ambient sounds ---------------------------------------------------
+
+// Each ambient sound the kit started (a sample of one of the Vortex's five
+// preloaded sounds), by serial, and the ticks at which they started.
+std::set<int32_t> g_ambientSeen;
+std::vector<uint32_t> g_ambientAt;
+void WatchAmbience()
+{
+    for (const TActiveSample* s : DBASE_ActiveSamples) {
+        if (!s || s->SampleHandle == NULL_SAMPLE_HANDLE || s->SampleHandle == -1) continue;
+        bool ambient = false;
+        for (uint8_t slot : VORTEX_SoundSlots) ambient = ambient || (slot != 255 && s->DataSlot == slot);
+        if (ambient && g_ambientSeen.insert(s->Serial).second) g_ambientAt.push_back(SOSClock);
+    }
+}
+
+// The ambient sounds heard over a stretch: how many, and whether each came
+// 5000 to 8000 ticks after the one before (the first after the start),
+// give or take the clock's step of 8 ticks.
+std::string Ambience(uint32_t from)
+{
+    bool spaced = true;
+    for (uint32_t at : g_ambientAt) {
+        spaced = spaced && at - from >= 5000 && at - from <= 8008;
+        from = at;
+    }
+    return "|ambient=" + std::to_string(g_ambientAt.size()) + "|spaced=" + std::to_string(int(spaced));
+}
+
+void AmbienceChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(1, {"/s", "/m"});
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    Plat_AddPollHook(WatchAmbience);
+    uint32_t from = SOSClock;
+    Play(Wait(17000)); // the maps door
+    r << "door|screen=" << GameState.ScreenCode << Ambience(from) << "\n";
+    Play(Click(320, 40, 100)); // the hub's top: up to the Vortex
+    g_ambientAt.clear();
+    from = SOSClock;
+    Play(Wait(17000));
+    r << "vortex|screen=" << GameState.ScreenCode << Ambience(from) << "|cursor=" << int(GUI_CursorShape) << "\n";
     r.close();
     std::fflush(stdout);
     ExitProgram(0);
@@ -678,7 +793,7 @@ std::string Fields()
     const std::string now(reinterpret_cast<const char*>(MAP_CountryColour), sizeof MAP_CountryColour);
     f << "|filter=" << int(MAP_FilterShown) << "|panel=" << int(MAP_FilterPanelOpen) << "|box=" << int(AIDBOX_AidWindowShown)
       << "|troops=" << int(WARROOM_TroopDisplay) << "|second=" << int(WARROOM_TroopDisplayKind2)
-      << "|colours=" << (now == colours ? "kept" : "changed") << "|legend=" << g_legend;
+      << "|colours=" << (now == colours ? "kept" : "changed") << "|legend=" << g_legend << "|readout=" << g_readout;
     colours = now;
     return f.str();
 }
@@ -696,6 +811,7 @@ void MapChild(const fs::path& result)
     SeeTheMap();
     r << "start|screen=" << GameState.ScreenCode << "|sea=" << g_map.At.count('S') << "\n";
     for (const TRow& row : Rows()) {
+        g_readout.clear();
         Play(row.Input());
         r << row.Name << Fields() << "\n";
         r.flush();
@@ -778,4 +894,24 @@ TEST_F(MainLoopMap, TheCountryUnderThePointerIsLitNamedAndSelected)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "start|screen=201|sea=1");
     ExpectRows(lines, Rows());
+}
+
+// The Event Vortex plays one of its five ambient sounds every 5000 to 8000
+// ticks while it is open, and none is heard elsewhere.
+TEST_F(MainLoopMap, TheVortexsAmbientSoundsComeOnlyWhileItIsOpen)
+{
+    const fs::path result = root_ / "ambience.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { AmbienceChild(r); }, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "door|screen=200|ambient=0|spaced=1");
+    // 17000 ticks from the opening hold two sounds or three.
+    const auto f = playerrun::RowFields(lines[1]);
+    EXPECT_EQ(f.at("screen"), "100");
+    EXPECT_TRUE(f.at("ambient") == "2" || f.at("ambient") == "3") << lines[1];
+    EXPECT_EQ(f.at("spaced"), "1") << lines[1];
+    // The pan up's arrow gives way to the pointer, cursor 0.
+    EXPECT_EQ(f.at("cursor"), "0") << lines[1];
 }

@@ -475,9 +475,9 @@ std::vector<TRow> Rows()
     rows[5].Pauses = "0.5 6.5";
     rows[6].Pauses = "0.5 4.4";
     // The outro given back to the game: a fade of 64 steps with the sound,
-    // the outro's music (the map's still played: no gap), the screen the scene
-    // before saved put back.
-    rows.push_back({"outro", OutroCinematic, 0, "", {"fade-out 64 sound", "open outro/outro.cmp", "fade-in"},
+    // the master volume back, the outro's music (the map's still played: no
+    // gap), the screen the scene before saved put back.
+    rows.push_back({"outro", OutroCinematic, 0, "", {"fade-out 64 sound", "master 32767", "open outro/outro.cmp", "fade-in"},
                     "reason -1" + kOutro + " mouse 530,380 screen as saved palette restored", "||||"});
     // The assassination: scene 1 is "ass1.flc" with "asgun1.cmp", scene 2
     // "ass3.flc" with "asgun3.cmp"; the warning with "sysexit1.cmp", the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,8 +34,11 @@
 #include "engine/READFLC.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
+#include "platform/crand.h"
+#include "platform/dtime.h"
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -362,6 +366,7 @@ struct TStartCase {
     std::vector<std::pair<const char*, std::string>> Files; // written into the game directory first
     size_t Deep = 0;         // started in a directory of a Dos path that long
     std::string Expect;      // "name=value" fields joined by '|'
+    const char* Program = "vv"; // the program's own name, argument 0
 };
 
 // The fields the child wrote: "name=value" joined by '|', the lines one
@@ -386,6 +391,16 @@ void NoteCacheAtExit()
     std::ofstream(g_startResult, std::ios::app) << "exitcache=" << int(Dos_DiskCacheControl(2, DOS_CACHE_STATUS)) << "\n";
 }
 
+// A traitor's values file: row r, column i holds 30 r + i - 40.
+std::string VrellText()
+{
+    std::string t;
+    for (int r = 0; r < VRELL_VALUE_ROWS; ++r)
+        for (int i = 0; i < VRELL_VALUES_PER_ROW; ++i)
+            t += std::to_string(30 * r + i - 40) + (i + 1 < VRELL_VALUES_PER_ROW ? ", " : "\n");
+    return t;
+}
+
 // Where the first pixel of cursor i drawn at (100, 100) on a blank screen
 // lands, and its colour, as "x,y,colour".
 std::string CursorSeen(int i)
@@ -402,6 +417,25 @@ std::string CursorSeen(int i)
         for (int x = 0; x < MW_SCREEN_W; ++x)
             if (frame[y * MW_SCREEN_W + x] != 0) return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(frame[y * MW_SCREEN_W + x]);
     return "none";
+}
+
+// The colours cursor i shows drawn on a blank screen, in order.
+std::string CursorColours(int i)
+{
+    static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
+    MW_SelectCursor(i);
+    MW_ShowCursor();
+    MW_MoveCursor(100, 100);
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
+    MW_ComposeFrame(frame);
+    MW_HideCursor();
+    std::set<int> seen;
+    for (uint8_t p : frame)
+        if (p) seen.insert(p);
+    std::string t;
+    for (int c : seen) t += (t.empty() ? "" : ",") + std::to_string(c);
+    return t;
 }
 } // namespace
 
@@ -447,20 +481,36 @@ TEST(StartUp, EachStepAsTheMachineMeetsIt)
         // pattern (its first row's first X, in columns 0, 3, 16, 2, 6, 10, 10
         // and 0 of the files) stands at the pointer (100, 100) less the hot
         // spot plus its column, in the mask colour 23.
+        // The cursors' colours: 2 for the pattern, 23 for its mask.
         {"cursors", {}, {}, false, 0, true, {}, 0,
-         "cursor0=100,100,23|cursor1=99,87,23|cursor2=104,96,23|cursor3=98,87,23|cursor4=94,96,23|cursor5=99,89,23|"
+         "cursorcolours=2,23|cursor0=100,100,23|cursor1=99,87,23|cursor2=104,96,23|cursor3=98,87,23|cursor4=94,96,23|cursor5=99,89,23|"
          "cursor6=99,89,23|cursor7=92,87,23"},
-        // The graphics kit as the last step leaves it.
+        // The traitor's values from vrell.txt, four rows of 23 (here each
+        // value is 30 x its row + its column - 40), and the game's font
+        // vv08.fnt made the kit's own.
+        {"the traitor's values and the font", {}, {}, false, 0, true, {{"vrell.txt", VrellText()}}, 0,
+         "vrell=-40,-18,50,72|font=vv08.fnt"},
+        // The program's own name is no switch, even one that begins with
+        // a slash and a switch's letter (/t: no intrusion time limit).
+        {"run by its path", {}, {}, false, 0, true, {}, 0, "limit=1", "/tmp/vv"},
+        {"run with /t", {}, {"/t"}, false, 0, true, {}, 0, "limit=0"},
+        // The debug logs of the last run go.
+        {"debug logs left", {}, {}, false, 0, true,
+         {{"QUEUELOG.OUT", "queue"}, {"ERRLOG.OUT", "errors"}, {"POPDEBUG.OUT", "popularity"}}, 0, "logs=0,0,0"},
+        // The graphics kit as the last step leaves it (text centred on its
+        // baseline), the run-time's generator seeded with the time.
         {"the kit", {}, {}, false, 0, true, {}, 0,
          "limits=0,0,639,479|mask=15|at=41,317|level=-1|display=256|tracking=1|pen=-1|back=0|screen=0|quit=0|"
+         "align=1,0|seeded=1|"
          "crosshair=0,0|flic=0|messages=32767|hover=1|click=1|port=1"},
         // No mouse answers: the console says so and the game ends with 1.
         {"no mouse", {}, {}, false, 0, false, {}, false, "status=1|console=Mouse Device not located."},
         // A directory whose path does not fit (160 characters and the end):
-        // the game stops with its marker when a disk cache asks for it, and
-        // minds it nowhere else; one character less fits.
+        // the game stops with its marker when a disk cache asks for it (at
+        // once: no cache setting changed, nothing after it run), and minds
+        // it nowhere else; one character less fits.
         {"a path of 160 characters, a disk cache", {}, {}, true, 0x00, true, {}, 160,
-         "status=" + std::to_string(OOPS_EXIT_STATUS) + "|oops=NIMBRA:MAIN(0)"},
+         "status=" + std::to_string(OOPS_EXIT_STATUS) + "|oops=NIMBRA:MAIN(0)|changed="},
         {"a path of 160 characters, no disk cache", {}, {}, false, 0x00, true, {}, 160, "changed=0|exitcache=0"},
         {"a path of 159 characters, a disk cache", {}, {}, true, 0x00, true, {}, 159, "changed=1|cache=64|exitcache=0"},
     };
@@ -494,13 +544,34 @@ TEST(StartUp, EachStepAsTheMachineMeetsIt)
             if (Plat_Init() != 0) std::_Exit(121);
             Headless_SetMousePresent(c.Mouse);
             std::atexit(NoteCacheAtExit);
-            std::vector<std::string> args = {"vv"};
+            std::vector<std::string> args = {c.Program};
             for (const char* s : c.Switches) args.push_back(s);
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             StartUp(int(args.size()), argv.data());
             std::ofstream r(result);
+            // The run-time's generator was seeded with the time in seconds
+            // (this second or the one before): its next three draws follow
+            // on from that seed.
+            const RtTime now = Rt_Time(nullptr);
+            const int draws[3] = {Crt_Rand(), Crt_Rand(), Crt_Rand()};
+            bool seeded = false;
+            for (RtTime t = now - 1; t <= now && !seeded; ++t) {
+                Crt_Srand(uint32_t(t));
+                int last[3] = {-1, -1, Crt_Rand()};
+                for (int n = 0; n < 10000 && !seeded; ++n) {
+                    last[0] = last[1], last[1] = last[2], last[2] = Crt_Rand();
+                    seeded = last[0] == draws[0] && last[1] == draws[1] && last[2] == draws[2];
+                }
+            }
+            const std::string font = FileText("vv08.fnt");
+            const bool gameFont = MW_GetFont() && !font.empty() && std::memcmp(MW_GetFont(), font.data(), font.size()) == 0;
+            r << "vrell=" << int(VRELL_Values[0][0]) << "," << int(VRELL_Values[0][22]) << "," << int(VRELL_Values[3][0])
+              << "," << int(VRELL_Values[3][22]) << "|font=" << (gameFont ? "vv08.fnt" : "other")
+              << "|align=" << MW_GetPort()->AlignH << "," << MW_GetPort()->AlignV << "|seeded=" << int(seeded)
+              << "|limit=" << int(GameState.IntrusionTimeLimit) << "|logs=" << fs::exists("QUEUELOG.OUT") << ","
+              << fs::exists("ERRLOG.OUT") << "," << fs::exists("POPDEBUG.OUT") << "\n";
             r << "temp=" << GAME_TempPath << "|changed=" << int(GameState.SmartDriveChanged)
               << "|cache=" << int(Dos_DiskCacheControl(2, DOS_CACHE_STATUS)) << "\n";
             for (int i = 0; i < NUM_COUNTRIES; ++i) r << "c" << i << "=" << (WORLD_CountryNames[i] ? WORLD_CountryNames[i] : "(null)") << "\n";
@@ -521,6 +592,7 @@ TEST(StartUp, EachStepAsTheMachineMeetsIt)
             MW_CursorPosition(&x, &y);
             r << "tracking=" << (x == 200 && y == 210) << "\n";
             for (int i = 0; i < 8; ++i) r << "cursor" << i << "=" << CursorSeen(i) << "\n";
+            r << "cursorcolours=" << CursorColours(0) << "\n";
             r.close();
             ExitProgram(0);
         }
