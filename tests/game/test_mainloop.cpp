@@ -45,6 +45,7 @@
 #include "shell/records.h"
 #include "shell/gamestate.h"
 #include "shell/voicequeue.h"
+#include "sim/POPWARN.h"
 #include "sim/QSTUFF.h"
 #include "shell/sectorscreens.h"
 #include "shell/status.h"
@@ -222,6 +223,15 @@ std::vector<TRow> Rows()
         {"world: resting on Afghanistan, then onto the world view's button",
          [] { return Point('A') + Wait(600) + Move(kWorldX, kWorldY) + Wait(100); },
          "hover=-1|pointer=-1|A=same|U=select|active=0|cursor=shown"},
+        // A move in popularity holds its line on the status bar for three
+        // seconds; a country lit meanwhile is named at once all the same.
+        {"world: onto Brazil, a move in popularity, resting",
+         [] {
+             Play(Point('B') + Wait(50));
+             ShowPopularityChange(SOSClock, -1, 0, 1.0, -1, 3, -1, -1);
+             return Wait(600);
+         },
+         "hover=19|B=hover|status=Brazil / Northern South America"},
         {"world: resting on Afghanistan, then on Germany", [] { return Point('A') + Wait(600) + Point('G') + Wait(600); },
          "hover=58|pointer=58|A=same|G=hover|U=select|status=Germany / Western Europe"},
         // The command box opened over the map keeps the light where it is;
@@ -262,6 +272,18 @@ std::vector<TRow> Rows()
         {"world: resting on Brazil, then a press on France",
          [] { return Point('B') + Wait(600) + ClickAt('F', 600); },
          "current=53|hover=-1|pointer=-1|B=same|G=same|F=select|status=France / Western Europe"},
+        // Germany lit and named, then a move in popularity takes the status
+        // line for three seconds: a press where the pointer rests selects
+        // Germany and names it again at once.
+        {"world: resting on Germany, a move in popularity, a press",
+         [] {
+             Play(Point('G') + Wait(600));
+             ShowPopularityChange(SOSClock, -1, 0, 1.0, -1, 3, -1, -1);
+             return "press\nwait 50\nrelease\n" + Wait(600);
+         },
+         "current=58|G=select|F=same|status=Germany / Western Europe"},
+        {"world: a press on France again", [] { return ClickAt('F', 600); },
+         "current=53|F=select|G=same|status=France / Western Europe"},
         // The regional view shows the crosshair too.
         {"regional view of Western Europe", [] { return Click(kRegionalX, kRegionalY, 4000); },
          "screen=202|current=53|active=0|cursor=shown", true},
