@@ -82,6 +82,15 @@ void TypeAsItFadesIn()
     }
 }
 
+// Keys typed on every look at the input once the new screen, black first,
+// is lit: through its voices and whatever it does after them.
+bool g_typing = false;
+void TypeOnceLit()
+{
+    if (hubwatch::PaletteSum() == 0) g_wasBlack = true;
+    else if (g_wasBlack && g_typing) Headless_Key(0x1E61); // 'a'
+}
+
 // A jump (or any call) watched, with a key typed while it fades in.
 template <typename F>
 void WatchedWithKeyTyped(F call)
@@ -212,6 +221,30 @@ void TrackingOff()
     StopWatching();
     r << "for maps from 301 during " << g_seen.FirstTracking << " falls " << g_seen.Falls << " flic " << Flic()
       << " after " << hubwatch::Tracking() << "\n";
+    // The war room from the budget, keys typed all through the room's
+    // opening: its voices are cut short by them and leave them queued.
+    BudgetJumpPoint_CLICK(nullptr);
+    KeyWaiting();
+    g_wasBlack = false;
+    g_typing = true;
+    Plat_AddPollHook(TypeOnceLit);
+    WarRoomJumpPoint_CLICK(nullptr);
+    Plat_RemovePollHook(TypeOnceLit);
+    g_typing = false;
+    r << "warroom typed code " << GameState.ScreenCode << " key " << (KeyWaiting() ? "kept" : "gone") << " hover "
+      << (GUI_HoverControl ? "lit" : "none") << "\n";
+    // The factbook left by its exit for its door, then the war room entered:
+    // the exit the factbook renamed and left reacting is out of play there,
+    // and the room's own exit answers under the exit icon.
+    FactBookJumpPoint_CLICK(nullptr);
+    SectorExit_CLICK(nullptr);
+    WarRoomJumpPoint_CLICK(nullptr);
+    {
+        TControl* under = FindControlAt(GUI_ScreenStack, 600, 450);
+        const TControlText* t = under ? ControlTextPart(under) : nullptr;
+        r << "warroom after the factbook's exit code " << GameState.ScreenCode << " exit "
+          << GetControlState(&HubSectorExit()->Head) << " under " << (t && t->Text ? t->Text : "none") << "\n";
+    }
     r.close();
     std::_Exit(0);
 }
@@ -451,7 +484,7 @@ TEST(JumpPoints, EachJumpLeavesWithTheMusicAndOpensWithItsOwnExit)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
     const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "jumps", JumpChild);
-    ASSERT_EQ(lines.size(), 10u) << (lines.empty() ? "" : lines.back());
+    ASSERT_EQ(lines.size(), 12u) << (lines.empty() ? "" : lines.back());
     // during/after: the kit's tracking flag and whether the pointer followed
     // the mouse. Every jump but the war room's (and the advisors') switches
     // tracking off while the screen is left and on again after; every one
@@ -523,6 +556,11 @@ TEST(JumpPoints, EachJumpLeavesWithTheMusicAndOpensWithItsOwnExit)
     // jump does: tracking off while it fades with the music, the factbook's
     // animation closed, tracking on after.
     EXPECT_EQ(lines[9], "for maps from 301 during 00 falls 1 flic none after 11");
+    // Whatever the player typed or pointed at while the war room opened is
+    // dropped with it: no key left, no control lit.
+    EXPECT_EQ(lines[10], "warroom typed code 601 key gone hover none");
+    EXPECT_EQ(lines[11], "warroom after the factbook's exit code 601 exit " + std::to_string(CS_HIDDEN) +
+                             " under War Room Exit");
 }
 
 TEST(JumpPoints, LeavingAScreenRunsItsOwnClose)

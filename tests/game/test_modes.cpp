@@ -51,6 +51,8 @@
 #include "sim/simservices.h"
 #include "sim/simworld.h"
 #include "sectors/actquote.h"
+#include "tests/scene_trace.h"
+#include "platform/pools.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +75,14 @@ std::string g_levelPlaces, g_loadPage, g_backOnMenu;
 std::string g_pressed, g_hubLimits;
 uint64_t g_exitAt = 0; // when "Exit VexilVrell" was drawn pressed
 int32_t g_menuMaster = -1; // the master volume on the start menu
+// Set in the parent before a run: the child records the course of the new
+// world as the player sees and hears it, from the mode's click to the hub.
+bool g_traceFilm = false;
+std::string g_traceLog;
+bool g_tracing = false;
+bool TraceUntilHub() { return !g_hubAt; }
+// Animations open as the hub came up, besides the door's own.
+int g_othersOpenAtHub = -1;
 std::string Mouse()
 {
     int x = 0, y = 0, b = 0;
@@ -82,7 +92,15 @@ std::string Mouse()
 void WatchFlow()
 {
     if (!g_modeChosenAt && GameState.GameMode != 0) g_modeChosenAt = Plat_NowMicros();
-    if (g_modeChosenAt && !g_hubAt && GameState.ScreenCode == SCREEN_MAPS_DOOR) g_hubAt = Plat_NowMicros();
+    if (g_traceFilm && g_modeChosenAt && !g_tracing) {
+        g_tracing = true;
+        scenetrace::R().Recording = TraceUntilHub;
+        scenetrace::Begin(g_traceLog);
+    }
+    if (g_modeChosenAt && !g_hubAt && GameState.ScreenCode == SCREEN_MAPS_DOOR) {
+        g_hubAt = Plat_NowMicros();
+        g_othersOpenAtHub = PoolInUse("animations") - (CurFlic ? 1 : 0);
+    }
     if (START_LevelWindow && TestWindowFlags(START_LevelWindow, WIN_RUNNING)) {
         g_levelWindowHeight = START_LevelWindow->Head.H;
         g_levelThreeShown = START_LevelButtons[2]->Head.State != CS_HIDDEN;
@@ -152,6 +170,19 @@ void NoteLevelText(const TMwPort* port, const TMwRect* cells, const char* text, 
 
 using Report = std::map<std::string, std::string>;
 
+// A sound is told in the course by its decoded length.
+void NameSound(const char* dir, const char* name)
+{
+    TSampleHandle h;
+    ClearSampleHandle(&h);
+    LoadSample(&h, 1, (std::string(dir) + name).c_str(), 0, 0, 0);
+    if (!IsSampleHandleSet(&h)) return;
+    const TActiveSample* a = DBASE_ActiveSamples[h.Index];
+    if (a && a->DataSlot < DBASE_DATA_SLOTS && DBASE_SampleData[a->DataSlot])
+        scenetrace::R().Sounds[DBASE_SampleData[a->DataSlot]->Length] = name;
+    StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
+}
+
 class NewWorldModes : public ::testing::Test {
 protected:
     fs::path root_, dir_;
@@ -210,6 +241,11 @@ protected:
             MW_SetTextHook(NoteLevelText);
             StartUp(2, argv);
             GameState.GameMode = 0; // the start menu sets it
+            if (g_traceFilm) {
+                g_traceLog = (root_ / "opens.log").string();
+                NameSound(GameConfig.SoundDir, "vordata1.cmp");
+                NameSound(GameConfig.IntroDir, "sysopen7.cmp");
+            }
             PlayOpeningSequence();
             RunMainLoop();
             std::error_code ec;
@@ -261,6 +297,14 @@ protected:
             if (MW_ReadPalette(0, 256, pal) > 0)
                 for (const TMwPaletteEntry& e : pal) lit += e.red + e.green + e.blue;
             r << "PaletteLit " << lit << "\n";
+            r << "OthersOpenAtHub " << g_othersOpenAtHub << "\n";
+            // The course: each step with its time in ms from the first.
+            r << "Course ";
+            const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
+            for (const scenetrace::TEvent& e : ev) {
+                r << e.Text << "@" << (e.Start - ev.front().Start) / 1000 << "|";
+            }
+            r << "\n";
             r.close();
             std::fflush(stdout);
             std::_Exit(0);
@@ -363,6 +407,125 @@ TEST_F(NewWorldModes, GambitAtLevelTwoSkipsTheEntryCinematic)
     // one plays instead of the entry film).
     EXPECT_EQ(one["AlarmRaised"], "0");
     EXPECT_EQ(two["AlarmRaised"], "1");
+}
+
+// The course of a new world from the mode's click, step by step: the film's
+// steps as the player sees and hears them; the screen's changes of its
+// first pixel counted as frames ("frames n"), the texts drawn kept.
+std::vector<std::string> FilmCourse(const Report& r)
+{
+    std::vector<std::string> out;
+    const std::string all = r.count("Course") ? r.at("Course") : "";
+    bool film = false;
+    for (size_t a = 0, b; (b = all.find('|', a)) != std::string::npos; a = b + 1) {
+        const std::string step = all.substr(a, all.rfind('@', b) - a);
+        // The film begins after the screen went dark (a fade of 32 steps).
+        if (!film) {
+            film = step == "fade-out 32";
+            continue;
+        }
+        if (step.rfind("back ", 0) == 0) continue;
+        if (step.rfind("screen ", 0) == 0) {
+            if (!out.empty() && out.back().rfind("frames ", 0) == 0)
+                out.back() = "frames " + std::to_string(std::stoi(out.back().substr(7)) + 1);
+            else
+                out.push_back("frames 1");
+            continue;
+        }
+        out.push_back(step);
+    }
+    return out;
+}
+
+// The entry film of a new world: its two sounds prepared, the film opened,
+// its first frame shown before the screen fades in, "sysopen7.cmp" started
+// with the film and "vordata1.cmp" with its frame 15, the film played to its
+// last frame, the screen faded out with the sound, the volume given back and
+// the sounds stopped. Without "vordata1.cmp" the film plays silent there.
+TEST_F(NewWorldModes, TheEntryFilmsCourse)
+{
+    // vv_enter.flc of the installed game: 40 frames (0 to 39). Volumes
+    // 0x3FFF and 0x5FFF; fades of FadeSteps (16) steps.
+    const std::vector<std::string> played = {
+        "open vexsound/vordata1.cmp", "open intro/sysopen7.cmp", "open vexflics/vv_enter.flc",
+        "frames 1", "pointer off", "fade-in 16", "start sysopen7.cmp vol 24575",
+        "frames 15", "start vordata1.cmp vol 16383", "frames 24",
+        "fade-out 16 sound", "master 32767", "stop sysopen7.cmp"};
+    struct Case {
+        const char* name;
+        const char* missing; // a file of the sound folder taken away
+        std::vector<std::string> course;
+        bool otherSetting = false; // the other films' stream setting made one that shows nothing
+    };
+    std::vector<std::string> silent = {
+        "missing vexsound/vordata1.cmp", "open intro/sysopen7.cmp", "open vexflics/vv_enter.flc",
+        "frames 1", "pointer off", "fade-in 16", "start sysopen7.cmp vol 24575",
+        "frames 39", "fade-out 16 sound", "master 32767", "stop sysopen7.cmp"};
+    // (in this order: each case leaves its change for the next)
+    const Case cases[] = {{"the installed game", "", played},
+                          {"the cinemas' setting unusable", "", played, true},
+                          {"without vordata1.cmp", "vordata1.cmp", silent}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.missing) {
+            // The sound folder as links to its files but the missing one.
+            const fs::path folder = dir_ / "vexsound", from = fs::read_symlink(folder);
+            fs::remove(folder);
+            fs::create_directory(folder);
+            for (const fs::directory_entry& e : fs::directory_iterator(from))
+                if (e.path().filename() != c.missing) fs::create_symlink(e.path(), folder / e.path().filename());
+        }
+        if (c.otherSetting) {
+            // The configuration's 18th line, the cinemas' stream setting, in
+            // load mode 1 (neither preloaded nor streamed: no frame is read);
+            // the entry film streams with its own, the 17th.
+            std::ifstream in(dir_ / "vv.cfg");
+            std::vector<std::string> lines;
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+            in.close();
+            ASSERT_GE(lines.size(), 18u);
+            lines[17] = "1 512000 0";
+            std::ofstream out(dir_ / "vv.cfg");
+            for (const std::string& l : lines) out << l << "\n";
+        }
+        int status = -1;
+        g_traceFilm = true;
+        Report r = Run(ModeScript(164, 194), 0, &status);
+        g_traceFilm = false;
+        ASSERT_EQ(status, 0);
+        std::vector<std::string> course = FilmCourse(r);
+        // Up to the hub's first text.
+        auto text = std::find_if(course.begin(), course.end(), [](const std::string& s) { return s.rfind("text ", 0) == 0; });
+        course.erase(text, course.end());
+        EXPECT_EQ(::testing::PrintToString(course), ::testing::PrintToString(c.course));
+        // The film closed: only the door's animation open at the hub.
+        EXPECT_EQ(r["OthersOpenAtHub"], "0");
+    }
+}
+
+// A new world that cannot be set up (here the scenario's list of files is
+// gone) is not begun: the player is told, and the menu stays.
+TEST_F(NewWorldModes, ANewWorldThatCannotBeWrittenIsToldAndNotBegun)
+{
+    fs::remove(dir_ / "scenlist.xfr");
+    int status = -1;
+    g_traceFilm = true;
+    // The box waits for the player (a click once it is up, after the
+    // sound's fade); then "Exit VexilVrell".
+    Report r = Run(ModeScript(164, 194, "wait 3000\nclick 320 240\nwait 1000\nclick 164 274\nwait 1000\n"), 0, &status);
+    g_traceFilm = false;
+    ASSERT_EQ(status, 0);
+    // The box's lines as drawn, one after the other.
+    std::string told;
+    const std::string all = r["Course"];
+    for (size_t a = 0, b; (b = all.find('|', a)) != std::string::npos; a = b + 1) {
+        const std::string step = all.substr(a, all.rfind('@', b) - a);
+        if (step.rfind("text 152,", 0) == 0) told += (told.empty() ? "" : " ") + step.substr(step.find(" filled ") + 8);
+    }
+    EXPECT_EQ(told, "The new world could not be written to the hard drive.  Make sure there is at least 2,000,000 bytes of "
+                    "free space and start it again.");
+    EXPECT_EQ(r["EntryFilm"], "0");
+    EXPECT_NE(r["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
 }
 
 // The level window is 119 high with two levels open and 152 with three,

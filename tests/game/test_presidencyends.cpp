@@ -27,12 +27,14 @@
 #include "advisors/SCANDALS.h"
 #include "advisors/advcalls.h"
 #include "advisors/interrupts.h"
+#include "engine/INIT.h"
 #include "engine/INTRFAC5.h"
 #include "engine/READFLC.h"
 #include "engine/TEXTBOX.h"
 #include "engine/VEXILGUI.h"
 #include "engine/gameconfig.h"
 #include "engine/rleimage.h"
+#include "engine/sosui.h"
 #include "engine/stream.h"
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
@@ -424,6 +426,30 @@ std::vector<TEnd> Ends()
 
 const TEnd* g_end = nullptr;
 
+// The outro's music from its start to the game-over menu: how long it took
+// and the master volume's lowest point meanwhile.
+struct TOutroWatch {
+    bool Started = false, AtMenu = false;
+    uint32_t Start = 0, Menu = 0;
+    int32_t Volume = 0, Lowest = 0;
+} g_outro;
+void WatchOutro()
+{
+    TOutroWatch& w = g_outro;
+    if (!w.Started) {
+        if (!SOSUI_Stream.Playing || std::strcmp(MUSIC_LastFile, "outro.cmp") != 0) return;
+        w.Started = true;
+        w.Start = SOSClock;
+        w.Volume = w.Lowest = DBASE_MasterVolume;
+    }
+    if (w.AtMenu) return;
+    w.Lowest = std::min(w.Lowest, DBASE_MasterVolume);
+    if (GameState.ScreenCode == SCREEN_GAME_OVER) {
+        w.AtMenu = true;
+        w.Menu = SOSClock;
+    }
+}
+
 [[noreturn]] void EndChild(const fs::path& result, const TEnd& end)
 {
     BeginGame(0, end.MenuY);
@@ -431,10 +457,17 @@ const TEnd* g_end = nullptr;
     g_end = &end;
     std::ofstream r(result);
     r << "before|" << GameState.ScreenCode << "\n";
+    g_outro = TOutroWatch{};
+    Plat_AddPollHook(WatchOutro);
     RunScript(end.Input, [] {
         if (g_end->Setup) g_end->Setup();
     });
+    Plat_RemovePollHook(WatchOutro);
     r << "reason|" << GAME_EndReason << "\n";
+    r << "outro-leave|" << (g_outro.AtMenu ? std::to_string(g_outro.Menu - g_outro.Start) : "-") << " fade "
+      << FadeSteps * GameConfig.FadeDelayTicks << " volume " << (g_outro.Lowest == g_outro.Volume ? "kept" : "lowered")
+      << "\n";
+    r << "closed|" << int(GameState.MAP_SoundSlots[0]) << " " << int(GameState.MAP_SoundSlots[1]) << "\n";
     r << "last-panel|" << CIN_LastPanelLines[0] << "\n";
     r << "screen|" << GameState.ScreenCode << "\n";
     r << "text|" << EndTextShown(end.Text, end.AccountAt54) << "\n";
@@ -1123,6 +1156,22 @@ TEST_F(PresidencyEnds, EachEndReachesTheGameOverMenuWithItsReason)
         EXPECT_EQ(r["icon"], "sys_exit.flc 1 587,434");
         EXPECT_EQ(r["pointer"], "drawn 139,214");
         EXPECT_EQ(r["exit"], std::to_string(end.AfterExit));
+        // The screen under the scene (the maps, or the war room for a
+        // surrender) closed before the menu: its two crossing sounds freed.
+        EXPECT_EQ(r["closed"], "255 255");
+        // After an end's scenes the outro's music, just started, fades out on
+        // its own over a second (20 steps of 50 ms) before the screen's
+        // fade, the master volume left alone; the menu then starts it again.
+        // The player's own exit leaves by its own way; the nuclear strike
+        // starts no outro.
+        if (end.AfterExit == SCREEN_GAME_OVER && std::string(end.Music) == "outro.cmp") {
+            int took = 0, fade = 0;
+            char volume[16] = {};
+            ASSERT_EQ(std::sscanf(r["outro-leave"].c_str(), "%d fade %d volume %15s", &took, &fade, volume), 3)
+                << r["outro-leave"];
+            EXPECT_GE(took, 950 + fade) << r["outro-leave"];
+            EXPECT_STREQ(volume, "kept") << r["outro-leave"];
+        }
 
     }
 }
