@@ -78,6 +78,10 @@ TEST_F(Capture, F10InAKeyWaitOpensTheDialogFirst)
     Script("wait 10\nkey F10\nwait 50\nmove 115 245\npress\nwait 20\nrelease\nwait 50\nkey a");
     EXPECT_EQ(WaitKeyOrClick(1), KEY_F10);
     EXPECT_EQ(MW_GetEventMask(), MW_EVENT_ALL);
+    // The wait after the window keeps its key to itself: the shared record
+    // holds the window's last event, the release of its button, not the 'a'.
+    EXPECT_TRUE(GUI_Event.Type & MW_EVENT_BUTTON_UP);
+    EXPECT_FALSE(GUI_Event.Type & MW_EVENT_KEY_DOWN);
 }
 
 TEST_F(Capture, TheDialogLeavesTextAlignedLeftOnTheBaseline)

@@ -27,6 +27,8 @@
 #include "platform/headless.h"
 #include "platform/plat.h"
 #include "shell/gamestate.h"
+#include "sectors/hubcalls.h"
+#include "shell/cabinet.h"
 #include "sim/QSTUFF.h"
 #include "sim/simservices.h"
 #include "traitor/INTRUDE.h"
@@ -40,6 +42,7 @@ fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().pa
 
 struct TPlay {
     bool wait = false; // leave the intruder to the countdown
+    bool marsh = false; // break into Helena Marsh's office and walk her rooms
     int step = 0;
     uint64_t at = 0;   // when the step began
     std::map<std::string, long> seen;
@@ -78,6 +81,19 @@ void Play()
         }
         break;
     case 2: // the office, its advisor waiting to be clicked: beside him
+        if (p.marsh && code == SCREEN_ADVISORS_OFFICE && After(12000) && ADV_CurrentAdvisor &&
+            std::strcmp(ADV_CurrentAdvisor->FileID, "orv") != 0) {
+            // Her office by her call button.
+            for (int i = 0; i < CABINET_POSTS; ++i)
+                if (ADV_Cabinet[i] && std::strcmp(ADV_Cabinet[i]->FileID, "orv") == 0 && MAP_CallButtonGroup &&
+                    MAP_CallButtonGroup->Members[i]) {
+                    const TControl* b = &MAP_CallButtonGroup->Members[i]->Head;
+                    Headless_Click(b->X + b->W / 2, b->Y + b->H / 2);
+                    p.at = Plat_NowMicros();
+                    break;
+                }
+            break;
+        }
         if (code == SCREEN_ADVISORS_OFFICE && After(12000) && ADV_CurrentAdvisor && !ADV_Greeted) {
             for (int y = 40; y < 400 && p.step == 2; y += 20)
                 for (int x = 20; x < 520 && p.step == 2; x += 20)
@@ -97,7 +113,10 @@ void Play()
         }
         break;
     case 40: // then over the first clue of the office
-        if (After(600)) {
+        if (After(600) && p.marsh) {
+            Headless_Click(75, 210);
+            Next(50);
+        } else if (After(600)) {
             p.seen["wayCursor"] = GUI_CursorShape;
             Headless_MoveMouse(250, 435);
             Next(4);
@@ -122,6 +141,25 @@ void Play()
             }
             Headless_Click(400, 200);
             Next(6);
+        }
+        break;
+    case 50: // her second room: over the way to the third, then a bare point
+        if (code == SCREEN_INTRUSION_ROOM && INTRUDE_RoomScreen == 1 && After(4000) && GUI_CursorShape != CURSOR_BUSY) {
+            Headless_MoveMouse(380, 140);
+            Next(51);
+        }
+        break;
+    case 51:
+        if (After(600)) {
+            p.seen["marshWayCursor"] = GUI_CursorShape;
+            Headless_MoveMouse(250, 380);
+            Next(52);
+        }
+        break;
+    case 52:
+        if (After(600)) {
+            p.seen["marshBareCursor"] = GUI_CursorShape;
+            Next(9);
         }
         break;
     case 6: // the terminal's buttons, the right password
@@ -194,7 +232,7 @@ protected:
         else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
     }
 
-    std::map<std::string, long> Run(bool wait, const char* switchArg, int* status)
+    std::map<std::string, long> Run(bool wait, const char* switchArg, int* status, bool marsh = false)
     {
         fs::path out = root_ / "report.txt";
         pid_t pid = ::fork();
@@ -217,6 +255,7 @@ protected:
             hangguard::Arm(300, 125); // a run that hangs ends here
             g_play = TPlay{};
             g_play.wait = wait;
+            g_play.marsh = marsh;
             Plat_AddPollHook(Play);
             StartUp(switchArg ? 3 : 2, argv);
             GameState.GameMode = 0;
@@ -287,4 +326,17 @@ TEST_F(Intrusion, TheCountdownEndsItUnlessTheLimitIsOff)
     ASSERT_EQ(r["entered"], 1) << "step " << r["step"];
     EXPECT_EQ(r["back"], 0);
     EXPECT_EQ(r["stillInside"], 1);
+}
+
+// Helena Marsh's second room has a way on to a third (300, 60, 160 x 160) of
+// cursor kind 1, shape 1; stepped off it onto a bare point the pointer comes
+// back (shape 0).
+TEST_F(Intrusion, TheWayOfCursorKindOneGivesThePointerBackWhenLeft)
+{
+    int status = -1;
+    auto r = Run(false, nullptr, &status, true);
+    ASSERT_EQ(status, 0) << "the child ended early";
+    ASSERT_EQ(r["entered"], 1) << "step " << r["step"];
+    EXPECT_EQ(r["marshWayCursor"], 1);
+    EXPECT_EQ(r["marshBareCursor"], 0);
 }

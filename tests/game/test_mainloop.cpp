@@ -35,13 +35,17 @@
 #include "sectors/AIDBOX.h"
 #include "sectors/CFILL.h"
 #include "sectors/mapfilter.h"
+#include "sectors/overview.h"
 #include "sectors/sectorservices.h"
 #include "sectors/sectorbar.h"
 #include "sectors/VORTEX1.h"
 #include "shell/clock.h"
 #include "shell/config.h"
+#include "shell/curcountry.h"
+#include "shell/records.h"
 #include "shell/gamestate.h"
 #include "shell/voicequeue.h"
+#include "sim/POPWARN.h"
 #include "sim/QSTUFF.h"
 #include "shell/sectorscreens.h"
 #include "shell/status.h"
@@ -180,6 +184,10 @@ std::string ClickAt(char tag, int settle = 1000)
     return it == g_map.At.end() ? "" : Click(it->second.first, it->second.second, settle);
 }
 
+// The present figures of the selected country move on (as a month's turn
+// moves them) while its overview is on show.
+void SetCurrentMilitary(double spending) { PutF64(CUR_CountryRec + 112, spending); }
+
 // ---- the rows --------------------------------------------------------------------------
 
 struct TRow {
@@ -215,6 +223,15 @@ std::vector<TRow> Rows()
         {"world: resting on Afghanistan, then onto the world view's button",
          [] { return Point('A') + Wait(600) + Move(kWorldX, kWorldY) + Wait(100); },
          "hover=-1|pointer=-1|A=same|U=select|active=0|cursor=shown"},
+        // A move in popularity holds its line on the status bar for three
+        // seconds; a country lit meanwhile is named at once all the same.
+        {"world: onto Brazil, a move in popularity, resting",
+         [] {
+             Play(Point('B') + Wait(50));
+             ShowPopularityChange(SOSClock, -1, 0, 1.0, -1, 3, -1, -1);
+             return Wait(600);
+         },
+         "hover=19|B=hover|status=Brazil / Northern South America"},
         {"world: resting on Afghanistan, then on Germany", [] { return Point('A') + Wait(600) + Point('G') + Wait(600); },
          "hover=58|pointer=58|A=same|G=hover|U=select|status=Germany / Western Europe"},
         // The command box opened over the map keeps the light where it is;
@@ -255,6 +272,18 @@ std::vector<TRow> Rows()
         {"world: resting on Brazil, then a press on France",
          [] { return Point('B') + Wait(600) + ClickAt('F', 600); },
          "current=53|hover=-1|pointer=-1|B=same|G=same|F=select|status=France / Western Europe"},
+        // Germany lit and named, then a move in popularity takes the status
+        // line for three seconds: a press where the pointer rests selects
+        // Germany and names it again at once.
+        {"world: resting on Germany, a move in popularity, a press",
+         [] {
+             Play(Point('G') + Wait(600));
+             ShowPopularityChange(SOSClock, -1, 0, 1.0, -1, 3, -1, -1);
+             return "press\nwait 50\nrelease\n" + Wait(600);
+         },
+         "current=58|G=select|F=same|status=Germany / Western Europe"},
+        {"world: a press on France again", [] { return ClickAt('F', 600); },
+         "current=53|F=select|G=same|status=France / Western Europe"},
         // The regional view shows the crosshair too.
         {"regional view of Western Europe", [] { return Click(kRegionalX, kRegionalY, 4000); },
          "screen=202|current=53|active=0|cursor=shown", true},
@@ -269,10 +298,25 @@ std::vector<TRow> Rows()
         {"overview", [] { return Click(kOverviewX, kOverviewY, 5000) + Move(300, 200) + Wait(600); },
          "screen=203|active=0|drawn=0|cursor=shown", true},
         // Aid changed in the box over the overview: the picture is built
-        // again, the cursor shown again after it.
+        // again from the present figures, the cursor shown again after it.
+        // France's military spending has fallen under ten million since the
+        // picture was drawn: its city stands on the lowest of the military's
+        // seven rungs (bounds 1e7 .. 1e12).
         {"overview: the box, humanitarian aid one up, off the box",
-         [] { return Move(2, 200) + Wait(1500) + Move(40, 100) + Wait(500) + Click(61, 72, 500) + Move(300, 200) + Wait(1000); },
-         "screen=203|box=0|cursor=shown"},
+         [] {
+             SetCurrentMilitary(5e6);
+             return Move(2, 200) + Wait(1500) + Move(40, 100) + Wait(500) + Click(61, 72, 500) + Move(300, 200) + Wait(1000);
+         },
+         "screen=203|box=0|cursor=shown|military=0"},
+        // The box opened and left with no aid changed: the picture stays as
+        // drawn, though the spending has since risen to five trillion (the
+        // top rung, 6).
+        {"overview: the box opened and left unchanged",
+         [] {
+             SetCurrentMilitary(5e12);
+             return Move(2, 200) + Wait(1500) + Move(300, 200) + Wait(1000);
+         },
+         "screen=203|box=0|cursor=shown|military=0"},
         {"world again", [] { return Click(kWorldX, kWorldY, 4000); }, "screen=201|current=53", true},
         // The filter panel: the left edge opens no command box under it.
         {"world: the filter panel", [] { return Click(158, 438, 2000); }, "panel=1|box=0"},
@@ -793,7 +837,8 @@ std::string Fields()
     const std::string now(reinterpret_cast<const char*>(MAP_CountryColour), sizeof MAP_CountryColour);
     f << "|filter=" << int(MAP_FilterShown) << "|panel=" << int(MAP_FilterPanelOpen) << "|box=" << int(AIDBOX_AidWindowShown)
       << "|troops=" << int(WARROOM_TroopDisplay) << "|second=" << int(WARROOM_TroopDisplayKind2)
-      << "|colours=" << (now == colours ? "kept" : "changed") << "|legend=" << g_legend << "|readout=" << g_readout;
+      << "|colours=" << (now == colours ? "kept" : "changed") << "|legend=" << g_legend << "|readout=" << g_readout
+      << "|military=" << int(CITY_Levels[CITY_MILITARY]);
     colours = now;
     return f.str();
 }
