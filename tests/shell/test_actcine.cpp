@@ -672,6 +672,15 @@ TEST_F(ActCineLog, SoundsAfterTheLastFilm)
     ASSERT_NE(fade, 0u);
     EXPECT_LT(g_log.LastSound, fade) << "the sound was over before the closing fade";
 
+    // On the U.S. the last film's sound (at its frame 33) outlasts the toll
+    // of 200 steps: the scene waits for it before its closing fade.
+    Film("us_nuke.flc", 40);
+    Sound("nukeus3.cmp", 22050 * 4);
+    Run(+[] { NuclearStrikeCinematic(0, US_COUNTRY, 300); }, true);
+    fade = FadeAfter(g_log.LastFrame);
+    ASSERT_NE(fade, 0u);
+    EXPECT_LT(g_log.LastSound, fade) << "the U.S. strike's last sound was over before the closing fade";
+
     Film("cinasdag.flc", 8);
     Sound("cinasldr.cmp", 22050 * 10);
     Run(+[] { Crt_Srand(0); AssassinationCinematic(0); }, false);
