@@ -591,6 +591,16 @@ std::vector<TRow> Rows()
             rows.push_back(row);
         }
     }
+    // A panel that does not open ends the scene there: the closing follows
+    // the panel before it, the entrance is left out.
+    {
+        TRow row{"level two without its second panel", LevelTwoDoneCinematic, 0, "",
+                 kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 24, true, Texts(l2end, y3)) +
+                     Lines{"missing outro/panel_up.flc"} + Closing({"stop panelmu1.cmp"}, false, true),
+                 "reason 7" + kMap + " mouse 320,240" + kBack, "Operation VexilVrell|Level Two:|TERMINATED||"};
+        row.Missing = "outro/panel_up.flc";
+        rows.push_back(row);
+    }
     // The player's volume at half (0x4000): the terminal at that volume, the
     // entrance at full volume (0x7FFF), the half given back at the closing.
     {
