@@ -671,6 +671,7 @@ void Child(const fs::path& result)
         GameState.StatusHelpOn = 1;
         GAME_EndReason = 7;
         MW_BackColor(15); // a pane's colour left by the screen before
+        MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_BASELINE); // and its text's alignment
         std::memset(CIN_LastPanelLines, 0, sizeof CIN_LastPanelLines);
         if (row.Scene)
             for (uint32_t seed = 1;; ++seed) {
