@@ -655,6 +655,11 @@ TEST_F(ActCineLog, EachSceneWaitsItsOwnTimeBeforeClosing)
         EXPECT_GE(fade - from, c.wait);
         EXPECT_LT(fade - from, c.upTo ? c.upTo : c.wait + 60);
         EXPECT_EQ(g_log.RedAtFirstFrame < 255, c.fadesIn);
+        // A sound waited for is heard to its end: the coup's second, from
+        // its film's first frame.
+        if (c.afterSound) {
+            EXPECT_GE(g_log.LastSound - g_log.FirstFrame, 950u);
+        }
     }
 }
 
