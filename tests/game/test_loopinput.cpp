@@ -8,8 +8,7 @@
 // Each step ends with Ctrl+Q, which ends the loop
 // there; the next step's loop goes on from the same state. Then the press
 // that an advisor's idle gestures wait after, a window closed while the
-// game starts, the music read from the CD at rest, and a press on the
-// command box over a lit country.
+// game starts, and a press on the command box over a lit country.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,8 +27,6 @@
 #include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
-#include "tests/hang_guard.h"
-#include "platform/sos.h"
 #include "sectors/CFILL.h"
 #include "sectors/sectorbar.h"
 #include "sectors/sectorservices.h"
@@ -236,82 +233,6 @@ TEST_F(EndToEnd, AWindowClosedWhileTheGameStartsEndsItAsItsExitDoes)
     const int rc = e2e::RunGame(dir_, Script("quit\n"), shots_, "/s", 60);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
-}
-
-namespace {
-
-// The child on a copy of the game installed at its Minimum size, where the
-// screens' music comes from the CD: started as a player starts it, a new
-// world, the hub for ten seconds with the mix captured from before the
-// screen's music is asked for.
-std::map<std::string, std::string> CDMusicRun(const fs::path& install, bool watched)
-{
-    const fs::path root = fs::temp_directory_path() / ("vv_rest_cd_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    e2e::CopyInstalledDrive(install, root / "hd");
-    const fs::path dir = root / "hd" / "VV";
-    const fs::path out = root / "report.txt";
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!e2e::EnterInstalledGame(dir, root / "files.log")) std::_Exit(120);
-        if (!std::freopen((root / "child.log").c_str(), "w", stdout)) std::_Exit(121);
-        char a0[] = "vv", a1[] = "/s";
-        char* argv[] = {a0, a1, nullptr};
-        Plat_Shutdown();
-        Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-        if (Plat_Init() != 0) std::_Exit(122);
-        StartUp(2, argv);
-        worldrun::AfterStartUp() = GameState;
-        worldrun::NewWorld(19930101);
-        GameState.ClockSpeed = 1;
-        SOS_MixCaptureStart();
-        JumpToEntrance();
-        if (watched) Plat_AddPollHook(Watching);
-        if (Headless_SetScript("wait 10000\nquit\n") != 0) std::_Exit(123);
-        hangguard::Arm(300, 125);
-        const uint64_t t0 = Plat_NowMicros();
-        RunMainLoop();
-        const int16_t* heard = nullptr;
-        const size_t frames = SOS_MixCaptured(&heard);
-        uint64_t sound = 1469598103934665603ull;
-        worldrun::Mix(sound, heard, frames * sizeof *heard);
-        uint64_t loud = 0;
-        for (size_t i = 0; i < frames; ++i) loud += uint64_t(heard[i] < 0 ? -heard[i] : heard[i]);
-        FILE* f = std::fopen(out.c_str(), "w");
-        if (!f) std::_Exit(124);
-        std::fprintf(f, "us %llu clock %u code %d sound %llu frames %zu loudness %llu\n",
-                     (unsigned long long)(Plat_NowMicros() - t0), SOSClock, (int)GameState.ScreenCode,
-                     (unsigned long long)sound, frames, (unsigned long long)(frames ? loud / frames : 0));
-        std::fclose(f);
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended with " << st;
-    const std::string line = e2e::FirstLine(out);
-    if (!::testing::Test::HasFailure()) fs::remove_all(root);
-    return worldrun::Fields(line);
-}
-
-} // namespace
-
-// The music read from the CD while the loop rests: each of the CD's
-// transfers is serviced at its time, so it sounds as it does polling.
-TEST(GameAtRestWithInput, ItsMusicFromTheCDSoundsAsItWouldPolling)
-{
-    std::string why;
-    const fs::path install = e2e::SharedInstall(e2e::InstallSize::Minimum, &why);
-    ASSERT_FALSE(install.empty()) << why;
-    const auto polled = CDMusicRun(install, true);
-    const auto rested = CDMusicRun(install, false);
-    ASSERT_FALSE(polled.empty());
-    ASSERT_FALSE(rested.empty());
-    EXPECT_EQ(rested.at("code"), "200");
-    EXPECT_GT(std::stoi(rested.at("loudness")), 100);
-    for (const char* key : {"us", "clock", "code", "sound", "frames"}) EXPECT_EQ(rested.at(key), polled.at(key)) << key;
 }
 
 namespace {

@@ -5,7 +5,7 @@
 // once a second, the screen ends the same, at the same time. So it does with
 // its music, in the game as a player installs it: the loop wakes where a
 // half of the music's stream has played out, and the music sounds the same
-// to the frame.
+// to the frame, also when it is read from the CD (the Minimum install).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -94,7 +94,8 @@ TEST(GameAtRest, RestsOnTheHubAndTheMapAsItWouldGoPolling)
 // The child on a copy of the installed game: started as a player starts it
 // (music and sounds on), a new world, the hub or the world map for the idle
 // seconds with the mix captured from before the screen's music starts.
-std::map<std::string, std::string> MusicRun(const fs::path& install, bool onMap, bool watched)
+std::map<std::string, std::string> MusicRun(const fs::path& install, bool onMap, bool watched,
+                                            int seconds = IDLE_SECONDS)
 {
     const fs::path root = fs::temp_directory_path() / ("vv_rest_music_" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -121,7 +122,7 @@ std::map<std::string, std::string> MusicRun(const fs::path& install, bool onMap,
         if (onMap) MapsJumpPoint_CLICK(nullptr);
         if (watched) Plat_AddPollHook(Watching);
         char script[64];
-        std::snprintf(script, sizeof script, "wait %d\nquit\n", IDLE_SECONDS * 1000);
+        std::snprintf(script, sizeof script, "wait %d\nquit\n", seconds * 1000);
         if (Headless_SetScript(script) != 0) std::_Exit(123);
         hangguard::Arm(300, 125);
         const uint64_t t0 = Plat_NowMicros();
@@ -179,6 +180,23 @@ TEST(GameAtRest, RestsWithItsMusicOnTheHubAndTheMapAsItWouldGoPolling)
         EXPECT_GT(std::stoi(polled.at("presents")), IDLE_SECONDS * 1900);
         EXPECT_LT(std::stoi(rested.at("presents")), IDLE_SECONDS * 100);
     }
+}
+
+// On the Minimum install the hub's music is read from the CD while the
+// loop rests: each of the CD's transfers is serviced at its time, so it
+// sounds as it does polling.
+TEST(GameAtRestWithInput, ItsMusicFromTheCDSoundsAsItWouldPolling)
+{
+    std::string why;
+    const fs::path install = e2e::SharedInstall(e2e::InstallSize::Minimum, &why);
+    ASSERT_FALSE(install.empty()) << why;
+    const auto polled = MusicRun(install, false, true, 10);
+    const auto rested = MusicRun(install, false, false, 10);
+    ASSERT_FALSE(polled.empty());
+    ASSERT_FALSE(rested.empty());
+    EXPECT_EQ(rested.at("code"), "200");
+    EXPECT_GT(std::stoi(rested.at("loudness")), 100);
+    for (const char* key : {"us", "clock", "code", "sound", "frames"}) EXPECT_EQ(rested.at(key), polled.at(key)) << key;
 }
 
 } // namespace
