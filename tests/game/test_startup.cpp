@@ -401,9 +401,8 @@ std::string VrellText()
     return t;
 }
 
-// Where the first pixel of cursor i drawn at (100, 100) on a blank screen
-// lands, and its colour, as "x,y,colour".
-std::string CursorSeen(int i)
+// The frame presented with cursor i at (100, 100) on a blank screen.
+const uint8_t* CursorOnBlank(int i)
 {
     static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
     MW_SelectCursor(i);
@@ -413,6 +412,14 @@ std::string CursorSeen(int i)
     MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
     MW_ComposeFrame(frame);
     MW_HideCursor();
+    return frame;
+}
+
+// Where the first pixel of cursor i lands there, and its colour, as
+// "x,y,colour".
+std::string CursorSeen(int i)
+{
+    const uint8_t* frame = CursorOnBlank(i);
     for (int y = 0; y < MW_SCREEN_H; ++y)
         for (int x = 0; x < MW_SCREEN_W; ++x)
             if (frame[y * MW_SCREEN_W + x] != 0) return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(frame[y * MW_SCREEN_W + x]);
@@ -422,17 +429,10 @@ std::string CursorSeen(int i)
 // The colours cursor i shows drawn on a blank screen, in order.
 std::string CursorColours(int i)
 {
-    static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
-    MW_SelectCursor(i);
-    MW_ShowCursor();
-    MW_MoveCursor(100, 100);
-    MW_BackColor(0);
-    MW_EraseRect(0, 0, MW_SCREEN_W, MW_SCREEN_H);
-    MW_ComposeFrame(frame);
-    MW_HideCursor();
+    const uint8_t* frame = CursorOnBlank(i);
     std::set<int> seen;
-    for (uint8_t p : frame)
-        if (p) seen.insert(p);
+    for (int k = 0; k < MW_SCREEN_W * MW_SCREEN_H; ++k)
+        if (frame[k]) seen.insert(frame[k]);
     std::string t;
     for (int c : seen) t += (t.empty() ? "" : ",") + std::to_string(c);
     return t;
