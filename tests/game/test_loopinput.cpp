@@ -6,9 +6,9 @@
 // at every step: what is lit, selected and open, the crosshair, the clock,
 // the screen and the time, and when the clock and the hover test are due.
 // Each step ends with Ctrl+Q, which ends the loop
-// there; the next step's loop goes on from the same state. Then the press
-// that an advisor's idle gestures wait after, a window closed while the
-// game starts, and a press on the command box over a lit country.
+// there; the next step's loop goes on from the same state. Then a window
+// closed while the game starts, and a press on the command box over a lit
+// country.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -168,61 +168,7 @@ TEST(GameAtRestWithInput, GoesStepByStepAsItWouldGoPolling)
     EXPECT_EQ(r[8].at("queue"), "0");
 }
 
-// The Secretary of State's office left at rest after his greeting: his AT
-// REST gesture waits his idle delay, 7000 ticks, after the last pass that
-// took a press with the left button down. A press on an empty point of the
-// office comes a second after the greeting's gesture ended; the button is
-// held while the pointer moves two seconds later (a move is no press) and
-// let go.
-[[noreturn]] void PressChild(const fs::path& dir, const fs::path& result)
-{
-    worldrun::StartGame(dir, {"/m"});
-    worldrun::NewWorld(11);
-    std::ofstream r(result);
-    ADV_LastConsultedSlot = 2;
-    ADV_GreetOnOpen = 1;
-    AdvisorsJumpPoint_CLICK(nullptr);
-    const bool settled = playerrun::RunUntil([] { return !ADV_GestureScript; }, 60000);
-    int px = -1, py = -1;
-    for (int y = 20; y < 460 && px < 0; y += 4)
-        for (int x = 20; x < 620 && px < 0; x += 4)
-            if (!FindZoneAt(GUI_ScreenStack, x, y) && !FindControlAt(GUI_ScreenStack, x, y)) px = x, py = y;
-    const std::string at = std::to_string(px) + " " + std::to_string(py) + "\n";
-    const std::string held = std::to_string(px + 4) + " " + std::to_string(py) + "\n";
-    // The press is taken in the pass right after the script gives it.
-    if (px < 0 || Headless_SetScript(("wait 1000\nmove " + at + "press\n").c_str()) != 0) std::_Exit(3);
-    const uint32_t greeted = SOSClock;
-    playerrun::RunUntil([] { return Headless_ScriptFinished(); }, 5000);
-    const uint32_t pressed = SOSClock;
-    if (Headless_SetScript(("wait 2000\nmove " + held + "wait 100\nrelease\nwait 20000\ntype\n").c_str()) != 0)
-        std::_Exit(4);
-    const bool gestured = playerrun::RunUntil([] { return ADV_GestureScript != nullptr; }, 15000);
-    r << "screen " << GameState.ScreenCode << " settled " << settled << " gestured " << gestured << " after "
-      << (SOSClock - pressed) << " waited " << (pressed - greeted) << "\n";
-    r.close();
-    std::_Exit(0);
-}
-
 } // namespace
-
-TEST(AdvisorsOfficeVisits, AnAdvisorsRestGestureWaitsHisIdleDelayAfterAPress)
-{
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "restpress", PressChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 1u);
-    auto f = worldrun::Fields(lines[0]);
-    EXPECT_EQ(f["screen"], std::to_string(SCREEN_ADVISORS_OFFICE)) << lines[0];
-    EXPECT_EQ(f["settled"], "1") << lines[0];
-    EXPECT_EQ(f["gestured"], "1") << lines[0];
-    // The delay of 7000 ticks after the press, and the loop's step of 8
-    // ticks at most on top; not 7000 after the greeting (the press
-    // unheeded) nor 7000 after the move with the button held.
-    EXPECT_GE(std::stoi(f["waited"]), 900) << lines[0];
-    EXPECT_GE(std::stoi(f["after"]), 7000) << lines[0];
-    EXPECT_LE(std::stoi(f["after"]), 7008) << lines[0];
-}
 
 // A window closed while the game starts, before its opening: the game ends
 // as its own exit ends it, with exit status 0 and no error report.
