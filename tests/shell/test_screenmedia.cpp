@@ -341,7 +341,7 @@ TEST_F(ScreenMusic, ABackgroundAnimationLoopsFromItsFirstFrameWhereItIsPut)
     };
     const Case cases[] = {{1, "back.flc", FLC_PRELOAD, 100, 50}, {0, "anim\\back.flc", FLC_STREAM, 300, 200}};
     const int32_t inUse = PoolInUse("animations");
-    SOSClock = 4321; // a start is stamped with the tick it happens at
+    SOSClock += 4321; // a start is stamped with the tick it happens at (the clock only goes on)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SOSClock += 1000;
@@ -392,7 +392,7 @@ TEST_F(ScreenMusic, TheExitIconKeepsThePaceOfItsScreen)
         {200, 0, 100, true}, {204, 1, 100, true}, {700, 0, 100, true},
     };
     const int32_t inUse = PoolInUse("animations");
-    SOSClock = 9876;
+    SOSClock += 9876;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.screen) + " speed " + std::to_string(c.speed));
         SOSClock += 100;
