@@ -5,7 +5,9 @@
 // once a second, the screen ends the same, at the same time. So it does with
 // its music, in the game as a player installs it: the loop wakes where a
 // half of the music's stream has played out, and the music sounds the same
-// to the frame, also when it is read from the CD (the Minimum install).
+// to the frame, also when it is read from the CD (the Minimum install). On
+// the Event Vortex its greeting, its music and the random sounds of its
+// ambience sound at their own times as they do polling.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/plat.h"
 #include "platform/sos.h"
+#include "sectors/VORTEX1.h"
 #include "tests/hang_guard.h"
 #include "world_run.h"
 
@@ -92,9 +95,13 @@ TEST(GameAtRest, RestsOnTheHubAndTheMapAsItWouldGoPolling)
 }
 
 // The child on a copy of the installed game: started as a player starts it
-// (music and sounds on), a new world, the hub or the world map for the idle
-// seconds with the mix captured from before the screen's music starts.
-std::map<std::string, std::string> MusicRun(const fs::path& install, bool onMap, bool watched,
+// (music and sounds on), a new world, the hub, the world map or the Event
+// Vortex for the idle seconds with the mix captured from before the screen's
+// music starts.
+enum TRestScreen { REST_HUB, REST_MAP, REST_VORTEX };
+const char* const REST_SCREEN_NAMES[] = {"hub", "world map", "Event Vortex"};
+
+std::map<std::string, std::string> MusicRun(const fs::path& install, TRestScreen where, bool watched,
                                             int seconds = IDLE_SECONDS)
 {
     const fs::path root = fs::temp_directory_path() / ("vv_rest_music_" + std::to_string(::getpid()));
@@ -119,7 +126,8 @@ std::map<std::string, std::string> MusicRun(const fs::path& install, bool onMap,
         GameState.ClockSpeed = 1;
         SOS_MixCaptureStart();
         JumpToEntrance();
-        if (onMap) MapsJumpPoint_CLICK(nullptr);
+        if (where == REST_MAP) MapsJumpPoint_CLICK(nullptr);
+        if (where == REST_VORTEX) VortexJumpPoint_CLICK(nullptr);
         if (watched) Plat_AddPollHook(Watching);
         char script[64];
         std::snprintf(script, sizeof script, "wait %d\nquit\n", seconds * 1000);
@@ -138,10 +146,12 @@ std::map<std::string, std::string> MusicRun(const fs::path& install, bool onMap,
         for (size_t i = 0; i < frames; ++i) loud += uint64_t(heard[i] < 0 ? -heard[i] : heard[i]);
         FILE* f = std::fopen(out.c_str(), "w");
         if (!f) std::_Exit(124);
-        std::fprintf(f, "us %llu clock %u screen %llu code %d presents %u sound %llu frames %zu loudness %llu playing %d\n",
+        std::fprintf(f, "us %llu clock %u screen %llu code %d presents %u sound %llu frames %zu loudness %llu playing %d "
+                     "ambience %u\n",
                      (unsigned long long)(Plat_NowMicros() - t0), SOSClock, (unsigned long long)screen,
                      (int)GameState.ScreenCode, Headless_PresentCount() - presents0, (unsigned long long)sound, frames,
-                     (unsigned long long)(frames ? loud / frames : 0), (int)SOSUI_Stream.Playing);
+                     (unsigned long long)(frames ? loud / frames : 0), (int)SOSUI_Stream.Playing,
+                     (unsigned)VORTEX_NextSoundTime);
         std::fclose(f);
         std::fflush(nullptr);
         std::_Exit(0);
@@ -160,10 +170,11 @@ TEST(GameAtRest, RestsWithItsMusicOnTheHubAndTheMapAsItWouldGoPolling)
     std::string why;
     const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
     ASSERT_FALSE(install.empty()) << why;
-    for (bool onMap : {false, true}) {
-        SCOPED_TRACE(onMap ? "world map" : "hub");
-        const auto polled = MusicRun(install, onMap, true);
-        const auto rested = MusicRun(install, onMap, false);
+    for (TRestScreen where : {REST_HUB, REST_MAP}) {
+        const bool onMap = where == REST_MAP;
+        SCOPED_TRACE(REST_SCREEN_NAMES[where]);
+        const auto polled = MusicRun(install, where, true);
+        const auto rested = MusicRun(install, where, false);
         ASSERT_FALSE(polled.empty());
         ASSERT_FALSE(rested.empty());
         EXPECT_EQ(rested.at("code"), onMap ? "201" : "200");
@@ -190,13 +201,44 @@ TEST(GameAtRestWithInput, ItsMusicFromTheCDSoundsAsItWouldPolling)
     std::string why;
     const fs::path install = e2e::SharedInstall(e2e::InstallSize::Minimum, &why);
     ASSERT_FALSE(install.empty()) << why;
-    const auto polled = MusicRun(install, false, true, 10);
-    const auto rested = MusicRun(install, false, false, 10);
+    const auto polled = MusicRun(install, REST_HUB, true, 10);
+    const auto rested = MusicRun(install, REST_HUB, false, 10);
     ASSERT_FALSE(polled.empty());
     ASSERT_FALSE(rested.empty());
     EXPECT_EQ(rested.at("code"), "200");
     EXPECT_GT(std::stoi(rested.at("loudness")), 100);
     for (const char* key : {"us", "clock", "code", "sound", "frames"}) EXPECT_EQ(rested.at(key), polled.at(key)) << key;
+}
+
+// On the Event Vortex the loop rests between its services too: the
+// greeting queued as the screen opens, its music, and its ambience, a random
+// sound every 5 to 8 seconds, each at its own time. Polling or resting, the
+// same sounds are heard to the frame and the next sound is drawn at the same
+// time.
+TEST(GameAtRest, RestsOnTheEventVortexAsItWouldGoPolling)
+{
+    std::string why;
+    const fs::path install = e2e::SharedInstall(e2e::InstallSize::Recommended, &why);
+    ASSERT_FALSE(install.empty()) << why;
+    const auto polled = MusicRun(install, REST_VORTEX, true);
+    const auto rested = MusicRun(install, REST_VORTEX, false);
+    ASSERT_FALSE(polled.empty());
+    ASSERT_FALSE(rested.empty());
+    EXPECT_EQ(rested.at("code"), "100");
+    EXPECT_EQ(rested.at("playing"), "1");
+    EXPECT_GT(std::stoi(rested.at("loudness")), 100);
+    for (const char* key : {"us", "clock", "screen", "code", "sound", "frames", "ambience"})
+        EXPECT_EQ(rested.at(key), polled.at(key)) << key;
+    // In 20 seconds at least two of the ambience's sounds came (one every 5
+    // to 8 seconds): the next is drawn from the last one's time, within 8
+    // seconds of the end.
+    const uint32_t end = uint32_t(std::stoul(rested.at("clock")));
+    const uint32_t next = uint32_t(std::stoul(rested.at("ambience")));
+    EXPECT_GT(next, end);
+    EXPECT_LE(next - end, 8000u);
+    // Polling, a pass every millisecond; resting, far fewer.
+    EXPECT_GT(std::stoi(polled.at("presents")), IDLE_SECONDS * 1900);
+    EXPECT_LT(std::stoi(rested.at("presents")), IDLE_SECONDS * 1000);
 }
 
 } // namespace
