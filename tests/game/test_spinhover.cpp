@@ -2,7 +2,8 @@
 // the budget's levers on their screen (the main loop's hover) and the troop
 // arrows in the war room's troop window (the window's own loop). The
 // pointer goes to the upper half, the lower half, the upper half again and
-// away; at each stop the arrows' state and what they show are taken.
+// away; at each stop the arrows' state and what they show are taken. Then
+// a click on a lever's arrows after a window's own loop ended with a click.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/framebuf.h"
 #include "platform/mw.h"
 #include "sectors/BUDGET1.h"
+#include "shell/budget.h"
 #include "sectors/WARROOM.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +132,35 @@ std::string WalkOver(TSpinArrows* s, void (*start)(), void (*after)() = nullptr)
     std::_Exit(0);
 }
 
+[[noreturn]] void ClickAfterWindowChild(const fs::path& result)
+{
+    StartAsPlayer(1);
+    std::ofstream r(result);
+    // The budget by the jump bar from the maps; the screen capture dialog
+    // (F10 with the developer's switch), its own loop, closed by a click on
+    // its button at (110, 240) (a press, the release 20 ms later), then a
+    // key for the capture's wait: no name, no file.
+    scriptrun::RunScript("click 320 290\nwait 9000\n");
+    scriptrun::RunScript("click 611 85\nwait 9000\n");
+    r << "budget " << GameState.ScreenCode << "\n";
+    GameState.DevScreenCapture = 1;
+    scriptrun::RunScript("key F10\nwait 50\nmove 115 245\npress\nwait 20\nrelease\nwait 50\nkey a\nwait 500\n");
+    // A click (press, release 50 ms later) on the upper half of the personal
+    // income tax lever, one on the lower half of the defense spending lever.
+    for (int i : {0, 4}) {
+        const TControl& c = BUDGET_LeverSpins[i]->Head;
+        const double before = BudgetLevers[BUDGET_LeverSlot[i]];
+        const int y = i == 0 ? c.Y + 3 : c.Y + c.H - 3;
+        scriptrun::RunScript("move " + std::to_string(c.X + c.W / 2) + " " + std::to_string(y) +
+                             "\nwait 300\npress\nwait 50\nrelease\nwait 1000\n");
+        char moved[64];
+        std::snprintf(moved, sizeof moved, "%.6g", BudgetLevers[BUDGET_LeverSlot[i]] - before);
+        r << "lever " << i << " " << moved << "\n";
+    }
+    r.close();
+    std::_Exit(0);
+}
+
 class SpinHover : public PlayerTest {};
 
 } // namespace
@@ -146,5 +177,21 @@ TEST_F(SpinHover, TheHalfUnderThePointerIsLitOnTheBudgetAndInTheTroopWindow)
     const std::vector<std::string> want = {
         "budget 401", "personal tax lever|" + walk, "last lever|" + walk, "troop arrows|" + walk, "after 601",
     };
+    EXPECT_EQ(lines, want);
+}
+
+// A click on a lever steps it once, also after a window's own loop (the
+// capture dialog, closed with a click) left its last event behind, the
+// release of its button: the arrows follow the press the main loop took.
+TEST_F(SpinHover, AClickOnALeverStepsItOnceAfterAWindowsOwnLoop)
+{
+    int status = -1;
+    const std::vector<std::string> lines =
+        LinesOfChild(*this, root_ / "afterwindow.txt", ClickAfterWindowChild, &status);
+    ASSERT_EQ(status, 0) << "the child ended early";
+    // The budget (401). A tax lever's step is 0.001, a spending lever's a
+    // billion dollars; a click shorter than the arrows' first repeat (250 ms)
+    // steps once.
+    const std::vector<std::string> want = {"budget 401", "lever 0 0.001", "lever 4 -1e+09"};
     EXPECT_EQ(lines, want);
 }
