@@ -243,3 +243,77 @@ TEST(MainLoopPress, APressOnTheCommandBoxOverALitCountrySelectsNothing)
     EXPECT_EQ(f["before"], std::to_string(US)) << lines[0];
     EXPECT_EQ(f["current"], f["before"]) << lines[0];
 }
+
+namespace {
+
+// The map's pixels, as a hash.
+uint64_t MapPixels()
+{
+    uint64_t h = 1469598103934665603ull;
+    for (int y = MapRect.Top; y < MapRect.Bottom; ++y)
+        for (int x = MapRect.Left; x < MapRect.Right; ++x) h = (h ^ MW_ScreenPixels[y * MW_SCREEN_W + x]) * 1099511628211ull;
+    return h;
+}
+
+// The command box open on the left edge, then the pointer straight onto a
+// point of the sea right of it (no country lights there): the box closes and
+// the crosshair comes on; then off the map, the crosshair goes. Its line
+// runs across the whole map, through where the box stood.
+void BoxCrosshairChild(const fs::path& dir, const fs::path& result)
+{
+    if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
+    worldrun::StartGame(dir);
+    worldrun::NewWorld(19930101);
+    JumpToEntrance();
+    MapsJumpPoint_CLICK(nullptr);
+    auto play = [](const std::string& s) {
+        if (Headless_SetScript((s + "key Ctrl+Q\n").c_str()) != 0) std::_Exit(5);
+        RunMainLoop();
+        GameState.QuitRequested = 0;
+    };
+    // Off the map: a point below it with neither the map nor the edge under it.
+    int qx = -1, qy = -1;
+    for (int y = MapRect.Bottom + 2; y < 470 && qx < 0; ++y)
+        for (int x = 200; x < 500 && qx < 0; ++x) {
+            THotSpot* z = FindZoneAt(GUI_ScreenStack, x, y);
+            if ((!z || (z != MAP_MapZone && z != MAP_EdgeZone)) && !FindControlAt(GUI_ScreenStack, x, y)) qx = x, qy = y;
+        }
+    // The sea, well right of the box (96 wide) and within its rows.
+    int px = -1, py = -1;
+    for (int y = 150; y < 380 && px < 0; y += 3)
+        for (int x = 150; x < 400 && px < 0; x += 3) {
+            bool sea = FindZoneAt(GUI_ScreenStack, x, y) == MAP_MapZone;
+            for (int d = -4; d <= 4 && sea; ++d)
+                sea = CountryAtPoint(int16_t(x + d), int16_t(y)) == -1 && CountryAtPoint(int16_t(x), int16_t(y + d)) == -1;
+            if (sea) px = x, py = y;
+        }
+    if (qx < 0 || px < 0) std::_Exit(6);
+    const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; };
+    play("move " + at(qx, qy) + "wait 300\n");
+    const uint64_t before = MapPixels();
+    play("move " + at(2, py) + "wait 500\n");
+    const int open = AIDBOX_AidWindowShown;
+    play("move " + at(px, py) + "wait 300\n");
+    const int box = AIDBOX_AidWindowShown, on = GameState.CrosshairActive;
+    play("move " + at(qx, qy) + "wait 300\n");
+    FILE* f = std::fopen(result.c_str(), "w");
+    if (!f) std::_Exit(4);
+    std::fprintf(f, "open %d box %d on %d off %d same %d\n", open, box, on, GameState.CrosshairActive,
+                 MapPixels() == before ? 1 : 0);
+    std::fclose(f);
+}
+
+} // namespace
+
+TEST(MainLoopPress, TheBoxClosedUnderTheCrosshairsLineLeavesTheMapAsItWas)
+{
+    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
+    int code = -1;
+    const auto lines = worldrun::LinesOfChild(GameDir(), "boxcrosshair", BoxCrosshairChild, &code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    // The box opened on the edge and closed on the sea, the crosshair on
+    // there and gone off the map; the map shows what it showed before the
+    // box opened, with no trace of the crosshair's line.
+    EXPECT_EQ(lines[0], "open 1 box 0 on 1 off 0 same 1");
+}
