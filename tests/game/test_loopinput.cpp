@@ -20,6 +20,8 @@
 #include "advisors/advcalls.h"
 #include "advisors/gestures.h"
 #include "game/ENTRANC1.h"
+#include "game/NIMBRA.h"
+#include "game/login.h"
 #include "game/e2e_fixture.h"
 #include "game/player_run.h"
 #include "game/script_run.h"
@@ -179,6 +181,42 @@ TEST_F(EndToEnd, AWindowClosedWhileTheGameStartsEndsItAsItsExitDoes)
     const int rc = e2e::RunGame(dir_, Script("quit\n"), shots_, "/s", 60);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
+}
+
+namespace {
+
+// The name the login takes: set only when the login accepts one.
+void NameNeverTaken()
+{
+    if (LOGIN_Name[0]) std::_Exit(7);
+}
+
+// The installed game as the player starts it ("/s"), its window closed while
+// the login's name entry waits for the name: "Ad" typed, the close, then "a"
+// and Enter.
+[[noreturn]] void CloseAtLoginChild(const fs::path&)
+{
+    if (Headless_SetScript("wait 20000\ntype Ad\nwait 100\nquit\nwait 100\ntype a\nkey Enter\nwait 3000\n") != 0)
+        std::_Exit(123);
+    Plat_AddPollHook(NameNeverTaken);
+    char a0[] = "vv", a1[] = "/s";
+    char* argv[] = {a0, a1, nullptr};
+    GameMain(2, argv);
+    std::_Exit(8); // the game's main never returns
+}
+
+class WindowClose : public playerrun::PlayerTest {};
+
+} // namespace
+
+// Closed from a wait of its own (the login's name entry), the game ends
+// there as its exit ends it, with status 0: the rest of the name and the
+// Enter typed after it never log the player in (7 would say they did).
+TEST_F(WindowClose, AtTheLoginItEndsTheGameThere)
+{
+    int status = -1;
+    playerrun::LinesOfChild(*this, root_ / "close.txt", CloseAtLoginChild, &status);
+    EXPECT_EQ(status, 0);
 }
 
 namespace {
