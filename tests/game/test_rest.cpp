@@ -21,6 +21,8 @@
 #include "platform/headless.h"
 #include "platform/plat.h"
 #include "platform/sos.h"
+#include "engine/cdrom.h"
+#include "shell/screenmedia.h"
 #include "sectors/VORTEX1.h"
 #include "tests/hang_guard.h"
 #include "world_run.h"
@@ -98,8 +100,10 @@ TEST(GameAtRest, RestsOnTheHubAndTheMapAsItWouldGoPolling)
 // (music and sounds on), a new world, the hub, the world map or the Event
 // Vortex for the idle seconds with the mix captured from before the screen's
 // music starts.
-enum TRestScreen { REST_HUB, REST_MAP, REST_VORTEX };
-const char* const REST_SCREEN_NAMES[] = {"hub", "world map", "Event Vortex"};
+// REST_CD_CHANGE: the hub, its music read from a slow drive, then other
+// music asked for while the hub's is still being read.
+enum TRestScreen { REST_HUB, REST_MAP, REST_VORTEX, REST_CD_CHANGE };
+const char* const REST_SCREEN_NAMES[] = {"hub", "world map", "Event Vortex", "hub, music changed"};
 
 std::map<std::string, std::string> MusicRun(const fs::path& install, TRestScreen where, bool watched,
                                             int seconds = IDLE_SECONDS)
@@ -129,6 +133,19 @@ std::map<std::string, std::string> MusicRun(const fs::path& install, TRestScreen
         if (where == REST_MAP) MapsJumpPoint_CLICK(nullptr);
         if (where == REST_VORTEX) VortexJumpPoint_CLICK(nullptr);
         if (watched) Plat_AddPollHook(Watching);
+        if (where == REST_CD_CHANGE) {
+            // A drive that reads the stream's buffer in half a second: the
+            // CD is served every 476 ms (the buffer's time less 24). Two
+            // seconds in, the hub's music still being read, the Event
+            // Vortex's music is asked for: the hub's request is dropped and
+            // the new one waits for the CD's next service time.
+            GameConfig.StreamBufferMs = 500;
+            if (Headless_SetScript("wait 2000\nkey Ctrl+Q\n") != 0) std::_Exit(123);
+            RunMainLoop();
+            GameState.QuitRequested = 0;
+            if (!CD_CurRequest) std::_Exit(126);
+            StartScreenMusic("vorscre.cmp");
+        }
         char script[64];
         std::snprintf(script, sizeof script, "wait %d\nquit\n", seconds * 1000);
         if (Headless_SetScript(script) != 0) std::_Exit(123);
@@ -239,6 +256,23 @@ TEST(GameAtRest, RestsOnTheEventVortexAsItWouldGoPolling)
     // Polling, a pass every millisecond; resting, far fewer.
     EXPECT_GT(std::stoi(polled.at("presents")), IDLE_SECONDS * 1900);
     EXPECT_LT(std::stoi(rested.at("presents")), IDLE_SECONDS * 1000);
+}
+
+// From a slow drive the CD is served at its own times while the loop rests:
+// music asked for while other music is being read starts at the same frame
+// as it does polling.
+TEST(GameAtRestWithInput, MusicAskedForFromASlowCDSoundsAsItWouldPolling)
+{
+    std::string why;
+    const fs::path install = e2e::SharedInstall(e2e::InstallSize::Minimum, &why);
+    ASSERT_FALSE(install.empty()) << why;
+    const auto polled = MusicRun(install, REST_CD_CHANGE, true, 15);
+    const auto rested = MusicRun(install, REST_CD_CHANGE, false, 15);
+    ASSERT_FALSE(polled.empty());
+    ASSERT_FALSE(rested.empty());
+    EXPECT_EQ(rested.at("playing"), "1");
+    EXPECT_GT(std::stoi(rested.at("loudness")), 100);
+    for (const char* key : {"us", "clock", "code", "sound", "frames"}) EXPECT_EQ(rested.at(key), polled.at(key)) << key;
 }
 
 } // namespace
