@@ -101,9 +101,11 @@ TEST(GameAtRest, RestsOnTheHubAndTheMapAsItWouldGoPolling)
 // Vortex for the idle seconds with the mix captured from before the screen's
 // music starts.
 // REST_CD_CHANGE: the hub, its music read from a slow drive, then other
-// music asked for while the hub's is still being read.
-enum TRestScreen { REST_HUB, REST_MAP, REST_VORTEX, REST_CD_CHANGE };
-const char* const REST_SCREEN_NAMES[] = {"hub", "world map", "Event Vortex", "hub, music changed"};
+// music asked for while the hub's is still being read; REST_CD_AFTER: the
+// same long after the hub's music was read whole.
+enum TRestScreen { REST_HUB, REST_MAP, REST_VORTEX, REST_CD_CHANGE, REST_CD_AFTER };
+const char* const REST_SCREEN_NAMES[] = {"hub", "world map", "Event Vortex", "music asked for while other music is read",
+                                         "music asked for after the last was read"};
 
 std::map<std::string, std::string> MusicRun(const fs::path& install, TRestScreen where, bool watched,
                                             int seconds = IDLE_SECONDS)
@@ -133,18 +135,31 @@ std::map<std::string, std::string> MusicRun(const fs::path& install, TRestScreen
         if (where == REST_MAP) MapsJumpPoint_CLICK(nullptr);
         if (where == REST_VORTEX) VortexJumpPoint_CLICK(nullptr);
         if (watched) Plat_AddPollHook(Watching);
-        if (where == REST_CD_CHANGE) {
+        int firstState = -1, firstBytes = -1;
+        if (where == REST_CD_CHANGE || where == REST_CD_AFTER) {
             // A drive that reads the stream's buffer in half a second: the
             // CD is served every 476 ms (the buffer's time less 24). Two
             // seconds in, the hub's music still being read, the Event
             // Vortex's music is asked for: the hub's request is dropped and
-            // the new one waits for the CD's next service time.
+            // the new one waits for the CD's next service time. Or twenty
+            // seconds in, the hub's music read long since, its stream
+            // stopped: the CD's service time has long come, and the first
+            // pass reads the new request's first piece.
+            const bool after = where == REST_CD_AFTER;
             GameConfig.StreamBufferMs = 500;
-            if (Headless_SetScript("wait 2000\nkey Ctrl+Q\n") != 0) std::_Exit(123);
+            if (Headless_SetScript(after ? "wait 20000\nkey Ctrl+Q\n" : "wait 2000\nkey Ctrl+Q\n") != 0)
+                std::_Exit(123);
             RunMainLoop();
             GameState.QuitRequested = 0;
-            if (!CD_CurRequest) std::_Exit(126);
+            if ((CD_CurRequest != nullptr) == after) std::_Exit(126);
+            if (after) StopSoundStream(0, 0);
             StartScreenMusic("vorscre.cmp");
+            if (after) {
+                if (Headless_SetScript("wait 1\nkey Ctrl+Q\n") != 0) std::_Exit(123);
+                RunMainLoop();
+                GameState.QuitRequested = 0;
+                if (MUSIC_Request) firstState = MUSIC_Request->State, firstBytes = MUSIC_Request->BytesDone;
+            }
         }
         char script[64];
         std::snprintf(script, sizeof script, "wait %d\nquit\n", seconds * 1000);
@@ -164,11 +179,11 @@ std::map<std::string, std::string> MusicRun(const fs::path& install, TRestScreen
         FILE* f = std::fopen(out.c_str(), "w");
         if (!f) std::_Exit(124);
         std::fprintf(f, "us %llu clock %u screen %llu code %d presents %u sound %llu frames %zu loudness %llu playing %d "
-                     "ambience %u\n",
+                     "ambience %u first %d:%d piece %d\n",
                      (unsigned long long)(Plat_NowMicros() - t0), SOSClock, (unsigned long long)screen,
                      (int)GameState.ScreenCode, Headless_PresentCount() - presents0, (unsigned long long)sound, frames,
                      (unsigned long long)(frames ? loud / frames : 0), (int)SOSUI_Stream.Playing,
-                     (unsigned)VORTEX_NextSoundTime);
+                     (unsigned)VORTEX_NextSoundTime, firstState, firstBytes, (int)GameConfig.StreamBufferBytes);
         std::fclose(f);
         std::fflush(nullptr);
         std::_Exit(0);
@@ -259,20 +274,37 @@ TEST(GameAtRest, RestsOnTheEventVortexAsItWouldGoPolling)
 }
 
 // From a slow drive the CD is served at its own times while the loop rests:
-// music asked for while other music is being read starts at the same frame
-// as it does polling.
+// music asked for while other music is being read, or after it was read,
+// starts at the same frame as it does polling.
 TEST(GameAtRestWithInput, MusicAskedForFromASlowCDSoundsAsItWouldPolling)
 {
     std::string why;
     const fs::path install = e2e::SharedInstall(e2e::InstallSize::Minimum, &why);
     ASSERT_FALSE(install.empty()) << why;
-    const auto polled = MusicRun(install, REST_CD_CHANGE, true, 15);
-    const auto rested = MusicRun(install, REST_CD_CHANGE, false, 15);
-    ASSERT_FALSE(polled.empty());
+    for (TRestScreen where : {REST_CD_CHANGE, REST_CD_AFTER}) {
+        SCOPED_TRACE(REST_SCREEN_NAMES[where]);
+        const auto polled = MusicRun(install, where, true, 15);
+        const auto rested = MusicRun(install, where, false, 15);
+        ASSERT_FALSE(polled.empty());
+        ASSERT_FALSE(rested.empty());
+        EXPECT_EQ(rested.at("playing"), "1");
+        EXPECT_GT(std::stoi(rested.at("loudness")), 100);
+        for (const char* key : {"us", "clock", "code", "sound", "frames", "first"})
+            EXPECT_EQ(rested.at(key), polled.at(key)) << key;
+    }
+}
+
+// Asked for long after the last transfer, the CD's service time has come:
+// the first pass takes the request (state 2, being read) and reads its
+// first piece, the stream buffer's bytes of the installer's settings.
+TEST(GameAtRestWithInput, MusicAskedForFromASlowCDIsReadAtOnceAfterAQuietTime)
+{
+    std::string why;
+    const fs::path install = e2e::SharedInstall(e2e::InstallSize::Minimum, &why);
+    ASSERT_FALSE(install.empty()) << why;
+    const auto rested = MusicRun(install, REST_CD_AFTER, false, 1);
     ASSERT_FALSE(rested.empty());
-    EXPECT_EQ(rested.at("playing"), "1");
-    EXPECT_GT(std::stoi(rested.at("loudness")), 100);
-    for (const char* key : {"us", "clock", "code", "sound", "frames"}) EXPECT_EQ(rested.at(key), polled.at(key)) << key;
+    EXPECT_EQ(rested.at("first"), "2:" + rested.at("piece"));
 }
 
 } // namespace
