@@ -490,7 +490,8 @@ std::vector<std::string> FilmCourse(const Report& r)
 // its first frame shown before the screen fades in, "sysopen7.cmp" started
 // with the film and "vordata1.cmp" with its frame 15, the film played to its
 // last frame, the screen faded out with the sound, the volume given back and
-// the sounds stopped. Without "vordata1.cmp" the film plays silent there.
+// the sounds stopped. Without "vordata1.cmp" the film plays silent there,
+// and without "sysopen7.cmp" too it plays silent from its start.
 TEST_F(NewWorldModes, TheEntryFilmsCourse)
 {
     // vv_enter.flc of the installed game: 40 frames (0 to 39). Volumes
@@ -502,7 +503,7 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
         "fade-out 16 sound", "master 32767", "stop sysopen7.cmp"};
     struct Case {
         const char* name;
-        const char* missing; // a file of the sound folder taken away
+        const char* missing; // a file taken away from its folder ("folder/name")
         std::vector<std::string> course;
         bool otherSetting = false; // the other films' stream setting made one that shows nothing
     };
@@ -510,19 +511,25 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
         "missing vexsound/vordata1.cmp", "open intro/sysopen7.cmp", "open vexflics/vv_enter.flc",
         "frames 1", "pointer off", "fade-in 16", "start sysopen7.cmp vol 24575",
         "frames 39", "fade-out 16 sound", "master 32767", "stop sysopen7.cmp"};
+    const std::vector<std::string> quiet = {
+        "missing vexsound/vordata1.cmp", "missing intro/sysopen7.cmp", "open vexflics/vv_enter.flc",
+        "frames 1", "pointer off", "fade-in 16", "frames 39", "fade-out 16 sound", "master 32767"};
     // (in this order: each case leaves its change for the next)
     const Case cases[] = {{"the installed game", "", played},
                           {"the cinemas' setting unusable", "", played, true},
-                          {"without vordata1.cmp", "vordata1.cmp", silent}};
+                          {"without vordata1.cmp", "vexsound/vordata1.cmp", silent},
+                          {"without sysopen7.cmp too", "intro/sysopen7.cmp", quiet}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.missing) {
-            // The sound folder as links to its files but the missing one.
-            const fs::path folder = dir_ / "vexsound", from = fs::read_symlink(folder);
+            // The folder as links to its files but the missing one.
+            const std::string missing = c.missing;
+            const fs::path folder = dir_ / missing.substr(0, missing.find('/')), from = fs::read_symlink(folder);
             fs::remove(folder);
             fs::create_directory(folder);
             for (const fs::directory_entry& e : fs::directory_iterator(from))
-                if (e.path().filename() != c.missing) fs::create_symlink(e.path(), folder / e.path().filename());
+                if (e.path().filename() != missing.substr(missing.find('/') + 1))
+                    fs::create_symlink(e.path(), folder / e.path().filename());
         }
         if (c.otherSetting) {
             // The configuration's 18th line, the cinemas' stream setting, in
