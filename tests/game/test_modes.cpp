@@ -75,6 +75,11 @@ std::string g_levelPlaces, g_loadPage, g_backOnMenu;
 // at the hub.
 std::string g_pressed, g_hubLimits;
 uint64_t g_exitAt = 0; // when "Exit VexilVrell" was drawn pressed
+// Pixels lit on the menu as "Exit VexilVrell" was pressed, above its
+// buttons and below them, where the load page had drawn its slots.
+std::string g_menuBlank;
+// The screen areas kept under pictures as "Load Saved World" was pressed.
+int32_t g_savedAreas = -1;
 int32_t g_menuMaster = -1; // the master volume on the start menu
 // The new world's fade of the sound: the steps seen between the menu's
 // master volume and silence, and the clock from the first to the last.
@@ -101,7 +106,7 @@ std::string Mouse()
 void WatchFlow()
 {
     if (!g_modeChosenAt && GameState.GameMode != 0) g_modeChosenAt = Plat_NowMicros();
-    if (g_traceFilm && g_modeChosenAt && !g_tracing) {
+    if (g_traceFilm && (g_modeChosenAt || g_exitAt) && !g_tracing) {
         g_tracing = true;
         scenetrace::R().Recording = TraceUntilHub;
         scenetrace::Begin(g_traceLog);
@@ -154,7 +159,18 @@ void WatchFlow()
         const std::string at = Mouse();
         if (g_places.empty() || g_places.substr(g_places.rfind('|') + 1) != at) g_places += "|" + at;
     }
-    if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) g_exitAt = Plat_NowMicros();
+    if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) {
+        g_exitAt = Plat_NowMicros();
+        auto lit = [](int top, int bottom) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 100; x < 528; ++x) n += MW_GetPixel(x, y) != 0;
+            return n;
+        };
+        g_menuBlank = std::to_string(lit(75, 100)) + "," + std::to_string(lit(300, 480));
+    }
+    if (g_savedAreas < 0 && START_Buttons[3] && START_Buttons[3]->Head.State == CS_SELECTED)
+        g_savedAreas = PoolInUse("saved screen areas");
     if (GameState.GameMode && g_pressed.empty()) {
         g_pressed = "-";
         for (int i = 0; i < 5; ++i)
@@ -305,6 +321,8 @@ protected:
             r << "LevelPlaces " << (g_levelPlaces.empty() ? "-" : g_levelPlaces) << "\n";
             r << "LoadPage " << (g_loadPage.empty() ? "-" : g_loadPage) << "\n";
             r << "BackOnMenu " << (g_backOnMenu.empty() ? "-" : g_backOnMenu) << "\n";
+            r << "MenuBlank " << (g_menuBlank.empty() ? "-" : g_menuBlank) << "\n";
+            r << "SavedAreas " << g_savedAreas << "\n";
             r << "Quit " << int(GameState.QuitRequested) << "\n";
             r << "MasterVolume " << DBASE_MasterVolume << "\n";
             r << "MenuMaster " << g_menuMaster << "\n";
@@ -617,13 +635,20 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
 // The start menu's five labels at x 188, 40 apart from y 110, in colour 20;
 // "Load Saved World" opens the load page with the pointer on its exit
 // control and the button drawn pressed; the exit control brings the menu
-// back, its labels in colour 50 and the pointer on "Load Saved World".
+// back, its labels in colour 50 and the pointer on "Load Saved World", the
+// page's slots gone from the screen and from the pointer's reach.
 TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
 {
     int status = -1;
     // "Load Saved World", then the exit control (587, 434, 48 x 40) of the
-    // load page, then "Exit VexilVrell".
-    Report r = Run(ModeScript(164, 234, "click 611 454\nwait 1000\nclick 164 274\nwait 1000\n"), 0, &status);
+    // load page; on the menu again the pointer onto where the page's eighth
+    // slot stood (its button at 150, 355, 29 x 28) and a click there; then
+    // "Exit VexilVrell".
+    g_traceFilm = true;
+    Report r = Run(ModeScript(164, 234, "click 611 454\nwait 1000\nmove 164 369\nwait 500\nclick 164 369\nwait 500\n"
+                                        "click 164 274\nwait 1000\n"),
+                   0, &status);
+    g_traceFilm = false;
     ASSERT_EQ(status, 0);
     auto words = [](std::string t) {
         std::replace(t.begin(), t.end(), ' ', '_');
@@ -642,6 +667,17 @@ TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
     // button (150, 220, 29 x 28): (164, 234).
     EXPECT_EQ(r["LoadPage"], "mouse611,454|limits0,0,639,479"); // the menu left the whole screen to the pointer
     EXPECT_EQ(r["BackOnMenu"], "mouse164,234");
+    // Back on the menu the page's slots are gone: the slot list hidden and
+    // (100, 75)-(527, 479) erased, the menu drawn again. Nothing lit above
+    // the first button (y 100) nor below the fifth's label (y 270), where
+    // the page showed its slots 1 and 7 to 9; nor drawn where the pointer
+    // passed and clicked.
+    EXPECT_EQ(r["MenuBlank"], "0,0");
+    // As "Load Saved World" is pressed one screen area is kept under a
+    // picture: the sector exit's, drawn with the menu's screen in the
+    // opening (its picture keeps what lies under it; the start buttons'
+    // do not).
+    EXPECT_EQ(r["SavedAreas"], "1");
     // "Exit VexilVrell": the screen and the sound faded out, and the main
     // loop ends.
     EXPECT_EQ(r["Quit"], "1");
@@ -655,6 +691,14 @@ TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
     EXPECT_EQ(r["GameMode"], "0");
     EXPECT_EQ(r["MasterVolume"], "0"); // the sound faded out with the screen
     EXPECT_EQ(r["PaletteLit"], "0");
+    // From the press on: the screen faded out in 32 steps with the sound,
+    // then the music stopped at once.
+    std::vector<std::string> course;
+    const std::string all = r["Course"];
+    for (size_t a = 0, b; (b = all.find('|', a)) != std::string::npos; a = b + 1)
+        course.push_back(all.substr(a, all.rfind('@', b) - a));
+    EXPECT_EQ(::testing::PrintToString(course),
+              ::testing::PrintToString(std::vector<std::string>{"fade-out 32 sound", "music off"}));
     // Its button drawn pressed, no control left hovered.
     EXPECT_EQ(r["ExitButton"], "pressed");
     EXPECT_EQ(r["Hover"], "none");
