@@ -162,16 +162,17 @@ TEST(WiringInPlay, ASeedOfTheTraitorsPhaseQueuesItsEspionage)
 
 namespace {
 
+// The texts drawn, one a line.
 std::string g_drawn;
 void NoteDrawn(const TMwPort*, const TMwRect*, const char* text, int length)
 {
     g_drawn += std::string(text, size_t(length)) + "\n";
 }
 
-// A stop order against the traitor's first espionage of a Gambit at level
-// one, 20 days ahead, in a world whose traitor game holds no seated traitor
-// (place -1, as a saved world may hold it); the chance shown by the
-// developer switch.
+// A stop order against the traitor's espionage of the first country of his
+// assassination list in a Gambit at level one, 20 days ahead, in a world
+// whose traitor game holds no seated traitor (place -1, which a saved world
+// may hold); the chance shown by the developer switch.
 [[noreturn]] void StopChild(const fs::path& dir, const fs::path& result)
 {
     worldrun::StartGame(dir);
