@@ -144,7 +144,7 @@ std::map<std::string, std::string> MusicRun(const fs::path& install, TRestScreen
             // the new one waits for the CD's next service time. Or twenty
             // seconds in, the hub's music read long since, its stream
             // stopped: the CD's service time has long come, and the first
-            // pass reads the new request's first piece.
+            // pass reads the new request's first block.
             const bool after = where == REST_CD_AFTER;
             GameConfig.StreamBufferMs = 500;
             if (Headless_SetScript(after ? "wait 20000\nkey Ctrl+Q\n" : "wait 2000\nkey Ctrl+Q\n") != 0)
@@ -179,7 +179,7 @@ std::map<std::string, std::string> MusicRun(const fs::path& install, TRestScreen
         FILE* f = std::fopen(out.c_str(), "w");
         if (!f) std::_Exit(124);
         std::fprintf(f, "us %llu clock %u screen %llu code %d presents %u sound %llu frames %zu loudness %llu playing %d "
-                     "ambience %u first %d:%d piece %d\n",
+                     "ambience %u first %d:%d block %d\n",
                      (unsigned long long)(Plat_NowMicros() - t0), SOSClock, (unsigned long long)screen,
                      (int)GameState.ScreenCode, Headless_PresentCount() - presents0, (unsigned long long)sound, frames,
                      (unsigned long long)(frames ? loud / frames : 0), (int)SOSUI_Stream.Playing,
@@ -296,7 +296,7 @@ TEST(GameAtRestWithInput, MusicAskedForFromASlowCDSoundsAsItWouldPolling)
 
 // Asked for long after the last transfer, the CD's service time has come:
 // the first pass takes the request (state 2, being read) and reads its
-// first piece, the stream buffer's bytes of the installer's settings.
+// first block, the stream buffer's bytes of the installer's settings.
 TEST(GameAtRestWithInput, MusicAskedForFromASlowCDIsReadAtOnceAfterAQuietTime)
 {
     std::string why;
@@ -304,7 +304,7 @@ TEST(GameAtRestWithInput, MusicAskedForFromASlowCDIsReadAtOnceAfterAQuietTime)
     ASSERT_FALSE(install.empty()) << why;
     const auto rested = MusicRun(install, REST_CD_AFTER, false, 1);
     ASSERT_FALSE(rested.empty());
-    EXPECT_EQ(rested.at("first"), "2:" + rested.at("piece"));
+    EXPECT_EQ(rested.at("first"), "2:" + rested.at("block"));
 }
 
 } // namespace
