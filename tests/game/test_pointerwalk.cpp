@@ -283,6 +283,11 @@ std::vector<TPath> Paths()
         {"the regional view from the overview",
          {{"regional", kRegional, 202}, {"world", kWorld, 201}, {"regional", kRegional, 202},
           {"overview", kOverview, 203}}},
+        // The maps door opens the regional view left last with the pointer
+        // on its map, where the door was clicked.
+        {"the regional view's exit and its door",
+         {{"regional", kRegional, 202}, {"exit", kExit, 200}, {"maps door", kEnterDoor, 202},
+          {"overview", kOverview, 203}}},
         {"the overview's exit and its door",
          {{"exit", kExit, 200}, {"maps door", kEnterDoor, 203}, {"world", kWorld, 201}, {"exit", kExit, 200}}},
         {"the jump bar round the sectors",
