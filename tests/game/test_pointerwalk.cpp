@@ -457,7 +457,8 @@ std::string CrosshairState()
 
 // A Gambit at level one, the world map with the pointer resting on Germany;
 // the traitor's alarm goes off by the queue; then the pointer onto the map a
-// little aside, and off it.
+// little aside, and off it; then out and in again by the maps door onto
+// the regional view.
 void AlarmChild(const fs::path& result)
 {
     playerrun::StartAsPlayer(3);
@@ -491,6 +492,23 @@ void AlarmChild(const fs::path& result)
     RunScript(kToRest + "wait 1000\n" + kToRest);
     r << "off " << PointerSeen() << "\n";
     r << "germany " << gx << "," << gy << "\n";
+    // Through the maps door onto the regional view, the door clicked where
+    // a country lies on that view's map: the click left the pointer on the
+    // map without a move over it.
+    RunScript(kRegional);
+    int dx = -1, dy = -1;
+    for (int y = 110; y < 330 && dx < 0; y += 10)
+        for (int x = 110; x < 500 && dx < 0; x += 10) {
+            const int16_t c = CountryAtPoint(int16_t(x), int16_t(y));
+            if (c != -1 && c != GameState.CurrentCountry && CountryAtPoint(int16_t(x + 1), int16_t(y)) == c) dx = x, dy = y;
+        }
+    RunScript(kExit + Click(dx, dy, 9000));
+    playerrun::RunFor(2000);
+    r << "door " << GameState.ScreenCode << " hover " << GameState.HoverCountry << "\n";
+    RunScript("move " + std::to_string(dx + 1) + " " + std::to_string(dy) + "\nwait 1000\nmove " +
+              std::to_string(dx + 1) + " " + std::to_string(dy) + "\n");
+    r << "moved " << (GameState.HoverCountry == CountryAtPoint(int16_t(dx + 1), int16_t(dy)) ? "lit" : "not lit")
+      << " " << GameState.HoverCountry << "\n";
 }
 
 } // namespace
@@ -536,8 +554,10 @@ TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
 // investigation folder's button. The loop's own pointer is still the
 // map's (no move came since): the crosshair stands again where it rested,
 // and the next move onto the map carries it there with the mouse pointer
-// hidden in its favour; off the map the pointer is drawn again.
-TEST_F(PointerWalk, TheTraitorsAlarmOnTheMapLeavesTheCrosshairForThePointer)
+// hidden in its favour; off the map the pointer is drawn again. The same
+// pointer of the last move rules the country lit under a resting pointer,
+// after the maps door too.
+TEST_F(PointerWalk, TheMapFollowsTheLastMoveAfterTheTraitorsAlarmAndTheDoor)
 {
     const fs::path result = root_ / "alarm.txt";
     std::fflush(nullptr);
@@ -554,7 +574,7 @@ TEST_F(PointerWalk, TheTraitorsAlarmOnTheMapLeavesTheCrosshairForThePointer)
     std::ifstream in(result);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 8u);
     const std::string germany = lines[5].substr(8);
     int gx = 0, gy = 0;
     ASSERT_EQ(std::sscanf(germany.c_str(), "%d,%d", &gx, &gy), 2);
@@ -565,4 +585,9 @@ TEST_F(PointerWalk, TheTraitorsAlarmOnTheMapLeavesTheCrosshairForThePointer)
     EXPECT_EQ(lines[2].substr(0, back.size()), back) << lines[2];
     EXPECT_EQ(lines[3], "aside active 1 drawn 1 at " + aside + " pointer hidden at " + aside);
     EXPECT_EQ(lines[4], "off drawn");
+    // The door's click came over no map: resting where it left the pointer
+    // lights no country; the first move over the map and a rest light the
+    // country under it.
+    EXPECT_EQ(lines[6], "door 202 hover -1");
+    EXPECT_EQ(lines[7].substr(0, 9), "moved lit") << lines[7];
 }
