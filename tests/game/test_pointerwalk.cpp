@@ -455,10 +455,18 @@ std::string CrosshairState()
            std::to_string(x) + "," + std::to_string(y);
 }
 
+// Polls during a maps view's opening that found the pointer shown.
+int g_shownOpening = 0;
+void WatchOpening()
+{
+    if (MAP_JumpOpening && MW_CursorLevel() >= 0) ++g_shownOpening;
+}
+
 // A Gambit at level one, the world map with the pointer resting on Germany;
 // the traitor's alarm goes off by the queue; then the pointer onto the map a
 // little aside, and off it; then out and in again by the maps door onto
-// the regional view.
+// the regional view; then the world view opened by the jump bar and by the
+// door, watched while it opens.
 void AlarmChild(const fs::path& result)
 {
     playerrun::StartAsPlayer(3);
@@ -509,6 +517,15 @@ void AlarmChild(const fs::path& result)
               std::to_string(dx + 1) + " " + std::to_string(dy) + "\n");
     r << "moved " << (GameState.HoverCountry == CountryAtPoint(int16_t(dx + 1), int16_t(dy)) ? "lit" : "not lit")
       << " " << GameState.HoverCountry << "\n";
+    // The world view opened by the jump bar and by the door.
+    RunScript(kWorld);
+    Plat_AddPollHook(WatchOpening);
+    RunScript(kJumpVortex + kJumpMaps);
+    r << "by the jump bar " << GameState.ScreenCode << " shown while opening " << g_shownOpening << "\n";
+    g_shownOpening = 0;
+    RunScript(kExit + kEnterDoor);
+    r << "by the door " << GameState.ScreenCode << " shown while opening " << g_shownOpening << "\n";
+    Plat_RemovePollHook(WatchOpening);
 }
 
 } // namespace
@@ -574,7 +591,7 @@ TEST_F(PointerWalk, TheMapFollowsTheLastMoveAfterTheTraitorsAlarmAndTheDoor)
     std::ifstream in(result);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 10u);
     const std::string germany = lines[5].substr(8);
     int gx = 0, gy = 0;
     ASSERT_EQ(std::sscanf(germany.c_str(), "%d,%d", &gx, &gy), 2);
@@ -590,4 +607,8 @@ TEST_F(PointerWalk, TheMapFollowsTheLastMoveAfterTheTraitorsAlarmAndTheDoor)
     // country under it.
     EXPECT_EQ(lines[6], "door 202 hover -1");
     EXPECT_EQ(lines[7].substr(0, 9), "moved lit") << lines[7];
+    // The world view hides the pointer while it is drawn and fades in, and
+    // shows it once it stands, whether the jump bar or the door opened it.
+    EXPECT_EQ(lines[8], "by the jump bar 201 shown while opening 0");
+    EXPECT_EQ(lines[9], "by the door 201 shown while opening 0");
 }
