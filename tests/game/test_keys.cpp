@@ -184,6 +184,22 @@ std::string SlotFiles(const fs::path& dir)
     return out;
 }
 
+// The screen's background animation (on a map screen, its exit icon): the
+// frames it showed during the row, "moved" when more than one.
+struct TIconWatch {
+    int First = -1;
+    bool Moved = false;
+} g_icon;
+
+void WatchIcon()
+{
+    if (!CurFlic) return;
+    if (g_icon.First < 0) g_icon.First = CurFlic->CurFrame;
+    else if (CurFlic->CurFrame != g_icon.First) g_icon.Moved = true;
+}
+
+std::string IconField() { return g_icon.First < 0 ? "none" : g_icon.Moved ? "moved" : "still"; }
+
 // ---- what the rows do first, where no input leads ---------------------------------
 
 std::string g_note; // what it noted, as more fields
@@ -263,10 +279,14 @@ std::vector<TRow> Rows()
         // the clock the state it had when the box opened.
         {"world map, clock running: the pointer at the left edge", "move 2 200\n" + Wait(3000), "box=1|running=0",
          ClockRunning},
-        {"world map, clock running: the pointer back on the map", "move 300 200\n" + Wait(3000), "box=0|running=1"},
-        {"world map, clock stopped: the pointer at the left edge", "move 2 200\n" + Wait(3000), "box=1|running=0",
-         ClockStopped},
-        {"world map, clock stopped: the pointer back on the map", "move 300 200\n" + Wait(3000), "box=0|running=0"},
+        // The exit icon, the map's background animation, moves with the
+        // clock and stands while it is stopped, the box open or not.
+        {"world map, clock running: the pointer back on the map", "move 300 200\n" + Wait(3000),
+         "box=0|running=1|icon=moved"},
+        {"world map, clock stopped: the pointer at the left edge", "move 2 200\n" + Wait(3000),
+         "box=1|running=0|icon=still", ClockStopped},
+        {"world map, clock stopped: the pointer back on the map", "move 300 200\n" + Wait(3000),
+         "box=0|running=0|icon=still"},
         // 0 kills the clock: the answer says so.
         {"world map: C, then 0", "key c\nwait 800\nkey 0\n" + Wait(7000),
          "questions=1|answer=Clock has been stopped.|speed=0|on=0"},
@@ -335,6 +355,7 @@ std::vector<TRow> Rows()
     Plat_AddPollHook(WatchClockDialog);
     Plat_AddPollHook(WatchFiles);
     Plat_AddPollHook(WatchClip);
+    Plat_AddPollHook(WatchIcon);
     PlayOpeningSequence();
     // The start menu's Cabinet Wars: the advisor in his office waits to be
     // clicked, so nothing after his announcement takes the input first.
@@ -351,12 +372,14 @@ std::vector<TRow> Rows()
         g_files = TFileWatch{fileLog, g_files.Read};
         g_files.T = row.Trigger;
         g_clipCut = -1;
+        g_icon = TIconWatch{};
         RunScript(row.Input, row.Before);
         ReadNewOpens();
         r << row.Name << "|screen=" << GameState.ScreenCode << "|questions=" << g_clock.Questions
           << "|answer=" << g_clock.Answer << "|speed=" << GameState.ClockSpeed << "|on=" << int(GameState.ClockOn)
           << "|running=" << int(GameState.ClockIsRunning) << "|box=" << int(AIDBOX_AidWindowShown)
           << "|announced=" << g_files.Announced << "|introduced=" << g_files.Introduced << "|cut=" << g_clipCut
+          << "|icon=" << IconField()
           << (g_note.empty() ? "" : "|") << g_note << "\n";
         r.flush();
         // The world waits between rows: no event of its own takes a key.

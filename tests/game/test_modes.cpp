@@ -34,7 +34,9 @@
 #include "game/opening.h"
 #include "game/startmenu.h"
 #include "sim/savedworld.h"
+#include "traitor/investigate.h"
 #include "traitor/vrellcalls.h"
+#include "traitor/vrellcases.h"
 #include "tests/hang_guard.h"
 #include "engine/timers.h"
 #include "engine/READFLC.h"
@@ -75,6 +77,11 @@ std::string g_levelPlaces, g_loadPage, g_backOnMenu;
 // at the hub.
 std::string g_pressed, g_hubLimits;
 uint64_t g_exitAt = 0; // when "Exit VexilVrell" was drawn pressed
+// Pixels lit on the menu as "Exit VexilVrell" was pressed, above its
+// buttons and below them, where the load page had drawn its slots.
+std::string g_menuBlank;
+// The screen areas kept under pictures as "Load Saved World" was pressed.
+int32_t g_savedAreas = -1;
 int32_t g_menuMaster = -1; // the master volume on the start menu
 // The new world's fade of the sound: the steps seen between the menu's
 // master volume and silence, and the clock from the first to the last.
@@ -101,7 +108,7 @@ std::string Mouse()
 void WatchFlow()
 {
     if (!g_modeChosenAt && GameState.GameMode != 0) g_modeChosenAt = Plat_NowMicros();
-    if (g_traceFilm && g_modeChosenAt && !g_tracing) {
+    if (g_traceFilm && (g_modeChosenAt || g_exitAt) && !g_tracing) {
         g_tracing = true;
         scenetrace::R().Recording = TraceUntilHub;
         scenetrace::Begin(g_traceLog);
@@ -154,7 +161,18 @@ void WatchFlow()
         const std::string at = Mouse();
         if (g_places.empty() || g_places.substr(g_places.rfind('|') + 1) != at) g_places += "|" + at;
     }
-    if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) g_exitAt = Plat_NowMicros();
+    if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) {
+        g_exitAt = Plat_NowMicros();
+        auto lit = [](int top, int bottom) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 100; x < 528; ++x) n += MW_GetPixel(x, y) != 0;
+            return n;
+        };
+        g_menuBlank = std::to_string(lit(75, 100)) + "," + std::to_string(lit(300, 480));
+    }
+    if (g_savedAreas < 0 && START_Buttons[3] && START_Buttons[3]->Head.State == CS_SELECTED)
+        g_savedAreas = PoolInUse("saved screen areas");
     if (GameState.GameMode && g_pressed.empty()) {
         g_pressed = "-";
         for (int i = 0; i < 5; ++i)
@@ -305,6 +323,8 @@ protected:
             r << "LevelPlaces " << (g_levelPlaces.empty() ? "-" : g_levelPlaces) << "\n";
             r << "LoadPage " << (g_loadPage.empty() ? "-" : g_loadPage) << "\n";
             r << "BackOnMenu " << (g_backOnMenu.empty() ? "-" : g_backOnMenu) << "\n";
+            r << "MenuBlank " << (g_menuBlank.empty() ? "-" : g_menuBlank) << "\n";
+            r << "SavedAreas " << g_savedAreas << "\n";
             r << "Quit " << int(GameState.QuitRequested) << "\n";
             r << "MasterVolume " << DBASE_MasterVolume << "\n";
             r << "MenuMaster " << g_menuMaster << "\n";
@@ -490,7 +510,8 @@ std::vector<std::string> FilmCourse(const Report& r)
 // its first frame shown before the screen fades in, "sysopen7.cmp" started
 // with the film and "vordata1.cmp" with its frame 15, the film played to its
 // last frame, the screen faded out with the sound, the volume given back and
-// the sounds stopped. Without "vordata1.cmp" the film plays silent there.
+// the sounds stopped. Without "vordata1.cmp" the film plays silent there,
+// and without "sysopen7.cmp" too it plays silent from its start.
 TEST_F(NewWorldModes, TheEntryFilmsCourse)
 {
     // vv_enter.flc of the installed game: 40 frames (0 to 39). Volumes
@@ -502,7 +523,7 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
         "fade-out 16 sound", "master 32767", "stop sysopen7.cmp"};
     struct Case {
         const char* name;
-        const char* missing; // a file of the sound folder taken away
+        const char* missing; // a file taken away from its folder ("folder/name")
         std::vector<std::string> course;
         bool otherSetting = false; // the other films' stream setting made one that shows nothing
     };
@@ -510,19 +531,25 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
         "missing vexsound/vordata1.cmp", "open intro/sysopen7.cmp", "open vexflics/vv_enter.flc",
         "frames 1", "pointer off", "fade-in 16", "start sysopen7.cmp vol 24575",
         "frames 39", "fade-out 16 sound", "master 32767", "stop sysopen7.cmp"};
+    const std::vector<std::string> quiet = {
+        "missing vexsound/vordata1.cmp", "missing intro/sysopen7.cmp", "open vexflics/vv_enter.flc",
+        "frames 1", "pointer off", "fade-in 16", "frames 39", "fade-out 16 sound", "master 32767"};
     // (in this order: each case leaves its change for the next)
     const Case cases[] = {{"the installed game", "", played},
                           {"the cinemas' setting unusable", "", played, true},
-                          {"without vordata1.cmp", "vordata1.cmp", silent}};
+                          {"without vordata1.cmp", "vexsound/vordata1.cmp", silent},
+                          {"without sysopen7.cmp too", "intro/sysopen7.cmp", quiet}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.missing) {
-            // The sound folder as links to its files but the missing one.
-            const fs::path folder = dir_ / "vexsound", from = fs::read_symlink(folder);
+            // The folder as links to its files but the missing one.
+            const std::string missing = c.missing;
+            const fs::path folder = dir_ / missing.substr(0, missing.find('/')), from = fs::read_symlink(folder);
             fs::remove(folder);
             fs::create_directory(folder);
             for (const fs::directory_entry& e : fs::directory_iterator(from))
-                if (e.path().filename() != c.missing) fs::create_symlink(e.path(), folder / e.path().filename());
+                if (e.path().filename() != missing.substr(missing.find('/') + 1))
+                    fs::create_symlink(e.path(), folder / e.path().filename());
         }
         if (c.otherSetting) {
             // The configuration's 18th line, the cinemas' stream setting, in
@@ -617,13 +644,20 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
 // The start menu's five labels at x 188, 40 apart from y 110, in colour 20;
 // "Load Saved World" opens the load page with the pointer on its exit
 // control and the button drawn pressed; the exit control brings the menu
-// back, its labels in colour 50 and the pointer on "Load Saved World".
+// back, its labels in colour 50 and the pointer on "Load Saved World", the
+// page's slots gone from the screen and from the pointer's reach.
 TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
 {
     int status = -1;
     // "Load Saved World", then the exit control (587, 434, 48 x 40) of the
-    // load page, then "Exit VexilVrell".
-    Report r = Run(ModeScript(164, 234, "click 611 454\nwait 1000\nclick 164 274\nwait 1000\n"), 0, &status);
+    // load page; on the menu again the pointer onto where the page's eighth
+    // slot stood (its button at 150, 355, 29 x 28) and a click there; then
+    // "Exit VexilVrell".
+    g_traceFilm = true;
+    Report r = Run(ModeScript(164, 234, "click 611 454\nwait 1000\nmove 164 369\nwait 500\nclick 164 369\nwait 500\n"
+                                        "click 164 274\nwait 1000\n"),
+                   0, &status);
+    g_traceFilm = false;
     ASSERT_EQ(status, 0);
     auto words = [](std::string t) {
         std::replace(t.begin(), t.end(), ' ', '_');
@@ -642,6 +676,17 @@ TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
     // button (150, 220, 29 x 28): (164, 234).
     EXPECT_EQ(r["LoadPage"], "mouse611,454|limits0,0,639,479"); // the menu left the whole screen to the pointer
     EXPECT_EQ(r["BackOnMenu"], "mouse164,234");
+    // Back on the menu the page's slots are gone: the slot list hidden and
+    // (100, 75)-(527, 479) erased, the menu drawn again. Nothing lit above
+    // the first button (y 100) nor below the fifth's label (y 270), where
+    // the page showed its slots 1 and 7 to 9; nor drawn where the pointer
+    // passed and clicked.
+    EXPECT_EQ(r["MenuBlank"], "0,0");
+    // As "Load Saved World" is pressed one screen area is kept under a
+    // picture: the sector exit's, drawn with the menu's screen in the
+    // opening (its picture keeps what lies under it; the start buttons'
+    // do not).
+    EXPECT_EQ(r["SavedAreas"], "1");
     // "Exit VexilVrell": the screen and the sound faded out, and the main
     // loop ends.
     EXPECT_EQ(r["Quit"], "1");
@@ -655,6 +700,14 @@ TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
     EXPECT_EQ(r["GameMode"], "0");
     EXPECT_EQ(r["MasterVolume"], "0"); // the sound faded out with the screen
     EXPECT_EQ(r["PaletteLit"], "0");
+    // From the press on: the screen faded out in 32 steps with the sound,
+    // then the music stopped at once.
+    std::vector<std::string> course;
+    const std::string all = r["Course"];
+    for (size_t a = 0, b; (b = all.find('|', a)) != std::string::npos; a = b + 1)
+        course.push_back(all.substr(a, all.rfind('@', b) - a));
+    EXPECT_EQ(::testing::PrintToString(course),
+              ::testing::PrintToString(std::vector<std::string>{"fade-out 32 sound", "music off"}));
     // Its button drawn pressed, no control left hovered.
     EXPECT_EQ(r["ExitButton"], "pressed");
     EXPECT_EQ(r["Hover"], "none");
@@ -817,13 +870,27 @@ void WriteOpeningInputs(const fs::path& dir)
                                              s.NuclearAidBudget = 4.5e9;
                                              s.IntelligenceAidBudget = 3.0001e12;
                                          });
-    // A scenario whose Quality of Life divisor is another: a new world sets its own.
+    // The scenario's saved figures (stored little-endian, as the machine
+    // holds them): a Quality of Life divisor other than the world's own, a
+    // popularity of 62.5 with a popularity base that is not its hundredth,
+    // four spending lines and a spending total that is not their sum. A new
+    // world sets its own divisor, its base and its projection.
     std::fstream misc(dir / "misc.S0", std::ios::in | std::ios::out | std::ios::binary);
-    const double scale = 20000.0;
-    uint8_t b[8];
-    std::memcpy(b, &scale, 8); // stored little-endian, as the machine holds it
-    misc.seekp(8);
-    misc.write(reinterpret_cast<const char*>(b), 8);
+    auto put = [&](long at, const void* v, size_t n) {
+        misc.seekp(at);
+        misc.write(static_cast<const char*>(v), std::streamsize(n));
+    };
+    auto putF64 = [&](long at, double v) { put(at, &v, 8); };
+    auto figure = [](int i) { return 49L + 8L * i; }; // the budget figures, in their saved order
+    const float popularity = 62.5f;
+    put(4, &popularity, 4);
+    putF64(8, 40000.0);
+    putF64(figure(BUDGET_BASE_POPULARITY), 0.25);
+    putF64(figure(3 + LEVER_DEFENSE), 300e9);
+    putF64(figure(3 + LEVER_SOCIAL), 500e9);
+    putF64(figure(3 + LEVER_FOREIGN), 20e9);
+    putF64(figure(3 + LEVER_INVESTMENT), 180e9);
+    putF64(figure(21), 1.0); // the spending total
 }
 
 // What a new world made of the scenario: each edited country's Quality of
@@ -845,11 +912,14 @@ void ReportOpening(std::ofstream& r)
     r << "summary ler " << (s.LER == us.LER) << " qol " << s.QualityOfLife << " ethic " << s.Ethic << " ideology "
       << s.Ideology << " aid " << s.MilitaryAidBudget << " " << s.EconomicAidBudget << " "
       << s.HumanitarianAidBudget << " " << s.NuclearAidBudget << " " << s.IntelligenceAidBudget << "\n";
-    r << "bases " << BUDGET_Inputs[0] << " " << BUDGET_Inputs[1] << " "
-      << (BUDGET_Inputs[2] == GameState.Popularity / 100.0) << "\n";
+    r << "bases " << BUDGET_Inputs[0] << " " << BUDGET_Inputs[1] << " " << BUDGET_Inputs[2] << " spending "
+      << BUDGET_Income.Spending << "\n";
     r << "start ethic " << PresidencyStart.Ethic << " ambition " << PresidencyStart.Ambition << " ler "
       << (PresidencyStart.LER == float(us.LER)) << " qol " << PresidencyStart.QualityOfLife << "\n";
     r << "scale " << QualityOfLifeScale << " decoys " << DecoyCheckLimit << "\n";
+    int cases = 0;
+    for (const TVVEvent* e = VRELL_CaseListHead; e; e = e->Next) ++cases;
+    r << "traitor cases " << cases << " investigated " << (INV_CurrentCase != nullptr) << "\n";
 }
 
 [[noreturn]] void OpeningChild(const fs::path& dir, const fs::path& result)
@@ -868,6 +938,19 @@ void ReportOpening(std::ofstream& r)
     GameState.PointerCountry = 7;
     GameState.PointerX = 300;
     AssassinationMinDays = 5; // as a scandal of the first world left it
+    {
+        // Two cases of the first world's traitor, the first still under the
+        // tracer's eye as its surveillance report leaves it.
+        for (int i = 0; i < 2; ++i) {
+            TQueueRec action{};
+            action.timevalue = uint32_t(GAME_EPOCH) + GameState.GameSeconds + 10 * 86400;
+            action.eventcode = ACT_ESPIONAGE;
+            action.VVCaseId = 2; // two country clues
+            uint8_t suspects[3];
+            BuildEventClueList(&action, int16_t(i), suspects);
+        }
+        INV_CurrentCase = VRELL_CaseListHead;
+    }
     HUB_EntranceScreen = SCREEN_START_MENU;
     MAP_CountryTitle[0] = '\0';
     BUDGET_ProjGrowth = -999;
@@ -954,7 +1037,7 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "opening", OpeningChild, &status);
     fs::remove_all(dir);
     ASSERT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), 27u);
+    ASSERT_EQ(lines.size(), 29u);
     // Each world: the five countries' Quality of Life and LER.
     struct Want {
         double qol;
@@ -969,7 +1052,7 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
     };
     for (int world = 0; world < 2; ++world) {
         SCOPED_TRACE(world == 0 ? "first world" : "second world");
-        const int at = world * 9;
+        const int at = world * 10;
         for (int i = 0; i < 5; ++i) {
             int country = -1;
             double qol = -1, ler = -1;
@@ -991,33 +1074,40 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
         EXPECT_EQ(lines[size_t(at + 5)], std::string("summary ler 1 qol 0.480417329 ethic 5 ideology b aid ") +
                                              (world == 0 ? "1.5e+09" : "7.5e+09") +
                                              " 2.5e+09 3.5e+09 4.5e+09 3.0001e+12");
-        // Projection bases: GNP 6.25 x 100000, GNP growth 2.5, popularity / 100.
-        EXPECT_EQ(lines[size_t(at + 6)], "bases 625000 2.5 1");
+        // Projection bases: GNP 6.25 x 100000, GNP growth 2.5, the
+        // popularity 62.5 / 100, not the scenario's saved base 0.25; the
+        // projection made: spending is the four spending lines, 300 + 500 +
+        // 20 + 180 billion, not the scenario's saved total of 1.
+        EXPECT_EQ(lines[size_t(at + 6)], "bases 625000 2.5 0.625 spending 1e+12");
         // The presidency starts from the U.S. Ethic 5 and Ambition 1, its LER
         // and Quality of Life.
         EXPECT_EQ(lines[size_t(at + 7)], "start ethic 5 ambition 1 ler 1 qol 0.480417329");
-        // The world's own divisor 23134.4, not the scenario's 20000;
+        // The world's own divisor 23134.4, not the scenario's 40000 (which
+        // would make the first country's 11567.2 a Quality of Life of 0.29);
         // 3.0001e12 / 1,000,000 / 100 = 30001 decoy checks, held at 30000.
         EXPECT_EQ(lines[size_t(at + 8)], "scale 23134.4 decoys 30000");
+        // No case of the traitor yet, none under investigation: the second
+        // world forgets the first's two cases and the one being watched.
+        EXPECT_EQ(lines[size_t(at + 9)], "traitor cases 0 investigated 0");
     }
-    EXPECT_EQ(lines[18], "logs 0 0 0"); // the three debug logs deleted
+    EXPECT_EQ(lines[20], "logs 0 0 0"); // the three debug logs deleted
     // Every pool character freed before six are seated.
-    EXPECT_EQ(lines[19], "pool free " + std::to_string(ADV_POOL_SIZE - CABINET_POSTS));
+    EXPECT_EQ(lines[21], "pool free " + std::to_string(ADV_POOL_SIZE - CABINET_POSTS));
     // 174 countries x 8 zero bytes, whatever the scenario's damage held.
-    EXPECT_EQ(lines[20], "damage 1392 zero 1");
+    EXPECT_EQ(lines[22], "damage 1392 zero 1");
     // The map screens park the pointer at x 13; no country under it; the
     // hub opens at the maps door (200) with the U.S. title; the budget's
     // projection made; the sounds' default volume as it was.
-    EXPECT_EQ(lines[21], "pointer 13 country -1 entrance 200 title United States / North America projected 1 volume 1");
+    EXPECT_EQ(lines[23], "pointer 13 country -1 entrance 200 title United States / North America projected 1 volume 1");
     // The traitor's assassination waits again at least 999 days.
-    EXPECT_EQ(lines[22], "assassination days 999");
+    EXPECT_EQ(lines[24], "assassination days 999");
     // No country hovered; the clock's tick set again.
-    EXPECT_EQ(lines[23], "hover -1 clock 1");
+    EXPECT_EQ(lines[25], "hover -1 clock 1");
     // Decoys: a limit of 6 a country, four rounds, so no actor more than four.
-    EXPECT_EQ(lines[24], "decoy limit 6 most 4");
+    EXPECT_EQ(lines[26], "decoy limit 6 most 4");
     // Each of the six advisors has its call scheduled.
-    EXPECT_EQ(lines[25], "calls 1 1 1 1 1 1");
-    EXPECT_EQ(lines[26], "leaks 0"); // every record read for the start given back
+    EXPECT_EQ(lines[27], "calls 1 1 1 1 1 1");
+    EXPECT_EQ(lines[28], "leaks 0"); // every record read for the start and the first world's cases given back
 }
 
 namespace {

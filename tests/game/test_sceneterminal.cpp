@@ -289,8 +289,9 @@ struct TRow {
     const char* StillFlic = "";
     uint64_t StillUs = 0;
     int StillFrame = -1;
-    // A file the scene cannot find: "vexsound/..." of the sound folder,
-    // "outro/..." of the outro folder.
+    // Files the scene cannot find, of one folder, apart by spaces:
+    // "vexsound/..." of the sound folder, "outro/..." of the outro folder,
+    // "sysvoice/..." of the system voices, "intro/..." of the intro's.
     const char* Missing = "";
     // How long after SkipAfter the key comes, in microseconds.
     uint64_t SkipDelayUs = 500000;
@@ -590,6 +591,71 @@ std::vector<TRow> Rows()
             row.Pauses = name == "mp25.cmp" ? "0.5" : "0.5 6.5";
             rows.push_back(row);
         }
+        // Without its panel music: nothing loops under the panels and
+        // nothing is stopped at the entrance; the game's sound plays on to
+        // the closing.
+        row.Name = "level two over a looping sound, without its panel music";
+        row.Missing = "outro/panelmu1.cmp";
+        row.Course = looping;
+        for (std::string& l : row.Course) {
+            if (l == "open outro/panelmu1.cmp") l = "missing outro/panelmu1.cmp";
+        }
+        for (const char* gone : {"start panelmu1.cmp vol 16383 loop -1", "stop panelmu1.cmp"})
+            row.Course.erase(std::find(row.Course.begin(), row.Course.end(), gone));
+        row.Pauses = "0.5 6.5";
+        rows.push_back(row);
+        // Without its warning voice the entry flic follows the warning at
+        // once (opened before the first look, which finds the warning's
+        // palette), and a key 0.5 s after the terminal is up cuts it there:
+        // the game's sound is not waited on and plays on to the closing.
+        row = TRow{"level two over a looping sound, without its warning voice, skipped in the entry flic",
+                   LevelTwoDoneCinematic, 0, "pointer off",
+                   kOpening + Lines{"missing sysvoice/sysexit1.cmp", "open vexflics/warning.flc",
+                                    "open vexsound/po_rentr.cmp", "open outro/panelmu1.cmp", "open outro/paneldr.cmp",
+                                    "open outro/po_rentr.flc", "palette", "master 32767", "pointer off", "music off",
+                                    "start po_rentr.cmp vol 32767", "key", "stop po_rentr.cmp"} +
+                       Closing({"stop asgun1.cmp"}, false, true),
+                   "reason 7" + kMap + " mouse 320,240" + kBack, "||||"};
+        row.Playing = "asgun1.cmp";
+        row.Missing = "sysvoice/sysexit1.cmp";
+        rows.push_back(row);
+    }
+    // Without a sound of the entrance its flic plays on silent there.
+    for (const char* missing : {"vexsound/vordata1.cmp", "intro/sysopen7.cmp"}) {
+        const std::string file = missing, name = file.substr(file.find('/') + 1);
+        TRow row = rows[5];
+        row.Name = name == "vordata1.cmp" ? "level two without the entrance's data voice"
+                                          : "level two without the entrance's opening sound";
+        row.Missing = missing;
+        for (std::string& l : row.Course) {
+            if (l == "open " + file) l = "missing " + file;
+        }
+        row.Course.erase(std::remove_if(row.Course.begin(), row.Course.end(),
+                                        [&](const std::string& l) {
+                                            return l.rfind("start " + name + " ", 0) == 0 || l == "stop " + name;
+                                        }),
+                         row.Course.end());
+        rows.push_back(row);
+    }
+    // Without the entry flic and the door's flic the panels follow the
+    // warning at once: the panel music and the door's sound, started by the
+    // door's flic, are never heard, and the entrance has no music to stop.
+    // Nothing fades in after the warning: the screen stays dark until the
+    // first panel's frame puts its palette at once.
+    {
+        TRow row = rows[5];
+        row.Name = "level two without its entry and door flics";
+        row.Missing = "outro/po_rentr.flc outro/panel1.flc";
+        for (std::string& l : row.Course) {
+            if (l == "open outro/po_rentr.flc" || l == "open outro/panel1.flc") l = "missing" + l.substr(4);
+        }
+        for (const char* gone : {"start po_rentr.cmp vol 32767", "start panelmu1.cmp vol 16383 loop -1",
+                                 "start paneldr.cmp vol 32767", "stop panelmu1.cmp"})
+            row.Course.erase(std::find(row.Course.begin(), row.Course.end(), gone));
+        row.Course.erase(std::find(row.Course.begin(), row.Course.end(), "missing outro/panel1.flc") + 1);
+        row.Course.insert(std::find(row.Course.begin(), row.Course.end(), "open outro/mp24.cmp") + 1, "palette");
+        row.StillAfter = row.StillFlic = "";
+        rows.push_back(row);
     }
     // A panel that does not open ends the scene there: the closing follows
     // the panel before it, the entrance is left out.
@@ -684,9 +750,20 @@ void Child(const fs::path& result)
         // The folder copied into the game's own directory without the
         // missing file, and named in the configuration for this scene.
         const std::string missing = row.Missing;
-        char* const folder = missing.rfind("outro/", 0) == 0 ? GameConfig.OutroDir : GameConfig.SoundDir;
+        std::vector<std::string> gone;
+        for (size_t a = 0, b; a < missing.size(); a = b + 1) {
+            b = std::min(missing.find(' ', a), missing.size());
+            const std::string file = missing.substr(a, b - a);
+            gone.push_back(file.substr(file.find('/') + 1));
+        }
+        char* const folder = missing.rfind("outro/", 0) == 0      ? GameConfig.OutroDir
+                             : missing.rfind("sysvoice/", 0) == 0 ? GameConfig.SysVoiceDir
+                             : missing.rfind("intro/", 0) == 0    ? GameConfig.IntroDir
+                                                                  : GameConfig.SoundDir;
         char kept[sizeof GameConfig.SoundDir];
-        static_assert(sizeof GameConfig.SoundDir == sizeof GameConfig.OutroDir);
+        static_assert(sizeof GameConfig.SoundDir == sizeof GameConfig.OutroDir &&
+                      sizeof GameConfig.SoundDir == sizeof GameConfig.SysVoiceDir &&
+                      sizeof GameConfig.SoundDir == sizeof GameConfig.IntroDir);
         std::memcpy(kept, folder, sizeof kept);
         if (!missing.empty()) {
             char host[600], dos[sizeof kept];
@@ -695,18 +772,30 @@ void Child(const fs::path& result)
             fs::remove_all(copy);
             fs::create_directories(copy);
             for (const auto& e : fs::directory_iterator(host))
-                if (e.path().filename() != missing.substr(missing.find('/') + 1))
+                if (std::find(gone.begin(), gone.end(), e.path().filename().string()) == gone.end())
                     fs::copy_file(e.path(), copy / e.path().filename());
             Dos_HostToDosPath(copy.c_str(), dos, sizeof dos - 1);
             std::strcat(dos, "\\");
             std::memcpy(folder, dos, sizeof dos);
         }
         if (*row.Playing) {
+            // The game's sound is the first the sound table numbers after its
+            // numbers have come round (they wrap after 20480 sounds), in its
+            // first place: a sound of the scene's that does not load must not
+            // reach it through a handle left blank.
             TSampleHandle h;
             ClearSampleHandle(&h);
             LoadSample(&h, 1, (std::string(GameConfig.SoundDir) + row.Playing).c_str(), 0, 0, 0);
-            SetSampleLoop(&h, -1);
-            StartSample(&h);
+            const uint8_t slot = IsSampleHandleSet(&h) ? DBASE_ActiveSamples[h.Index]->DataSlot : 0;
+            for (int n = 0; IsSampleHandleSet(&h) && !(h.Serial == 0 && h.Index == 0) && n < 2 * DBASE_SERIAL_WRAP; ++n) {
+                StopSample(&h, SF_FREESAMPLE);
+                LoadSample(&h, 2, nullptr, slot, 0, 0);
+            }
+            // Not there, it does not play: its stop at the closing is missed.
+            if (h.Serial == 0 && h.Index == 0) {
+                SetSampleLoop(&h, -1);
+                StartSample(&h);
+            }
         }
         int panelW = 0, panelH = 0;
         const std::vector<std::vector<uint8_t>> panel =

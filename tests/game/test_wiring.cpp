@@ -9,7 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "advisors/advport.h"
+#include "platform/mw.h"
+#include "shell/curcountry.h"
+#include "shell/vrellstate.h"
+#include "sim/CRISIS.h"
+#include "sim/QSTUFF.h"
+#include "traitor/VRELL.h"
+#include "traitor/vrellplot.h"
 #include "game/player_run.h"
 #include "game/world_run.h"
 #include "shell/gamestate.h"
@@ -90,4 +99,128 @@ TEST(WiringInPlay, TheTraitorGamesPopularityFactorReachesAGain)
     fs::remove_all(dir);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"mode 3 popularity 52.5", "mode 2 popularity 52.5"}));
+}
+
+namespace {
+
+// A seed of the traitor's plan as his own queue holds it, carried out by the
+// simulation's executor in a Gambit at level one.
+[[noreturn]] void SeedChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    std::ofstream r(result);
+    worldrun::NewWorld(11, 3);
+    VRELL_UseClick = 0; // the traitor's delays in whole days
+    TVrellState& s = VRELL_State;
+    const int16_t country = s.AssassinationList[1];
+    r << "state " << int(s.AssassinationState[1]) << "\n";
+    QueueSeedEspionage(0, country, LIST_ASSASSINATION, 5);
+    auto find = [&](int16_t type, int16_t code) {
+        for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+            const TQueueRec& q = QSTUFF_Queue[i];
+            if (q.RecordStatus == RS_PENDING && q.EventType == type && q.eventcode == code && q.VictimCountry == country)
+                return i;
+        }
+        return -1;
+    };
+    const int seed = find(ET_VV_ACTION, VVC_SEED_ESPIONAGE);
+    r << "seed queued " << (seed >= 0) << " state " << int(s.AssassinationState[1]) << "\n";
+    const uint32_t now = VrellNow();
+    const int16_t counted = s.EventsThisPhase;
+    ExecuteQueueEntry(int16_t(seed));
+    const int esp = find(ET_PLAYER_ACTION, ACT_ESPIONAGE);
+    if (esp >= 0) {
+        const TQueueRec& q = QSTUFF_Queue[esp];
+        r << "espionage by " << q.ActingCountry << " parent " << q.Parent << " days "
+          << (double(q.timevalue) - double(now)) / 86400.0 << "\n";
+    } else {
+        r << "no espionage\n";
+    }
+    r << "state " << int(s.AssassinationState[1]) << " counted " << s.EventsThisPhase - counted << "\n";
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// The traitor's seed for the second country of his assassination list,
+// carried out by the simulation's executor, reaches the traitor game: the
+// country goes from idle (0) through seeded (1) to scheduled (2), the U.S.
+// (162) espionage against it is queued for the assassination list (parent
+// -1) the seed's five days on, and the phase counts one more event.
+TEST(WiringInPlay, ASeedOfTheTraitorsPhaseQueuesItsEspionage)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "seed");
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "seed", SeedChild, &status);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"state 0", "seed queued 1 state 1", "espionage by 162 parent -1 days 5",
+                                               "state 2 counted 1"}));
+}
+
+namespace {
+
+// The texts drawn, one a line.
+std::string g_drawn;
+void NoteDrawn(const TMwPort*, const TMwRect*, const char* text, int length)
+{
+    g_drawn += std::string(text, size_t(length)) + "\n";
+}
+
+// A stop order against the traitor's espionage of the first country of his
+// assassination list in a Gambit at level one, 20 days ahead, in a world
+// whose traitor game holds no seated traitor (place -1, which a saved world
+// may hold); the chance shown by the developer switch.
+[[noreturn]] void StopChild(const fs::path& dir, const fs::path& result)
+{
+    worldrun::StartGame(dir);
+    std::ofstream r(result);
+    worldrun::NewWorld(11, 3);
+    ScheduleVrellEspionage(VRELL_State.AssassinationList[0], LIST_ASSASSINATION, 20);
+    int at = -1;
+    for (int i = 0; i < QSTUFF_QueueCount && at < 0; ++i) {
+        const TQueueRec& q = QSTUFF_Queue[i];
+        if (q.RecordStatus == RS_PENDING && q.VVCaseId != -1 && q.EventType == ET_PLAYER_ACTION) at = i;
+    }
+    r << "traitor's action " << (at >= 0) << "\n";
+    if (at >= 0) {
+        TQueueRec& q = QSTUFF_Queue[at];
+        q.timevalue = uint32_t(GAME_EPOCH) + GameState.GameSeconds + 20 * 86400;
+        VRELL_State.CabPos = -1;
+        const int8_t v[4] = {10, 40, 5, 2};
+        std::memcpy(&VRELL_Values[3][5], v, 4);
+        VRELL_State.StopAttempts = 0;
+        CUR_USSummary->LER = 0.5;
+        GameState.Popularity = 60.0f;
+        VORTEX_SelectedEvent = int16_t(at);
+        DEV_ShowStopChance = 1;
+        MW_SetTextHook(NoteDrawn);
+        uint8_t cancelled = 0;
+        std::free(ResolveCrisisOption(77, US_COUNTRY, q.ActingCountry, q.VictimCountry, q.eventcode, CO_STOP_ACTION,
+                                      &cancelled));
+        MW_SetTextHook(nullptr);
+        r << g_drawn;
+    }
+    r.close();
+    std::_Exit(0);
+}
+
+} // namespace
+
+// The stop order's chance Q = V6 - (phase - 1) x V7 - (the traitor's power -
+// (U.S. LER x 100 + popularity) / 2) + 15 - V8 x n + U with no traitor
+// seated: his power counts 0. V5..V8 = 10, 40, 5, 2, phase 1, LER 0.5,
+// popularity 60, no earlier attempt, 20 days ahead (U = 50):
+// Q = 40 - 0 - (0 - 55) + 15 - 0 + 50 = 160.
+TEST(WiringInPlay, WithNoTraitorInTheCabinetHisPowerCountsNothingInAStopOrder)
+{
+    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "stopchance");
+    int status = -1;
+    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "stopchance", StopChild, &status);
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"traitor's action 1", "160.00%"}));
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,95 @@ TEST_F(ScreenMusic, MusicThatCannotBeFoundStopsTheGameNamingWhere)
         EXPECT_EQ(StartEnds(c.type, "music\\", "none.cmp"), c.marker);
         EXPECT_EQ(MUSIC_Request, nullptr);
     }
+}
+
+// ---- too little memory ------------------------------------------------
+
+// The memory the process holds now and 128 KB more, while it lives: a block
+// of a few hundred kilobytes is refused.
+class TMemoryLimit {
+public:
+    TMemoryLimit()
+    {
+        getrlimit(RLIMIT_AS, &kept_);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit tight = kept_;
+        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(128) << 10);
+        setrlimit(RLIMIT_AS, &tight);
+    }
+    ~TMemoryLimit() { setrlimit(RLIMIT_AS, &kept_); }
+
+private:
+    rlimit kept_{};
+};
+
+// Each case runs in a child started afresh, told (for the sanitizer build)
+// to give back no block when memory runs out rather than end the program.
+class ScreenMusicDeathTest : public ScreenMusic {
+protected:
+    void SetUp() override
+    {
+        ScreenMusic::SetUp();
+        keptStyle_ = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        const char* options = std::getenv("ASAN_OPTIONS");
+        hadOptions_ = options != nullptr;
+        keptOptions_ = options ? options : "";
+        setenv("ASAN_OPTIONS", (keptOptions_ + (hadOptions_ ? ":" : "") + "allocator_may_return_null=1").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (hadOptions_) setenv("ASAN_OPTIONS", keptOptions_.c_str(), 1);
+        else unsetenv("ASAN_OPTIONS");
+        GTEST_FLAG_SET(death_test_style, keptStyle_);
+        ScreenMusic::TearDown();
+    }
+    // In the child: the marker the start ends with under the limit, told on
+    // the terminal; the child's folder removed.
+    template <typename F> [[noreturn]] void TellEnd(F start)
+    {
+        std::string marker;
+        {
+            TMemoryLimit limit;
+            try {
+                start();
+            } catch (const TMarkedEnd& e) {
+                marker = e.marker;
+            }
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        std::fprintf(stderr, "end %s|\n", marker.c_str());
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
+
+private:
+    std::string keptStyle_, keptOptions_;
+    bool hadOptions_ = false;
+};
+
+// Music played from memory that finds no room for its copy stops the game
+// with the marker of that step. A background animation streamed through a
+// ring that finds no room for it, nor for the 200 KB ring it falls back on,
+// stops it with the marker that blames memory. Both files are 1 MB, their
+// bytes past the animation's frames holes never read.
+TEST_F(ScreenMusicDeathTest, TooLittleMemoryStopsTheGameNamingIt)
+{
+    const std::string music = Path("music/big.cmp");
+    WriteFile(music, {1, 2, 3, 4});
+    std::filesystem::resize_file(music, 1 << 20);
+    std::vector<flcfile::Bytes> frames(2, flcfile::Bytes(16 * 12, 40));
+    std::vector<uint8_t> flic = flcfile::WriteFlc(16, 12, frames, nullptr, 70);
+    const int32_t size = 1 << 20; // the header's size: the whole file
+    std::memcpy(flic.data(), &size, sizeof size);
+    WriteFile(Path("big.flc"), flic);
+    std::filesystem::resize_file(Path("big.flc"), size_t(size));
+    EXPECT_EXIT(TellEnd([] { StartSoundStream(3, "music\\", "big.cmp", 1.0f, 20); }), testing::ExitedWithCode(0),
+                "end ENTRANC1:STARTSOUNDSTREAM\\(4\\)\\|");
+    EXPECT_EXIT(TellEnd([] { StartFlic(0, 0, "big.flc", 0, FLC_STREAM, 1 << 20, 0.0f, nullptr); }),
+                testing::ExitedWithCode(0), "end OOPS ==> ENTRANC1\\(StartFlic\\): No RAM for FLIC\n\\|");
 }
 
 // With the music off a start stops what plays and only remembers the
