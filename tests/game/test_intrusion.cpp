@@ -44,6 +44,7 @@ struct TPlay {
     bool wait = false; // leave the intruder to the countdown
     bool marsh = false; // break into Helena Marsh's office and walk her rooms
     int step = 0;
+    int hotX = 0, hotY = 0; // the click beside the advisor that broke in
     uint64_t at = 0;   // when the step began
     std::map<std::string, long> seen;
 } g_play;
@@ -100,6 +101,7 @@ void Play()
                     if (ADV_IntrusionHotSpot && FindControlAt(GUI_ScreenStack, x, y) == &ADV_IntrusionHotSpot->Head) {
                         p.seen["advisor"] = ADV_CurrentAdvisor->ID;
                         p.seen["scandalsBefore"] = Scandals();
+                        p.hotX = x, p.hotY = y;
                         Headless_Click(x, y);
                         Next(3);
                     }
@@ -140,6 +142,20 @@ void Play()
                 break;
             }
             Headless_Click(400, 200);
+            Next(60);
+        }
+        break;
+    case 60: // the terminal speaks: meanwhile the pointer goes over the clue
+        if (code == SCREEN_INTRUSION_ROOM && INTRUDE_PasswordButtons[0] &&
+            INTRUDE_PasswordButtons[0]->Head.State != CS_HIDDEN) {
+            Headless_MoveMouse(250, 435);
+            Next(61);
+        }
+        break;
+    case 61: // the voice over, the pointer resting there
+        if (After(8000)) {
+            p.seen["voiceClueCursor"] = GUI_CursorShape;
+            p.seen["voiceClueArmed"] = INTRUDE_HoverArmed;
             Next(6);
         }
         break;
@@ -197,6 +213,19 @@ void Play()
             p.seen["greeted"] = ADV_Greeted;
             p.seen["lastIntrusion"] = ADV_CurrentAdvisor->LastIntrusion != 0;
             p.seen["scandalsAfter"] = Scandals();
+            if (p.wait) {
+                Next(9);
+                break;
+            }
+            // Beside him again the same day: refused.
+            Headless_Click(p.hotX, p.hotY);
+            Next(31);
+        }
+        break;
+    case 31:
+        if (After(8000)) {
+            p.seen["refusedScreen"] = code;
+            p.seen["refusedCursor"] = GUI_CursorShape;
             Next(9);
         }
         break;
@@ -300,12 +329,21 @@ TEST_F(Intrusion, ThePlayerBreaksInReadsTheDossierAndLeaves)
     EXPECT_EQ(r["hoverArmed"], 1);
     EXPECT_EQ(r["awayCursor"], 0);
     EXPECT_EQ(r["awayArmed"], -1);
+    // Moved onto the clue while the terminal's voice speaks, the pointer
+    // rests there with the clue's cursor and its sound armed.
+    EXPECT_EQ(r["voiceClueCursor"], 5);
+    EXPECT_EQ(r["voiceClueArmed"], 1);
     EXPECT_EQ(r["breached"], 1);
     EXPECT_GT(r["dossierLines"], 0);
     ASSERT_EQ(r["back"], 1);
     EXPECT_EQ(r["greeted"], 0);
     EXPECT_EQ(r["lastIntrusion"], 1);
     EXPECT_EQ(r["scandalsAfter"], r["scandalsBefore"]);
+    // A second break-in the same game day is refused: the office stays (701)
+    // and, the advisor still to be greeted, the pointer beside him is the
+    // intrusion's cursor, shape 6.
+    EXPECT_EQ(r["refusedScreen"], 701);
+    EXPECT_EQ(r["refusedCursor"], 6);
 }
 
 // Caught: left in the rooms the President is found out after the warnings;

@@ -40,9 +40,11 @@
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
 #include "shell/records.h"
+#include "shell/vrellstate.h"
 #include "sim/ELECTION.h"
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
+#include "game/player_run.h"
 #include "game/script_run.h"
 #include "tests/hang_guard.h"
 
@@ -283,6 +285,11 @@ std::vector<TPath> Paths()
         {"the regional view from the overview",
          {{"regional", kRegional, 202}, {"world", kWorld, 201}, {"regional", kRegional, 202},
           {"overview", kOverview, 203}}},
+        // The maps door opens the regional view left last with the pointer
+        // on its map, where the door was clicked.
+        {"the regional view's exit and its door",
+         {{"regional", kRegional, 202}, {"exit", kExit, 200}, {"maps door", kEnterDoor, 202},
+          {"overview", kOverview, 203}}},
         {"the overview's exit and its door",
          {{"exit", kExit, 200}, {"maps door", kEnterDoor, 203}, {"world", kWorld, 201}, {"exit", kExit, 200}}},
         {"the jump bar round the sectors",
@@ -437,6 +444,90 @@ std::vector<TPath> Paths()
 
 class PointerWalk : public e2e::InstalledGameTest {};
 
+// The crosshair and the pointer at one step, for the parent's check.
+std::string CrosshairState()
+{
+    int x = 0, y = 0;
+    MW_CursorPosition(&x, &y);
+    return "active " + std::to_string(GameState.CrosshairActive) + " drawn " +
+           std::to_string(GameState.CrosshairDrawn) + " at " + std::to_string(GameState.CrosshairX) + "," +
+           std::to_string(GameState.CrosshairY) + " pointer " + (MW_CursorLevel() < 0 ? "hidden" : "shown") + " at " +
+           std::to_string(x) + "," + std::to_string(y);
+}
+
+// Polls during a maps view's opening that found the pointer shown.
+int g_shownOpening = 0;
+void WatchOpening()
+{
+    if (MAP_JumpOpening && MW_CursorLevel() >= 0) ++g_shownOpening;
+}
+
+// A Gambit at level one, the world map with the pointer resting on Germany;
+// the traitor's alarm goes off by the queue; then the pointer onto the map a
+// little aside, and off it; then out and in again by the maps door onto
+// the regional view; then the world view opened by the jump bar and by the
+// door, watched while it opens.
+void AlarmChild(const fs::path& result)
+{
+    playerrun::StartAsPlayer(3);
+    std::ofstream r(result);
+    RunScript("click 320 290\nwait 15000\n");
+    r << "maps " << GameState.ScreenCode << "\n";
+    int gx = -1, gy = -1;
+    scriptrun::LongestRunMiddle(GERMANY, &gx, &gy);
+    RunScript("move " + std::to_string(gx) + " " + std::to_string(gy) + "\nwait 1000\nmove " + std::to_string(gx) +
+              " " + std::to_string(gy) + "\n");
+    r << "resting " << CrosshairState() << "\n";
+    RunTheClock();
+    TQueueRec q{};
+    q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + 3600;
+    q.EventType = ET_VV_TIMER;
+    q.eventcode = 0; // the alarm
+    q.ActingCountry = q.VictimCountry = US_COUNTRY;
+    q.RecordStatus = RS_PENDING;
+    std::memset(q.WhoKnew, 0xFF, 3);
+    q.Parent = -1;
+    q.Probability = 1.0;
+    q.VVCaseId = -1;
+    AddQueueEntry(&q);
+    playerrun::RunUntil([] { return VRELL_State.AlarmRaised != 0; }, 120000);
+    GameState.ClockOn = 0;
+    playerrun::RunFor(3000);
+    r << "alarm " << int(VRELL_State.AlarmRaised) << " " << CrosshairState() << "\n";
+    RunScript("move " + std::to_string(gx + 20) + " " + std::to_string(gy) + "\nwait 1000\nmove " +
+              std::to_string(gx + 20) + " " + std::to_string(gy) + "\n");
+    r << "aside " << CrosshairState() << "\n";
+    RunScript(kToRest + "wait 1000\n" + kToRest);
+    r << "off " << PointerSeen() << "\n";
+    r << "germany " << gx << "," << gy << "\n";
+    // Through the maps door onto the regional view, the door clicked where
+    // a country lies on that view's map: the click left the pointer on the
+    // map without a move over it.
+    RunScript(kRegional);
+    int dx = -1, dy = -1;
+    for (int y = 110; y < 330 && dx < 0; y += 10)
+        for (int x = 110; x < 500 && dx < 0; x += 10) {
+            const int16_t c = CountryAtPoint(int16_t(x), int16_t(y));
+            if (c != -1 && c != GameState.CurrentCountry && CountryAtPoint(int16_t(x + 1), int16_t(y)) == c) dx = x, dy = y;
+        }
+    RunScript(kExit + Click(dx, dy, 9000));
+    playerrun::RunFor(2000);
+    r << "door " << GameState.ScreenCode << " hover " << GameState.HoverCountry << "\n";
+    RunScript("move " + std::to_string(dx + 1) + " " + std::to_string(dy) + "\nwait 1000\nmove " +
+              std::to_string(dx + 1) + " " + std::to_string(dy) + "\n");
+    r << "moved " << (GameState.HoverCountry == CountryAtPoint(int16_t(dx + 1), int16_t(dy)) ? "lit" : "not lit")
+      << " " << GameState.HoverCountry << "\n";
+    // The world view opened by the jump bar and by the door.
+    RunScript(kWorld);
+    Plat_AddPollHook(WatchOpening);
+    RunScript(kJumpVortex + kJumpMaps);
+    r << "by the jump bar " << GameState.ScreenCode << " shown while opening " << g_shownOpening << "\n";
+    g_shownOpening = 0;
+    RunScript(kExit + kEnterDoor);
+    r << "by the door " << GameState.ScreenCode << " shown while opening " << g_shownOpening << "\n";
+    Plat_RemovePollHook(WatchOpening);
+}
+
 } // namespace
 
 TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
@@ -473,4 +564,51 @@ TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
     // Unrest at its sixth stage kills; the watch removes.
     EXPECT_EQ(lines[i + 2], "presidency: assassinated");
     EXPECT_EQ(lines[i + 3], "presidency: removed from office");
+}
+
+// The traitor's alarm, raised by the clock while the pointer rests on the
+// world map, takes the crosshair down and ends with the mouse on the
+// investigation folder's button. The loop's own pointer is still the
+// map's (no move came since): the crosshair stands again where it rested,
+// and the next move onto the map carries it there with the mouse pointer
+// hidden in its favour; off the map the pointer is drawn again. The same
+// pointer of the last move rules the country lit under a resting pointer,
+// after the maps door too.
+TEST_F(PointerWalk, TheMapFollowsTheLastMoveAfterTheTraitorsAlarmAndTheDoor)
+{
+    const fs::path result = root_ / "alarm.txt";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!EnterChild()) std::_Exit(120);
+        AlarmChild(result);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended early";
+    std::ifstream in(result);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 10u);
+    const std::string germany = lines[5].substr(8);
+    int gx = 0, gy = 0;
+    ASSERT_EQ(std::sscanf(germany.c_str(), "%d,%d", &gx, &gy), 2);
+    const std::string aside = std::to_string(gx + 20) + "," + std::to_string(gy);
+    EXPECT_EQ(lines[0], "maps 201");
+    EXPECT_EQ(lines[1], "resting active 1 drawn 1 at " + germany + " pointer hidden at " + germany);
+    const std::string back = "alarm 1 active 1 drawn 1 at " + germany + " pointer hidden";
+    EXPECT_EQ(lines[2].substr(0, back.size()), back) << lines[2];
+    EXPECT_EQ(lines[3], "aside active 1 drawn 1 at " + aside + " pointer hidden at " + aside);
+    EXPECT_EQ(lines[4], "off drawn");
+    // The door's click came over no map: resting where it left the pointer
+    // lights no country; the first move over the map and a rest light the
+    // country under it.
+    EXPECT_EQ(lines[6], "door 202 hover -1");
+    EXPECT_EQ(lines[7].substr(0, 9), "moved lit") << lines[7];
+    // The world view hides the pointer while it is drawn and fades in, and
+    // shows it once it stands, whether the jump bar or the door opened it.
+    EXPECT_EQ(lines[8], "by the jump bar 201 shown while opening 0");
+    EXPECT_EQ(lines[9], "by the door 201 shown while opening 0");
 }
