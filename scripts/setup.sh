@@ -3,10 +3,11 @@
 set -euo pipefail
 # clang with its sanitizer and libFuzzer runtimes builds the fuzzing harnesses;
 # xvfb gives the idle benchmark and the window test a real window, whose
-# pixels the test reads back through Xlib.
+# pixels the test reads back through Xlib; valgrind runs the scenes' tests
+# under memcheck.
 pkgs=(build-essential g++ cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev espeak-ng python3
-      ffmpeg clang libclang-rt-14-dev xvfb libx11-dev)
+      ffmpeg clang libclang-rt-14-dev xvfb libx11-dev valgrind)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
