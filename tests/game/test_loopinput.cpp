@@ -221,22 +221,32 @@ TEST_F(WindowClose, AtTheLoginItEndsTheGameThere)
 
 namespace {
 
-// A country lit at the map's west end, then the left edge: the command box
-// slides over it, and the country stays the one under the pointer. A press
-// on an empty point of the box over that country is a press on the box, not
-// on the map: nothing is selected.
-void BoxPressChild(const fs::path& dir, const fs::path& result)
+// A new world's map, started in the child: the main loop then plays each
+// script to its end (a Ctrl+Q after it hands the child back).
+void StartOnTheMap(const fs::path& dir)
 {
     if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
     worldrun::StartGame(dir);
     worldrun::NewWorld(19930101);
     JumpToEntrance();
     MapsJumpPoint_CLICK(nullptr);
-    auto play = [](const std::string& s) {
-        if (Headless_SetScript((s + "key Ctrl+Q\n").c_str()) != 0) std::_Exit(5);
-        RunMainLoop();
-        GameState.QuitRequested = 0;
-    };
+}
+
+void PlayOnTheMap(const std::string& s)
+{
+    if (Headless_SetScript((s + "key Ctrl+Q\n").c_str()) != 0) std::_Exit(5);
+    RunMainLoop();
+    GameState.QuitRequested = 0;
+}
+
+// A country lit at the map's west end, then the left edge: the command box
+// slides over it, and the country stays the one under the pointer. A press
+// on an empty point of the box over that country is a press on the box, not
+// on the map: nothing is selected.
+void BoxPressChild(const fs::path& dir, const fs::path& result)
+{
+    StartOnTheMap(dir);
+    const auto play = PlayOnTheMap;
     const int16_t current = GameState.CurrentCountry;
     play("move 2 200\nwait 500\n");
     // Inside the open box: a point of a country other than the selected one,
@@ -299,16 +309,8 @@ uint64_t MapPixels()
 // runs across the whole map, through where the box stood.
 void BoxCrosshairChild(const fs::path& dir, const fs::path& result)
 {
-    if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(19930101);
-    JumpToEntrance();
-    MapsJumpPoint_CLICK(nullptr);
-    auto play = [](const std::string& s) {
-        if (Headless_SetScript((s + "key Ctrl+Q\n").c_str()) != 0) std::_Exit(5);
-        RunMainLoop();
-        GameState.QuitRequested = 0;
-    };
+    StartOnTheMap(dir);
+    const auto play = PlayOnTheMap;
     // Off the map: a point below it with neither the map nor the edge under it.
     int qx = -1, qy = -1;
     for (int y = MapRect.Bottom + 2; y < 470 && qx < 0; ++y)

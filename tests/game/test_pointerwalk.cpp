@@ -442,7 +442,7 @@ std::vector<TPath> Paths()
     std::_Exit(0);
 }
 
-class PointerWalk : public e2e::InstalledGameTest {};
+class PointerWalk : public playerrun::PlayerTest {};
 
 // The crosshair and the pointer at one step, for the parent's check.
 std::string CrosshairState()
@@ -532,19 +532,9 @@ void AlarmChild(const fs::path& result)
 
 TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
 {
-    const fs::path result = root_ / "walk.txt";
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!EnterChild()) std::_Exit(120);
-        WalkChild(result);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended early";
-    std::ifstream in(result);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    int status = -1;
+    const auto lines = playerrun::LinesOfChild(*this, root_ / "walk.txt", WalkChild, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "start 200");
     size_t i = 1;
@@ -576,21 +566,9 @@ TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
 // after the maps door too.
 TEST_F(PointerWalk, TheMapFollowsTheLastMoveAfterTheTraitorsAlarmAndTheDoor)
 {
-    const fs::path result = root_ / "alarm.txt";
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!EnterChild()) std::_Exit(120);
-        AlarmChild(result);
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended early";
-    std::ifstream in(result);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    int status = -1;
+    const auto lines = playerrun::LinesOfChild(*this, root_ / "alarm.txt", AlarmChild, &status);
+    ASSERT_EQ(status, 0) << "the child ended early";
     ASSERT_EQ(lines.size(), 10u);
     const std::string germany = lines[5].substr(8);
     int gx = 0, gy = 0;

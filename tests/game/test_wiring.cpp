@@ -93,10 +93,8 @@ namespace {
 TEST(WiringInPlay, TheTraitorGamesPopularityFactorReachesAGain)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "gainfactor");
     int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "gainfactor", GainChild, &status);
-    fs::remove_all(dir);
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "gainfactor", GainChild, &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"mode 3 popularity 52.5", "mode 2 popularity 52.5"}));
 }
@@ -151,10 +149,8 @@ namespace {
 TEST(WiringInPlay, ASeedOfTheTraitorsPhaseQueuesItsEspionage)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "seed");
     int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "seed", SeedChild, &status);
-    fs::remove_all(dir);
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "seed", SeedChild, &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"state 0", "seed queued 1 state 1", "espionage by 162 parent -1 days 5",
                                                "state 2 counted 1"}));
@@ -217,10 +213,8 @@ void NoteDrawn(const TMwPort*, const TMwRect*, const char* text, int length)
 TEST(WiringInPlay, WithNoTraitorInTheCabinetHisPowerCountsNothingInAStopOrder)
 {
     if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "stopchance");
     int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "stopchance", StopChild, &status);
-    fs::remove_all(dir);
+    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "stopchance", StopChild, &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"traitor's action 1", "160.00%"}));
 }
