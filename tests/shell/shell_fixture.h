@@ -63,6 +63,10 @@ protected:
     }
     void TearDown() override
     {
+        // The game's state goes back as a fresh process has it: a test
+        // started later in this process begins no world of this one's.
+        GameState = TGameState{};
+        GameConfig = TGameConfig{};
         ResetDataStore();
         FreeCurrentBuffers();
         std::free(WORLD_RegionMembers);
