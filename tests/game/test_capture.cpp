@@ -605,6 +605,7 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
+        Dos_ResetDrives(); // the game's drive and folder follow this test's folder
         // Entries 0 and 1 of the game's own, not black and white.
         for (int i = 0; i < 256; ++i) palette_[i] = {uint16_t(i << 8), uint16_t((255 - i) << 8), 0x8000};
         palette_[0] = {0x1200, 0x3400, 0x5600};
@@ -619,6 +620,7 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(was_);
+        Dos_ResetDrives();
         std::filesystem::remove_all(dir_);
         Capture::TearDown();
     }
