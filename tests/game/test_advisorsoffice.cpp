@@ -397,18 +397,25 @@ TEST(AdvisorsOfficeVisits, TheIntroductionPlaysOnTheFirstThreeVisitsOnly)
 
 namespace {
 
+// A new world's Secretary of State, greeting as his office opens; true once
+// the greeting's gesture has ended.
+bool OpenTheGreetingOffice(const fs::path& dir)
+{
+    worldrun::StartGame(dir, {"/m"});
+    worldrun::NewWorld(11);
+    ADV_LastConsultedSlot = 2;
+    ADV_GreetOnOpen = 1;
+    AdvisorsJumpPoint_CLICK(nullptr);
+    return playerrun::RunUntil([] { return !ADV_GestureScript; }, 60000);
+}
+
 // The Secretary of State greets on opening his office; then, the office left
 // at rest (no press), his AT REST gesture comes once his idle delay, 7000
 // ticks, has passed since the greeting's own gesture ended.
 [[noreturn]] void RestChild(const fs::path& dir, const fs::path& result)
 {
-    worldrun::StartGame(dir, {"/m"});
-    worldrun::NewWorld(11);
+    const bool settled = OpenTheGreetingOffice(dir);
     std::ofstream r(result);
-    ADV_LastConsultedSlot = 2;
-    ADV_GreetOnOpen = 1;
-    AdvisorsJumpPoint_CLICK(nullptr);
-    const bool settled = playerrun::RunUntil([] { return !ADV_GestureScript; }, 60000);
     const uint32_t from = SOSClock;
     const bool gestured = playerrun::RunUntil([] { return ADV_GestureScript != nullptr; }, 15000);
     r << "screen " << GameState.ScreenCode << " settled " << settled << " gestured " << gestured << " after "
@@ -416,7 +423,6 @@ namespace {
     r.close();
     std::_Exit(0);
 }
-
 
 // The Secretary of State's office left at rest after his greeting: his AT
 // REST gesture waits his idle delay, 7000 ticks, after the last pass that
@@ -426,13 +432,8 @@ namespace {
 // let go.
 [[noreturn]] void PressChild(const fs::path& dir, const fs::path& result)
 {
-    worldrun::StartGame(dir, {"/m"});
-    worldrun::NewWorld(11);
+    const bool settled = OpenTheGreetingOffice(dir);
     std::ofstream r(result);
-    ADV_LastConsultedSlot = 2;
-    ADV_GreetOnOpen = 1;
-    AdvisorsJumpPoint_CLICK(nullptr);
-    const bool settled = playerrun::RunUntil([] { return !ADV_GestureScript; }, 60000);
     int px = -1, py = -1;
     for (int y = 20; y < 460 && px < 0; y += 4)
         for (int x = 20; x < 620 && px < 0; x += 4)
