@@ -12,7 +12,9 @@ trap 'rm -rf "$logs"' EXIT
 rc=$?
 bad=0
 for f in "$logs"/vg.*.log; do
-  [ -s "$f" ] || continue
+  # Quiet, valgrind writes only errors; its own warnings (a stack switch, a
+  # large range) are no fault of the game's.
+  grep -qvE '^==[0-9]+== ?(Warning: .*|   .*)?$' "$f" || continue
   p=${f##*/vg.}
   echo "== memcheck report of process ${p%.log}"
   cat "$f"
