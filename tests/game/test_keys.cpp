@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +25,10 @@
 #include "engine/READFLC.h"
 #include "engine/READFLC2.h"
 #include "engine/VEXILGUI.h"
-#include "game/player_run.h"
 #include "game/NIMBRA.h"
-#include "game/e2e_fixture.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/opening.h"
-#include "game/script_run.h"
 #include "platform/fatal.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
@@ -48,7 +45,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using scriptrun::RunScript;
+using gameplay::Click;
+using gameplay::Idle;
+using gameplay::RunScript;
 
 // ---- what the child watches -------------------------------------------------------
 
@@ -175,7 +174,7 @@ std::string SlotFiles(const fs::path& dir)
     for (const auto& e : fs::directory_iterator(dir)) {
         if (!e.is_regular_file() || e.path().extension() != ".1") continue;
         uint64_t h = 1469598103934665603ull;
-        for (char c : e2e::ReadText(e.path())) h = (h ^ uint8_t(c)) * 1099511628211ull;
+        for (char c : gamerun::ReadText(e.path())) h = (h ^ uint8_t(c)) * 1099511628211ull;
         files.push_back(e.path().filename().string() + ":" + std::to_string(h));
     }
     std::sort(files.begin(), files.end());
@@ -237,15 +236,6 @@ void Film()
 
 // ---- the table ---------------------------------------------------------------------
 
-// A wait the script keeps: its time ends with its last command, which an
-// empty "type" gives.
-std::string Wait(int ms) { return "wait " + std::to_string(ms) + "\ntype\n"; }
-
-std::string Click(int x, int y, int settle)
-{
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 300\npress\nwait 100\nrelease\n" +
-           Wait(settle);
-}
 
 struct TRow {
     const char* Name;
@@ -266,35 +256,35 @@ std::vector<TRow> Rows()
         // Before a door: C opens the clock dialog as everywhere; 2 is two
         // game hours a real second, "Hours" above 1; off the map screens
         // the clock stays stopped as it stood.
-        {"hub: C, then 2", "key c\nwait 1000\nkey 2\n" + Wait(7000), twoHours + "|running=0|screen=200"},
+        {"hub: C, then 2", "key c\nwait 1000\nkey 2\n" + Idle(7000), twoHours + "|running=0|screen=200"},
         // A press on the maps' door opens the world view.
         {"hub: a press on the door", Click(320, 290, 9000), "screen=201"},
         // x and 3 lie outside 0..2: the one question stands until 1, "Hour"
         // for 1; on a map screen the dialog sets the stopped clock running.
         {"world map, clock stopped: C, x, 3, then 1",
-         "key c\nwait 800\nkey x\nwait 300\nkey 3\nwait 300\nkey 1\n" + Wait(7000),
+         "key c\nwait 800\nkey x\nwait 300\nkey 3\nwait 300\nkey 1\n" + Idle(7000),
          oneHour + "|running=1|screen=201", ClockStopped},
         // The left edge (5 x 400 at 0, 0) opens the command box and stops
         // the clock; leaving its widened zone (96 wide) closes it and gives
         // the clock the state it had when the box opened.
-        {"world map, clock running: the pointer at the left edge", "move 2 200\n" + Wait(3000), "box=1|running=0",
+        {"world map, clock running: the pointer at the left edge", "move 2 200\n" + Idle(3000), "box=1|running=0",
          ClockRunning},
         // The exit icon, the map's background animation, moves with the
         // clock and stands while it is stopped, the box open or not.
-        {"world map, clock running: the pointer back on the map", "move 300 200\n" + Wait(3000),
+        {"world map, clock running: the pointer back on the map", "move 300 200\n" + Idle(3000),
          "box=0|running=1|icon=moved"},
-        {"world map, clock stopped: the pointer at the left edge", "move 2 200\n" + Wait(3000),
+        {"world map, clock stopped: the pointer at the left edge", "move 2 200\n" + Idle(3000),
          "box=1|running=0|icon=still", ClockStopped},
-        {"world map, clock stopped: the pointer back on the map", "move 300 200\n" + Wait(3000),
+        {"world map, clock stopped: the pointer back on the map", "move 300 200\n" + Idle(3000),
          "box=0|running=0|icon=still"},
         // 0 kills the clock: the answer says so.
-        {"world map: C, then 0", "key c\nwait 800\nkey 0\n" + Wait(7000),
+        {"world map: C, then 0", "key c\nwait 800\nkey 0\n" + Idle(7000),
          "questions=1|answer=Clock has been stopped.|speed=0|on=0"},
         // A message given a second waits the game's own time for messages
         // (32767 s) instead: it stands until the key at 3 s, which is its
         // own (no clock dialog); the 1 after it reaches the hot keys, which
         // have nothing for it.
-        {"world map: a message given 1 s, C at 3 s, then 1", "wait 3000\nkey c\nwait 1000\nkey 1\n" + Wait(7000),
+        {"world map: a message given 1 s, C at 3 s, then 1", "wait 3000\nkey c\nwait 1000\nkey 1\n" + Idle(7000),
          "stood=3|questions=0", TimedMessage},
         // A message waiting for the player ends at the press at 2.3 s,
         // which is its own: the jump bar under it does not take it.
@@ -303,21 +293,21 @@ std::vector<TRow> Rows()
         {"world map: a press on the jump bar's system point", Click(574, 106, 8000), "screen=501"},
         // Alt+K is the secret sequence's first key; C breaks the sequence
         // and still reaches the hot keys: the clock dialog.
-        {"System Menu: Alt+K, C, then 1", "key Alt+K\nwait 500\nkey c\nwait 800\nkey 1\n" + Wait(7000),
+        {"System Menu: Alt+K, C, then 1", "key Alt+K\nwait 500\nkey c\nwait 800\nkey 1\n" + Idle(7000),
          oneHour + "|screen=501"},
         // The film whole: its nine animations, intro13 played up to frame
         // 48 and intro20 up to frame 27 (frames counted from 0); back on the
         // System Menu.
-        {"System Menu: the intro film, no key", Wait(1000), "parts=9|intro13=48|intro20=27|screen=501", Film},
+        {"System Menu: the intro film, no key", Idle(1000), "parts=9|intro13=48|intro20=27|screen=501", Film},
         // A key or a click abandons the rest of the film: nothing after
         // the animation it came in opens.
-        {"System Menu: the intro film, a key a second into intro12", Wait(60000), "parts=2|screen=501", Film,
+        {"System Menu: the intro film, a key a second into intro12", Idle(60000), "parts=2|screen=501", Film,
          {"intro12.flc", {1000, "Space"}}},
-        {"System Menu: the intro film, a click two seconds into intro13", Wait(60000), "parts=3|screen=501", Film,
+        {"System Menu: the intro film, a click two seconds into intro13", Idle(60000), "parts=3|screen=501", Film,
          {"intro13.flc", {2000, nullptr, 320, 240}}},
         // A key that matches the sequence goes no further: no dialog; the 1
         // that breaks it reaches the hot keys, which have nothing for it.
-        {"System Menu, the sequence begun with C: C, then 1", "key c\nwait 800\nkey 1\n" + Wait(7000),
+        {"System Menu, the sequence begun with C: C, then 1", "key c\nwait 800\nkey 1\n" + Idle(7000),
          "questions=0|answer=none|screen=501", SequenceBeginsWithC},
         // The office announces the advisor, then (on his first three
         // visits) his post's introduction; in Cabinet Wars he waits to be
@@ -342,16 +332,12 @@ std::vector<TRow> Rows()
     };
 }
 
-[[noreturn]] void KeysChild(const fs::path& result, const fs::path& fileLog)
+[[noreturn]] void KeysChild(const fs::path& fileLog)
 {
-    char a0[] = "vv", a1[] = "/s";
-    char* argv[] = {a0, a1, nullptr};
     // Login as "Ada".
-    const std::string login = "wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\n" + Wait(3000);
-    if (Headless_SetScript(login.c_str()) != 0)
-        std::_Exit(123);
-    hangguard::Arm(600, 125); // a run that hangs ends here
-    StartUp(2, argv);
+    gameplay::LoadScript(gameplay::kLogin);
+    hangguard::Arm(600, gamerun::CHILD_HUNG);
+    gameplay::StartUpWith({"/s"});
     Plat_AddPollHook(WatchClockDialog);
     Plat_AddPollHook(WatchFiles);
     Plat_AddPollHook(WatchClip);
@@ -359,11 +345,10 @@ std::vector<TRow> Rows()
     PlayOpeningSequence();
     // The start menu's Cabinet Wars: the advisor in his office waits to be
     // clicked, so nothing after his announcement takes the input first.
-    RunScript("click 164 154\n" + Wait(20000));
+    RunScript(gameplay::NewWorldClick(2) + Idle(20000));
     GameState.ClockOn = 0;
     GameState.ClockIsRunning = 0;
-    std::ofstream r(result);
-    r << "start|screen=" << GameState.ScreenCode << "\n";
+    gamerun::Row("start").Set("screen", GameState.ScreenCode);
     for (const TRow& row : Rows()) {
         g_clock = TClockWatch{};
         g_note.clear();
@@ -375,110 +360,76 @@ std::vector<TRow> Rows()
         g_icon = TIconWatch{};
         RunScript(row.Input, row.Before);
         ReadNewOpens();
-        r << row.Name << "|screen=" << GameState.ScreenCode << "|questions=" << g_clock.Questions
-          << "|answer=" << g_clock.Answer << "|speed=" << GameState.ClockSpeed << "|on=" << int(GameState.ClockOn)
-          << "|running=" << int(GameState.ClockIsRunning) << "|box=" << int(AIDBOX_AidWindowShown)
-          << "|announced=" << g_files.Announced << "|introduced=" << g_files.Introduced << "|cut=" << g_clipCut
-          << "|icon=" << IconField()
-          << (g_note.empty() ? "" : "|") << g_note << "\n";
-        r.flush();
+        gamerun::Row(row.Name)
+            .Set("screen", GameState.ScreenCode)
+            .Set("questions", g_clock.Questions)
+            .Set("answer", g_clock.Answer)
+            .Set("speed", GameState.ClockSpeed)
+            .Set("on", GameState.ClockOn)
+            .Set("running", GameState.ClockIsRunning)
+            .Set("box", AIDBOX_AidWindowShown)
+            .Set("announced", g_files.Announced)
+            .Set("introduced", g_files.Introduced)
+            .Set("cut", g_clipCut)
+            .Set("icon", IconField())
+            .Set(gamerun::ParseFields(g_note));
         // The world waits between rows: no event of its own takes a key.
         GameState.ClockOn = 0;
     }
     // Slot 1 as the save left it, and the game time it holds.
-    r << "saved|seconds=" << GameState.GameSeconds << "|files=" << SlotFiles(fs::current_path()) << "\n";
+    gamerun::Row("saved").Set("seconds", GameState.GameSeconds).Set("files", SlotFiles(fs::current_path()));
     // Ctrl+Q a second on; the window's quit a second after it would end the
     // loop too, and is told apart by its own flag.
-    if (Headless_SetScript("wait 1000\nkey Ctrl+Q\nwait 1000\nquit\n") != 0) std::_Exit(123);
+    gameplay::LoadScript("wait 1000\nkey Ctrl+Q\nwait 1000\nquit\n");
     const uint64_t from = Plat_NowMicros();
     RunMainLoop();
-    r << "Ctrl+Q|after=" << (Plat_NowMicros() - from) / 1000000 << "|window=" << int(Plat_QuitRequested()) << "\n";
-    r.close();
+    gamerun::Row("Ctrl+Q").Set("after", (Plat_NowMicros() - from) / 1000000).Set("window", Plat_QuitRequested());
     std::fflush(stdout);
     ExitProgram(0);
 }
 
 // The game started anew on the same drive loads slot 1.
-[[noreturn]] void LoadChild(const fs::path& result)
+void LoadChild()
 {
-    char a0[] = "vv", a1[] = "/s";
-    char* argv[] = {a0, a1, nullptr};
-    StartUp(2, argv);
+    gameplay::StartUpWith({"/s"});
     std::string description;
     const TSlotName named = SlotDescription(1, &description);
     const int16_t rc = LoadAGame(1);
-    std::ofstream r(result);
-    r << "load|rc=" << rc << "|seconds=" << GameState.GameSeconds << "|named=" << int(named == SLOT_NAMED)
-      << "|description=" << description << "\n";
-    r.close();
-    std::_Exit(0);
+    gamerun::Row("load")
+        .Set("rc", rc)
+        .Set("seconds", GameState.GameSeconds)
+        .Set("named", named == SLOT_NAMED)
+        .Set("description", description);
 }
 
-class PlayerKeys : public e2e::InstalledGameTest {
-protected:
-    // Runs the child's side in a child process; its lines, and its exit
-    // status in *status (-1 when it did not exit).
-    template <typename F>
-    std::vector<std::string> Child(const fs::path& result, F side, int* status)
-    {
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!EnterChild()) std::_Exit(120);
-            side();
-        }
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        std::vector<std::string> lines;
-        std::ifstream in(result);
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
-    }
-};
+class PlayerKeys : public gamerun::InstalledGameTest {};
 
 } // namespace
 
 TEST_F(PlayerKeys, EachKeyAndPressDoesWhatItsScreenSays)
 {
-    const fs::path result = root_ / "keys.txt", fileLog = root_ / "files.log";
-    int status = -1;
-    const std::vector<std::string> lines = Child(result, [&] { KeysChild(result, fileLog); }, &status);
-    // Ctrl+Q ended the loop, and the game its run as its own exit does.
-    EXPECT_EQ(status, 0) << "the child ended early";
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "start|screen=200");
-    size_t i = 1;
-    for (const TRow& row : Rows()) {
-        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
-        EXPECT_EQ(got["row"], row.Name);
-        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect))
-            if (k != "row") {
-                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
-            }
-    }
-    ASSERT_EQ(lines.size(), i + 2) << "the run ended before Ctrl+Q";
-    std::map<std::string, std::string> saved = playerrun::RowFields(lines[i]);
+    // Ctrl+Q ends the loop, and the game its run as its own exit does.
+    const gamerun::TReport rep = game_.Run([&] { KeysChild(game_.FileLog); });
+    EXPECT_ROW(rep, "start", "screen=200");
+    gamerun::ExpectTable(rep, Rows());
     // The loop ended at the key, a second in, not at the window's quit.
-    EXPECT_EQ(lines[i + 1], "Ctrl+Q|after=1|window=0");
+    EXPECT_ROW(rep, "Ctrl+Q", "after=1|window=0");
 
     // Slot 1 is on the disk as the save left it: every file of the world,
     // the state files (misc, misc2, fallflag, advisors, vrell, queue) among
     // them, and no save left half done (no temporary file, no commit
     // record waiting to be finished).
-    const std::string files = saved["files"];
+    const std::string files = rep("saved", "files");
     for (const char* state : {"misc.1:", "misc2.1:", "fallflag.1:", "advisors.1:", "vrell.1:", "queue.1:"})
         EXPECT_NE(files.find(state), std::string::npos) << state << " in " << files;
-    EXPECT_EQ(SlotFiles(dir_), files);
-    for (const auto& e : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(SlotFiles(game_.Dir), files);
+    for (const auto& e : fs::directory_iterator(game_.Dir)) {
         const std::string name = e.path().filename().string();
         EXPECT_EQ(name.find('~'), std::string::npos) << name;
         EXPECT_NE(name, "commit.1");
     }
     // ...and the game started anew loads it, named as it was saved.
-    const std::vector<std::string> load = Child(root_ / "load.txt", [&] { LoadChild(root_ / "load.txt"); }, &status);
-    EXPECT_EQ(status, 0);
-    ASSERT_EQ(load.size(), 1u);
-    EXPECT_EQ(load[0], "load|rc=0|seconds=" + saved["seconds"] + "|named=1|description=Before quitting");
+    const gamerun::TReport load = game_.Run(LoadChild);
+    EXPECT_ROW(load, "load", {{"rc", 0}, {"seconds", rep("saved", "seconds")}, {"named", 1},
+                              {"description", "Before quitting"}});
 }

@@ -1,0 +1,185 @@
+// The player's input, written once: the script text of a pointer move, a
+// click, a key, typing and time at rest, and, in a child that plays the
+// game, its own main loop driven by such a script on the headless clock,
+// the start as a player (the login and a new world from the start menu),
+// and the pointer's place as text.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/VEXILGUI.h"
+#include "engine/timers.h"
+#include "game/NIMBRA.h"
+#include "game/game_run.h"
+#include "game/opening.h"
+#include "platform/headless.h"
+#include "platform/mw.h"
+#include "platform/plat.h"
+#include "sectors/CFILL.h"
+#include "shell/gamestate.h"
+#include "tests/hang_guard.h"
+
+namespace gameplay {
+
+// ---- the script's text (docs/headless-script.md) --------------------------------------
+
+inline std::string Move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+inline std::string Key(const std::string& name) { return "key " + name + "\n"; }
+inline std::string Type(const std::string& text) { return "type " + text + "\n"; }
+// Time that passes before the next command. A script ends at its last
+// command, so a wait at its end is not waited for: Idle is.
+inline std::string Wait(int ms) { return "wait " + std::to_string(ms) + "\n"; }
+// Time at rest that the script keeps even at its end (an empty "type" ends it).
+inline std::string Idle(int ms) { return Wait(ms) + "type\n"; }
+
+// How a click is given: the rest on the spot before the press, and how long
+// the button is held.
+struct TClickTiming {
+    int Rest = 300, Hold = 100;
+};
+// A press and release where the pointer stands.
+inline std::string Press(TClickTiming t = {})
+{
+    return Wait(t.Rest) + "press\n" + Wait(t.Hold) + "release\n";
+}
+// The pointer moved to (x, y) and clicked there, then settle ms at rest.
+inline std::string Click(int x, int y, int settle = 0, TClickTiming t = {})
+{
+    return Move(x, y) + Press(t) + (settle > 0 ? Idle(settle) : std::string());
+}
+// The script's own click: move, press and release at one moment.
+inline std::string QuickClick(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+// The middle of a control.
+inline std::string ClickOn(const TControl* c, int settle = 0, TClickTiming t = {})
+{
+    return c ? Click(c->X + c->W / 2, c->Y + c->H / 2, settle, t) : std::string();
+}
+
+// The login as "Ada" (the name typed and Enter) once the opening's 20
+// seconds have passed, and the pointer onto the start menu.
+inline const std::string kLogin = Wait(20000) + Type("Ada") + Key("Enter") + Wait(500) + Move(143, 297) + Wait(3000);
+
+// The start menu's buttons for a new world, by game mode (1 the Presidential
+// Simulator, 2 Cabinet Wars, 3 the Gambit at level one).
+inline std::string NewWorldClick(int mode)
+{
+    return QuickClick(164, mode == 3 ? 114 : mode == 2 ? 154 : 194);
+}
+
+// ---- in the child: the game's own main loop on the script -----------------------------
+
+// The script is loaded or the child ends (its text was refused).
+inline void LoadScript(const std::string& text)
+{
+    if (Headless_SetScript(text.c_str()) != 0) std::_Exit(gamerun::CHILD_NO_SCRIPT);
+}
+
+// The game's own main loop until done() holds or ms pass on the game's
+// clock; whether it held.
+template <class F> bool RunUntil(F done, uint64_t ms)
+{
+    const uint64_t end = Plat_NowMicros() + ms * 1000;
+    while (!done()) {
+        if (Plat_NowMicros() >= end) return false;
+        const TWake wake = MainLoopWake();
+        const bool idle = MainLoopPass();
+        Plat_Poll();
+        if (!idle || wake.Busy) continue;
+        if (wake.Any) RestUntilTick(wake.Tick, PLAT_YIELD_STEP_US);
+        else Plat_Rest(end, PLAT_YIELD_STEP_US);
+    }
+    return true;
+}
+inline void RunFor(uint64_t ms)
+{
+    RunUntil([] { return false; }, ms);
+}
+
+// The script through the game's own loop, until it has run and the loop
+// has had nothing more to do for a third of a second. first, when given,
+// runs once the script is loaded: what it waits for in a loop of its own is
+// answered by the script.
+inline void RunScript(const std::string& text, void (*first)() = nullptr)
+{
+    LoadScript(text);
+    if (first) first();
+    uint64_t end = UINT64_MAX;
+    while (Plat_NowMicros() < end) {
+        const TWake wake = MainLoopWake();
+        const bool idle = MainLoopPass();
+        Plat_Poll();
+        if (Headless_ScriptFinished()) {
+            // Every pass's empty poll lets a millisecond pass.
+            if (end == UINT64_MAX) end = Plat_NowMicros() + 300000;
+            continue;
+        }
+        if (!idle || wake.Busy) continue;
+        if (wake.Any) RestUntilTick(wake.Tick, PLAT_YIELD_STEP_US);
+        else Plat_Rest(UINT64_MAX, PLAT_YIELD_STEP_US);
+    }
+}
+
+// The script through the game's own loop up to its last command, no further.
+inline void Play(const std::string& text)
+{
+    LoadScript(text);
+    RunUntil([] { return Headless_ScriptFinished(); }, 600000);
+}
+
+// The game's start-up with its switches (by default "/s": no intros).
+inline void StartUpWith(std::vector<std::string> switches = {"/s"})
+{
+    static std::vector<std::string> keep;
+    static std::vector<char*> argv;
+    keep = std::move(switches);
+    keep.insert(keep.begin(), "vv");
+    argv.clear();
+    for (std::string& a : keep) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    StartUp(int(keep.size()), argv.data());
+}
+
+// The child's start as a player: the game started with its switches, the
+// login as "Ada", then the start menu on show (mode 0) or a new world of
+// that mode with the hub at the maps door. A run that hangs ends graceSeconds
+// of game time after its script.
+inline void StartAsPlayer(int mode, std::vector<std::string> switches = {"/s"}, uint64_t graceSeconds = 600)
+{
+    LoadScript(kLogin);
+    hangguard::Arm(graceSeconds, gamerun::CHILD_HUNG);
+    StartUpWith(std::move(switches));
+    GameState.GameMode = 0;
+    PlayOpeningSequence();
+    if (mode) RunScript(NewWorldClick(mode) + Wait(20000));
+}
+
+// ---- what the child reads off the game ------------------------------------------------
+
+// The mouse's place, "x,y".
+inline std::string PointerText()
+{
+    int x = 0, y = 0, b = 0;
+    MW_ReadMouse(&x, &y, &b);
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+// The middle of a country's longest run of pixels on the map shown, where a
+// click surely lands on it; false when the map has none of it.
+inline bool LongestRunMiddle(int16_t country, int* x, int* y)
+{
+    int best = 0;
+    for (int py = 64; py <= 334; ++py)
+        for (int px = 11, run = 0; px <= 512; ++px) {
+            if (px <= 511 && CountryAtPoint(int16_t(px), int16_t(py)) == country) {
+                ++run;
+                continue;
+            }
+            if (run > best) best = run, *x = px - 1 - run / 2, *y = py;
+            run = 0;
+        }
+    return best > 0;
+}
+
+} // namespace gameplay
