@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/game/world_run.h"
+#include "tests/game/world_setup.h"
 
 namespace benchchild {
 
@@ -26,7 +26,7 @@ inline std::filesystem::path GameDir()
 template <typename Result, typename Body>
 bool InChild(const char* tag, Body body, Result* out)
 {
-    const std::filesystem::path dir = worldrun::CopyGameDir(GameDir(), tag);
+    const std::filesystem::path dir = worldsetup::CopyGameDir(GameDir(), tag);
     int fd[2];
     if (::pipe(fd) != 0) return false;
     std::fflush(nullptr);
@@ -35,7 +35,7 @@ bool InChild(const char* tag, Body body, Result* out)
         ::close(fd[0]);
         // The game's own messages would mix with the benchmark's table.
         if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
-        worldrun::StartGame(dir);
+        worldsetup::StartGame(dir);
         Result r = body();
         ssize_t n = ::write(fd[1], &r, sizeof r);
         std::_Exit(n == (ssize_t)sizeof r ? 0 : 3);

@@ -20,7 +20,7 @@
 #include "engine/timers.h"
 #include "sim/QSTUFF.h"
 #include "bench/bench_child.h"
-#include "tests/game/world_run.h"
+#include "tests/game/world_setup.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ bool InChild(const char* tag, Body body, TFigures* out)
     return benchchild::InChild(
         tag,
         [&] {
-            worldrun::NewWorld(SEED);
+            worldsetup::NewWorld(SEED);
             GameState.ElectionsOn = 0;
             return body();
         },
@@ -59,7 +59,7 @@ bool InChild(const char* tag, Body body, TFigures* out)
 
 bool Ready(benchmark::State& state)
 {
-    if (worldrun::HasGameDir(GameDir())) return true;
+    if (worldsetup::HasGameDir(GameDir())) return true;
     state.SkipWithError("no game directory built (set VV_GAMEDIR)");
     for (auto _ : state) {
     }
@@ -79,7 +79,7 @@ void BM_GameDay(benchmark::State& state)
             [] {
                 TFigures f;
                 const double t0 = CpuSeconds();
-                const int days = worldrun::RunDays(365);
+                const int days = worldsetup::RunDays(365);
                 f.V[0] = (CpuSeconds() - t0) / (days > 0 ? days : 1);
                 f.V[1] = days;
                 f.Count = 2;
@@ -109,7 +109,7 @@ void BM_Autosave(benchmark::State& state)
         bool ok = InChild(
             "bench_autosave",
             [records] {
-                worldrun::RunDays(120);
+                worldsetup::RunDays(120);
                 TFigures f;
                 const int32_t have = HistoryRecordCount();
                 if (records > have) {
@@ -197,7 +197,7 @@ void BM_LateYearAgainstEarly(benchmark::State& state)
                 double t0 = CpuSeconds();
                 int done = 0;
                 while (done < years && done < 60) {
-                    worldrun::RunDays(1);
+                    worldsetup::RunDays(1);
                     GAME_EndReason = 0; // a presidency cut short: the world goes on
                     if (year == GameState.YearText) continue;
                     year = GameState.YearText;

@@ -37,7 +37,7 @@
 #include "platform/plat.h"
 #include "platform/sos.h"
 #include "bench/bench_child.h"
-#include "tests/game/world_run.h"
+#include "tests/game/world_setup.h"
 #include "tests/platform/xvfb_server.h"
 
 namespace {
@@ -142,8 +142,8 @@ void Watching() {}
         PlayOpeningSequence(); // the login box waits for a name until the count ends the child
         std::_Exit(5);
     }
-    worldrun::AfterStartUp() = GameState;
-    worldrun::NewWorld(19930101);
+    worldsetup::AfterStartUp() = GameState;
+    worldsetup::NewWorld(19930101);
     GameState.ClockSpeed = 1;
     GameState.MessageSeconds = 5;
     JumpToEntrance();
@@ -157,7 +157,7 @@ void Watching() {}
 
 void BM_IdleCpu(benchmark::State& state)
 {
-    if (!worldrun::HasGameDir(GameDir())) {
+    if (!worldsetup::HasGameDir(GameDir())) {
         state.SkipWithError("no game directory built (set VV_GAMEDIR)");
         for (auto _ : state) {
         }
@@ -178,7 +178,7 @@ void BM_IdleCpu(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const fs::path dir = worldrun::CopyGameDir(GameDir(), "bench_idle");
+        const fs::path dir = worldsetup::CopyGameDir(GameDir(), "bench_idle");
         int fd[2];
         if (::pipe(fd) != 0) {
             state.SkipWithError("no pipe");

@@ -19,7 +19,7 @@
 #include "shell/records.h"
 #include "sim/QSTUFF.h"
 #include "sim/simservices.h"
-#include "tests/game/world_run.h"
+#include "tests/game/world_setup.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -96,15 +96,15 @@ double ExecuteCost(int16_t code)
 // count" line each into the result file.
 [[noreturn]] void Child(const fs::path& dir, const fs::path& result)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(SEED);
+    worldsetup::StartGame(dir);
+    worldsetup::NewWorld(SEED);
     auto t0 = std::chrono::steady_clock::now();
-    int days = worldrun::RunDays(DAYS);
+    int days = worldsetup::RunDays(DAYS);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     FILE* f = std::fopen(result.c_str(), "w");
     if (!f) std::_Exit(3);
     std::fprintf(f, "days %.9f %d\n", seconds, days);
-    worldrun::NewWorld(SEED);
+    worldsetup::NewWorld(SEED);
     for (const TFamily& fam : kFamilies) std::fprintf(f, "%s %.9f %d\n", fam.name, ExecuteCost(fam.code), EXEC_ROUNDS);
     std::fclose(f);
     std::_Exit(0);
@@ -124,10 +124,10 @@ const std::map<std::string, TFigure>& Figures(std::string* why)
     if (!ran) {
         ran = true;
         const fs::path gamedir = GameDir();
-        if (!worldrun::HasGameDir(gamedir)) {
+        if (!worldsetup::HasGameDir(gamedir)) {
             reason = "no game directory built at " + gamedir.string();
         } else {
-            const fs::path dir = worldrun::CopyGameDir(gamedir, "bench");
+            const fs::path dir = worldsetup::CopyGameDir(gamedir, "bench");
             const fs::path result = fs::temp_directory_path() / ("vv_bench_sim_" + std::to_string(::getpid()) + ".txt");
             fs::remove(result);
             std::fflush(nullptr);

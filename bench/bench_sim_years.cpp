@@ -17,7 +17,7 @@
 
 #include "sim/CALCS.h"
 #include "bench/bench_child.h"
-#include "tests/game/world_run.h"
+#include "tests/game/world_setup.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ void CpuNow(double* user, double* sys)
 
 void BM_SimTenYears(benchmark::State& state)
 {
-    if (!worldrun::HasGameDir(GameDir())) {
+    if (!worldsetup::HasGameDir(GameDir())) {
         state.SkipWithError("no game directory built (set VV_GAMEDIR)");
         return;
     }
@@ -60,12 +60,12 @@ void BM_SimTenYears(benchmark::State& state)
         bool ok = InChild(
             "bench_years",
             [] {
-                worldrun::NewWorld(19930101);
+                worldsetup::NewWorld(19930101);
                 double u0, s0;
                 CpuNow(&u0, &s0);
                 auto t0 = std::chrono::steady_clock::now();
                 TChildResult c;
-                c.Days = worldrun::RunDays(3652);
+                c.Days = worldsetup::RunDays(3652);
                 c.Seconds = Since(t0);
                 CpuNow(&c.UserCpu, &c.SysCpu);
                 c.UserCpu -= u0;
@@ -94,7 +94,7 @@ BENCHMARK(BM_SimTenYears)->UseManualTime()->Unit(benchmark::kSecond)->Iterations
 
 void BM_OneYearEnd(benchmark::State& state)
 {
-    if (!worldrun::HasGameDir(GameDir())) {
+    if (!worldsetup::HasGameDir(GameDir())) {
         state.SkipWithError("no game directory built (set VV_GAMEDIR)");
         return;
     }
@@ -103,9 +103,9 @@ void BM_OneYearEnd(benchmark::State& state)
         bool ok = InChild(
             "bench_yearend",
             [] {
-                worldrun::NewWorld(19930101);
+                worldsetup::NewWorld(19930101);
                 // A few months in, so the queue and the wars are not empty.
-                worldrun::RunDays(120);
+                worldsetup::RunDays(120);
                 const int n = 20;
                 auto t0 = std::chrono::steady_clock::now();
                 for (int i = 0; i < n; ++i) EndOfYearCalcs();

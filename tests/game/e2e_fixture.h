@@ -1,10 +1,9 @@
-// The end-to-end runs' fixture: the game as a player installs it. The build's
-// CD is installed once by the real installer, run headless with the play
-// command's key script (or its Minimum twin) into a scratch drive C, and
-// shared by every test; each test plays the built game on a copy of that
-// drive with an input script, its end checked, every file it opened checked
-// against the installed layout, and its screenshots compared with golden
-// pictures (tests/game/golden). Each screen's run is a test file of its own
+// The end-to-end runs' fixture: the built game as a player installs it and
+// plays it, on a game folder of the runner's (game_run.h): each test plays
+// the built vv on a copy of the shared installation with an input script,
+// its end checked, every file it opened checked against the installed
+// layout, and its screenshots compared with golden pictures
+// (tests/game/golden). Each screen's run is a test file of its own
 // (test_e2e*.cpp) on this fixture.
 #pragma once
 #include <cctype>
@@ -16,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -34,56 +34,23 @@
 #include "platform/dos.h"
 #include "platform/plat.h"
 #include "tests/hang_guard.h"
+#include "game/game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace e2e {
-inline fs::path BuildDir()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using gamerun::BuildDir;
+using gamerun::CopyInstalledDrive;
+using gamerun::FilesRead;
+using gamerun::LayoutMisses;
+using gamerun::ReadText;
+using gamerun::SharedInstall;
 
-// Runs a program in dir with the environment changes, its output in log and
-// log + ".err"; its exit status, -1 when it had to be killed. No drive comes
-// from the environment: the drive file of dir (or the installer's own
-// choice) maps them.
+// Runs a built program in dir (gamerun::Exec).
 inline int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
                  const std::vector<const char*>& args, const fs::path& log, int limitSeconds)
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) std::_Exit(120);
-        ::unsetenv("VV_DRIVE_C");
-        ::unsetenv("VV_DRIVE_D");
-        ::unsetenv("TZ");
-        ::setenv("VV_BACKEND", "headless", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
-        if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen((log.string() + ".err").c_str(), "w", stderr))
-            std::_Exit(121);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(exe.c_str()));
-        for (const char* a : args) argv.push_back(const_cast<char*>(a));
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        std::_Exit(122);
-    }
-    if (pid < 0) return -2;
-    // The limit only catches a hung program: on a loaded machine a run takes
-    // many times what it takes alone, so it is never shorter than ctest's own
-    // timeout for the test.
-    const int limit = std::max(5 * limitSeconds, int(hangguard::kTestTimeoutSeconds));
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    return gamerun::Exec(exe, dir, env, std::vector<std::string>(args.begin(), args.end()), log, limitSeconds);
 }
 
 // Runs vv in dir with the script (its output in game.log and game.err
@@ -101,12 +68,6 @@ inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& 
     std::vector<const char*> args;
     if (sw) args.push_back(sw);
     return RunGame(dir, script, shots, args, limitSeconds);
-}
-
-inline std::string ReadText(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline std::string FirstLine(const fs::path& p)
@@ -169,93 +130,7 @@ inline std::string CompareShot(const fs::path& shot, const std::string& name)
 
 // ---- the installed game ------------------------------------------------------
 
-// The two sizes the installer offers.
-enum class InstallSize { Minimum, Recommended };
-
-// The key script of an install: the play command's (Recommended) or its
-// twin that picks the Minimum size.
-inline fs::path InstallScript(InstallSize size)
-{
-    return size == InstallSize::Recommended ? fs::path(VV_SOURCE_DIR) / "scripts/install-script.txt"
-                                            : fs::path(VV_TEST_DIR) / "install-minimum.txt";
-}
-
-// What the shared install is made from: the installer, the key script and
-// every file of the CD (names, sizes and times). A new build changes it.
-inline std::string InstallKey(InstallSize size)
-{
-    std::string key;
-    auto add = [&](const fs::path& p) {
-        struct stat st {};
-        if (::stat(p.c_str(), &st) != 0) return;
-        key += p.string() + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-               std::to_string(st.st_mtim.tv_nsec) + "\n";
-    };
-    add(BuildDir() / "bin" / "install");
-    add(InstallScript(size));
-    std::set<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(BuildDir() / "cd"))
-        if (e.is_regular_file()) files.insert(e.path());
-    for (const fs::path& f : files) add(f);
-    return key;
-}
-
-// The build's CD installed headless with the real installer into a scratch
-// drive C: "<place>/hd" holds vv.inf and the game directory VV, and
-// "<place>/install.log" what the installer printed. Made once per build and
-// size and shared by every test process (under a lock); "" when the
-// installation failed, with the reason in *why.
-inline fs::path SharedInstall(InstallSize size, std::string* why)
-{
-    const fs::path base = BuildDir() / "e2e_install";
-    const fs::path place = base / (size == InstallSize::Recommended ? "recommended" : "minimum");
-    fs::create_directories(base);
-    const int lock = ::open((base / "lock").c_str(), O_RDWR | O_CREAT, 0644);
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
-        *why = "the install lock cannot be taken";
-        if (lock >= 0) ::close(lock);
-        return {};
-    }
-    const std::string key = InstallKey(size);
-    fs::path result;
-    if (ReadText(place / "made") == key) {
-        result = place;
-    } else {
-        fs::remove_all(place);
-        const fs::path work = base / "work";
-        fs::remove_all(work);
-        fs::create_directories(work / "hd");
-        const int rc = RunIn(BuildDir() / "bin" / "install", BuildDir() / "cd",
-                             {{"VV_SCRIPT", InstallScript(size).string()}, {"VV_DRIVE_C", (work / "hd").string()}},
-                             {}, work / "install.log", 120);
-        if (rc != 0 || !fs::exists(work / "hd" / "VV" / "vv.cfg") || !fs::exists(work / "hd" / "VV" / "drives.cfg")) {
-            *why = "the installer ended with " + std::to_string(rc) + ":\n" + ReadText(work / "install.log") +
-                   ReadText(work / "install.log.err");
-        } else {
-            std::ofstream(work / "made") << key;
-            fs::rename(work, place);
-            result = place;
-        }
-    }
-    ::flock(lock, LOCK_UN);
-    ::close(lock);
-    return result;
-}
-
-// A copy of an installed drive C at "to": the game directory's drive file
-// names the copy as drive C and keeps the installer's CD.
-inline void CopyInstalledDrive(const fs::path& install, const fs::path& to)
-{
-    fs::remove_all(to);
-    fs::copy(install / "hd", to, fs::copy_options::recursive);
-    const fs::path drives = to / "VV" / "drives.cfg";
-    std::ifstream in(drives);
-    std::string text, line;
-    while (std::getline(in, line))
-        text += (line.rfind("C=", 0) == 0 ? "C=" + fs::canonical(to).string() : line) + "\n";
-    in.close();
-    std::ofstream(drives, std::ios::trunc) << text;
-}
+using InstallSize = gamerun::TInstallSize;
 
 // The child's side of a run inside the test process on an installed copy:
 // the host's current directory is the game directory and the drives come
@@ -271,62 +146,6 @@ inline bool EnterInstalledGame(const fs::path& dir, const fs::path& fileLog)
     return true;
 }
 
-// Every lower-case relative path of the built CD.
-inline const std::set<std::string>& CdFiles()
-{
-    static const std::set<std::string> files = [] {
-        std::set<std::string> out;
-        const fs::path cd = BuildDir() / "cd";
-        for (const auto& e : fs::recursive_directory_iterator(cd))
-            if (e.is_regular_file()) {
-                std::string rel = fs::relative(e.path(), cd).string();
-                for (char& c : rel) c = char(std::tolower((unsigned char)c));
-                out.insert(rel);
-            }
-        return out;
-    }();
-    return files;
-}
-
-// From the game's list of opened files (the platform's VV_FILE_LOG), every
-// file the game sought and did not find that is not its own: a file of the
-// game's data (one the CD has) missing from the game directory C:\VV, any
-// file missing on the CD, and any missing in the data folders of C:\VV
-// (sysvoice, music, advisors ...: a file nobody made). The game's own files
-// are those of the game directory's root that the CD has not (saves, their
-// manifests and descriptions, the player history, logs), those of temp\ and
-// captures\, and whatever the game writes itself.
-inline std::vector<std::string> LayoutMisses(const fs::path& fileLog)
-{
-    auto lower = [](std::string s) {
-        for (char& c : s) c = char(c == '\\' ? '/' : std::tolower((unsigned char)c));
-        return s;
-    };
-    std::vector<std::string> sought;
-    std::set<std::string> written;
-    std::ifstream in(fileLog);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("r missing ", 0) == 0) sought.push_back(line.substr(10));
-        if (line.rfind("w ", 0) == 0 || line.rfind("a ", 0) == 0)
-            written.insert(lower(line.substr(line.find(' ', 2) + 1)));
-    }
-    std::vector<std::string> misses;
-    std::set<std::string> seen;
-    for (const std::string& path : sought) {
-        const std::string l = lower(path);
-        if (written.count(l) || !seen.insert(l).second) continue;
-        if (l.rfind("c:/vv/", 0) == 0) {
-            const std::string rel = l.substr(6);
-            const bool own = rel.rfind("temp/", 0) == 0 || rel.rfind("captures/", 0) == 0 ||
-                             (rel.find('/') == std::string::npos && !CdFiles().count(rel));
-            if (own) continue;
-        }
-        misses.push_back(path);
-    }
-    return misses;
-}
-
 // No run of the test sought a file that the installation lacks.
 inline void ExpectNoLayoutMisses(const fs::path& fileLog)
 {
@@ -336,49 +155,21 @@ inline void ExpectNoLayoutMisses(const fs::path& fileLog)
     EXPECT_TRUE(misses.empty()) << "files the installed game could not open:" << list;
 }
 
-// Every distinct file the game read, as its list names them.
-inline std::set<std::string> FilesRead(const fs::path& fileLog)
-{
-    std::set<std::string> out;
-    std::ifstream in(fileLog);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("r ok ", 0) == 0) out.insert(line.substr(5));
-    return out;
-}
-
 // A test that plays the game in a child process of its own, on a copy of the
 // shared installation: root_ holds drive C (hd), the list of opened files
 // and what the test writes; dir_ is the installed game directory C:\VV.
 class InstalledGameTest : public ::testing::Test {
 protected:
-    fs::path root_, dir_;
-    void SetUp() override
-    {
-        if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd"))
-            GTEST_SKIP() << "the installer or its CD is not built";
-        std::string why;
-        const fs::path install = SharedInstall(InstallSize::Recommended, &why);
-        ASSERT_FALSE(install.empty()) << why;
-        root_ = fs::temp_directory_path() / ("vv_installed_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        CopyInstalledDrive(install, root_ / "hd");
-        dir_ = root_ / "hd" / "VV";
-    }
-    void TearDown() override
-    {
-        if (!root_.empty()) ExpectNoLayoutMisses(root_ / "files.log");
-        if (!root_.empty() && !HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
-        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
-    }
+    gamerun::TGame game_{gamerun::TGame::Installed};
+    fs::path root_ = game_.Root, dir_ = game_.Dir;
+    void SetUp() override { ASSERT_TRUE(game_.Ready) << game_.Why; }
     // The child's side: in the installed game directory, its output in
     // child.log, the platform started anew on the headless backend; false
     // when any of it fails.
     bool EnterChild() const
     {
         if (!EnterInstalledGame(dir_, root_ / "files.log")) return false;
+        ::setenv("TZ", gamerun::kTestZone, 1);
         if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) return false;
         Plat_Shutdown();
         Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
@@ -390,36 +181,30 @@ class EndToEnd : public ::testing::Test {
 protected:
     // root_ holds the drive C (hd), the shots, the scripts and the file
     // list; dir_ is the installed game directory C:\VV.
-    fs::path root_, dir_, shots_, install_;
     InstallSize size_ = InstallSize::Recommended;
+    std::unique_ptr<gamerun::TGame> game_;
+    fs::path root_, dir_, shots_, install_;
     void SetUp() override
     {
-        if (!fs::exists(BuildDir() / "bin" / "vv") || !fs::exists(BuildDir() / "bin" / "install") ||
-            !fs::exists(BuildDir() / "cd" / "vv.cd"))
-            GTEST_SKIP() << "the game, its installer or its CD is not built";
-        std::string why;
-        install_ = SharedInstall(size_, &why);
-        ASSERT_FALSE(install_.empty()) << why;
-        root_ = fs::temp_directory_path() /
-                ("vv_e2e_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        dir_ = root_ / "hd" / "VV";
-        shots_ = root_ / "shots";
-        fs::create_directories(shots_);
-        FreshInstall();
+        if (!fs::exists(BuildDir() / "bin" / "vv"))
+            GTEST_SKIP() << "the game is not built";
+        game_ = std::make_unique<gamerun::TGame>(size_ == InstallSize::Recommended ? gamerun::TGame::Installed
+                                                                                   : gamerun::TGame::InstalledMinimum);
+        ASSERT_TRUE(game_->Ready) << game_->Why;
+        root_ = game_->Root;
+        dir_ = game_->Dir;
+        shots_ = game_->Shots;
+        install_ = game_->Install();
         ::setenv("VV_FILE_LOG", FileLog().c_str(), 1);
     }
     void TearDown() override
     {
         ::unsetenv("VV_FILE_LOG");
-        if (root_.empty()) return;
-        ExpectNoLayoutMisses(FileLog());
-        if (!HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root_);
+        game_.reset();
     }
     // Drive C as the installation left it.
-    void FreshInstall() { CopyInstalledDrive(install_, root_ / "hd"); }
-    fs::path FileLog() const { return root_ / "files.log"; }
+    void FreshInstall() { game_->Reset(); }
+    fs::path FileLog() const { return game_->FileLog; }
     fs::path Script(const std::string& text)
     {
         fs::path p = root_ / "script.txt";

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -718,6 +719,9 @@ public:
         return Exec(BuildDir() / "bin" / "vv", Dir, all, switches, Dir / "game.log", limitSeconds);
     }
 
+    // The shared installation the folder was copied from ("" for GameDir).
+    const fs::path& Install() const { return install_; }
+
     bool Ready = false;
     std::string Why;
     fs::path Root, Dir, FileLog, Shots;
@@ -757,6 +761,103 @@ private:
     fs::path install_;
     int runs_ = 0;
 };
+
+// ---- one costly run shared by several tests ---------------------------------------------
+
+// What a shared run was made from: the test program and the game's files
+// (the installation's sources, or the build's game directory). A new build
+// of either makes the run anew.
+inline std::string SharedRunKey(TGame::TPlace place)
+{
+    std::string key;
+    auto add = [&](const fs::path& p) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return;
+        key += p.string() + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec) + "\n";
+    };
+    add(fs::read_symlink("/proc/self/exe"));
+    if (place == TGame::GameDir) {
+        std::set<fs::path> files;
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(VV_GAMEDIR)))
+            if (e.is_regular_file()) files.insert(e.path());
+        for (const fs::path& f : files) add(f);
+    } else {
+        key += InstallKey(place == TGame::Installed ? TInstallSize::Recommended : TInstallSize::Minimum);
+    }
+    return key;
+}
+
+// The report of body's run in a game folder, made once per build for all
+// the tests that ask for it by name (each test of a suite checks its own
+// rows of one run): the first test process to ask runs it, under a lock,
+// and keeps the report and the folder in the build's "shared_runs/<name>"
+// until the next build; the others, and the same process again, read it.
+// A status other than 0 fails every test that asks.
+inline const TReport& SharedRun(const std::string& name, TGame::TPlace place, const std::function<void()>& body)
+{
+    static std::map<std::string, TReport> made;
+    auto found = made.find(name);
+    if (found == made.end()) {
+        const fs::path base = BuildDir() / "shared_runs";
+        const fs::path keep = base / name;
+        fs::create_directories(base);
+        const int lock = ::open((base / (name + ".lock")).c_str(), O_RDWR | O_CREAT, 0644);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
+        const std::string key = SharedRunKey(place);
+        TReport rep;
+        if (ReadText(keep / "made") == key) {
+            rep = ReadReport(keep / "report.txt");
+            std::ifstream(keep / "status") >> rep.Status;
+            rep.LogTail = ReadText(keep / "tail.log");
+        } else {
+            fs::remove_all(keep);
+            {
+                TGame game(place, "shared_" + name);
+                rep = game.Run(body, {CHILD_ANY_STATUS, {}});
+                if (game.Ready && place != TGame::GameDir) {
+                    std::string list;
+                    for (const std::string& m : LayoutMisses(game.FileLog)) list += (list.empty() ? "" : ", ") + m;
+                    if (!list.empty()) rep.Rows.push_back({"layout misses", {{"files", list}}});
+                }
+                if (game.Ready) {
+                    // The folder moves into the build (a copy where it cannot).
+                    fs::create_directories(keep);
+                    std::error_code moved;
+                    fs::rename(game.Root, keep / "run", moved);
+                    if (moved) fs::copy(game.Root, keep / "run", fs::copy_options::recursive);
+                }
+            }
+            fs::create_directories(keep);
+            {
+                std::ofstream out(keep / "report.txt");
+                for (const TReportRow& r : rep.Rows) {
+                    std::string line = Escape(r.Name);
+                    for (const TField& f : r.Fields) line += "|" + Escape(f.Key) + "=" + Escape(f.Value);
+                    out << line << "\n";
+                }
+            }
+            std::ofstream(keep / "status") << rep.Status;
+            std::ofstream(keep / "tail.log") << rep.LogTail;
+            std::ofstream(keep / "made") << key;
+        }
+        if (lock >= 0) {
+            ::flock(lock, LOCK_UN);
+            ::close(lock);
+        }
+        found = made.emplace(name, std::move(rep)).first;
+    }
+    const TReport& rep = found->second;
+    EXPECT_FALSE(rep.Has("layout misses")) << "files the installed game could not open: "
+                                           << rep("layout misses", "files");
+    EXPECT_EQ(rep.Status, 0) << "the shared run \"" << name << "\" ended with status " << rep.Status
+                             << " after the row "
+                             << (rep.Rows.empty() ? std::string("(none)") : rep.Rows.back().Text())
+                             << "; its folder: " << (BuildDir() / "shared_runs" / name).string()
+                             << "\n--- its output:\n"
+                             << rep.LogTail;
+    return rep;
+}
 
 // A test on a game folder of its own (game_), made before the test and
 // removed after it unless it failed.
