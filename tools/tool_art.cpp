@@ -694,17 +694,22 @@ void BuildHub() {
 // factbook and war room
 
 // A looping exit icon: a plate with a doorway and an arrow stepping through.
-void ExitIcon(const std::string& rel, RGB plate, const char* word) {
-    Animation(rel, 48, 40, 8, 100, false, [=](Canvas& cv, int f) {
-        FillRect(cv, 0, 0, 48, 40, Scale(plate, 0.3));
-        Bevel(cv, 2, 2, 44, 36, Mix(plate, kWhite, 0.3), Scale(plate, 0.6), Scale(plate, 0.2), 2);
-        FillRect(cv, 26, 8, 14, 24, Scale(plate, 0.15));
-        Frame(cv, 26, 8, 14, 24, {200, 180, 140}, 1);
-        int ax = 6 + (f % 8) * 2;
-        Poly(cv, {{double(ax), 17}, {double(ax + 10), 17}, {double(ax + 10), 13}, {double(ax + 17), 20},
-                  {double(ax + 10), 27}, {double(ax + 10), 23}, {double(ax), 23}},
+// A screen that places its icon nearer the right edge gets a narrower plate
+// (width w): the doorway and the arrow's walk narrow with it, so that the
+// whole door stays on the screen.
+void ExitIcon(const std::string& rel, RGB plate, const char* word, int w = 48) {
+    Animation(rel, w, 40, 8, 100, false, [=](Canvas& cv, int f) {
+        const double k = w / 48.0;
+        const int dw = int(std::lround(14 * k)), dx = w - 8 - dw;
+        FillRect(cv, 0, 0, w, 40, Scale(plate, 0.3));
+        Bevel(cv, 2, 2, w - 4, 36, Mix(plate, kWhite, 0.3), Scale(plate, 0.6), Scale(plate, 0.2), 2);
+        FillRect(cv, dx, 8, dw, 24, Scale(plate, 0.15));
+        Frame(cv, dx, 8, dw, 24, {200, 180, 140}, 1);
+        const double ax = (6 + (f % 8) * 2) * k, shaft = 10 * k, tip = 17 * k;
+        Poly(cv, {{ax, 17}, {ax + shaft, 17}, {ax + shaft, 13}, {ax + tip, 20},
+                  {ax + shaft, 27}, {ax + shaft, 23}, {ax, 23}},
              {250, 220, 40});
-        Text(cv, gSmall, 24, 29, word, {255, 255, 255}, 1, CENTRE);
+        Text(cv, gSmall, w / 2, 29, word, {255, 255, 255}, 1, CENTRE);
     }, {0});
 }
 
@@ -745,7 +750,8 @@ void BuildSectors() {
     });
     ExitIcon("vexflics/bud_exit.flc", {60, 160, 90}, "EXIT");
     ExitIcon("vexflics/cia_exit.flc", {180, 150, 60}, "EXIT");
-    ExitIcon("vexflics/war_exit.flc", {170, 50, 40}, "EXIT");
+    // The war room draws its icon at (600, 420): 40 pixels to the right edge.
+    ExitIcon("vexflics/war_exit.flc", {170, 50, 40}, "EXIT", 40);
 }
 
 // ---------------------------------------------------------------------------

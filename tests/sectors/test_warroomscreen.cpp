@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "engine/TEXTBOX.h"
 #include "engine/INTRFAC5.h"
@@ -333,6 +334,37 @@ TEST_F(WarRoomScreen, TheRoomLightsItsOwnJumpPointAndGivesTheMapsTheirExitBack)
     EXPECT_STREQ(GetControlText(&MAP_ExitButton->Head), "Exit Screen Button");
     EXPECT_EQ(w->Head.State, CS_NORMAL);
     WarRoomScreenOpen();
+}
+
+// The room's exit icon, as the game directory has it, shows whole at
+// (600, 420), the room's bottom right corner: all of its first frame, as the
+// picture drawn alone at the top left of a cleared screen shows it, is on
+// the screen there (40 columns to the right edge, 60 rows to the bottom).
+TEST_F(WarRoomScreen, TheExitIconShowsWholeInTheCorner)
+{
+    ASSERT_EQ(Dos_MapDrive('F', (std::string(VV_GAMEDIR) + "/vexflics").c_str()), 0);
+    char saved[sizeof GameConfig.FlicsDir];
+    std::memcpy(saved, GameConfig.FlicsDir, sizeof saved);
+    std::snprintf(GameConfig.FlicsDir, sizeof GameConfig.FlicsDir, "F:\\");
+    WarRoomScreen_CLOSE();
+    WarRoomScreenOpen();
+    const std::vector<uint8_t> room(MW_ScreenPixels, MW_ScreenPixels + sizeof MW_ScreenPixels);
+    MW_BackColor(0);
+    MW_EraseRect(0, 0, 639, 479);
+    TFlic* f = OpenFlic("F:\\war_exit.flc", FLC_PRELOAD, 0, 0.0f);
+    std::memcpy(GameConfig.FlicsDir, saved, sizeof saved);
+    ASSERT_NE(f, nullptr);
+    const int w = f->Header.Width, h = f->Header.Height;
+    f->X = f->Y = 0;
+    StepFlic(f);
+    CloseFlic(f);
+    EXPECT_LE(w, 40) << "runs past the right edge";
+    EXPECT_LE(h, 60) << "runs past the bottom edge";
+    int missing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            missing += 600 + x > 639 || 420 + y > 479 || room[size_t(420 + y) * 640 + size_t(600 + x)] != Pixel(x, y);
+    EXPECT_EQ(missing, 0) << "of the icon's " << w * h << " pixels";
 }
 
 // The troops button names the country chosen in the room, choice after

@@ -200,6 +200,45 @@ TEST(ArtAnimations, SizesAndFrameCountsTheCodeNeeds) {
     }
 }
 
+// Each sector's exit icon, drawn at the place its screen gives it, lies
+// wholly on the 640 x 480 screen, door and all. The room each place leaves to
+// the screen's right and bottom edges is worked out by hand. The icons are
+// read as the game directory has them (the art, map art and advisors' tools
+// make them).
+TEST(ArtAnimations, EveryExitIconLiesOnTheScreenWhereItsScreenDrawsIt) {
+    struct Exit {
+        const char* name;
+        int x, y;         // where its screen draws it
+        int right, below; // pixels from there to the screen's edges
+    };
+    const Exit exits[] = {
+        {"sys_exit.flc", 587, 434, 53, 46}, // start menu, system sector, game over
+        {"map_exit.flc", 585, 430, 55, 50}, // the map views
+        {"map_exi3.flc", 585, 430, 55, 50}, // the country overview
+        {"bud_exit.flc", 588, 430, 52, 50}, // the budget
+        {"cia_exit.flc", 576, 423, 64, 57}, // the factbook
+        {"war_exit.flc", 600, 420, 40, 60}, // the war room
+        {"adv_exit.flc", 585, 430, 55, 50}, // the advisors' office
+    };
+    const fs::path flics = Media().parent_path() / "gamedir" / "vexflics";
+    for (const Exit& e : exits) {
+        SCOPED_TRACE(e.name);
+        flcfile::Flc f;
+        std::string err;
+        ASSERT_TRUE(flcfile::ReadFlc(Read(flics / e.name), f, &err)) << err;
+        EXPECT_GE(f.width, 1);
+        EXPECT_LE(f.width, e.right) << "runs past the right edge at x " << e.x + f.width - 1;
+        EXPECT_GE(f.height, 1);
+        EXPECT_LE(f.height, e.below) << "runs past the bottom edge at y " << e.y + f.height - 1;
+        // The game's reader sees the same size.
+        TFlic flic{};
+        ASSERT_EQ(OpenFlicFile(&flic, (flics / e.name).c_str()), 0);
+        EXPECT_EQ(flic.Header.Width, f.width);
+        EXPECT_EQ(flic.Header.Height, f.height);
+        CloseFlicFile(&flic);
+    }
+}
+
 TEST(ArtAnimations, PansArriveOnTheDoorsFirstFrame) {
     const std::map<std::string, std::string> doors = {{"map", "map_ei2"}, {"cia", "cia_ei2"},  {"bud", "budget_e"},
                                                       {"sys", "system_e"}, {"war", "war_ei"}, {"ad", "adviro_e"}};
