@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -193,34 +194,63 @@ TEST_F(ScreenMusic, EachTypePlaysFromWhereItLooksFirst)
 }
 
 // Not in the cache, types 0 and 1 fetch the file from the given directory
-// through the cache: a transfer of the whole file at priority -128 with user
-// value 0, to memory (flags 2 | 8) for type 1, to the cache (4) for type 0;
-// the music waits for it. A new start drops the pending one.
+// through the cache and the music waits for it: silent until the whole file
+// is read, then playing from its copy in the cache (type 0) or in memory
+// (type 1). Its transfer gives way to every other: one asked for after it is
+// read first. A new start drops the one still pending.
 TEST_F(ScreenMusic, MusicNotAtHandIsFetchedThroughTheCache)
 {
-    struct Case {
-        uint8_t type;
-        uint8_t flags;
+    auto serviceUntil = [](auto done) {
+        for (int i = 0; i < 100000 && !done() && (CD_Busy || CD_QueueCount || CD_CurRequest); i++)
+            ServiceCDRequests();
     };
-    const Case cases[] = {{0, CDF_TOCACHE}, {1, CDF_TOMEMORY | CDF_ALLOCBUFFER}};
-    Tune(Path("music/far.cmp"));
-    Tune(CD_CacheDir + "near.cmp");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.type));
-        ASSERT_EQ(StartEnds(c.type, "music\\", "far.cmp"), "");
-        EXPECT_FALSE(SOSUI_Stream.Playing);
-        ASSERT_NE(MUSIC_Request, nullptr);
-        EXPECT_EQ(MUSIC_Request->Flags, c.flags);
-        EXPECT_EQ(MUSIC_Request->Priority, -128);
-        EXPECT_EQ(MUSIC_Request->UserValue, 0);
-        EXPECT_EQ(MUSIC_Request->Callback, c.type == 1 ? &CDMemoryDone : &CDCacheDone);
-        EXPECT_EQ(MUSIC_FromMemory, c.type == 1);
-        EXPECT_EQ(CD_QueueCount + (CD_CurRequest ? 1 : 0), 1);
-        // Another piece asked for meanwhile: the pending transfer goes.
-        ASSERT_EQ(StartEnds(0, "music\\", "near.cmp"), "");
-        EXPECT_EQ(MUSIC_Request, nullptr);
-        EXPECT_EQ(CD_QueueCount + (CD_CurRequest ? 1 : 0), 0);
+    // The piece playing, told by its length (each is of its own length).
+    auto playing = [] {
+        struct stat st {};
+        if (SOSUI_Stream.FromMemory) return size_t(SOSUI_Stream.ImageLength);
+        return SOSUI_Stream.File && ::fstat(fileno(SOSUI_Stream.File), &st) == 0 ? size_t(st.st_size) : size_t(0);
+    };
+    Tune(Path("music/far.cmp"), 33075);
+    Tune(Path("music/other.cmp"), 44100);
+    const size_t near = Tune(CD_CacheDir + "near.cmp");
+    const std::vector<uint8_t> far = ReadFile(Path("music/far.cmp"));
+    for (const uint8_t type : {0, 1}) {
+        SCOPED_TRACE(int(type));
+        std::filesystem::remove(CD_CacheDir + "far.cmp");
+        std::filesystem::remove(CD_CacheDir + "other.cmp");
+        ASSERT_EQ(StartEnds(type, "music\\", "far.cmp"), "");
+        EXPECT_FALSE(SOSUI_Stream.Playing) << "the music waits for its file";
+        // Another transfer asked for after it goes first.
+        TCDRequest* other = QueueCDRequest("music\\", "other.cmp", 0, -1, CDF_TOCACHE, -127, nullptr, nullptr);
+        ASSERT_NE(other, nullptr);
+        serviceUntil([&] { return other->State == CDR_DONE; });
+        EXPECT_EQ(other->State, CDR_DONE);
+        EXPECT_FALSE(SOSUI_Stream.Playing) << "the music's file read before the other";
+        serviceUntil([] { return false; });
+        FreeCDRequest(other, 0, 0);
+        // The whole file read: the music plays, from the cache's copy or from
+        // memory.
         EXPECT_TRUE(SOSUI_Stream.Playing);
+        EXPECT_EQ(SOSUI_Stream.FromMemory, type == 1);
+        if (type == 1) {
+            ASSERT_NE(SOSUI_Stream.Image, nullptr);
+            EXPECT_EQ(std::vector<uint8_t>(SOSUI_Stream.Image, SOSUI_Stream.Image + SOSUI_Stream.ImageLength), far);
+            EXPECT_FALSE(std::filesystem::exists(CD_CacheDir + "far.cmp")) << "a memory copy leaves no file";
+        } else {
+            EXPECT_EQ(ReadFile(CD_CacheDir + "far.cmp"), far);
+            EXPECT_NE(SOSUI_Stream.File, nullptr);
+        }
+        StopSoundStream(0, 0);
+
+        // Another piece asked for while the file is still to come: the
+        // pending transfer goes, the new piece plays on and the first never
+        // comes.
+        std::filesystem::remove(CD_CacheDir + "far.cmp");
+        ASSERT_EQ(StartEnds(type, "music\\", "far.cmp"), "");
+        ASSERT_EQ(StartEnds(0, "music\\", "near.cmp"), "");
+        serviceUntil([] { return false; });
+        EXPECT_TRUE(SOSUI_Stream.Playing);
+        EXPECT_EQ(playing(), near) << "the dropped piece came after all";
         StopSoundStream(0, 0);
     }
 }
