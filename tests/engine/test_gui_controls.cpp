@@ -2,6 +2,8 @@
 // toolkit's own hit tests and tracking loops.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/TEXTBOX.h"
@@ -521,6 +523,110 @@ TEST_F(Controls, ScrollBarStopsAtItsEnds)
     EXPECT_EQ(s->Position, 500);
     EXPECT_EQ(s->ThumbTop, 50 + 10 + s->TrackLength - 1);
     EXPECT_EQ(ScrollThumbTop(s, 1), 60);
+}
+
+// Between its ends the thumb stands at y + w + t, t = position x track
+// length / range in whole pixels and at least 1, where the track length is
+// h - 3w + 1 and the range maximum - minimum + 1 (the minimum is 1); it
+// fills x+1..x+w-2 by top..top+w-1 in the thumb colour (the kit leaves a
+// rectangle's right and bottom edges outside).
+TEST_F(Controls, ScrollThumbStandsWhereItsPositionPutsItBetweenTheEnds)
+{
+    struct Case {
+        int x, y, w, h, maximum, position, top;
+    } cases[] = {
+        // 10 x 200 at (600, 50): track 171, the thumb counted from 60
+        {600, 50, 10, 200, 100, 2, 63},     // 342 / 100 = 3
+        {600, 50, 10, 200, 100, 50, 145},   // 8550 / 100 = 85
+        {600, 50, 10, 200, 100, 99, 229},   // 16929 / 100 = 169
+        {600, 50, 10, 200, 1000, 2, 61},    // 342 / 1000 = 0, at least 1
+        {600, 50, 10, 200, 1000, 500, 145}, // 85500 / 1000 = 85
+        {600, 50, 10, 200, 7, 3, 133},      // 513 / 7 = 73
+        {600, 50, 10, 200, 7, 6, 206},      // 1026 / 7 = 146
+        // 15 x 160 at (300, 100): track 116, counted from 115
+        {300, 100, 15, 160, 40, 2, 120},  // 232 / 40 = 5
+        {300, 100, 15, 160, 40, 20, 173}, // 2320 / 40 = 58
+        {300, 100, 15, 160, 40, 39, 228}, // 4524 / 40 = 113
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " maximum " + std::to_string(c.maximum) +
+                     " position " + std::to_string(c.position));
+        TScrollBar* s = NewScrollBar(c.x, c.y, c.w, c.h, 0, nullptr, nullptr);
+        ASSERT_NE(s, nullptr);
+        SetScrollBarColours(s, 41, 42, 43, 44);
+        SetScrollRange(s, c.maximum);
+        std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+        DrawScrollBar(s);
+        SetScrollPosition(s, c.position);
+        EXPECT_EQ(ScrollThumbTop(s, c.position), c.top);
+        EXPECT_EQ(s->ThumbTop, c.top);
+        int thumb = 0;
+        for (int y = c.top; y < c.top + c.w; ++y)
+            for (int x = c.x + 1; x <= c.x + c.w - 2; ++x) thumb += Pixel(x, y) == 43;
+        EXPECT_EQ(thumb, (c.w - 2) * c.w) << "the thumb's square";
+        EXPECT_NE(Pixel(c.x + 1, c.top - 1), 43) << "the row above the thumb";
+        EXPECT_NE(Pixel(c.x + 1, c.top + c.w), 43) << "the row below the thumb";
+        EXPECT_EQ(Pixel(c.x, c.top), 41) << "the frame beside it";
+        FreeScrollBar(s);
+    }
+}
+
+// Filling a control paints its whole rectangle, x..x+w-1 by y..y+h-1 (the
+// kit leaves a rectangle's right and bottom edges outside), and not a pixel
+// beyond it; erasing does the same and hides the control, so that a hidden
+// button leaves no row or column of its picture. A group fills each member.
+TEST_F(Controls, FillAndEraseCoverTheControlsWholeRectangle)
+{
+    struct Case {
+        int x, y, w, h;
+        bool erase; // EraseControl in colour 0, else FillControl in 33
+    } cases[] = {
+        {100, 100, 30, 20, true}, {200, 50, 1, 1, true},  {300, 200, 57, 25, false},
+        {0, 0, 13, 7, false},     {627, 473, 13, 7, true}, // the screen's last column and row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.w) + "x" +
+                     std::to_string(c.h));
+        TPushButton* b = NewPushButton(CS_NORMAL, c.x, c.y, c.w, c.h, SolidImage(c.w, c.h, 9), nullptr, nullptr);
+        ASSERT_NE(b, nullptr);
+        std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+        DrawControl(&b->Head, CS_NORMAL);
+        ASSERT_EQ(Pixel(c.x + c.w - 1, c.y + c.h - 1), 9) << "the picture is drawn";
+        const int colour = c.erase ? 0 : 33;
+        if (c.erase) EraseControl(&b->Head, colour);
+        else FillControl(&b->Head, colour);
+        EXPECT_EQ(b->Head.State, c.erase ? CS_HIDDEN : CS_NORMAL);
+        int inside = 0, outside = 0;
+        for (int y = std::max(c.y - 1, 0); y <= std::min(c.y + c.h, MW_SCREEN_H - 1); ++y)
+            for (int x = std::max(c.x - 1, 0); x <= std::min(c.x + c.w, MW_SCREEN_W - 1); ++x) {
+                const bool in = x < c.x + c.w && y < c.y + c.h && x >= c.x && y >= c.y;
+                (in ? inside : outside) += Pixel(x, y) == (in ? colour : 7);
+            }
+        EXPECT_EQ(inside, c.w * c.h) << "every pixel of the rectangle";
+        const int ringW = std::min(c.x + c.w, MW_SCREEN_W - 1) - std::max(c.x - 1, 0) + 1;
+        const int ringH = std::min(c.y + c.h, MW_SCREEN_H - 1) - std::max(c.y - 1, 0) + 1;
+        EXPECT_EQ(outside, ringW * ringH - c.w * c.h) << "nothing around it";
+        EXPECT_EQ(Pixel(c.x + c.w - 1, c.y), colour) << "the last column";
+        EXPECT_EQ(Pixel(c.x, c.y + c.h - 1), colour) << "the last row";
+        FreeButton(b);
+    }
+
+    TRadioGroup* g = NewRadioGroup();
+    TPushButton* left = NewPushButton(CS_NORMAL, 50, 300, 20, 10, nullptr, nullptr, nullptr);
+    TPushButton* right = NewPushButton(CS_NORMAL, 90, 300, 20, 10, nullptr, nullptr, nullptr);
+    AddRadioButton(g, left);
+    AddRadioButton(g, right);
+    std::memset(MW_ScreenPixels, 7, sizeof MW_ScreenPixels);
+    FillControl(&g->Head, 21);
+    for (const TPushButton* m : {left, right}) {
+        int filled = 0;
+        for (int y = m->Head.Y; y < m->Head.Y + m->Head.H; ++y)
+            for (int x = m->Head.X; x < m->Head.X + m->Head.W; ++x) filled += Pixel(x, y) == 21;
+        EXPECT_EQ(filled, 200) << "member at " << m->Head.X;
+        EXPECT_EQ(Pixel(m->Head.X + m->Head.W, m->Head.Y), 7);
+        EXPECT_EQ(Pixel(m->Head.X, m->Head.Y + m->Head.H), 7);
+    }
+    AddScreenControl(Screen(), &g->Head); // freed with the screen
 }
 
 TEST_F(Controls, BusyCursorSwallowsPressesAndKeys)

@@ -1,6 +1,10 @@
-// The sample database: data slots, active samples and their handles, the
-// play list and reaping, stale handles, stopping, waiting and the volumes.
+// The sample database: data slots (a file's sound loaded under the busy
+// pointer), active samples and their handles, the play list and reaping,
+// stale handles, stopping, waiting and the volumes.
 #include "media_fixture.h"
+
+#include <csignal>
+#include <ctime>
 
 #include "engine/VEXILGUI.h"
 #include "engine/timers.h"
@@ -71,6 +75,54 @@ TEST_F(SampleDb, LoadingFromAFileLeavesTheNormalPointer)
     ASSERT_EQ(LoadSample(&h, 1, "short.cmp", 0, 0, 3), 0);
     EXPECT_EQ(GUI_CursorShape, 0) << "whatever was shown before";
     StopSample(&h, 0);
+}
+
+namespace {
+// The pointer's shape as a clock signal finds it, every 100 microseconds of
+// a load: nothing polls while a file is read and decoded.
+volatile sig_atomic_t g_shapeSamples = 0, g_busySamples = 0;
+void SampleShape(int)
+{
+    g_shapeSamples = g_shapeSamples + 1;
+    if (GUI_CursorShape == CURSOR_BUSY) g_busySamples = g_busySamples + 1;
+}
+} // namespace
+
+// A .cmp file is read and decoded under the busy pointer (shape 7); the
+// normal one (0) comes back after. A minute of sound, so that the load
+// lasts long enough to be sampled many times.
+TEST_F(SampleDb, LoadingFromAFileShowsTheBusyPointerWhileItDecodes)
+{
+    WriteFile(Path("minute.cmp"), EncodeCmp(Tone(22050 * 60)));
+    GUI_CursorShapesOn = 1;
+    SetCursorShape(3);
+    struct sigaction action {}, old {};
+    action.sa_handler = SampleShape;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(SIGPROF, &action, &old), 0);
+    sigevent ev{};
+    ev.sigev_notify = SIGEV_SIGNAL;
+    ev.sigev_signo = SIGPROF;
+    timer_t timer;
+    ASSERT_EQ(timer_create(CLOCK_MONOTONIC, &ev, &timer), 0);
+    itimerspec every{{0, 100000}, {0, 100000}}, off{};
+    g_shapeSamples = 0;
+    g_busySamples = 0;
+    timer_settime(timer, 0, &every, nullptr);
+    const uint8_t slot = LoadSoundData(255, 1, "minute.cmp", 0);
+    timer_settime(timer, 0, &off, nullptr);
+    timer_delete(timer);
+    sigaction(SIGPROF, &old, nullptr);
+    const int samples = g_shapeSamples, busy = g_busySamples;
+
+    EXPECT_EQ(slot, 6);
+    ASSERT_NE(DBASE_SampleData[6], nullptr);
+    EXPECT_EQ(DBASE_SampleData[6]->Length, 22050 * 60 * 2) << "decoded to 16-bit samples";
+    ASSERT_GE(samples, 10) << "the load was too short to be sampled";
+    EXPECT_GE(busy * 10, samples * 9) << busy << " of " << samples << " samples saw the busy pointer";
+    EXPECT_EQ(GUI_CursorShape, 0);
+    FreeAllSamples(0);
 }
 
 TEST_F(SampleDb, HandleLifecycleWithReapingAndStaleHandles)

@@ -309,18 +309,36 @@ TEST_F(Flow, AnOrderEntersTheQueue)
     EXPECT_LE(delay / 3600, 23u);
 }
 
+namespace {
+std::vector<std::string> g_answer; // the lines drawn, each with its colour
+void NoteAnswer(const TMwPort* port, const TMwRect*, const char* text, int length)
+{
+    g_answer.push_back(std::string(text, size_t(length)) + "@" + std::to_string(port->PenColor & 0xFF));
+}
+} // namespace
+
+// A nuclear strike without warheads is answered with line 31 alone, in
+// quotes, and queues nothing; with warheads it is answered, as every order,
+// with its own line (24) and the timing phrase (1 to 3 hours: line 25), and
+// queued with them. The answer is drawn in colour 20.
 TEST_F(Flow, ANuclearStrikeWithoutWarheadsQueuesNothing)
 {
     MakeResident();
     WriteResponses();
     GameState.MessageSeconds = 1;
+    MW_SetTextHook(NoteAnswer);
     NukeWarheadsChosen = 0;
+    g_answer.clear();
     CommitPlayerAction(40, ACT_NUCLEAR_STRIKE);
     EXPECT_EQ(QSTUFF_QueueCount, 0);
+    EXPECT_EQ(g_answer, std::vector<std::string>{"\"line 31\"@20"});
     NukeWarheadsChosen = 3;
+    g_answer.clear();
     CommitPlayerAction(40, ACT_NUCLEAR_STRIKE);
+    MW_SetTextHook(nullptr);
     ASSERT_EQ(QSTUFF_QueueCount, 1);
     EXPECT_EQ(QSTUFF_Queue[0].HoldAmount, 3);
+    EXPECT_EQ(g_answer, std::vector<std::string>{"\"line 24  line 25\"@20"});
     NukeWarheadsChosen = 0;
 }
 
@@ -377,6 +395,45 @@ TEST_F(Flow, StatusLineHoldRefusesOnlyLowerPriorities)
         else ShowStatusText(s.priority, s.text, 0);
         EXPECT_STREQ(StatusText, s.line);
     }
+}
+
+// A hold asked while another is set takes over unless its priority is lower
+// than the held text's: a speaker's name (priority 3, held 3 s) is held
+// again from 1 s on at priority 3 or 4, so the hover help of 3.5 s is still
+// refused; asked at 2 it changes nothing and the first hold ends at 3 s.
+TEST_F(Flow, StatusLineHoldAskedAtTheHeldPriorityOrAboveTakesOver)
+{
+    GameState.StatusHelpOn = 1;
+    struct Case {
+        int8_t asked;
+        bool takesOver;
+        int8_t priority; // StatusPriority after the second hold
+        const char* at3500;
+    } cases[] = {
+        {2, false, 3, "hover"},
+        {3, true, 3, "Voice Source - System"},
+        {4, true, 4, "Voice Source - System"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.asked));
+        ReleaseStatusText(-1);
+        ShowStatusText(1, "before", 0);
+        const uint32_t t0 = SOSClock;
+        ShowVoiceSource(7);
+        ASSERT_STREQ(StatusText, "Voice Source - System");
+        WaitTicks(int32_t(t0 + 1000 - SOSClock), nullptr);
+        const uint32_t asked = SOSClock;
+        HoldStatusText(c.asked, 3000);
+        EXPECT_EQ(StatusPriority, c.priority);
+        EXPECT_EQ(StatusExpiry, (c.takesOver ? asked : t0) + 3000);
+        WaitTicks(int32_t(t0 + 3500 - SOSClock), nullptr);
+        ShowStatusText(1, "hover", 0);
+        EXPECT_STREQ(StatusText, c.at3500);
+        WaitTicks(int32_t(t0 + 4100 - SOSClock), nullptr);
+        ShowStatusText(1, "hover", 0);
+        EXPECT_STREQ(StatusText, "hover") << "every hold is over";
+    }
+    ReleaseStatusText(-1);
 }
 
 // Style 1 draws in colour 4, every other style in colour 20, on a line

@@ -1,8 +1,9 @@
 // The hot keys: the table of keys in the installed game, each opening its
 // tool (the developers' only with the developer switch), the animation
-// tests, the statement test; and the name a typed screen capture is
-// written under.
+// tests, the statement test; the Country Locator's two keys on each
+// screen; and the name a typed screen capture is written under.
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "advisors/gestures.h"
+#include "engine/gui_fixture.h"
 #include "engine/READFLC.h"
 #include "engine/gameconfig.h"
 #include "game/debugmenu.h"
@@ -23,6 +25,10 @@
 #include "platform/mw.h"
 #include "platform/mw_input.h"
 #include "platform/pools.h"
+#include "sectors/VORTEX1.h"
+#include "sectors/overview.h"
+#include "sectors/sectorbar.h"
+#include "shell/curcountry.h"
 #include "shell/cabinet.h"
 #include "shell/gamestate.h"
 #include "sim/simport.h"
@@ -347,3 +353,115 @@ TEST_F(HotKeys, EachKeyOpensItsToolAndTheDevelopersOnlyWithTheSwitch)
     }
     EXPECT_TRUE(fs::exists(dir_ / "captures" / "hotkey.pcx"));
 }
+
+// ---- "/" and "?": the Country Locator ------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> g_locatorTexts; // what was drawn while the locator's window was open
+void NoteLocatorText(const TMwPort*, const TMwRect*, const char* text, int length)
+{
+    if (VORTEX_LocatorWindow && VORTEX_LocatorWindow->OpenCount > 0) g_locatorTexts.emplace_back(text, size_t(length));
+}
+
+// The hot-key handler on a headless screen, with the locator's window as
+// the sector bar makes it (300 x 200 at 170, 165, closed).
+class LocatorKeys : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        GameState = TGameState{};
+        savedWindow_ = VORTEX_LocatorWindow;
+        VORTEX_LocatorWindow = NewWindow(170, 165, 300, 200, 0, nullptr, nullptr);
+        ASSERT_NE(VORTEX_LocatorWindow, nullptr);
+        SetControlState(&VORTEX_LocatorWindow->Head, CS_HIDDEN);
+        savedCountry_ = WORLD_CountryNames[kCountry];
+        savedRegion_ = WORLD_RegionNames[kRegion];
+        WORLD_CountryNames[kCountry] = const_cast<char*>("Borduria");
+        WORLD_RegionNames[kRegion] = const_cast<char*>("Region Three");
+        savedFlags_ = {VORTEX_ShowCountry, VORTEX_InDetails, SUM_Active};
+        MW_SetTextHook(NoteLocatorText);
+    }
+    void TearDown() override
+    {
+        MW_SetTextHook(nullptr);
+        WORLD_CountryNames[kCountry] = savedCountry_;
+        WORLD_RegionNames[kRegion] = savedRegion_;
+        FreeWindow(VORTEX_LocatorWindow);
+        VORTEX_LocatorWindow = savedWindow_;
+        VORTEX_ShowCountry = savedFlags_[0];
+        VORTEX_InDetails = savedFlags_[1];
+        SUM_Active = savedFlags_[2];
+        GameState = TGameState{};
+        GuiTest::TearDown();
+    }
+    static constexpr int16_t kCountry = 5, kRegion = 3;
+    TWindow* savedWindow_ = nullptr;
+    char* savedCountry_ = nullptr;
+    char* savedRegion_ = nullptr;
+    std::array<uint8_t, 3> savedFlags_{};
+};
+
+// "/" (0x352F) and "?" (0x353F, Shift and /) both open the Country Locator
+// through the hot-key handler, on each screen where it works: the Event
+// Vortex (its regions when it lists a region, nothing while its event
+// details show), the world and regional views, the war room, the country
+// overview (not in the action summary), the factbook and the advisors'
+// office. Elsewhere the keys do nothing. Esc leaves it as it was.
+TEST_F(LocatorKeys, SlashAndQuestionMarkOpenTheLocatorOnItsScreens)
+{
+    struct Case {
+        const char* name;
+        int32_t screen;
+        uint8_t showCountry, inDetails, summary;
+        const char* unit; // "Country" or "Region"; null: no locator
+    } cases[] = {
+        {"Event Vortex, a country", 100, 1, 0, 0, "Country"},
+        {"Event Vortex, a region", 100, 0, 0, 0, "Region"},
+        {"Event Vortex, event details", 100, 1, 1, 0, nullptr},
+        {"world view", 201, 1, 0, 0, "Country"},
+        {"regional view", 202, 1, 0, 0, "Country"},
+        {"country overview", 203, 1, 0, 0, "Country"},
+        {"country overview, action summary", 203, 1, 0, 1, nullptr},
+        {"factbook", 301, 1, 0, 0, "Country"},
+        {"war room", 601, 1, 0, 0, "Country"},
+        {"advisors' office", 701, 1, 0, 0, "Country"},
+        {"hub", 200, 1, 0, 0, nullptr},
+        {"budget", 401, 1, 0, 0, nullptr},
+        {"system menu", 501, 1, 0, 0, nullptr},
+    };
+    for (const Case& c : cases)
+        for (const int32_t key : {0x352F, 0x353F}) {
+            SCOPED_TRACE(std::string(c.name) + (key == 0x352F ? ", /" : ", ?"));
+            GameState.ScreenCode = c.screen;
+            GameState.CurrentCountry = kCountry;
+            GameState.CurrentRegion = kRegion;
+            VORTEX_ShowCountry = c.showCountry;
+            VORTEX_InDetails = c.inDetails;
+            SUM_Active = c.summary;
+            g_locatorTexts.clear();
+            Script("wait 50\nkey Esc\n");
+            HandleHotKey(key);
+            RunLoop(); // the Esc is taken here when no locator took it
+            if (!c.unit) {
+                EXPECT_TRUE(g_locatorTexts.empty()) << g_locatorTexts.front();
+                continue;
+            }
+            // The name at the top, then the keys' lines for one entry and ten.
+            const std::string name = c.showCountry ? "Borduria" : "Region Three";
+            const std::string ten = c.showCountry ? "Countries" : "Regions";
+            EXPECT_NE(std::find(g_locatorTexts.begin(), g_locatorTexts.end(), name), g_locatorTexts.end());
+            auto drawn = [](const std::string& text) {
+                return std::count(g_locatorTexts.begin(), g_locatorTexts.end(), text);
+            };
+            EXPECT_EQ(drawn(std::string("             1 ") + c.unit), 2);
+            EXPECT_EQ(drawn("             10 " + ten), 2);
+            EXPECT_EQ(g_locatorTexts.back(), "ESC          Abort");
+            EXPECT_EQ(VORTEX_LocatorWindow->OpenCount, 0) << "closed by Esc";
+            EXPECT_EQ(GameState.CurrentCountry, kCountry);
+            EXPECT_EQ(GameState.CurrentRegion, kRegion);
+        }
+}
+
+} // namespace

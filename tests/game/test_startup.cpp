@@ -18,6 +18,7 @@
 #include "game/NIMBRA.h"
 #include "shell/curcountry.h"
 #include "shell/datastore.h"
+#include "shell/config.h"
 #include "shell/gamestate.h"
 #include "sim/savedworld.h"
 #include "game/startmenu.h"
@@ -209,6 +210,29 @@ void SetLine(const fs::path& p, int n, const char* text)
     std::ofstream(p) << out;
 }
 } // namespace
+
+// The console's first words are the banner, a blank line before and after
+// "VEXILVRELL v1.0", printed before the switches are read: "?" then prints
+// the usage after it and ends the program.
+TEST(StartUp, TheConsoleOpensWithTheBanner)
+{
+    const fs::path dir = fs::temp_directory_path() / ("vv_startup_banner_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path old = fs::current_path();
+    EXPECT_EXIT(
+        {
+            std::freopen((dir / "console.txt").c_str(), "w", stdout);
+            StartWithout(dir, "?");
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::current_path(old);
+    Dos_ResetDrives();
+    std::string usage;
+    for (const char* line : GAME_UsageLines) usage += line;
+    EXPECT_EQ(FileText(dir / "console.txt"), "\nVEXILVRELL v1.0\n\n" + usage);
+    fs::remove_all(dir);
+}
 
 // Start-up files missing or damaged: the game stops with the file's marker
 // and says on the console which file and which line.

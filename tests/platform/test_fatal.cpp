@@ -1,5 +1,5 @@
-// A fatal stop: the marker goes into OOPS.txt and onto the terminal, and the
-// program ends with a failing status.
+// A fatal stop: the speaker beeps, the marker goes into OOPS.txt and onto
+// the terminal, and the program ends with a failing status.
 #include "platform/fatal.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
+#include "platform/sos.h"
 
 #include <png.h>
 
@@ -44,6 +45,36 @@ void ExpectOops(void (*stop)(), const char* terminal, const char* marker)
 TEST(Fatal, OopsExitWritesItsMarkerToTheFileAndTheTerminal)
 {
     ExpectOops([] { OopsExit("ADVISORSCREENOPEN(10)"); }, "ADVISORSCREENOPEN\\(10\\)\n", "ADVISORSCREENOPEN(10)");
+}
+
+namespace {
+// At the stop's end: the speaker's sound as the mixer made it, told on the
+// terminal as its length and its count of waves (each a run of high
+// samples).
+void TellBeep()
+{
+    const int16_t* frames = nullptr;
+    const size_t n = SOS_MixCaptured(&frames);
+    int waves = 0;
+    for (size_t i = 0; i < n; ++i) waves += frames[i] > 0 && (i == 0 || frames[i - 1] <= 0);
+    std::fprintf(stderr, "beep: %zu frames, %d waves\n", n, waves);
+}
+} // namespace
+
+// Before it writes the marker the stop beeps at 1040 Hz for 100 ms: 2205
+// frames of the 22050 Hz mix holding 104 waves.
+TEST(Fatal, OopsExitBeepsAt1040HzFor100Ms)
+{
+    ExpectOops(
+        [] {
+            Plat_Shutdown();
+            Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
+            if (Plat_Init() != 0) std::_Exit(3);
+            SOS_MixCaptureStart();
+            std::atexit(TellBeep);
+            OopsExit("NIMBRA:MAIN(0)");
+        },
+        "beep: 2205 frames, 104 waves\n", "NIMBRA:MAIN(0)");
 }
 
 // A pool run dry: the terminal names it after the marker, the file is as
