@@ -275,6 +275,8 @@ void ReleaseAdvisorImages()
 
 // ---- the menu --------------------------------------------------------------------------------
 
+bool TopSecretMenuIsFull() { return VRELL_State.Active && VRELL_State.AlarmRaised; }
+
 void SetAdvisorMenu(int32_t mode)
 {
     struct TEntry {
@@ -299,7 +301,7 @@ void SetAdvisorMenu(int32_t mode)
         e[5] = {"Top Secret", MenuTopSecret, true};
         break;
     case CONSULT_TOPSECRET:
-        if (VRELL_State.Active && VRELL_AlarmShown) {
+        if (TopSecretMenuIsFull()) {
             e[0] = {"View Evidence", MenuViewEvidence, true};
             e[1] = {"Leak Scandal to Media", MenuLeak, true};
             e[2] = {"Public Accusation", MenuAccusation, true};

@@ -72,6 +72,10 @@ void AdvisorScreen_CLOSE(int16_t keep);
 // line, or in a consultation on an action the country and the action.
 void AdvisorsLocate();
 void SetAdvisorMenu(int32_t mode);
+// The Top Secret menu is the full one (evidence, accusation, the discipline
+// on button 4) once the traitor game's alarm has gone off in this world:
+// the saved flag, not whether this run has drawn the alarm bar.
+bool TopSecretMenuIsFull();
 void GreetPresident();
 void AdvisorMenu_DRAW();
 void HardData();

@@ -98,13 +98,9 @@ std::string LastName(TAdvisorProfile* p)
     return FormatAdvisorName(p, last, 4);
 }
 
-// The Covert Discipline entry of the menu on show: button 4 of the full Top
-// Secret menu, button 1 of the short one.
-TPushButton* DisciplineButton()
-{
-    TPushButton* full = ADV_MenuButtons[4];
-    return full && GetControlState(&full->Head) != CS_HIDDEN ? full : ADV_MenuButtons[1];
-}
+// The Covert Discipline entry: button 4 of the full Top Secret menu, button
+// 1 of the short one, by the rule the menu itself is set by.
+TPushButton* DisciplineButton() { return ADV_MenuButtons[TopSecretMenuIsFull() ? 4 : 1]; }
 
 void Redraw(TPushButton* b)
 {

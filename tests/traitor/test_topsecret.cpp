@@ -1,7 +1,8 @@
 // The office's Top Secret mode on the headless screen: the menu entered and
-// left by clicks, the advisor's picture put back, the music's source, the
-// leak and the covert discipline queued by "Do It" at the times their panels
-// promise, a second discipline refused, and "Cancel" queuing nothing.
+// left by clicks, its entries by the traitor game and its alarm, the
+// advisor's picture put back, the music's source, the leak and the covert
+// discipline queued by "Do It" at the times their panels promise, a second
+// discipline refused, and "Cancel" queuing nothing.
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -20,8 +21,10 @@
 #include "shell/msgbox.h"
 #include "shell/screenmedia.h"
 #include "shell/sectorscreens.h"
+#include "shell/vrellstate.h"
 #include "sim/orders.h"
 #include "sim/sim_fixture.h"
+#include "traitor/VRELL.h"
 #include "traitor/topsecret.h"
 
 namespace {
@@ -78,6 +81,7 @@ protected:
         ADV_Cabinet[1] = nullptr;
         ADV_Active = 0;
         ADV_MenuMode = CONSULT_GENERAL;
+        ResetVrellState();
         SweepOfficeScreen();
         SimWorld::TearDown();
     }
@@ -132,6 +136,112 @@ TEST_F(TopSecret, TheMenuTurnsAgainstTheAdvisorAndBackOnlineGivesHimBack)
             wrong += Pixel(240 + x, 150 + y) != uint8_t(77 + (x + y) % 3);
     EXPECT_EQ(wrong, 0);
     EXPECT_STREQ(MUSIC_LastFile, "thme_ixm.cmp");
+}
+
+namespace {
+// The traitor game (Active), its alarm gone off in this world (AlarmRaised,
+// saved with it) and the alarm bar drawn in this run (VRELL_AlarmShown).
+struct TAlarmCase {
+    uint8_t active, raised, shown;
+    bool full; // the Top Secret menu with the evidence and the accusation
+};
+// Only the game and its alarm count, not the bar: the introduction draws
+// the bar on the first day, days before the alarm, and a world loaded after
+// the alarm has not drawn it until a sector screen opens.
+const TAlarmCase kAlarmCases[] = {
+    {0, 0, 0, false}, {0, 0, 1, false}, {0, 1, 0, false}, {0, 1, 1, false},
+    {1, 0, 0, false}, {1, 0, 1, false}, {1, 1, 0, true},  {1, 1, 1, true},
+};
+void SetAlarm(const TAlarmCase& c)
+{
+    VRELL_State.Active = c.active;
+    VRELL_State.AlarmRaised = c.raised;
+    VRELL_AlarmShown = c.shown;
+}
+std::string Named(const TAlarmCase& c)
+{
+    return "active " + std::to_string(c.active) + " raised " + std::to_string(c.raised) + " shown " +
+           std::to_string(c.shown);
+}
+} // namespace
+
+// The Top Secret menu by the traitor game and its alarm: with the game
+// active and its alarm gone off "View Evidence", "Leak Scandal to Media",
+// "Public Accusation", a hidden button, "Covert Discipline" and "Back
+// On-line"; otherwise "Leak Scandal to Media", "Covert Discipline", three
+// hidden buttons and "Back On-line". Each entry shown is drawn: labels 0..4
+// at x 35 and y 12, 34, 56, 78, 100 in colour 4, label 5 at y 132 in colour
+// 50; a hidden entry leaves its row blank.
+TEST_F(TopSecret, TheFullMenuComesOnlyWithTheTraitorGamesAlarmGoneOff)
+{
+    static const char* const full[ADV_MENU_BUTTONS] = {"View Evidence",     "Leak Scandal to Media",
+                                                       "Public Accusation", nullptr,
+                                                       "Covert Discipline", "Back On-line"};
+    static const char* const shorter[ADV_MENU_BUTTONS] = {"Leak Scandal to Media", "Covert Discipline", nullptr,
+                                                          nullptr,                 nullptr,             "Back On-line"};
+    static const int ys[ADV_MENU_BUTTONS] = {12, 34, 56, 78, 100, 132};
+    TWindow* w = ADV_MenuWindow;
+    for (const TAlarmCase& c : kAlarmCases) {
+        SetAlarm(c);
+        Click(ADV_MenuButtons[5]); // "Top Secret"
+        ASSERT_EQ(ADV_MenuMode, CONSULT_TOPSECRET) << Named(c);
+        const char* const* want = c.full ? full : shorter;
+        MW_FillPattern(MW_PATTERN_CLEAR); // as the menu writes its labels
+        for (int i = 0; i < ADV_MENU_BUTTONS; i++) {
+            if (!want[i]) {
+                EXPECT_FALSE(Shown(ADV_MenuButtons[i])) << Named(c) << " button " << i;
+                int inked = 0;
+                for (int y = ys[i]; y < ys[i] + 10; y++)
+                    for (int x = 35; x < 35 + 8 * 21; x++)
+                        inked += Pixel(w->Head.X + 1 + x, w->Head.Y + 1 + y) != w->BackColour;
+                EXPECT_EQ(inked, 0) << Named(c) << " button " << i;
+                continue;
+            }
+            EXPECT_TRUE(Shown(ADV_MenuButtons[i])) << Named(c) << " button " << i;
+            EXPECT_STREQ(ADV_MenuLabels[i], want[i]) << Named(c) << " button " << i;
+            EXPECT_TRUE(WindowShows(w, 35, ys[i], want[i], i == 5 ? 50 : 4)) << Named(c) << ": " << want[i];
+        }
+        MW_FillPattern(MW_PATTERN_SOLID);
+        Click(ADV_MenuButtons[5]); // "Back On-line"
+        ASSERT_EQ(ADV_MenuMode, CONSULT_GENERAL) << Named(c);
+    }
+}
+
+// The covert discipline draws its own entry again when it is chosen and
+// when its "Do It" has queued the attempt: button 4 of the full menu, button
+// 1 of the short one, by the same rule as the menu. The other of the two
+// keeps a mark put on it before, and a hidden button 4 stays hidden.
+TEST_F(TopSecret, TheDisciplineDrawsAgainTheEntryItWasChosenBy)
+{
+    constexpr uint8_t kMark = 77;
+    ASSERT_NE(GUI_FillColour, kMark);
+    ASSERT_NE(GUI_FrameColour, kMark);
+    auto centre = [](const TPushButton* b) { return Pixel(b->Head.X + b->Head.W / 2, b->Head.Y + b->Head.H / 2); };
+    for (const TAlarmCase& c : kAlarmCases) {
+        SetAlarm(c);
+        QSTUFF_QueueCount = 0;
+        Click(ADV_MenuButtons[5]);
+        ASSERT_EQ(ADV_MenuMode, CONSULT_TOPSECRET) << Named(c);
+        TPushButton* entry = ADV_MenuButtons[c.full ? 4 : 1];
+        TPushButton* other = ADV_MenuButtons[c.full ? 1 : 4];
+        for (const TPushButton* b : {entry, other}) {
+            MW_PenColor(kMark);
+            MW_PaintRect(b->Head.X, b->Head.Y, b->Head.X + b->Head.W - 1, b->Head.Y + b->Head.H - 1);
+        }
+        CovertDiscipline();
+        ASSERT_TRUE(PanelOpen()) << Named(c);
+        ASSERT_EQ(ADV_DoItAction, 1);
+        Click(ADV_HotSpotDoIt);
+        EXPECT_FALSE(PanelOpen()) << Named(c);
+        ASSERT_EQ(Entries(), 1) << Named(c);
+        EXPECT_EQ(QSTUFF_Queue[0].EventType, ET_ADVISOR_ASSASSINATION);
+        EXPECT_NE(centre(entry), kMark) << Named(c);
+        EXPECT_EQ(centre(other), kMark) << Named(c);
+        EXPECT_TRUE(Shown(ADV_MenuButtons[1])) << Named(c);
+        EXPECT_EQ(Shown(ADV_MenuButtons[4]), c.full) << Named(c);
+        Click(ADV_MenuButtons[5]); // "Back On-line"
+        ASSERT_EQ(ADV_MenuMode, CONSULT_GENERAL) << Named(c);
+    }
 }
 
 // The Top Secret music comes from the installed music only when the install
