@@ -664,37 +664,60 @@ public:
         fs::create_directories(Shots);
     }
 
+    // A child started and not yet reaped.
+    struct TChild {
+        pid_t Pid = -1;
+        fs::path Report, Log;
+        TRunOptions Options;
+    };
+
     // Runs body in a child in the game directory (see the header); the rows
     // it wrote and how it ended. A status other than the one asked for
     // fails the test, naming the last row and the end of the child's output.
     TReport Run(const std::function<void()>& body, const TRunOptions& o = {})
     {
-        TReport rep;
-        if (!Ready) {
-            ADD_FAILURE() << "the game folder could not be made: " << Why;
-            return rep;
-        }
+        TChild c = Start(body, o);
+        return Wait(c);
+    }
+
+    // Run in two halves, for children that run side by side (each in a
+    // folder of its own).
+    TChild Start(const std::function<void()>& body, const TRunOptions& o = {})
+    {
+        TChild c;
+        c.Options = o;
+        if (!Ready) return c;
         ++runs_;
-        const fs::path report = Root / ("report" + std::to_string(runs_) + ".txt");
-        const fs::path log = Root / ("child" + std::to_string(runs_) + ".log");
-        fs::remove(report);
+        c.Report = Root / ("report" + std::to_string(runs_) + ".txt");
+        c.Log = Root / ("child" + std::to_string(runs_) + ".log");
+        fs::remove(c.Report);
         std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            Enter(report, log, o);
+        c.Pid = ::fork();
+        if (c.Pid == 0) {
+            Enter(c.Report, c.Log, o);
             body();
             std::fflush(nullptr);
             std::_Exit(0);
         }
+        return c;
+    }
+    TReport Wait(TChild& c)
+    {
+        TReport rep;
+        if (c.Pid <= 0) {
+            ADD_FAILURE() << "the child could not be started: " << (Ready ? "fork failed" : Why);
+            return rep;
+        }
         int st = 0;
-        ::waitpid(pid, &st, 0);
-        rep = ReadReport(report);
+        ::waitpid(c.Pid, &st, 0);
+        c.Pid = -1;
+        rep = ReadReport(c.Report);
         rep.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         rep.Signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
-        const std::string out = ReadText(log);
+        const std::string out = ReadText(c.Log);
         rep.LogTail = out.size() > 3000 ? out.substr(out.size() - 3000) : out;
-        if (o.Status != CHILD_ANY_STATUS) {
-            EXPECT_EQ(rep.Status, o.Status)
+        if (c.Options.Status != CHILD_ANY_STATUS) {
+            EXPECT_EQ(rep.Status, c.Options.Status)
                 << "the child ended with status " << rep.Status << (rep.Signal ? " by signal " : "")
                 << (rep.Signal ? std::to_string(rep.Signal) : "") << " after the row "
                 << (rep.Rows.empty() ? std::string("(none)") : rep.Rows.back().Text()) << "\n--- its output:\n"
