@@ -160,7 +160,7 @@ void NewCursor(int index, int width, int height, int shape, const char* file, in
 void LoadClickSound()
 {
     std::string path = std::string(GameConfig.SoundDir) + "mouse1.cmp";
-    LoadSoundData(0, 1, path.c_str(), 0);
+    LoadSoundData(CLICK_SOUND_SLOT, 1, path.c_str(), 0);
 }
 
 void FreeClickSounds()

@@ -29,5 +29,7 @@ void ShowFrameFadeIn(TFlic* flic, int16_t steps);
 void SavePalette();
 void RestorePalette();
 void NewCursor(int index, int width, int height, int shape, const char* file, int hotX, int hotY);
+// The sound-data slot the click on every press plays from.
+constexpr uint8_t CLICK_SOUND_SLOT = 0;
 void LoadClickSound();
 void FreeClickSounds();

@@ -312,10 +312,16 @@ void HandleKey(const TMwEvent& ev)
 
 void ClickSoundHook()
 {
+    // A sample of the preloaded click, at the click's own volume. It frees
+    // itself once it has sounded, but never the slot's sound: the next press
+    // plays it again. One the kit cannot start is given back at once. With
+    // the slot empty or the sound off nothing is made.
     TSampleHandle h;
     ClearSampleHandle(&h);
-    DBASE_DefaultVolume = CLICK_VOLUME;
-    LoadSample(&h, 0, nullptr, 0, 1, 0);
+    if (LoadSample(&h, 2, nullptr, CLICK_SOUND_SLOT, 0, SF_FREESAMPLE) == 0) {
+        SetSampleVolume(&h, CLICK_VOLUME);
+        if (StartSample(&h) != 0) StopSample(&h, SF_FREESAMPLE);
+    }
     DBASE_DefaultVolume = FULL_VOLUME;
 }
 

@@ -352,6 +352,31 @@ TEST_F(SampleDb, ASlotFreedUnderItsSoundingSamplesGivesBackTheSelfFreeingOnes)
     EXPECT_EQ(FreeActiveSample(kept.Index), 0);
 }
 
+// A reaped sample that was to free its data too frees it only from an
+// automatic slot (6 and up): the sounds in slots 0..5 belong to callers that
+// play them again, as the click on every press plays slot 0.
+TEST_F(SampleDb, ReapingKeepsTheSoundsOfTheNamedSlots)
+{
+    struct Case {
+        uint8_t slot;
+        bool kept;
+    };
+    const Case cases[] = {{0, true}, {5, true}, {6, false}, {19, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.slot));
+        ASSERT_EQ(LoadSoundData(c.slot, 1, "short.cmp", 0), c.slot);
+        TSampleHandle h;
+        ASSERT_EQ(LoadSample(&h, 2, nullptr, c.slot, 1, SF_FREESAMPLE | SF_FREEDATA), 0);
+        EXPECT_EQ(DBASE_PlayCount, 1);
+        RunMillis(400);
+        ReapSamples();
+        EXPECT_EQ(DBASE_PlayCount, 0);
+        EXPECT_EQ(DBASE_ActiveSamples[h.Index], nullptr);
+        EXPECT_EQ(DBASE_SampleData[c.slot] != nullptr, c.kept);
+        FreeSoundData(c.slot, 1);
+    }
+}
+
 namespace {
 std::vector<int32_t> g_levels;
 HSOS g_fadingVoice = -1;

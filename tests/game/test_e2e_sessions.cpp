@@ -327,15 +327,19 @@ wait 8000
 }
 
 namespace {
-// An alert or a window of the tracer's answered by a click on the empty spot
-// below the map, and the clock stopped at once.
+// An alert answered by a click on the empty spot below the map, and the
+// clock stopped at once.
 const char* const kAnswerAndStopTheClock = "click 300 400\nwait 300\nkey c\nwait 500\nkey 0\nwait 6000\n";
 // From the maps door, in a Gambit at level two: the maps, the clock at an
 // hour a second until the first clue drop of the traitor's case has come
 // (within the first game day), its T.R.A.C.E. alert answered with a click on
 // the empty spot below the map, the tracer's remark on the run's first alert
 // and the two windows of his first message closed the same way, the clock
-// stopped at once; out to the maps door.
+// stopped once the message has given the game back; out to the maps door.
+// The message's sound has ended by its last click, whose own click sound
+// takes the voice it had: the message takes that for its sound still
+// playing and fades it out over a second before it returns, so the keys
+// wait for that.
 const std::string kPastTheFirstClue = std::string(R"(click 320 290
 wait 8000
 key c
@@ -348,7 +352,15 @@ click 300 400
 wait 3000
 click 300 400
 wait 3000
-)") + kAnswerAndStopTheClock + "click 590 440\nwait 8000\n";
+click 300 400
+wait 1300
+key c
+wait 500
+key 0
+wait 6000
+click 590 440
+wait 8000
+)");
 
 struct TRect {
     int X0, Y0, X1, Y1;

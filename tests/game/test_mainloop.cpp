@@ -3,8 +3,9 @@
 // on the maps (the crosshair, the country lit after a quarter second of
 // rest, the title line, the selection by a press), the command box on the
 // left edge and the Event Vortex host panel in the lower left corner with
-// the clock they stop and give back. Each row is one thing the player does
-// and what the screen and the loop's state show after it.
+// the clock they stop and give back, and the click every press sounds. Each
+// row is one thing the player does and what the screen and the loop's state
+// show after it.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/INIT.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
 #include "engine/cdrom.h"
@@ -818,6 +820,145 @@ void AmbienceChild(const fs::path& result)
     ExitProgram(0);
 }
 
+// ---- the click on every press ---------------------------------------------------------
+
+// Every sample the kit started during a row, by serial: its data slot, the
+// volume it started at and whether it plays the slot's own sound.
+struct TSounded {
+    uint8_t Slot;
+    int32_t Volume;
+    bool SlotsSound;
+};
+std::map<int32_t, TSounded> g_sounded;
+void WatchSounds()
+{
+    for (const TActiveSample* s : DBASE_ActiveSamples) {
+        if (!s || s->SampleHandle == NULL_SAMPLE_HANDLE || s->SampleHandle == -1 || g_sounded.count(s->Serial)) continue;
+        const TSampleData* d = s->DataSlot < DBASE_DATA_SLOTS ? DBASE_SampleData[s->DataSlot] : nullptr;
+        g_sounded[s->Serial] = {s->DataSlot, s->Start ? s->Start->volume : -1,
+                                d && s->Start && s->Start->data == d->Sound};
+    }
+}
+
+// A press given through the toolkit's wait for a key or a click, which
+// takes it from the main loop and sounds it through the click hook.
+void PressInTheWait()
+{
+    if (Headless_SetScript("wait 100\npress\n") != 0) std::_Exit(123);
+    if (WaitKeyOrClick(0) != -1) std::_Exit(126);
+    Play("wait 50\nrelease\n");
+}
+
+// A press on the sea while the kit already plays the ten sounds it can
+// (ten of a long clip); then they stop.
+void PressWhileTenSound()
+{
+    TSampleHandle ten[10];
+    for (TSampleHandle& h : ten) ClearSampleHandle(&h);
+    for (TSampleHandle& h : ten)
+        LoadSample(&h, 1, kClip, 0, 1, 0);
+    Play(Click(g_map.At['S'].first, g_map.At['S'].second, 100));
+    for (TSampleHandle& h : ten) StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
+}
+
+std::string Presses(int n, int apart)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "press\nwait " + std::to_string(apart / 2) + "\nrelease\nwait " + std::to_string(apart / 2) + "\n";
+    return s;
+}
+
+struct TClickRow {
+    const char* Name;
+    std::function<void()> Do;
+    const char* Expect;                       // with the click to play
+    const char* Silent = "clicks=0|sounds=0"; // with none
+};
+
+// Each row ends a second after its last press: every click has sounded and
+// the reaper has given its sample back.
+std::vector<TClickRow> ClickRows()
+{
+    return {
+        // One press on the map's sea, where nothing else sounds: one click,
+        // the slot's own sound, at 8191.
+        {"a press in the main loop", [] { Play(Click(g_map.At['S'].first, g_map.At['S'].second, 1000)); },
+         "clicks=1|sounds=1|slots=0|volumes=8191|own=1"},
+        // The toolkit's wait takes the press: one click all the same.
+        {"a press in the toolkit's wait", [] { PressInTheWait(); Play(Wait(1000)); },
+         "clicks=1|sounds=1|slots=0|volumes=8191|own=1"},
+        // Twenty presses 20 ms apart, faster than the reaper's half second:
+        // finished clicks are reaped when all sixteen samples are taken, and
+        // every press still clicks.
+        {"twenty quick presses in the main loop",
+         [] { Play(Move(g_map.At['S'].first, g_map.At['S'].second) + Presses(20, 20) + Wait(1000)); },
+         "clicks=20|sounds=20|slots=0|volumes=8191|own=1"},
+        // The kit plays all it can: the click cannot start and its sample
+        // is given back at once.
+        {"a press while ten sounds play", [] { PressWhileTenSound(); Play(Wait(1000)); }, "clicks=0|sounds=10",
+         "clicks=0"},
+        // The slot's sound outlives them all: the next press clicks again.
+        {"a press after them", [] { Play(Click(g_map.At['S'].first, g_map.At['S'].second, 1000)); },
+         "clicks=1|sounds=1|slots=0|volumes=8191|own=1"},
+    };
+}
+
+// The game with its click (or without it: with /x or with mouse1.cmp
+// gone), each row's presses, what sounded and what is left after them.
+void ClickChild(const fs::path& result, std::vector<std::string> switches)
+{
+    switches.insert(switches.begin(), "/m"); // no music: only the presses' own sounds
+    switches.insert(switches.begin(), "/s");
+    playerrun::StartAsPlayer(1, switches);
+    GameState.ClockOn = 0;
+    GameState.ClockIsRunning = 0;
+    std::ofstream r(result);
+    // The click's slot holds mouse1.cmp of the sound folder, decoded.
+    const TSampleData* click = DBASE_SampleData[CLICK_SOUND_SLOT];
+    int32_t bytes = 0;
+    uint8_t* decoded = LoadAdpcmFile((std::string(GameConfig.SoundDir) + "mouse1.cmp").c_str(), 16, &bytes);
+    const bool file = click && decoded && click->Length == bytes && std::memcmp(click->Sound, decoded, size_t(bytes)) == 0;
+    if (decoded) FreeSampleBuffer(decoded, bytes);
+    const uint8_t* sound = click ? click->Sound : nullptr;
+    const uint32_t generation = click ? click->Generation : 0;
+    r << "start|loaded=" << (click != nullptr) << "|file=" << file << "\n";
+    Play(Click(320, 290, 9000)); // the maps door: the world view
+    Play(Move(560, 300) + Wait(600));
+    SeeTheMap();
+    Plat_AddPollHook(WatchSounds);
+    for (const TClickRow& row : ClickRows()) {
+        g_sounded.clear();
+        DBASE_DefaultVolume = 1234; // the click gives back the full volume
+        row.Do();
+        std::set<int> slots, volumes;
+        int clicks = 0, own = 1;
+        for (const auto& [serial, s] : g_sounded) {
+            slots.insert(s.Slot);
+            volumes.insert(s.Volume);
+            clicks += s.Slot == CLICK_SOUND_SLOT;
+            own &= s.SlotsSound;
+        }
+        auto list = [](const std::set<int>& v) {
+            std::string t;
+            for (int x : v) t += (t.empty() ? "" : ",") + std::to_string(x);
+            return t;
+        };
+        int records = 0;
+        for (const TActiveSample* s : DBASE_ActiveSamples) records += s != nullptr;
+        const TSampleData* now = DBASE_SampleData[CLICK_SOUND_SLOT];
+        r << row.Name << "|clicks=" << clicks << "|sounds=" << g_sounded.size() << "|slots=" << list(slots)
+          << "|volumes=" << list(volumes) << "|own=" << own << "|default=" << DBASE_DefaultVolume
+          << "|records=" << records << "|listed=" << int(DBASE_PlayCount) << "|voices=" << ActiveSampleCount()
+          << "|kept=" << (now == click && (!now || (now->Sound == sound && now->Generation == generation)))
+          << "|screen=" << GameState.ScreenCode << "\n";
+        r.flush();
+    }
+    Plat_RemovePollHook(WatchSounds);
+    r.close();
+    std::fflush(stdout);
+    ExitProgram(0);
+}
+
 // ---- the child --------------------------------------------------------------------------
 
 std::string Fields()
@@ -887,7 +1028,26 @@ void ExpectRows(const std::vector<std::string>& lines, const std::vector<Row>& r
     }
 }
 
-class MainLoopMap : public playerrun::PlayerTest {};
+class MainLoopMap : public playerrun::PlayerTest {
+protected:
+    // The game's drive D becomes a CD as built but for its sound folder's
+    // mouse1.cmp (the rest linked to the built one).
+    void CdWithoutTheClick()
+    {
+        const fs::path built = e2e::BuildDir() / "cd", cd = root_ / "cd";
+        fs::create_directories(cd / "vexsound");
+        for (const auto& e : fs::directory_iterator(built))
+            if (e.path().filename() != "vexsound") fs::create_symlink(e.path(), cd / e.path().filename());
+        for (const auto& e : fs::directory_iterator(built / "vexsound"))
+            if (e.path().filename() != "mouse1.cmp") fs::create_symlink(e.path(), cd / "vexsound" / e.path().filename());
+        const fs::path drives = dir_ / "drives.cfg";
+        std::ifstream in(drives);
+        std::string text, line;
+        while (std::getline(in, line)) text += (line.rfind("D=", 0) == 0 ? "D=" + cd.string() : line) + "\n";
+        in.close();
+        std::ofstream(drives, std::ios::trunc) << text;
+    }
+};
 
 } // namespace
 
@@ -959,4 +1119,53 @@ TEST_F(MainLoopMap, TheVortexsAmbientSoundsComeOnlyWhileItIsOpen)
     EXPECT_EQ(f.at("spaced"), "1") << lines[1];
     // The pan up's arrow gives way to the pointer, cursor 0.
     EXPECT_EQ(f.at("cursor"), "0") << lines[1];
+}
+
+// Every press clicks: the main loop's and the toolkit's wait's alike play
+// mouse1.cmp, loaded at start-up into its slot, at 8191 of 32767, and leave
+// the default volume at 32767. Quick presses never run out of samples, and
+// the slot's sound stays for the next press once a click is given back.
+TEST_F(MainLoopMap, EveryPressClicksFromTheClickSoundsSlot)
+{
+    const fs::path result = root_ / "click.txt";
+    int status = -1;
+    const std::vector<std::string> lines =
+        playerrun::LinesOfChild(*this, result, [](const fs::path& r) { ClickChild(r, {}); }, &status);
+    EXPECT_EQ(status, 0) << "the child ended early";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start|loaded=1|file=1");
+    ExpectRows(lines, ClickRows(), "|default=32767|records=0|listed=0|voices=0|kept=1|screen=201");
+}
+
+// With the sound off, or mouse1.cmp gone from the sound folder, a press
+// plays nothing and the game goes on as before.
+TEST_F(MainLoopMap, NoClickToPlayPlaysNothing)
+{
+    struct Case {
+        const char* What;
+        std::vector<std::string> Switches;
+        bool Gone;
+    };
+    const Case cases[] = {{"the sound off", {"/x"}, false}, {"mouse1.cmp gone", {}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Gone) CdWithoutTheClick();
+        const fs::path result = root_ / "silent.txt";
+        int status = -1;
+        const std::vector<std::string> lines = playerrun::LinesOfChild(
+            *this, result, [&c](const fs::path& r) { ClickChild(r, c.Switches); }, &status);
+        EXPECT_EQ(status, 0) << "the child ended early";
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "start|loaded=0|file=0");
+        std::vector<TClickRow> rows = ClickRows();
+        for (TClickRow& row : rows) row.Expect = row.Silent;
+        ExpectRows(lines, rows, "|default=32767|records=0|listed=0|voices=0|kept=1|screen=201");
+    }
+    // The file the test took away is the test's own miss.
+    std::string kept, line;
+    std::ifstream log(root_ / "files.log");
+    while (std::getline(log, line))
+        if (line.find("mouse1.cmp") == std::string::npos) kept += line + "\n";
+    log.close();
+    std::ofstream(root_ / "files.log", std::ios::trunc) << kept;
 }
