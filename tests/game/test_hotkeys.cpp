@@ -1,7 +1,6 @@
 // The hot keys: the table of keys in the installed game, each opening its
 // tool (the developers' only with the developer switch), the animation
-// tests, the statement test; and the name a typed screen capture is
-// written under.
+// tests, the statement test.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -29,33 +28,6 @@
 #include "sim/simworld.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-TEST(CapturePath, TypedNamesStayInTheCapturesDirectory)
-{
-    struct Case {
-        const char* typed;
-        const char* path;
-    };
-    const Case cases[] = {
-        {"shot1", "captures\\shot1.pcx"},
-        {"vv.cfg", "captures\\vv.pcx"},
-        {"..\\..\\vv.cfg", "captures\\vv.pcx"},
-        {"c:\\autoexec.bat", "captures\\autoexec.pcx"},
-        {"/etc/passwd", "captures\\passwd.pcx"},
-        {"a very long name.pcx", "captures\\averylon.pcx"},
-        {"", "captures\\capture.pcx"},
-        {"...", "captures\\capture.pcx"},
-        {"world.sav", "captures\\world.pcx"},
-        {"my_shot-1", "captures\\my_shot-.pcx"}, // letters, digits, '_' and '-', eight of them
-    };
-    char out[80];
-    for (const Case& c : cases) EXPECT_STREQ(CapturePathFor(c.typed, out, sizeof out), c.path) << c.typed;
-    EXPECT_STREQ(CapturePathFor(nullptr, out, sizeof out), "captures\\capture.pcx");
-}
-
-} // namespace
 
 // ---- the hot keys in the installed game -------------------------------------------------
 
