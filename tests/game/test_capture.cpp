@@ -1,8 +1,9 @@
 // The developer tools behind the hot keys, on the headless screen: the
 // screen-capture dialog as the game wires it into the toolkit's waits ('p'
 // in a timed wait and F10 in a key wait open it, and the wait goes on) and
-// as F10 opens it, with the file it writes; the clock speed dialog; the
-// palette viewer; the free-memory readout.
+// as F10 opens it, with the file it writes and the name it is written
+// under; the clock speed dialog; the palette viewer; the free-memory
+// readout.
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -358,6 +359,17 @@ using TEntries = std::map<int, std::array<uint16_t, 3>>;
 const TEntries kStart = {{0, {1000, 2000, 3000}},  {5, {10000, 5000, 0}},   {7, {32768, 16384, 0}},
                          {9, {40000, 10000, 0}},   {37, {300, 200, 100}},   {255, {100, 200, 50}}};
 
+// The palette after each step, worked out by hand from the entries above:
+// m the brightest component of an entry, d = (p - 100) x m / 100 truncated
+// and at most 65535 - m, each component v + d x v / m truncated, never
+// below 0.
+const TEntries kAt101 = {{0, {1010, 2020, 3030}},  {5, {10100, 5050, 0}},  {7, {33095, 16547, 0}},
+                         {9, {40400, 10100, 0}},   {37, {303, 202, 101}},  {255, {101, 202, 50}}};
+const TEntries kAt200 = {{0, {2000, 4000, 6000}},  {5, {20000, 10000, 0}}, {7, {65535, 32767, 0}},
+                         {9, {65535, 16383, 0}},   {37, {600, 400, 200}},  {255, {200, 400, 100}}};
+const TEntries kAt76 = {{0, {760, 1520, 2280}},    {5, {7600, 3800, 0}},   {7, {24904, 12452, 0}},
+                        {9, {30400, 7600, 0}},     {37, {228, 152, 76}},   {255, {76, 152, 38}}};
+
 TEntries EntriesNow()
 {
     TEntries now;
@@ -379,16 +391,9 @@ void NotePaletteWrites()
     g_palettes.push_back(EntriesNow());
 }
 
-// F11 with the developer flag: the palette viewer in a window at (50, 50),
-// 312 x 332, its 16 x 16 squares of 15 pixels 17 apart from (20, 30)
-// inside, a left press on a square showing its index and components, the
-// keypad's Up and Down one percent, Page Up and Page Down 25, each step
-// worked out from the starting palette: m the brightest component, d = (p -
-// 100) x m / 100 truncated and at most 65535 - m, each component v + d x v
-// / m truncated, never below 0. Esc gives the starting palette back at 100;
-// a right press ends it with the palette as last written. Without the flag
-// the key does nothing.
-TEST_F(Capture, ThePaletteViewerShowsTheEntriesAndBrightensThemByPercent)
+// The starting palette, a screen of colour 123, the text aligned as the
+// capture dialog leaves it and noted as it is drawn.
+void ViewerSetUp()
 {
     TMwPaletteEntry black[256] = {};
     MW_WritePalette(0, 256, black);
@@ -397,20 +402,31 @@ TEST_F(Capture, ThePaletteViewerShowsTheEntriesAndBrightensThemByPercent)
         MW_WritePalette(i, 1, &e);
     }
     std::memset(MW_ScreenPixels, 123, sizeof MW_ScreenPixels);
-    const std::vector<uint8_t> before = ScreenNow();
-    const int windows = PoolInUse("windows");
-    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_BASELINE); // as the capture dialog leaves it
+    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_BASELINE);
     MW_SetTextHook(NoteText);
-
-    // Without the flag: nothing.
     g_drawn.clear();
-    GameState.DevPaletteViewer = 0;
-    HandleHotKey(0x8500);
-    EXPECT_TRUE(g_drawn.empty());
-    EXPECT_EQ(PoolInUse("windows"), windows);
+}
 
-    // Square (r, k) has its top left corner at (70 + 17k, 80 + 17r).
-    const std::string script = R"(wait 100
+// F11 with the developer flag on the script below, and what it did: the
+// texts drawn, the palette after each write, the screen a little after the
+// window opened; how long it ran; the screen, the windows and the pointer
+// before it and after it, the entries it left.
+struct TViewerRun {
+    std::vector<TDrawn> Drawn;
+    std::vector<TEntries> Palettes;
+    std::vector<uint8_t> Before, During, After;
+    int Windows = -1, WindowsAfter = -1, Pointer = -1, PointerAfter = -1;
+    uint64_t Took = 0;
+    TEntries Left;
+    TMwPaletteEntry Other{}; // an entry the test never set
+};
+
+// Square (r, k) has its top left corner at (70 + 17k, 80 + 17r). Presses
+// on squares 5, 37 and 0, then beside the squares on each side; the keypad's
+// Up (KP8) and Down (KP2) one percent, Page Up (KP9) and Page Down (KP3) 25,
+// a press on 5 at 101%, on 37 and 9 at 200%; Esc; Up and Page Down; the
+// right press at 2.25 s.
+const char* const kViewerScript = R"(wait 100
 click 162 87
 wait 50
 click 155 114
@@ -455,113 +471,190 @@ key KP3
 wait 500
 click 300 300 right
 )";
-    std::vector<uint8_t> during;
-    g_drawn.clear();
+
+// The run is made once for the tests that read it.
+const TViewerRun& ViewerRun()
+{
+    static TViewerRun run;
+    static bool made = false;
+    if (made) return run;
+    made = true;
+    ViewerSetUp();
+    run.Before = ScreenNow();
+    run.Windows = PoolInUse("windows");
     g_palettes.clear();
     g_paletteSerial = MW_PaletteSerial;
     GameState.DevPaletteViewer = 1;
-    Script(script);
-    StartMoments({{60, [&] { during = ScreenNow(); }}}, NotePaletteWrites);
+    ScriptedLoop::Script(kViewerScript);
+    StartMoments({{60, [] { run.During = ScreenNow(); }}}, NotePaletteWrites);
     const uint64_t from = Plat_NowMicros();
-    const int pointer = MW_CursorLevel();
+    run.Pointer = MW_CursorLevel();
     HandleHotKey(0x8500);
-    const uint64_t took = Plat_NowMicros() - from;
+    run.Took = Plat_NowMicros() - from;
     StopMoments();
     MW_SetTextHook(nullptr);
-    Script(""); // nothing more comes
+    ScriptedLoop::Script(""); // nothing more comes
+    run.Drawn = g_drawn;
+    run.Palettes = g_palettes;
+    run.After = ScreenNow();
+    run.WindowsAfter = PoolInUse("windows");
+    run.PointerAfter = MW_CursorLevel();
+    run.Left = EntriesNow();
+    MW_ReadPalette(100, 1, &run.Other);
+    GameState.DevPaletteViewer = 0;
+    return run;
+}
 
-    // Ended by the right press, 2.25 s in.
-    EXPECT_GE(took, 2250000u);
-    EXPECT_LE(took, 2350000u);
+// The texts the script makes the viewer draw, in order, each centred on
+// 156 inside the window (x 207 on the screen), at y 14 or 308 inside (65
+// and 359), in colour 255: what each is, the text, its y. The opening texts
+// are drawn with the pointer hidden (the viewer's own hide, and the
+// text's), the readouts after it is shown.
+enum TShows { OPENING, INFO, PERCENT, ESC };
+struct TViewerText {
+    TShows Shows;
+    std::string Text;
+    int Y;
+};
 
-    // The texts, centred on 156 inside the window (x 207 on the screen),
-    // at y 14 or 308 inside (65 and 359), all in colour 255: the percentage
-    // line's format "   %3d%   " with its lone '%' shown as one sign, Esc's
-    // " 100%% " and the opening "100%%" as they stand.
+std::vector<TViewerText> ViewerTexts()
+{
     const std::string blank(30, ' ');
-    const std::vector<std::pair<std::string, int>> texts = {
-        {"Left Click for Info", 65},
-        {"100%%", 359},
-        {blank, 65},
-        {"Index: 5 (10000 5000 0)", 65},
-        {blank, 65},
-        {"Index: 37 (300 200 100)", 65},
-        {blank, 65},
-        {"Index: 0 (1000 2000 3000)", 65},
-        {"   101%   ", 359},
-        {blank, 65},
-        {"Index: 5 (10100 5050 0)", 65},
-        {"   126%   ", 359},
-        {"   101%   ", 359},
-        {"   100%   ", 359},
-        {"   125%   ", 359},
-        {"   150%   ", 359},
-        {"   175%   ", 359},
-        {"   200%   ", 359},
-        {blank, 65},
-        {"Index: 37 (600 400 200)", 65},
-        {blank, 65},
-        {"Index: 9 (65535 16383 0)", 65},
-        {" 100%% ", 359},
-        {"   101%   ", 359},
-        {"    76%   ", 359},
+    // The percentage line's format "   %3d%   " with its lone '%' shown as
+    // one sign, Esc's " 100%% " and the opening "100%%" as they stand.
+    return {
+        {OPENING, "Left Click for Info", 65},
+        {OPENING, "100%%", 359},
+        {INFO, blank, 65},
+        {INFO, "Index: 5 (10000 5000 0)", 65},
+        {INFO, blank, 65},
+        {INFO, "Index: 37 (300 200 100)", 65},
+        {INFO, blank, 65},
+        {INFO, "Index: 0 (1000 2000 3000)", 65},
+        {PERCENT, "   101%   ", 359},
+        {INFO, blank, 65},
+        {INFO, "Index: 5 (10100 5050 0)", 65},
+        {PERCENT, "   126%   ", 359},
+        {PERCENT, "   101%   ", 359},
+        {PERCENT, "   100%   ", 359},
+        {PERCENT, "   125%   ", 359},
+        {PERCENT, "   150%   ", 359},
+        {PERCENT, "   175%   ", 359},
+        {PERCENT, "   200%   ", 359},
+        {INFO, blank, 65},
+        {INFO, "Index: 37 (600 400 200)", 65},
+        {INFO, blank, 65},
+        {INFO, "Index: 9 (65535 16383 0)", 65},
+        {ESC, " 100%% ", 359},
+        {PERCENT, "   101%   ", 359},
+        {PERCENT, "    76%   ", 359},
     };
-    ASSERT_EQ(g_drawn.size(), texts.size());
-    // The opening texts and squares are drawn with the pointer hidden
-    // (the viewer's own hide, and the text's), the readouts after it is shown.
+}
+
+// The texts of the run that show what `shows` asks, each at its place
+// among all the texts drawn.
+void ExpectViewerTexts(TShows shows)
+{
+    const TViewerRun& run = ViewerRun();
+    const std::vector<TViewerText> texts = ViewerTexts();
+    ASSERT_EQ(run.Drawn.size(), texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_EQ(g_drawn[i].Pointer, pointer - (i < 2 ? 2 : 1)) << i << " " << texts[i].first;
-        EXPECT_EQ(g_drawn[i].Text, texts[i].first) << i;
-        EXPECT_EQ(Centre(g_drawn[i]), 207) << i << " " << texts[i].first;
-        EXPECT_EQ(g_drawn[i].Y, texts[i].second) << i << " " << texts[i].first;
-        EXPECT_EQ(g_drawn[i].Colour, 255) << i << " " << texts[i].first;
+        if (texts[i].Shows != shows) continue;
+        const TDrawn& d = run.Drawn[i];
+        EXPECT_EQ(d.Text, texts[i].Text) << i;
+        EXPECT_EQ(d.Pointer, run.Pointer - (shows == OPENING ? 2 : 1)) << i << " " << texts[i].Text;
+        EXPECT_EQ(Centre(d), 207) << i << " " << texts[i].Text;
+        EXPECT_EQ(d.Y, texts[i].Y) << i << " " << texts[i].Text;
+        EXPECT_EQ(d.Colour, 255) << i << " " << texts[i].Text;
     }
+}
 
-    // The palette after each step, worked out by hand from the entries above.
-    const TEntries p101 = {{0, {1010, 2020, 3030}},  {5, {10100, 5050, 0}},  {7, {33095, 16547, 0}},
-                           {9, {40400, 10100, 0}},   {37, {303, 202, 101}},  {255, {101, 202, 50}}};
-    const TEntries p200 = {{0, {2000, 4000, 6000}},  {5, {20000, 10000, 0}}, {7, {65535, 32767, 0}},
-                           {9, {65535, 16383, 0}},   {37, {600, 400, 200}},  {255, {200, 400, 100}}};
-    const TEntries p76 = {{0, {760, 1520, 2280}},    {5, {7600, 3800, 0}},   {7, {24904, 12452, 0}},
-                          {9, {30400, 7600, 0}},     {37, {228, 152, 76}},   {255, {76, 152, 38}}};
-    ASSERT_EQ(g_palettes.size(), 11u); // ten steps and Esc
-    EXPECT_EQ(g_palettes[0], p101);
-    EXPECT_EQ(g_palettes[1].at(5), (std::array<uint16_t, 3>{12600, 6300, 0}));
-    EXPECT_EQ(g_palettes[2], p101);
-    EXPECT_EQ(g_palettes[3], kStart);
-    EXPECT_EQ(g_palettes[7], p200);
-    EXPECT_EQ(g_palettes[8], kStart); // Esc
-    EXPECT_EQ(g_palettes[9], p101);
-    EXPECT_EQ(g_palettes[10], p76);
-    EXPECT_EQ(EntriesNow(), p76); // the right press leaves it so
-    TMwPaletteEntry other;
-    MW_ReadPalette(100, 1, &other);
-    EXPECT_EQ(other.red + other.green + other.blue, 0);
+// F11 without the developer flag does nothing.
+TEST_F(Capture, ThePaletteViewerOpensOnlyWithTheDeveloperFlag)
+{
+    ViewerSetUp();
+    const int windows = PoolInUse("windows");
+    GameState.DevPaletteViewer = 0;
+    HandleHotKey(0x8500);
+    EXPECT_TRUE(g_drawn.empty());
+    EXPECT_EQ(PoolInUse("windows"), windows);
+    MW_SetTextHook(nullptr);
+}
 
+// The viewer in a window at (50, 50), 312 x 332: its 16 x 16 squares of 15
+// pixels 17 apart from (20, 30) inside, each in the colour of its entry;
+// "Left Click for Info" and the percentage, "100%%", above and below them.
+TEST_F(Capture, ThePaletteViewerShowsEachEntryAsASquareOfItsColour)
+{
+    const TViewerRun& run = ViewerRun();
+    ExpectViewerTexts(OPENING);
     // The window and its squares as they stood a little after it opened.
-    ASSERT_FALSE(during.empty());
-    EXPECT_NE(At(during, 50, 50), 123);   // the window's corners
-    EXPECT_NE(At(during, 361, 381), 123);
-    EXPECT_EQ(At(during, 49, 100), 123);  // and nothing outside them
-    EXPECT_EQ(At(during, 362, 100), 123);
-    const uint8_t ground = At(during, 60, 100);
+    ASSERT_FALSE(run.During.empty());
+    EXPECT_NE(At(run.During, 50, 50), 123);   // the window's corners
+    EXPECT_NE(At(run.During, 361, 381), 123);
+    EXPECT_EQ(At(run.During, 49, 100), 123);  // and nothing outside them
+    EXPECT_EQ(At(run.During, 362, 100), 123);
+    const uint8_t ground = At(run.During, 60, 100);
     for (int r = 0; r < 16; ++r)
         for (int k = 0; k < 16; ++k) {
             const int x = 70 + 17 * k, y = 80 + 17 * r;
             for (auto [dx, dy] : {std::pair{0, 0}, {14, 0}, {0, 14}, {14, 14}, {7, 7}})
-                EXPECT_EQ(At(during, x + dx, y + dy), 16 * r + k) << r << ", " << k;
-            EXPECT_EQ(At(during, x + 15, y + 7), ground) << r << ", " << k; // the gaps
-            EXPECT_EQ(At(during, x + 7, y + 15), ground) << r << ", " << k;
+                EXPECT_EQ(At(run.During, x + dx, y + dy), 16 * r + k) << r << ", " << k;
+            EXPECT_EQ(At(run.During, x + 15, y + 7), ground) << r << ", " << k; // the gaps
+            EXPECT_EQ(At(run.During, x + 7, y + 15), ground) << r << ", " << k;
         }
-    EXPECT_EQ(At(during, 77, 359), ground); // no seventeenth row
-    EXPECT_EQ(At(during, 162, 359), ground); // (where its sixth square, colour 5, would stand)
-    EXPECT_EQ(At(during, 349, 87), ground);  // and no seventeenth column (colour 16 in the first row)
+    EXPECT_EQ(At(run.During, 77, 359), ground);  // no seventeenth row
+    EXPECT_EQ(At(run.During, 162, 359), ground); // (where its sixth square, colour 5, would stand)
+    EXPECT_EQ(At(run.During, 349, 87), ground);  // and no seventeenth column (colour 16 in the first row)
+}
 
-    // Closed and freed, the screen as it was, the pointer as it was.
-    EXPECT_EQ(ScreenNow(), before);
-    EXPECT_EQ(PoolInUse("windows"), windows);
-    EXPECT_EQ(MW_CursorLevel(), 0);
-    GameState.DevPaletteViewer = 0;
+// A left press on a square shows its index and components as they stand
+// (the line blanked first); a press beside the squares shows nothing.
+TEST_F(Capture, ALeftPressOnAPaletteSquareShowsItsIndexAndComponents)
+{
+    ExpectViewerTexts(INFO);
+}
+
+// The keypad's Up and Down brighten and darken the palette by one percent,
+// Page Up and Page Down by 25, each step from the starting palette: the
+// percentage shown, and the palette written.
+TEST_F(Capture, ThePaletteViewersKeysBrightenThePaletteByPercent)
+{
+    const TViewerRun& run = ViewerRun();
+    ExpectViewerTexts(PERCENT);
+    ASSERT_EQ(run.Palettes.size(), 11u); // ten steps and Esc
+    EXPECT_EQ(run.Palettes[0], kAt101);
+    EXPECT_EQ(run.Palettes[1].at(5), (std::array<uint16_t, 3>{12600, 6300, 0}));
+    EXPECT_EQ(run.Palettes[2], kAt101);
+    EXPECT_EQ(run.Palettes[3], kStart);
+    EXPECT_EQ(run.Palettes[7], kAt200);
+    EXPECT_EQ(run.Palettes[10], kAt76);
+}
+
+// Esc gives the starting palette back, shown as " 100%% "; the next step
+// counts from 100.
+TEST_F(Capture, EscInThePaletteViewerGivesTheStartingPaletteBack)
+{
+    const TViewerRun& run = ViewerRun();
+    ExpectViewerTexts(ESC);
+    ASSERT_EQ(run.Palettes.size(), 11u);
+    EXPECT_EQ(run.Palettes[8], kStart);
+    EXPECT_EQ(run.Palettes[9], kAt101);
+}
+
+// A right press ends the viewer with the palette as last written; the
+// window closed and freed, the screen and the pointer as they were.
+TEST_F(Capture, ARightPressEndsThePaletteViewerWithThePaletteAsLastWritten)
+{
+    const TViewerRun& run = ViewerRun();
+    // Ended by the right press, 2.25 s in.
+    EXPECT_GE(run.Took, 2250000u);
+    EXPECT_LE(run.Took, 2350000u);
+    EXPECT_EQ(run.Left, kAt76);
+    EXPECT_EQ(run.Other.red + run.Other.green + run.Other.blue, 0);
+    EXPECT_EQ(run.After, run.Before);
+    EXPECT_EQ(run.WindowsAfter, run.Windows);
+    EXPECT_EQ(run.PointerAfter, 0);
 }
 
 // ---- the screen capture -------------------------------------------------------------------
@@ -807,6 +900,30 @@ TEST_F(CaptureToFile, TheCrosshairStaysOutOfTheFileAndEachCaptureIsNamedAnew)
     FreeHotSpot(MAP_MapZone);
     MAP_MapZone = savedZone;
     GameState.DevScreenCapture = 0;
+}
+
+// The name typed for a capture: its file always in captures.
+TEST(CapturePath, TypedNamesStayInTheCapturesDirectory)
+{
+    struct Case {
+        const char* typed;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"shot1", "captures\\shot1.pcx"},
+        {"vv.cfg", "captures\\vv.pcx"},
+        {"..\\..\\vv.cfg", "captures\\vv.pcx"},
+        {"c:\\autoexec.bat", "captures\\autoexec.pcx"},
+        {"/etc/passwd", "captures\\passwd.pcx"},
+        {"a very long name.pcx", "captures\\averylon.pcx"},
+        {"", "captures\\capture.pcx"},
+        {"...", "captures\\capture.pcx"},
+        {"world.sav", "captures\\world.pcx"},
+        {"my_shot-1", "captures\\my_shot-.pcx"}, // letters, digits, '_' and '-', eight of them
+    };
+    char out[80];
+    for (const Case& c : cases) EXPECT_STREQ(CapturePathFor(c.typed, out, sizeof out), c.path) << c.typed;
+    EXPECT_STREQ(CapturePathFor(nullptr, out, sizeof out), "captures\\capture.pcx");
 }
 
 // The free-memory readout: the largest free block, and with x at 0 or more

@@ -6,6 +6,7 @@
 #include "sim/sim_world_fixture.h"
 
 #include <cstdarg>
+#include <map>
 #include <string>
 #include <vector>
 #include "engine/READFLC.h"
@@ -92,16 +93,30 @@ std::string Differs(const Frame& shown, const Page& want)
     return "";
 }
 
-// Scripted keys, the window grabbed just before each key marked so.
+// Scripted keys, the window grabbed just before each key whose step names
+// the page standing then.
 struct Step {
     const char* Key;
-    bool GrabBefore = false;
+    const char* Grab = nullptr;
     uint32_t Gap = 40; // ms after the step before
 };
+
+// The grabs by name.
+using Grabs = std::map<std::string, Frame>;
+
+// "" when the page grabbed under the name is the page, else what differs.
+std::string Shown(const Grabs& g, const std::string& name, const Page& want)
+{
+    const auto it = g.find(name);
+    if (it == g.end()) return "no grab \"" + name + "\"";
+    const std::string d = Differs(it->second, want);
+    return d.empty() ? "" : name + ": " + d;
+}
 
 struct TMenuRun {
     uint64_t Base = 0;
     std::vector<uint64_t> GrabAt;
+    std::vector<std::string> GrabNames;
     std::vector<Frame> Grabs;
     uint64_t Deadline = 0;
     bool TimedOut = false;
@@ -160,8 +175,8 @@ protected:
         SimShellTest::TearDown();
     }
 
-    // Opens the menu and types the steps; the grabs come back in order.
-    std::vector<Frame> Drive(const std::vector<Step>& steps, void (*watch)() = nullptr)
+    // Opens the menu and types the steps; the grabs come back by name.
+    Grabs Drive(const std::vector<Step>& steps, void (*watch)() = nullptr)
     {
         TMenuRun run;
         std::string script;
@@ -169,7 +184,10 @@ protected:
         for (const Step& s : steps) {
             script += "wait " + std::to_string(s.Gap) + "\nkey " + s.Key + "\n";
             t += s.Gap;
-            if (s.GrabBefore) run.GrabAt.push_back(t * 1000 - 5000);
+            if (s.Grab) {
+                run.GrabAt.push_back(t * 1000 - 5000);
+                run.GrabNames.push_back(s.Grab);
+            }
         }
         run.Watch = watch;
         EXPECT_EQ(Headless_SetScript(script.c_str()), 0) << Headless_ScriptError();
@@ -187,9 +205,10 @@ protected:
         // as it was.
         EXPECT_EQ(PoolInUse("windows"), windows);
         EXPECT_EQ(MW_CursorLevel(), pointer);
-        EXPECT_EQ(run.Grabs.size(), run.GrabAt.size());
-        run.Grabs.resize(run.GrabAt.size());
-        return run.Grabs;
+        Grabs grabs;
+        for (size_t i = 0; i < run.Grabs.size() && i < run.GrabNames.size(); ++i)
+            grabs[run.GrabNames[i]] = run.Grabs[i];
+        return grabs;
     }
 
     static Page MainMenu()
@@ -233,69 +252,88 @@ TEST_F(DebugMenuTest, AdvisorBrowserShowsTheProfileAndItsThreeLists)
                           1.5f, 3.25f, 55.0f, 40.0f, 30.5f, nullptr};
     p.Recommendations = &taken;
 
-    const std::vector<Frame> g = Drive({{"b"}, {"Right"}, {"Right"}, {"h", true}, {"Right", true},
-                                        {"Right", true}, {"Esc", true}, {"i", true}, {"Left", true},
-                                        {"Esc", true}, {"s"}, {"Esc", true}, {"g"}, {"Left", true}, {"Left"},
-                                        {"Left"}, {"Esc", true}, {"Esc", true}});
-    ASSERT_EQ(g.size(), 11u);
+    // Right twice: the third post; Right on the last concern wraps to the
+    // first, Esc goes back to the profile, Left on the first interrupt
+    // wraps to the last, G redraws the profile; Left three times from the
+    // third post: the second, the first, the last; any other key returns
+    // to the menu.
+    const Grabs g = Drive({{"b"},
+                           {"Right"},
+                           {"Right"},
+                           {"h", "third post"},
+                           {"Right", "first concern"},
+                           {"Right", "second concern"},
+                           {"Esc", "concerns wrapped"},
+                           {"i", "profile after Esc"},
+                           {"Left", "first interrupt"},
+                           {"Esc", "interrupts wrapped"},
+                           {"s"},
+                           {"Esc", "suggestion"},
+                           {"g"},
+                           {"Left", "profile after G"},
+                           {"Left"},
+                           {"Left"},
+                           {"Esc", "last post"},
+                           {"Esc", "menu"}});
     const Page profile{"Advisor Profile",
                        {"3 of 6", "Name: Dr. Ada Quill", "Gender: Female", "Cabinet Position: Secretary of State",
                         "Ethic: 4.50 (4.00)", "Ambition: 3.25 (3.00)", "Hawkishness: 2.00", "Ego: 1.50",
                         "Influence: 55.00 (50.00)", "Leadership: 40.00 (35.00)", "Popularity: 30.50 (25.25)",
                         "Power: 45.75", "Rank: 2", "Mood: 20 of 40", "Condition: 0",
                         "Last Interrupt: January 2, 1993... 14:00"}};
-    EXPECT_EQ(Differs(g[0], profile), "") << "Right twice: the third post";
-    EXPECT_EQ(Differs(g[1], {"Advisor Concerns",
-                             {"1 of 2", "Type: 3", "Num Times: 1", "Urgency: Very Urgent", "HotSpot ID: 5",
-                              "Country ID: Borduria", "Weight: 60"}}),
+    EXPECT_EQ(Shown(g, "third post", profile), "");
+    const Page firstConcern{"Advisor Concerns",
+                            {"1 of 2", "Type: 3", "Num Times: 1", "Urgency: Very Urgent", "HotSpot ID: 5",
+                             "Country ID: Borduria", "Weight: 60"}};
+    EXPECT_EQ(Shown(g, "first concern", firstConcern), "");
+    EXPECT_EQ(Shown(g, "second concern",
+                    {"Advisor Concerns",
+                     {"2 of 2", "Type: 3", "Num Times: 0", "Urgency: Minimal Urgency", "HotSpot ID: 3",
+                      "Country ID: Avalon", "Weight: 40"}}),
               "");
-    const Page second{"Advisor Concerns",
-                      {"2 of 2", "Type: 3", "Num Times: 0", "Urgency: Minimal Urgency", "HotSpot ID: 3",
-                       "Country ID: Avalon", "Weight: 40"}};
-    EXPECT_EQ(Differs(g[2], second), "");
-    EXPECT_EQ(Differs(g[3], {"Advisor Concerns",
-                             {"1 of 2", "Type: 3", "Num Times: 1", "Urgency: Very Urgent", "HotSpot ID: 5",
-                              "Country ID: Borduria", "Weight: 60"}}),
-              "")
-        << "Right on the last concern wraps to the first";
-    EXPECT_EQ(Differs(g[4], profile), "") << "Esc goes back to the profile";
-    EXPECT_EQ(Differs(g[5], {"Advisor Interrupts",
-                             {"Interrupt: 1 of 2", "Type: 3", "State: Pending",
-                              "Response Time: January 2, 1993... 16:00", "Num Times: 1", "Subject ID: 5",
-                              "Subject Value: 0, 0", "Urgency: No Urgency", "Ego: 1.50", "Influence: 55.00",
-                              "Leadership: 40.00", "Popularity: 30.50"}}),
+    EXPECT_EQ(Shown(g, "concerns wrapped", firstConcern), "");
+    EXPECT_EQ(Shown(g, "profile after Esc", profile), "");
+    EXPECT_EQ(Shown(g, "first interrupt",
+                    {"Advisor Interrupts",
+                     {"Interrupt: 1 of 2", "Type: 3", "State: Pending",
+                      "Response Time: January 2, 1993... 16:00", "Num Times: 1", "Subject ID: 5",
+                      "Subject Value: 0, 0", "Urgency: No Urgency", "Ego: 1.50", "Influence: 55.00",
+                      "Leadership: 40.00", "Popularity: 30.50"}}),
               "");
-    EXPECT_EQ(Differs(g[6], {"Advisor Interrupts",
-                             {"Interrupt: 2 of 2", "Type: 3", "State: Expired",
-                              "Response Time: January 1, 1993... 15:00", "Num Times: 2", "Subject ID: 3",
-                              "Subject Value: 7, -8", "Urgency: Maximum Urgency", "Ego: 1.50", "Influence: 52.00",
-                              "Leadership: 41.00", "Popularity: 29.00"}}),
-              "")
-        << "Left on the first item wraps to the last";
-    EXPECT_EQ(Differs(g[7], {"Advisor Suggestions",
-                             {"Suggestion: 1 of 1", "Action ID: 3 (" + std::string(ActionNames[3]) + ")",
-                              "State: Answered Late", "Suggestion Time: January 1, 1993... 14:00",
-                              "Response Time: January 6, 1993... 14:00", "Num Times: 1 of 4",
-                              "Subject ID: Borduria (C)", "Ego: 1.50", "Ambition: 3.25", "Influence: 55.00",
-                              "Leadership: 40.00", "Popularity: 30.50"}}),
+    EXPECT_EQ(Shown(g, "interrupts wrapped",
+                    {"Advisor Interrupts",
+                     {"Interrupt: 2 of 2", "Type: 3", "State: Expired",
+                      "Response Time: January 1, 1993... 15:00", "Num Times: 2", "Subject ID: 3",
+                      "Subject Value: 7, -8", "Urgency: Maximum Urgency", "Ego: 1.50", "Influence: 52.00",
+                      "Leadership: 41.00", "Popularity: 29.00"}}),
               "");
-    EXPECT_EQ(Differs(g[8], profile), "") << "G redraws the profile";
-    // Left three times from the third post: the second, the first, the last.
-    EXPECT_EQ(Differs(g[9], {"Advisor Profile",
-                             {"6 of 6", "Name: ", "Gender: Male", "Cabinet Position: Economic Advisor",
-                              "Ethic: 0.00 (0.00)", "Ambition: 0.00 (0.00)", "Hawkishness: 0.00", "Ego: 0.00",
-                              "Influence: 0.00 (0.00)", "Leadership: 0.00 (0.00)", "Popularity: 0.00 (0.00)",
-                              "Power: 0.00", "Rank: 0", "Mood: 0 of 0", "Condition: 0", "Last Interrupt: None"}}),
+    EXPECT_EQ(Shown(g, "suggestion",
+                    {"Advisor Suggestions",
+                     {"Suggestion: 1 of 1", "Action ID: 3 (" + std::string(ActionNames[3]) + ")",
+                      "State: Answered Late", "Suggestion Time: January 1, 1993... 14:00",
+                      "Response Time: January 6, 1993... 14:00", "Num Times: 1 of 4",
+                      "Subject ID: Borduria (C)", "Ego: 1.50", "Ambition: 3.25", "Influence: 55.00",
+                      "Leadership: 40.00", "Popularity: 30.50"}}),
               "");
-    EXPECT_EQ(Differs(g[10], MainMenu()), "") << "any other key returns to the menu";
+    EXPECT_EQ(Shown(g, "profile after G", profile), "");
+    EXPECT_EQ(Shown(g, "last post",
+                    {"Advisor Profile",
+                     {"6 of 6", "Name: ", "Gender: Male", "Cabinet Position: Economic Advisor",
+                      "Ethic: 0.00 (0.00)", "Ambition: 0.00 (0.00)", "Hawkishness: 0.00", "Ego: 0.00",
+                      "Influence: 0.00 (0.00)", "Leadership: 0.00 (0.00)", "Popularity: 0.00 (0.00)",
+                      "Power: 0.00", "Rank: 0", "Mood: 0 of 0", "Condition: 0", "Last Interrupt: None"}}),
+              "");
+    EXPECT_EQ(Shown(g, "menu", MainMenu()), "");
 }
 
 // ---- the traitor's cases and the action suggestions --------------------------------
 
 TEST_F(DebugMenuTest, EmptyBrowsersReturnAtOnce)
 {
-    const std::vector<Frame> g = Drive({{"d"}, {"e", true}, {"c", true}, {"Esc", true}});
-    for (const Frame& f : g) EXPECT_EQ(Differs(f, MainMenu()), "");
+    const Grabs g =
+        Drive({{"d"}, {"e", "after the cases"}, {"c", "after the suggestions"}, {"Esc", "after the history"}});
+    for (const char* after : {"after the cases", "after the suggestions", "after the history"})
+        EXPECT_EQ(Shown(g, after, MainMenu()), "");
 }
 
 // The queue browser names each entry's code as its type does: an action, a
@@ -333,13 +371,20 @@ TEST_F(DebugMenuTest, QueueBrowserNamesTheCodeByItsType)
                      "Who Knew: 2 255 255", "Parent: -1", "Probability: 1.00", "VV Event: Not a VexilVrell Event",
                      "CrisisResponses: 0"}};
     };
-    const std::vector<Frame> g = Drive({{"a"}, {"Right", true}, {"Right", true}, {"Right", true}, {"Right", true},
-                                        {"Left", true}, {"Esc", true}, {"Esc"}});
+    // Right on the last entry wraps to the first, Left on the first to the
+    // last.
+    const Grabs g = Drive({{"a"},
+                           {"Right", "entry 0"},
+                           {"Right", "entry 1"},
+                           {"Right", "entry 2"},
+                           {"Right", "entry 3"},
+                           {"Left", "wrapped right"},
+                           {"Esc", "wrapped left"},
+                           {"Esc"}});
     QSTUFF_QueueCount = savedCount;
-    ASSERT_EQ(g.size(), 6u);
-    for (int i = 0; i < n; i++) EXPECT_EQ(Differs(g[size_t(i)], page(i)), "") << "entry " << i;
-    EXPECT_EQ(Differs(g[4], page(0)), "") << "Right on the last entry wraps to the first";
-    EXPECT_EQ(Differs(g[5], page(3)), "") << "Left on the first entry wraps to the last";
+    for (int i = 0; i < n; i++) EXPECT_EQ(Shown(g, "entry " + std::to_string(i), page(i)), "");
+    EXPECT_EQ(Shown(g, "wrapped right", page(0)), "");
+    EXPECT_EQ(Shown(g, "wrapped left", page(3)), "");
 }
 
 TEST_F(DebugMenuTest, CaseBrowserPagesAndFiltersFoundCases)
@@ -373,15 +418,23 @@ TEST_F(DebugMenuTest, CaseBrowserPagesAndFiltersFoundCases)
                      i == 2 ? "Next Clue Time: None" : "Next Clue Time: January 1, 1993... 15:00",
                      i == 1 ? "Under Investigation: 2" : "Under Investigation: None"}};
     };
-    const std::vector<Frame> g = Drive({{"d"}, {"Left", true}, {"f", true}, {"Right", true}, {"Right", true},
-                                        {"f", true}, {"Esc", true}, {"Esc"}});
-    ASSERT_EQ(g.size(), 6u);
-    EXPECT_EQ(Differs(g[0], page(0, 1, 3)), "");
-    EXPECT_EQ(Differs(g[1], page(2, 3, 3)), "") << "Left on the first case wraps to the last";
-    EXPECT_EQ(Differs(g[2], page(1, 1, 2)), "") << "F: only the cases whose target was found";
-    EXPECT_EQ(Differs(g[3], page(2, 2, 2)), "");
-    EXPECT_EQ(Differs(g[4], page(1, 1, 2)), "") << "Right on the last found case wraps";
-    EXPECT_EQ(Differs(g[5], page(0, 1, 3)), "") << "F again: every case";
+    // Left on the first case wraps to the last; F keeps only the cases
+    // whose target was found, Right on the last of them wraps; F again:
+    // every case.
+    const Grabs g = Drive({{"d"},
+                           {"Left", "first case"},
+                           {"f", "left wrapped"},
+                           {"Right", "first found"},
+                           {"Right", "second found"},
+                           {"f", "found wrapped"},
+                           {"Esc", "every case again"},
+                           {"Esc"}});
+    EXPECT_EQ(Shown(g, "first case", page(0, 1, 3)), "");
+    EXPECT_EQ(Shown(g, "left wrapped", page(2, 3, 3)), "");
+    EXPECT_EQ(Shown(g, "first found", page(1, 1, 2)), "");
+    EXPECT_EQ(Shown(g, "second found", page(2, 2, 2)), "");
+    EXPECT_EQ(Shown(g, "found wrapped", page(1, 1, 2)), "");
+    EXPECT_EQ(Shown(g, "every case again", page(0, 1, 3)), "");
 }
 
 TEST_F(DebugMenuTest, ActionSuggestionsByCountryThenAdvisor)
@@ -401,15 +454,20 @@ TEST_F(DebugMenuTest, ActionSuggestionsByCountryThenAdvisor)
                           {"2 of 3", "Country: Avalon", "Advisor: Eyre, Dora", row(14, "Pending")}};
     const Page borduria{"Action Suggestions",
                         {"3 of 3", "Country: Borduria", "Advisor: Cole, Ben", row(0, "Answered"), row(2, "Pending")}};
-    const std::vector<Frame> g = Drive(
-        {{"e"}, {"Right", true}, {"Right", true}, {"Right", true}, {"Left", true}, {"Esc", true}, {"Esc", true}});
-    ASSERT_EQ(g.size(), 6u);
-    EXPECT_EQ(Differs(g[0], avalonCole), "");
-    EXPECT_EQ(Differs(g[1], avalonEyre), "");
-    EXPECT_EQ(Differs(g[2], borduria), "");
-    EXPECT_EQ(Differs(g[3], avalonCole), "") << "Right on the last page wraps";
-    EXPECT_EQ(Differs(g[4], borduria), "") << "Left on the first page wraps";
-    EXPECT_EQ(Differs(g[5], MainMenu()), "");
+    // Right on the last page wraps, and Left on the first.
+    const Grabs g = Drive({{"e"},
+                           {"Right", "first page"},
+                           {"Right", "second page"},
+                           {"Right", "third page"},
+                           {"Left", "wrapped right"},
+                           {"Esc", "wrapped left"},
+                           {"Esc", "menu"}});
+    EXPECT_EQ(Shown(g, "first page", avalonCole), "");
+    EXPECT_EQ(Shown(g, "second page", avalonEyre), "");
+    EXPECT_EQ(Shown(g, "third page", borduria), "");
+    EXPECT_EQ(Shown(g, "wrapped right", avalonCole), "");
+    EXPECT_EQ(Shown(g, "wrapped left", borduria), "");
+    EXPECT_EQ(Shown(g, "menu", MainMenu()), "");
 }
 
 // ---- the taunt launcher --------------------------------------------------------------
@@ -507,17 +565,18 @@ TEST_F(DebugMenuTest, TauntLauncherPlaysThePictureAndAClipOverTheSavedScreen)
         for (int y = 0; y < PIC_H; y++)
             for (int x = 0; x < PIC_W; x++) watch.Picture[size_t(y) * PIC_W + x] = frame[size_t(y) * w + x];
         g_taunt = &watch;
-        const std::vector<Frame> g = Drive({{"f"}, {"6"}, {"5"}, {"f", true}, {"Esc", true, 8000}, {"Esc"}, {"Esc"}},
-                                           WatchTaunt);
+        // A digit picks the advisor; back to the launcher after the taunt.
+        const Grabs g = Drive(
+            {{"f"}, {"6"}, {"5"}, {"f", "advisor picked"}, {"Esc", "after the taunt", 8000}, {"Esc"}, {"Esc"}},
+            WatchTaunt);
         g_taunt = nullptr;
-        ASSERT_EQ(g.size(), 2u);
-        EXPECT_EQ(Differs(g[0], {"Vos", {}, "Select 'A' thru 'V'."}), "") << "a digit picks the advisor";
-        EXPECT_EQ(Differs(g[1], {"Cinematics",
-                                 {"1) Action", "2) Intro", "3) Outro", "4) Entrance/Transition", "5) Advisor Room",
-                                  "6) VexilVrell Taunt", "7) Accusation (Guilty)", "8) Accusation (Innocent)",
-                                  "9) Post Accusation"}}),
-                  "")
-            << "back to the launcher after the taunt";
+        EXPECT_EQ(Shown(g, "advisor picked", {"Vos", {}, "Select 'A' thru 'V'."}), "");
+        EXPECT_EQ(Shown(g, "after the taunt",
+                        {"Cinematics",
+                         {"1) Action", "2) Intro", "3) Outro", "4) Entrance/Transition", "5) Advisor Room",
+                          "6) VexilVrell Taunt", "7) Accusation (Guilty)", "8) Accusation (Innocent)",
+                          "9) Post Accusation"}}),
+                  "");
         EXPECT_EQ(VRELL_TauntUsed[category], marked) << "the clip of the draw is marked spoken";
         EXPECT_EQ(watch.PictureSeen, c.picture);
         EXPECT_EQ(watch.VoiceSeen, c.voice);

@@ -29,8 +29,9 @@
 #include "engine/sosui.h"
 #include "engine/stream.h"
 #include "game/debugmenu.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/hotkeys.h"
-#include "game/player_run.h"
 #include "platform/dos.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
@@ -48,7 +49,8 @@
 #include "traitor/INTRUDE.h"
 
 namespace fs = std::filesystem;
-using namespace playerrun;
+using gameplay::RunFor;
+using gameplay::RunUntil;
 
 namespace {
 
@@ -160,32 +162,42 @@ TPageRead ReadPage(const TWindow* w)
     return p;
 }
 
-void WritePage(std::ostream& out, const std::string& label, const TPageRead& p)
+// A page as a row of the report under its label: the title, its colour and
+// centre; each line's text and colour, and the centre of a line read off the
+// lines' grid.
+void WritePage(const std::string& label, const TPageRead& p)
 {
-    out << "page|" << label << "\n";
-    out << "title|" << p.Title.Colour << "|" << p.Title.Centre << "|" << p.Title.Text << "\n";
-    for (size_t i = 0; i < p.Rows.size(); ++i)
-        out << "row|" << p.Rows[i].Colour << "|" << p.Rows[i].Centre << "|" << p.Rows[i].Text << "\n";
-    out << "end\n";
+    gamerun::Row row(label);
+    row.Set("window", true).Set("title", p.Title.Text).Set("title colour", p.Title.Colour);
+    row.Set("title centre", p.Title.Centre).Set("lines", p.Rows.size());
+    int centred = 0;
+    for (size_t i = 0; i < p.Rows.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        row.Set("line " + n, p.Rows[i].Text).Set("colour " + n, p.Rows[i].Colour);
+        if (p.Rows[i].Centre >= 0) {
+            row.Set("centre " + n, p.Rows[i].Centre);
+            ++centred;
+        }
+    }
+    row.Set("centred", centred);
 }
 
 // ---- the keys, each given once the page before it stands ----------------------------
 
-// A step: the page standing is read (when labelled) and noted, then the
+// A step: the page standing is read (when labelled) and written, then the
 // key is given. Menu steps wait for the menu to wait for a key under a
 // page of the developer window that has stood still for a third of a
 // second; Closed steps for the window to be gone for a second.
 struct TStep {
-    std::string Key;                                 // a key by name, "click" (a press outside the window), "" for none
-    std::string Read;                                // the label the page is written under
-    std::function<void(std::ostream&)> Do = nullptr; // noted or changed before the key
+    std::string Key;                    // a key by name, "click" (a press outside the window), "" for none
+    std::string Read;                   // the label the page is written under
+    std::function<void()> Do = nullptr; // noted or changed before the key
     bool Closed = false;
 };
 
 struct TRunner {
     std::vector<TStep> Steps;
     size_t Next = 0;
-    std::ostream* Out = nullptr;
     uint64_t LastCheck = 0, StableSince = 0, KeyAt = 0;
     uint64_t Hash = 0;
 } g_runner;
@@ -240,12 +252,11 @@ void StepHook()
     if (!Ready(s, now)) return;
     if (!s.Read.empty()) {
         if (TWindow* w = TopWindow())
-            WritePage(*r.Out, s.Read, ReadPage(w));
+            WritePage(s.Read, ReadPage(w));
         else
-            *r.Out << "page|" << s.Read << "\nnone\nend\n";
+            gamerun::Row(s.Read).Set("window", false);
     }
-    if (s.Do) s.Do(*r.Out);
-    r.Out->flush();
+    if (s.Do) s.Do();
     if (s.Key == "click")
         Headless_Click(630, 470);
     else if (!s.Key.empty())
@@ -257,115 +268,84 @@ void StepHook()
 }
 
 // Runs the steps on the game's own loop; the game goes on a second after
-// the last key.
-void Run(std::ostream& out, std::vector<TStep> steps, uint64_t limitMs = 600000)
+// the last key. Steps that stop coming write the row "stuck".
+void Run(std::vector<TStep> steps, uint64_t limitMs = 600000)
 {
     g_runner = TRunner{};
     g_runner.Steps = std::move(steps);
-    g_runner.Out = &out;
     g_runner.KeyAt = Plat_NowMicros();
     Plat_AddPollHook(StepHook);
     const bool done = RunUntil([] { return g_runner.Next >= g_runner.Steps.size(); }, limitMs);
-    if (!done) out << "stuck|" << g_runner.Next << "\n";
+    if (!done) {
+        const TStep& s = g_runner.Steps[g_runner.Next];
+        gamerun::Row("stuck").Set("step", g_runner.Next).Set("key", s.Key).Set("read", s.Read);
+    }
     RunFor(1000);
     Plat_RemovePollHook(StepHook);
-    out.flush();
 }
+
+// A step list, built as the child's keys go.
+struct TSteps : std::vector<TStep> {
+    void Add(std::string key, std::string read, std::function<void()> f = nullptr)
+    {
+        push_back({std::move(key), std::move(read), std::move(f)});
+    }
+    void Closed(std::string key, std::function<void()> f = nullptr)
+    {
+        push_back({std::move(key), "", std::move(f), true});
+    }
+};
 
 // The child's start: a new world of the mode, the game started with the
 // developer switch; the world's clock stands and the pointer rests outside
 // the developer window.
 void StartAsDeveloper(int mode)
 {
-    StartAsPlayer(mode, {"/s", "/sunflowers"});
+    gameplay::StartAsPlayer(mode, {"/s", "/sunflowers"});
     GameState.ClockOn = 0;
     Headless_MoveMouse(634, 474);
     RunFor(500);
     LearnFont();
 }
 
-// ---- the pages as the parent reads them back ----------------------------------------
+// ---- the pages as the parent checks them ----------------------------------------------
 
-struct TShown {
-    std::string Title;
-    int TitleColour = -1, TitleCentre = -1;
-    std::vector<std::string> Lines; // a text off the lines' grid as "@centre text"
-    std::vector<int> Colours;
-    bool None = false; // no window stood
-};
-
-struct TChildRun {
-    std::map<std::string, TShown> Pages;
-    std::map<std::string, std::string> Notes; // "note|name|value"
-    std::vector<std::string> Other;
-};
-
-TChildRun Parse(const std::vector<std::string>& lines)
-{
-    TChildRun run;
-    TShown* page = nullptr;
-    for (const std::string& l : lines) {
-        std::vector<std::string> f;
-        std::stringstream in(l);
-        for (std::string part; std::getline(in, part, '|');) f.push_back(part);
-        if (l.rfind("page|", 0) == 0) {
-            page = &run.Pages[l.substr(5)];
-            *page = TShown{};
-        } else if (page && l == "none") {
-            page->None = true;
-        } else if (page && f.size() >= 3 && (f[0] == "title" || f[0] == "row")) {
-            const size_t cut = f[0].size() + f[1].size() + f[2].size() + 3;
-            const std::string text = cut <= l.size() ? l.substr(cut) : "";
-            const int colour = std::stoi(f[1]), centre = std::stoi(f[2]);
-            if (f[0] == "title") {
-                page->Title = text, page->TitleColour = colour, page->TitleCentre = centre;
-            } else {
-                page->Lines.push_back(centre >= 0 ? "@" + std::to_string(centre) + " " + text : text);
-                page->Colours.push_back(colour);
-            }
-        } else if (l == "end") {
-            page = nullptr;
-        } else if (l.rfind("note|", 0) == 0) {
-            const size_t bar = l.find('|', 5);
-            run.Notes[l.substr(5, bar - 5)] = bar == std::string::npos ? "" : l.substr(bar + 1);
-        } else {
-            run.Other.push_back(l);
-        }
-    }
-    return run;
-}
-
-class DebugPages : public PlayerTest {
+class DebugPages : public gamerun::InstalledGameTest {
 protected:
-    TChildRun RunChild(void (*child)(const fs::path&), int* status = nullptr)
+    // The child's report; the steps all given.
+    gamerun::TReport RunChild(const std::function<void()>& child, int status = 0)
     {
-        int st = -1;
-        const std::vector<std::string> lines = LinesOfChild(*this, root_ / "pages.txt", child, &st);
-        if (status)
-            *status = st;
-        else
-            EXPECT_EQ(st, 0) << "the child ended early";
-        TChildRun run = Parse(lines);
-        for (const std::string& o : run.Other) ADD_FAILURE() << "the child: " << o;
-        return run;
+        const gamerun::TReport rep = game_.Run(child, {status, {}});
+        EXPECT_FALSE(rep.Has("stuck")) << "the steps stopped: " << rep.Find("stuck")->Text();
+        return rep;
     }
 
     // A page as the menu lays it out: the title centred at the top (x 300 of
-    // the 600-wide window) in colour 20, the lines in colour 255.
-    static void ExpectPage(const TChildRun& run, const std::string& label, const std::string& title,
+    // the 600-wide window) in colour 20, the lines in colour 255; a line
+    // given as "@centre text" stands off the lines' grid, centred there.
+    static void ExpectPage(const gamerun::TReport& rep, const std::string& label, const std::string& title,
                            const std::vector<std::string>& lines)
     {
-        SCOPED_TRACE(label);
-        const auto it = run.Pages.find(label);
-        ASSERT_NE(it, run.Pages.end()) << "the page was not read";
-        const TShown& p = it->second;
-        ASSERT_FALSE(p.None) << "no window stood";
-        EXPECT_EQ(p.Title, title);
-        EXPECT_EQ(p.TitleColour, 20);
-        EXPECT_EQ(p.TitleCentre, 300);
-        EXPECT_EQ(p.Lines, lines);
-        for (size_t i = 0; i < p.Colours.size() && i < p.Lines.size(); ++i)
-            EXPECT_EQ(p.Colours[i], p.Lines[i].empty() ? -1 : 255) << "line " << i;
+        gamerun::TFields want = {{"window", true},
+                                 {"title", title},
+                                 {"title colour", 20},
+                                 {"title centre", 300},
+                                 {"lines", lines.size()}};
+        int centred = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            std::string text = lines[i];
+            if (!text.empty() && text[0] == '@') {
+                const size_t space = text.find(' ');
+                want.emplace_back("centre " + n, text.substr(1, space - 1));
+                text = text.substr(space + 1);
+                ++centred;
+            }
+            want.emplace_back("line " + n, text);
+            want.emplace_back("colour " + n, lines[i].empty() ? -1 : 255);
+        }
+        want.emplace_back("centred", centred);
+        EXPECT_ROW(rep, label, want);
     }
 };
 
@@ -382,6 +362,15 @@ const std::vector<std::string> kMenuChoices = {"A) View World Events Queue",
                                                "I) Voice Queue",
                                                "J) Memory Diagnostic",
                                                "K) View Troops"};
+
+// The menu as a page shows it: its first line, the largest free block, as
+// it stands; then the choices.
+std::vector<std::string> Menu(const gamerun::TReport& rep, const std::string& page)
+{
+    std::vector<std::string> menu = {rep(page, "line 1")};
+    menu.insert(menu.end(), kMenuChoices.begin(), kMenuChoices.end());
+    return menu;
+}
 
 // ---- the records the pages show ---------------------------------------------------------
 
@@ -660,7 +649,7 @@ struct TSaved {
     uint8_t Sounding = 0, Idle = 0;
 } g_saved;
 
-void PutQueue(std::ostream&)
+void PutQueue()
 {
     g_saved.Queue.assign(QSTUFF_Queue, QSTUFF_Queue + QSTUFF_QueueCount);
     const std::vector<TQueueRow>& rows = QueueRows();
@@ -681,7 +670,7 @@ void PutQueue(std::ostream&)
     WriteFile("TROOPS.FIL", TroopFile());
 }
 
-void PutVoice(std::ostream&)
+void PutVoice()
 {
     static char clip[] = "sysvoice\\sysin5.cmp";
     g_saved.Current = VOICE_Current, g_saved.VoiceCount = VOICE_QueueCount;
@@ -690,13 +679,13 @@ void PutVoice(std::ostream&)
     VOICE_QueueCount = 3, VOICE_Sounding = 1, VOICE_Idle = 1;
 }
 
-void EmptyVoice(std::ostream&)
+void EmptyVoice()
 {
     VOICE_Current = TVoiceQueueEntry{};
     VOICE_QueueCount = 0, VOICE_Sounding = 0, VOICE_Idle = 0;
 }
 
-void PutBack(std::ostream&)
+void PutBack()
 {
     VOICE_Current = g_saved.Current, VOICE_QueueCount = g_saved.VoiceCount;
     VOICE_Sounding = g_saved.Sounding, VOICE_Idle = g_saved.Idle;
@@ -706,10 +695,11 @@ void PutBack(std::ostream&)
     WriteFile("TROOPS.FIL", g_saved.Troops);
 }
 
-// The advisor's animation: paused while the menu stands, resumed after.
-void NoteGestures(const char* when, std::ostream& o)
+// The advisor's animation: paused (one pause more) while the menu stands,
+// resumed after.
+gamerun::TFields Gestures()
 {
-    o << "note|gestures " << when << "|" << int(ADV_GesturePauseCount) << " " << int(ADV_GesturesOn) << "\n";
+    return {{"paused", int(ADV_GesturePauseCount)}, {"gestures", int(ADV_GesturesOn)}};
 }
 
 // The screen outside the window and the palette: a hash of each, to be the
@@ -752,69 +742,55 @@ uint64_t Whole()
     return h;
 }
 
-[[noreturn]] void ViewersChild(const fs::path& result)
+void ViewersChild()
 {
     StartAsDeveloper(2);
-    std::ofstream r(result);
     static uint64_t before = 0;
-    std::vector<TStep> steps;
-    auto add = [&](std::string key, std::string read, std::function<void(std::ostream&)> f = nullptr) {
-        steps.push_back({std::move(key), std::move(read), std::move(f)});
-    };
-    steps.push_back({"F12", "",
-                     [](std::ostream& o) {
-                         PutQueue(o);
-                         HoldAnimations();
-                         NoteGestures("before", o);
-                         before = Whole();
-                     },
-                     true});
-    // A capital letter opens its choice as the small one does.
-    add("A", "menu", [](std::ostream& o) {
-        o << "note|ram|" << LargestFreeBlock() << "\n";
-        NoteGestures("during", o);
+    TSteps steps;
+    steps.Closed("F12", [] {
+        PutQueue();
+        HoldAnimations();
+        gamerun::Row("before the menu").Set(Gestures());
+        before = Whole();
     });
+    // A capital letter opens its choice as the small one does.
+    steps.Add("A", "menu", [] { gamerun::Row("menu open").Set("ram", LargestFreeBlock()).Set(Gestures()); });
     // Right and Left, the grey keys and the keypad's, page through the
     // entries and wrap.
     const size_t n = QueueRows().size();
-    for (size_t i = 0; i < n; ++i) add(i % 2 ? "Right" : "KP6", "queue " + std::to_string(i));
-    add("KP4", "queue wrapped right");
-    add("Left", "queue wrapped left");
-    add("Esc", "queue back");
-    add("c", "menu after queue");
-    add("Right", "history 0");
-    add("KP6", "history 1");
-    add("Right", "history 2");
-    add("KP4", "history wrapped right");
-    add("Esc", "history wrapped left");
+    for (size_t i = 0; i < n; ++i) steps.Add(i % 2 ? "Right" : "KP6", "queue " + std::to_string(i));
+    steps.Add("KP4", "queue wrapped right");
+    steps.Add("Left", "queue wrapped left");
+    steps.Add("Esc", "queue back");
+    steps.Add("c", "menu after queue");
+    steps.Add("Right", "history 0");
+    steps.Add("KP6", "history 1");
+    steps.Add("Right", "history 2");
+    steps.Add("KP4", "history wrapped right");
+    steps.Add("Esc", "history wrapped left");
     // The file is read afresh each time.
-    add("C", "menu after history");
-    add("Esc", "history again");
-    add("k", "menu after history again");
-    add("KP6", "troops 0");
-    add("Left", "troops 1");
-    add("Esc", "troops back");
-    add("K", "menu after troops");
-    add("Esc", "troops again");
-    add("J", "menu after troops again");
-    add("i", "menu after J", PutVoice);
-    add("x", "voice", EmptyVoice);
-    add("i", "menu after voice");
-    add("Esc", "voice empty");
+    steps.Add("C", "menu after history");
+    steps.Add("Esc", "history again");
+    steps.Add("k", "menu after history again");
+    steps.Add("KP6", "troops 0");
+    steps.Add("Left", "troops 1");
+    steps.Add("Esc", "troops back");
+    steps.Add("K", "menu after troops");
+    steps.Add("Esc", "troops again");
+    steps.Add("J", "menu after troops again");
+    steps.Add("i", "menu after J", PutVoice);
+    steps.Add("x", "voice", EmptyVoice);
+    steps.Add("i", "menu after voice");
+    steps.Add("Esc", "voice empty");
     // Any key past K closes the menu.
-    add("L", "menu after voice empty", PutBack);
-    steps.push_back({"F12", "",
-                     [](std::ostream& o) {
-                         NoteGestures("after", o);
-                         o << "note|screen after|" << (Whole() == before ? "same" : "changed") << "\n";
-                     },
-                     true});
+    steps.Add("L", "menu after voice empty", PutBack);
+    steps.Closed("F12", [] {
+        gamerun::Row("after the menu").Set(Gestures()).Set("screen", Whole() == before ? "same" : "changed");
+    });
     // So does a press.
-    add("click", "menu again");
-    steps.push_back({"", "", [](std::ostream& o) { NoteGestures("after click", o); }, true});
-    Run(r, steps);
-    r.close();
-    std::_Exit(0);
+    steps.Add("click", "menu again");
+    steps.Closed("", [] { gamerun::Row("after the click").Set(Gestures()); });
+    Run(steps);
 }
 
 // ---- the advisors, the action suggestions and the traitor's cases -----------------------
@@ -841,7 +817,7 @@ struct TAdvisorsFixture {
 // states in turn; its action, the actions in turn from the first.
 const char* const kAdviceStates[4] = {"Pending", "Expired", "Answered", "Answered Late"};
 
-void PutAdvisors(std::ostream&)
+void PutAdvisors()
 {
     static char dr[] = "Dr.", ada[] = "Ada", quill[] = "Quill", ben[] = "Ben", cole[] = "Cole", dora[] = "Dora",
                 eyre[] = "Eyre";
@@ -930,62 +906,56 @@ void PutAdvisors(std::ostream&)
     VRELL_CaseListHead = &f.Cases[0], VRELL_CaseListTail = &f.Cases[2];
 }
 
-void PutAdvisorsBack(std::ostream&)
+void PutAdvisorsBack()
 {
     for (int i = 0; i < CABINET_POSTS; ++i) *ADV_Cabinet[i] = g_adv.Saved[i];
     VRELL_CaseListHead = g_adv.Head, VRELL_CaseListTail = g_adv.Tail;
 }
 
-[[noreturn]] void AdvisorsChild(const fs::path& result)
+void AdvisorsChild()
 {
     StartAsDeveloper(2);
-    std::ofstream r(result);
-    std::vector<TStep> steps;
-    auto add = [&](std::string key, std::string read, std::function<void(std::ostream&)> f = nullptr) {
-        steps.push_back({std::move(key), std::move(read), std::move(f)});
-    };
-    steps.push_back({"F12", "", PutAdvisors, true});
-    add("b", "");
-    add("H", "profile 0");
-    add("KP4", "concern 0");
-    add("Right", "concern 24");
-    add("Right", "concern 0 again");
-    add("Esc", "concern 1");
-    add("KP6", "profile 0 again");
+    TSteps steps;
+    steps.Closed("F12", PutAdvisors);
+    steps.Add("b", "");
+    steps.Add("H", "profile 0");
+    steps.Add("KP4", "concern 0");
+    steps.Add("Right", "concern 24");
+    steps.Add("Right", "concern 0 again");
+    steps.Add("Esc", "concern 1");
+    steps.Add("KP6", "profile 0 again");
     // Without concerns H stays on the profile.
-    add("h", "profile 1");
-    add("i", "profile 1 after h");
-    add("KP6", "agenda 0");
-    add("Esc", "agenda 1");
+    steps.Add("h", "profile 1");
+    steps.Add("i", "profile 1 after h");
+    steps.Add("KP6", "agenda 0");
+    steps.Add("Esc", "agenda 1");
     // Each list is taken afresh when it opens.
-    add("I", "profile 1 after agenda");
-    add("Esc", "agenda again");
-    add("s", "profile 1 after agenda again");
-    add("Right", "suggestion 0");
-    add("Right", "suggestion 1");
-    add("Esc", "suggestion 2");
-    add("S", "profile 1 after suggestions");
-    add("Esc", "suggestions again");
-    add("g", "profile 1 after suggestions again");
-    add("Left", "profile 1 redrawn");
-    add("KP4", "profile 0 back");
-    add("Esc", "profile 5");
-    add("e", "menu after profiles");
-    for (int i = 0; i < 5; ++i) add(i % 2 ? "KP6" : "Right", "advice " + std::to_string(i));
-    add("Esc", "advice wrapped");
-    add("E", "menu after advice");
-    add("Esc", "advice again");
-    add("d", "menu after advice again");
-    add("F", "case 0");
-    add("Right", "found 0");
-    add("F", "found wrapped");
-    add("Left", "case 0 again");
-    add("Esc", "case 2");
-    add("Esc", "menu after cases", PutAdvisorsBack);
-    steps.push_back({"", "", nullptr, true});
-    Run(r, steps);
-    r.close();
-    std::_Exit(0);
+    steps.Add("I", "profile 1 after agenda");
+    steps.Add("Esc", "agenda again");
+    steps.Add("s", "profile 1 after agenda again");
+    steps.Add("Right", "suggestion 0");
+    steps.Add("Right", "suggestion 1");
+    steps.Add("Esc", "suggestion 2");
+    steps.Add("S", "profile 1 after suggestions");
+    steps.Add("Esc", "suggestions again");
+    steps.Add("g", "profile 1 after suggestions again");
+    steps.Add("Left", "profile 1 redrawn");
+    steps.Add("KP4", "profile 0 back");
+    steps.Add("Esc", "profile 5");
+    steps.Add("e", "menu after profiles");
+    for (int i = 0; i < 5; ++i) steps.Add(i % 2 ? "KP6" : "Right", "advice " + std::to_string(i));
+    steps.Add("Esc", "advice wrapped");
+    steps.Add("E", "menu after advice");
+    steps.Add("Esc", "advice again");
+    steps.Add("d", "menu after advice again");
+    steps.Add("F", "case 0");
+    steps.Add("Right", "found 0");
+    steps.Add("F", "found wrapped");
+    steps.Add("Left", "case 0 again");
+    steps.Add("Esc", "case 2");
+    steps.Add("Esc", "menu after cases", PutAdvisorsBack);
+    steps.Closed("");
+    Run(steps);
 }
 
 // ---- the switches ---------------------------------------------------------------------
@@ -1015,22 +985,24 @@ std::vector<TSwitchByte> Switches()
             {'O', "O) Page Locking Enabled %s", &SOSUI_PageLocking}};
 }
 
-void NoteBytes(const std::string& when, std::ostream& o)
+// The switches' bytes, each under its letter; with the QRec list's entries
+// and the queue's when asked.
+void NoteSwitches(const std::string& when, bool lists = false)
 {
-    o << "note|bytes " << when << "|";
-    for (const TSwitchByte& s : Switches()) o << int(*s.Byte);
-    o << "\n";
+    gamerun::Row row("switches " + when);
+    for (const TSwitchByte& s : Switches()) row.Set(std::string(1, s.Key), *s.Byte);
+    if (lists) row.Set("held", QRecListCount()).Set("queued", QSTUFF_QueueCount);
 }
 
-void NoteLists(const std::string& when, std::ostream& o)
+void NoteLists(const std::string& when)
 {
-    o << "note|lists " << when << "|" << QRecListCount() << " " << QSTUFF_QueueCount << "\n";
+    gamerun::Row("lists " + when).Set("held", QRecListCount()).Set("queued", QSTUFF_QueueCount);
 }
 
 // Two entries held on the QRec list while M is on.
-void HoldTwo(std::ostream& o)
+void HoldTwo()
 {
-    NoteLists("before", o);
+    NoteLists("before");
     for (int i = 0; i < 2; ++i) {
         TQueueRec q{};
         q.timevalue = uint32_t(GAME_EPOCH + GameState.GameSeconds) + 86400u * uint32_t(30 + i);
@@ -1040,49 +1012,41 @@ void HoldTwo(std::ostream& o)
         q.Parent = -1, q.Probability = 1.0, q.VVCaseId = -1;
         AddQueueEntry(&q);
     }
-    NoteLists("held", o);
+    NoteLists("held");
 }
 
-[[noreturn]] void SwitchesChild(const fs::path& result)
+void SwitchesChild()
 {
     StartAsDeveloper(2);
-    std::ofstream r(result);
-    std::vector<TStep> steps;
-    auto add = [&](std::string key, std::string read, std::function<void(std::ostream&)> f = nullptr) {
-        steps.push_back({std::move(key), std::move(read), std::move(f)});
-    };
-    steps.push_back({"F12", "", [](std::ostream& o) { NoteBytes("start", o); }, true});
-    add("g", "");
+    TSteps steps;
+    steps.Closed("F12", [] { NoteSwitches("at the start"); });
+    steps.Add("g", "");
     // Each letter once, small and capital in turn; then a letter past O
     // returns to the menu.
     const std::string first = "aBcDeFgHiJkLmNo";
-    add(first.substr(0, 1), "switches");
+    steps.Add(first.substr(0, 1), "switches");
     for (size_t i = 0; i < first.size(); ++i) {
         const std::string key = i + 1 < first.size() ? first.substr(i + 1, 1) : "P";
-        add(key, std::string("after ") + char(std::toupper(first[i])),
-            [i](std::ostream& o) { NoteBytes(std::string(1, char('A' + i)), o); });
+        const std::string letter(1, char('A' + i));
+        steps.Add(key, "after " + letter, [letter] { NoteSwitches("after " + letter); });
     }
-    add("G", "menu after P");
-    add("@", "switches again");
-    add("Esc", "menu after @");
-    steps.push_back({"F12", "", HoldTwo, true});
-    add("G", "");
+    steps.Add("G", "menu after P");
+    steps.Add("@", "switches again");
+    steps.Add("Esc", "menu after @");
+    steps.Closed("F12", HoldTwo);
+    steps.Add("G", "");
     // Back as they were: while M stays on, the list keeps its entries; M
     // off queues them and empties it.
     const std::string second = "AbCdEfGhIjKlMnO";
-    add(second.substr(0, 1), "pass two");
+    steps.Add(second.substr(0, 1), "pass two");
     for (size_t i = 0; i < second.size(); ++i) {
         const std::string key = i + 1 < second.size() ? second.substr(i + 1, 1) : "Esc";
-        add(key, std::string("back ") + char('A' + i), [i](std::ostream& o) {
-            NoteBytes(std::string("back ") + char('A' + i), o);
-            NoteLists(std::string(1, char('A' + i)), o);
-        });
+        const std::string letter(1, char('A' + i));
+        steps.Add(key, "back " + letter, [letter] { NoteSwitches("back " + letter, true); });
     }
-    add("Esc", "menu at the end");
-    steps.push_back({"", "", nullptr, true});
-    Run(r, steps);
-    r.close();
-    std::_Exit(0);
+    steps.Add("Esc", "menu at the end");
+    steps.Closed("");
+    Run(steps);
 }
 
 // ---- the cinematic launcher -------------------------------------------------------------
@@ -1114,15 +1078,20 @@ std::string OpenedSince()
 // What a scene left: the files it opened, the end reason, the screen
 // outside the window and the palette as before the menu, the music.
 uint64_t g_outsideBefore = 0;
-void NoteScene(const std::string& scene, std::ostream& o)
+gamerun::TFields SceneFields()
 {
-    o << "note|" << scene << "|files=" << OpenedSince() << " reason=" << GAME_EndReason
-      << " outside=" << (Outside() == g_outsideBefore ? "same" : "changed") << " music=" << int(SOSUI_Stream.Playing)
-      << "\n";
+    return {{"files", OpenedSince()},
+            {"reason", GAME_EndReason},
+            {"outside", Outside() == g_outsideBefore ? "same" : "changed"},
+            {"music", int(SOSUI_Stream.Playing)}};
 }
-std::function<void(std::ostream&)> Scene(const std::string& name)
+void NoteScene(const std::string& scene)
 {
-    return [name](std::ostream& o) { NoteScene(name, o); };
+    gamerun::Row("scene " + scene).Set(SceneFields());
+}
+std::function<void()> Scene(const std::string& name)
+{
+    return [name] { NoteScene(name); };
 }
 
 // A palette entry of the test's own, so that a palette given back can be
@@ -1222,212 +1191,188 @@ std::string Runs()
 }
 
 // The films, the intro and outro pages and the presidency's scenes.
-[[noreturn]] void FilmsChild(const fs::path& result)
+void FilmsChild(const fs::path& fileLog)
 {
     StartAsDeveloper(2);
-    g_opened.Log = result.parent_path() / "files.log";
-    std::ofstream r(result);
-    std::vector<TStep> steps;
-    auto add = [&](std::string key, std::string read, std::function<void(std::ostream&)> f = nullptr) {
-        steps.push_back({std::move(key), std::move(read), std::move(f)});
-    };
-    steps.push_back({"F12", "",
-                     [](std::ostream& o) {
-                         HoldAnimations();
-                         g_outsideBefore = Outside();
-                         OpenedSince();
-                         o << "note|music before|" << int(SOSUI_Stream.Playing) << "\n";
-                     },
-                     true});
-    add("f", "");
+    g_opened.Log = fileLog;
+    TSteps steps;
+    steps.Closed("F12", [] {
+        HoldAnimations();
+        g_outsideBefore = Outside();
+        OpenedSince();
+        gamerun::Row("before the launcher").Set("music", int(SOSUI_Stream.Playing));
+    });
+    steps.Add("f", "");
     // 4 and 5 only redraw the page; the music plays on.
-    add("4", "launcher");
-    add("5", "launcher after 4", Scene("4"));
-    add("2", "launcher after 5", [](std::ostream& o) {
-        NoteScene("5", o);
+    steps.Add("4", "launcher");
+    steps.Add("5", "launcher after 4", Scene("4"));
+    steps.Add("2", "launcher after 5", [] {
+        NoteScene("5");
         Arm();
     });
     // A key the intro page does not list goes back to the launcher.
-    add("3", "intro",
-        [](std::ostream& o) { o << "note|fade|" << (g_watch.MusicStopped - g_watch.From) / 1000 << "\n"; });
-    add("2", "launcher after intro 3");
-    add("1", "intro again", [](std::ostream&) { MarkPalette(0x1200); });
-    add("2", "launcher after game intro", Scene("game intro"));
-    add("2", "intro third", [](std::ostream&) {
+    steps.Add("3", "intro", [] {
+        gamerun::Row("intro page").Set("music fade ms", (g_watch.MusicStopped - g_watch.From) / 1000);
+    });
+    steps.Add("2", "launcher after intro 3");
+    steps.Add("1", "intro again", [] { MarkPalette(0x1200); });
+    steps.Add("2", "launcher after game intro", Scene("game intro"));
+    steps.Add("2", "intro third", [] {
         MarkPalette(0x2200);
         Arm();
     });
-    add("3", "launcher after vv intro", [](std::ostream& o) {
-        NoteScene("vv intro", o);
-        o << "note|vv intro first poll|" << g_watch.FirstPoll << "\n";
+    // The first poll's screen: its one colour, -1 when it has more.
+    steps.Add("3", "launcher after vv intro", [] {
+        gamerun::Row("scene vv intro").Set(SceneFields()).Set("first poll colour", g_watch.FirstPoll);
     });
     const std::vector<std::pair<std::string, std::string>> outros = {
         {"1", "assassinate"}, {"2", "impeach"}, {"3", "re-election"}, {"4", "lose election"},
         {"6", "tracer"},      {"7", "level 1"}, {"8", "level 2"},     {"9", "level 3"}};
     for (size_t i = 0; i < outros.size(); ++i) {
-        add(outros[i].first, i == 0 ? "outro" : "");
-        add("3", "", Scene(outros[i].second));
+        steps.Add(outros[i].first, i == 0 ? "outro" : "");
+        steps.Add("3", "", Scene(outros[i].second));
     }
-    add("x", "outro again");
-    add("Esc", "launcher at the end");
-    add("Esc", "menu at the end");
-    steps.push_back({"", "", nullptr, true});
+    steps.Add("x", "outro again");
+    steps.Add("Esc", "launcher at the end");
+    steps.Add("Esc", "menu at the end");
+    steps.Closed("");
     Plat_AddPollHook(Watch);
-    Run(r, steps, 1800000);
-    r.close();
-    std::_Exit(0);
+    Run(steps, 1800000);
 }
 
-void NoteTaunt(const std::string& name, std::ostream& o)
+// What a taunt left besides its scene: the palette's fades, the screen's
+// animation at its highest, the sound slots, the pointer and the film
+// palette's switches; how soon the clip fell silent after a key cut it.
+void NoteTaunt(const std::string& name)
 {
-    NoteScene(name, o);
-    o << "note|" << name << " taunt|runs=" << Runs() << " animation=" << g_watch.CurFlicPlaying
-      << " slots=" << (SoundSlotsInUse() == g_watch.Slots ? "as before" : "changed")
-      << " pointer=" << (GUI_CursorHideCount == g_watch.Hidden ? "as before" : "changed")
-      << " palette flags=" << int(FLC_WritePalette) << int(FLC_KeepPalette) << "\n";
+    gamerun::Row row("scene " + name);
+    row.Set(SceneFields())
+        .Set("fades", Runs())
+        .Set("animation", g_watch.CurFlicPlaying)
+        .Set("sound slots", SoundSlotsInUse() == g_watch.Slots ? "as before" : "changed")
+        .Set("pointer", GUI_CursorHideCount == g_watch.Hidden ? "as before" : "changed")
+        .Set("palette writes", int(FLC_WritePalette))
+        .Set("palette kept", int(FLC_KeepPalette));
     if (g_watch.CutVoice)
-        o << "note|" << name << " cut|"
-          << (g_watch.SilentAt && g_watch.CutAt ? (g_watch.SilentAt - g_watch.CutAt) / 1000 : 99999) << "\n";
+        row.Set("cut ms", g_watch.SilentAt && g_watch.CutAt ? (g_watch.SilentAt - g_watch.CutAt) / 1000 : 99999);
     g_watch.Armed = false;
 }
 
 // The action films, the taunts and the accusations.
-[[noreturn]] void ScenesChild(const fs::path& result)
+void ScenesChild(const fs::path& fileLog)
 {
     StartAsDeveloper(2);
-    g_opened.Log = result.parent_path() / "files.log";
-    std::ofstream r(result);
-    std::vector<TStep> steps;
-    auto add = [&](std::string key, std::string read, std::function<void(std::ostream&)> f = nullptr) {
-        steps.push_back({std::move(key), std::move(read), std::move(f)});
-    };
-    steps.push_back({"F12", "",
-                     [](std::ostream&) {
-                         HoldAnimations();
-                         g_outsideBefore = Outside();
-                         OpenedSince();
-                     },
-                     true});
-    add("f", "");
+    g_opened.Log = fileLog;
+    TSteps steps;
+    steps.Closed("F12", [] {
+        HoldAnimations();
+        g_outsideBefore = Outside();
+        OpenedSince();
+    });
+    steps.Add("f", "");
     const char* actions[] = {"nuke",      "nuke us",  "human rights",    "assassinate leader", "coup",
                              "espionage", "sabotage", "surgical strike", "vv nuke us"};
-    add("1", "launcher");
+    steps.Add("1", "launcher");
     for (int k = 1; k <= 9; ++k) {
-        add(std::to_string(k), k == 1 ? "action" : "");
-        add("1", "", Scene(actions[k - 1]));
+        steps.Add(std::to_string(k), k == 1 ? "action" : "");
+        steps.Add("1", "", Scene(actions[k - 1]));
     }
-    add("x", "action again");
+    steps.Add("x", "action again");
     // The taunts: a digit picks the advisor, a letter A to V the picture.
-    add("6", "launcher after action x");
-    add("1", "advisors");
-    add("W", "orv");
-    add("0", "advisors after W");
-    add("a", "huxtane", [](std::ostream&) {
+    steps.Add("6", "launcher after action x");
+    steps.Add("1", "advisors");
+    steps.Add("W", "orv");
+    steps.Add("0", "advisors after W");
+    steps.Add("a", "huxtane", [] {
         MarkPalette(0x4200);
         Arm();
     });
-    add("6", "launcher after huxtane a", [](std::ostream& o) { NoteTaunt("huxtane a", o); });
+    steps.Add("6", "launcher after huxtane a", [] { NoteTaunt("huxtane a"); });
     // Without its picture the clip alone is spoken; a key cuts it short.
-    add("0", "");
+    steps.Add("0", "");
     // (The pictures' folder is a bare one of the player's drive for the
     // while: the CD is shared with every other test.)
     static char dataDir[sizeof GameConfig.DataDir];
-    add("b", "", [](std::ostream&) {
+    steps.Add("b", "", [] {
         std::filesystem::create_directories(std::filesystem::current_path().parent_path() / "bare" / "vvadvis");
         std::memcpy(dataDir, GameConfig.DataDir, sizeof dataDir);
         std::snprintf(GameConfig.DataDir, sizeof GameConfig.DataDir, "C:\\bare\\");
         MarkPalette(0x5200);
         Arm(true);
     });
-    add("6", "launcher after huxtane b", [](std::ostream& o) {
-        NoteTaunt("huxtane b", o);
+    steps.Add("6", "launcher after huxtane b", [] {
+        NoteTaunt("huxtane b");
         std::memcpy(GameConfig.DataDir, dataDir, sizeof dataDir);
     });
     // The screen's animation stands still while the taunt shows and runs
     // again after it.
-    add("9", "");
-    add("V", "yzolde", [](std::ostream&) {
+    steps.Add("9", "");
+    steps.Add("V", "yzolde", [] {
         if (CurFlic) CurFlic->IsPlaying = 1;
         Arm();
     });
-    add("6", "launcher after yzolde V", [](std::ostream& o) {
-        NoteTaunt("yzolde V", o);
-        o << "note|animation after|" << (CurFlic ? int(CurFlic->IsPlaying) : -1) << "\n";
+    steps.Add("6", "launcher after yzolde V", [] {
+        NoteTaunt("yzolde V");
+        gamerun::Row("after the taunts").Set("animation", CurFlic ? int(CurFlic->IsPlaying) : -1);
         HoldAnimations();
         RunFor(0);
     });
-    add("Esc", "advisors again", [](std::ostream&) { g_outsideBefore = Outside(); });
+    steps.Add("Esc", "advisors again", [] { g_outsideBefore = Outside(); });
     // The accusations by the advisor picked.
-    add("7", "launcher after advisors Esc");
+    steps.Add("7", "launcher after advisors Esc");
     // A key past the digits leaves the list for the launcher, nothing played.
-    add("x", "advisors for 7", [](std::ostream&) { OpenedSince(); });
-    add("7", "launcher after advisors x",
-        [](std::ostream& o) { o << "note|files after advisors x|" << OpenedSince() << "\n"; });
-    add("1", "advisors for 7 after x");
-    add("8", "launcher after orv 7", Scene("orv 7"));
-    add("0", "");
-    add("9", "launcher after huxtane 8", Scene("huxtane 8"));
-    add("1", "");
-    add("9", "launcher after orv 9", Scene("orv 9"));
-    add("0", "");
-    add("7", "launcher after huxtane 9", Scene("huxtane 9"));
-    add("Esc", "advisors for 7 again");
-    add("Esc", "launcher at the end");
-    add("Esc", "menu at the end");
-    steps.push_back({"", "", nullptr, true});
+    steps.Add("x", "advisors for 7", [] { OpenedSince(); });
+    steps.Add("7", "launcher after advisors x", [] { gamerun::Row("advisors x").Set("files", OpenedSince()); });
+    steps.Add("1", "advisors for 7 after x");
+    steps.Add("8", "launcher after orv 7", Scene("orv 7"));
+    steps.Add("0", "");
+    steps.Add("9", "launcher after huxtane 8", Scene("huxtane 8"));
+    steps.Add("1", "");
+    steps.Add("9", "launcher after orv 9", Scene("orv 9"));
+    steps.Add("0", "");
+    steps.Add("7", "launcher after huxtane 9", Scene("huxtane 9"));
+    steps.Add("Esc", "advisors for 7 again");
+    steps.Add("Esc", "launcher at the end");
+    steps.Add("Esc", "menu at the end");
+    steps.Closed("");
     Plat_AddPollHook(Watch);
-    Run(r, steps, 1800000);
-    r.close();
-    std::_Exit(0);
+    Run(steps, 1800000);
 }
 
 // The outro's "5) Game Exit": the game ends on the game-over screen, the
 // end reason that of a player who quit.
-[[noreturn]] void GameExitChild(const fs::path& result)
+void GameExitChild()
 {
     StartAsDeveloper(2);
-    std::ofstream r(result);
-    Run(r, {{"F12", "", [](std::ostream&) { HoldAnimations(); }, true},
-            {"f", ""},
-            {"3", "launcher"},
-            {"5", "outro"},
-            {"Esc", "menu after the exit",
-             [](std::ostream& o) { o << "note|exit|" << GameState.ScreenCode << " " << GAME_EndReason << "\n"; }},
-            {"", "", [](std::ostream& o) { o << "note|after|" << GameState.ScreenCode << "\n"; }, true}});
-    r.close();
-    std::_Exit(0);
+    Run({{"F12", "", HoldAnimations, true},
+         {"f", ""},
+         {"3", "launcher"},
+         {"5", "outro"},
+         {"Esc", "menu after the exit",
+          [] { gamerun::Row("game exit").Set("screen", GameState.ScreenCode).Set("reason", GAME_EndReason); }},
+         {"", "", [] { gamerun::Row("after the exit").Set("screen", GameState.ScreenCode); }, true}});
 }
 
 // The history file missing or empty: the menu at once. The troop file
 // missing: the game ends.
-[[noreturn]] void MissingFilesChild(const fs::path& result)
+void MissingFilesChild()
 {
     StartAsDeveloper(2);
-    std::ofstream r(result);
-    Run(r, {{"F12", "", [](std::ostream&) { Dos_remove("EVENT.RUN"); }, true},
-            {"c", ""},
-            {"C", "menu after no history", [](std::ostream&) { WriteFile("EVENT.RUN", {}); }},
-            {"k", "menu after an empty history", [](std::ostream& o) {
-                 Dos_remove("TROOPS.FIL");
-                 o.flush();
-             }}});
-    r << "still running\n";
-    r.close();
-    std::_Exit(0);
+    Run({{"F12", "", [] { Dos_remove("EVENT.RUN"); }, true},
+         {"c", ""},
+         {"C", "menu after no history", [] { WriteFile("EVENT.RUN", {}); }},
+         {"k", "menu after an empty history", [] { Dos_remove("TROOPS.FIL"); }}});
 }
 
 // Without the developer switch F12 and F5 open nothing.
-[[noreturn]] void NoSwitchChild(const fs::path& result)
+void NoSwitchChild()
 {
-    StartAsPlayer(2);
+    gameplay::StartAsPlayer(2);
     GameState.ClockOn = 0;
-    std::ofstream r(result);
     for (const char* key : {"F12", "F5", "F6"}) {
-        scriptrun::RunScript(std::string("key ") + key + "\nwait 1000\ntype\n");
-        r << "note|" << key << "|" << (TopWindow() ? "window" : "none") << "\n";
+        gameplay::RunScript(gameplay::Key(key) + gameplay::Idle(1000));
+        gamerun::Row(key).Set("window", TopWindow() != nullptr);
     }
-    r.close();
-    std::_Exit(0);
 }
 
 // ---- the developer's entry dialog --------------------------------------------------------
@@ -1436,18 +1381,10 @@ void NoteTaunt(const std::string& name, std::ostream& o)
 // place, its texts, its line, its controls (offsets from the window's
 // corner), the entry's text, where the pointer is and where it is held to.
 struct TEntryWatch {
-    std::ofstream* Out = nullptr;
     int Opened = 0, Films = 0;
     uint64_t OpenSince = 0;
     bool Noted = false, FilmNoted = false;
 } g_entry;
-
-std::string Mouse()
-{
-    int x = 0, y = 0, b = 0;
-    MW_ReadMouse(&x, &y, &b);
-    return std::to_string(x) + "," + std::to_string(y);
-}
 
 void WatchEntry()
 {
@@ -1463,84 +1400,82 @@ void WatchEntry()
         ++e.Opened;
     } else if (!e.Noted && now - e.OpenSince >= 500000) {
         e.Noted = true;
-        std::ostream& o = *e.Out;
-        const std::string n = std::to_string(e.Opened);
         HideCursor();
         // The entry's frame lies under the prompt's last row.
         const TRow title = ReadRow(w, 14, true), prompt = ReadRow(w, 44, true, 9);
-        int line = 0;
+        // The line under the title: the pixels of 10..266 at y 24 that are
+        // not in colour 4 just where 14..262 is.
+        int lineOff = 0;
         for (int x = 10; x <= 266; ++x) {
             const int p = MW_GetPixel(w->Head.X + 1 + x, w->Head.Y + 1 + 24);
-            line += (p == 4) != (x >= 14 && x <= 262);
+            lineOff += (p == 4) != (x >= 14 && x <= 262);
         }
         ShowCursor();
-        o << "note|dialog " << n << "|" << w->Head.X << "," << w->Head.Y << " " << w->Head.W << "x" << w->Head.H
-          << "\n";
-        o << "note|title " << n << "|" << title.Colour << " " << title.Text << "\n";
-        o << "note|prompt " << n << "|" << prompt.Colour << " " << prompt.Text << "\n";
-        o << "note|line " << n << "|" << (line == 0 ? "14..262 in colour 4" : std::to_string(line) + " pixels off")
-          << "\n";
-        std::string controls;
-        for (const TControl* c : w->Controls->Members)
-            if (c)
-                controls += (c->Kind == CTL_ENTRY ? " entry " : " button ") + std::to_string(c->X - w->Head.X) + "," +
-                            std::to_string(c->Y - w->Head.Y) + " " + std::to_string(c->W) + "x" + std::to_string(c->H) +
-                            (c->State == CS_HIDDEN ? " hidden" : "");
-        o << "note|controls " << n << "|" << controls << "\n";
-        o << "note|text " << n << "|[" << DEV_EntryText << "]\n";
-        o << "note|pointer " << n << "|" << Mouse() << "\n";
+        gamerun::Row row("dialog " + std::to_string(e.Opened));
+        row.Set("at", std::to_string(w->Head.X) + "," + std::to_string(w->Head.Y))
+            .Set("size", std::to_string(w->Head.W) + "x" + std::to_string(w->Head.H))
+            .Set("title", title.Text)
+            .Set("title colour", title.Colour)
+            .Set("prompt", prompt.Text)
+            .Set("prompt colour", prompt.Colour)
+            .Set("line off", lineOff);
+        int n = 0;
+        for (const TControl* c : w->Controls->Members) {
+            if (!c) continue;
+            const std::string k = "control " + std::to_string(++n);
+            row.Set(k, c->Kind == CTL_ENTRY ? "entry" : "button")
+                .Set(k + " at", std::to_string(c->X - w->Head.X) + "," + std::to_string(c->Y - w->Head.Y))
+                .Set(k + " size", std::to_string(c->W) + "x" + std::to_string(c->H))
+                .Set(k + " hidden", c->State == CS_HIDDEN);
+        }
+        row.Set("controls", n).Set("entry text", DEV_EntryText).Set("pointer", gameplay::PointerText());
         Headless_MoveMouse(0, 0);
-        o << "note|held " << n << "|" << Mouse() << "\n";
-        o.flush();
+        row.Set("held pointer", gameplay::PointerText());
     }
     // While the film of the name typed plays, the pointer is free again.
     if (DEV_TestFlic && !e.FilmNoted) {
         e.FilmNoted = true;
         ++e.Films;
         Headless_MoveMouse(0, 0);
-        *e.Out << "note|film pointer " << e.Films << "|" << Mouse() << " dialog " << (open ? "open" : "closed")
-               << "\n";
+        gamerun::Row("film " + std::to_string(e.Films))
+            .Set("pointer", gameplay::PointerText())
+            .Set("dialog", open ? "open" : "closed");
     }
     if (!DEV_TestFlic) e.FilmNoted = false;
 }
 
-[[noreturn]] void EntryChild(const fs::path& result)
+void EntryChild(const fs::path& fileLog)
 {
+    using namespace gameplay;
     StartAsDeveloper(2);
-    g_opened.Log = result.parent_path() / "files.log";
-    std::ofstream r(result);
-    g_entry.Out = &r;
+    g_opened.Log = fileLog;
     Plat_AddPollHook(WatchEntry);
     OpenedSince();
     // The pointer rests on the door first (its help leaves the text centred
     // on a baseline); the dialog at (10, 350): its entry's middle at 160,
     // 414, its button's at 53, 447.
     auto enter = [](const char* key, const char* name) {
-        return std::string("move 320 290\nwait 1500\nkey ") + key + "\nwait 1500\nclick 160 414\nwait 300\ntype " +
-               name + "\nkey Enter\nwait 300\nclick 53 447\nwait 3000\ntype\n";
+        return Move(320, 290) + Wait(1500) + Key(key) + Wait(1500) + QuickClick(160, 414) + Wait(300) + Type(name) +
+               Key("Enter") + Wait(300) + QuickClick(53, 447) + Idle(3000);
     };
-    scriptrun::RunScript(enter("F5", "d:\\vvadvis\\h0.flc"));
-    r << "note|files 1|" << OpenedSince() << "\n";
-    scriptrun::RunScript(enter("F6", "d:\\vvadvis\\y21.flc"));
-    r << "note|files 2|" << OpenedSince() << "\n";
+    RunScript(enter("F5", "d:\\vvadvis\\h0.flc"));
+    gamerun::Row("files 1").Set("opened", OpenedSince());
+    RunScript(enter("F6", "d:\\vvadvis\\y21.flc"));
+    gamerun::Row("files 2").Set("opened", OpenedSince());
     // Each test replays its own file.
-    scriptrun::RunScript("key Shift+F6\nwait 3000\ntype\n");
-    r << "note|files 3|" << OpenedSince() << "\n";
-    scriptrun::RunScript("key Shift+F5\nwait 3000\ntype\n");
-    r << "note|files 4|" << OpenedSince() << "\n";
-    r << "note|names|" << DEV_FlicTestName[0] << " " << DEV_FlicTestName[1] << "\n";
-    r.close();
-    std::_Exit(0);
+    RunScript(Key("Shift+F6") + Idle(3000));
+    gamerun::Row("files 3").Set("opened", OpenedSince());
+    RunScript(Key("Shift+F5") + Idle(3000));
+    gamerun::Row("files 4").Set("opened", OpenedSince());
 }
 
 } // namespace
 
 TEST_F(DebugPages, TheQueueHistoryTroopAndVoicePagesShowEachField)
 {
-    const TChildRun run = RunChild(ViewersChild);
+    const gamerun::TReport run = RunChild(ViewersChild);
     // The menu: the largest free block, then the eleven choices.
-    std::vector<std::string> menu = {"RAM: " + run.Notes.at("ram")};
-    menu.insert(menu.end(), kMenuChoices.begin(), kMenuChoices.end());
+    const std::vector<std::string> menu = Join({"RAM: " + run("menu open", "ram")}, kMenuChoices);
     const char* const title = "VexilVrell Debug Menu";
     ExpectPage(run, "menu", title, menu);
     for (const char* again :
@@ -1580,16 +1515,15 @@ TEST_F(DebugPages, TheQueueHistoryTroopAndVoicePagesShowEachField)
 
     // The advisor's animation pauses (one pause more) while the menu stands
     // and runs again after it; the screen is given back as it was.
-    EXPECT_EQ(run.Notes.at("gestures before"), "0 1");
-    EXPECT_EQ(run.Notes.at("gestures during"), "-1 0");
-    EXPECT_EQ(run.Notes.at("gestures after"), "0 1");
-    EXPECT_EQ(run.Notes.at("gestures after click"), "0 1");
-    EXPECT_EQ(run.Notes.at("screen after"), "same");
+    EXPECT_ROW(run, "before the menu", "paused=0|gestures=1");
+    EXPECT_ROW(run, "menu open", "paused=-1|gestures=0");
+    EXPECT_ROW(run, "after the menu", "paused=0|gestures=1|screen=same");
+    EXPECT_ROW(run, "after the click", "paused=0|gestures=1");
 }
 
 TEST_F(DebugPages, TheAdvisorPagesShowEachAdvisorAndHisLists)
 {
-    const TChildRun run = RunChild(AdvisorsChild);
+    const gamerun::TReport run = RunChild(AdvisorsChild);
     const std::vector<std::string> quill = {"1 of 6",
                                             "Name: Dr. Ada Quill",
                                             "Gender: Female",
@@ -1762,7 +1696,7 @@ TEST_F(DebugPages, TheAdvisorPagesShowEachAdvisorAndHisLists)
 
 TEST_F(DebugPages, EachSwitchLetterTogglesItsLine)
 {
-    const TChildRun run = RunChild(SwitchesChild);
+    const gamerun::TReport run = RunChild(SwitchesChild);
     const std::vector<TSwitchByte> table = Switches();
     auto page = [&](const std::string& bytes) {
         std::vector<std::string> lines;
@@ -1777,37 +1711,41 @@ TEST_F(DebugPages, EachSwitchLetterTogglesItsLine)
     // game, the intrusion's time limit and page locking on, the voice queue
     // cleared at a new world; the developer's displays, the QRec list and
     // the nervous gestures and sound fill off.
+    // The bytes, each under its letter.
+    auto fields = [&](const std::string& bytes) {
+        gamerun::TFields f;
+        for (size_t i = 0; i < table.size(); ++i) f.emplace_back(std::string(1, table[i].Key), bytes[i] == '1');
+        return f;
+    };
     const std::string start = "110000010000011";
-    EXPECT_EQ(run.Notes.at("bytes start"), start);
+    EXPECT_ROW(run, "switches at the start", fields(start));
     ExpectPage(run, "switches", "Switches", page(start));
     // Each letter, small or capital, toggles its own line and byte.
     std::string bytes = start;
     for (size_t i = 0; i < table.size(); ++i) {
         bytes[i] = bytes[i] == '1' ? '0' : '1';
         const std::string key(1, table[i].Key);
-        EXPECT_EQ(run.Notes.at("bytes " + key), bytes) << key;
+        EXPECT_ROW(run, "switches after " + key, fields(bytes));
         ExpectPage(run, "after " + key, "Switches", page(bytes));
     }
-    std::vector<std::string> menu = {run.Pages.count("menu after P") ? run.Pages.at("menu after P").Lines.at(0) : ""};
-    menu.insert(menu.end(), kMenuChoices.begin(), kMenuChoices.end());
+    const std::vector<std::string> menu = Menu(run, "menu after P");
     ExpectPage(run, "menu after P", "VexilVrell Debug Menu", menu);
     ExpectPage(run, "switches again", "Switches", page(bytes));
     ExpectPage(run, "menu after @", "VexilVrell Debug Menu", menu);
     // M on: the world's two new entries wait on the QRec list.
-    const std::string queued = run.Notes.at("lists before");
-    const int count = std::stoi(queued.substr(queued.find(' ') + 1));
-    EXPECT_EQ(queued.substr(0, queued.find(' ')), "0");
-    EXPECT_EQ(run.Notes.at("lists held"), "2 " + std::to_string(count));
+    ASSERT_ROW(run, "lists before", "held=0");
+    const int count = std::stoi(run("lists before", "queued"));
+    EXPECT_ROW(run, "lists held", {{"held", 2}, {"queued", count}});
     ExpectPage(run, "pass two", "Switches", page(bytes));
     for (size_t i = 0; i < table.size(); ++i) {
         bytes[i] = bytes[i] == '1' ? '0' : '1';
         const std::string key(1, table[i].Key);
-        EXPECT_EQ(run.Notes.at("bytes back " + key), bytes) << key;
-        ExpectPage(run, std::string("back ") + key, "Switches", page(bytes));
         // Until M goes off the list holds them; then they are queued.
-        EXPECT_EQ(run.Notes.at("lists " + key),
-                  i < 12 ? "2 " + std::to_string(count) : "0 " + std::to_string(count + 2))
-            << key;
+        gamerun::TFields want = fields(bytes);
+        want.emplace_back("held", i < 12 ? 2 : 0);
+        want.emplace_back("queued", i < 12 ? count : count + 2);
+        EXPECT_ROW(run, "switches back " + key, want);
+        ExpectPage(run, "back " + key, "Switches", page(bytes));
     }
     EXPECT_EQ(bytes, start);
 }
@@ -1840,38 +1778,39 @@ std::vector<std::string> Prompt()
     return lines;
 }
 
-// A scene's note, "files=,a,b, reason=.. outside=.. music=..", by field.
-struct TSceneNote {
-    std::string Files;
-    std::string Reason, Outside, Music;
-    bool Opened(const std::string& name) const { return Files.find("," + name + ",") != std::string::npos; }
-};
-TSceneNote SceneNote(const TChildRun& run, const std::string& scene)
+// Whether a row's files (",a,b,") hold the name; a name without an
+// extension, any file whose name begins with it.
+bool Opened(const gamerun::TReport& rep, const std::string& row, const std::string& name)
 {
-    TSceneNote n;
-    const auto it = run.Notes.find(scene);
-    if (it == run.Notes.end()) return n;
-    std::stringstream in(it->second);
-    for (std::string f; in >> f;) {
-        const size_t eq = f.find('=');
-        const std::string k = f.substr(0, eq), v = f.substr(eq + 1);
-        if (k == "files")
-            n.Files = v;
-        else if (k == "reason")
-            n.Reason = v;
-        else if (k == "outside")
-            n.Outside = v;
-        else if (k == "music")
-            n.Music = v;
-    }
-    return n;
+    const bool stem = name.find('.') == std::string::npos;
+    return rep(row, "files").find("," + name + (stem ? "" : ",")) != std::string::npos;
+}
+
+// A scene played from the launcher: its row's fields, and of each group of
+// names ("a.flc|b.flc") one file it opened.
+struct TScene {
+    std::string Name;
+    std::string Expect;
+    std::vector<std::string> Opened;
+};
+
+void ExpectScenes(const gamerun::TReport& rep, const std::vector<TScene>& scenes, const std::string& always)
+{
+    gamerun::ExpectTable(rep, scenes, always);
+    for (const TScene& scene : scenes)
+        for (const std::string& group : scene.Opened) {
+            bool any = false;
+            std::stringstream in(group);
+            for (std::string name; std::getline(in, name, '|');) any |= Opened(rep, scene.Name, name);
+            EXPECT_TRUE(any) << scene.Name << ": none of " << group << " in " << rep(scene.Name, "files");
+        }
 }
 
 } // namespace
 
 TEST_F(DebugPages, TheLauncherPlaysTheFilmsAndThePresidencysScenes)
 {
-    const TChildRun run = RunChild(FilmsChild);
+    const gamerun::TReport run = RunChild([&] { FilmsChild(game_.FileLog); });
     const char* const launcher = "Cinematics";
     for (const char* page : {"launcher", "launcher after 4", "launcher after 5", "launcher after intro 3",
                              "launcher after game intro", "launcher after vv intro", "launcher at the end"})
@@ -1882,74 +1821,55 @@ TEST_F(DebugPages, TheLauncherPlaysTheFilmsAndThePresidencysScenes)
     ExpectPage(run, "outro again", "Outro", kOutro);
 
     // 4 and 5 open nothing, and the music plays on.
-    EXPECT_EQ(run.Notes.at("music before"), "1");
-    for (const char* k : {"4", "5"}) {
-        const TSceneNote n = SceneNote(run, k);
-        EXPECT_EQ(n.Files, ",") << k;
-        EXPECT_EQ(n.Music, "1") << k;
-        EXPECT_EQ(n.Outside, "same") << k;
-    }
+    EXPECT_ROW(run, "before the launcher", "music=1");
+    for (const char* k : {"scene 4", "scene 5"}) EXPECT_ROW(run, k, "files=,|music=1|outside=same");
     // The intro page first fades the music out over a second.
-    const int fade = std::stoi(run.Notes.at("fade"));
+    const double fade = run.Number("intro page", "music fade ms");
     EXPECT_GE(fade, 1000);
     EXPECT_LT(fade, 1500);
 
-    struct Row {
-        const char* Scene;
-        std::vector<std::string> Opened; // one of each group of names
-        const char* Reason;
-        const char* Music;
-    } const rows[] = {
-        // The game's intro film, its first and last animations; the
-        // traitor's intro film.
-        {"game intro", {"intro11.flc", "intro21.flc"}, "0", "0"},
-        {"vv intro", {"vv_intro.flc", "vv_intr2.flc"}, "0", "0"},
-        // The player's assassination (one of two scenes) sets its end
-        // reason first: 162.
-        {"assassinate", {"warning.flc", "ass1.flc|ass3.flc"}, "162", "0"},
-        // Removal from office: 2000, its first panel's mp11; the outro's
-        // music starts even when the game goes on.
-        {"impeach", {"mp11.cmp", "outro.cmp"}, "2000", "1"},
-        // The re-election, its own panel music; the end reason untouched.
-        {"re-election", {"panelmu2.cmp", "mp1.cmp", "mp2.cmp", "vv_enter.flc"}, "2000", "0"},
-        {"lose election", {"mp1.cmp", "mp3.cmp", "outro.cmp"}, "2001", "1"},
-        {"tracer", {"mp16.cmp", "mp20.cmp", "vv_enter.flc"}, "2001", "0"},
-        {"level 1", {"mp21.cmp", "mp23.cmp"}, "2001", "0"},
-        {"level 2", {"mp24.cmp", "mp25.cmp"}, "2001", "0"},
-        {"level 3", {"mp26.cmp", "mp28.cmp"}, "2001", "0"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.Scene);
-        const TSceneNote n = SceneNote(run, row.Scene);
-        for (const std::string& names : row.Opened) {
-            bool any = false;
-            std::stringstream in(names);
-            for (std::string name; std::getline(in, name, '|');) any |= n.Opened(name);
-            EXPECT_TRUE(any) << names << " in " << n.Files;
-        }
-        EXPECT_EQ(n.Reason, row.Reason);
-        // The game goes on: the screen and the palette given back as they
-        // stood.
-        EXPECT_EQ(n.Outside, "same");
-        EXPECT_EQ(n.Music, row.Music);
-    }
-    EXPECT_FALSE(SceneNote(run, "game intro").Opened("vv_intro.flc"));
-    EXPECT_FALSE(SceneNote(run, "vv intro").Opened("intro11.flc"));
+    // The game goes on after each: the screen and the palette given back
+    // as they stood.
+    ExpectScenes(run,
+                 {
+                     // The game's intro film, its first and last animations;
+                     // the traitor's intro film.
+                     {"scene game intro", "reason=0|music=0", {"intro11.flc", "intro21.flc"}},
+                     {"scene vv intro", "reason=0|music=0", {"vv_intro.flc", "vv_intr2.flc"}},
+                     // The player's assassination (one of two scenes) sets its
+                     // end reason first: 162.
+                     {"scene assassinate", "reason=162|music=0", {"warning.flc", "ass1.flc|ass3.flc"}},
+                     // Removal from office: 2000, its first panel's mp11; the
+                     // outro's music starts even when the game goes on.
+                     {"scene impeach", "reason=2000|music=1", {"mp11.cmp", "outro.cmp"}},
+                     // The re-election, its own panel music; the end reason
+                     // untouched.
+                     {"scene re-election",
+                      "reason=2000|music=0",
+                      {"panelmu2.cmp", "mp1.cmp", "mp2.cmp", "vv_enter.flc"}},
+                     {"scene lose election", "reason=2001|music=1", {"mp1.cmp", "mp3.cmp", "outro.cmp"}},
+                     {"scene tracer", "reason=2001|music=0", {"mp16.cmp", "mp20.cmp", "vv_enter.flc"}},
+                     {"scene level 1", "reason=2001|music=0", {"mp21.cmp", "mp23.cmp"}},
+                     {"scene level 2", "reason=2001|music=0", {"mp24.cmp", "mp25.cmp"}},
+                     {"scene level 3", "reason=2001|music=0", {"mp26.cmp", "mp28.cmp"}},
+                 },
+                 "outside=same");
+    EXPECT_FALSE(Opened(run, "scene game intro", "vv_intro.flc"));
+    EXPECT_FALSE(Opened(run, "scene vv intro", "intro11.flc"));
     // The screen is erased before the traitor's film begins its fade.
-    EXPECT_EQ(run.Notes.at("vv intro first poll"), "0");
+    EXPECT_ROW(run, "scene vv intro", "first poll colour=0");
 }
 
 TEST_F(DebugPages, TheLauncherPlaysTheActionFilmsTauntsAndAccusations)
 {
-    const TChildRun run = RunChild(ScenesChild);
+    const gamerun::TReport run = RunChild([&] { ScenesChild(game_.FileLog); });
     // The picture taken away for the clip alone is the test's own miss.
     {
-        const std::string files = e2e::ReadText(root_ / "files.log");
         std::string kept, line;
-        std::istringstream lines(files);
+        std::istringstream lines(gamerun::ReadText(game_.FileLog));
         while (std::getline(lines, line))
             if (line.find("vvadvis\\h1.flc") == std::string::npos) kept += line + "\n";
-        std::ofstream(root_ / "files.log", std::ios::trunc) << kept;
+        std::ofstream(game_.FileLog, std::ios::trunc) << kept;
     }
     const char* const launcher = "Cinematics";
     for (const char* page :
@@ -1965,140 +1885,125 @@ TEST_F(DebugPages, TheLauncherPlaysTheActionFilmsTauntsAndAccusations)
           "advisors for 7 again"})
         ExpectPage(run, page, "Advisors", kAdvisors);
     // Only a digit picks an advisor: x (past '9') returns with no film or voice.
-    EXPECT_EQ(run.Notes.at("files after advisors x"), ",");
+    EXPECT_ROW(run, "advisors x", "files=,");
     // A digit picks the advisor (0 the tenth); W lies past V: back to the list.
     ExpectPage(run, "orv", "Orv", Prompt());
     ExpectPage(run, "huxtane", "Huxtane", Prompt());
     ExpectPage(run, "yzolde", "Yzolde", Prompt());
-    std::vector<std::string> menu = {run.Pages.count("menu at the end") ? run.Pages.at("menu at the end").Lines.at(0)
-                                                                        : ""};
-    menu.insert(menu.end(), kMenuChoices.begin(), kMenuChoices.end());
-    ExpectPage(run, "menu at the end", "VexilVrell Debug Menu", menu);
+    ExpectPage(run, "menu at the end", "VexilVrell Debug Menu", Menu(run, "menu at the end"));
 
-    struct Row {
-        const char* Scene;
-        std::vector<std::string> Opened; // one of each group of names
-        const char* Music;
-    } const rows[] = {
-        // The action films with the return flag: the music comes back.
-        {"nuke", {"cinpnuk1.flc", "cinpnuk2.flc", "cinpnuk3.flc"}, "1"},
-        {"nuke us", {"cinpnuk3.flc", "us_nuke.flc"}, "1"},
-        {"human rights", {"cinhr.flc"}, "1"},
-        {"assassinate leader", {"cinasdag.flc|cinasgun.flc|cinaspoi.flc"}, "1"},
-        {"coup", {"cincoup.flc"}, "1"},
-        {"espionage", {"cinesp1.flc", "cinesp2.flc"}, "1"},
-        {"sabotage", {"cinsab.flc"}, "1"},
-        {"surgical strike", {"cinsurgs.flc"}, "1"},
-        // The end of the world for the viewer: screen, music and palette
-        // given back.
-        {"vv nuke us", {"syswarn1.cmp", "cinpnuk3.flc", "us_nuke.flc"}, "1"},
-        // Taunt pictures by letter from A: Huxtane's h0, Yzolde's y21; a
-        // taunt clip of the advisor.
-        {"huxtane a", {"h0.flc", "huxvvt"}, "0"},
-        {"huxtane b", {"huxvvt"}, "0"},
-        {"yzolde V", {"y21.flc", "yzovvt"}, "0"},
-        // Guilty (7) and innocent (8) by the advisor's scripts; after
-        // them the post-accusation comment, kind 2 for Orv ("%s%s.cmp"
-        // with vvc1a .. gvv5), kind 1 for the others ("%svvas%d.cmp").
-        {"orv 7", {"orv_glt.cin"}, "0"},
-        {"huxtane 8", {"hux_inn.cin"}, "0"},
-        {"orv 9", {"orv_pst.cin", "orvvvc1a.cmp|orvvvc1b.cmp|orvvvc1c.cmp|orvgvv3.cmp|orvgvv4.cmp|orvgvv5.cmp"}, "0"},
-        {"huxtane 9", {"hux_pst.cin", "huxvvas1.cmp|huxvvas2.cmp"}, "0"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.Scene);
-        const TSceneNote n = SceneNote(run, row.Scene);
-        for (const std::string& names : row.Opened) {
-            bool any = false;
-            std::stringstream in(names);
-            for (std::string name; std::getline(in, name, '|');)
-                any |= name.find('.') == std::string::npos ? n.Files.find("," + name) != std::string::npos
-                                                           : n.Opened(name);
-            EXPECT_TRUE(any) << names << " in " << n.Files;
-        }
-        // The screen and the palette as they stood (the animation that ran
-        // after Yzolde's taunt aside).
-        if (row.Scene != std::string("yzolde V")) {
-            EXPECT_EQ(n.Outside, "same");
-        }
-        EXPECT_EQ(n.Music, row.Music);
-        EXPECT_EQ(n.Reason, "0");
-    }
-    EXPECT_FALSE(SceneNote(run, "huxtane b").Opened("h1.flc"));
-    EXPECT_FALSE(SceneNote(run, "huxtane 8").Opened("hux_glt.cin"));
+    // The screen and the palette as they stood after each (the animation
+    // that ran after Yzolde's taunt aside).
+    ExpectScenes(run,
+                 {
+                     // The action films with the return flag: the music comes
+                     // back.
+                     {"scene nuke", "music=1|outside=same", {"cinpnuk1.flc", "cinpnuk2.flc", "cinpnuk3.flc"}},
+                     {"scene nuke us", "music=1|outside=same", {"cinpnuk3.flc", "us_nuke.flc"}},
+                     {"scene human rights", "music=1|outside=same", {"cinhr.flc"}},
+                     {"scene assassinate leader", "music=1|outside=same", {"cinasdag.flc|cinasgun.flc|cinaspoi.flc"}},
+                     {"scene coup", "music=1|outside=same", {"cincoup.flc"}},
+                     {"scene espionage", "music=1|outside=same", {"cinesp1.flc", "cinesp2.flc"}},
+                     {"scene sabotage", "music=1|outside=same", {"cinsab.flc"}},
+                     {"scene surgical strike", "music=1|outside=same", {"cinsurgs.flc"}},
+                     // The end of the world for the viewer: screen, music and
+                     // palette given back.
+                     {"scene vv nuke us", "music=1|outside=same", {"syswarn1.cmp", "cinpnuk3.flc", "us_nuke.flc"}},
+                     // Taunt pictures by letter from A: Huxtane's h0, Yzolde's
+                     // y21; a taunt clip of the advisor.
+                     {"scene huxtane a", "music=0|outside=same", {"h0.flc", "huxvvt"}},
+                     {"scene huxtane b", "music=0|outside=same", {"huxvvt"}},
+                     {"scene yzolde V", "music=0", {"y21.flc", "yzovvt"}},
+                     // Guilty (7) and innocent (8) by the advisor's scripts;
+                     // after them the post-accusation comment, kind 2 for Orv
+                     // ("%s%s.cmp" with vvc1a .. gvv5), kind 1 for the others
+                     // ("%svvas%d.cmp").
+                     {"scene orv 7", "music=0|outside=same", {"orv_glt.cin"}},
+                     {"scene huxtane 8", "music=0|outside=same", {"hux_inn.cin"}},
+                     {"scene orv 9",
+                      "music=0|outside=same",
+                      {"orv_pst.cin", "orvvvc1a.cmp|orvvvc1b.cmp|orvvvc1c.cmp|orvgvv3.cmp|orvgvv4.cmp|orvgvv5.cmp"}},
+                     {"scene huxtane 9", "music=0|outside=same", {"hux_pst.cin", "huxvvas1.cmp|huxvvas2.cmp"}},
+                 },
+                 "reason=0");
+    EXPECT_FALSE(Opened(run, "scene huxtane b", "h1.flc"));
+    EXPECT_FALSE(Opened(run, "scene huxtane 8", "hux_glt.cin"));
 
     // A taunt with its picture: the palette fades out, in to the picture,
     // out again after the clip and in to the screen given back, each in
     // steps; the screen's animation stands still meanwhile; the clip's
-    // sound is freed, the pointer shown again, the palette switches back.
-    const std::string fades = "runs=-16+16-16+16";
-    EXPECT_EQ(run.Notes.at("huxtane a taunt"),
-              fades + " animation=0 slots=as before pointer=as before palette flags=10");
-    EXPECT_EQ(run.Notes.at("yzolde V taunt"),
-              fades + " animation=0 slots=as before pointer=as before palette flags=10");
-    EXPECT_EQ(run.Notes.at("animation after"), "1");
+    // sound is freed, the pointer shown again, the film palette's switches
+    // back as they were.
+    const std::string after = "animation=0|sound slots=as before|pointer=as before|palette writes=1|palette kept=0";
+    EXPECT_ROW(run, "scene huxtane a", "fades=-16+16-16+16|" + after);
+    EXPECT_ROW(run, "scene yzolde V", "fades=-16+16-16+16|" + after);
+    EXPECT_ROW(run, "after the taunts", "animation=1");
     // Without the picture the palette is never touched, and a key cuts the
     // clip at once.
-    EXPECT_EQ(run.Notes.at("huxtane b taunt"),
-              "runs=none animation=0 slots=as before pointer=as before palette flags=10");
-    EXPECT_LT(std::stoi(run.Notes.at("huxtane b cut")), 100);
+    EXPECT_ROW(run, "scene huxtane b", "fades=none|" + after);
+    EXPECT_LT(run.Number("scene huxtane b", "cut ms"), 100);
 }
 
 TEST_F(DebugPages, TheGameExitEndsTheGame)
 {
-    const TChildRun run = RunChild(GameExitChild);
+    const gamerun::TReport run = RunChild(GameExitChild);
     ExpectPage(run, "outro", "Outro", kOutro);
     // The game-over screen (1000), the end reason of a player who quit.
-    EXPECT_EQ(run.Notes.at("exit"), "1000 -1");
-    EXPECT_EQ(run.Notes.at("after"), "1000");
+    EXPECT_ROW(run, "game exit", "screen=1000|reason=-1");
+    EXPECT_ROW(run, "after the exit", "screen=1000");
 }
 
 TEST_F(DebugPages, AMissingOrEmptyHistoryShowsNothingAndAMissingTroopFileEndsTheGame)
 {
-    int status = -1;
-    const TChildRun run = RunChild(MissingFilesChild, &status);
-    for (const char* page : {"menu after no history", "menu after an empty history"}) {
-        std::vector<std::string> menu = {run.Pages.count(page) ? run.Pages.at(page).Lines.at(0) : ""};
-        menu.insert(menu.end(), kMenuChoices.begin(), kMenuChoices.end());
-        ExpectPage(run, page, "VexilVrell Debug Menu", menu);
-    }
     // The game's error 99 for the troop file it cannot read.
-    EXPECT_EQ(status, 99);
+    const gamerun::TReport run = RunChild(MissingFilesChild, 99);
+    for (const char* page : {"menu after no history", "menu after an empty history"})
+        ExpectPage(run, page, "VexilVrell Debug Menu", Menu(run, page));
 }
 
 TEST_F(DebugPages, WithoutTheDeveloperSwitchTheDeveloperKeysOpenNothing)
 {
-    const TChildRun run = RunChild(NoSwitchChild);
-    for (const char* key : {"F12", "F5", "F6"}) EXPECT_EQ(run.Notes.at(key), "none") << key;
+    const gamerun::TReport run = RunChild(NoSwitchChild);
+    for (const char* key : {"F12", "F5", "F6"}) EXPECT_ROW(run, key, "window=0");
 }
 
 TEST_F(DebugPages, TheEntryDialogTakesAFileNameForEachAnimationTest)
 {
-    const TChildRun run = RunChild(EntryChild);
-    for (const char* n : {"1", "2"}) {
-        SCOPED_TRACE(n);
-        const std::string k = std::string(" ") + n;
+    const gamerun::TReport run = RunChild([&] { EntryChild(game_.FileLog); });
+    for (const std::string n : {"1", "2"}) {
         // 300 x 124 at (10, 350); the title at (14, 14) in colour 20, its
         // line from 14 to 262 at y 24 in colour 4, the prompt at (14, 44);
         // the entry at (14, 54), 272 x 20, and the button at (14, 84),
         // 58 x 26; the entry emptied; the pointer on the entry's middle
         // and held to the window.
-        EXPECT_EQ(run.Notes.at("dialog" + k), "10,350 300x124");
-        EXPECT_EQ(run.Notes.at("title" + k), std::string("20 FLC Test ") + n);
-        EXPECT_EQ(run.Notes.at("line" + k), "14..262 in colour 4");
-        EXPECT_EQ(run.Notes.at("prompt" + k), "255 Enter FLC file to play:");
-        EXPECT_EQ(run.Notes.at("controls" + k), " entry 14,54 272x20 button 14,84 58x26");
-        EXPECT_EQ(run.Notes.at("text" + k), "[]");
-        EXPECT_EQ(run.Notes.at("pointer" + k), "160,414");
-        EXPECT_EQ(run.Notes.at("held" + k), "10,350");
+        EXPECT_ROW(run, "dialog " + n,
+                   {{"at", "10,350"},
+                    {"size", "300x124"},
+                    {"title", "FLC Test " + n},
+                    {"title colour", 20},
+                    {"line off", 0},
+                    {"prompt", "Enter FLC file to play:"},
+                    {"prompt colour", 255},
+                    {"controls", 2},
+                    {"control 1", "entry"},
+                    {"control 1 at", "14,54"},
+                    {"control 1 size", "272x20"},
+                    {"control 1 hidden", 0},
+                    {"control 2", "button"},
+                    {"control 2 at", "14,84"},
+                    {"control 2 size", "58x26"},
+                    {"control 2 hidden", 0},
+                    {"entry text", ""},
+                    {"pointer", "160,414"},
+                    {"held pointer", "10,350"}});
     }
     // Accepted: the dialog closed, the pointer free while the file typed
     // plays (films 1 and 2); Shift+F5 and Shift+F6 play each test's own
     // again (films 3 and 4).
-    for (const char* n : {"1", "2", "3", "4"})
-        EXPECT_EQ(run.Notes.at(std::string("film pointer ") + n), "0,0 dialog closed") << "film " << n;
-    EXPECT_EQ(run.Notes.at("files 1"), ",h0.flc,");
-    EXPECT_EQ(run.Notes.at("files 2"), ",y21.flc,");
-    EXPECT_EQ(run.Notes.at("files 3"), ",y21.flc,");
-    EXPECT_EQ(run.Notes.at("files 4"), ",h0.flc,");
+    for (const char* film : {"film 1", "film 2", "film 3", "film 4"})
+        EXPECT_ROW(run, film, "pointer=0,0|dialog=closed");
+    EXPECT_ROW(run, "files 1", "opened=,h0.flc,");
+    EXPECT_ROW(run, "files 2", "opened=,y21.flc,");
+    EXPECT_ROW(run, "files 3", "opened=,y21.flc,");
+    EXPECT_ROW(run, "files 4", "opened=,h0.flc,");
 }

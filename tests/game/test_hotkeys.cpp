@@ -1,7 +1,7 @@
 // The hot keys: the table of keys in the installed game, each opening its
 // tool (the developers' only with the developer switch), the animation
-// tests, the statement test; the Country Locator's two keys on each
-// screen; and the name a typed screen capture is written under.
+// tests, the statement test; and the Country Locator's two keys on each
+// screen.
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -18,9 +18,9 @@
 #include "engine/READFLC.h"
 #include "engine/gameconfig.h"
 #include "game/debugmenu.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/hotkeys.h"
-#include "game/player_run.h"
-#include "game/script_run.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/mw_input.h"
@@ -36,44 +36,23 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-TEST(CapturePath, TypedNamesStayInTheCapturesDirectory)
-{
-    struct Case {
-        const char* typed;
-        const char* path;
-    };
-    const Case cases[] = {
-        {"shot1", "captures\\shot1.pcx"},
-        {"vv.cfg", "captures\\vv.pcx"},
-        {"..\\..\\vv.cfg", "captures\\vv.pcx"},
-        {"c:\\autoexec.bat", "captures\\autoexec.pcx"},
-        {"/etc/passwd", "captures\\passwd.pcx"},
-        {"a very long name.pcx", "captures\\averylon.pcx"},
-        {"", "captures\\capture.pcx"},
-        {"...", "captures\\capture.pcx"},
-        {"world.sav", "captures\\world.pcx"},
-        {"my_shot-1", "captures\\my_shot-.pcx"}, // letters, digits, '_' and '-', eight of them
-    };
-    char out[80];
-    for (const Case& c : cases) EXPECT_STREQ(CapturePathFor(c.typed, out, sizeof out), c.path) << c.typed;
-    EXPECT_STREQ(CapturePathFor(nullptr, out, sizeof out), "captures\\capture.pcx");
-}
-
-} // namespace
-
 // ---- the hot keys in the installed game -------------------------------------------------
 
 namespace {
 
-class HotKeys : public playerrun::PlayerTest {};
-using scriptrun::RunScript;
+class HotKeys : public gamerun::InstalledGameTest {};
+using gameplay::Idle;
+using gameplay::RunScript;
 
 // What a row's keys made the game draw: the texts that name a tool, with
 // their places and colours, once each; the statements' headers counted.
 struct TRowWatch {
-    std::vector<std::string> Drawn;
+    struct TDrawn {
+        std::string Text;
+        int X, Y, Colour;
+        bool operator==(const TDrawn&) const = default;
+    };
+    std::vector<TDrawn> Drawn;
     std::map<std::string, int> Heads; // "From: ..." lines of the statements
     int WindowsAtStart = 0, WindowsMost = 0;
     // The animation tests: each animation opened, as it played.
@@ -104,8 +83,7 @@ void NoteToolText(const TMwPort* port, const TMwRect* cells, const char* text, i
     }
     for (const char* k : kToolTexts)
         if (t.rfind(k, 0) == 0) {
-            const std::string d = t + "@" + std::to_string(cells->Left) + "," + std::to_string(cells->Top) + "," +
-                                  std::to_string(port->PenColor & 0xFF);
+            const TRowWatch::TDrawn d{t, cells->Left, cells->Top, int(port->PenColor & 0xFF)};
             if (std::find(g_row.Drawn.begin(), g_row.Drawn.end(), d) == g_row.Drawn.end()) g_row.Drawn.push_back(d);
         }
 }
@@ -169,13 +147,15 @@ void StatementsASecond()
     SIM_TranscriptOn = 1;
 }
 
-// A wait the script keeps: its time ends with its last command.
-std::string Wait(int ms) { return "wait " + std::to_string(ms) + "\ntype\n"; }
-
 struct TKeyRow {
     const char* Name;
     std::string Input;
-    std::string Expect; // "name=value" fields joined by '|'
+    // "name=value" fields joined by '|': tool, the first text drawn that
+    // names a tool; drawn, all of them, with their places (drawn at) and
+    // colours; played, the animations the tests played, the first of them
+    // with its load mode, preload, ring, whole, last frame of frames and
+    // the pointer while it played.
+    std::string Expect;
     void (*Before)() = nullptr;
 };
 
@@ -184,7 +164,7 @@ struct TKeyRow {
 std::string FlcTest(const char* key, const char* file)
 {
     return std::string("key ") + key + "\nwait 500\nclick 143 414\nwait 200\ntype " + file +
-           "\nkey Enter\nwait 200\nclick 53 447\n" + Wait(3000);
+           "\nkey Enter\nwait 200\nclick 53 447\n" + Idle(3000);
 }
 
 std::vector<TKeyRow> KeyRows()
@@ -193,56 +173,60 @@ std::vector<TKeyRow> KeyRows()
     // buffer of vv.cfg's fourth animation line (12288000 bytes, more than
     // the file: the ring holds the whole file, 2068 and 2350 bytes) and a
     // preload of 1.5 s, as typed: no directory before it.
-    const std::string orv = "advisors\\orv_rupt.flc:2:1500:2068:1:5/6";
-    const std::string hux = "advisors\\hux_rupt.flc:2:1500:2350:1:5/6";
+    // (The names as the report writes a field's backslash.)
+    const std::string orvFile = gamerun::Escape("advisors\\orv_rupt.flc");
+    const std::string huxFile = gamerun::Escape("advisors\\hux_rupt.flc");
+    const std::string play = "|mode=2|preload=1500|whole=1|last frame=5|frames=6";
+    const std::string orv = "played=" + orvFile + "|ring=2068" + play;
+    const std::string hux = "played=" + huxFile + "|ring=2350" + play;
     return {
         // Without the developer switch the tools' keys do nothing.
         {"no switch: g, F5, F6, Shift+F5, Shift+F6, F10, F11, F12, Alt+V",
          "key g\nwait 300\nkey F5\nwait 300\nkey F6\nwait 300\nkey Shift+F5\nwait 300\nkey Shift+F6\nwait 300\n"
          "key F10\nwait 300\nkey F11\nwait 300\nkey F12\nwait 300\nkey Alt+V\n" +
-             Wait(500),
-         "drawn=|windows=0|plays=|screen=200", NoDeveloperSwitch},
+             Idle(500),
+         "drawn=|windows=0|played=|screen=200", NoDeveloperSwitch},
         // With it: no file typed yet, the replays open nothing.
-        {"switch: Shift+F5, Shift+F6 before any test", "key Shift+F5\nwait 300\nkey Shift+F6\n" + Wait(500),
-         "drawn=|plays=|screen=200", DeveloperSwitch},
+        {"switch: Shift+F5, Shift+F6 before any test", "key Shift+F5\nwait 300\nkey Shift+F6\n" + Idle(500),
+         "drawn=|played=|screen=200", DeveloperSwitch},
         // The entry dialog: its title at (14, 14) in colour 20, its prompt
         // at (14, 44) in 255 (inside the window at 10, 350: 25, 365 and 25,
         // 395 on the screen); the file played with the pointer hidden, the
         // handle cleared after, the name kept, the entry emptied.
         {"F5: a file typed and accepted", FlcTest("F5", "advisors\\orv_rupt.flc"),
-         "drawn=FLC Test 1@25,365,20;Enter FLC file to play:@25,395,255|plays=" + orv +
-             ":hidden|open=0|name1=advisors\\orv_rupt.flc|name2=|entry="},
+         "drawn=FLC Test 1;Enter FLC file to play:|drawn at=25,365;25,395|drawn colours=20;255|" + orv +
+             "|pointer=hidden|open=0|name1=" + orvFile + "|name2=|entry="},
         {"F6: another file typed and accepted", FlcTest("F6", "advisors\\hux_rupt.flc"),
-         "drawn=FLC Test 2@25,365,20;Enter FLC file to play:@25,395,255|plays=" + hux +
-             ":hidden|open=0|name1=advisors\\orv_rupt.flc|name2=advisors\\hux_rupt.flc|entry="},
+         "drawn=FLC Test 2;Enter FLC file to play:|drawn at=25,365;25,395|drawn colours=20;255|" + hux +
+             "|pointer=hidden|open=0|name1=" + orvFile + "|name2=" + huxFile + "|entry="},
         // The replays: each its own test's file, the pointer left shown.
-        {"Shift+F5: test 1's file again", "key Shift+F5\n" + Wait(3000), "drawn=|plays=" + orv + ":shown|open=0"},
-        {"Shift+F6: test 2's file again", "key Shift+F6\n" + Wait(3000), "drawn=|plays=" + hux + ":shown|open=0"},
+        {"Shift+F5: test 1's file again", "key Shift+F5\n" + Idle(3000), "drawn=|" + orv + "|pointer=shown|open=0"},
+        {"Shift+F6: test 2's file again", "key Shift+F6\n" + Idle(3000), "drawn=|" + hux + "|pointer=shown|open=0"},
         // Shift+c is the clock key too: the question, 1 for an hour.
-        {"C: the clock speed dialog, then 1", "key C\nwait 800\nkey 1\n" + Wait(7000),
-         "speed=1|drawn=Current Simulation Speed: 1 Hour per Second@~"},
+        {"C: the clock speed dialog, then 1", "key C\nwait 800\nkey 1\n" + Idle(7000),
+         "speed=1|tool=Current Simulation Speed: 1 Hour per Second"},
         // The capture dialog: its name entry at (110, 200 + 10), its button
         // at (110, 240); the next press ends it and writes the file.
         {"F10: the capture dialog, a name typed", "key F10\nwait 300\nclick 112 212\nwait 100\ntype hotkey\n"
-         "key Enter\nwait 100\nclick 112 242\nwait 300\nclick 320 240\n" + Wait(500),
+         "key Enter\nwait 100\nclick 112 242\nwait 300\nclick 320 240\n" + Idle(500),
          "capture=1|windows=1|screen=200"},
         // The palette viewer: the door's animation runs on under it; a right
         // press ends it.
-        {"F11: the palette viewer, a right press", "key F11\nwait 3000\nclick 320 240 right\n" + Wait(500),
-         "drawn=Left Click for Info@~|windows=1|runs=1|screen=200"},
-        {"F12: the debug menu, Esc", "key F12\nwait 500\nkey Esc\n" + Wait(500),
-         "drawn=VexilVrell Debug Menu@~|screen=200"},
+        {"F11: the palette viewer, a right press", "key F11\nwait 3000\nclick 320 240 right\n" + Idle(500),
+         "tool=Left Click for Info|windows=1|runs=1|screen=200"},
+        {"F12: the debug menu, Esc", "key F12\nwait 500\nkey Esc\n" + Idle(500),
+         "tool=VexilVrell Debug Menu|screen=200"},
         // The advisor test dialog (500 x 150 at 100, 100), closed by its
         // CANCEL at (480, 130) inside.
-        {"g: the advisor test dialog, CANCEL", "key g\nwait 500\nclick 585 235\n" + Wait(500),
-         "drawn=Gesture Script #:@~|screen=200", ChiefOfStaffConsulted},
+        {"g: the advisor test dialog, CANCEL", "key g\nwait 500\nclick 585 235\n" + Idle(500),
+         "tool=Gesture Script #:|screen=200", ChiefOfStaffConsulted},
         // The traitor's debug window (540 x 350 at 50, 100), closed by its
         // exit at (20, 310) inside.
-        {"Alt+V: the traitor's debug window, its exit", "key Alt+V\nwait 500\nclick 100 425\n" + Wait(500),
-         "drawn=# VVEvents:@~|screen=200"},
+        {"Alt+V: the traitor's debug window, its exit", "key Alt+V\nwait 500\nclick 100 425\n" + Idle(500),
+         "tool=# VVEvents:|screen=200"},
         // Every statement of condemnation: condemn1.txt's 24, then the 91
         // of condemn2.txt, each from country 37 to the U.S. (162).
-        {"B: the statement test", "key B\n" + Wait(130000), "statements=all|heads=115|otherheads=0|screen=200",
+        {"B: the statement test", "key B\n" + Idle(130000), "statements=all|heads=115|otherheads=0|screen=200",
          StatementsASecond},
     };
 }
@@ -274,25 +258,23 @@ std::string Joined(const std::vector<std::string>& v)
     return out;
 }
 
-void HotKeysChild(const fs::path& result)
+void HotKeysChild()
 {
     // The developer switch is the developer's word after the slash.
-    playerrun::StartAsPlayer(1, {"/s", std::string("/") + TGameConfig{}.DeveloperWord});
+    gameplay::StartAsPlayer(1, {"/s", std::string("/") + TGameConfig{}.DeveloperWord});
     MW_SetTextHook(NoteToolText);
     Plat_AddPollHook(WatchRow);
-    std::ofstream r(result);
-    r << "start|screen=" << GameState.ScreenCode << "|flags=" << int(GameState.DevFlicTests)
-      << int(GameState.DevScreenCapture) << int(GameState.DevPaletteViewer) << int(GameState.DevDebugMenu) << "\n";
+    gamerun::Row("start")
+        .Set("screen", GameState.ScreenCode)
+        .Set("flic tests", GameState.DevFlicTests)
+        .Set("screen capture", GameState.DevScreenCapture)
+        .Set("palette viewer", GameState.DevPaletteViewer)
+        .Set("debug menu", GameState.DevDebugMenu);
     for (const TKeyRow& row : KeyRows()) {
         g_row = TRowWatch{};
         g_row.WindowsAtStart = g_row.WindowsMost = int(PoolInUse("windows"));
         g_row.From = Plat_NowMicros();
         RunScript(row.Input, row.Before);
-        std::vector<std::string> plays;
-        for (const TRowWatch::TPlay& p : g_row.Plays)
-            plays.push_back(p.Name + ":" + std::to_string(p.Mode) + ":" + std::to_string(p.Preload) + ":" +
-                            std::to_string(p.Ring) + ":" + std::to_string(p.Whole) + ":" + std::to_string(p.LastFrame) + "/" +
-                            std::to_string(p.Frames) + ":" + (p.MostLevel < 0 ? "hidden" : "shown"));
         std::string statements = "none";
         if (SIM_TranscriptOn) {
             std::vector<std::string> shown;
@@ -307,18 +289,44 @@ void HotKeysChild(const fs::path& result)
         const std::string head = std::string("From: ") + CountryName(37) + "    To: " + CountryName(US_COUNTRY);
         int heads = 0, otherHeads = 0;
         for (const auto& [h, n] : g_row.Heads) (h == head ? heads : otherHeads) += n;
-        r << row.Name << "|screen=" << GameState.ScreenCode << "|drawn=" << Joined(g_row.Drawn)
-          << "|windows=" << g_row.WindowsMost - g_row.WindowsAtStart << "|plays=" << Joined(plays)
-          << "|open=" << (DEV_TestFlic ? 1 : 0) << "|name1=" << DEV_FlicTestName[0] << "|name2=" << DEV_FlicTestName[1]
-          << "|entry=" << DEV_EntryText << "|speed=" << GameState.ClockSpeed
-          << "|capture=" << int(fs::exists("captures/hotkey.pcx"))
-          << "|runs=" << int(g_row.FrameEarly >= 0 && g_row.FrameLate != g_row.FrameEarly)
-          << "|statements=" << statements << "|heads=" << heads << "|otherheads=" << otherHeads
-          << "|nudges=" << g_row.Nudges << "\n";
-        r.flush();
+        std::vector<std::string> drawn, at, colours, played;
+        for (const TRowWatch::TDrawn& d : g_row.Drawn) {
+            drawn.push_back(d.Text);
+            at.push_back(std::to_string(d.X) + "," + std::to_string(d.Y));
+            colours.push_back(std::to_string(d.Colour));
+        }
+        for (const TRowWatch::TPlay& p : g_row.Plays) played.push_back(p.Name);
+        gamerun::Row r(row.Name);
+        r.Set("screen", GameState.ScreenCode)
+            .Set("tool", drawn.empty() ? "" : drawn[0])
+            .Set("drawn", Joined(drawn))
+            .Set("drawn at", Joined(at))
+            .Set("drawn colours", Joined(colours))
+            .Set("windows", g_row.WindowsMost - g_row.WindowsAtStart)
+            .Set("played", Joined(played))
+            .Set("open", DEV_TestFlic != nullptr)
+            .Set("name1", DEV_FlicTestName[0])
+            .Set("name2", DEV_FlicTestName[1])
+            .Set("entry", DEV_EntryText)
+            .Set("speed", GameState.ClockSpeed)
+            .Set("capture", fs::exists("captures/hotkey.pcx"))
+            .Set("runs", g_row.FrameEarly >= 0 && g_row.FrameLate != g_row.FrameEarly)
+            .Set("statements", statements)
+            .Set("heads", heads)
+            .Set("otherheads", otherHeads)
+            .Set("nudges", g_row.Nudges);
+        if (!g_row.Plays.empty()) {
+            const TRowWatch::TPlay& p = g_row.Plays[0];
+            r.Set("mode", p.Mode)
+                .Set("preload", p.Preload)
+                .Set("ring", p.Ring)
+                .Set("whole", p.Whole)
+                .Set("last frame", p.LastFrame)
+                .Set("frames", p.Frames)
+                .Set("pointer", p.MostLevel < 0 ? "hidden" : "shown");
+        }
         GameState.ClockOn = 0;
     }
-    r.close();
     MW_SetTextHook(nullptr);
 }
 
@@ -326,32 +334,14 @@ void HotKeysChild(const fs::path& result)
 
 // The hot key table in the installed game, started with the developer
 // switch: each key on the hub and what it opens, with and without the
-// flags the switch sets. A field of the table that ends in "@~" asks only
-// that the text was drawn.
+// flags the switch sets; no tool stays open after its row (none had to be
+// closed for the rows after it).
 TEST_F(HotKeys, EachKeyOpensItsToolAndTheDevelopersOnlyWithTheSwitch)
 {
-    int status = -1;
-    const fs::path result = root_ / "hotkeys.txt";
-    const std::vector<std::string> lines = playerrun::LinesOfChild(*this, result, HotKeysChild, &status);
-    EXPECT_EQ(status, 0);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "start|screen=200|flags=1111");
-    size_t i = 1;
-    for (const TKeyRow& row : KeyRows()) {
-        ASSERT_LT(i, lines.size()) << "the run ended before " << row.Name;
-        std::map<std::string, std::string> got = playerrun::RowFields(lines[i++]);
-        EXPECT_EQ(got["row"], row.Name);
-        EXPECT_EQ(got["nudges"], "0") << row.Name << ": a tool stayed open";
-        for (const auto& [k, v] : playerrun::RowFields("|" + row.Expect)) {
-            if (k == "row") continue;
-            if (v.size() > 2 && v.substr(v.size() - 2) == "@~") {
-                EXPECT_EQ(got[k].rfind(v.substr(0, v.size() - 1), 0), 0u) << row.Name << ": " << k << " " << got[k];
-            } else {
-                EXPECT_EQ(got[k], v) << row.Name << ": " << k;
-            }
-        }
-    }
-    EXPECT_TRUE(fs::exists(dir_ / "captures" / "hotkey.pcx"));
+    const gamerun::TReport rep = game_.Run(HotKeysChild);
+    EXPECT_ROW(rep, "start", "screen=200|flic tests=1|screen capture=1|palette viewer=1|debug menu=1");
+    gamerun::ExpectTable(rep, KeyRows(), "nudges=0");
+    EXPECT_TRUE(fs::exists(game_.Dir / "captures" / "hotkey.pcx"));
 }
 
 // ---- "/" and "?": the Country Locator ------------------------------------------------------
@@ -366,7 +356,7 @@ void NoteLocatorText(const TMwPort*, const TMwRect*, const char* text, int lengt
 
 // The hot-key handler on a headless screen, with the locator's window as
 // the sector bar makes it (300 x 200 at 170, 165, closed).
-class LocatorKeys : public GuiTest {
+class HotKeysLocator : public GuiTest {
 protected:
     void SetUp() override
     {
@@ -409,7 +399,7 @@ protected:
 // details show), the world and regional views, the war room, the country
 // overview (not in the action summary), the factbook and the advisors'
 // office. Elsewhere the keys do nothing. Esc leaves it as it was.
-TEST_F(LocatorKeys, SlashAndQuestionMarkOpenTheLocatorOnItsScreens)
+TEST_F(HotKeysLocator, SlashAndQuestionMarkOpenTheLocatorOnItsScreens)
 {
     struct Case {
         const char* name;
