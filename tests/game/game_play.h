@@ -182,4 +182,32 @@ inline bool LongestRunMiddle(int16_t country, int* x, int* y)
     return best > 0;
 }
 
+// ---- a click with a gap after it; the pointer as the player sees it ----------------------
+
+// A click at (x, y), then ms before the script's next command: a gap, not a
+// rest (Click's settle): at the script's end it is not waited for.
+inline std::string ClickThenWait(int x, int y, int ms, TClickTiming t = {}) { return Click(x, y, 0, t) + Wait(ms); }
+
+// "drawn" when the frame the player sees differs from the screen's own
+// pixels only in a cursor's box at the pointer, and somewhere there;
+// otherwise what is wrong.
+inline std::string PointerSeen()
+{
+    int x = 0, y = 0;
+    MW_CursorPosition(&x, &y);
+    if (MW_CursorLevel() < 0) return "hidden (level " + std::to_string(MW_CursorLevel()) + ")";
+    static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
+    MW_ComposeFrame(frame);
+    int n = 0, outside = 0;
+    for (int py = 0; py < MW_SCREEN_H; ++py)
+        for (int px = 0; px < MW_SCREEN_W; ++px) {
+            if (frame[py * MW_SCREEN_W + px] == MW_ScreenPixels[py * MW_SCREEN_W + px]) continue;
+            ++n;
+            outside += px < x - 32 || px > x + 32 || py < y - 32 || py > y + 32;
+        }
+    if (n == 0) return "not drawn";
+    if (outside) return std::to_string(outside) + " cursor pixels away from the pointer";
+    return "drawn";
+}
+
 } // namespace gameplay

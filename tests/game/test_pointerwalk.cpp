@@ -5,16 +5,10 @@
 // pointer must be shown and drawn in the frame where it stands (off the map,
 // where the crosshair takes its place), and again at a resting place off
 // every map.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +16,10 @@
 #include "engine/timers.h"
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
-#include "game/e2e_fixture.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/opening.h"
+#include "game/world_setup.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
@@ -44,19 +40,17 @@
 #include "sim/ELECTION.h"
 #include "sim/QSTUFF.h"
 #include "sim/simport.h"
-#include "game/player_run.h"
-#include "game/script_run.h"
-#include "tests/hang_guard.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::BuildDir;
+using gameplay::ClickThenWait;
+using gameplay::Key;
+using gameplay::Move;
+using gameplay::PointerSeen;
+using gameplay::RunScript;
+using gameplay::Wait;
 
 constexpr int16_t GERMANY = 58;
-
-using scriptrun::RunScript;
 
 bool OverTheMap(int x, int y)
 {
@@ -65,28 +59,6 @@ bool OverTheMap(int x, int y)
     return crosshair && MAP_MapZone && GetHotSpotState(MAP_MapZone) == CS_INVISIBLE && x >= MAP_MapZone->Head.X &&
            x < MAP_MapZone->Head.X + MAP_MapZone->Head.W && y >= MAP_MapZone->Head.Y &&
            y < MAP_MapZone->Head.Y + MAP_MapZone->Head.H;
-}
-
-// "drawn" when the frame the player sees differs from the screen's own
-// pixels only in a cursor's box at the pointer, and somewhere there;
-// otherwise what is wrong.
-std::string PointerSeen()
-{
-    int x = 0, y = 0;
-    MW_CursorPosition(&x, &y);
-    if (MW_CursorLevel() < 0) return "hidden (level " + std::to_string(MW_CursorLevel()) + ")";
-    static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
-    MW_ComposeFrame(frame);
-    int n = 0, outside = 0;
-    for (int py = 0; py < MW_SCREEN_H; ++py)
-        for (int px = 0; px < MW_SCREEN_W; ++px) {
-            if (frame[py * MW_SCREEN_W + px] == MW_ScreenPixels[py * MW_SCREEN_W + px]) continue;
-            ++n;
-            outside += px < x - 32 || px > x + 32 || py < y - 32 || py > y + 32;
-        }
-    if (n == 0) return "not drawn";
-    if (outside) return std::to_string(outside) + " cursor pixels away from the pointer";
-    return "drawn";
 }
 
 // One step: the input, and the screen it ends on.
@@ -101,19 +73,13 @@ struct TPath {
     std::vector<TStep> Steps;
 };
 
-std::string Click(int x, int y, int settle = 6000)
-{
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 300\npress\nwait 100\nrelease\nwait " +
-           std::to_string(settle) + "\n";
-}
-
 // Germany on the world map.
 std::string g_germany;
 void FindGermany()
 {
     int gx = -1, gy = -1;
-    scriptrun::LongestRunMiddle(GERMANY, &gx, &gy);
-    g_germany = Click(gx, gy, 2000);
+    gameplay::LongestRunMiddle(GERMANY, &gx, &gy);
+    g_germany = ClickThenWait(gx, gy, 2000);
 }
 
 // The question of a summary answered by a click on its Yes, once it has
@@ -142,27 +108,11 @@ void OfferSummary()
     OfferActionSummary(GERMANY, 0, 1, 6);
 }
 
-// The eve of the 1996 election with a popularity that wins it, the clock
-// at a day a second: the next day's step holds the election and plays the
-// re-election's film, after which the game goes on.
-void ElectionEveAt(float popularity)
-{
-    do GameState.GameSeconds += 86400;
-    while (DaysToElection() > 1);
-    char now[25];
-    GameDateText((int64_t)GAME_EPOCH + GameState.GameSeconds, now);
-    std::memcpy(GameState.WeekdayText, now, 3);
-    std::memcpy(GameState.MonthText, now + 4, 3);
-    std::memcpy(GameState.YearText, now + 20, 4);
-    GameState.ElectionsOn = 1;
-    GameState.Popularity = popularity;
-    GameState.ClockOn = 1;
-    GameState.ClockSpeed = 24;
-    SetClockRunning(1);
-}
-void ElectionEve() { ElectionEveAt(60.0f); }
-// Below 40 the election is lost: the game is over.
-void LosingElectionEve() { ElectionEveAt(30.0f); }
+// The eve of the 1996 election with a popularity that wins it: the next
+// day's step holds the election and plays the re-election's film, after
+// which the game goes on; below 40 it is lost and the game is over.
+void ElectionEve() { worldsetup::ElectionEve(60.0f); }
+void LosingElectionEve() { worldsetup::ElectionEve(30.0f); }
 
 // The clock at a day a second, in a world with nothing else pending: no
 // other event's question waits for the player before the end comes.
@@ -189,19 +139,24 @@ void UnrestKillsThePresident()
     TCountryRecord c;
     TCountryNumbers n;
     TCountryStrategy st;
-    if (!ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) std::_Exit(126);
+    auto read = [&](int file, const char* name) {
+        if (ReadDataRecord(file, b, US_COUNTRY)) return;
+        gamerun::Row("no U.S. record").Set("file", name);
+        std::_Exit(1);
+    };
+    read(COUNTRY_FILE, "country");
     DecodeCountryRecord(b, &c);
     c.LER = 0.0;
     EncodeCountryRecord(&c, b);
     WriteDataRecord(COUNTRY_FILE, b, US_COUNTRY);
-    if (!ReadDataRecord(NUMBERS_FILE, b, US_COUNTRY)) std::_Exit(126);
+    read(NUMBERS_FILE, "numbers");
     DecodeCountryNumbers(b, &n);
     n.Ethic = 1.0f;
     n.PoliceLevel = 1.0;
     n.Owner = US_COUNTRY;
     EncodeCountryNumbers(&n, b);
     WriteDataRecord(NUMBERS_FILE, b, US_COUNTRY);
-    if (!ReadDataRecord(STRATEGY_FILE, b, US_COUNTRY)) std::_Exit(126);
+    read(STRATEGY_FILE, "strategy");
     DecodeCountryStrategy(b, &st);
     st.IntelligenceBudget = 1.0e9;
     EncodeCountryStrategy(&st, b);
@@ -246,30 +201,30 @@ void PopularityFalls()
 }
 
 // Where things are (the middle of each control).
-const std::string kEnterDoor = Click(320, 290, 9000);
-const std::string kPanRight = Click(610, 300, 9000);
-const std::string kPanLeft = Click(30, 300, 9000);
-const std::string kPanUp = Click(320, 40, 9000);
-const std::string kWorld = Click(594, 165, 4000);
-const std::string kRegional = Click(605, 212, 4000);
-const std::string kOverview = Click(595, 247, 5000);
-const std::string kExit = Click(611, 454, 9000);
-const std::string kJumpVortex = Click(575, 67, 8000);
-const std::string kJumpMaps = Click(574, 24, 8000);
-const std::string kJumpFactbook = Click(610, 44, 8000);
-const std::string kJumpBudget = Click(611, 85, 8000);
-const std::string kJumpSystem = Click(574, 106, 8000);
-const std::string kJumpWarRoom = Click(538, 86, 8000);
-const std::string kJumpAdvisors = Click(538, 44, 12000);
+const std::string kEnterDoor = ClickThenWait(320, 290, 9000);
+const std::string kPanRight = ClickThenWait(610, 300, 9000);
+const std::string kPanLeft = ClickThenWait(30, 300, 9000);
+const std::string kPanUp = ClickThenWait(320, 40, 9000);
+const std::string kWorld = ClickThenWait(594, 165, 4000);
+const std::string kRegional = ClickThenWait(605, 212, 4000);
+const std::string kOverview = ClickThenWait(595, 247, 5000);
+const std::string kExit = ClickThenWait(611, 454, 9000);
+const std::string kJumpVortex = ClickThenWait(575, 67, 8000);
+const std::string kJumpMaps = ClickThenWait(574, 24, 8000);
+const std::string kJumpFactbook = ClickThenWait(610, 44, 8000);
+const std::string kJumpBudget = ClickThenWait(611, 85, 8000);
+const std::string kJumpSystem = ClickThenWait(574, 106, 8000);
+const std::string kJumpWarRoom = ClickThenWait(538, 86, 8000);
+const std::string kJumpAdvisors = ClickThenWait(538, 44, 12000);
 
 // The game-over menu's "Load New World" and its Presidential Simulator.
-const std::string kLoadNewWorld = Click(139, 334, 2000) + Click(78, 266, 20000);
+const std::string kLoadNewWorld = ClickThenWait(139, 334, 2000) + ClickThenWait(78, 266, 20000);
 
 // A resting place off every map and every panel's trigger, and the move
 // there that ends a wait (a script's last wait holds only with an input
 // after it).
 constexpr int kRestX = 530, kRestY = 380;
-const std::string kToRest = "move " + std::to_string(kRestX) + " " + std::to_string(kRestY) + "\n";
+const std::string kToRest = Move(kRestX, kRestY);
 
 std::vector<TPath> Paths()
 {
@@ -319,35 +274,35 @@ std::vector<TPath> Paths()
         {"the overview's pages",
          {{"maps", kJumpMaps, 202},
           {"overview", kOverview, 203},
-          {"rear quadrant's page", Click(300, 200, 2000) + "key Space\nwait 1500\n", 203},
-          {"U.S. statistics", Click(115, 94, 2000) + "key Space\nwait 1500\n", 203},
+          {"rear quadrant's page", ClickThenWait(300, 200, 2000) + Key("Space") + Wait(1500), 203},
+          {"U.S. statistics", ClickThenWait(115, 94, 2000) + Key("Space") + Wait(1500), 203},
           {"world", kWorld, 201}}},
         // The clock dialog by its key and a re-election, each while the
         // crosshair stands in the pointer's place.
         {"the map's key and the clock",
          {{"Germany", germany, 201},
-          {"clock dialog", "key c\nwait 800\nkey 0\nwait 2000\n", 201},
-          {"re-elected", "wait 90000\n", 201, ElectionEve},
+          {"clock dialog", Key("c") + Wait(800) + Key("0") + Wait(2000), 201},
+          {"re-elected", Wait(90000), 201, ElectionEve},
           {"overview", kOverview, 203}}},
         // An executive action's result arrives while the pointer rests on the
         // map: its summary opens the overview, whose exit goes back.
         {"the action summary's overview",
          {{"world", kWorld, 201},
           {"Germany", germany, 201},
-          {"summary", "wait 4000\n", 203, OfferSummary},
-          {"summary's U.S. statistics", Click(115, 94, 2000) + "key Space\nwait 1500\n", 203},
-          {"summary's after", Click(188, 84, 3000), 203},
-          {"summary's exit", Click(605, 442, 6000), 201},
+          {"summary", Wait(4000), 203, OfferSummary},
+          {"summary's U.S. statistics", ClickThenWait(115, 94, 2000) + Key("Space") + Wait(1500), 203},
+          {"summary's after", ClickThenWait(188, 84, 3000), 203},
+          {"summary's exit", ClickThenWait(605, 442, 6000), 201},
           {"overview", kOverview, 203},
           {"regional", kRegional, 202}}},
         {"the system sector's screens",
          {{"system", kJumpSystem, 501},
-          {"options", Click(164, 274, 2000), 505},
-          {"back", Click(611, 454, 2000), 501},
-          {"save", Click(164, 194, 3000), 503},
-          {"back", Click(611, 454, 2000), 501},
-          {"load", Click(164, 154, 3000), 502},
-          {"back", Click(611, 454, 2000), 501},
+          {"options", ClickThenWait(164, 274, 2000), 505},
+          {"back", ClickThenWait(611, 454, 2000), 501},
+          {"save", ClickThenWait(164, 194, 3000), 503},
+          {"back", ClickThenWait(611, 454, 2000), 501},
+          {"load", ClickThenWait(164, 154, 3000), 502},
+          {"back", ClickThenWait(611, 454, 2000), 501},
           {"maps", kJumpMaps, 202}}},
         {"every door and its exit",
          {{"exit", kExit, 200},
@@ -379,40 +334,31 @@ std::vector<TPath> Paths()
           {"maps", kJumpMaps, 202},
           {"world", kWorld, 201},
           {"Germany", germany, 201},
-          {"election lost", "wait 200000\n", 1000, LosingElectionEve}}},
+          {"election lost", Wait(200000), 1000, LosingElectionEve}}},
         // A new world from the game-over menu, each time ended on the map:
         // by unrest, then by the popularity watch.
         {"unrest's end of the presidency",
          {{"new world", kLoadNewWorld, 200},
           {"maps door", kEnterDoor, 201},
-          {"assassinated in unrest", "wait 300000\n" + kToRest, 1000, UnrestKillsThePresident}}},
+          {"assassinated in unrest", Wait(300000) + kToRest, 1000, UnrestKillsThePresident}}},
         {"the popularity watch's end of the presidency",
          {{"new world", kLoadNewWorld, 200},
           {"maps door", kEnterDoor, 201},
-          {"popularity gone", "wait 60000\n" + kToRest, 1000, PopularityFalls}}},
+          {"popularity gone", Wait(60000) + kToRest, 1000, PopularityFalls}}},
     };
 }
 
-[[noreturn]] void WalkChild(const fs::path& result)
+void WalkChild()
 {
-    char a0[] = "vv", a1[] = "/s";
-    char* argv[] = {a0, a1, nullptr};
-    // Login as "Ada", the Presidential Simulator.
-    if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n") != 0)
-        std::_Exit(123);
-    hangguard::Arm(600, 125); // a run that hangs ends here
-    StartUp(2, argv);
+    gameplay::StartAsPlayer(0);
     Plat_AddPollHook(AnswerYes);
     SIM_TranscriptOn = 1;
-    GameState.GameMode = 0;
-    PlayOpeningSequence();
-    RunScript("click 164 194\nwait 20000\n");
+    RunScript(gameplay::NewWorldClick(1) + Wait(20000));
     // The clock stands: no world event's message takes a click meant for a
     // button.
     GameState.ClockOn = 0;
     GameState.ClockIsRunning = 0;
-    std::ofstream r(result);
-    r << "start " << GameState.ScreenCode << "\n";
+    gamerun::Row("start").Set("screen", GameState.ScreenCode);
     bool germanyFound = false;
     for (const TPath& path : Paths()) {
         for (const TStep& step : path.Steps) {
@@ -424,35 +370,38 @@ std::vector<TPath> Paths()
             GameState.ClockOn = 0;
             int x = 0, y = 0;
             MW_CursorPosition(&x, &y);
-            std::string there = OverTheMap(x, y) ? "on the map" : PointerSeen();
-            RunScript("move " + std::to_string(kRestX) + " " + std::to_string(kRestY) + "\nwait 600\n");
-            r << path.Name << "|" << step.Name << "|screen " << GameState.ScreenCode << "|" << there << "|"
-              << PointerSeen() << "\n";
-            r.flush();
+            const std::string there = OverTheMap(x, y) ? "on the map" : PointerSeen();
+            RunScript(kToRest + Wait(600));
+            gamerun::Row(std::string(path.Name) + ": " + step.Name)
+                .Set("screen", GameState.ScreenCode)
+                .Set("pointer", there)
+                .Set("at rest", PointerSeen());
         }
     }
     Plat_RemovePollHook(HoldPopularityAtZero);
     // The elections the walk held and the ends of the presidency, as the
-    // simulation told them.
-    for (const char* what : {"election: ", "presidency: "})
-        for (size_t at = 0; (at = SIM_Transcript.find(what, at)) != std::string::npos; ++at)
-            r << SIM_Transcript.substr(at, SIM_Transcript.find('\n', at) - at) << "\n";
-    r.close();
-    std::fflush(stdout);
-    std::_Exit(0);
+    // simulation told them ("election: lost").
+    for (const char* kind : {"election", "presidency"}) {
+        const std::string what = kind;
+        for (size_t at = 0; (at = SIM_Transcript.find(what + ": ", at)) != std::string::npos; ++at) {
+            const size_t from = at + what.size() + 2;
+            gamerun::Row(what).Set("outcome", SIM_Transcript.substr(from, SIM_Transcript.find('\n', at) - from));
+        }
+    }
 }
 
-class PointerWalk : public playerrun::PlayerTest {};
+class PointerWalk : public gamerun::InstalledGameTest {};
 
-// The crosshair and the pointer at one step, for the parent's check.
-std::string CrosshairState()
+// The crosshair and the pointer at one step.
+gamerun::TFields CrosshairFields()
 {
     int x = 0, y = 0;
     MW_CursorPosition(&x, &y);
-    return "active " + std::to_string(GameState.CrosshairActive) + " drawn " +
-           std::to_string(GameState.CrosshairDrawn) + " at " + std::to_string(GameState.CrosshairX) + "," +
-           std::to_string(GameState.CrosshairY) + " pointer " + (MW_CursorLevel() < 0 ? "hidden" : "shown") + " at " +
-           std::to_string(x) + "," + std::to_string(y);
+    return {{"active", GameState.CrosshairActive},
+            {"drawn", GameState.CrosshairDrawn},
+            {"crosshair", std::to_string(GameState.CrosshairX) + "," + std::to_string(GameState.CrosshairY)},
+            {"pointer", MW_CursorLevel() < 0 ? "hidden" : "shown"},
+            {"mouse", std::to_string(x) + "," + std::to_string(y)}};
 }
 
 // Polls during a maps view's opening that found the pointer shown.
@@ -462,22 +411,25 @@ void WatchOpening()
     if (MAP_JumpOpening && MW_CursorLevel() >= 0) ++g_shownOpening;
 }
 
+// The pointer moved to (x, y), a second's rest there, and the same move
+// again: the last move is the one the map goes by.
+std::string RestOn(int x, int y) { return Move(x, y) + Wait(1000) + Move(x, y); }
+
 // A Gambit at level one, the world map with the pointer resting on Germany;
 // the traitor's alarm goes off by the queue; then the pointer onto the map a
 // little aside, and off it; then out and in again by the maps door onto
 // the regional view; then the world view opened by the jump bar and by the
 // door, watched while it opens.
-void AlarmChild(const fs::path& result)
+void AlarmChild()
 {
-    playerrun::StartAsPlayer(3);
-    std::ofstream r(result);
-    RunScript("click 320 290\nwait 15000\n");
-    r << "maps " << GameState.ScreenCode << "\n";
+    gameplay::StartAsPlayer(3);
+    RunScript(gameplay::QuickClick(320, 290) + Wait(15000));
+    gamerun::Row("maps").Set("screen", GameState.ScreenCode);
     int gx = -1, gy = -1;
-    scriptrun::LongestRunMiddle(GERMANY, &gx, &gy);
-    RunScript("move " + std::to_string(gx) + " " + std::to_string(gy) + "\nwait 1000\nmove " + std::to_string(gx) +
-              " " + std::to_string(gy) + "\n");
-    r << "resting " << CrosshairState() << "\n";
+    gameplay::LongestRunMiddle(GERMANY, &gx, &gy);
+    gamerun::Row("germany").Set("x", gx).Set("y", gy);
+    RunScript(RestOn(gx, gy));
+    gamerun::Row("resting").Set(CrosshairFields());
     RunTheClock();
     TQueueRec q{};
     q.timevalue = (uint32_t)(GAME_EPOCH + GameState.GameSeconds) + 3600;
@@ -490,16 +442,14 @@ void AlarmChild(const fs::path& result)
     q.Probability = 1.0;
     q.VVCaseId = -1;
     AddQueueEntry(&q);
-    playerrun::RunUntil([] { return VRELL_State.AlarmRaised != 0; }, 120000);
+    gameplay::RunUntil([] { return VRELL_State.AlarmRaised != 0; }, 120000);
     GameState.ClockOn = 0;
-    playerrun::RunFor(3000);
-    r << "alarm " << int(VRELL_State.AlarmRaised) << " " << CrosshairState() << "\n";
-    RunScript("move " + std::to_string(gx + 20) + " " + std::to_string(gy) + "\nwait 1000\nmove " +
-              std::to_string(gx + 20) + " " + std::to_string(gy) + "\n");
-    r << "aside " << CrosshairState() << "\n";
-    RunScript(kToRest + "wait 1000\n" + kToRest);
-    r << "off " << PointerSeen() << "\n";
-    r << "germany " << gx << "," << gy << "\n";
+    gameplay::RunFor(3000);
+    gamerun::Row("alarm").Set("raised", VRELL_State.AlarmRaised).Set(CrosshairFields());
+    RunScript(RestOn(gx + 20, gy));
+    gamerun::Row("aside").Set(CrosshairFields());
+    RunScript(kToRest + Wait(1000) + kToRest);
+    gamerun::Row("off the map").Set("pointer", PointerSeen());
     // Through the maps door onto the regional view, the door clicked where
     // a country lies on that view's map: the click left the pointer on the
     // map without a move over it.
@@ -510,21 +460,21 @@ void AlarmChild(const fs::path& result)
             const int16_t c = CountryAtPoint(int16_t(x), int16_t(y));
             if (c != -1 && c != GameState.CurrentCountry && CountryAtPoint(int16_t(x + 1), int16_t(y)) == c) dx = x, dy = y;
         }
-    RunScript(kExit + Click(dx, dy, 9000));
-    playerrun::RunFor(2000);
-    r << "door " << GameState.ScreenCode << " hover " << GameState.HoverCountry << "\n";
-    RunScript("move " + std::to_string(dx + 1) + " " + std::to_string(dy) + "\nwait 1000\nmove " +
-              std::to_string(dx + 1) + " " + std::to_string(dy) + "\n");
-    r << "moved " << (GameState.HoverCountry == CountryAtPoint(int16_t(dx + 1), int16_t(dy)) ? "lit" : "not lit")
-      << " " << GameState.HoverCountry << "\n";
+    RunScript(kExit + ClickThenWait(dx, dy, 9000));
+    gameplay::RunFor(2000);
+    gamerun::Row("door").Set("screen", GameState.ScreenCode).Set("hover", GameState.HoverCountry);
+    RunScript(RestOn(dx + 1, dy));
+    gamerun::Row("moved")
+        .Set("lit", GameState.HoverCountry == CountryAtPoint(int16_t(dx + 1), int16_t(dy)))
+        .Set("hover", GameState.HoverCountry);
     // The world view opened by the jump bar and by the door.
     RunScript(kWorld);
     Plat_AddPollHook(WatchOpening);
     RunScript(kJumpVortex + kJumpMaps);
-    r << "by the jump bar " << GameState.ScreenCode << " shown while opening " << g_shownOpening << "\n";
+    gamerun::Row("by the jump bar").Set("screen", GameState.ScreenCode).Set("pointer while opening", g_shownOpening);
     g_shownOpening = 0;
     RunScript(kExit + kEnterDoor);
-    r << "by the door " << GameState.ScreenCode << " shown while opening " << g_shownOpening << "\n";
+    gamerun::Row("by the door").Set("screen", GameState.ScreenCode).Set("pointer while opening", g_shownOpening);
     Plat_RemovePollHook(WatchOpening);
 }
 
@@ -532,28 +482,36 @@ void AlarmChild(const fs::path& result)
 
 TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
 {
-    int status = -1;
-    const auto lines = playerrun::LinesOfChild(*this, root_ / "walk.txt", WalkChild, &status);
-    EXPECT_EQ(status, 0) << "the child ended early";
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "start 200");
-    size_t i = 1;
+    const gamerun::TReport rep = game_.Run(WalkChild);
+    EXPECT_ROW(rep, "start", {{"screen", 200}});
+    // Every step ends on its screen with the pointer drawn where it stands
+    // (over the map the crosshair stands for it) and again at rest.
+    struct TWant {
+        std::string Name, Expect;
+    };
+    std::vector<TWant> steps;
     for (const TPath& path : Paths())
-        for (const TStep& step : path.Steps) {
-            ASSERT_LT(i, lines.size()) << "the walk ended before " << path.Name << ": " << step.Name;
-            const std::string want = std::string(path.Name) + "|" + step.Name + "|screen " +
-                                     std::to_string(step.Screen);
-            const std::string& got = lines[i++];
-            EXPECT_EQ(got.substr(0, want.size()), want) << got;
-            const bool there = got.find("|drawn|") != std::string::npos || got.find("|on the map|") != std::string::npos;
-            EXPECT_TRUE(there && got.size() > 6 && got.substr(got.size() - 6) == "|drawn") << got;
+        for (const TStep& step : path.Steps)
+            steps.push_back({std::string(path.Name) + ": " + step.Name,
+                             "screen=" + std::to_string(step.Screen) + "|at rest=drawn"});
+    gamerun::ExpectTable(rep, steps);
+    size_t walked = 0;
+    for (const gamerun::TReportRow& r : rep.Rows)
+        if (const gamerun::TField* there = r.Find("pointer")) {
+            ++walked;
+            EXPECT_TRUE(there->Value == "drawn" || there->Value == "on the map")
+                << "row \"" << r.Name << "\": field \"pointer\" is \"" << there->Value
+                << "\", expected \"drawn\" or \"on the map\"";
         }
-    ASSERT_EQ(lines.size(), i + 4);
-    EXPECT_EQ(lines[i], "election: re-elected");
-    EXPECT_EQ(lines[i + 1], "election: lost");
-    // Unrest at its sixth stage kills; the watch removes.
-    EXPECT_EQ(lines[i + 2], "presidency: assassinated");
-    EXPECT_EQ(lines[i + 3], "presidency: removed from office");
+    EXPECT_EQ(walked, steps.size()) << "the walk ended early";
+    // A popularity of 60 re-elects, 30 loses; unrest at its sixth stage
+    // kills; the watch removes.
+    ASSERT_EQ(rep.All("election").size(), 2u);
+    EXPECT_ROW(rep, "election", "outcome=re-elected", 0);
+    EXPECT_ROW(rep, "election", "outcome=lost", 1);
+    ASSERT_EQ(rep.All("presidency").size(), 2u);
+    EXPECT_ROW(rep, "presidency", "outcome=assassinated", 0);
+    EXPECT_ROW(rep, "presidency", "outcome=removed from office", 1);
 }
 
 // The traitor's alarm, raised by the clock while the pointer rests on the
@@ -566,27 +524,26 @@ TEST_F(PointerWalk, ThePointerIsDrawnOnEveryScreenAfterEveryPath)
 // after the maps door too.
 TEST_F(PointerWalk, TheMapFollowsTheLastMoveAfterTheTraitorsAlarmAndTheDoor)
 {
-    int status = -1;
-    const auto lines = playerrun::LinesOfChild(*this, root_ / "alarm.txt", AlarmChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 10u);
-    const std::string germany = lines[5].substr(8);
-    int gx = 0, gy = 0;
-    ASSERT_EQ(std::sscanf(germany.c_str(), "%d,%d", &gx, &gy), 2);
+    const gamerun::TReport rep = game_.Run(AlarmChild);
+    const int gx = int(rep.Number("germany", "x")), gy = int(rep.Number("germany", "y"));
+    ASSERT_GT(gx, 0) << rep("germany", "x");
+    const std::string germany = std::to_string(gx) + "," + std::to_string(gy);
     const std::string aside = std::to_string(gx + 20) + "," + std::to_string(gy);
-    EXPECT_EQ(lines[0], "maps 201");
-    EXPECT_EQ(lines[1], "resting active 1 drawn 1 at " + germany + " pointer hidden at " + germany);
-    const std::string back = "alarm 1 active 1 drawn 1 at " + germany + " pointer hidden";
-    EXPECT_EQ(lines[2].substr(0, back.size()), back) << lines[2];
-    EXPECT_EQ(lines[3], "aside active 1 drawn 1 at " + aside + " pointer hidden at " + aside);
-    EXPECT_EQ(lines[4], "off drawn");
+    EXPECT_ROW(rep, "maps", {{"screen", 201}});
+    EXPECT_ROW(rep, "resting", {{"active", 1}, {"drawn", 1}, {"crosshair", germany}, {"pointer", "hidden"},
+                                {"mouse", germany}});
+    EXPECT_ROW(rep, "alarm",
+               {{"raised", 1}, {"active", 1}, {"drawn", 1}, {"crosshair", germany}, {"pointer", "hidden"}});
+    EXPECT_ROW(rep, "aside",
+               {{"active", 1}, {"drawn", 1}, {"crosshair", aside}, {"pointer", "hidden"}, {"mouse", aside}});
+    EXPECT_ROW(rep, "off the map", "pointer=drawn");
     // The door's click came over no map: resting where it left the pointer
     // lights no country; the first move over the map and a rest light the
     // country under it.
-    EXPECT_EQ(lines[6], "door 202 hover -1");
-    EXPECT_EQ(lines[7].substr(0, 9), "moved lit") << lines[7];
+    EXPECT_ROW(rep, "door", {{"screen", 202}, {"hover", -1}});
+    EXPECT_ROW(rep, "moved", "lit=1");
     // The world view hides the pointer while it is drawn and fades in, and
     // shows it once it stands, whether the jump bar or the door opened it.
-    EXPECT_EQ(lines[8], "by the jump bar 201 shown while opening 0");
-    EXPECT_EQ(lines[9], "by the door 201 shown while opening 0");
+    EXPECT_ROW(rep, "by the jump bar", {{"screen", 201}, {"pointer while opening", 0}});
+    EXPECT_ROW(rep, "by the door", {{"screen", 201}, {"pointer while opening", 0}});
 }

@@ -14,13 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -39,12 +36,13 @@
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
 #include "game/SYSTEM1.h"
-#include "game/e2e_fixture.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/gameover.h"
 #include "game/opening.h"
 #include "game/prescinema.h"
-#include "game/script_run.h"
 #include "game/startmenu.h"
+#include "game/world_setup.h"
 #include "platform/crand.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
@@ -69,13 +67,20 @@
 #include "sim/savedworld.h"
 #include "sim/simworld.h"
 #include "traitor/vrellplot.h"
-#include "tests/hang_guard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using scriptrun::RunScript;
+using gameplay::ClickThenWait;
+using gameplay::Idle;
+using gameplay::Key;
+using gameplay::Move;
+using gameplay::PointerSeen;
+using gameplay::PointerText;
+using gameplay::QuickClick;
+using gameplay::RunScript;
+using gameplay::Wait;
 
 constexpr int16_t GERMANY = 58;
 
@@ -83,22 +88,13 @@ constexpr int16_t GERMANY = 58;
 // and the Presidential Simulator's.
 constexpr int kGambitY = 114, kSimulatorY = 194;
 
-std::string Click(int x, int y, int settle = 6000)
-{
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 300\npress\nwait 100\nrelease\nwait " +
-           std::to_string(settle) + "\n";
-}
-// Time passing with nothing done (a script ends at its last command: here
-// one that writes the pools' counts nowhere).
-std::string Idle(int ms) { return "wait " + std::to_string(ms) + "\npools /dev/null\n"; }
-
-const std::string kEnterDoor = Click(320, 290, 9000);
-const std::string kJumpSystem = Click(574, 106, 8000);
-const std::string kJumpWarRoom = Click(538, 86, 8000);
+const std::string kEnterDoor = ClickThenWait(320, 290, 9000);
+const std::string kJumpSystem = ClickThenWait(574, 106, 8000);
+const std::string kJumpWarRoom = ClickThenWait(538, 86, 8000);
 // The system menu's "Exit VexilVrell" (x 150, y 300).
-const std::string kSystemExit = Click(164, 314, 20000);
+const std::string kSystemExit = ClickThenWait(164, 314, 20000);
 // The sector exit control (587, 434, 48 x 40).
-const std::string kSectorExit = Click(611, 454, 9000);
+const std::string kSectorExit = ClickThenWait(611, 454, 9000);
 
 // ---- what the screen shows ---------------------------------------------------
 
@@ -150,33 +146,6 @@ int ShownPercent(int x, int y, int colour)
     return -1;
 }
 
-std::string Mouse()
-{
-    int x = 0, y = 0, b = 0;
-    MW_ReadMouse(&x, &y, &b);
-    return std::to_string(x) + "," + std::to_string(y);
-}
-
-// "drawn" when the frame the player sees differs from the screen's own
-// pixels only in a cursor's box at the pointer, and somewhere there.
-std::string PointerSeen()
-{
-    int x = 0, y = 0;
-    MW_CursorPosition(&x, &y);
-    if (MW_CursorLevel() < 0) return "hidden";
-    static uint8_t frame[MW_SCREEN_W * MW_SCREEN_H];
-    MW_ComposeFrame(frame);
-    int n = 0, outside = 0;
-    for (int py = 0; py < MW_SCREEN_H; ++py)
-        for (int px = 0; px < MW_SCREEN_W; ++px) {
-            if (frame[py * MW_SCREEN_W + px] == MW_ScreenPixels[py * MW_SCREEN_W + px]) continue;
-            ++n;
-            outside += px < x - 32 || px > x + 32 || py < y - 32 || py > y + 32;
-        }
-    if (n == 0) return "not-drawn";
-    return outside ? "astray" : "drawn";
-}
-
 // The first line of the end text the game-over screen does not show, or
 // "shown": centred at x 320 from y 34, ten pixels a line in colour 50, each
 // part wrapped at 530 pixels; a nuclear strike's account from y 54.
@@ -201,7 +170,8 @@ std::string EndTextShown(const std::string& text, bool accountAt54)
 
 // The game started as a player starts it: login as "Ada" (a history with
 // the flags), the start menu's button at y, then `after` (the level
-// window's button); the new world's hub at the end.
+// window's button); the new world's hub at the end. A run that hangs ends
+// 900 s of game time after its script.
 void BeginGame(uint8_t playerFlags, int menuY, const std::string& after = "")
 {
     std::remove("PREZLOG.FIL");
@@ -211,15 +181,8 @@ void BeginGame(uint8_t playerFlags, int menuY, const std::string& after = "")
         p.Flags = playerFlags;
         AddPlayerHistory(&p);
     }
-    char a0[] = "vv", a1[] = "/s";
-    char* argv[] = {a0, a1, nullptr};
-    if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n") != 0)
-        std::_Exit(123);
-    hangguard::Arm(900, 125); // a run that hangs ends here
-    StartUp(2, argv);
-    GameState.GameMode = 0;
-    PlayOpeningSequence();
-    RunScript("click 164 " + std::to_string(menuY) + "\nwait 1000\n" + after + Idle(20000));
+    gameplay::StartAsPlayer(0, {"/s"}, 900);
+    RunScript(QuickClick(164, menuY) + Wait(1000) + after + Idle(20000));
 }
 
 // The maps door entered: the world view. The Clock option off, so that no
@@ -234,24 +197,6 @@ void ToWorldView()
 uint32_t Now() { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
 
 // ---- the ends ----------------------------------------------------------------
-
-// The eve of the 1996 election, the clock at a day a second: the next day's
-// calendar step holds the election.
-void ElectionEve(float popularity)
-{
-    do GameState.GameSeconds += 86400;
-    while (DaysToElection() > 1);
-    char now[25];
-    GameDateText((int64_t)GAME_EPOCH + GameState.GameSeconds, now);
-    std::memcpy(GameState.WeekdayText, now, 3);
-    std::memcpy(GameState.MonthText, now + 4, 3);
-    std::memcpy(GameState.YearText, now + 20, 4);
-    GameState.ElectionsOn = 1;
-    GameState.Popularity = popularity;
-    GameState.ClockOn = 1;
-    GameState.ClockSpeed = 24;
-    SetClockRunning(1);
-}
 
 // Unrest of the stage in the U.S. with its LER at 0 until it ends the
 // presidency: stage 9 removes the President when a draw exceeds (0 + 0.5)
@@ -294,12 +239,8 @@ void AnswerYesForTheBranch()
     if (!asked) return;
     if (g_askedAt == 0) g_askedAt = Plat_NowMicros();
     if (Plat_NowMicros() - g_askedAt < 1000000) return;
-    uint32_t seed = 1;
-    for (;; ++seed) {
-        Crt_Srand(seed);
-        if ((RandomRange(0, 99) > 74) == (g_wantAbove74 == 1)) break;
-    }
-    Crt_Srand(seed);
+    gamerun::SeedWhere(g_wantAbove74 == 1 ? "a draw of 0..99 above 74" : "a draw of 0..99 up to 74",
+                       [] { return (RandomRange(0, 99) > 74) == (g_wantAbove74 == 1); }, 1000);
     const TControl& b = VORTEX_YesButton->Head;
     Headless_Click(b.X + b.W / 2, b.Y + b.H / 2);
     g_wantAbove74 = -1;
@@ -317,7 +258,7 @@ void WarAtHome(bool above74)
 }
 
 // The Surrender button (the third order, x 205, y 440).
-const std::string kSurrender = kJumpWarRoom + Click(219, 454, 2000) + Idle(200000);
+const std::string kSurrender = kJumpWarRoom + ClickThenWait(219, 454, 2000) + Idle(200000);
 
 // The popularity watch's draws as the day's step makes them, the first
 // ending the presidency below 100 - popularity x 2 and the second, of
@@ -325,15 +266,11 @@ const std::string kSurrender = kJumpWarRoom + Click(219, 454, 2000) + Idle(20000
 // generator seeded so that both fall as wanted.
 void SeedTheWatch(double x)
 {
-    for (uint32_t seed = 1;; ++seed) {
-        Crt_Srand(seed);
+    gamerun::SeedWhere("the watch's draws: an end, then death above " + std::to_string(int(x)), [x] {
         const int16_t ends = RandomRange(1, 100);
         const int16_t d = RandomRange(1, 50);
-        if (ends < 100.0 - GameState.Popularity * 2.0 && x < d) {
-            Crt_Srand(seed);
-            return;
-        }
-    }
+        return ends < 100.0 - GameState.Popularity * 2.0 && x < d;
+    }, 1000);
 }
 
 struct TEnd {
@@ -360,7 +297,7 @@ std::vector<TEnd> Ends()
     return {
         // Popularity below 40 always loses; the scene sets 2001 and ends on
         // "Prepare for escort".
-        {"lost election", kSimulatorY, [] { ElectionEve(30.0f); }, Idle(200000), 2001,
+        {"lost election", kSimulatorY, [] { worldsetup::ElectionEve(30.0f); }, Idle(200000), 2001,
          "President Ada has failed to be reelected.", "Prepare for escort"},
         // Popularity 0 and a U.S. ethic of 3: the daily watch ends the
         // presidency on 99 draws in 100, and 3 x 15 + 0 + 5 = 50 is never
@@ -390,7 +327,7 @@ std::vector<TEnd> Ends()
         // A successful coup against the U.S. removes the President; the
         // player cuts the scene short with a key before its first panel.
         {"a coup, the scene skipped", kSimulatorY, [] { CovertAgainstTheUS(ACT_COUP); },
-         "wait 1500\nkey Esc\n" + Idle(200000), 2000, kImpeached, ""},
+         Wait(1500) + Key("Esc") + Idle(200000), 2000, kImpeached, ""},
         // The assassins' country is the reason: Germany, 58.
         {"assassination by another country", kSimulatorY, [] { CovertAgainstTheUS(ACT_ASSASSINATE_LEADER); },
          Idle(200000), GERMANY,
@@ -450,30 +387,28 @@ void WatchOutro()
     }
 }
 
-[[noreturn]] void EndChild(const fs::path& result, const TEnd& end)
+void EndChild(const TEnd& end)
 {
     BeginGame(0, end.MenuY);
     ToWorldView();
     g_end = &end;
-    std::ofstream r(result);
-    r << "before|" << GameState.ScreenCode << "\n";
+    gamerun::Row("before").Set("screen", GameState.ScreenCode);
     g_outro = TOutroWatch{};
     Plat_AddPollHook(WatchOutro);
     RunScript(end.Input, [] {
         if (g_end->Setup) g_end->Setup();
     });
     Plat_RemovePollHook(WatchOutro);
-    r << "reason|" << GAME_EndReason << "\n";
-    r << "outro-leave|" << (g_outro.AtMenu ? std::to_string(g_outro.Menu - g_outro.Start) : "-") << " fade "
-      << FadeSteps * GameConfig.FadeDelayTicks << " volume " << (g_outro.Lowest == g_outro.Volume ? "kept" : "lowered")
-      << "\n";
-    r << "closed|" << int(GameState.MAP_SoundSlots[0]) << " " << int(GameState.MAP_SoundSlots[1]) << "\n";
-    r << "last-panel|" << CIN_LastPanelLines[0] << "\n";
-    r << "screen|" << GameState.ScreenCode << "\n";
-    r << "text|" << EndTextShown(end.Text, end.AccountAt54) << "\n";
-    // The palette shows the text's colour: not a black screen.
-    const TMwPaletteEntry& c = MW_Palette[50];
-    r << "lit|" << (c.red + c.green + c.blue > 0) << "\n";
+    gamerun::Row("end")
+        .Set("reason", GAME_EndReason)
+        .Set("last panel", CIN_LastPanelLines[0])
+        .Set("sound 1", GameState.MAP_SoundSlots[0])
+        .Set("sound 2", GameState.MAP_SoundSlots[1]);
+    gamerun::Row("outro")
+        .Set("took", g_outro.AtMenu ? std::to_string(g_outro.Menu - g_outro.Start) : "no menu")
+        .Set("fade", FadeSteps * GameConfig.FadeDelayTicks)
+        .Set("volume", g_outro.Lowest == g_outro.Volume ? "kept" : "lowered");
+    const std::string text = EndTextShown(end.Text, end.AccountAt54);
     int buttons = 0;
     static const char* const labels[5] = {"Summary of Your Presidential Profile",
                                           "Auto Save (Restore to Last Month in Office)", "Load New World",
@@ -486,20 +421,26 @@ void WatchOutro()
         buttons += (state == CS_NORMAL || state == CS_HOVER) &&
                    Shows(159, y, labels[i], 50, MW_ALIGN_LEFT, MW_ALIGN_BOTTOM);
     }
-    r << "buttons|" << buttons << "\n";
     const bool outroDir = std::string(MUSIC_LastDir) == GameConfig.OutroDir;
-    r << "music|" << MUSIC_LastFile << " " << (std::string(end.Music) == "outro.cmp" ? outroDir : !outroDir) << " "
-      << int(SOSUI_Stream.Playing) << "\n";
     std::string icon = CurFlic && CurFlic->Name ? CurFlic->Name : "none";
     icon = icon.substr(icon.find_last_of('\\') + 1);
-    r << "icon|" << icon << " " << (CurFlic ? int(CurFlic->IsPlaying) : 0) << " "
-      << (CurFlic ? std::to_string(CurFlic->X) + "," + std::to_string(CurFlic->Y) : "") << "\n";
-    r << "pointer|" << PointerSeen() << " " << Mouse() << "\n";
+    // The palette shows the text's colour: not a black screen.
+    const TMwPaletteEntry& c = MW_Palette[50];
+    gamerun::Row("menu")
+        .Set("screen", GameState.ScreenCode)
+        .Set("text", text)
+        .Set("lit", c.red + c.green + c.blue > 0)
+        .Set("buttons", buttons)
+        .Set("music", MUSIC_LastFile)
+        .Set("its folder", std::string(end.Music) == "outro.cmp" ? outroDir : !outroDir)
+        .Set("playing", SOSUI_Stream.Playing)
+        .Set("icon", icon)
+        .Set("icon running", CurFlic ? int(CurFlic->IsPlaying) : 0)
+        .Set("icon at", CurFlic ? std::to_string(CurFlic->X) + "," + std::to_string(CurFlic->Y) : "")
+        .Set("pointer", PointerSeen())
+        .Set("at", PointerText());
     RunScript(kSectorExit);
-    r << "exit|" << GameState.ScreenCode << "\n";
-    r.close();
-    std::fflush(stdout);
-    std::_Exit(0);
+    gamerun::Row("exit").Set("screen", GameState.ScreenCode);
 }
 
 
@@ -527,29 +468,28 @@ void SetScenarioUS(const fs::path& numbers, float ethic, float ambition)
 // (y 78 and 88 in the window at (50, 130), whose texts stand one pixel in
 // from its corner) right-aligned at x 340 in colour 20; the window closed
 // again.
-std::string EndAndReadProfile()
+gamerun::TFields EndAndReadProfile()
 {
     ToWorldView();
     RunScript(kJumpSystem + kSystemExit + Idle(3000));
-    RunScript(Click(139, 214, 2000)); // "Summary of Your Presidential Profile"
-    std::string out = std::to_string(ShownPercent(391, 209, 20)) + " " + std::to_string(ShownPercent(391, 219, 20));
-    RunScript(Click(92, 320, 2000)); // its close button (14, 178)
+    RunScript(ClickThenWait(139, 214, 2000)); // "Summary of Your Presidential Profile"
+    gamerun::TFields out = {{"ethic", ShownPercent(391, 209, 20)}, {"ambition", ShownPercent(391, 219, 20)}};
+    RunScript(ClickThenWait(92, 320, 2000)); // its close button (14, 178)
     return out;
 }
 
-std::string WorldState()
+gamerun::TFields WorldState()
 {
-    return std::to_string(GameState.ScreenCode) + " mode " + std::to_string(GameState.GameMode) + " advisors " +
-           std::to_string(ADV_Active) + " traitor " + std::to_string(VRELL_State.Active) + " phase " +
-           std::to_string(VRELL_State.Phase) + " film " + std::to_string(START_EntryFilmPlayed);
+    return {{"screen", GameState.ScreenCode}, {"mode", GameState.GameMode},  {"advisors", ADV_Active},
+            {"traitor", VRELL_State.Active},  {"phase", VRELL_State.Phase}, {"film", START_EntryFilmPlayed}};
 }
 
 struct TNewWorld {
     const char* Name;
     int Button;            // the window's mode button
     float Ethic, Ambition; // the scenario's U.S. numbers
-    std::string World;     // what WorldState gives
-    std::string Profile;   // the start column's Ethic and Ambition
+    const char* World;     // what WorldState gives
+    const char* Profile;   // the start column's Ethic and Ambition
 };
 
 // Each row's numbers differ from the row before and Ethic from Ambition, so
@@ -560,34 +500,32 @@ const std::vector<TNewWorld>& NewWorlds()
     static const std::vector<TNewWorld> rows = {
         // The Gambit from the menu starts at level one although level three
         // was played: phase 1, and its entry film.
-        {"Gambit", 0, 3.0f, 4.2f, "200 mode 3 advisors 1 traitor 1 phase 1 film 1", "50 70"}, // 3/6, 4.2/6
-        {"Cabinet Wars", 1, 5.4f, 0.6f, "200 mode 2 advisors 1 traitor 0 phase 1 film 1", "90 10"}, // 5.4/6, 0.6/6
-        {"Presidential Simulator", 2, 1.2f, 3.3f, "200 mode 1 advisors 0 traitor 0 phase 1 film 1", "20 55"},
+        {"Gambit", 0, 3.0f, 4.2f, "screen=200|mode=3|advisors=1|traitor=1|phase=1|film=1",
+         "ethic=50|ambition=70"}, // 3/6, 4.2/6
+        {"Cabinet Wars", 1, 5.4f, 0.6f, "screen=200|mode=2|advisors=1|traitor=0|phase=1|film=1",
+         "ethic=90|ambition=10"}, // 5.4/6, 0.6/6
+        {"Presidential Simulator", 2, 1.2f, 3.3f, "screen=200|mode=1|advisors=0|traitor=0|phase=1|film=1",
+         "ethic=20|ambition=55"},
     };
     return rows;
 }
 
-[[noreturn]] void NewWorldChild(const fs::path& result)
+void NewWorldChild()
 {
-    std::ofstream r(result);
     // The first presidency: the Gambit at level three, from the level window
     // of a player with every level open (its third button, y 110 + 14 of the
     // window at (100, 200)).
-    BeginGame(PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN, kGambitY, "click 128 324\nwait 1000\n");
-    r << "first|" << WorldState() << "\n";
-    r << "first-profile|" << EndAndReadProfile() << "\n";
+    BeginGame(PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN, kGambitY, QuickClick(128, 324) + Wait(1000));
+    gamerun::Row("first").Set(WorldState());
+    gamerun::Row("first profile").Set(EndAndReadProfile());
     for (const TNewWorld& w : NewWorlds()) {
         SetScenarioUS("numbers.S0", w.Ethic, w.Ambition);
         // "Load New World" (y 320), then the mode's button in its window at
         // (50, 150): (14, 36 + 33 i), 29 x 28.
-        RunScript(Click(139, 334, 2000) + Click(78, 200 + 33 * w.Button, 30000));
-        r << w.Name << "|" << WorldState() << "\n";
-        r << w.Name << "-profile|" << EndAndReadProfile() << "\n";
-        r.flush();
+        RunScript(ClickThenWait(139, 334, 2000) + ClickThenWait(78, 200 + 33 * w.Button, 30000));
+        gamerun::Row(w.Name).Set(WorldState());
+        gamerun::Row(std::string(w.Name) + " profile").Set(EndAndReadProfile());
     }
-    r.close();
-    std::fflush(stdout);
-    std::_Exit(0);
 }
 
 // ---- the game-over menu's own screens --------------------------------------------
@@ -672,13 +610,14 @@ bool Pictured(const TRleImage* image, int x, int y)
     return same;
 }
 
-// A window's frame read down from its top edge at x: the outer, the two
-// middle and the inner line, then the inside.
-std::string Frame(int x, int top)
+// A window's frame read inwards from its edge at (x, y), a pixel a step of
+// (dx, dy): the outer, the two middle and the inner line, then the inside.
+gamerun::TFields Frame(int x, int y, int dx, int dy)
 {
-    std::string s;
-    for (int y = top; y < top + 5; ++y) s += (s.empty() ? "" : " ") + std::to_string(MW_ScreenPixels[y * MW_SCREEN_W + x]);
-    return s;
+    static const char* const lines[5] = {"outer", "middle 1", "middle 2", "inner", "inside"};
+    gamerun::TFields f;
+    for (int i = 0; i < 5; ++i) f.emplace_back(lines[i], MW_ScreenPixels[(y + i * dy) * MW_SCREEN_W + x + i * dx]);
+    return f;
 }
 
 // The pixels of the colour on row y between x 40 and 600: "first-last", or
@@ -706,15 +645,15 @@ int Ink(int x0, int y0, int x1, int y1, int colour)
     return n;
 }
 
-void MoveTo(int x, int y) { RunScript("move " + std::to_string(x) + " " + std::to_string(y) + "\n" + Idle(400)); }
+void MoveTo(int x, int y) { RunScript(Move(x, y) + Idle(400)); }
 
 // Where the pointer can go: sent to the screen's two corners.
-std::string Corners()
+gamerun::TFields Corners()
 {
     MoveTo(0, 0);
-    const std::string a = Mouse();
+    const std::string a = PointerText();
     MoveTo(639, 479);
-    return a + " " + Mouse();
+    return {{"top left", a}, {"bottom right", PointerText()}};
 }
 
 std::string Bit(bool b) { return b ? "1" : "0"; }
@@ -751,28 +690,27 @@ void StopPaletteWatch()
     Plat_RemovePollHook(WatchPalette);
     g_palette.On = false;
 }
-// The palette's course after it was last black: "steps N rising 1" when it
-// only brightened, N changes to the end.
-std::string Rise()
+// The palette's course after it was last black: its changes to the end,
+// and whether each brightened it.
+gamerun::TFields Rise()
 {
     const std::vector<long>& s = g_palette.Sums;
     size_t black = s.size();
     for (size_t i = 0; i < s.size(); ++i)
         if (s[i] == 0) black = i;
-    if (black == s.size()) return "never black";
+    if (black == s.size()) return {{"black", false}};
     bool rising = true;
     for (size_t i = black + 1; i < s.size(); ++i) rising = rising && s[i] > s[i - 1];
-    return "steps " + std::to_string(s.size() - 1 - black) + " rising " + Bit(rising);
+    return {{"black", true}, {"steps", s.size() - 1 - black}, {"rising", rising}};
 }
-// Its course from the first change watched on: "steps N falling 1" when it
-// only darkened, to black.
-std::string Fall()
+// Its course from the first change watched on: its changes, whether each
+// darkened it, and whether it ended black.
+gamerun::TFields Fall()
 {
     const std::vector<long>& s = g_palette.Sums;
     bool falling = true;
     for (size_t i = 1; i < s.size(); ++i) falling = falling && s[i] < s[i - 1];
-    return "steps " + std::to_string(s.empty() ? 0 : s.size() - 1) + " falling " + Bit(falling) + " black " +
-           Bit(!s.empty() && s.back() == 0);
+    return {{"steps", s.empty() ? 0 : s.size() - 1}, {"falling", falling}, {"black", !s.empty() && s.back() == 0}};
 }
 
 // The failed autosave's message as it is up: its text at the window's
@@ -781,7 +719,7 @@ std::string Fall()
 // + 28 by 1 x 10 + 28, centred: (166, 221), 308 x 38.
 struct TMessageWatch {
     bool Seen = false;
-    std::string Frame;
+    gamerun::TFields Frame;
     bool Pressed = false;
 } g_message;
 void WatchMessage()
@@ -790,8 +728,7 @@ void WatchMessage()
         !Shows(180, 235, "A game has not yet been Auto Saved.", 4, MW_ALIGN_LEFT, MW_ALIGN_TOP))
         return;
     g_message.Seen = true;
-    for (int x = 166; x < 171; ++x)
-        g_message.Frame += (x > 166 ? " " : "") + std::to_string(MW_ScreenPixels[240 * MW_SCREEN_W + x]);
+    g_message.Frame = Frame(166, 240, 1, 0);
     g_message.Pressed = Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280);
 }
 
@@ -849,7 +786,7 @@ const std::vector<TProfileLine>& ProfileLines()
     return rows;
 }
 
-const std::string kJumpMaps = Click(574, 24, 8000);
+const std::string kJumpMaps = ClickThenWait(574, 24, 8000);
 
 // Germany's hit squad on the U.S. while an advisor calls (the maps show the
 // call buttons), the clock standing.
@@ -863,7 +800,7 @@ void Killed()
 // The menu as ShowGameOver draws it: stray pixels below the panel, the
 // labels shown in the colour, the five buttons' pictures at their places
 // (lit under the pointer).
-std::string MenuDrawn(int colour)
+gamerun::TFields MenuDrawn(int colour)
 {
     int x = 0, y = 0, b = 0;
     MW_ReadMouse(&x, &y, &b);
@@ -872,17 +809,11 @@ std::string MenuDrawn(int colour)
         const bool lit = x >= 125 && x < 154 && y >= kMenuY[i] && y < kMenuY[i] + 28;
         drawn += Bit(Pictured(lit ? GAMEOVER_Buttons[i]->HoverImage : GAMEOVER_Buttons[i]->NormalImage, 125, kMenuY[i]));
     }
-    return "stray " + std::to_string(StrayBelowPanel()) + " labels " + std::to_string(LabelsShown(colour)) +
-           " buttons " + drawn;
+    return {{"stray", StrayBelowPanel()}, {"labels", LabelsShown(colour)}, {"buttons", drawn}};
 }
 
-[[noreturn]] void MenuChild(const fs::path& result)
+void MenuChild()
 {
-    std::ofstream r(result);
-    auto line = [&](const std::string& key, const std::string& value) {
-        r << key << "|" << value << "\n";
-        r.flush();
-    };
     // Cabinet Wars, so that an advisor can be calling as the presidency
     // ends; messages up for two seconds.
     BeginGame(0, kCabinetWarsY);
@@ -897,14 +828,19 @@ std::string MenuDrawn(int colour)
     StartPaletteWatch();
     RunScript(kSystemExit + Idle(3000));
     StopPaletteWatch();
-    line("reached", std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason) + " volume " +
-                        std::to_string(DBASE_MasterVolume));
-    line("rise", Rise() + " pointer shown while falling " + std::to_string(g_palette.ShownWhileFalling));
-    line("menu", MenuDrawn(50) + " " + Mouse() + " " + PointerSeen() + " text ground " +
-                     (MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear"));
+    gamerun::Row("reached")
+        .Set("screen", GameState.ScreenCode)
+        .Set("reason", GAME_EndReason)
+        .Set("volume", DBASE_MasterVolume);
+    gamerun::Row("fade in").Set(Rise()).Set("pointer while falling", g_palette.ShownWhileFalling);
+    gamerun::Row("menu")
+        .Set(MenuDrawn(50))
+        .Set("at", PointerText())
+        .Set("pointer", PointerSeen())
+        .Set("text ground", MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear");
     std::vector<uint8_t> still = Screen();
     RunScript(Idle(3000));
-    line("still", std::to_string(Changed(still)));
+    gamerun::Row("menu later").Set("changed", Changed(still));
 
     // The Presidential Profile first, as the end's text left the drawing
     // (centred), then "Load New World" as the profile left it (its figures
@@ -914,101 +850,124 @@ std::string MenuDrawn(int colour)
     SetProfileWorld();
     MoveTo(139, 214);
     std::vector<uint8_t> menu = Screen();
-    RunScript(Click(139, 214, 2000));
-    line("profile-frame", Frame(300, 130));
-    line("profile-title", Bit(Shows(65, 145, "Presidential Profile", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " +
-                              Run(155, 4) + " " + Run(177, 4));
-    line("profile-dates", Bit(Shows(391, 167, "Fri Jan 1 1993", 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP)) +
-                              Bit(Shows(551, 167, "Thu Sep 28 1995", 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP)));
+    RunScript(ClickThenWait(139, 214, 2000));
+    gamerun::Row("profile")
+        .Set(Frame(300, 130, 0, 1))
+        .Set("title", Shows(65, 145, "Presidential Profile", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP))
+        .Set("title line", Run(155, 4))
+        .Set("column line", Run(177, 4))
+        .Set("start date", Shows(391, 167, "Fri Jan 1 1993", 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP))
+        .Set("date now", Shows(551, 167, "Thu Sep 28 1995", 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP))
+        .Set("close", Pictured(GAMEOVER_ProfileClose->HoverImage, 64, 308))
+        .Set("at", PointerText())
+        .Set("pointer", PointerSeen());
     for (const TProfileLine& p : ProfileLines()) {
         const int y = 131 + p.Y;
-        std::string got = Bit(Shows(65, y, p.Label, 20, MW_ALIGN_LEFT, MW_ALIGN_TOP));
-        got += Bit(Shows(391, y, p.Start, 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP));
-        got += p.Now ? Bit(Shows(551, y, p.Now, 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP))
-                     : std::to_string(Ink(400, y, 589, y + MW_FontHeight(), 20));
-        line(std::string("profile ") + p.Label, got);
+        gamerun::Row line(std::string("profile: ") + p.Label);
+        line.Set("label", Shows(65, y, p.Label, 20, MW_ALIGN_LEFT, MW_ALIGN_TOP))
+            .Set("start", Shows(391, y, p.Start, 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP));
+        if (p.Now) line.Set("now", Shows(551, y, p.Now, 20, MW_ALIGN_RIGHT, MW_ALIGN_TOP));
+        else line.Set("ink", Ink(400, y, 589, y + MW_FontHeight(), 20));
     }
-    line("profile-button", Bit(Pictured(GAMEOVER_ProfileClose->HoverImage, 64, 308)));
-    line("profile-pointer", Mouse() + " " + PointerSeen());
-    line("profile-corners", Corners());
+    gamerun::Row("profile confines").Set(Corners());
     std::vector<uint8_t> open = Screen();
-    RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 334, 1000));
-    line("profile-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_NewWorldWindow->Head.State));
-    RunScript(Click(92, 320, 2000));
-    line("profile-closed", std::to_string(Changed(menu)) + " " + Mouse());
-    line("profile-free", Corners());
+    RunScript(Move(139, 214) + Wait(300) + Move(139, 294) + Wait(300) + ClickThenWait(139, 334, 1000));
+    gamerun::Row("profile over the menu")
+        .Set("changed", Changed(open))
+        .Set("other window", GAMEOVER_NewWorldWindow->Head.State);
+    RunScript(ClickThenWait(92, 320, 2000));
+    gamerun::Row("profile closed").Set("changed", Changed(menu)).Set("at", PointerText());
+    gamerun::Row("profile frees").Set(Corners());
     GameState.GameSeconds = played; // the world's own time again, for its saves
 
     // "Load New World": its window at (50, 150), 540 x 175.
     MoveTo(139, 334);
     menu = Screen();
-    RunScript(Click(139, 334, 2000));
-    line("new-frame", Frame(300, 150));
-    line("new-texts", Bit(Shows(65, 165, "Load New World", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) + " " + Run(175, 4) +
-                          " " + Bit(Shows(99, 195, "Start New VexilVrell Gambit", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          Bit(Shows(99, 228, "Start New Cabinet Wars", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          Bit(Shows(99, 261, "Start New Presidential Simulator", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
-                          " below " + std::to_string(Ink(122, 280, 589, 324, 20)));
+    RunScript(ClickThenWait(139, 334, 2000));
+    std::string labels = Bit(Shows(99, 195, "Start New VexilVrell Gambit", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                         Bit(Shows(99, 228, "Start New Cabinet Wars", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP)) +
+                         Bit(Shows(99, 261, "Start New Presidential Simulator", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP));
     std::string pictured;
     for (int i = 0; i < 3; ++i) pictured += Bit(Pictured(GAMEOVER_ModeButtons[i]->NormalImage, 64, 186 + 33 * i));
-    line("new-buttons", pictured + " " + Bit(Pictured(GAMEOVER_NewWorldClose->HoverImage, 64, 285)));
-    line("new-pointer", Mouse() + " " + PointerSeen());
-    line("new-corners", Corners());
+    gamerun::Row("new world")
+        .Set(Frame(300, 150, 0, 1))
+        .Set("title", Shows(65, 165, "Load New World", 20, MW_ALIGN_LEFT, MW_ALIGN_TOP))
+        .Set("title line", Run(175, 4))
+        .Set("mode labels", labels)
+        .Set("below", Ink(122, 280, 589, 324, 20))
+        .Set("mode buttons", pictured)
+        .Set("close", Pictured(GAMEOVER_NewWorldClose->HoverImage, 64, 285))
+        .Set("at", PointerText())
+        .Set("pointer", PointerSeen());
+    gamerun::Row("new world confines").Set(Corners());
     // The menu's buttons under the window are out of play.
     open = Screen();
-    RunScript("move 139 214\nwait 300\nmove 139 294\nwait 300\n" + Click(139, 214, 1000));
-    line("new-under", std::to_string(Changed(open)) + " " + std::to_string(GAMEOVER_ProfileWindow->Head.State));
-    RunScript(Click(92, 297, 2000));
-    line("new-closed", std::to_string(Changed(menu)) + " " + Mouse());
-    line("new-free", Corners());
+    RunScript(Move(139, 214) + Wait(300) + Move(139, 294) + Wait(300) + ClickThenWait(139, 214, 1000));
+    gamerun::Row("new world over the menu")
+        .Set("changed", Changed(open))
+        .Set("other window", GAMEOVER_ProfileWindow->Head.State);
+    RunScript(ClickThenWait(92, 297, 2000));
+    gamerun::Row("new world closed").Set("changed", Changed(menu)).Set("at", PointerText());
+    gamerun::Row("new world frees").Set(Corners());
 
     // No autosave yet: the message, and the button left drawn pressed.
     g_message = TMessageWatch{};
     Plat_AddPollHook(WatchMessage);
-    RunScript(Click(139, 294, 4000));
+    RunScript(ClickThenWait(139, 294, 4000));
     Plat_RemovePollHook(WatchMessage);
     MoveTo(300, 440);
-    line("no-autosave", Bit(g_message.Seen) + " frame " + g_message.Frame + " pressed " + Bit(g_message.Pressed) +
-                            " screen " + std::to_string(GameState.ScreenCode) + " after " +
-                            Bit(Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280)));
+    gamerun::Row("no autosave")
+        .Set("message", g_message.Seen)
+        .Set(g_message.Frame)
+        .Set("pressed", g_message.Pressed)
+        .Set("screen", GameState.ScreenCode)
+        .Set("pressed after", Pictured(GAMEOVER_Buttons[1]->SelectedImage, 125, 280));
 
     // "Load a Saved World", then back by the sector exit.
-    RunScript(Click(139, 374, 3000));
-    line("page", std::to_string(GameState.ScreenCode));
+    RunScript(ClickThenWait(139, 374, 3000));
+    gamerun::Row("load page").Set("screen", GameState.ScreenCode);
     RunScript(kSectorExit);
-    line("back", std::to_string(GameState.ScreenCode) + " " + Mouse() + " " + PointerSeen() + " " + MenuDrawn(20));
+    gamerun::Row("back from the page")
+        .Set("screen", GameState.ScreenCode)
+        .Set("at", PointerText())
+        .Set("pointer", PointerSeen())
+        .Set(MenuDrawn(20));
     // Where the page's first slot button stood (150, 125).
     MoveTo(164, 139);
-    line("back-slot", std::to_string(StrayBelowPanel()));
+    gamerun::Row("where the slot stood").Set("stray", StrayBelowPanel());
     RunScript(kSectorExit);
-    line("exit", std::to_string(GameState.ScreenCode));
+    gamerun::Row("exit").Set("screen", GameState.ScreenCode);
 
     // The month's autosave and slot 3 of the same world; ten days on.
     const int64_t saved = GameState.GameSeconds;
-    line("saved", std::to_string(SaveAGame(AUTOSAVE_SLOT)) + " " + std::to_string(SaveAGame(3, "Ada's term")));
+    const int autosaved = SaveAGame(AUTOSAVE_SLOT);
+    gamerun::Row("saved").Set("autosave", autosaved).Set("slot 3", SaveAGame(3, "Ada's term")).Set("seconds", saved);
     GameState.GameSeconds += 10 * 86400;
     // The system menu's own load page (y 140), left for the maps by the jump
     // bar as it stands; killed there while an advisor calls: the menu shows
     // none of the page's slot buttons, its own five drawn, and stands still.
-    RunScript(Click(164, 154, 3000) + kJumpMaps);
-    const std::string left = std::to_string(GameState.ScreenCode);
+    RunScript(ClickThenWait(164, 154, 3000) + kJumpMaps);
+    const int32_t left = GameState.ScreenCode;
     Killed();
-    line("killed", left + " " + std::to_string(GameState.ScreenCode) + " " + std::to_string(GAME_EndReason) + " " +
-                       MenuDrawn(50));
+    gamerun::Row("killed")
+        .Set("left", left)
+        .Set("screen", GameState.ScreenCode)
+        .Set("reason", GAME_EndReason)
+        .Set(MenuDrawn(50));
     still = Screen();
     RunScript(Idle(3000));
-    line("killed-still", std::to_string(Changed(still)));
+    gamerun::Row("killed later").Set("changed", Changed(still));
     // Slot 3 from the menu's load page (its third button at 150, 125 + 80;
     // the slot window's load button at 181, 294): the maps; ten days on and
     // killed again: the menu's buttons, hidden by the page, drawn again.
-    RunScript(Click(139, 374, 3000) + Click(164, 219, 800) + Click(209, 306, 9000));
-    line("loaded", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
+    RunScript(ClickThenWait(139, 374, 3000) + ClickThenWait(164, 219, 800) + ClickThenWait(209, 306, 9000));
+    gamerun::Row("loaded").Set("screen", GameState.ScreenCode).Set("seconds", GameState.GameSeconds);
     GameState.GameSeconds += 10 * 86400;
     Killed();
-    line("killed-again", std::to_string(GameState.ScreenCode) + " " + MenuDrawn(50));
+    gamerun::Row("killed again").Set("screen", GameState.ScreenCode).Set(MenuDrawn(50));
     // The menu's Auto Save: the autosave's world, on the maps (201).
-    RunScript(Click(139, 294, 12000));
-    line("autosave", std::to_string(GameState.ScreenCode) + " " + Bit(GameState.GameSeconds == saved));
+    RunScript(ClickThenWait(139, 294, 12000));
+    gamerun::Row("autosave").Set("screen", GameState.ScreenCode).Set("seconds", GameState.GameSeconds);
     RunScript(kJumpSystem + kSystemExit + Idle(3000));
 
     // "Exit VexilVrell", the master volume full as a scene's close gives it
@@ -1016,14 +975,14 @@ std::string MenuDrawn(int colour)
     SetMasterVolume(0x7FFF);
     const int32_t master = DBASE_MasterVolume;
     StartPaletteWatch();
-    RunScript(Click(139, 414, 3000));
+    RunScript(ClickThenWait(139, 414, 3000));
     StopPaletteWatch();
-    line("quit", Bit(GameState.QuitRequested) + " " + Fall() + " volume " + std::to_string(master) + " to " +
-                     std::to_string(DBASE_MasterVolume) +
-                     " music " + std::to_string(int(SOSUI_Stream.Playing)));
-    r.close();
-    std::fflush(stdout);
-    std::_Exit(0);
+    gamerun::Row("quit")
+        .Set("asked", GameState.QuitRequested)
+        .Set(Fall())
+        .Set("volume before", master)
+        .Set("volume", DBASE_MasterVolume)
+        .Set("music", SOSUI_Stream.Playing);
 }
 
 // ---- the traitor levels' scenes ------------------------------------------------
@@ -1068,19 +1027,18 @@ const std::vector<TScene>& Scenes()
     return rows;
 }
 
-[[noreturn]] void ScenesChild(const fs::path& result)
+void ScenesChild()
 {
-    std::ofstream r(result);
     Plat_AddPollHook(WatchPanel);
     // A Gambit begun at level two: the level-one scene plays as the world
     // starts.
     Watch("KORVA", 110);
-    BeginGame(PLAYER_LEVEL2_OPEN, kGambitY, "click 128 290\nwait 1000\n");
-    r << "start|" << Seen() << " phase " << VRELL_State.Phase << "\n";
+    BeginGame(PLAYER_LEVEL2_OPEN, kGambitY, QuickClick(128, 290) + Wait(1000));
+    gamerun::Row("start").Set("panels", Seen()).Set("phase", VRELL_State.Phase);
     Plat_RemovePollHook(WatchPanel); // the watch keeps the game from resting
     ToWorldView();
     for (const TScene& s : Scenes()) {
-        RunScript("move 530 380\n" + Idle(1000));
+        RunScript(Move(530, 380) + Idle(1000));
         static uint8_t screen[MW_SCREEN_W * MW_SCREEN_H];
         std::memcpy(screen, MW_ScreenPixels, sizeof screen);
         TMwPaletteEntry palette[256];
@@ -1089,48 +1047,31 @@ const std::vector<TScene>& Scenes()
         Plat_AddPollHook(WatchPanel);
         s.Play(1);
         Plat_RemovePollHook(WatchPanel);
-        const int seen = Seen();
         g_watch.Text = nullptr;
-        r << s.Name << "|seen " << seen << " screen "
-          << (std::memcmp(screen, MW_ScreenPixels, sizeof screen) == 0 ? "restored" : "changed") << " palette "
-          << (std::memcmp(palette, MW_Palette, sizeof palette) == 0 ? "restored" : "changed") << " mouse "
-          << Mouse() << " on " << GameState.ScreenCode << "\n";
-        r.flush();
+        gamerun::Row(s.Name)
+            .Set("panels", Seen())
+            .Set("screen", std::memcmp(screen, MW_ScreenPixels, sizeof screen) == 0 ? "restored" : "changed")
+            .Set("palette", std::memcmp(palette, MW_Palette, sizeof palette) == 0 ? "restored" : "changed")
+            .Set("at", PointerText())
+            .Set("on", GameState.ScreenCode);
     }
-    r.close();
-    std::fflush(stdout);
-    std::_Exit(0);
 }
 
-using Report = std::map<std::string, std::string>;
+// The game-over menu as the player works it after the own exit from the
+// system menu: the menu comes up by its fade and stands still, every window
+// and button where the menu's table and the windows' rules put them (a
+// window's text at its corner + the offset + 1, its frame from its colour
+// set: outer, middle twice, inner), the pointer confined to an open window
+// and freed when it closes, the buttons under a window out of play; then
+// the load page and back, the autosave both missing and present, a death
+// on the maps while an advisor calls, and the exit. One run, whose rows
+// each of the menu's tests reads.
+const gamerun::TReport& MenuRun()
+{
+    return gamerun::SharedRun("presidency_ends_menu", gamerun::TGame::Installed, MenuChild);
+}
 
-class PresidencyEnds : public e2e::InstalledGameTest {
-protected:
-    // Runs child(result) in a child on the installed game; its report as
-    // key and the rest of the line.
-    template <typename F>
-    Report Run(F child)
-    {
-        const fs::path result = root_ / "report.txt";
-        fs::remove(result);
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!EnterChild()) std::_Exit(120);
-            child(result);
-        }
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child ended early";
-        Report rep;
-        std::ifstream in(result);
-        for (std::string line; std::getline(in, line);) {
-            const size_t bar = line.find('|');
-            rep[line.substr(0, bar)] = bar == std::string::npos ? "" : line.substr(bar + 1);
-        }
-        return rep;
-    }
-};
+class PresidencyEnds : public ::testing::Test {};
 
 } // namespace
 
@@ -1142,37 +1083,40 @@ protected:
 // after the player's own exit.
 TEST_F(PresidencyEnds, EachEndReachesTheGameOverMenuWithItsReason)
 {
+    gamerun::TGame game;
+    ASSERT_TRUE(game.Ready) << game.Why;
     for (const TEnd& end : Ends()) {
         SCOPED_TRACE(end.Name);
-        Report r = Run([&](const fs::path& result) { EndChild(result, end); });
-        EXPECT_EQ(r["before"], std::to_string(SCREEN_WORLD_VIEW));
-        EXPECT_EQ(r["reason"], std::to_string(end.Reason));
-        EXPECT_EQ(r["last-panel"], end.LastPanel);
-        EXPECT_EQ(r["screen"], std::to_string(SCREEN_GAME_OVER));
-        EXPECT_EQ(r["text"], "shown");
-        EXPECT_EQ(r["lit"], "1");
-        EXPECT_EQ(r["buttons"], "5");
-        EXPECT_EQ(r["music"], std::string(end.Music) + " 1 1");
-        EXPECT_EQ(r["icon"], "sys_exit.flc 1 587,434");
-        EXPECT_EQ(r["pointer"], "drawn 139,214");
-        EXPECT_EQ(r["exit"], std::to_string(end.AfterExit));
+        const gamerun::TReport rep = game.Run([&] { EndChild(end); });
+        EXPECT_ROW(rep, "before", {{"screen", int(SCREEN_WORLD_VIEW)}});
         // The screen under the scene (the maps, or the war room for a
         // surrender) closed before the menu: its two crossing sounds freed.
-        EXPECT_EQ(r["closed"], "255 255");
+        EXPECT_ROW(rep, "end",
+                   {{"reason", end.Reason}, {"last panel", end.LastPanel}, {"sound 1", 255}, {"sound 2", 255}});
+        EXPECT_ROW(rep, "menu",
+                   {{"screen", int(SCREEN_GAME_OVER)},
+                    {"text", "shown"},
+                    {"lit", 1},
+                    {"buttons", 5},
+                    {"music", end.Music},
+                    {"its folder", 1},
+                    {"playing", 1},
+                    {"icon", "sys_exit.flc"},
+                    {"icon running", 1},
+                    {"icon at", "587,434"},
+                    {"pointer", "drawn"},
+                    {"at", "139,214"}});
+        EXPECT_ROW(rep, "exit", {{"screen", end.AfterExit}});
         // After an end's scenes the outro's music, just started, fades out on
         // its own over a second (20 steps of 50 ms) before the screen's
         // fade, the master volume left alone; the menu then starts it again.
         // The player's own exit leaves by its own way; the nuclear strike
         // starts no outro.
         if (end.AfterExit == SCREEN_GAME_OVER && std::string(end.Music) == "outro.cmp") {
-            int took = 0, fade = 0;
-            char volume[16] = {};
-            ASSERT_EQ(std::sscanf(r["outro-leave"].c_str(), "%d fade %d volume %15s", &took, &fade, volume), 3)
-                << r["outro-leave"];
-            EXPECT_GE(took, 950 + fade) << r["outro-leave"];
-            EXPECT_STREQ(volume, "kept") << r["outro-leave"];
+            EXPECT_GE(rep.Number("outro", "took"), 950 + rep.Number("outro", "fade"))
+                << "took " << rep("outro", "took") << ", fade " << rep("outro", "fade");
+            EXPECT_ROW(rep, "outro", "volume=kept");
         }
-
     }
 }
 
@@ -1181,96 +1125,164 @@ TEST_F(PresidencyEnds, EachEndReachesTheGameOverMenuWithItsReason)
 // world's U.S. numbers: Ethic / 6 x 100 and Ambition / 6 x 100.
 TEST_F(PresidencyEnds, LoadNewWorldStartsEachModeWithItsOwnStart)
 {
-    SetScenarioUS(dir_ / "numbers.S0", 4.5f, 1.5f);
-    Report r = Run(NewWorldChild);
+    gamerun::TGame game;
+    ASSERT_TRUE(game.Ready) << game.Why;
+    SetScenarioUS(game.Dir / "numbers.S0", 4.5f, 1.5f);
+    const gamerun::TReport rep = game.Run(NewWorldChild);
     // Level three from the start menu: phase 3, no entry film.
-    EXPECT_EQ(r["first"], "200 mode 3 advisors 1 traitor 1 phase 3 film 0");
-    EXPECT_EQ(r["first-profile"], "75 25"); // 4.5 / 6, 1.5 / 6
+    EXPECT_ROW(rep, "first", "screen=200|mode=3|advisors=1|traitor=1|phase=3|film=0");
+    EXPECT_ROW(rep, "first profile", "ethic=75|ambition=25"); // 4.5 / 6, 1.5 / 6
     for (const TNewWorld& w : NewWorlds()) {
-        SCOPED_TRACE(w.Name);
-        EXPECT_EQ(r[w.Name], w.World);
-        EXPECT_EQ(r[std::string(w.Name) + "-profile"], w.Profile);
+        EXPECT_ROW(rep, w.Name, w.World);
+        EXPECT_ROW(rep, std::string(w.Name) + " profile", w.Profile);
     }
 }
 
-// The game-over menu as the player works it after the own exit from the
-// system menu: the menu comes up by its fade and stands still, every window
-// and button where the menu's table and the windows' rules put them (a
-// window's text at its corner + the offset + 1, its frame from its colour
-// set: outer, middle twice, inner), the pointer confined to an open window
-// and freed when it closes, the buttons under a window out of play; then
-// the load page and back, the autosave both missing and present, a death
-// on the maps while an advisor calls, and the exit.
-TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
+// The player's own exit (-1): the sound, lowered to 0x6000, falls with the
+// picture and is back at 0x6000 for the menu; black after the outro until
+// the menu's fade-in of FadeSteps (16) steps, the pointer hidden while the
+// outro darkened the screen.
+TEST_F(PresidencyEnds, TheMenuComesInByItsFadeWithTheSoundBack)
 {
-    Report r = Run(MenuChild);
-    EXPECT_EQ(r["reached"], "1000 -1 volume 24576") << "0x6000 back after the fall";
-    // Black after the outro until the menu's fade-in of FadeSteps (16) steps;
-    // the pointer hidden while the outro darkened the screen.
-    EXPECT_EQ(r["rise"], "steps 16 rising 1 pointer shown while falling 0");
-    // Nothing below the panel but the buttons, their labels in colour 50 and
-    // the exit icon; the pointer on "Summary" (125 + 14, 200 + 14).
-    // The labels are drawn on a clear ground, which is made solid again
-    // after them.
-    EXPECT_EQ(r["menu"], "stray 0 labels 5 buttons 11111 139,214 drawn text ground solid");
-    EXPECT_EQ(r["still"], "0");
-    // Frame set 5 (inner 12, middle 8, outer 5) around the text in colour 4;
-    // the button left drawn pressed, also once the pointer has left it.
-    EXPECT_EQ(r["no-autosave"], "1 frame 5 8 8 12 0 pressed 1 screen 1000 after 1");
-    // Frame set 3: inner 23, middle 12, outer 9.
-    EXPECT_EQ(r["new-frame"], "9 12 12 23 0");
-    // "Load New World" at (14, 14) + (51, 151); its line from (14, 24) to
-    // ((540 - 28) x 7 / 8 = 448, 24); the modes' labels at (48, 44 + 33 i);
-    // nothing in colour 20 beside or below the close button.
-    EXPECT_EQ(r["new-texts"], "1 65-499 111 below 0");
-    // The mode buttons at (14, 36 + 33 i) + (50, 150); the close button at
-    // (14, 135) lit under the pointer, which stands in its middle.
-    EXPECT_EQ(r["new-buttons"], "111 1");
-    EXPECT_EQ(r["new-pointer"], "92,297 drawn");
-    EXPECT_EQ(r["new-corners"], "50,150 589,324");
-    EXPECT_EQ(r["new-under"], "0 0");
-    // Closed: the menu as it was, the pointer on "Load New World" (334).
-    EXPECT_EQ(r["new-closed"], "0 139,334");
-    EXPECT_EQ(r["new-free"], "0,0 639,479");
-    EXPECT_EQ(r["profile-frame"], "9 12 12 23 0");
-    // The title at (14, 14), its line to x 448, the line (228, 46)-(500, 46).
-    EXPECT_EQ(r["profile-title"], "1 65-499 279-551");
-    // Style 5 of the game's first moment and of 1,000 days on.
-    EXPECT_EQ(r["profile-dates"], "11");
-    for (const TProfileLine& p : ProfileLines()) {
-        SCOPED_TRACE(p.Label);
-        // The label, the start column (x 340), the now column (x 500), or
-        // nothing in it.
-        EXPECT_EQ(r[std::string("profile ") + p.Label], p.Now ? "111" : "110");
-    }
-    // The close button at (14, 178), lit under the pointer in its middle.
-    EXPECT_EQ(r["profile-button"], "1");
-    EXPECT_EQ(r["profile-pointer"], "92,320 drawn");
-    EXPECT_EQ(r["profile-corners"], "50,130 589,346");
-    EXPECT_EQ(r["profile-under"], "0 0");
-    EXPECT_EQ(r["profile-closed"], "0 139,214");
-    EXPECT_EQ(r["profile-free"], "0,0 639,479");
-    // The load page (1002), and back: the five buttons drawn, "Load a Saved
-    // World" lit under the pointer, the labels in colour 20, nothing of the
-    // page left, its slot buttons out of play; the exit then leads to the
-    // system menu (501) after the player's own exit.
-    EXPECT_EQ(r["page"], "1002");
-    EXPECT_EQ(r["back"], "1000 139,374 drawn stray 0 labels 5 buttons 11111");
-    EXPECT_EQ(r["back-slot"], "0");
-    EXPECT_EQ(r["exit"], "501");
-    EXPECT_EQ(r["saved"], "0 0");
-    // Killed by Germany's hit squad (58) on the maps (201) left from the
-    // system's load page; no call button blinks on the menu.
-    EXPECT_EQ(r["killed"], "201 1000 58 stray 0 labels 5 buttons 11111");
-    EXPECT_EQ(r["killed-still"], "0");
-    // Slot 3 loads and the maps open on the world view; killed again.
-    EXPECT_EQ(r["loaded"], "201 1");
-    EXPECT_EQ(r["killed-again"], "1000 stray 0 labels 5 buttons 11111");
-    EXPECT_EQ(r["autosave"], "201 1");
-    // The picture fades in 32 steps to black with the sound (the master
-    // volume falls from full to 0), the music stopped, the game asked to
-    // end.
-    EXPECT_EQ(r["quit"], "1 steps 32 falling 1 black 1 volume 32767 to 0 music 0");
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "reached", {{"screen", 1000}, {"reason", -1}, {"volume", 24576}});
+    EXPECT_ROW(rep, "fade in", {{"black", 1}, {"steps", 16}, {"rising", 1}, {"pointer while falling", 0}});
+}
+
+// Nothing below the panel but the buttons, their labels in colour 50 and
+// the exit icon; the pointer on "Summary" (125 + 14, 200 + 14). The labels
+// are drawn on a clear ground, which is made solid again after them. Three
+// seconds on nothing has moved but the icon.
+TEST_F(PresidencyEnds, TheMenuShowsItsButtonsAndLabelsAloneAndStandsStill)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "menu",
+               {{"stray", 0}, {"labels", 5}, {"buttons", "11111"}, {"at", "139,214"}, {"pointer", "drawn"},
+                {"text ground", "solid"}});
+    EXPECT_ROW(rep, "menu later", {{"changed", 0}});
+}
+
+// The Presidential Profile's window at (50, 130) in frame set 3 (inner 23,
+// middle 12, outer 9); its title at (14, 14), its line to x 448 ((540 - 28)
+// x 7 / 8), the columns' line (228, 46)-(500, 46); the game's first moment
+// and 1,000 days on in date style 5; each line's label, its start column
+// (x 340) and its now column (x 500), or nothing in it; the close button at
+// (14, 178) lit under the pointer in its middle.
+TEST_F(PresidencyEnds, TheProfileWindowShowsThePresidencyThenAndNow)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "profile",
+               {{"outer", 9}, {"middle 1", 12}, {"middle 2", 12}, {"inner", 23}, {"inside", 0}, {"title", 1},
+                {"title line", "65-499"}, {"column line", "279-551"}, {"start date", 1}, {"date now", 1},
+                {"close", 1}, {"at", "92,320"}, {"pointer", "drawn"}});
+    for (const TProfileLine& p : ProfileLines())
+        EXPECT_ROW(rep, std::string("profile: ") + p.Label,
+                   p.Now ? "label=1|start=1|now=1" : "label=1|start=1|ink=0");
+}
+
+// "Load New World" in frame set 3 at (14, 14) + (51, 151); its line from
+// (14, 24) to (448, 24); the modes' labels at (48, 44 + 33 i) and their
+// buttons at (14, 36 + 33 i) + (50, 150); nothing in colour 20 beside or
+// below the close button at (14, 135), lit under the pointer, which stands
+// in its middle.
+TEST_F(PresidencyEnds, TheLoadNewWorldWindowShowsTheModes)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "new world",
+               {{"outer", 9}, {"middle 1", 12}, {"middle 2", 12}, {"inner", 23}, {"inside", 0}, {"title", 1},
+                {"title line", "65-499"}, {"mode labels", "111"}, {"below", 0}, {"mode buttons", "111"},
+                {"close", 1}, {"at", "92,297"}, {"pointer", "drawn"}});
+}
+
+// An open window holds the pointer inside it (the profile's (50, 130) to
+// (589, 346), Load New World's (50, 150) to (589, 324)); once it closes the
+// pointer goes anywhere again, left on the button that opened it.
+TEST_F(PresidencyEnds, AnOpenWindowConfinesThePointerUntilItCloses)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "profile confines", {{"top left", "50,130"}, {"bottom right", "589,346"}});
+    EXPECT_ROW(rep, "profile closed", {{"at", "139,214"}});
+    EXPECT_ROW(rep, "profile frees", {{"top left", "0,0"}, {"bottom right", "639,479"}});
+    EXPECT_ROW(rep, "new world confines", {{"top left", "50,150"}, {"bottom right", "589,324"}});
+    EXPECT_ROW(rep, "new world closed", {{"at", "139,334"}});
+    EXPECT_ROW(rep, "new world frees", {{"top left", "0,0"}, {"bottom right", "639,479"}});
+}
+
+// The menu's buttons under an open window take no pointer and no click
+// (nothing on the screen changes, the other window stays hidden); closed,
+// the window leaves the menu as it was.
+TEST_F(PresidencyEnds, TheMenuUnderAnOpenWindowIsOutOfPlayAndComesBackAsItWas)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "profile over the menu", {{"changed", 0}, {"other window", int(CS_HIDDEN)}});
+    EXPECT_ROW(rep, "profile closed", {{"changed", 0}});
+    EXPECT_ROW(rep, "new world over the menu", {{"changed", 0}, {"other window", int(CS_HIDDEN)}});
+    EXPECT_ROW(rep, "new world closed", {{"changed", 0}});
+}
+
+// Auto Save with no autosave: the message in frame set 5 (inner 12, middle
+// 8, outer 5) around its text in colour 4, the menu kept, and the button
+// left drawn pressed, also once the pointer has left it.
+TEST_F(PresidencyEnds, AutoSaveWithNoAutosaveSaysSoAndLeavesItsButtonPressed)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "no autosave",
+               {{"message", 1}, {"outer", 5}, {"middle 1", 8}, {"middle 2", 8}, {"inner", 12}, {"inside", 0},
+                {"pressed", 1}, {"screen", 1000}, {"pressed after", 1}});
+}
+
+// The load page (1002), and back by the sector exit: the five buttons drawn,
+// "Load a Saved World" lit under the pointer, the labels in colour 20,
+// nothing of the page left, its slot buttons out of play.
+TEST_F(PresidencyEnds, TheLoadPageLeadsBackToTheMenuWithNothingOfItLeft)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "load page", {{"screen", 1002}});
+    EXPECT_ROW(rep, "back from the page",
+               {{"screen", 1000}, {"at", "139,374"}, {"pointer", "drawn"}, {"stray", 0}, {"labels", 5},
+                {"buttons", "11111"}});
+    EXPECT_ROW(rep, "where the slot stood", {{"stray", 0}});
+}
+
+// After the player's own exit the sector exit leads to the system menu
+// (501), where the world goes on.
+TEST_F(PresidencyEnds, TheSectorExitLeadsBackToTheSystemMenu)
+{
+    EXPECT_ROW(MenuRun(), "exit", {{"screen", 501}});
+}
+
+// Killed by Germany's hit squad (58) on the maps (201), left from the
+// system's load page, while an advisor calls: no call button blinks on the
+// menu, which stands still; killed again after a load from the menu's page,
+// whose slot buttons had hidden the menu's, the five drawn again.
+TEST_F(PresidencyEnds, ADeathWhileAnAdvisorCallsBringsTheMenuWithoutTheCall)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "killed",
+               {{"left", 201}, {"screen", 1000}, {"reason", 58}, {"stray", 0}, {"labels", 5}, {"buttons", "11111"}});
+    EXPECT_ROW(rep, "killed later", {{"changed", 0}});
+    EXPECT_ROW(rep, "killed again", {{"screen", 1000}, {"stray", 0}, {"labels", 5}, {"buttons", "11111"}});
+}
+
+// Slot 3 from the menu's load page and the menu's Auto Save each open the
+// maps (201) on the world as it was saved.
+TEST_F(PresidencyEnds, ASavedWorldAndTheAutosaveLoadFromTheMenu)
+{
+    const gamerun::TReport& rep = MenuRun();
+    EXPECT_ROW(rep, "saved", {{"autosave", 0}, {"slot 3", 0}});
+    const std::string saved = rep("saved", "seconds");
+    EXPECT_ROW(rep, "loaded", {{"screen", 201}, {"seconds", saved}});
+    EXPECT_ROW(rep, "autosave", {{"screen", 201}, {"seconds", saved}});
+}
+
+// "Exit VexilVrell": the picture fades in 32 steps to black with the sound
+// (the master volume falls from full to 0), the music stopped, the game
+// asked to end.
+TEST_F(PresidencyEnds, ExitVexilVrellFadesPictureAndSoundToBlackAndEnds)
+{
+    EXPECT_ROW(MenuRun(), "quit",
+               {{"asked", 1}, {"steps", 32}, {"falling", 1}, {"black", 1}, {"volume before", 32767}, {"volume", 0},
+                {"music", 0}});
 }
 
 // The traitor's level scenes show their access codes on their panels, and
@@ -1279,11 +1291,12 @@ TEST_F(PresidencyEnds, TheMenusWindowsButtonsAndPagesDoWhatTheMenuSays)
 // stands for it).
 TEST_F(PresidencyEnds, TheTraitorsScenesShowTheirCodesAndGiveTheGameBack)
 {
-    Report r = Run(ScenesChild);
-    EXPECT_EQ(r["start"], "2 phase 2"); // KORVA on two panels as level two begins
-    for (const TScene& s : Scenes()) {
-        SCOPED_TRACE(s.Name);
-        EXPECT_EQ(r[s.Name], "seen " + std::to_string(s.Panels) +
-                                 " screen restored palette restored mouse 320,240 on 201");
-    }
+    gamerun::TGame game;
+    ASSERT_TRUE(game.Ready) << game.Why;
+    const gamerun::TReport rep = game.Run(ScenesChild);
+    EXPECT_ROW(rep, "start", {{"panels", 2}, {"phase", 2}}); // KORVA on two panels as level two begins
+    for (const TScene& s : Scenes())
+        EXPECT_ROW(rep, s.Name,
+                   {{"panels", s.Panels}, {"screen", "restored"}, {"palette", "restored"}, {"at", "320,240"},
+                    {"on", 201}});
 }
