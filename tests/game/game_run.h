@@ -83,10 +83,13 @@ struct TField {
     TField(std::string k, const std::string& v) : Key(std::move(k)), Value(v) {}
     TField(std::string k, const char* v) : Key(std::move(k)), Value(v ? v : "") {}
     TField(std::string k, bool v) : Key(std::move(k)), Value(v ? "1" : "0") {}
-    template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
+    template <class T, class = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
     TField(std::string k, T v) : Key(std::move(k))
     {
-        if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>)
+        if constexpr (std::is_enum_v<T>)
+            Value = std::to_string(static_cast<long long>(v)); // a code by its number, never as truth
+        else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
+                           std::is_same_v<T, unsigned char>)
             Value = std::to_string(int(v));
         else {
             std::ostringstream s;
