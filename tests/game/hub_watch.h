@@ -1,8 +1,9 @@
 // What the player sees and hears while a routine of the hub runs, taken at
 // every poll of its waits: the palette's brightness each time it changes
 // (with the tick it changed at), the master volume's falls, the busy
-// pointer, and whether the pointer followed the mouse when the routine first
-// waited. Shared by the hub's tests, which run the game in a child.
+// pointer, and the kit's tracking and whether the pointer followed the mouse
+// when the routine first waited. Shared by the hub's tests, which run the
+// game in a child and report these as fields.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
+#include "game/game_run.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
@@ -27,10 +29,12 @@ struct TSeen {
     int Falls = 0; // times the master volume went below where it started
     bool Below = false;
     bool Busy = false;
-    // The kit's tracking flag and whether the pointer followed the mouse,
-    // at the first poll (taken only when asked: it moves the mouse).
+    // The tracking at the first poll (taken only when asked: the probe
+    // moves the mouse).
     bool ProbeTracking = false;
-    std::string FirstTracking;
+    struct TTracking {
+        int Kit = -1, Follows = -1;
+    } FirstTracking;
 };
 inline TSeen g_seen;
 
@@ -57,8 +61,17 @@ inline bool PointerFollows()
     return cx == nx && cy == ny;
 }
 
-// "10": GUI_TrackKitCursor set, the pointer not following.
-inline std::string Tracking() { return std::to_string(int(GUI_TrackKitCursor)) + (PointerFollows() ? "1" : "0"); }
+// The kit's tracking flag and whether the pointer follows the mouse.
+inline TSeen::TTracking Tracking() { return {int(GUI_TrackKitCursor), int(PointerFollows())}; }
+
+// As the fields "<when>.kit" and "<when>.follows" ("kit" and "follows"
+// without a when).
+inline gamerun::TFields TrackingFields(const std::string& when, TSeen::TTracking t)
+{
+    const std::string at = when.empty() ? "" : when + ".";
+    return {{at + "kit", t.Kit}, {at + "follows", t.Follows}};
+}
+inline gamerun::TFields TrackingFields(const std::string& when) { return TrackingFields(when, Tracking()); }
 
 inline void Watch()
 {
@@ -72,7 +85,7 @@ inline void Watch()
     if (below && !g_seen.Below) ++g_seen.Falls;
     g_seen.Below = below;
     g_seen.Busy = g_seen.Busy || GUI_CursorShape == CURSOR_BUSY;
-    if (g_seen.ProbeTracking && g_seen.FirstTracking.empty()) g_seen.FirstTracking = Tracking();
+    if (g_seen.ProbeTracking && g_seen.FirstTracking.Kit < 0) g_seen.FirstTracking = Tracking();
 }
 
 inline void StartWatching(bool probeTracking = false)
@@ -90,6 +103,13 @@ inline bool OnlyRisesFromBlack()
     const auto& b = g_seen.Brightness;
     const auto darkest = std::min_element(b.begin(), b.end());
     return darkest != b.end() && *darkest == 0 && std::is_sorted(darkest, b.end());
+}
+
+// Whether the screen went black at any poll.
+inline bool WentBlack()
+{
+    const auto& b = g_seen.Brightness;
+    return std::find(b.begin(), b.end(), 0L) != b.end();
 }
 
 // How long the screen stood black before it was first lit again (-1: it

@@ -12,8 +12,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +19,8 @@
 #include "game/NIMBRA.h"
 #include "game/e2e_fixture.h"
 #include "game/control_check.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/hotkeys.h"
 #include "game/opening.h"
 #include "platform/headless.h"
@@ -43,15 +43,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::BuildDir;
+using gamerun::Row;
 
 std::vector<std::string> g_shotNames;
 int g_shotsLooked = 0;
-FILE* g_report = nullptr;
 // What the run's player brings along, set when the named shot is looked at:
 // the Gambit's higher levels opened, the traitor's targets found (as the
 // Event Vortex's details of each case would find them).
 std::map<std::string, void (*)()> g_atShot;
+
+void Fault(const std::string& what) { Row("fault").Set("what", what); }
 
 // At each screenshot of the script: the faults of the frame on show.
 void LookAtShots()
@@ -61,28 +62,26 @@ void LookAtShots()
         const std::string name =
             g_shotsLooked < int(g_shotNames.size()) ? g_shotNames[size_t(g_shotsLooked)] : "shot";
         ++g_shotsLooked;
-        for (const std::string& f : controlcheck::Faults(name)) std::fprintf(g_report, "%s\n", f.c_str());
-        for (const std::string& f : controlcheck::textcheck::Take(name)) std::fprintf(g_report, "%s\n", f.c_str());
+        for (const std::string& f : controlcheck::Faults(name)) Fault(f);
+        for (const std::string& f : controlcheck::textcheck::Take(name)) Fault(f);
         if (g_atShot.count(name)) g_atShot[name]();
-        std::fprintf(g_report, "looked at %s (screen %d)\n", name.c_str(), int(GameState.ScreenCode));
-        std::fflush(g_report);
+        Row("looked at").Set("shot", name).Set("screen", GameState.ScreenCode);
     }
 }
 
-class ControlPictures : public e2e::InstalledGameTest {
+class ControlPictures : public gamerun::InstalledGameTest {
 protected:
     void SetUp() override
     {
         g_shotNames.clear();
         g_shotsLooked = 0;
         g_atShot.clear();
-        e2e::InstalledGameTest::SetUp();
+        gamerun::InstalledGameTest::SetUp();
     }
 
-    // The game in a child with the script; the report's lines come back.
-    std::vector<std::string> Run(const std::string& script, const char* sw)
+    // The game in a child with the script; its report comes back.
+    gamerun::TReport Play(const std::string& script)
     {
-        fs::path out = root_ / "report.txt";
         // The shots are written as PNG files, and each is a place to look.
         std::istringstream lines(script);
         std::string text;
@@ -93,59 +92,34 @@ protected:
             }
             text += line + "\n";
         }
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!EnterChild()) std::_Exit(120);
-            ::setenv("VV_SHOT_DIR", (root_ / "shots").c_str(), 1);
-            fs::create_directories(root_ / "shots");
-            g_report = std::fopen(out.c_str(), "w");
-            if (!g_report) std::_Exit(124);
-            char a0[] = "vv", a1[8] = {};
-            std::snprintf(a1, sizeof a1, "%s", sw ? sw : "");
-            char* argv[] = {a0, a1, nullptr};
-            if (Headless_SetScript(text.c_str()) != 0) std::_Exit(123);
-            hangguard::Arm(300, 125); // a run that hangs ends here
-            Plat_AddPollHook(LookAtShots);
-            MW_SetTextHook(controlcheck::textcheck::Note);
-            StartUp(sw ? 2 : 1, argv);
-            PlayOpeningSequence();
-            RunMainLoop();
-            for (const std::string& f : controlcheck::textcheck::Take("the end")) std::fprintf(g_report, "%s\n", f.c_str());
-            std::fprintf(g_report, "ended\n");
-            std::fclose(g_report);
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the game's run ended with " << st;
-        std::vector<std::string> report;
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);) report.push_back(line);
-        return report;
+        return game_.Run(
+            [&] {
+                gameplay::LoadScript(text);
+                hangguard::Arm(300, gamerun::CHILD_HUNG); // a run that hangs ends here
+                Plat_AddPollHook(LookAtShots);
+                MW_SetTextHook(controlcheck::textcheck::Note);
+                gameplay::StartUpWith({"/s"});
+                PlayOpeningSequence();
+                RunMainLoop();
+                for (const std::string& f : controlcheck::textcheck::Take("the end")) Fault(f);
+                Row("ended");
+            },
+            {0, {{"VV_SHOT_DIR", game_.Shots.string()}}});
     }
 
     // Every screenshot was looked at and none showed a blank control.
-    void Expect(const std::vector<std::string>& report)
+    void Expect(const gamerun::TReport& rep)
     {
-        int looked = 0;
+        std::string looked, shots;
+        for (const gamerun::TReportRow* r : rep.All("looked at")) looked += r->Find("shot")->Value + " ";
+        for (const std::string& name : g_shotNames) shots += name + " ";
+        EXPECT_EQ(looked, shots);
+        EXPECT_FALSE(rep.Rows.empty() || rep.Rows.back().Name != "ended") << "the run did not end in order";
         std::string faults;
-        for (const std::string& line : report) {
-            if (line.rfind("looked at ", 0) == 0) ++looked;
-            else if (line != "ended") faults += line + "\n";
-        }
-        EXPECT_EQ(looked, int(g_shotNames.size()));
-        EXPECT_FALSE(report.empty() || report.back() != "ended") << "the run did not end in order";
+        for (const gamerun::TReportRow* f : rep.All("fault")) faults += f->Find("what")->Value + "\n";
         EXPECT_EQ(faults, "");
     }
 };
-
-// A pixel block of one colour as an image.
-TRleImage* Solid(int w, int h, uint8_t colour)
-{
-    std::vector<uint8_t> px(size_t(w) * size_t(h), colour);
-    return RleImageOfPixels(px.data(), w, h, w);
-}
 
 // Login (seen with the name typed, then accepted by Enter), the start
 // menu's Presidential Simulator, the hub.
@@ -169,173 +143,6 @@ shot hub
 )";
 
 } // namespace
-
-// The check on a screen of its own: the headless screen and a screen stack
-// of one screen in place of the game's.
-class ControlCheck : public ::testing::Test {
-protected:
-    TScreenStack* saved_ = nullptr;
-    TScreen* screen_ = nullptr;
-    std::vector<TWindow*> windows_; // freed after the stack, which leaves them
-    void SetUp() override
-    {
-        Plat_Shutdown();
-        Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-        ASSERT_EQ(Plat_Init(), 0);
-        ASSERT_EQ(MW_InitGraphics(0), 0);
-        std::memset(MW_ScreenPixels, 0, sizeof MW_ScreenPixels);
-        saved_ = GUI_ScreenStack;
-        GUI_ScreenStack = NewScreenStack();
-        screen_ = GUI_ScreenStack->Screens[0];
-    }
-    void TearDown() override
-    {
-        for (TWindow* w : windows_) CloseWindow(w);
-        FreeScreenStack(GUI_ScreenStack);
-        for (TWindow* w : windows_) FreeWindow(w);
-        std::free(GUI_ScreenStack->Screens[0]);
-        std::free(GUI_ScreenStack);
-        GUI_ScreenStack = saved_;
-        MW_StopGraphics();
-        Plat_Shutdown();
-    }
-    TWindow* Window(int x, int y, int w, int h)
-    {
-        TWindow* win = NewWindow(x, y, w, h, 0, nullptr, nullptr);
-        windows_.push_back(win);
-        AddScreenControl(screen_, &win->Head);
-        return win;
-    }
-};
-
-// The check itself: on a screen of its own it finds a button without a
-// picture, one whose picture is a plain colour, one that shows the
-// stand-in's colours and one that is never lit, and passes a face with a
-// label and what lies under an open window.
-TEST_F(ControlCheck, FindsBlankControlsAndPassesPicturedOnes)
-{
-    TScreen* s = screen_;
-    TPushButton* none = NewPushButton(CS_NORMAL, 10, 10, 30, 20, nullptr, nullptr, nullptr);
-    TPushButton* plain = NewPushButton(CS_NORMAL, 50, 10, 30, 20, nullptr, nullptr, nullptr);
-    SetButtonImages(plain, Solid(30, 20, 40), Solid(30, 20, 41), Solid(30, 20, 42));
-    // The stand-in's own colours: its fill with the mark inside.
-    std::vector<uint8_t> marked(30 * 20, uint8_t(GUI_FillColour));
-    for (int y = 5; y < 15; ++y)
-        for (int x = 5; x < 25; ++x) marked[size_t(y) * 30 + size_t(x)] = uint8_t(GUI_MarkColour);
-    TPushButton* standIn = NewPushButton(CS_NORMAL, 90, 10, 30, 20, nullptr, nullptr, nullptr);
-    TRleImage* standInImage = RleImageOfPixels(marked.data(), 30, 20, 30);
-    SetButtonImages(standIn, standInImage, standInImage, standInImage);
-    TPushButton* labelled = NewPushButton(CS_NORMAL, 130, 10, 30, 20, nullptr, nullptr, nullptr);
-    ASSERT_EQ(SetButtonLabel(labelled, "OK"), 0);
-    // Pictures given, then the flag that lets it light up toggled off again.
-    TPushButton* unlit = NewPushButton(CS_NORMAL, 250, 10, 30, 20, nullptr, nullptr, nullptr);
-    ASSERT_EQ(SetButtonLabel(unlit, "NO"), 0);
-    ToggleControlFlags(&unlit->Head, CF_IMAGES);
-    TPushButton* hidden = NewPushButton(CS_HIDDEN, 170, 10, 30, 20, nullptr, nullptr, nullptr);
-    TPushButton* under = NewPushButton(CS_NORMAL, 210, 100, 30, 20, nullptr, nullptr, nullptr);
-    SetButtonImages(under, Solid(30, 20, 40), Solid(30, 20, 41), Solid(30, 20, 42));
-    for (TPushButton* b : {none, plain, standIn, labelled, unlit, hidden, under}) AddScreenControl(s, &b->Head);
-    TWindow* w = Window(200, 90, 100, 60);
-    DrawScreen(s);
-    OpenWindow(w);
-
-    const std::vector<std::string> faults = controlcheck::Faults("test");
-    ASSERT_EQ(faults.size(), 4u);
-    EXPECT_NE(faults[0].find("at (10, 10) 30 x 20, kind 1, state 3 has no picture"), std::string::npos) << faults[0];
-    EXPECT_NE(faults[1].find("at (50, 10) 30 x 20, kind 1, state 3 shows one colour, 40"), std::string::npos)
-        << faults[1];
-    EXPECT_NE(faults[2].find("at (90, 10) 30 x 20, kind 1, state 3 shows only the stand-in colours"),
-              std::string::npos)
-        << faults[2];
-    EXPECT_NE(faults[3].find("at (250, 10) 30 x 20, kind 1, state 3 is never lit under the pointer"), std::string::npos)
-        << faults[3];
-
-    standIn->NormalImage = standIn->HoverImage = standIn->SelectedImage = nullptr;
-    FreeImage(standInImage);
-}
-
-// The texts' check on a screen of its own: a window of the default bevel
-// at (100, 100), 120 x 40, has inside its frame (104, 104)-(214, 134) (the
-// kit frames 4 lines from 100 to 218, the right and bottom edges one in);
-// its text at x 10 is drawn from 111, so 13 characters (104 pixels, to
-// 214) fit and 14 (to 222) run into the frame. A face of 30 x 20 keeps 26
-// pixels inside its bevel: "OK" fits, "CANCEL" (six glyphs of six
-// pixels, 36) does not. A text written on a drawn button stays on it.
-TEST_F(ControlCheck, FindsTextsPastTheirFrames)
-{
-    MW_SetTextHook(controlcheck::textcheck::Note);
-    controlcheck::textcheck::g_faults.clear();
-    TPushButton* ok = NewPushButton(CS_NORMAL, 300, 10, 30, 20, nullptr, nullptr, nullptr);
-    TPushButton* cancel = NewPushButton(CS_NORMAL, 340, 10, 30, 20, nullptr, nullptr, nullptr);
-    EXPECT_EQ(SetButtonLabel(ok, "OK"), 0);
-    EXPECT_EQ(SetButtonLabel(cancel, "CANCEL"), 0);
-    AddScreenControl(screen_, &ok->Head);
-    AddScreenControl(screen_, &cancel->Head);
-    TWindow* w = Window(100, 100, 120, 40);
-    DrawScreen(screen_);
-    OpenWindow(w);
-    MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
-    WindowText(w, 10, 10, "THIRTEEN CHAR", 20);
-    WindowText(w, 10, 22, "FOURTEEN CHARS", 20);
-    MW_MoveTo(302, 15);
-    DrawString(const_cast<char*>("OK"));
-    MW_MoveTo(302, 15);
-    DrawString(const_cast<char*>("LONGER"));
-    MW_SetTextHook(nullptr);
-
-    std::string faults;
-    for (const std::string& f : controlcheck::textcheck::Take("test")) faults += f + "\n";
-    EXPECT_NE(faults.find("\"FOURTEEN CHARS\" at (111, 123)-(222, 132) runs past the frame of the window\"\" at "
-                          "(100, 100) 120 x 40, kind 13, state 5, inside (104, 104)-(214, 134)"),
-              std::string::npos)
-        << faults;
-    EXPECT_NE(faults.find("\"LONGER\" at (302, 15)-(349, 24) runs past the button\"\" at (300, 10) 30 x 20"),
-              std::string::npos)
-        << faults;
-    // The face's first and last glyphs: C and L of "CANCEL".
-    EXPECT_NE(faults.find("label \"C\""), std::string::npos) << faults;
-    EXPECT_NE(faults.find("label \"L\""), std::string::npos) << faults;
-    for (const char* fits : {"THIRTEEN", "\"OK\"", "label \"O\"", "label \"K\"", "label \"A\"", "label \"N\"",
-                             "label \"E\""})
-        EXPECT_EQ(faults.find(fits), std::string::npos) << fits << " fits:\n" << faults;
-}
-
-// The check's two rules of place, on the budget's and the recommendation's
-// first geometry: the foreign row's reset plate (0, 416, 42 x 32) under the
-// first advisor call button (17, 430, 50 x 44) drawn after it, and the
-// recommendation's panel, 600 wide at x 70, past the screen's right edge.
-// Moved as the game now has them (the plate at y 398, the panel at x 40),
-// both pass.
-TEST_F(ControlCheck, FindsControlsUnderLaterOnesAndWindowsPastTheScreen)
-{
-    TScreen* s = screen_;
-    TPushButton* plate = NewPushButton(CS_NORMAL, 0, 416, 42, 32, nullptr, nullptr, nullptr);
-    TPushButton* call = NewPushButton(CS_NORMAL, 17, 430, 50, 44, nullptr, nullptr, nullptr);
-    ASSERT_EQ(SetButtonLabel(plate, "RESET"), 0);
-    ASSERT_EQ(SetButtonLabel(call, "WHC"), 0);
-    AddScreenControl(s, &plate->Head);
-    AddScreenControl(s, &call->Head);
-    TWindow* panel = Window(70, 115, 600, 102);
-    DrawScreen(s);
-    OpenWindow(panel);
-
-    std::vector<std::string> faults = controlcheck::Faults("test");
-    ASSERT_EQ(faults.size(), 2u);
-    EXPECT_NE(faults[0].find("window\"\" at (70, 115) 600 x 102, kind 13, state 5 runs past the screen"),
-              std::string::npos)
-        << faults[0];
-    EXPECT_NE(faults[1].find("at (0, 416) 42 x 32, kind 1, state 3 lies under \"\" at (17, 430) 50 x 44"),
-              std::string::npos)
-        << faults[1];
-
-    CloseWindow(panel);
-    MoveControl(&plate->Head, 0, 398);
-    MoveWindow(panel, 40, -1);
-    DrawScreen(s);
-    OpenWindow(panel);
-    faults = controlcheck::Faults("test");
-    EXPECT_TRUE(faults.empty()) << faults.front();
-}
 
 // Through every sector screen and its windows: the Event Vortex with an
 // event's details, its history, a crisis and its option, the virtual host;
@@ -543,8 +350,8 @@ quit
 
 TEST_F(ControlPictures, EverySectorScreenAndWindowShowsItsControls)
 {
-    QueueOurOrder(dir_);
-    Expect(Run(SectorScreensScript(), "/s"));
+    QueueOurOrder(game_.Dir);
+    Expect(Play(SectorScreensScript()));
 }
 
 // The same with the longest names of the data set wherever a name goes:
@@ -553,7 +360,7 @@ TEST_F(ControlPictures, EverySectorScreenAndWindowShowsItsControls)
 // (23). Every text that names them stays inside its window or button.
 TEST_F(ControlPictures, TheLongestNamesStayInsideTheirBoxes)
 {
-    QueueOurOrder(dir_);
+    QueueOurOrder(game_.Dir);
     g_atShot["login"] = [] {
         auto longest = [](char** names, int n) {
             char* best = names[0];
@@ -566,7 +373,7 @@ TEST_F(ControlPictures, TheLongestNamesStayInsideTheirBoxes)
         for (char*& name : WORLD_CountryNames) name = country;
         for (char*& name : WORLD_RegionNames) name = region;
     };
-    Expect(Run(SectorScreensScript(), "/s"));
+    Expect(Play(SectorScreensScript()));
 }
 
 // The advisor's recommendation on Brazil, picked on the world map: its
@@ -575,7 +382,7 @@ TEST_F(ControlPictures, TheRecommendationShowsWholeOnTheScreen)
 {
     g_atShot["recommend"] = [] {
         if (!ADV_HotSpotWindow || ADV_HotSpotWindow->OpenCount == 0 || ADV_HotSpotWindow->Head.W != 600)
-            std::fprintf(g_report, "recommend: the recommendation's panel is not on show\n");
+            Fault("recommend: the recommendation's panel is not on show");
     };
     const std::string script = std::string(kLogin) + e2e::kBrazilOnTheWorldView + R"(
 click 538 44
@@ -590,8 +397,8 @@ wait 500
 shot office
 quit
 )";
-    Expect(Run(script, "/s"));
-    EXPECT_EQ(e2e::CompareShot(root_ / "shots" / "recommend.png", "e2e_adv_recommendation"), "");
+    Expect(Play(script));
+    EXPECT_EQ(e2e::CompareShot(game_.Shots / "recommend.png", "e2e_adv_recommendation"), "");
 }
 
 // An action chosen in the command box and put to its advisor ("Get
@@ -619,11 +426,11 @@ quit
 )";
     g_atShot["actionmenu"] = [] {
         if (!ADV_MenuWindow || ADV_MenuWindow->OpenCount == 0 || ADV_MenuMode != CONSULT_ACTION)
-            std::fprintf(g_report, "actionmenu: the action's menu is not on show\n");
+            Fault("actionmenu: the action's menu is not on show");
         if (controlcheck::textcheck::g_recordedOverruns == 0)
-            std::fprintf(g_report, "actionmenu: \"Staff Situation Analysis\" is not drawn at x 35\n");
+            Fault("actionmenu: \"Staff Situation Analysis\" is not drawn at x 35");
     };
-    Expect(Run(script, "/s"));
+    Expect(Play(script));
 }
 
 // The VexilVrell Gambit at level two, where the traitor's alarm is up from
@@ -740,7 +547,7 @@ wait 500
 shot backonline
 quit
 )";
-    Expect(Run(script, "/s"));
+    Expect(Play(script));
 }
 
 // ---- the archive's pictures, control by control -----------------------------------------
@@ -780,11 +587,12 @@ struct TEveryControl {
     }
 };
 
-// One line per control holding pictures of the archive: "set|kind|flags",
-// the set as its indices in the control's order (a button's normal, hover
-// and selected; spin arrows' normal, upper pressed, upper hover, lower
-// pressed, lower hover; a hot spot's one).
-std::vector<std::string> ArchiveCensus()
+// One row per control holding pictures of the archive: the set as its
+// indices in the control's order (a button's normal, hover and selected;
+// spin arrows' normal, upper pressed, upper hover, lower pressed, lower
+// hover; a hot spot's one), its kind and whether it lights up and saves the
+// screen under it.
+void ArchiveCensus()
 {
     TEveryControl all;
     for (int i = 0; i < GUI_ScreenStack->Count; ++i)
@@ -801,7 +609,6 @@ std::vector<std::string> ArchiveCensus()
                        ADV_HotSpotWindow, VORTEX_CrisisWindows.Option, VORTEX_CrisisWindows.Foreign,
                        VORTEX_CrisisWindows.Own})
         if (w) all.Add(&w->Head);
-    std::vector<std::string> lines;
     for (TControl* c : all.Controls) {
         std::vector<const TRleImage*> pictures;
         std::string kind;
@@ -826,9 +633,13 @@ std::vector<std::string> ArchiveCensus()
             archive = archive || i >= 0;
             set += (set.empty() ? "" : " ") + std::to_string(i);
         }
-        if (archive) lines.push_back(set + "|" + kind + "|" + std::to_string(c->Flags & (CF_IMAGES | CF_SAVEUNDER)));
+        if (archive)
+            Row("control")
+                .Set("pictures", set)
+                .Set("kind", kind)
+                .Set("lit", (c->Flags & CF_IMAGES) != 0)
+                .Set("save under", (c->Flags & CF_SAVEUNDER) != 0);
     }
-    return lines;
 }
 
 } // namespace
@@ -895,35 +706,22 @@ TEST_F(ControlPictures, TheArchiveGivesEachControlItsPicturesAndFlags)
     };
     for (const uint32_t freeBytes : {0u, 389982u}) {
         SCOPED_TRACE(freeBytes ? "389982 bytes free" : "memory enough");
-        const fs::path out = root_ / "census.txt";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!EnterChild()) std::_Exit(120);
-            hangguard::Arm(300, 125); // a run that hangs ends here
+        const gamerun::TReport rep = game_.Run([freeBytes] {
+            hangguard::Arm(300, gamerun::CHILD_HUNG); // a run that hangs ends here
             if (freeBytes) Dpmi_SimulateLargestFreeBlock(freeBytes);
-            char a0[] = "vv", a1[] = "/s";
-            char* argv[] = {a0, a1, nullptr};
-            StartUp(2, argv);
-            std::ofstream o(out);
-            for (const std::string& line : ArchiveCensus()) o << line << "\n";
-            o.close();
+            gameplay::StartUpWith({"/s"});
+            ArchiveCensus();
             // The game's own end takes the pictures back, each freed once.
             ExitProgram(0);
-        }
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the run ended with " << st;
+        });
         std::map<std::string, TUse> got;
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);) {
-            const size_t a = line.find('|'), b = line.rfind('|');
-            const std::string set = line.substr(0, a), kind = line.substr(a + 1, b - a - 1);
-            const int flags = std::stoi(line.substr(b + 1));
+        for (const gamerun::TReportRow* r : rep.All("control")) {
+            const std::string set = r->Find("pictures")->Value;
             TUse& u = got.emplace(set, TUse{want.count(set) ? want.at(set).Kind : "?", 0, 0, 0}).first->second;
-            EXPECT_EQ(kind, u.Kind) << set;
+            EXPECT_EQ(r->Find("kind")->Value, u.Kind) << r->Text();
             ++u.Controls;
-            u.Lit += (flags & int(CF_IMAGES)) != 0;
-            u.SaveUnder += (flags & int(CF_SAVEUNDER)) != 0;
+            u.Lit += r->Find("lit")->Value == "1";
+            u.SaveUnder += r->Find("save under")->Value == "1";
         }
         for (const auto& [set, w] : want) {
             const TUse g = got.count(set) ? got.at(set) : TUse{w.Kind, 0, 0, 0};

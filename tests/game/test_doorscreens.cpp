@@ -4,7 +4,7 @@
 // light only the maps jump point. Run in a child on the real start-up and a
 // new world of the data set; the pixels are read off the screen.
 #include <cstdint>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,8 @@
 #include "engine/gameconfig.h"
 #include "engine/VEXILGUI.h"
 #include "game/ENTRANC1.h"
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/mw.h"
 #include "sectors/hubcalls.h"
 #include "shell/cabinet.h"
@@ -24,6 +25,15 @@
 
 namespace {
 namespace fs = std::filesystem;
+using gamerun::Row;
+
+// The game started in the child's game directory and a new world of the
+// mode.
+void StartWorld(uint8_t mode)
+{
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(11, mode);
+}
 
 std::vector<int> Pixels(int x, int y, int w, int h)
 {
@@ -38,32 +48,38 @@ std::vector<int> Pixels(int x, int y, int w, int h)
 // The office through the hub's door in the given mode: whether the advisor
 // has greeted, and whether the picture where he sits is the one he greets
 // from (compared after the greeting) and not the room's empty chair.
-[[noreturn]] void OfficeChild(const fs::path& dir, const fs::path& result, uint8_t mode)
+void OfficeChild(uint8_t mode)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(11, mode);
+    StartWorld(mode);
     VRELL_IntroPending = 0; // the Gambit's introduction is not this test's
     GameState.ScreenCode = SCREEN_ADVISORS_DOOR;
     EnterDoor_CLICK(nullptr);
-    std::ofstream r(result);
     const TAdvisorProfile* p = ADV_CurrentAdvisor;
-    if (!p || GameState.ScreenCode != SCREEN_ADVISORS_OFFICE) std::_Exit(3);
+    if (!p || GameState.ScreenCode != SCREEN_ADVISORS_OFFICE) {
+        Row("office").Set("screen", GameState.ScreenCode).Set("advisor", p ? "in" : "none");
+        return;
+    }
     const int greeted = ADV_Greeted;
     const std::vector<int> opened = Pixels(p->FadeX, p->FadeY, ADV_PictureWidth, ADV_PictureHeight);
     GreetPresident();
     const std::vector<int> afterGreeting = Pixels(p->FadeX, p->FadeY, ADV_PictureWidth, ADV_PictureHeight);
     const std::string id = p->FileID;
     TFlic* room = OpenFlic(AdvisorMediaPath(p->FileID, (id + "_room.flc").c_str()).c_str(), FLC_PRELOAD, 0, 0.0f);
-    if (!room) std::_Exit(4);
+    if (!room) {
+        Row("office").Set("room", "missing");
+        return;
+    }
     HideCursor();
     StepFlic(room);
     ShowCursor();
     CloseFlic(room);
     const std::vector<int> empty = Pixels(p->FadeX, p->FadeY, ADV_PictureWidth, ADV_PictureHeight);
-    r << "greeted " << greeted << " size " << opened.size() << " seated " << (opened == afterGreeting)
-      << " chair " << (opened == empty) << "\n";
-    r.close();
-    std::_Exit(0);
+    Row("office")
+        .Set("screen", GameState.ScreenCode)
+        .Set("greeted", greeted)
+        .Set("size", opened.size())
+        .Set("seated", opened == afterGreeting)
+        .Set("chair", opened == empty);
 }
 
 // The jump bar's members but the maps' as the screen shows them, as one
@@ -83,60 +99,53 @@ uint64_t UnlitMembersShown()
 // through the hub's door; the office and then the maps, as a public
 // accusation ends; each time the maps once more from the maps themselves,
 // where nothing else was lit before.
-[[noreturn]] void JumpBarChild(const fs::path& dir, const fs::path& result)
+void JumpBarChild()
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(11, 1);
-    std::ofstream r(result);
-    for (void (*from)(TControl*) : {SystemJumpPoint_CLICK, AdvisorsJumpPoint_CLICK}) {
-        from(nullptr);
+    StartWorld(1);
+    struct From {
+        const char* name;
+        void (*jump)(TControl*);
+    };
+    for (const From& from : {From{"from the system sector", SystemJumpPoint_CLICK},
+                             From{"from the office", AdvisorsJumpPoint_CLICK}}) {
+        from.jump(nullptr);
         const int before = GetRadioIndex(VORTEX_JumpBar);
         MapsJumpPoint_CLICK(nullptr);
         const uint64_t after = UnlitMembersShown();
         const int chosen = GetRadioIndex(VORTEX_JumpBar);
         MapsJumpPoint_CLICK(nullptr);
-        r << "from " << before << " chosen " << chosen << " same " << (after == UnlitMembersShown()) << "\n";
+        Row(from.name).Set("before", before).Set("chosen", chosen).Set("same", after == UnlitMembersShown());
     }
-    r.close();
-    std::_Exit(0);
 }
+
+class DoorScreens : public gamerun::GameDirTest {};
 
 } // namespace
 
-TEST(DoorScreens, TheOfficeShowsItsAdvisorAtTheDeskInEveryMode)
+TEST_F(DoorScreens, TheOfficeShowsItsAdvisorAtTheDeskInEveryMode)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
     // The Presidential Simulator greets at once; Cabinet Wars and the Gambit
     // wait for the click on the advisor, who sits there meanwhile.
     struct Case {
         uint8_t mode;
-        const char* greeted;
+        int greeted;
     };
-    for (const Case& c : {Case{1, "1"}, Case{2, "0"}, Case{3, "0"}}) {
-        int status = -1;
-        auto child = [&](const fs::path& dir, const fs::path& result) { OfficeChild(dir, result, c.mode); };
-        const std::vector<std::string> lines =
-            worldrun::LinesOfChild(VV_GAMEDIR, "office" + std::to_string(c.mode), child, &status);
-        ASSERT_EQ(status, 0) << "mode " << int(c.mode);
-        ASSERT_EQ(lines.size(), 1u) << "mode " << int(c.mode);
-        auto f = worldrun::Fields(lines[0]);
-        EXPECT_EQ(f["greeted"], c.greeted) << "mode " << int(c.mode);
-        EXPECT_NE(f["size"], "0") << "mode " << int(c.mode);
-        EXPECT_EQ(f["seated"], "1") << "mode " << int(c.mode);
-        EXPECT_EQ(f["chair"], "0") << "mode " << int(c.mode);
+    const Case cases[] = {{1, 1}, {2, 0}, {3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        // Each mode on the game folder as it was made.
+        if (&c != cases) game_.Reset();
+        const gamerun::TReport rep = game_.Run([&] { OfficeChild(c.mode); });
+        EXPECT_ROW(rep, "office", {{"screen", 701}, {"greeted", c.greeted}, {"seated", 1}, {"chair", 0}});
+        EXPECT_NE(rep("office", "size"), "0");
     }
 }
 
-TEST(DoorScreens, TheMapsLightOnlyTheirJumpPointAfterAnotherSector)
+TEST_F(DoorScreens, TheMapsLightOnlyTheirJumpPointAfterAnotherSector)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "jumpbar", JumpBarChild, &status);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), 2u);
+    const gamerun::TReport rep = game_.Run(JumpBarChild);
     // The maps' point chosen, and the other six shown as they are when the
     // maps follow the maps: the sector left is not lit.
-    const std::string maps = " chosen " + std::to_string(JUMP_MAPS) + " same 1";
-    EXPECT_EQ(lines[0], "from " + std::to_string(JUMP_SYSTEM) + maps);
-    EXPECT_EQ(lines[1], "from " + std::to_string(JUMP_ADVISORS) + maps);
+    EXPECT_ROW(rep, "from the system sector", {{"before", int(JUMP_SYSTEM)}, {"chosen", int(JUMP_MAPS)}, {"same", 1}});
+    EXPECT_ROW(rep, "from the office", {{"before", int(JUMP_ADVISORS)}, {"chosen", int(JUMP_MAPS)}, {"same", 1}});
 }

@@ -2,14 +2,15 @@
 // each jump leaves behind it and brings (the kit's pointer tracking, the
 // music faded with the picture, input discarded, the exit's help text), the
 // close routine LeaveSector runs for each screen code, where each exit leads
-// and how many fades it shows, and the advisors' jump point refused. Run in a
-// child on the real start-up and a new world of the data set; the player's
-// pointer, keys and the screen are taken as the game meets them.
+// and how many fades it shows, and the advisors' jump point with the advisor
+// last consulted out of office and in it. Run in a child on the real start-up
+// and a new world of the data set; the player's pointer, keys and the screen
+// are taken as the game meets them.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 #include "advisors/advcalls.h"
 #include "advisors/gestures.h"
+#include "advisors/interrupts.h"
 #include "engine/INIT.h"
 #include "engine/READFLC.h"
 #include "engine/VEXILGUI.h"
@@ -26,14 +28,17 @@
 #include "game/SYSTEM1.h"
 #include "game/gameover.h"
 #include "game/hub_watch.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/startmenu.h"
-#include "game/world_run.h"
+#include "game/world_setup.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "platform/pools.h"
 #include "shell/msgbox.h"
 #include "sectors/hubcalls.h"
+#include "sectors/MAPVIEW1.h"
 #include "sectors/VORTEX1.h"
 #include "sectors/overview.h"
 #include "shell/cabinet.h"
@@ -45,17 +50,19 @@
 
 namespace {
 namespace fs = std::filesystem;
+using gamerun::Row;
 using hubwatch::g_seen;
 using hubwatch::StartWatching;
 using hubwatch::StopWatching;
 
 std::string Flic() { return CurFlic ? "open" : "none"; }
 
-// The game started in the child with the CD in drive D, as installed.
-void StartWithCd(const fs::path& dir, std::vector<std::string> switches)
+// The game started in the child's game directory (the CD in drive D, as
+// installed) and a new world of the Presidential Simulator.
+void StartWorld(std::vector<std::string> switches)
 {
-    ::setenv("VV_DRIVE_D", (fs::path(VV_GAMEDIR).parent_path() / "cd").c_str(), 1);
-    worldrun::StartGame(dir, std::move(switches));
+    worldsetup::StartGame(fs::current_path(), std::move(switches));
+    worldsetup::NewWorld(11);
 }
 
 // Whether a key typed while the routine ran still waits in the kit's queue
@@ -104,11 +111,13 @@ void WatchedWithKeyTyped(F call)
     StopWatching();
 }
 
-std::string ExitHelp()
+// The sector exit's state, and where and what its help text is.
+gamerun::TFields ExitHelp()
 {
     const TControlText* t = ControlTextPart(&HubSectorExit()->Head);
-    return std::to_string(GetControlState(&HubSectorExit()->Head)) + "|" + std::to_string(t->TextX) + "," +
-           std::to_string(t->TextY) + "|" + (t->Text ? t->Text : "");
+    return {{"exit", GetControlState(&HubSectorExit()->Head)},
+            {"exit at", std::to_string(t->TextX) + "," + std::to_string(t->TextY)},
+            {"exit help", t->Text ? t->Text : ""}};
 }
 
 // The decoded length of a sound file, and of the sound in a data slot or
@@ -154,14 +163,13 @@ void TrackingOff()
 // (the music faded with the picture), the key, the exit's state and help
 // text, and the tracking after it; the maps' own particulars; and a jump from
 // the budget, which leaves the kit's tracking off, for the jumps that do not
-// switch it off first.
-[[noreturn]] void JumpChild(const fs::path& dir, const fs::path& result)
+// switch it off first. Then what the maps' and the advisors' jumps hold only
+// while their screen opens, as the player meets it after them.
+void JumpChild()
 {
-    StartWithCd(dir, {"/m"});
-    worldrun::NewWorld(11);
+    StartWorld({"/m"});
     VRELL_IntroPending = 0;
     while (MW_CursorLevel() < 0) ShowCursor();
-    std::ofstream r(result);
     HUB_EntranceScreen = SCREEN_MAPS_DOOR;
     JumpToEntrance();
     GameState.GameSeconds += 40 * 86400; // a day of its own for the vortex
@@ -171,11 +179,15 @@ void TrackingOff()
         bool fromBudget;
     };
     const Jump jumps[] = {
-        {"vortex", VortexJumpPoint_CLICK, false},     {"maps", MapsJumpPoint_CLICK, false},
-        {"factbook", FactBookJumpPoint_CLICK, false}, {"budget", BudgetJumpPoint_CLICK, false},
-        {"warroom", WarRoomJumpPoint_CLICK, true},    {"system", SystemJumpPoint_CLICK, false},
-        {"advisors", AdvisorsJumpPoint_CLICK, true},  {"vortex", VortexJumpPoint_CLICK, true},
-        {"maps", MapsJumpPoint_CLICK, true},
+        {"vortex", VortexJumpPoint_CLICK, false},
+        {"maps", MapsJumpPoint_CLICK, false},
+        {"factbook", FactBookJumpPoint_CLICK, false},
+        {"budget", BudgetJumpPoint_CLICK, false},
+        {"warroom", WarRoomJumpPoint_CLICK, true},
+        {"system", SystemJumpPoint_CLICK, false},
+        {"advisors", AdvisorsJumpPoint_CLICK, true},
+        {"vortex from the budget", VortexJumpPoint_CLICK, true},
+        {"maps from the budget", MapsJumpPoint_CLICK, true},
     };
     const std::string us = std::string(GameConfig.SoundDir) + "m_ctous.cmp";
     const std::string toc = std::string(GameConfig.SoundDir) + "m_ctoc.cmp";
@@ -192,25 +204,33 @@ void TrackingOff()
         SetCursorShape(4);
         const int32_t from = GameState.ScreenCode;
         WatchedWithKeyTyped([&] { j.jump(nullptr); });
-        const std::string exit = ExitHelp();
-        r << j.name << " " << from << " code " << GameState.ScreenCode << " during " << g_seen.FirstTracking
-          << " falls " << g_seen.Falls << " key " << (!g_typed ? "none" : KeyWaiting() ? "kept" : "gone") << " after "
-          << hubwatch::Tracking() << " jumping " << int(HUB_Jumping) << int(MAP_JumpOpening) << " hover "
-          << (GUI_HoverControl ? "lit" : "none");
+        const gamerun::TFields exit = ExitHelp();
+        Row row(j.name);
+        row.Set("from", from)
+            .Set("screen", GameState.ScreenCode)
+            .Set(hubwatch::TrackingFields("during", g_seen.FirstTracking))
+            .Set("falls", g_seen.Falls)
+            .Set("key", !g_typed ? "none" : KeyWaiting() ? "kept" : "gone")
+            .Set(hubwatch::TrackingFields("after"))
+            .Set("hover", GUI_HoverControl ? "lit" : "none");
         if (j.jump == VortexJumpPoint_CLICK) {
             const uint32_t now = uint32_t(GAME_EPOCH + GameState.GameSeconds);
-            r << " day " << (VORTEX_OriginTime == now - now % 86400u ? "today" : "other");
+            row.Set("day", VORTEX_OriginTime == now - now % 86400u ? "today" : "other");
         }
         if (j.jump == MapsJumpPoint_CLICK)
-            r << " shape " << int(GUI_CursorShape) << " shapes " << int(GUI_CursorShapesOn) << " busy " << g_seen.Busy
-              << " screen " << GUI_ScreenStack->Current << " crosshair " << int(GameState.CrosshairActive)
-              << int(GameState.CrosshairDrawn) << " pointer " << MW_CursorLevel() << " calls "
-              << int(ADV_CallButtonsShown) << " sounds "
-              << (SlotLength(GameState.MAP_SoundSlots[0]) == DecodedLength(us) ? "us" : "-")
-              << (SlotLength(GameState.MAP_SoundSlots[1]) == DecodedLength(toc) ? "c" : "-")
-              << (GameState.MAP_SoundSlots[2] == 255 ? "" : "+") << " voice "
-              << (VoiceLength() == DecodedLength(sysin1) ? "sysin1" : "other");
-        r << " exit " << exit << "\n";
+            row.Set("shape", GUI_CursorShape)
+                .Set("shapes", GUI_CursorShapesOn)
+                .Set("busy", g_seen.Busy)
+                .Set("stack", GUI_ScreenStack->Current)
+                .Set("crosshair", GameState.CrosshairActive)
+                .Set("crosshair drawn", GameState.CrosshairDrawn)
+                .Set("pointer", MW_CursorLevel())
+                .Set("calls", ADV_CallButtonsShown)
+                .Set("sound 1", SlotLength(GameState.MAP_SoundSlots[0]) == DecodedLength(us) ? "m_ctous.cmp" : "other")
+                .Set("sound 2", SlotLength(GameState.MAP_SoundSlots[1]) == DecodedLength(toc) ? "m_ctoc.cmp" : "other")
+                .Set("sound 3", GameState.MAP_SoundSlots[2] == 255 ? "none" : "one")
+                .Set("voice", VoiceLength() == DecodedLength(sysin1) ? "sysin1" : "other");
+        row.Set(exit);
         ADV_CallButtonsShown = 0;
     }
     // The summary opened from the factbook leaves the factbook as a jump to
@@ -219,8 +239,11 @@ void TrackingOff()
     StartWatching(true);
     LeaveSectorForMaps();
     StopWatching();
-    r << "for maps from 301 during " << g_seen.FirstTracking << " falls " << g_seen.Falls << " flic " << Flic()
-      << " after " << hubwatch::Tracking() << "\n";
+    Row("for maps from the factbook")
+        .Set(hubwatch::TrackingFields("during", g_seen.FirstTracking))
+        .Set("falls", g_seen.Falls)
+        .Set("flic", Flic())
+        .Set(hubwatch::TrackingFields("after"));
     // The war room from the budget, keys typed all through the room's
     // opening: its voices are cut short by them and leave them queued.
     BudgetJumpPoint_CLICK(nullptr);
@@ -231,8 +254,10 @@ void TrackingOff()
     WarRoomJumpPoint_CLICK(nullptr);
     Plat_RemovePollHook(TypeOnceLit);
     g_typing = false;
-    r << "warroom typed code " << GameState.ScreenCode << " key " << (KeyWaiting() ? "kept" : "gone") << " hover "
-      << (GUI_HoverControl ? "lit" : "none") << "\n";
+    Row("warroom typed")
+        .Set("screen", GameState.ScreenCode)
+        .Set("key", KeyWaiting() ? "kept" : "gone")
+        .Set("hover", GUI_HoverControl ? "lit" : "none");
     // The factbook left by its exit for its door, then the war room entered:
     // the exit the factbook renamed and left reacting is out of play there,
     // and the room's own exit answers under the exit icon.
@@ -242,24 +267,50 @@ void TrackingOff()
     {
         TControl* under = FindControlAt(GUI_ScreenStack, 600, 450);
         const TControlText* t = under ? ControlTextPart(under) : nullptr;
-        r << "warroom after the factbook's exit code " << GameState.ScreenCode << " exit "
-          << GetControlState(&HubSectorExit()->Head) << " under " << (t && t->Text ? t->Text : "none") << "\n";
+        Row("warroom after the factbook's exit")
+            .Set("screen", GameState.ScreenCode)
+            .Set("exit", GetControlState(&HubSectorExit()->Head))
+            .Set("under", t && t->Text ? t->Text : "none");
     }
-    r.close();
-    std::_Exit(0);
+    // Once the maps' jump has opened the world view, the view's own button
+    // leaves it as it stands, the pointer where the player put it.
+    MapsJumpPoint_CLICK(nullptr);
+    MoveMouseTo(300, 200);
+    StartWatching();
+    MAP_WorldViewButton->ClickCallback(&MAP_WorldViewButton->Head);
+    StopWatching();
+    Row("world view pressed after the maps' jump")
+        .Set("screen", GameState.ScreenCode)
+        .Set("pointer", gameplay::PointerText())
+        .Set("black", hubwatch::WentBlack());
+    // An advisor called from the maps after their jump, and from the vortex
+    // after the advisors' jump: the screen left fades with its music before
+    // the office.
+    auto call = [](const std::string& name) {
+        ADV_CallBlink[0].BlinksLeft = 0; // a plain call, no interrupt to answer
+        SetRadioSelection(MAP_CallButtonGroup, AdvisorCallButton(0));
+        StartWatching();
+        AdvisorCallButton_CLICK(nullptr);
+        StopWatching();
+        Row(name).Set("screen", GameState.ScreenCode).Set("black", hubwatch::WentBlack()).Set("falls", g_seen.Falls);
+    };
+    call("an advisor called after the maps' jump");
+    VortexJumpPoint_CLICK(nullptr);
+    AdvisorsJumpPoint_CLICK(nullptr);
+    VortexJumpPoint_CLICK(nullptr);
+    call("an advisor called after the advisors' jump");
 }
 
 // Each kind of screen opened and then left: what its close routine leaves
 // (animation, the maps' sounds, the saved screen area, the war room, the
 // advisor, the start menu's code, the status help), with the hover control
-// and a voice cleared; the budget left with the kit's tracking off; and the
-// start menu's close as the load of its page runs it.
-[[noreturn]] void LeaveChild(const fs::path& dir, const fs::path& result)
+// and a voice cleared; the budget left with the kit's tracking off; the
+// start menu's close as the load of its page runs it; and the world view left
+// with the clock stopped.
+void LeaveChild()
 {
-    StartWithCd(dir, {});
-    worldrun::NewWorld(11);
+    StartWorld({});
     VRELL_IntroPending = 0;
-    std::ofstream r(result);
     const std::string sysin1 = std::string(GameConfig.SysVoiceDir) + "sysin1.cmp";
     struct Screen {
         const char* name;
@@ -299,12 +350,20 @@ void TrackingOff()
         PlayVoiceNow(sysin1.c_str());
         const int32_t voice = VoiceLength();
         LeaveSector(FadeSteps, 1);
-        r << s.name << " " << code << " code " << GameState.ScreenCode << " flic " << Flic() << " sounds "
-          << int(GameState.MAP_SoundSlots[0]) << "," << int(GameState.MAP_SoundSlots[1]) << " area "
-          << (SYSTEM_SavedArea ? "held" : "none") << " inroom " << int(GameState.InWarRoom) << " advisor "
-          << (ADV_CurrentAdvisor ? "in" : "none") << " help " << int(GameState.StatusHelpOn) << " hover "
-          << (GUI_HoverControl ? "lit" : "none") << " voice " << (voice > 0 ? "played" : "none") << ","
-          << (VoiceLength() > 0 ? "on" : "off") << " clock " << int(GameState.ClockIsRunning) << "\n";
+        Row(s.name)
+            .Set("screen", code)
+            .Set("after", GameState.ScreenCode)
+            .Set("flic", Flic())
+            .Set("sound 1", GameState.MAP_SoundSlots[0])
+            .Set("sound 2", GameState.MAP_SoundSlots[1])
+            .Set("area", SYSTEM_SavedArea ? "held" : "none")
+            .Set("inroom", GameState.InWarRoom)
+            .Set("advisor", ADV_CurrentAdvisor ? "in" : "none")
+            .Set("help", GameState.StatusHelpOn)
+            .Set("hover", GUI_HoverControl ? "lit" : "none")
+            .Set("voice", voice > 0 ? "played" : "none")
+            .Set("voice after", VoiceLength() > 0 ? "on" : "off")
+            .Set("clock", GameState.ClockIsRunning);
         GAME_EndReason = 0;
     }
     // The budget, its levers untouched, left with the kit's tracking off as
@@ -312,7 +371,7 @@ void TrackingOff()
     BudgetJumpPoint_CLICK(nullptr);
     TrackingOff();
     LeaveSector(FadeSteps, 1);
-    r << "budget left tracking " << hubwatch::Tracking() << " palette " << hubwatch::PaletteSum() << "\n";
+    Row("budget left").Set(hubwatch::TrackingFields("")).Set("palette", hubwatch::PaletteSum());
     // The start menu's load page, left by a load: the music fades out over a
     // second before the maps' jump fades the picture.
     StartMenu();
@@ -322,21 +381,25 @@ void TrackingOff()
     const int playing = SOSUI_Stream.Playing;
     const uint32_t t = SOSClock;
     StartMenu_CLOSE();
-    r << "close startmenu music " << playing << "," << int(SOSUI_Stream.Playing) << " took " << (SOSClock - t)
-      << "\n";
-    r.close();
-    std::_Exit(0);
+    Row("start menu closed")
+        .Set("music before", playing)
+        .Set("music after", SOSUI_Stream.Playing)
+        .Set("took", SOSClock - t);
+    // The world view left after something else stopped the clock.
+    MAP_LastView = SCREEN_WORLD_VIEW;
+    MapsJumpPoint_CLICK(nullptr);
+    SetClockRunning(0);
+    LeaveSector(FadeSteps, 1);
+    Row("left with the clock stopped").Set("screen", GameState.ScreenCode).Set("clock", GameState.ClockIsRunning);
 }
 
 // Each sector exit from its screen, entered the way the game enters it:
 // where it leads, how long the screen stood black between the two pictures
 // (one fade or two), and the exit's state where it stays on its menu.
-[[noreturn]] void ExitChild(const fs::path& dir, const fs::path& result)
+void ExitChild()
 {
-    StartWithCd(dir, {"/m"});
-    worldrun::NewWorld(11);
+    StartWorld({"/m"});
     VRELL_IntroPending = 0;
-    std::ofstream r(result);
     struct Exit {
         const char* name;
         void (*open)();
@@ -405,19 +468,21 @@ void TrackingOff()
         StopWatching();
         // Still sounding, the voice channel's clip aside.
         StopVoiceMessage();
-        r << e.name << " from " << from << " to " << GameState.ScreenCode << " black " << hubwatch::BlackTicks() << " exit "
-          << GetControlState(&HubSectorExit()->Head) << " summary " << int(SUM_Active) << " voices "
-          << PoolInUse("voices") << "\n";
+        Row(e.name)
+            .Set("from", from)
+            .Set("to", GameState.ScreenCode)
+            .Set("black", hubwatch::BlackTicks())
+            .Set("exit", GetControlState(&HubSectorExit()->Head))
+            .Set("summary", SUM_Active)
+            .Set("voices", PoolInUse("voices"));
         GAME_EndReason = 0;
     }
-    r.close();
-    std::_Exit(0);
 }
 
 // The advisors' jump point pressed on the jump bar with the advisor last
 // consulted out of office, the pointer on the button: the message, in the
 // strings drawn and their colour, the button as it stands while the message
-// shows, and the bar and hover after it.
+// shows, and the bar and hover after it; then pressed with him in office.
 std::vector<std::string> g_drawn;
 std::vector<int> g_drawnColours;
 void RecordText(const TMwPort* port, const TMwRect*, const char* text, int length)
@@ -440,12 +505,10 @@ void TakeButton()
     if (g_member && !g_drawn.empty() && g_button.empty()) g_button = Pixels(g_member);
 }
 
-[[noreturn]] void RefusalChild(const fs::path& dir, const fs::path& result)
+void RefusalChild()
 {
-    StartWithCd(dir, {"/x", "/m"});
-    worldrun::NewWorld(11);
+    StartWorld({"/x", "/m"});
     VRELL_IntroPending = 0;
-    std::ofstream r(result);
     MapsJumpPoint_CLICK(nullptr);
     g_member = &VORTEX_JumpBar->Members[JUMP_ADVISORS]->Head;
     ADV_LastConsultedSlot = 0;
@@ -466,108 +529,129 @@ void TakeButton()
         text += (text.empty() ? "" : " ") + g_drawn[i];
         oneColour = oneColour && g_drawnColours[i] == g_drawnColours[0];
     }
-    r << "code " << GameState.ScreenCode << " bar " << GetRadioIndex(VORTEX_JumpBar) << " hover "
-      << (GUI_HoverControl == g_member ? "advisors" : GUI_HoverControl ? "other" : "none") << "\n";
-    r << "colour " << (g_drawnColours.empty() ? -1 : g_drawnColours[0]) << " " << oneColour << "\n";
-    r << "text " << text << "\n";
+    Row("after")
+        .Set("screen", GameState.ScreenCode)
+        .Set("bar", GetRadioIndex(VORTEX_JumpBar))
+        .Set("hover", GUI_HoverControl == g_member ? "advisors" : GUI_HoverControl ? "other" : "none");
+    Row("message")
+        .Set("colour", g_drawnColours.empty() ? -1 : g_drawnColours[0])
+        .Set("one colour", oneColour)
+        .Set("text", text);
     HideCursor();
     DrawControl(g_member, CS_NORMAL);
     ShowCursor();
-    r << "button " << (during == Pixels(g_member) ? "normal" : "other") << "\n";
-    r.close();
-    std::_Exit(0);
+    Row("button").Set("while shown", during == Pixels(g_member) ? "normal" : "other");
+    // The advisor back in office: the same press opens the office.
+    ADV_Cabinet[0]->Condition = 0;
+    SelectRadioButton(VORTEX_JumpBar, VORTEX_JumpBar->Members[JUMP_ADVISORS]);
+    AdvisorsJumpPoint_CLICK(g_member);
+    Row("advisor in office").Set("screen", GameState.ScreenCode).Set("bar", GetRadioIndex(VORTEX_JumpBar));
 }
+
+// A table's row: its name and the fields it holds.
+struct TRow {
+    std::string Name, Expect;
+};
+
+// A test runs the game in a folder of its own, or reads a run that several
+// tests share.
+class JumpPoints : public ::testing::Test {
+protected:
+    std::optional<gamerun::TGame> game_;
+    gamerun::TReport Run(void (*body)())
+    {
+        game_.emplace(gamerun::TGame::GameDir);
+        return game_->Run(body);
+    }
+    static const gamerun::TReport& Jumps() { return gamerun::SharedRun("jump_points", gamerun::TGame::GameDir, JumpChild); }
+    static const gamerun::TReport& AdvisorsJump()
+    {
+        return gamerun::SharedRun("advisors_jump_point", gamerun::TGame::GameDir, RefusalChild);
+    }
+};
 
 } // namespace
 
-TEST(JumpPoints, EachJumpLeavesWithTheMusicAndOpensWithItsOwnExit)
+TEST_F(JumpPoints, EachJumpLeavesWithTheMusicAndOpensWithItsOwnExit)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "jumps", JumpChild);
-    ASSERT_EQ(lines.size(), 12u) << (lines.empty() ? "" : lines.back());
+    const gamerun::TReport& rep = Jumps();
     // during/after: the kit's tracking flag and whether the pointer followed
     // the mouse. Every jump but the war room's (and the advisors') switches
     // tracking off while the screen is left and on again after; every one
     // leaves with the music faded with the picture (the master volume falls
     // once) and discards what was pressed meanwhile, but the Event Vortex's.
-    struct Row {
-        const char* name;
-        int from, to;
-        const char* during;
-        const char* key;
-        const char* exit; // state|help position|help text; "" where the jump leaves it
+    // The exit: its state, help position and help text where the jump leaves
+    // it.
+    const std::string off = "during.kit=0|during.follows=0|";
+    const std::string exit = "|exit=1|exit at=301,40|exit help=";
+    const std::vector<TRow> jumps = {
+        {"vortex", "from=200|screen=100|" + off + "key=kept"},
+        {"maps", "from=100|screen=201|" + off + "key=gone" + exit + "Maps Sector Exit"},
+        {"factbook", "from=201|screen=301|" + off + "key=gone" + exit + "CIA World FactBook Exit"},
+        {"budget", "from=301|screen=401|" + off + "key=gone" + exit + "U. S. Budget Exit"},
+        // From the budget, whose close leaves tracking off.
+        {"warroom", "from=401|screen=601|key=gone"},
+        {"system", "from=601|screen=501|" + off + "key=gone" + exit + "System Menu Exit"},
+        {"advisors", "from=401|screen=701"},
+        {"vortex from the budget", "from=401|screen=100|" + off + "key=kept"},
+        {"maps from the budget", "from=401|screen=201|" + off + "key=gone" + exit + "Maps Sector Exit"},
     };
-    const std::string maps = std::to_string(SCREEN_WORLD_VIEW);
-    const Row rows[] = {
-        {"vortex", 200, 100, "00", "kept", ""},
-        {"maps", 100, 201, "00", "gone", "1|301,40|Maps Sector Exit"},
-        {"factbook", 201, 301, "00", "gone", "1|301,40|CIA World FactBook Exit"},
-        {"budget", 301, 401, "00", "gone", "1|301,40|U. S. Budget Exit"},
-        {"warroom", 401, 601, "11", "gone", ""}, // from the budget, whose close leaves tracking off
-        {"system", 601, 501, "00", "gone", "1|301,40|System Menu Exit"},
-        {"advisors", 401, 701, "00", "", ""},
-        {"vortex", 401, 100, "00", "kept", ""},
-        {"maps", 401, 201, "00", "gone", "1|301,40|Maps Sector Exit"},
-    };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& w = rows[i];
-        const std::string at = lines[i];
-        auto f = worldrun::Fields(at.substr(0, at.find(" exit ")));
-        EXPECT_EQ(f[w.name], std::to_string(w.from)) << at;
-        EXPECT_EQ(f["code"], std::to_string(w.to)) << at;
-        if (w.to != 701 && w.to != 601) {
-            EXPECT_EQ(f["during"], w.during) << at;
-        }
-        EXPECT_EQ(f["falls"], "1") << at;
-        if (*w.key) {
-            EXPECT_EQ(f["key"], w.key) << at;
-        }
-        if (*w.exit) {
-            EXPECT_EQ(at.substr(at.find(" exit ") + 6), w.exit) << at;
-        }
-        EXPECT_EQ(f["after"], "11") << at;
-        // HUB_Jumping (and the maps' own flag beside it) only while the
-        // sector opens.
-        EXPECT_EQ(f["jumping"], "00") << at;
-    }
+    gamerun::ExpectTable(rep, jumps, "falls=1|after.kit=1|after.follows=1");
     // The Event Vortex opens on the game's day; the war room's jump forgets
     // the control its open lit.
-    for (size_t i : {size_t(0), size_t(7)}) EXPECT_NE(lines[i].find(" day today"), std::string::npos) << lines[i];
-    EXPECT_NE(lines[4].find(" hover none"), std::string::npos) << lines[4];
+    for (const char* row : {"vortex", "vortex from the budget"}) EXPECT_ROW(rep, row, "day=today");
+    EXPECT_ROW(rep, "warroom", "hover=none");
     // The maps: the plain pointer, its shape changes held back while the
     // view opens (no busy pointer), the maps' stack screen, the crosshair
     // cleared and the pointer shown, the advisors' call buttons shown, the
     // two crossing sounds in two slots ("m_ctous.cmp", "m_ctoc.cmp") and
     // the voice "sysin1.cmp".
-    for (size_t i : {size_t(1), size_t(8)}) {
-        const std::string at = lines[i];
-        auto f = worldrun::Fields(at.substr(0, at.find(" exit ")));
-        EXPECT_EQ(f["shape"], "0") << at;
-        EXPECT_EQ(f["shapes"], "1") << at;
-        EXPECT_EQ(f["busy"], "0") << at;
-        EXPECT_EQ(f["screen"], std::to_string(STACK_MAPS)) << at;
-        EXPECT_EQ(f["crosshair"], "00") << at;
-        EXPECT_EQ(f["pointer"], "0") << at;
-        EXPECT_EQ(f["calls"], "1") << at;
-        EXPECT_EQ(f["sounds"], "usc") << at;
-        EXPECT_EQ(f["voice"], "sysin1") << at;
-    }
-    // The action summary opened from the factbook leaves it as the maps'
-    // jump does: tracking off while it fades with the music, the factbook's
-    // animation closed, tracking on after.
-    EXPECT_EQ(lines[9], "for maps from 301 during 00 falls 1 flic none after 11");
-    // Whatever the player typed or pointed at while the war room opened is
-    // dropped with it: no key left, no control lit.
-    EXPECT_EQ(lines[10], "warroom typed code 601 key gone hover none");
-    EXPECT_EQ(lines[11], "warroom after the factbook's exit code 601 exit " + std::to_string(CS_HIDDEN) +
-                             " under War Room Exit");
+    for (const char* row : {"maps", "maps from the budget"})
+        EXPECT_ROW(rep, row,
+                   {{"shape", 0}, {"shapes", 1}, {"busy", 0}, {"stack", int(STACK_MAPS)}, {"crosshair", 0},
+                    {"crosshair drawn", 0}, {"pointer", 0}, {"calls", 1}, {"sound 1", "m_ctous.cmp"},
+                    {"sound 2", "m_ctoc.cmp"}, {"sound 3", "none"}, {"voice", "sysin1"}});
 }
 
-TEST(JumpPoints, LeavingAScreenRunsItsOwnClose)
+// The action summary opened from the factbook leaves it as the maps' jump
+// does: tracking off while it fades with the music, the factbook's
+// animation closed, tracking on after.
+TEST_F(JumpPoints, TheSummaryLeavesTheFactbookAsTheMapsJumpDoes)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "leave", LeaveChild);
-    ASSERT_EQ(lines.size(), 11u) << (lines.empty() ? "" : lines.back());
+    EXPECT_ROW(Jumps(), "for maps from the factbook",
+               "during.kit=0|during.follows=0|falls=1|flic=none|after.kit=1|after.follows=1");
+}
+
+// Whatever the player typed or pointed at while the war room opened is
+// dropped with it: no key left, no control lit.
+TEST_F(JumpPoints, TheWarRoomDropsWhatWasTypedWhileItOpened)
+{
+    EXPECT_ROW(Jumps(), "warroom typed", "screen=601|key=gone|hover=none");
+}
+
+// The exit the factbook renamed and left reacting is out of play in the war
+// room entered after it; the room's own exit answers under the exit icon.
+TEST_F(JumpPoints, TheWarRoomsOwnExitAnswersAfterTheFactbooksExit)
+{
+    EXPECT_ROW(Jumps(), "warroom after the factbook's exit",
+               {{"screen", 601}, {"exit", int(CS_HIDDEN)}, {"under", "War Room Exit"}});
+}
+
+// The maps' and the advisors' jumps are over once their screen is open: the
+// world view's own button does not open the view the jump opened again (no
+// fade, the pointer left where it was), and an advisor called afterwards
+// leaves the screen as a call does, faded with its music.
+TEST_F(JumpPoints, AJumpIsOverOnceItsScreenIsOpen)
+{
+    const gamerun::TReport& rep = Jumps();
+    EXPECT_ROW(rep, "world view pressed after the maps' jump", "screen=201|pointer=300,200|black=0");
+    for (const char* row : {"an advisor called after the maps' jump", "an advisor called after the advisors' jump"})
+        EXPECT_ROW(rep, row, "screen=701|black=1|falls=1");
+}
+
+TEST_F(JumpPoints, LeavingAScreenRunsItsOwnClose)
+{
+    const gamerun::TReport rep = Run(LeaveChild);
     // Every leave clears the hover control, stops the voice speaking (the
     // sound faded with the picture) and restarts the clock; then the close
     // of its screen code: the maps' (201 and 203) close their animation and
@@ -576,55 +660,32 @@ TEST(JumpPoints, LeavingAScreenRunsItsOwnClose)
     // sends the advisor away, the start menu's (900) leaves code 200, the
     // system menu's (1000) gives the status help back; any other code (902)
     // closes nothing.
-    struct Row {
-        const char* name;
-        int code, after;
-        const char* flic;
-        const char* check; // "field value"
+    const std::vector<TRow> screens = {
+        {"world", "screen=201|after=201|flic=none|sound 1=255|sound 2=255"},
+        {"overview", "screen=203|after=203|flic=none|sound 1=255|sound 2=255"},
+        {"system", "screen=501|after=501|flic=none|area=none"},
+        {"options", "screen=505|after=505|flic=none|area=none"},
+        {"warroom", "screen=601|after=601|inroom=0"},
+        {"office", "screen=701|after=701|flic=none|advisor=none"},
+        {"startmenu", "screen=900|after=200|help=0"},
+        {"startload", "screen=902|after=902|help=0"},
+        {"gameover", "screen=1000|after=1000|help=1"},
     };
-    const Row rows[] = {
-        {"world", 201, 201, "none", "sounds 255,255"},
-        {"overview", 203, 203, "none", "sounds 255,255"},
-        {"system", 501, 501, "none", "area none"},
-        {"options", 505, 505, "none", "area none"},
-        {"warroom", 601, 601, "", "inroom 0"},
-        {"office", 701, 701, "none", "advisor none"},
-        {"startmenu", 900, 200, "", "help 0"},
-        {"startload", 902, 902, "", "help 0"},
-        {"gameover", 1000, 1000, "", "help 1"},
-    };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& w = rows[i];
-        auto f = worldrun::Fields(lines[i]);
-        const std::string at = lines[i];
-        EXPECT_EQ(f[w.name], std::to_string(w.code)) << at;
-        EXPECT_EQ(f["code"], std::to_string(w.after)) << at;
-        if (*w.flic) {
-            EXPECT_EQ(f["flic"], w.flic) << at;
-        }
-        std::istringstream check(w.check);
-        std::string key, value;
-        check >> key >> value;
-        EXPECT_EQ(f[key], value) << at;
-        EXPECT_EQ(f["hover"], "none") << at;
-        EXPECT_EQ(f["voice"], "played,off") << at;
-        EXPECT_EQ(f["clock"], "1") << at;
-    }
+    gamerun::ExpectTable(rep, screens, "hover=none|voice=played|voice after=off|clock=1");
     // Out of the budget the kit's tracking is off again after its close and
     // the screen faded to black.
-    EXPECT_EQ(lines[9], "budget left tracking 00 palette 0");
+    EXPECT_ROW(rep, "budget left", "kit=0|follows=0|palette=0");
     // The start menu's close: the music faded out over 1.0 s (20 steps, 19
     // waits of 50 ticks at least) and stopped.
-    auto f = worldrun::Fields(lines[10]);
-    EXPECT_EQ(f["music"], "1,0") << lines[10];
-    EXPECT_GE(std::stoi(f["took"]), 950) << lines[10];
+    EXPECT_ROW(rep, "start menu closed", "music before=1|music after=0");
+    EXPECT_GE(rep.Number("start menu closed", "took"), 950) << rep("start menu closed", "took");
+    // Leaving any screen starts the clock again, whoever stopped it.
+    EXPECT_ROW(rep, "left with the clock stopped", "screen=201|clock=1");
 }
 
-TEST(JumpPoints, EachExitLeadsBackWithItsFades)
+TEST_F(JumpPoints, EachExitLeadsBackWithItsFades)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "exits", ExitChild);
-    ASSERT_EQ(lines.size(), 16u) << (lines.empty() ? "" : lines.back());
+    const gamerun::TReport rep = Run(ExitChild);
     // black: how long the screen stood black between the two pictures. An
     // exit that fades before it leaves stands black through the leave's own
     // fade too (16 steps of 15 ticks): 240 and more; the budget's exit fades
@@ -632,70 +693,65 @@ TEST(JumpPoints, EachExitLeadsBackWithItsFades)
     // leaves without a second fade of its own. Exits that stay on a menu
     // show no fade (-1) and give the exit back (state 1).
     enum { Once, Twice, NoFade };
-    struct Row {
+    struct Exit {
         const char* name;
         int from, to;
         int fades;
-        int exit; // the exit's state after, -1 not checked
     };
-    const Row rows[] = {
-        {"vortex", 100, 500, Twice, -1},
-        {"world", 201, 200, Twice, -1},
-        {"overview", 203, 200, Twice, -1},
-        {"summary", 203, 201, Twice, -1}, // back to the view the summary came from
-        {"factbook", 301, 300, Twice, -1},
-        {"budget", 401, 400, Once, -1},
-        {"system", 501, 500, Twice, -1},
-        {"warroom", 601, 600, Twice, -1},
-        {"office", 701, 700, Twice, -1},
-        {"office from maps", 701, 201, Twice, -1},
-        {"office from vortex", 701, 100, Twice, -1},
-        {"startmenu", 900, 900, NoFade, 1},
-        {"startload", 902, 900, NoFade, 1}, // the start menu redrawn
-        {"gameover own", 1000, 501, Once, -1}, // the player's own exit: the system sector's jump point
-        {"gameover", 1000, 1000, NoFade, 1},
-        {"gameover load", 1002, 1000, NoFade, 1}, // the game-over menu again
+    const Exit exits[] = {
+        {"vortex", 100, 500, Twice},
+        {"world", 201, 200, Twice},
+        {"overview", 203, 200, Twice},
+        {"summary", 203, 201, Twice}, // back to the view the summary came from
+        {"factbook", 301, 300, Twice},
+        {"budget", 401, 400, Once},
+        {"system", 501, 500, Twice},
+        {"warroom", 601, 600, Twice},
+        {"office", 701, 700, Twice},
+        {"office from maps", 701, 201, Twice},
+        {"office from vortex", 701, 100, Twice},
+        {"startmenu", 900, 900, NoFade},
+        {"startload", 902, 900, NoFade}, // the start menu redrawn
+        {"gameover own", 1000, 501, Once}, // the player's own exit: the system sector's jump point
+        {"gameover", 1000, 1000, NoFade},
+        {"gameover load", 1002, 1000, NoFade}, // the game-over menu again
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& w = rows[i];
-        const std::string& at = lines[i];
-        const std::string head =
-            std::string(w.name) + " from " + std::to_string(w.from) + " to " + std::to_string(w.to) + " ";
-        EXPECT_EQ(at.substr(0, head.size()), head) << at;
-        auto f = worldrun::Fields(at.substr(std::string(w.name).size() + 1));
-        const int black = std::stoi(f["black"]);
-        if (w.fades == Twice) {
-            EXPECT_GE(black, 240) << at;
-            EXPECT_LT(black, 480) << at;
-        } else if (w.fades == Once) {
-            EXPECT_GE(black, 0) << at;
-            EXPECT_LT(black, 240) << at;
-        } else {
-            EXPECT_EQ(black, -1) << at;
-        }
-        if (w.exit >= 0) {
-            EXPECT_EQ(f["exit"], std::to_string(w.exit)) << at;
+    std::vector<TRow> rows;
+    for (const Exit& e : exits)
+        rows.push_back({e.name, "from=" + std::to_string(e.from) + "|to=" + std::to_string(e.to) +
+                                    (e.fades == NoFade ? "|black=-1|exit=1" : "")});
+    gamerun::ExpectTable(rep, rows);
+    for (const Exit& e : exits) {
+        const double black = rep.Number(e.name, "black");
+        if (e.fades == Twice) {
+            EXPECT_GE(black, 240) << e.name << ": black";
+            EXPECT_LT(black, 480) << e.name << ": black";
+        } else if (e.fades == Once) {
+            EXPECT_GE(black, 0) << e.name << ": black";
+            EXPECT_LT(black, 240) << e.name << ": black";
         }
     }
     // Leaving the summary ends it and stops its advisor's afterword: nothing
     // sounds on but the voice channel.
-    auto f = worldrun::Fields(lines[3].substr(std::string("summary").size() + 1));
-    EXPECT_EQ(f["summary"], "0") << lines[3];
-    EXPECT_EQ(f["voices"], "0") << lines[3];
+    EXPECT_ROW(rep, "summary", "summary=0|voices=0");
 }
 
-TEST(JumpPoints, TheAdvisorsJumpPointRefusesAnAbsentAdvisorWithItsMessage)
+TEST_F(JumpPoints, TheAdvisorsJumpPointRefusesAnAbsentAdvisorWithItsMessage)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::vector<std::string> lines = worldrun::LinesOfGameDirChild(VV_GAMEDIR, "refusal", RefusalChild);
-    ASSERT_EQ(lines.size(), 4u) << (lines.empty() ? "" : lines.back());
+    const gamerun::TReport& rep = AdvisorsJump();
     // The maps stay with their own jump point chosen; the button under the
     // pointer is lit by the hover again.
-    EXPECT_EQ(lines[0], "code 201 bar " + std::to_string(JUMP_MAPS) + " hover advisors");
+    EXPECT_ROW(rep, "after", {{"screen", 201}, {"bar", int(JUMP_MAPS)}, {"hover", "advisors"}});
     // The message in colour 20, word for word.
-    EXPECT_EQ(lines[1], "colour 20 1");
-    EXPECT_EQ(lines[2], "text The last advisor you consulted is currently not available. Please select another "
-                        "advisor from the call buttons below.");
+    EXPECT_ROW(rep, "message",
+               "colour=20|one colour=1|text=The last advisor you consulted is currently not available. Please "
+               "select another advisor from the call buttons below.");
     // While it shows, the advisors' button stands as normal (state 3).
-    EXPECT_EQ(lines[3], "button normal");
+    EXPECT_ROW(rep, "button", "while shown=normal");
+}
+
+// With the advisor last consulted in office the press opens his office.
+TEST_F(JumpPoints, TheAdvisorsJumpPointOpensTheOfficeOfAnAdvisorInOffice)
+{
+    EXPECT_ROW(AdvisorsJump(), "advisor in office", {{"screen", 701}, {"bar", int(JUMP_ADVISORS)}});
 }

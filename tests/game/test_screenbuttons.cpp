@@ -6,9 +6,7 @@
 // data set (the start-up is once a process).
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,9 @@
 #include "engine/timers.h"
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
 #include "sectors/BUDGET1.h"
@@ -32,50 +33,57 @@
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
 #include "shell/status.h"
-#include "script_run.h"
 #include "tests/hang_guard.h"
-#include "world_run.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr int16_t GERMANY = 58;
 
-using scriptrun::RunScript;
+using gameplay::Key;
+using gameplay::Move;
+using gameplay::QuickClick;
+using gameplay::RunScript;
+using gameplay::Wait;
 
-std::string Screen() { return "screen " + std::to_string(GameState.ScreenCode); }
-std::string Country() { return "country " + std::to_string(GameState.CurrentCountry); }
-std::string StatsWindowAt()
+gamerun::TField Screen() { return {"screen", GameState.ScreenCode}; }
+gamerun::TField Country() { return {"country", GameState.CurrentCountry}; }
+gamerun::TField StatsWindowAt()
 {
-    return "page at " + std::to_string(MAP_StatsWindow->Head.X) + "," + std::to_string(MAP_StatsWindow->Head.Y);
+    return {"page at", std::to_string(MAP_StatsWindow->Head.X) + "," + std::to_string(MAP_StatsWindow->Head.Y)};
 }
 
 // One button: what is done first (a call or some input, to bring its screen
 // up), the middle of its picture, the help the status line shows over it and
-// what the state reads after a click on it ("" when it is not clicked).
+// what the state reads after a click on it (no probe when it is not clicked).
 struct TButtonCase {
     const char* Name;
     void (*Before)();
-    const char* Input; // scripted input before the pointer goes onto the button
+    std::string Input; // scripted input before the pointer goes onto the button
     int X, Y;
     const char* Help;
-    std::string (*Probe)();
-    const char* After; // what Probe reads after the click
-    const char* Then;  // input after the click (closing what it opened)
+    gamerun::TField (*Probe)();
+    const char* After; // the field Probe reads after the click, "key=value"
+    std::string Then;  // input after the click (closing what it opened)
 };
 
-std::string Scale() { return "scale " + std::to_string(VORTEX_TimeScale); }
+gamerun::TField Scale() { return {"scale", VORTEX_TimeScale}; }
 uint32_t g_origin = 0;
 void KeepOrigin() { g_origin = VORTEX_OriginTime; }
-std::string Origin() { return "origin +" + std::to_string(int64_t(VORTEX_OriginTime) - int64_t(g_origin)); }
+gamerun::TField Origin() { return {"origin", int64_t(VORTEX_OriginTime) - int64_t(g_origin)}; }
 // The tax rate against the one the screen opened with, in tenths of a
 // percent.
-std::string TaxChange()
+gamerun::TField TaxChange()
 {
     const double d = BudgetLevers[BUDGET_LeverSlot[0]] - BUDGET_OpeningCopy[BUDGET_LeverSlot[0]];
-    return "tax +" + std::to_string(int(d * 1000.0 + (d < 0 ? -0.5 : 0.5)));
+    return {"tax", int(d * 1000.0 + (d < 0 ? -0.5 : 0.5))};
 }
-std::string Filter() { return "filter " + std::to_string(WAR_FilterMode); }
+gamerun::TField Filter() { return {"filter", WAR_FilterMode}; }
+gamerun::TField FilterPanel() { return {"panel", MAP_FilterPanelOpen}; }
+gamerun::TField ShowsBefore() { return {"before", SUM_ShowBefore}; }
+gamerun::TField Summary() { return {"summary", SUM_Active}; }
+// The quadrant's page closed by a key.
+const std::string kClosePage = Wait(500) + Key("Space") + Wait(500);
 
 void ToMapsDoor()
 {
@@ -90,10 +98,8 @@ std::string g_extraInput;
 void ClickGermany()
 {
     int gx = -1, gy = -1;
-    scriptrun::LongestRunMiddle(GERMANY, &gx, &gy);
-    std::ostringstream in;
-    in << "move " << gx << " " << gy << "\nwait 1000\npress\nwait 100\nrelease\nwait 1500\n";
-    g_extraInput = in.str();
+    gameplay::LongestRunMiddle(GERMANY, &gx, &gy);
+    g_extraInput = gameplay::Click(gx, gy, 0, {1000, 100}) + Wait(1500);
 }
 // An executive action against Germany carried out, its summary accepted
 // (the auto-pilot repeats a yes): the overview opens in the summary.
@@ -109,118 +115,106 @@ void OfferSummary()
 // mean of its four corners.
 const TButtonCase kCases[] = {
     // The maps door opens the world view; Germany is selected.
-    {"regional view", ToMapsDoor, "click 320 290\nwait 8000\n", 605, 212, "Regional View", Screen, "screen 202", ""},
-    {"world view", nullptr, "", 594, 165, "World View", Screen, "screen 201", ""},
-    {"filter toggle", ClickGermany, "", 158, 438, "Filter Toggle", [] { return "panel " + std::to_string(MAP_FilterPanelOpen); },
-     "panel 1", ""},
-    {"filter toggle back", nullptr, "", 158, 438, "Press to Display Advisor Call Buttons",
-     [] { return "panel " + std::to_string(MAP_FilterPanelOpen); }, "panel 0", ""},
+    {"regional view", ToMapsDoor, QuickClick(320, 290) + Wait(8000), 605, 212, "Regional View", Screen, "screen=202", ""},
+    {"world view", nullptr, "", 594, 165, "World View", Screen, "screen=201", ""},
+    {"filter toggle", ClickGermany, "", 158, 438, "Filter Toggle", FilterPanel, "panel=1", ""},
+    {"filter toggle back", nullptr, "", 158, 438, "Press to Display Advisor Call Buttons", FilterPanel, "panel=0", ""},
     // (563, 234) 64 x 27; the country's title holds the line 3 seconds.
-    {"overview", nullptr, "", 595, 247, "Country Overview", Screen, "screen 203", "wait 3500\n"},
+    {"overview", nullptr, "", 595, 247, "Country Overview", Screen, "screen=203", Wait(3500)},
     // (107, 86) 17 x 17: the U.S. figures.
-    {"US", nullptr, "", 115, 94, "United States Statistics", Country, "country 162", ""},
+    {"US", nullptr, "", 115, 94, "United States Statistics", Country, "country=162", ""},
     // (107, 65) 17 x 17: back to the overview's own country.
-    {"statistics", nullptr, "", 115, 73, "Germany Statistics", Country, "country 58", ""},
+    {"statistics", nullptr, "", 115, 73, "Germany Statistics", Country, "country=58", ""},
     // The quadrants: each page moves the statistics window to its place.
     // Rear (289,174) (397,203) (281,242) (177,199).
-    {"rear", nullptr, "", 286, 204, "Rear Quadrant", StatsWindowAt, "page at 145,255", "wait 500\nkey Space\nwait 500\n"},
+    {"rear", nullptr, "", 286, 204, "Rear Quadrant", StatsWindowAt, "page at=145,255", kClosePage},
     // Right (397,203) (542,241) (428,296) (281,242).
-    {"right", nullptr, "", 412, 245, "Right Quadrant", StatsWindowAt, "page at 0,289", "wait 500\nkey Space\nwait 500\n"},
+    {"right", nullptr, "", 412, 245, "Right Quadrant", StatsWindowAt, "page at=0,289", kClosePage},
     // Front (236,223) (428,296) (257,378) (67,271).
-    {"front", nullptr, "", 247, 292, "Front Quadrant", StatsWindowAt, "page at 65,65", "wait 500\nkey Space\nwait 500\n"},
+    {"front", nullptr, "", 247, 292, "Front Quadrant", StatsWindowAt, "page at=65,65", kClosePage},
     // Left (177,199) (236,223) (67,271) (14,242).
-    {"left", nullptr, "", 123, 233, "Left Quadrant", StatsWindowAt, "page at 160,235", "wait 500\nkey Space\nwait 500\n"},
+    {"left", nullptr, "", 123, 233, "Left Quadrant", StatsWindowAt, "page at=160,235", kClosePage},
     // Back from the overview to the world view by its view button.
-    {"overview's world view", nullptr, "", 594, 165, "World View", Screen, "screen 201", ""},
+    {"overview's world view", nullptr, "", 594, 165, "World View", Screen, "screen=201", ""},
     // The summary of an action against Germany: before, then after.
-    {"before", OfferSummary, "wait 3500\n", 146, 84, "Display Country Before Event",
-     [] { return "before " + std::to_string(SUM_ShowBefore); }, "before 1", ""},
-    {"after", nullptr, "", 188, 84, "Display Country After Event",
-     [] { return "before " + std::to_string(SUM_ShowBefore); }, "before 0", ""},
-    {"summary's US", nullptr, "", 115, 94, "United States Statistics", Country, "country 162", ""},
-    {"summary's statistics", nullptr, "", 115, 73, "Germany Statistics", Country, "country 58", ""},
+    {"before", OfferSummary, Wait(3500), 146, 84, "Display Country Before Event", ShowsBefore, "before=1", ""},
+    {"after", nullptr, "", 188, 84, "Display Country After Event", ShowsBefore, "before=0", ""},
+    {"summary's US", nullptr, "", 115, 94, "United States Statistics", Country, "country=162", ""},
+    {"summary's statistics", nullptr, "", 115, 73, "Germany Statistics", Country, "country=58", ""},
     // (570, 405) 70 x 75: the exit ends the summary.
-    {"exit", nullptr, "", 605, 442, "Exit Screen Button", [] { return "summary " + std::to_string(SUM_Active); },
-     "summary 0", "wait 3000\n"},
+    {"exit", nullptr, "", 605, 442, "Exit Screen Button", Summary, "summary=0", Wait(3000)},
     // The jump bar, each point (at, size) on the way round the sectors.
     // Vortex (548, 48) 54 x 39.
-    {"vortex jump", nullptr, "wait 3500\n", 575, 67, "Event Vortex Jump Point", Screen, "screen 100", "wait 3000\n"},
+    {"vortex jump", nullptr, Wait(3500), 575, 67, "Event Vortex Jump Point", Screen, "screen=100", Wait(3000)},
     // The Event Vortex's time scale, 17 x 17 at x 350, y 65, 83, 101.
-    {"day", nullptr, "", 358, 73, "Time Scale = Show Events per Day", Scale, "scale 0", ""},
-    {"month", nullptr, "", 358, 109, "Time Scale = Show Events per Month", Scale, "scale 2", ""},
-    {"week", nullptr, "", 358, 91, "Time Scale = Show Events per Week", Scale, "scale 1", ""},
+    {"day", nullptr, "", 358, 73, "Time Scale = Show Events per Day", Scale, "scale=0", ""},
+    {"month", nullptr, "", 358, 109, "Time Scale = Show Events per Month", Scale, "scale=2", ""},
+    {"week", nullptr, "", 358, 91, "Time Scale = Show Events per Week", Scale, "scale=1", ""},
     // Forward (302, 94) 37 x 35 and backward (302, 57) 36 x 34 move the
     // time by the week's 604800 seconds.
-    {"forward", KeepOrigin, "", 320, 111, "Move Events Forward in Time", Origin, "origin +604800", ""},
-    {"backward", nullptr, "", 320, 74, "Move Events Backward in Time", Origin, "origin +0", ""},
+    {"forward", KeepOrigin, "", 320, 111, "Move Events Forward in Time", Origin, "origin=604800", ""},
+    {"backward", nullptr, "", 320, 74, "Move Events Backward in Time", Origin, "origin=0", ""},
     // Budget (600, 73) 22 x 25.
-    {"budget jump", nullptr, "", 611, 85, "U.S. Budget Jump Point", Screen, "screen 401", "wait 3000\n"},
+    {"budget jump", nullptr, "", 611, 85, "U.S. Budget Jump Point", Screen, "screen=401", Wait(3000)},
     // The personal income tax's arrows (221, 107) 29 x 28: the upper half
     // raises the rate by a tenth of a percent; its reset plate (0, 107)
     // 42 x 32 puts back the rate the screen opened with.
-    {"tax up", nullptr, "", 235, 114, "Personal Income Tax - Increase $", TaxChange, "tax +1", ""},
-    {"tax reset", nullptr, "", 21, 123, "Reset Personal Tax", TaxChange, "tax +0", ""},
+    {"tax up", nullptr, "", 235, 114, "Personal Income Tax - Increase $", TaxChange, "tax=1", ""},
+    {"tax reset", nullptr, "", 21, 123, "Reset Personal Tax", TaxChange, "tax=0", ""},
     // War room (527, 74) 22 x 25.
-    {"war room jump", nullptr, "", 538, 86, "War Room Jump Point", Screen, "screen 601", "wait 3000\n"},
+    {"war room jump", nullptr, "", 538, 86, "War Room Jump Point", Screen, "screen=601", Wait(3000)},
     // The filters (535, 260) and (585, 260), 39 x 39, each shown until a key
     // or a click; a second press puts the filter off.
-    {"peace filter", nullptr, "", 554, 279, "Peace Filter", Filter, "filter 1", "wait 500\nkey Space\nwait 500\n"},
-    {"troop filter", nullptr, "", 604, 279, "Troop Movement Filter", Filter, "filter 2", "wait 500\nkey Space\nwait 500\n"},
-    {"troop filter off", nullptr, "", 604, 279, "Troop Movement Filter", Filter, "filter 0", ""},
+    {"peace filter", nullptr, "", 554, 279, "Peace Filter", Filter, "filter=1", kClosePage},
+    {"troop filter", nullptr, "", 604, 279, "Troop Movement Filter", Filter, "filter=2", kClosePage},
+    {"troop filter off", nullptr, "", 604, 279, "Troop Movement Filter", Filter, "filter=0", ""},
     // Maps (561, 13) 27 x 22: the view left last, the world view the
     // summary's exit went back to.
-    {"maps jump", nullptr, "", 574, 24, "Maps Jump Point", Screen, "screen 201", "wait 3000\n"},
+    {"maps jump", nullptr, "", 574, 24, "Maps Jump Point", Screen, "screen=201", Wait(3000)},
     // Advisors (527, 31) 22 x 27.
-    {"advisors jump", nullptr, "wait 3500\n", 538, 44, "Advisors' Jump Point", Screen, "screen 701", "wait 3000\n"},
+    {"advisors jump", nullptr, Wait(3500), 538, 44, "Advisors' Jump Point", Screen, "screen=701", Wait(3000)},
     // System (561, 96) 27 x 21.
-    {"system jump", nullptr, "", 574, 106, "System Menu Jump Point (includes Program Exit)", Screen, "screen 501",
-     "wait 3000\n"},
+    {"system jump", nullptr, "", 574, 106, "System Menu Jump Point (includes Program Exit)", Screen, "screen=501",
+     Wait(3000)},
 };
 
-[[noreturn]] void ButtonsChild(const fs::path& dir, const fs::path& result)
+void ButtonsChild()
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(11);
-    hangguard::Arm(60, 125); // a run that hangs ends here
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(11);
+    hangguard::Arm(60, gamerun::CHILD_HUNG); // a run that hangs ends here
     // The clock stands: no world event's message takes a click meant for a
     // button.
     GameState.ClockOn = 0;
     GameState.ClockIsRunning = 0;
-    std::ofstream r(result);
     for (const TButtonCase& c : kCases) {
         g_extraInput.clear();
         if (c.Before) c.Before();
         // A script's last wait counts only with a command after it: the
         // pointer is put where it stands.
-        std::ostringstream at;
-        at << "move " << c.X << " " << c.Y << "\n";
-        RunScript(g_extraInput + c.Input + at.str() + "wait 600\n" + at.str());
-        r << c.Name << "|" << StatusText;
+        const std::string at = Move(c.X, c.Y);
+        RunScript(g_extraInput + c.Input + at + Wait(600) + at);
+        gamerun::Row row(c.Name);
+        row.Set("help", StatusText);
         if (c.Probe) {
-            RunScript("press\nwait 100\nrelease\nwait 1500\n" + std::string(c.Then) + at.str());
-            r << "|" << c.Probe();
+            RunScript("press\n" + Wait(100) + "release\n" + Wait(1500) + c.Then + at);
+            row.Set({c.Probe()});
         }
-        r << "\n";
-        r.flush();
     }
-    r.close();
-    std::_Exit(0);
 }
+
+class ScreenButtons : public gamerun::GameDirTest {};
 
 } // namespace
 
-TEST(ScreenButtons, EachButtonShowsItsHelpAndDoesItsWorkUnderThePointer)
+TEST_F(ScreenButtons, EachButtonShowsItsHelpAndDoesItsWorkUnderThePointer)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = 0;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "buttons", ButtonsChild, &status);
-    EXPECT_EQ(status, 0);
-    size_t i = 0;
-    for (const TButtonCase& c : kCases) {
-        std::string want = std::string(c.Name) + "|" + c.Help;
-        if (c.Probe) want += std::string("|") + c.After;
-        ASSERT_LT(i, lines.size()) << "the run ended before " << c.Name;
-        EXPECT_EQ(lines[i], want);
-        ++i;
-    }
+    const gamerun::TReport rep = game_.Run(ButtonsChild);
+    struct TRow {
+        std::string Name, Expect;
+    };
+    std::vector<TRow> rows;
+    for (const TButtonCase& c : kCases)
+        rows.push_back({c.Name, "help=" + std::string(c.Help) + (c.Probe ? "|" + std::string(c.After) : "")});
+    gamerun::ExpectTable(rep, rows);
 }

@@ -4,7 +4,7 @@
 // real start-up and a new world of the data set.
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,13 +14,15 @@
 #include "engine/VEXILGUI.h"
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
 #include "shell/gamestate.h"
 #include "shell/msgbox.h"
 #include "tests/hang_guard.h"
-#include "world_run.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -73,55 +75,46 @@ void WatchBox()
     }
 }
 
-[[noreturn]] void ClockBoxChild(const fs::path& dir, const fs::path& result)
+void ClockBoxChild()
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(11);
-    hangguard::Arm(60, 125); // a run that hangs ends here
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(11);
+    hangguard::Arm(60, gamerun::CHILD_HUNG); // a run that hangs ends here
     HUB_EntranceScreen = SCREEN_MAPS_DOOR;
     JumpToEntrance();
     Plat_AddPollHook(WatchBox);
     // The pointer away from the box; C, three seconds, then 1 hour a
     // second; the answer's box stays its five seconds.
-    if (Headless_SetScript("move 320 470\nwait 200\nkey c\nwait 3000\nkey 1\nwait 6000\nmove 320 460\n") != 0)
-        std::_Exit(123);
+    using namespace gameplay;
+    LoadScript(Move(320, 470) + Wait(200) + Key("c") + Wait(3000) + Key("1") + Wait(6000) + Move(320, 460));
     while (!Headless_ScriptFinished()) {
         MainLoopPass();
         Plat_Poll();
     }
-    std::ofstream r(result);
-    r << "opened " << g_watch.Opened << "\n"
-      << "polls " << g_watch.Polls << "\n"
-      << "spoiled " << g_watch.Spoiled << "\n"
-      << "frames " << g_watch.Frames << "\n"
-      << "ticks " << (g_watch.LastTick - g_watch.FirstTick) << "\n"
-      << "speed " << GameState.ClockSpeed << "\n";
-    r.close();
-    std::_Exit(0);
+    gamerun::Row("boxes")
+        .Set("opened", g_watch.Opened)
+        .Set("polls", g_watch.Polls)
+        .Set("spoiled", g_watch.Spoiled)
+        .Set("frames", g_watch.Frames)
+        .Set("ticks", g_watch.LastTick - g_watch.FirstTick)
+        .Set("speed", GameState.ClockSpeed);
 }
+
+class WaitBoxes : public gamerun::GameDirTest {};
 
 } // namespace
 
-TEST(WaitBoxes, TheClockSpeedBoxStaysWholeWhileTheDoorsAnimationRuns)
+TEST_F(WaitBoxes, TheClockSpeedBoxStaysWholeWhileTheDoorsAnimationRuns)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = 0;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "clockbox", ClockBoxChild, &status);
-    EXPECT_EQ(status, 0);
-    std::map<std::string, int> seen;
-    for (const std::string& l : lines) {
-        const auto f = worldrun::Fields(l);
-        for (const auto& [k, v] : f) seen[k] = std::stoi(v);
-    }
-    // The question, then the answer's box: two openings.
-    EXPECT_EQ(seen["opened"], 2);
-    EXPECT_EQ(seen["speed"], 1);
+    const gamerun::TReport rep = game_.Run(ClockBoxChild);
+    // The question, then the answer's box: two openings; and at no poll did
+    // a pixel of a box change.
+    EXPECT_ROW(rep, "boxes", "opened=2|spoiled=0|speed=1");
     // About nine seconds of boxes (three for the key, five for the answer),
     // the clock at about 960 ticks a second.
-    EXPECT_GT(seen["ticks"], 7000);
+    EXPECT_GT(rep.Number("boxes", "ticks"), 7000) << rep("boxes", "ticks");
     // The door went on turning under them, many frames of it...
-    EXPECT_GT(seen["frames"], 20);
-    // ...and at no poll did a pixel of a box change.
-    EXPECT_GT(seen["polls"], 1000);
-    EXPECT_EQ(seen["spoiled"], 0);
+    EXPECT_GT(rep.Number("boxes", "frames"), 20) << rep("boxes", "frames");
+    // ...looked at more than a thousand times.
+    EXPECT_GT(rep.Number("boxes", "polls"), 1000) << rep("boxes", "polls");
 }
