@@ -34,6 +34,7 @@
 #include "platform/dos.h"
 #include "platform/plat.h"
 #include "tests/hang_guard.h"
+#include "tests/scoped_zone.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,8 @@ inline fs::path BuildDir()
 // Runs a program in dir with the environment changes, its output in log and
 // log + ".err"; its exit status, -1 when it had to be killed. No drive comes
 // from the environment: the drive file of dir (or the installer's own
-// choice) maps them.
+// choice) maps them. The game's calendar keeps its own zone, not the
+// machine's.
 inline int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
                  const std::vector<const char*>& args, const fs::path& log, int limitSeconds)
 {
@@ -55,7 +57,7 @@ inline int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std
         if (::chdir(dir.c_str()) != 0) std::_Exit(120);
         ::unsetenv("VV_DRIVE_C");
         ::unsetenv("VV_DRIVE_D");
-        ::unsetenv("TZ");
+        testzone::SetZone(testzone::kGameZone);
         ::setenv("VV_BACKEND", "headless", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
@@ -260,12 +262,13 @@ inline void CopyInstalledDrive(const fs::path& install, const fs::path& to)
 // The child's side of a run inside the test process on an installed copy:
 // the host's current directory is the game directory and the drives come
 // from its drive file, as when the player starts vv there; the opened files
-// are listed in fileLog.
+// are listed in fileLog. The calendar keeps the game's own zone.
 inline bool EnterInstalledGame(const fs::path& dir, const fs::path& fileLog)
 {
     if (::chdir(dir.c_str()) != 0) return false;
     ::unsetenv("VV_DRIVE_C");
     ::unsetenv("VV_DRIVE_D");
+    testzone::SetZone(testzone::kGameZone);
     ::setenv("VV_FILE_LOG", fileLog.c_str(), 1);
     Dos_ResetDrives();
     return true;
