@@ -33,6 +33,12 @@ function(vv_link_check target)
   target_link_libraries(${target}_linkcheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()
 
+# The environment of every test: the headless backend, SDL's dummy drivers
+# and the game's own time zone, the one it takes without TZ, so that no test
+# reads the machine's (the tests that read local time also set the zone they
+# expect themselves, tests/scoped_zone.h, for runs outside ctest).
+set(VV_TEST_ENV "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=EST5EDT,M4.1.0/2,M10.5.0/2")
+
 # vv_test_binary(<name> <folder> LIBS ...): one GoogleTest binary per folder of tests.
 function(vv_test_binary name folder)
   cmake_parse_arguments(ARG "" "WHOLE_SHARDS" "LIBS" ${ARGN})
@@ -49,23 +55,28 @@ function(vv_test_binary name folder)
     VV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
     VV_TEST_TIMEOUT_SECONDS=${_timeout})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${_timeout} ENVIRONMENT "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS PROPERTIES TIMEOUT ${_timeout})
+  # gtest_discover_tests hands its PROPERTIES on as one flat list, so of a
+  # list value (the environment) only the first entry arrives: the discovered
+  # tests get their environment from a file ctest reads after their own.
+  set(_envfile "${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake")
+  file(WRITE "${_envfile}"
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${VV_TEST_ENV}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_envfile}")
   # The binary once more as one process, beside the one-test runs: a test that
   # leaves the next one something freed or half-made fails here. A binary
   # whose tests take longer than the whole suite may runs as WHOLE_SHARDS
   # processes, each with its share of the tests (gtest's own sharding, which
   # deals them out in turn, so neighbours still mix). The longest go first.
-  set(_env "VV_BACKEND=headless;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   if(NOT ARG_WHOLE_SHARDS OR ARG_WHOLE_SHARDS LESS 2)
     add_test(NAME Whole.${name} COMMAND ${name})
-    set_tests_properties(Whole.${name} PROPERTIES TIMEOUT 3000 COST 100000 ENVIRONMENT "${_env}")
+    set_tests_properties(Whole.${name} PROPERTIES TIMEOUT 3000 COST 100000 ENVIRONMENT "${VV_TEST_ENV}")
   else()
     math(EXPR _last "${ARG_WHOLE_SHARDS} - 1")
     foreach(_i RANGE ${_last})
       add_test(NAME Whole.${name}.${_i} COMMAND ${name})
       set_tests_properties(Whole.${name}.${_i} PROPERTIES TIMEOUT 3000 COST 100000 ENVIRONMENT
-        "${_env};GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${_i}")
+        "${VV_TEST_ENV};GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${_i}")
     endforeach()
   endif()
 endfunction()

@@ -43,7 +43,6 @@ protected:
         SHELL_Port = TShellPort{};
         SHELL_Port.ClearStaffReportResult = ClearStaffReportResult;
         unsetenv("ADVISOR_PRINTOUTS");
-        unsetenv("TZ");
         Crt_Srand(4242);
         Select(5);
     }

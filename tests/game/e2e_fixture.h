@@ -135,12 +135,13 @@ using InstallSize = gamerun::TInstallSize;
 // The child's side of a run inside the test process on an installed copy:
 // the host's current directory is the game directory and the drives come
 // from its drive file, as when the player starts vv there; the opened files
-// are listed in fileLog.
+// are listed in fileLog. The calendar keeps the game's own zone.
 inline bool EnterInstalledGame(const fs::path& dir, const fs::path& fileLog)
 {
     if (::chdir(dir.c_str()) != 0) return false;
     ::unsetenv("VV_DRIVE_C");
     ::unsetenv("VV_DRIVE_D");
+    testzone::SetZone(testzone::kGameZone);
     ::setenv("VV_FILE_LOG", fileLog.c_str(), 1);
     Dos_ResetDrives();
     return true;
@@ -169,7 +170,6 @@ protected:
     bool EnterChild() const
     {
         if (!EnterInstalledGame(dir_, root_ / "files.log")) return false;
-        ::setenv("TZ", gamerun::kTestZone, 1);
         if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) return false;
         Plat_Shutdown();
         Plat_SelectBackend(PLAT_BACKEND_HEADLESS);

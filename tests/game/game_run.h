@@ -52,14 +52,11 @@
 #include "platform/dos.h"
 #include "platform/plat.h"
 #include "tests/hang_guard.h"
+#include "tests/scoped_zone.h"
 #include "tools/headless_game.h"
 
 namespace gamerun {
 namespace fs = std::filesystem;
-
-// The zone the game's dates are checked in: the calendar's own default, US
-// Eastern, given explicitly so that the host's TZ plays no part.
-inline const char* const kTestZone = "EST5EDT,M4.1.0/2,M10.5.0/2";
 
 // Exit statuses of a child that the runner gives itself.
 enum : int {
@@ -406,7 +403,7 @@ inline int Exec(const fs::path& exe, const fs::path& dir, const std::vector<std:
         if (::chdir(dir.c_str()) != 0) std::_Exit(CHILD_NO_ENTRY);
         ::unsetenv("VV_DRIVE_C");
         ::unsetenv("VV_DRIVE_D");
-        ::setenv("TZ", kTestZone, 1);
+        testzone::SetZone(testzone::kGameZone);
         ::setenv("VV_BACKEND", "headless", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         for (const auto& [k, v] : env) {
@@ -765,7 +762,7 @@ private:
         if (place_ == GameDir) ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
         else ::unsetenv("VV_DRIVE_D");
         ::setenv("VV_FILE_LOG", FileLog.c_str(), 1);
-        ::setenv("TZ", kTestZone, 1);
+        testzone::SetZone(testzone::kGameZone);
         ::setenv("VV_BACKEND", "headless", 1);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -23,6 +23,7 @@
 #include "engine/cdrom.h"
 #include "game/world_run.h"
 #include "shell/gamestate.h"
+#include "tests/scoped_zone.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ protected:
         out << text;
     }
     std::filesystem::path dir_, old_;
+    // The error log dates its entries in the game's zone, not the machine's.
+    testzone::ScopedZone zone_;
 };
 
 using CloseupDeathTest = Closeup;

@@ -33,6 +33,7 @@
 #include "sim/simservices.h"
 #include "traitor/INTRUDE.h"
 #include "tests/hang_guard.h"
+#include "tests/scoped_zone.h"
 
 namespace fs = std::filesystem;
 
@@ -269,6 +270,7 @@ protected:
             if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
             ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
             Dos_ResetDrives(); // not as an earlier test of this process left them
+            testzone::SetZone(testzone::kGameZone); // nor the machine's zone
             if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
             std::remove("PREZLOG.FIL");
             char a0[] = "vv", a1[] = "/s", a2[8] = "";

@@ -38,6 +38,7 @@
 #include "traitor/vrellcalls.h"
 #include "traitor/vrellcases.h"
 #include "tests/hang_guard.h"
+#include "tests/scoped_zone.h"
 #include "engine/timers.h"
 #include "engine/READFLC.h"
 #include "engine/stream.h"
@@ -265,8 +266,10 @@ protected:
             if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
             ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
             // The drives as this directory and the environment give them, not
-            // as an earlier test of this process left them.
+            // as an earlier test of this process left them; the game's zone,
+            // not the machine's.
             Dos_ResetDrives();
+            testzone::SetZone(testzone::kGameZone);
             if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
             std::remove("PREZLOG.FIL"); // every run logs in a player of its own history
             if (playerFlags) {

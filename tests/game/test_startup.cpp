@@ -37,6 +37,7 @@
 #include "platform/plat.h"
 #include "platform/crand.h"
 #include "platform/dtime.h"
+#include "tests/scoped_zone.h"
 
 #include <map>
 #include <set>
@@ -78,7 +79,7 @@ fs::path ScratchGameDir(const char* name)
     fs::current_path(dir);
     Dos_ResetDrives();
     ::setenv("VV_BACKEND", "headless", 1);
-    ::unsetenv("TZ");
+    testzone::SetZone(testzone::kGameZone);
     char arg0[] = "vv", arg1[] = "/x", arg2[] = "/m";
     char* argv[] = {arg0, arg1, arg2, nullptr};
     StartUp(3, argv);

@@ -2,6 +2,7 @@
 // POSIX TZ texts, break-downs, mktime and the 24-character date text.
 #include "platform/dtime.h"
 #include "platform/plat.h"
+#include "tests/scoped_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +11,7 @@
 
 namespace {
 
-// Sets TZ (null = unset) for one test and puts the old value back.
-class TzGuard {
-public:
-    explicit TzGuard(const char* tz)
-    {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        if (tz)
-            setenv("TZ", tz, 1);
-        else
-            unsetenv("TZ");
-    }
-    ~TzGuard()
-    {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
+using testzone::ScopedZone;
 
 std::string Local24(RtTime t)
 {
@@ -50,7 +26,7 @@ std::string Local24(RtTime t)
 
 TEST(DTime, GameEpochIsFridayNineInTheMorningEastern)
 {
-    TzGuard tz(nullptr);
+    ScopedZone tz(nullptr);
     RtTime t = RT_HEADLESS_EPOCH;
     EXPECT_STREQ(Rt_CTime(&t), "Fri Jan  1 09:00:00 1993\n");
     EXPECT_STREQ(Rt_TzName(0), "EST");
@@ -59,7 +35,6 @@ TEST(DTime, GameEpochIsFridayNineInTheMorningEastern)
 
 TEST(DTime, DefaultRuleOnThe1993ChangeDays)
 {
-    TzGuard tz(nullptr);
     struct Case {
         RtTime utc;
         const char* text;
@@ -72,16 +47,21 @@ TEST(DTime, DefaultRuleOnThe1993ChangeDays)
         {725950799, "Fri Jan  1 23:59:59 1993", 0}, // the game's first local midnight
         {725950800, "Sat Jan  2 00:00:00 1993", 0},
     };
-    for (const Case& c : cases) {
-        TRtTm tm;
-        Rt_LocalTimeR(c.utc, &tm);
-        EXPECT_EQ(Local24(c.utc), c.text) << c.utc;
-        EXPECT_EQ(tm.tm_isdst, c.isdst) << c.utc;
+    // Without TZ, and with the rule the tests and ctest give as the game's own.
+    for (const char* zone : {static_cast<const char*>(nullptr), testzone::kGameZone}) {
+        SCOPED_TRACE(zone ? zone : "TZ unset");
+        ScopedZone tz(zone);
+        for (const Case& c : cases) {
+            TRtTm tm;
+            Rt_LocalTimeR(c.utc, &tm);
+            EXPECT_EQ(Local24(c.utc), c.text) << c.utc;
+            EXPECT_EQ(tm.tm_isdst, c.isdst) << c.utc;
+        }
+        // The first Sunday in April 1993 was the 4th, the last in October the
+        // 31st: a week earlier and later nothing changes.
+        EXPECT_EQ(Local24(733906800 - 7 * 86400), "Sun Mar 28 02:00:00 1993");
+        EXPECT_EQ(Local24(752047200 + 7 * 86400), "Sun Nov  7 01:00:00 1993");
     }
-    // The first Sunday in April 1993 was the 4th, the last in October the 31st:
-    // a week earlier and later nothing changes.
-    EXPECT_EQ(Local24(733906800 - 7 * 86400), "Sun Mar 28 02:00:00 1993");
-    EXPECT_EQ(Local24(752047200 + 7 * 86400), "Sun Nov  7 01:00:00 1993");
 }
 
 TEST(DTime, ZoneTextsThatAreNotRulesFallBackToEastern)
@@ -90,7 +70,7 @@ TEST(DTime, ZoneTextsThatAreNotRulesFallBackToEastern)
                             "EST5EDT,M13.1.0,M10.5.0", "EST5EDT,M4.6.0,M10.5.0", "EST25", "EST5EDT,J0,J300"}) {
         TRtZone z;
         EXPECT_FALSE(Rt_ParseTz(bad, &z)) << bad;
-        TzGuard tz(bad);
+        ScopedZone tz(bad);
         EXPECT_EQ(Local24(RT_HEADLESS_EPOCH), "Fri Jan  1 09:00:00 1993") << bad;
     }
 }
@@ -118,7 +98,7 @@ TEST(DTime, PosixZoneTexts)
         {"XST3XDT1,M1.1.0/0,M12.5.0/0", 740000000, "Sun Jun 13 18:33:20 1993", 1},
     };
     for (const Case& c : cases) {
-        TzGuard tz(c.tz);
+        ScopedZone tz(c.tz);
         TRtTm tm;
         Rt_LocalTimeR(c.utc, &tm);
         EXPECT_EQ(Local24(c.utc), c.text) << c.tz;
@@ -171,7 +151,7 @@ TEST(DTime, GmTimeBreakDown)
 
 TEST(DTime, MkTimeRoundTripsAndNormalises)
 {
-    TzGuard tz(nullptr);
+    ScopedZone tz(nullptr);
     TRtTm tm{0, 0, 9, 1, 0, 93, 0, 0, -1};
     EXPECT_EQ(Rt_MkTime(&tm), RT_HEADLESS_EPOCH);
     EXPECT_EQ(tm.tm_wday, 5);

@@ -290,6 +290,7 @@ TEST_F(WarRoomScreen, TomorrowsReportAnHourBeforeTheClocksTopStopsTheDayAtTheTop
     ShowBattleReport();
     g_watch = nullptr;
     EXPECT_EQ(GameState.GameSeconds, GAME_CLOCK_TOP);
+    // 06:28:13 UTC in the game's zone, US Eastern (the fixture's).
     EXPECT_EQ(GameDateText(), "Sun Feb  7 01:28:13 2106");
 }
 

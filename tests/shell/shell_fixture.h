@@ -21,6 +21,7 @@
 #include "shell/records.h"
 #include "shell/shellport.h"
 #include "shell/vrellstate.h"
+#include "tests/scoped_zone.h"
 
 // Every rule a trace hook named, in order.
 inline std::vector<std::string>& ServiceCalls()
@@ -33,6 +34,8 @@ inline void RecordServiceCall(const char* name) { ServiceCalls().push_back(name)
 class ShellWorldTest : public ::testing::Test {
 protected:
     std::filesystem::path dir_, old_;
+    // The calendar keeps the game's local time: its own zone, not the machine's.
+    testzone::ScopedZone zone_;
 
     void SetUp() override
     {

@@ -23,10 +23,13 @@
 #include "sim/CALCS.h"
 #include "sim/QSTUFF.h"
 #include "sim/simworld.h"
+#include "tests/scoped_zone.h"
 
 class SimWorld : public GuiTest {
 protected:
     std::filesystem::path dir, oldCwd;
+    // The calendar keeps the game's local time: its own zone, not the machine's.
+    testzone::ScopedZone zone_;
 
     void SetUp() override
     {

@@ -3,6 +3,7 @@
 // days and the year end.
 #include "sim/sim_world_fixture.h"
 #include "tests/loadable_figures.h"
+#include "tests/scoped_zone.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,7 +28,6 @@ protected:
     void SetUp() override
     {
         SimShellTest::SetUp();
-        ::unsetenv("TZ");
         MakeResident();
         // The real weekly rules read the neighbour lists: none here.
         WriteBytes("contig.fil", std::vector<uint8_t>(NUM_COUNTRIES * 42, 0));
@@ -95,9 +95,8 @@ TEST_F(Calendar, GameTimeZeroIsFridayMorningEastern)
 {
     EXPECT_EQ(Now(), "Fri Jan  1 09:00:00 1993");
     // The host's zone plays no part: another TZ gives another local day only when asked for.
-    ::setenv("TZ", "UTC0", 1);
+    testzone::SetZone("UTC0");
     EXPECT_EQ(Now(), "Fri Jan  1 14:00:00 1993");
-    ::unsetenv("TZ");
 }
 
 TEST_F(Calendar, AWeekOfDays)

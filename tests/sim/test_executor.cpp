@@ -672,13 +672,10 @@ TEST_F(ExecutorRules, AnAttackThatStartsAWarFightsItsFirstDayAtOnce)
 }
 
 // With the developer's logs on each carried-out entry is logged with its
-// time as the run-time's date text in local time (Eastern time without a
-// TZ of one's own): 1993-01-06 15:00 UTC is "Wed Jan  6 10:00:00 1993".
+// time as the run-time's date text in local time (the fixture's zone, the
+// game's own US Eastern): 1993-01-06 15:00 UTC is "Wed Jan  6 10:00:00 1993".
 TEST_F(ExecutorRules, TheQueueLogDatesEachEntryInLocalTime)
 {
-    const char* oldTz = std::getenv("TZ");
-    const std::string keep = oldTz ? oldTz : "";
-    setenv("TZ", "EST5EDT,M4.1.0/2,M10.5.0/2", 1);
     GameState.DebugLogsOn = 1;
     GameState.GameSeconds = 5 * 86400 + 3600;
     TQueueRec q = Entry(ET_THREAT, 4, 10, 11, 0);
@@ -686,8 +683,6 @@ TEST_F(ExecutorRules, TheQueueLogDatesEachEntryInLocalTime)
     q.oldethic = 4.0f;
     Run(q);
     GameState.DebugLogsOn = 0;
-    if (oldTz) setenv("TZ", keep.c_str(), 1);
-    else unsetenv("TZ");
     std::ifstream in("QUEUELOG.OUT", std::ios::binary);
     std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log, "WhichQueueEntry=0, QI.when=Wed Jan  6 10:00:00 1993, QI.rec=0\n\r"

@@ -11,6 +11,7 @@
 #include "platform/framebuf.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
+#include "tests/scoped_zone.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,16 +90,11 @@ TEST_F(Popularity, DaysToElectionLateEarlyAndInAnotherZone)
         {0, "HST10", 1405},
         {0, nullptr, 1404},
     };
-    const char* saved = std::getenv("TZ");
-    const std::string keep = saved ? saved : "";
     for (const Case& c : cases) {
-        if (c.tz) setenv("TZ", c.tz, 1);
-        else unsetenv("TZ");
+        testzone::SetZone(c.tz);
         GameState.GameSeconds = c.days * 86400;
         EXPECT_EQ(DaysToElection(), c.expected) << c.days << " " << (c.tz ? c.tz : "default");
     }
-    if (saved) setenv("TZ", keep.c_str(), 1);
-    else unsetenv("TZ");
 }
 
 TEST_F(Popularity, ElectionWonAndLost)

@@ -9,6 +9,7 @@
 #include "sim/calendar.h"
 #include "engine/timers.h"
 #include "tests/loadable_figures.h"
+#include "tests/scoped_zone.h"
 
 #include <cstring>
 #include <limits>
@@ -199,7 +200,7 @@ TEST_F(SavedWorld, GameTimesPast2038SaveAndLoad)
     } days[] = {{1421488800, "Mon Jan 18 00:00:00 2038"}, {1421575200, "Tue Jan 19 00:00:00 2038"},
                 {1421661600, "Wed Jan 20 00:00:00 2038"}, {1499119200, "Wed Jul  4 12:00:00 2040"},
                 {2745396000, "Mon Jan  1 00:00:00 2080"}};
-    ::setenv("TZ", "UTC0", 1);
+    testzone::SetZone("UTC0");
     for (const auto& d : days) {
         SCOPED_TRACE(d.Date);
         GameState.GameSeconds = d.Seconds;
@@ -226,7 +227,6 @@ TEST_F(SavedWorld, GameTimesPast2038SaveAndLoad)
         EXPECT_EQ(QSTUFF_Queue[0].timevalue, (uint32_t)(GAME_EPOCH + d.Seconds + 86400));
         EXPECT_EQ(QSTUFF_PendingPopularity.Time, (uint32_t)(GAME_EPOCH + d.Seconds));
     }
-    ::unsetenv("TZ");
 }
 
 TEST_F(SavedWorld, SaveFailingHalfWayKeepsThePreviousSave)
@@ -935,7 +935,7 @@ TEST_F(SavedWorld, SavedFiguresOutOfTheirRangesAreRefused)
 TEST_F(SavedWorld, AWorldAtTheClocksTopStaysThereAndSavesASlotThatLoads)
 {
     constexpr int64_t kTop = 4294967293LL - GAME_EPOCH;
-    ::setenv("TZ", "UTC0", 1);
+    testzone::SetZone("UTC0");
     GameState.GameSeconds = kTop - 3600;
     // The day's texts as the calendar left them: the tick starts no new day.
     const std::string today = GameDateText();
@@ -970,7 +970,6 @@ TEST_F(SavedWorld, AWorldAtTheClocksTopStaysThereAndSavesASlotThatLoads)
     EXPECT_EQ(GameState.GameSeconds, kTop);
     ASSERT_EQ(QSTUFF_QueueCount, 1);
     EXPECT_EQ(QSTUFF_Queue[0].timevalue, 0xFFFFFFFEu);
-    ::unsetenv("TZ");
 }
 
 // The queue's times against the saved clock: every entry on the queue's
