@@ -18,6 +18,7 @@
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "sectors/CFILL.h"
+#include "sectors/WARROOM.h"
 #include "shell/gamestate.h"
 #include "tests/hang_guard.h"
 
@@ -180,6 +181,32 @@ inline bool LongestRunMiddle(int16_t country, int* x, int* y)
             run = 0;
         }
     return best > 0;
+}
+
+// ---- in the child: input given at once -----------------------------------------------
+
+// A click in the middle of a control now, as the headless machine gives it
+// (pointer there, press and release in one moment).
+inline void ClickNow(const TControl* c)
+{
+    if (c) Headless_Click(c->X + c->W / 2, c->Y + c->H / 2);
+}
+
+// A poll hook: the war room's report, once open, is read for a second of
+// the game's clock and closed by its exit button.
+inline void CloseWarReport()
+{
+    static uint64_t openedAt = 0;
+    const bool open = WAR_ReportWindow && WAR_ReportWindow->OpenCount && WAR_ReportExit &&
+                      GetControlState(&WAR_ReportExit->Head) != CS_HIDDEN;
+    if (!open) {
+        openedAt = 0;
+        return;
+    }
+    if (openedAt == 0) openedAt = Plat_NowMicros();
+    if (Plat_NowMicros() - openedAt < 1000000) return;
+    openedAt = 0;
+    ClickNow(&WAR_ReportExit->Head);
 }
 
 } // namespace gameplay
