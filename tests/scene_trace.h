@@ -360,4 +360,47 @@ inline std::vector<std::string> Trace()
     return out;
 }
 
+// ---- the sounds' names ------------------------------------------------------
+
+// A sound file's decoded length in bytes, by which the course tells it;
+// -1 when it does not load.
+inline int32_t SoundLength(const std::string& path)
+{
+    TSampleHandle h;
+    ClearSampleHandle(&h);
+    LoadSample(&h, 1, path.c_str(), 0, 0, 0);
+    if (!IsSampleHandleSet(&h)) return -1;
+    const TActiveSample* a = DBASE_ActiveSamples[h.Index];
+    const int32_t n = a && a->DataSlot < DBASE_DATA_SLOTS && DBASE_SampleData[a->DataSlot]
+                          ? DBASE_SampleData[a->DataSlot]->Length
+                          : -1;
+    StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
+    return n;
+}
+
+// The sound file at path shown in the course as name; sounds of one length
+// share their names ("a.cmp/b.cmp").
+inline void NameSound(const std::string& path, const std::string& name)
+{
+    const int32_t n = SoundLength(path);
+    if (n < 0) return;
+    std::map<int32_t, std::string>& s = R().Sounds;
+    s[n] = s.count(n) ? s[n] + "/" + name : name;
+}
+
+// A clip's playing time in seconds: 16-bit mono bytes at its own rate, or
+// the driver's; -1 when it does not load.
+inline double ClipSeconds(const std::string& path)
+{
+    TSampleHandle h;
+    ClearSampleHandle(&h);
+    LoadSample(&h, 1, path.c_str(), 0, 0, 0);
+    if (!IsSampleHandleSet(&h)) return -1;
+    const TActiveSample* a = DBASE_ActiveSamples[h.Index];
+    const double rate = a && a->Start && a->Start->rate ? a->Start->rate : SOSUI_SampleRate;
+    const double secs = a && a->Start ? a->Start->length / 2.0 / rate : -1;
+    StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
+    return secs;
+}
+
 } // namespace scenetrace

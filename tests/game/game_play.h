@@ -2,7 +2,7 @@
 // click, a key, typing and time at rest, and, in a child that plays the
 // game, its own main loop driven by such a script on the headless clock,
 // the start as a player (the login and a new world from the start menu),
-// and the pointer's place as text.
+// input given at once, and the pointer as the player sees it.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "sectors/CFILL.h"
+#include "sectors/WARROOM.h"
 #include "shell/gamestate.h"
 #include "tests/hang_guard.h"
 
@@ -208,6 +209,32 @@ inline std::string PointerSeen()
     if (n == 0) return "not drawn";
     if (outside) return std::to_string(outside) + " cursor pixels away from the pointer";
     return "drawn";
+}
+
+// ---- in the child: input given at once -----------------------------------------------
+
+// A click in the middle of a control now, as the headless machine gives it
+// (pointer there, press and release in one moment).
+inline void ClickNow(const TControl* c)
+{
+    if (c) Headless_Click(c->X + c->W / 2, c->Y + c->H / 2);
+}
+
+// A poll hook: the war room's report, once open, is read for a second of
+// the game's clock and closed by its exit button.
+inline void CloseWarReport()
+{
+    static uint64_t openedAt = 0;
+    const bool open = WAR_ReportWindow && WAR_ReportWindow->OpenCount && WAR_ReportExit &&
+                      GetControlState(&WAR_ReportExit->Head) != CS_HIDDEN;
+    if (!open) {
+        openedAt = 0;
+        return;
+    }
+    if (openedAt == 0) openedAt = Plat_NowMicros();
+    if (Plat_NowMicros() - openedAt < 1000000) return;
+    openedAt = 0;
+    ClickNow(&WAR_ReportExit->Head);
 }
 
 } // namespace gameplay

@@ -4,11 +4,8 @@
 // their time and give back the screen, the palette and the master volume
 // when asked to save them; unsaved, the screen is left dark for its caller;
 // a comment without its script shows nothing at all.
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +14,8 @@
 #include "advisors/ADVISOR2.h"
 #include "advisors/gestures.h"
 #include "engine/READFLC.h"
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/framebuf.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
@@ -51,11 +49,13 @@ bool Dark(const TShown& s)
     return true;
 }
 
-[[noreturn]] void RunChild(const fs::path& result)
+// Each case's row: whether the screen and palette are as before it
+// ("back") or all black ("dark"), how long it ran on the game's clock and
+// the master volume after it.
+void Child()
 {
-    worldrun::StartGame(fs::current_path());
-    worldrun::NewWorld(7, 2);
-    std::ofstream r(result);
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(7, 2);
     for (int i = 0; i < MW_SCREEN_W * MW_SCREEN_H; ++i) MW_ScreenPixels[i] = uint8_t(i * 7 + i / 640);
     std::vector<TMwPaletteEntry> pal(256);
     for (int i = 0; i < 256; ++i) pal[size_t(i)] = {uint16_t(i * 256), uint16_t(65535 - i * 256), uint16_t(i * 128)};
@@ -65,12 +65,13 @@ bool Dark(const TShown& s)
     TAdvisorProfile* p = ADV_Cabinet[2];
     const std::string code = p->FileID;
 
-    // Each case: what it played, whether it gave the screen back, how long
-    // it ran on the game's clock and the master volume after it.
     auto note = [&](const std::string& name, uint64_t started, bool saved) {
         const TShown after = Shown();
-        r << name << " " << (saved ? Same(before, after) : Dark(after)) << " " << (Plat_NowMicros() - started) / 1000
-          << " " << DBASE_MasterVolume << "\n";
+        gamerun::Row(name)
+            .Set("back", Same(before, after))
+            .Set("dark", Dark(after))
+            .Set("ms", (Plat_NowMicros() - started) / 1000)
+            .Set("master", DBASE_MasterVolume);
         if (!saved) { // the caller redraws
             std::memcpy(MW_ScreenPixels, before.pixels.data(), before.pixels.size());
             MW_WritePalette(0, 256, before.palette.data());
@@ -95,49 +96,26 @@ bool Dark(const TShown& s)
     // A code of the right form whose folder holds nothing.
     t = Plat_NowMicros();
     PostAccusationCinematic("qqq", 0, 1);
-    r << "missing " << Same(before, Shown()) << " " << (Plat_NowMicros() - t) / 1000 << " " << DBASE_MasterVolume
-      << "\n";
-    r.close();
-    std::_Exit(0);
+    note("missing", t, true);
 }
+
+class AdvisorCinematics : public gamerun::GameDirTest {};
 
 } // namespace
 
-TEST(AdvisorCinematics, TheyRunAndGiveBackWhatTheySaved)
+TEST_F(AdvisorCinematics, TheyRunAndGiveBackWhatTheySaved)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "cinematics");
-    const fs::path result = fs::temp_directory_path() / ("vv_cinematics_" + std::to_string(::getpid()) + ".txt");
-    fs::remove(result);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    EXPECT_EXIT(RunChild(result), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    std::map<std::string, std::vector<long>> got;
-    {
-        std::ifstream in(result);
-        for (std::string l; std::getline(in, l);) {
-            std::istringstream s(l);
-            std::string name;
-            long a = 0, b = 0, c = 0;
-            s >> name >> a >> b >> c;
-            got[name] = {a, b, c};
-        }
-    }
-    fs::remove(result);
-    fs::remove_all(dir);
-    ASSERT_EQ(got.size(), 9u);
+    const gamerun::TReport rep = game_.Run(Child);
+    // Each film played (over 300 ms of the game's clock) and gave back the
+    // screen, the palette and the master volume.
     for (const char* name : {"departure", "verdict0", "verdict1", "comment0", "comment1", "comment2", "comment3"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(got[name][0], 1) << "screen and palette given back";
-        EXPECT_GT(got[name][1], 300) << "ms of the game's clock: the film played";
-        EXPECT_EQ(got[name][2], 90) << "master volume";
+        EXPECT_ROW(rep, name, "back=1|master=90");
+        EXPECT_GT(rep.Number(name, "ms"), 300) << name << ": " << rep(name, "ms") << " ms";
     }
     // The departure waits 2 s after its voice before its last fade.
-    EXPECT_GT(got["departure"][1], 2000);
-    EXPECT_EQ(got["unsaved"][0], 1) << "left dark";
-    EXPECT_EQ(got["unsaved"][2], 90);
-    EXPECT_EQ(got["missing"][0], 1) << "nothing shown";
-    EXPECT_LT(got["missing"][1], 300);
-    EXPECT_EQ(got["missing"][2], 90);
+    EXPECT_GT(rep.Number("departure", "ms"), 2000) << rep("departure", "ms") << " ms";
+    EXPECT_ROW(rep, "unsaved", "dark=1|master=90");
+    // Nothing shown, at once.
+    EXPECT_ROW(rep, "missing", "back=1|master=90");
+    EXPECT_LT(rep.Number("missing", "ms"), 300) << rep("missing", "ms") << " ms";
 }

@@ -4,20 +4,20 @@
 // it, the clock run on; the queue's executor carries the drop out under its
 // busy cursor, the T.R.A.C.E. alert takes the player's click, and the game
 // goes on. Played in a child on the real start-up (sound effects off, as
-// the switch /x leaves them), which an alarm ends should the alert never
-// take the click.
+// the switch /x leaves them), which the hang guard ends should the alert
+// never take the click.
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/VEXILGUI.h"
 #include "game/SYSTEM1.h"
-#include "game/world_run.h"
-#include "platform/headless.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "shell/vrellstate.h"
 #include "traitor/clues.h"
 #include "traitor/vrellcases.h"
@@ -49,57 +49,60 @@ const TVVEvent* CaseWithADrop()
 
 uint32_t Now() { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
 
-void RunChild(const fs::path& dir, const fs::path& result)
+// The child stops where its set-up fails, saying where.
+[[noreturn]] void Stop(const char* at)
 {
-    // The clues' factbook lines are read from the CD.
-    ::setenv("VV_DRIVE_D", (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cd").c_str(), 1);
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(31, MODE_GAMBIT);
-    std::ofstream r(result);
-    auto end = [&](int status) {
-        r.close();
-        std::_Exit(status);
-    };
+    gamerun::Row("stopped").Set("at", at);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// The clues' factbook lines are read from the CD (drive D of the game folder).
+void Child()
+{
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(31, MODE_GAMBIT);
     // A click every tenth of a second for every window that waits.
     std::string clicks;
-    for (int i = 0; i < 5000; ++i) clicks += "wait 100\nclick 320 240\n";
-    if (Headless_SetScript(clicks.c_str()) != 0) end(4);
-    hangguard::Arm(300, 7); // a run that hangs ends here
+    for (int i = 0; i < 5000; ++i) clicks += gameplay::Wait(100) + gameplay::QuickClick(320, 240);
+    gameplay::LoadScript(clicks);
+    hangguard::Arm(300, gamerun::CHILD_HUNG);
 
     // The plot's first actions come with their cases and country drops; the
     // world is saved with a drop to come and loaded as the load page loads it.
-    for (int d = 0; d < 30 && !CaseWithADrop(); ++d) worldrun::RunDays(1);
-    if (!CaseWithADrop()) end(5);
-    if (SaveAGame(4) != 0) end(2);
-    if (LoadWorldFromSlot(4) != 0) end(3);
+    for (int d = 0; d < 30 && !CaseWithADrop(); ++d) worldsetup::RunDays(1);
+    if (!CaseWithADrop()) Stop("no case with a country drop in 30 days");
+    if (SaveAGame(4) != 0) Stop("the save");
+    if (LoadWorldFromSlot(4) != 0) Stop("the load");
     const TVVEvent* c = CaseWithADrop();
-    if (!c) end(6);
+    if (!c) Stop("no case with a country drop after the load");
     const int16_t id = int16_t(c->CaseId);
     const uint32_t due = NextDrop(id);
     const int dropsLeft = c->DropsLeft;
-    r << "loaded with a drop\n";
 
     // The clock runs on past the drop and four days beyond (a day a tick;
     // the queue is pumped every fourth tick).
     SIM_Transcript.clear();
     SIM_TranscriptOn = 1;
-    for (int d = 0; d < 60 && Now() <= due; ++d) worldrun::RunDays(1);
+    for (int d = 0; d < 60 && Now() <= due; ++d) worldsetup::RunDays(1);
     const bool passed = Now() > due;
-    worldrun::RunDays(4);
+    worldsetup::RunDays(4);
     c = FindVVEvent(id);
-    r << "passed " << passed << " alert " << (SIM_Transcript.find("clue: country: ") != std::string::npos) << "\n";
-    r << "drop taken " << (c && c->DropsLeft < dropsLeft && NextDrop(id) != due) << "\n";
-    r << "cursor " << int(GUI_CursorShape) << "\n";
-    end(0);
+    gamerun::Row("after the drop")
+        .Set("passed", passed)
+        .Set("alert", SIM_Transcript.find("clue: country: ") != std::string::npos)
+        .Set("taken", c && c->DropsLeft < dropsLeft && NextDrop(id) != due)
+        .Set("cursor", GUI_CursorShape);
 }
+
+class GambitClue : public gamerun::GameDirTest {};
 
 } // namespace
 
-TEST(GambitClue, ACountryClueDroppedByTheQueueOfASavedWorldTakesTheClickAndTheGameGoesOn)
+TEST_F(GambitClue, ACountryClueDroppedByTheQueueOfASavedWorldTakesTheClickAndTheGameGoesOn)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "gambitclue", RunChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early (or was stopped waiting)";
-    EXPECT_EQ(lines, (std::vector<std::string>{"loaded with a drop", "passed 1 alert 1", "drop taken 1", "cursor 0"}));
+    const gamerun::TReport rep = game_.Run(Child);
+    // The drop's time passed, the alert was shown and its click taken, the
+    // drop carried out, and the busy cursor gone (shape 0).
+    EXPECT_ROW(rep, "after the drop", "passed=1|alert=1|taken=1|cursor=0");
 }

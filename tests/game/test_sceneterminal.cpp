@@ -10,9 +10,12 @@
 // the terminal entry, the panels, the still panels, the clips, the entrance
 // and the closing, each as the player sees and hears it.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,62 +23,30 @@
 
 #include "engine/READFLC.h"
 #include "engine/gameconfig.h"
-#include "game/player_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/prescinema.h"
+#include "platform/crand.h"
+#include "platform/dos.h"
+#include "platform/fatal.h"
 #include "shell/datastore.h"
 #include "shell/gamestate.h"
 #include "shell/records.h"
 #include "shell/screenmedia.h"
 #include "sim/simworld.h"
-#include "platform/crand.h"
-#include "platform/dos.h"
-#include "platform/fatal.h"
-#include <cstring>
 #include "tests/scene_trace.h"
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace fs = std::filesystem;
-using namespace playerrun;
 
 namespace {
 
-int32_t DecodedLength(const std::string& path)
-{
-    TSampleHandle h;
-    ClearSampleHandle(&h);
-    LoadSample(&h, 1, path.c_str(), 0, 0, 0);
-    if (!IsSampleHandleSet(&h)) return -1;
-    const TActiveSample* a = DBASE_ActiveSamples[h.Index];
-    const int32_t n = a && a->DataSlot < DBASE_DATA_SLOTS && DBASE_SampleData[a->DataSlot] ? DBASE_SampleData[a->DataSlot]->Length : -1;
-    StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
-    return n;
-}
-
-// A clip's playing time in seconds: 16-bit mono bytes at its own rate, or
-// the driver's.
-double ClipSeconds(const std::string& path)
-{
-    TSampleHandle h;
-    ClearSampleHandle(&h);
-    LoadSample(&h, 1, path.c_str(), 0, 0, 0);
-    if (!IsSampleHandleSet(&h)) return -1;
-    const TActiveSample* a = DBASE_ActiveSamples[h.Index];
-    const double rate = a && a->Start && a->Start->rate ? a->Start->rate : SOSUI_SampleRate;
-    const double secs = a && a->Start ? a->Start->length / 2.0 / rate : -1;
-    StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
-    return secs;
-}
-
+// The scenes' sounds by name in the course.
 void NameSounds()
 {
-    auto& s = scenetrace::R().Sounds;
-    auto add = [&](const char* dir, const std::string& name) {
-        const int32_t n = DecodedLength(std::string(dir) + name);
-        if (n < 0) return;
-        s[n] = s.count(n) ? s[n] + "/" + name : name;
-    };
+    auto add = [](const char* dir, const std::string& name) { scenetrace::NameSound(std::string(dir) + name, name); };
     for (int i = 1; i <= 28; ++i) add(GameConfig.OutroDir, "mp" + std::to_string(i) + ".cmp");
     for (const char* n : {"panelmu1.cmp", "panelmu2.cmp", "paneldr.cmp"}) add(GameConfig.OutroDir, n);
     for (const char* n : {"po_rentr.cmp", "vordata1.cmp", "asgun1.cmp", "asgun3.cmp"}) add(GameConfig.SoundDir, n);
@@ -197,8 +168,8 @@ std::string AfterLastVoice()
         // Clips of one length share a name; any of them has that length.
         const std::string name = t.substr(6, std::min(t.find(' ', 6), t.find('/', 6)) - 6);
         char out[16];
-        std::snprintf(out, sizeof out, "%.1f",
-                      double(ev[fade].Start - ev[i].Start) / 1e6 - ClipSeconds(std::string(GameConfig.OutroDir) + name));
+        const double clip = scenetrace::ClipSeconds(std::string(GameConfig.OutroDir) + name);
+        std::snprintf(out, sizeof out, "%.1f", double(ev[fade].Start - ev[i].Start) / 1e6 - clip);
         return out;
     }
     return "-";
@@ -216,7 +187,7 @@ std::string EntryLag()
             char out[16];
             std::snprintf(out, sizeof out, "%.2f",
                           double(e.Start - warning) / 1e6 -
-                              ClipSeconds(std::string(GameConfig.SysVoiceDir) + "sysexit1.cmp"));
+                              scenetrace::ClipSeconds(std::string(GameConfig.SysVoiceDir) + "sysexit1.cmp"));
             return out;
         }
     }
@@ -262,25 +233,32 @@ void SetFigures()
     WriteDataRecord(NUMBERS_FILE, nb, US_COUNTRY);
 }
 
+using Lines = std::vector<std::string>;
+
+// Pauses in seconds: from the closing's fade-out to the status help given
+// back, as the child writes it to a tenth (500 ticks, 0.52 s: "0.5", unless
+// set); from the last panel's voice, or the gun, to the entrance's or the
+// closing's fade of 64 steps, and for the assassination from the entry's
+// sound to the gun, within a quarter of a second (unchecked when not given).
+struct TPauses {
+    const char* Closing = "0.5";
+    double ToFade = NAN, ToGun = NAN;
+};
+
 struct TRow {
     const char* Name;
     void (*Play)(uint8_t);
     int Scene = 0;              // the assassination's scene: 1 or 2
     const char* SkipAfter = ""; // the player presses Esc 0.5 s after this
-    std::vector<std::string> Course;
-    std::string After;
-    std::string Panel;
-    // Pauses in seconds: from the closing's fade-out to the status help
-    // given back (500 ticks, 0.52 s, unless set); from the last panel's
-    // voice, or the gun, to the entrance's or the closing's fade of 64
-    // steps, and for the assassination from the entry's sound to the gun,
-    // within a quarter of a second (unchecked when not given).
-    std::string Pauses = "0.5";
+    Lines Course;
+    std::string After;          // the fields of what the scene gives back
+    Lines Panel;                // the last panel's lines
+    TPauses Pauses = {};
     // The master volume the player left set before the scene.
     int32_t Master = 0x7FFF;
     // Seconds from the end of the last clip to the entrance's fade, within
     // a quarter of a second (unchecked when not given).
-    const char* AfterClip = "";
+    double AfterClip = NAN;
     // A sound of the sound folder playing in a loop as the scene begins.
     const char* Playing = "";
     // The frame of the panel StillFlic on the screen StillUs after the
@@ -297,7 +275,6 @@ struct TRow {
     uint64_t SkipDelayUs = 500000;
 };
 
-using Lines = std::vector<std::string>;
 Lines operator+(Lines a, const Lines& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -382,9 +359,11 @@ const Lines kYears = {"Years in Office", "2.02", "Number of Terms", "0.50"};
 const Lines kLer = {"1995", "Leadership", "Effectiveness", "Rating", "63%"};
 const Lines kPopularity = {"1995", "Current Popularity", "47%"};
 
-const std::string kMap = " music 2 music\\ rmapicon.cmp";          // the world view's music, as before
-const std::string kOutro = " music 2 D:\\outro\\ outro.cmp";        // type 2, the outro folder
-const std::string kBack = " screen restored palette restored";
+// The music asked for after the scene: the world view's, as before, or the
+// outro's (type 2, the outro folder).
+const std::string kMap = "|music=2|music dir=" + gamerun::Escape("music\\") + "|music file=rmapicon.cmp";
+const std::string kOutro = "|music=2|music dir=" + gamerun::Escape("D:\\outro\\") + "|music file=outro.cmp";
+const std::string kBack = "|screen=restored|palette=restored";
 
 std::vector<TRow> Rows()
 {
@@ -402,7 +381,7 @@ std::vector<TRow> Rows()
                         Panel("panel_no.flc", 6, false, Texts(kPopularity, yp)) +
                         Panel("panel_c.flc", 7, false, Texts({"Congratulations."}, {70}, 512)) + Clip(10) +
                         Entrance("panelmu2.cmp") + Closing({}, false, false),
-                    "reason 7" + kMap + " mouse 530,380" + kBack, "Congratulations.||||"});
+                    "reason=7" + kMap + "|mouse=530,380" + kBack, Lines{"Congratulations."}});
     rows.push_back({"lost", LostElectionCinematic, 0, "",
                     kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1995"}, {70})) +
                         Clip(3) + Panel("panel_up.flc", 4, false, Texts(kYears, yy)) + StillPanel(Texts(kLer, y5), 5) +
@@ -411,8 +390,8 @@ std::vector<TRow> Rows()
                               Texts({"Prepare for escort", "off the premises.", "Security Detail", "notified."},
                                     {70, 80, 100, 110})) +
                         Closing({"stop panelmu1.cmp"}, true, false),
-                    "reason 2001" + kOutro + " mouse 530,380" + kBack,
-                    "Prepare for escort|off the premises.|Security Detail|notified.|"});
+                    "reason=2001" + kOutro + "|mouse=530,380" + kBack,
+                    Lines{"Prepare for escort", "off the premises.", "Security Detail", "notified."}});
     rows.push_back({"removed", RemovedFromOfficeCinematic, 0, "",
                     kOpening + Entry("panelmu1.cmp") +
                         Panel("panel_c.flc", 11, true,
@@ -423,7 +402,7 @@ std::vector<TRow> Rows()
                         Panel("panel_no.flc", 9, false, Texts({"1995", "Ethic Rating", "75%"}, yp, 512)) +
                         Panel("panel_c.flc", 15, false, Texts({"Security Detail", "has arrived."}, {70, 80}, 512)) +
                         Clip(10) + Closing({"stop panelmu1.cmp"}, true, false),
-                    "reason 2000" + kOutro + " mouse 530,380" + kBack, "Security Detail|has arrived.|||"});
+                    "reason=2000" + kOutro + "|mouse=530,380" + kBack, Lines{"Security Detail", "has arrived."}});
     rows.push_back({"tracer", TracerIntro, 0, "",
                     kOpening + Entry("panelmu1.cmp") +
                         Panel("panel_c.flc", 16, true,
@@ -433,25 +412,25 @@ std::vector<TRow> Rows()
                         Panel("panel_no.flc", 18, false, Texts({"Code Name:", "Tracer"}, {70, 90})) +
                         Panel("panel_c.flc", 19, false, Texts({"Operation:", "VexilVrell"}, {70, 90}, 512)) + Clip(20) +
                         Entrance("panelmu1.cmp") + Closing({}, false, true),
-                    "reason 7" + kMap + " mouse 320,240" + kBack, "Operation:|VexilVrell|||"});
+                    "reason=7" + kMap + "|mouse=320,240" + kBack, Lines{"Operation:", "VexilVrell"}});
     rows.push_back({"level one", LevelOneDoneCinematic, 0, "",
                     kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 21, true, Texts(level, y3)) +
                         Panel("panel_up.flc", 22, false, Texts(two, y4)) +
                         Panel("panel_no.flc", 23, false, Texts(two, y4)) + Entrance("panelmu1.cmp") +
                         Closing({}, false, true),
-                    "reason 7" + kMap + " mouse 320,240" + kBack, "Operation VexilVrell|Level Two|Access Code:|KORVA|"});
+                    "reason=7" + kMap + "|mouse=320,240" + kBack, two});
     rows.push_back({"level two", LevelTwoDoneCinematic, 0, "",
                     kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 24, true, Texts(l2end, y3)) +
                         Panel("panel_up.flc", 25, false, Texts(three, y4)) + Entrance("panelmu1.cmp") +
                         Closing({}, false, true),
-                    "reason 7" + kMap + " mouse 320,240" + kBack,
-                    "Operation VexilVrell|Level Three|Access Code:|TELMISH|"});
+                    "reason=7" + kMap + "|mouse=320,240" + kBack,
+                    three});
     rows.push_back({"level three", LevelThreeDoneCinematic, 0, "",
                     kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 26, true, Texts(end3, y3)) +
                         Panel("panel_up.flc", 27, false, Texts(end3, y3)) +
                         Panel("panel_no.flc", 28, false, Texts(end3, y3)) + Entrance("panelmu1.cmp") +
                         Closing({}, false, true),
-                    "reason 7" + kMap + " mouse 320,240" + kBack, "Operation VexilVrell|Level Three:|TERMINATED||"});
+                    "reason=7" + kMap + "|mouse=320,240" + kBack, end3});
     // The last panel's voice starts at its frame 0: frames 1 to 10 at 80
     // ticks (SOSClock, about 960 a second: 83 ms), the extra wait, frames 11
     // to 15, the flic closed (its voice already over), then the wait of 2.0
@@ -459,7 +438,7 @@ std::vector<TRow> Rows()
     // to the entrance's fade, with 3.0 s 6.46 s.
     // The re-election's and the tracer's last clip (mp10, mp20) played to
     // its end, then the wait of 2.0 s (2000 ticks, 2.08 s) to the entrance.
-    rows[0].AfterClip = rows[3].AfterClip = "2.1";
+    rows[0].AfterClip = rows[3].AfterClip = 2.1;
     // A later panel opened shows its frame 0; frames 1 to 10 follow (0.83
     // s), then its extra wait on frame 10: level one's third panel (1.0 s,
     // 1000 ticks: frame 10 from 0.83 to 1.87 s), level two's second (3.0 s:
@@ -472,14 +451,14 @@ std::vector<TRow> Rows()
     rows[5].StillFlic = "panel_up.flc";
     rows[5].StillUs = 2000000;
     rows[5].StillFrame = 10;
-    rows[4].Pauses = "0.5 4.4";
-    rows[5].Pauses = "0.5 6.5";
-    rows[6].Pauses = "0.5 4.4";
+    rows[4].Pauses = TPauses{"0.5", 4.4};
+    rows[5].Pauses = TPauses{"0.5", 6.5};
+    rows[6].Pauses = TPauses{"0.5", 4.4};
     // The outro given back to the game: a fade of 64 steps with the sound,
     // the master volume back, the outro's music (the map's still played: no
     // gap), the screen the scene before saved put back.
     rows.push_back({"outro", OutroCinematic, 0, "", {"fade-out 64 sound", "master 32767", "open outro/outro.cmp", "fade-in"},
-                    "reason -1" + kOutro + " mouse 530,380 screen as saved palette restored", "||||"});
+                    "reason=-1" + kOutro + "|mouse=530,380|screen=as saved|palette=restored", Lines{}});
     // The assassination: scene 1 is "ass1.flc" with "asgun1.cmp", scene 2
     // "ass3.flc" with "asgun3.cmp"; the warning with "sysexit1.cmp", the
     // entry flic with "po_rentr.cmp", the scene flic with its gun; closed
@@ -499,7 +478,8 @@ std::vector<TRow> Rows()
                                          "master 32767", "start sysexit1.cmp vol 32767", "pointer off", "music off",
                                          "start po_rentr.cmp vol 32767", "start asgun" + n + ".cmp vol 32767"} +
                             Closing({}, false, false, "fade-out 64 sound"),
-                        "reason 7" + kMap + " mouse 530,380" + kBack, "||||", scene == 1 ? "1.6 2.4 4.3" : "1.6 2.7 5.5"});
+                        "reason=7" + kMap + "|mouse=530,380" + kBack, Lines{},
+                        scene == 1 ? TPauses{"1.6", 2.4, 4.3} : TPauses{"1.6", 2.7, 5.5}});
     }
     // A key anywhere skips to the closing: during "sysexit1.cmp" (nothing of
     // the entry flic or the panels follows), during the entry flic, during
@@ -508,22 +488,22 @@ std::vector<TRow> Rows()
     rows.push_back({"re-elected, skipped at the warning", ReElectedCinematic, 0, "start sysexit1.cmp",
                     kOpening + EntryUntilWarning("panelmu2.cmp") + Lines{"key"} +
                         Closing({"stop sysexit1.cmp"}, false, false),
-                    "reason 7" + kMap + " mouse 530,380" + kBack, "||||"});
+                    "reason=7" + kMap + "|mouse=530,380" + kBack, Lines{}});
     rows.push_back({"lost, skipped in the entry flic", LostElectionCinematic, 0, "start po_rentr.cmp",
                     kOpening + EntryUntilWarning("panelmu1.cmp") +
                         Lines{"open outro/po_rentr.flc", "start po_rentr.cmp vol 32767", "key", "stop po_rentr.cmp"} +
                         Closing({}, true, false),
-                    "reason 2001" + kOutro + " mouse 530,380" + kBack, "||||"});
+                    "reason=2001" + kOutro + "|mouse=530,380" + kBack, Lines{}});
     rows.push_back({"tracer, skipped in the first panel", TracerIntro, 0, "open outro/mp16.cmp",
                     kOpening + Entry("panelmu1.cmp") + Lines{"open outro/panel_c.flc", "open outro/mp16.cmp"} +
                         Texts({"NimbraNetwork", "Isolated Presidential", "Node", "Status:", "Internal Alert"}, yn) +
                         Lines{"key"} + Closing({"stop panelmu1.cmp"}, false, true),
-                    "reason 7" + kMap + " mouse 320,240" + kBack,
-                    "NimbraNetwork|Isolated Presidential|Node|Status:|Internal Alert"});
+                    "reason=7" + kMap + "|mouse=320,240" + kBack,
+                    Lines{"NimbraNetwork", "Isolated Presidential", "Node", "Status:", "Internal Alert"}});
     rows.push_back({"re-elected, skipped in a clip", ReElectedCinematic, 0, "start mp2.cmp",
                     kOpening + Entry("panelmu2.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1995"}, {70})) +
                         Clip(2) + Lines{"key", "stop mp2.cmp"} + Closing({"stop panelmu2.cmp"}, false, false),
-                    "reason 7" + kMap + " mouse 530,380" + kBack, "Election 1995||||"});
+                    "reason=7" + kMap + "|mouse=530,380" + kBack, Lines{"Election 1995"}});
     // A key while a later panel plays to its frame 10, its voice under way:
     // the voice cut at once, the panel's extra wait and the rest of the
     // scene left out.
@@ -531,7 +511,7 @@ std::vector<TRow> Rows()
                     kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 21, true, Texts(level, y3)) +
                         Panel("panel_up.flc", 22, false, Texts(two, y4)) + Lines{"key", "stop mp22.cmp"} +
                         Closing({"stop panelmu1.cmp"}, false, true),
-                    "reason 7" + kMap + " mouse 320,240" + kBack, "Operation VexilVrell|Level Two|Access Code:|KORVA|"});
+                    "reason=7" + kMap + "|mouse=320,240" + kBack, two});
     // A key in the entrance 1.5 s after "sysopen7.cmp", "vordata1.cmp"
     // started at its frame 15 (15 x 75 ticks, 1.17 s) playing too: the flic
     // stops there and both are cut before the closing.
@@ -543,21 +523,21 @@ std::vector<TRow> Rows()
                               "start sysopen7.cmp vol 24575", "start vordata1.cmp vol 16383", "key",
                               "stop vordata1.cmp", "stop sysopen7.cmp"} +
                         Closing({}, false, true),
-                    "reason 7" + kMap + " mouse 320,240" + kBack,
-                    "Operation VexilVrell|Level Three|Access Code:|TELMISH|"});
+                    "reason=7" + kMap + "|mouse=320,240" + kBack,
+                    three});
     rows.back().SkipDelayUs = 1500000;
     // A key after the first panel's flic has ended (its voice, due at frame
     // 10, outlasts the 5 frames left): the wait for the voice is cut.
     rows.push_back({"re-elected, skipped in the first voice", ReElectedCinematic, 0, "start mp1.cmp",
                     kOpening + Entry("panelmu2.cmp") + Panel("panel_c.flc", 1, true, Texts({"Election 1995"}, {70})) +
                         Lines{"key", "stop mp1.cmp"} + Closing({"stop panelmu2.cmp"}, false, false),
-                    "reason 7" + kMap + " mouse 530,380" + kBack, "Election 1995||||"});
+                    "reason=7" + kMap + "|mouse=530,380" + kBack, Lines{"Election 1995"}});
     // A key during "panel1.flc": the door's sound cut with the flic, the
     // panel music at the closing.
     rows.push_back({"tracer, skipped at the door", TracerIntro, 0, "start paneldr.cmp",
                     kOpening + Entry("panelmu1.cmp") + Lines{"key", "stop paneldr.cmp"} +
                         Closing({"stop panelmu1.cmp"}, false, true),
-                    "reason 7" + kMap + " mouse 320,240" + kBack, "||||"});
+                    "reason=7" + kMap + "|mouse=320,240" + kBack, Lines{}});
     // A sound of the game's still playing (looping) when the scene begins is
     // stopped with the scene's own at the closing.
     {
@@ -565,8 +545,8 @@ std::vector<TRow> Rows()
                  kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 24, true, Texts(l2end, y3)) +
                      Panel("panel_up.flc", 25, false, Texts(three, y4)) + Entrance("panelmu1.cmp") +
                      Closing({"stop asgun1.cmp"}, false, true),
-                 "reason 7" + kMap + " mouse 320,240" + kBack,
-                 "Operation VexilVrell|Level Three|Access Code:|TELMISH|", "0.5 6.5"};
+                 "reason=7" + kMap + "|mouse=320,240" + kBack,
+                 three, TPauses{"0.5", 6.5}};
         row.Playing = "asgun1.cmp";
         rows.push_back(row);
         // Without its entry sound the scene goes on silent there, and leaves
@@ -588,7 +568,7 @@ std::vector<TRow> Rows()
             row.Course.erase(std::find(row.Course.begin(), row.Course.end(), "start " + name + " vol 32767"));
             // Without the second voice the first is the last before the
             // entrance: its pause is not the one worked out above.
-            row.Pauses = name == "mp25.cmp" ? "0.5" : "0.5 6.5";
+            row.Pauses = name == "mp25.cmp" ? TPauses{"0.5"} : TPauses{"0.5", 6.5};
             rows.push_back(row);
         }
         // Without its panel music: nothing loops under the panels and
@@ -602,7 +582,7 @@ std::vector<TRow> Rows()
         }
         for (const char* gone : {"start panelmu1.cmp vol 16383 loop -1", "stop panelmu1.cmp"})
             row.Course.erase(std::find(row.Course.begin(), row.Course.end(), gone));
-        row.Pauses = "0.5 6.5";
+        row.Pauses = TPauses{"0.5", 6.5};
         rows.push_back(row);
         // Without its warning voice the entry flic follows the warning at
         // once (opened before the first look, which finds the warning's
@@ -615,7 +595,7 @@ std::vector<TRow> Rows()
                                     "open outro/po_rentr.flc", "palette", "master 32767", "pointer off", "music off",
                                     "start po_rentr.cmp vol 32767", "key", "stop po_rentr.cmp"} +
                        Closing({"stop asgun1.cmp"}, false, true),
-                   "reason 7" + kMap + " mouse 320,240" + kBack, "||||"};
+                   "reason=7" + kMap + "|mouse=320,240" + kBack, Lines{}};
         row.Playing = "asgun1.cmp";
         row.Missing = "sysvoice/sysexit1.cmp";
         rows.push_back(row);
@@ -663,7 +643,7 @@ std::vector<TRow> Rows()
         TRow row{"level two without its second panel", LevelTwoDoneCinematic, 0, "",
                  kOpening + Entry("panelmu1.cmp") + Panel("panel_c.flc", 24, true, Texts(l2end, y3)) +
                      Lines{"missing outro/panel_up.flc"} + Closing({"stop panelmu1.cmp"}, false, true),
-                 "reason 7" + kMap + " mouse 320,240" + kBack, "Operation VexilVrell|Level Two:|TERMINATED||"};
+                 "reason=7" + kMap + "|mouse=320,240" + kBack, l2end};
         row.Missing = "outro/panel_up.flc";
         rows.push_back(row);
     }
@@ -678,8 +658,8 @@ std::vector<TRow> Rows()
         for (size_t k = 0; k < course.size(); ++k)
             if (course[k] == "open vexflics/vv_enter.flc") course.insert(course.begin() + long(k) + 1, "master 32767");
         rows.push_back({"level two at half volume", LevelTwoDoneCinematic, 0, "", course,
-                        "reason 7" + kMap + " mouse 320,240" + kBack,
-                        "Operation VexilVrell|Level Three|Access Code:|TELMISH|", "0.5 6.5", 0x4000});
+                        "reason=7" + kMap + "|mouse=320,240" + kBack,
+                        three, TPauses{"0.5", 6.5}, 0x4000});
     }
     // A key in the scene's flic, after the gun at its frame 23: the flic
     // stops there and the second's wait after it is left out, the closing's
@@ -692,13 +672,13 @@ std::vector<TRow> Rows()
                                      "start po_rentr.cmp vol 32767", "start asgun1.cmp vol 32767", "key",
                                      "stop asgun1.cmp"} +
                         Closing({}, false, false, "fade-out 64 sound"),
-                    "reason 7" + kMap + " mouse 530,380" + kBack, "||||", "1.6 0.5"});
+                    "reason=7" + kMap + "|mouse=530,380" + kBack, Lines{}, TPauses{"1.6", 0.5}});
     // Without its gun's sound the scene plays on silent there.
     {
         TRow row = rows[8];
         row.Name = "assassination 1 without its gun";
         row.Missing = "vexsound/asgun1.cmp";
-        row.Pauses = "1.6";
+        row.Pauses = TPauses{"1.6"};
         for (std::string& l : row.Course) {
             if (l == "open vexsound/asgun1.cmp") l = "missing vexsound/asgun1.cmp";
         }
@@ -711,25 +691,34 @@ std::vector<TRow> Rows()
                                      "open vexflics/ass1.flc", "palette", "master 32767",
                                      "start sysexit1.cmp vol 32767", "pointer off", "music off", "key"} +
                         Closing({"stop sysexit1.cmp"}, false, false, "fade-out 64 sound"),
-                    "reason 7" + kMap + " mouse 530,380" + kBack, "||||", "1.6"});
+                    "reason=7" + kMap + "|mouse=530,380" + kBack, Lines{}, TPauses{"1.6"}});
     return rows;
 }
 
-void Child(const fs::path& result)
+// The assassination's scene drawn (1 or 2) with the generator left seeded.
+void SeedScene(int scene)
 {
-    StartAsPlayer(3);
-    scriptrun::RunScript("click 320 290\nwait 9000\n");
+    gamerun::SeedWhere("the assassination's scene " + std::to_string(scene),
+                       [scene] { return RandomRange(1, 2) == scene; }, 100);
+}
+
+// Each scene played over the world view of a Gambit; rows named as the
+// table's: "<name>: course" (its steps, one a line) and "<name>", what it
+// leaves.
+void Child(const fs::path& root)
+{
+    gameplay::StartAsPlayer(3);
+    gameplay::RunScript(gameplay::QuickClick(320, 290) + gameplay::Wait(9000));
     GameState.ClockOn = 0; // no world event waits for a click meant for the scenes
     NameSounds();
     SetFigures();
-    std::ofstream r(result);
     static uint8_t screen[MW_SCREEN_W * MW_SCREEN_H], saved[MW_SCREEN_W * MW_SCREEN_H];
     for (const TRow& row : Rows()) {
         // The world view as the player left it: its music, the sound at full
         // volume, the status help on, the pointer away from the middle.
         SetMasterVolume(row.Master);
         StartScreenMusic("rmapicon.cmp");
-        scriptrun::RunScript("move 530 380\nwait 3000\n");
+        gameplay::RunScript(gameplay::Move(530, 380) + gameplay::Wait(3000));
         std::memcpy(saved, screen, sizeof saved);
         std::memcpy(screen, MW_ScreenPixels, sizeof screen);
         TMwPaletteEntry palette[256];
@@ -739,14 +728,7 @@ void Child(const fs::path& result)
         MW_BackColor(15); // a pane's colour left by the screen before
         MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_BASELINE); // and its text's alignment
         std::memset(CIN_LastPanelLines, 0, sizeof CIN_LastPanelLines);
-        if (row.Scene)
-            for (uint32_t seed = 1;; ++seed) {
-                Crt_Srand(seed);
-                if (RandomRange(1, 2) == row.Scene) {
-                    Crt_Srand(seed);
-                    break;
-                }
-            }
+        if (row.Scene) SeedScene(row.Scene);
         // The folder copied into the game's own directory without the
         // missing file, and named in the configuration for this scene.
         const std::string missing = row.Missing;
@@ -804,121 +786,125 @@ void Child(const fs::path& result)
         scenetrace::R().HelpFlag = &GameState.StatusHelpOn;
         scenetrace::R().SkipAfter = row.SkipAfter;
         scenetrace::R().SkipDelayUs = row.SkipDelayUs;
-        scenetrace::Begin((fs::path(result).parent_path() / "opens.log").string());
+        scenetrace::Begin((root / "opens.log").string());
         g_snapshot = TSnapshot{row.StillAfter, row.StillUs, {}};
         Plat_AddPollHook(TakeSnapshot);
         row.Play(1);
         Plat_RemovePollHook(TakeSnapshot);
         scenetrace::End();
         std::memcpy(folder, kept, sizeof kept);
-        int mx = 0, my = 0, mb = 0;
-        MW_ReadMouse(&mx, &my, &mb);
-        r << "== " << row.Name << "\n";
-        for (const std::string& l : Course()) r << l << "\n";
+        std::string course;
+        for (const std::string& l : Course()) course += l + "\n";
         const bool outro = row.Play == OutroCinematic;
-        r << "after|reason " << GAME_EndReason << " music " << int(MUSIC_LastType) << " " << MUSIC_LastDir << " "
-          << MUSIC_LastFile << " mouse " << mx << "," << my << " screen "
-          << (std::memcmp(outro ? saved : screen, MW_ScreenPixels, sizeof screen) == 0 ? (outro ? "as saved" : "restored")
-                                                                                       : "changed")
-          << " palette " << (std::memcmp(palette, MW_Palette, sizeof palette) == 0 ? "restored" : "changed") << "\n";
-        r << "pauses|" << Gap("fade-out", "help 1") << " "
-          << Gap(row.Scene ? "start asgun" : "start mp", "fade-out 64") << " "
-          << (row.Scene ? Gap("start po_rentr", "start asgun") : "-") << "\n";
-        r << "voice|" << Gap("text ", "start mp", "%.2f") << " " << AfterLastVoice() << " " << EntryLag() << "\n";
-        r << "panel|";
-        for (int i = 0; i < 5; ++i) r << CIN_LastPanelLines[i] << (i < 4 ? "|" : "");
-        r << "\n";
-        r << "drawing|" << (MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear") << " back "
-          << MW_GetBackColor() << "\n";
-        r << "still|" << FrameShown(panel, panelW, panelH) << "\n";
-        r.flush();
+        const bool same = std::memcmp(outro ? saved : screen, MW_ScreenPixels, sizeof screen) == 0;
+        gamerun::Row(std::string(row.Name) + ": course").Set("steps", course);
+        gamerun::Row r(row.Name);
+        r.Set("reason", GAME_EndReason)
+            .Set("music", MUSIC_LastType)
+            .Set("music dir", MUSIC_LastDir)
+            .Set("music file", MUSIC_LastFile)
+            .Set("mouse", gameplay::PointerText())
+            .Set("screen", same ? (outro ? "as saved" : "restored") : "changed")
+            .Set("palette", std::memcmp(palette, MW_Palette, sizeof palette) == 0 ? "restored" : "changed")
+            .Set("closing", Gap("fade-out", "help 1"))
+            .Set("to fade", Gap(row.Scene ? "start asgun" : "start mp", "fade-out 64"))
+            .Set("to gun", row.Scene ? Gap("start po_rentr", "start asgun") : "-")
+            .Set("first voice", Gap("text ", "start mp", "%.2f"))
+            .Set("after clip", AfterLastVoice())
+            .Set("entry lag", EntryLag());
+        for (int i = 0; i < 5; ++i) r.Set("line" + std::to_string(i + 1), CIN_LastPanelLines[i]);
+        r.Set("fill", MW_GetPort()->FillPattern == MW_PATTERN_SOLID ? "solid" : "clear")
+            .Set("back", MW_GetBackColor())
+            .Set("still", FrameShown(panel, panelW, panelH));
     }
     // Whatever the scenes took from the heap was given back (the sanitizer
     // build counts blocks nothing points to; without it none can be told).
 #if defined(__SANITIZE_ADDRESS__)
-    r << "leaked|" << __lsan_do_recoverable_leak_check() << "\n";
+    gamerun::Row("heap").Set("leaked", __lsan_do_recoverable_leak_check());
 #else
-    r << "leaked|0\n";
+    gamerun::Row("heap").Set("leaked", 0);
 #endif
 }
 
-class SceneTerminal : public PlayerTest {};
+class SceneTerminal : public gamerun::InstalledGameTest {};
+
+// The row's course is the one expected, step by step; a failure names the
+// first step that differs.
+void ExpectCourse(const gamerun::TReport& rep, const std::string& row, const Lines& want)
+{
+    Lines got;
+    std::istringstream in(rep(row + ": course", "steps"));
+    for (std::string l; std::getline(in, l);) got.push_back(l);
+    if (got == want) return;
+    size_t k = 0;
+    while (k < got.size() && k < want.size() && got[k] == want[k]) ++k;
+    auto list = [](const Lines& lines) {
+        std::string out;
+        for (const std::string& l : lines) out += "\n    " + l;
+        return out;
+    };
+    ADD_FAILURE() << "row \"" << row << ": course\": field \"steps\": step " << k << " is \""
+                  << (k < got.size() ? got[k] : "(none)") << "\", expected \""
+                  << (k < want.size() ? want[k] : "(none)") << "\"\n  the course:" << list(got)
+                  << "\n  expected:" << list(want);
+}
+
+// A field of the row within tol of want.
+void ExpectNear(const gamerun::TReport& rep, const std::string& row, const std::string& key, double want, double tol)
+{
+    EXPECT_NEAR(rep.Number(row, key), want, tol) << "row \"" << row << "\": field \"" << key << "\" is \""
+                                                 << rep(row, key) << "\"";
+}
 
 } // namespace
 
 // Each scene's course and what it gives back, row by row.
 TEST_F(SceneTerminal, EachSceneRunsItsStepsAndGivesTheGameBack)
 {
-    int status = -1;
-    const Lines lines = LinesOfChild(*this, root_ / "trace.txt", Child, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    size_t i = 0;
+    const gamerun::TReport rep = game_.Run([this] { Child(game_.Root); });
     for (const TRow& row : Rows()) {
-        SCOPED_TRACE(row.Name);
-        ASSERT_LT(i, lines.size());
-        ASSERT_EQ(lines[i], std::string("== ") + row.Name);
-        Lines course;
-        for (++i; i < lines.size() && lines[i].rfind("after|", 0) != 0; ++i) course.push_back(lines[i]);
-        EXPECT_EQ(course, row.Course);
-        ASSERT_LT(i + 3, lines.size());
-        EXPECT_EQ(lines[i], "after|" + row.After);
-        if (row.Play != OutroCinematic) {
-            double want[2] = {}, got[2] = {};
-            char closing[16] = "", seen[16] = "";
-            std::sscanf(lines[i + 1].c_str(), "pauses|%15s %lf %lf", closing, &got[0], &got[1]);
-            const int n = std::sscanf(row.Pauses.c_str(), "%15s %lf %lf", seen, &want[0], &want[1]);
-            EXPECT_STREQ(closing, seen) << lines[i + 1];
-            for (int k = 0; k + 1 < n; ++k) {
-                EXPECT_NEAR(got[k], want[k], 0.25) << lines[i + 1];
-            }
+        const bool outro = row.Play == OutroCinematic, skipped = *row.SkipAfter != 0;
+        ExpectCourse(rep, row.Name, row.Course);
+        EXPECT_ROW(rep, row.Name, row.After);
+        if (!outro) {
+            EXPECT_ROW(rep, row.Name, {{"closing", row.Pauses.Closing}});
+            if (!std::isnan(row.Pauses.ToFade)) ExpectNear(rep, row.Name, "to fade", row.Pauses.ToFade, 0.25);
+            if (!std::isnan(row.Pauses.ToGun)) ExpectNear(rep, row.Name, "to gun", row.Pauses.ToGun, 0.25);
         }
         // A scene's first panel: its voice at frame 10; the lines drawn at
         // frame 0, frame 1 follows at once and frame 10 nine steps of 80
         // ticks later (0.75 s).
-        if (std::string(row.SkipAfter).empty() && !row.Scene && row.Play != OutroCinematic) {
-            EXPECT_NEAR(std::atof(lines[i + 2].c_str() + 6), 0.75, 0.04) << lines[i + 2];
-        }
+        if (!skipped && !row.Scene && !outro) ExpectNear(rep, row.Name, "first voice", 0.75, 0.04);
         // The entry's sound at frame 0 of "po_rentr.flc": it starts as
         // "sysexit1.cmp" ends and the flic begins (frame 1 would be 60 ticks,
         // 63 ms, later).
-        if (std::string(row.SkipAfter).empty() && !*row.Missing && row.Play != OutroCinematic) {
-            char voice[16] = "", after[16] = "";
-            double lag = -1;
-            ASSERT_EQ(std::sscanf(lines[i + 2].c_str(), "voice|%15s %15s %lf", voice, after, &lag), 3) << lines[i + 2];
-            EXPECT_NEAR(lag, 0.0, 0.03) << lines[i + 2];
-        }
-        if (*row.AfterClip) {
-            const size_t sp = lines[i + 2].find(' ');
-            ASSERT_NE(sp, std::string::npos) << lines[i + 2];
-            EXPECT_NEAR(std::atof(lines[i + 2].c_str() + sp + 1), std::atof(row.AfterClip), 0.25) << lines[i + 2];
-        }
-        EXPECT_EQ(lines[i + 3], "panel|" + row.Panel);
+        if (!skipped && !*row.Missing && !outro) ExpectNear(rep, row.Name, "entry lag", 0.0, 0.03);
+        if (!std::isnan(row.AfterClip)) ExpectNear(rep, row.Name, "after clip", row.AfterClip, 0.25);
+        gamerun::TFields lines;
+        for (size_t i = 0; i < 5; ++i)
+            lines.emplace_back("line" + std::to_string(i + 1), i < row.Panel.size() ? row.Panel[i] : "");
+        EXPECT_ROW(rep, row.Name, lines);
         // The opening erases the screen in black (colour 0, over the pane's
         // 15 the screen before left); the panels' lines are drawn with fill
         // pattern 16 and the pattern set back to 0 (solid) for the game's own
         // texts. The outro only fades.
-        ASSERT_LT(i + 4, lines.size());
-        EXPECT_EQ(lines[i + 4], row.Play == OutroCinematic ? "drawing|solid back 15" : "drawing|solid back 0");
-        ASSERT_LT(i + 5, lines.size());
+        EXPECT_ROW(rep, row.Name, outro ? "fill=solid|back=15" : "fill=solid|back=0");
         if (*row.StillAfter) {
-            EXPECT_EQ(lines[i + 5], "still|" + std::to_string(row.StillFrame));
+            EXPECT_ROW(rep, row.Name, {{"still", row.StillFrame}});
         }
-        i += 6;
     }
-    ASSERT_LT(i, lines.size());
-    EXPECT_EQ(lines[i], "leaked|0");
+    EXPECT_ROW(rep, "heap", "leaked=0");
 }
 
 namespace {
 
-// ---- too little memory -------------------------------------------
+// ---- a scene the game cannot play -------------------------------------------
 
-// The marker an end of the program gives, written where the parent reads
-// it, and the child ended there.
-fs::path g_markerFile;
+// The end of the program a scene asks for: its status and marker, and the
+// child ended there.
 void RecordEnd(int status, const char* marker)
 {
-    std::ofstream(g_markerFile) << "end " << status << " " << (marker ? marker : "") << "\n";
+    gamerun::Row("end").Set("status", status).Set("marker", marker ? marker : "");
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -928,52 +914,30 @@ struct TBroken {
     uint32_t FreeBytes;   // the largest free block
     void (*Play)(uint8_t);
     int Scene;            // the assassination's scene
-    std::string Result;
+    // The one row the child writes: "end" with the program's end, or
+    // "played" with the end reason the scene left.
+    const char* Row;
+    std::string Expect;
     // An animation of the flics folder ("vexflics/...") or the outro folder
     // ("outro/...") cut to fewer frames in its header.
     const char* Short = "";
     int Frames = 0;
 };
 
-const std::vector<TBroken>& Broken()
-{
-    static const std::vector<TBroken> rows = {
-        // The assassination needs 512000 bytes free: one byte less ends the
-        // program, exactly that much plays the scene to its closing.
-        {"one byte short of the assassination's memory", 511999, AssassinatePlayer, 1,
-         "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:ASSASSPLAYER(0)"},
-        {"the assassination's memory", 512000, AssassinatePlayer, 1, "played reason 7"},
-        // A sound due at a frame the animation does not have cannot be
-        // added (an animation of n frames takes events at 0 to n): the
-        // first panel's voice at frame 10 of "panel_c.flc", the entrance's
-        // "vordata1.cmp" at 15 of "vv_enter.flc", the gun of scene 1 at 23
-        // of "ass1.flc". One frame short, the program ends with the scene's
-        // marker; with the frame there, the scene plays on.
-        {"a first panel without its voice's frame", 0, LevelTwoDoneCinematic, 0,
-         "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:SABOTAGE(0)", "outro/panel_c.flc", 9},
-        {"an entrance without its sound's frame", 0, LevelTwoDoneCinematic, 0,
-         "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:TRACERINTRO(1)", "vexflics/vv_enter.flc", 14},
-        {"an entrance with its sound's frame", 0, LevelTwoDoneCinematic, 0, "played reason 7",
-         "vexflics/vv_enter.flc", 15},
-        {"a scene without its gun's frame", 0, AssassinatePlayer, 1,
-         "end " + std::to_string(OOPS_EXIT_STATUS) + " CINEMA:ASSASSINATEPLAYER(0)", "vexflics/ass1.flc", 22},
-    };
-    return rows;
-}
+const std::string kOops = "status=" + std::to_string(OOPS_EXIT_STATUS) + "|marker=";
 
-const TBroken* g_broken = nullptr;
-
-void BrokenChild(const fs::path& result)
+// The Gambit's world view, the animation cut when the row asks, the free
+// memory as the row gives it, and the scene played.
+void BrokenChild(const TBroken& broken)
 {
-    StartAsPlayer(3);
-    scriptrun::RunScript("click 320 290\nwait 9000\n");
+    gameplay::StartAsPlayer(3);
+    gameplay::RunScript(gameplay::QuickClick(320, 290) + gameplay::Wait(9000));
     GameState.ClockOn = 0;
-    g_markerFile = result;
-    if (*g_broken->Short) {
+    if (*broken.Short) {
         // The folder copied into the game's own directory, the animation's
         // frame count (a 16-bit word at byte 6) cut, and the folder named in
         // the configuration.
-        const std::string shortName = g_broken->Short;
+        const std::string shortName = broken.Short;
         const bool outro = shortName.rfind("outro/", 0) == 0;
         char* dir = outro ? GameConfig.OutroDir : GameConfig.FlicsDir;
         char host[600];
@@ -985,7 +949,7 @@ void BrokenChild(const fs::path& result)
                 fs::copy_file(e.path(), copy / e.path().filename(), fs::copy_options::overwrite_existing);
         std::fstream f(copy / fs::path(shortName).filename(), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(6);
-        const char frames[2] = {char(g_broken->Frames & 0xFF), char(g_broken->Frames >> 8)};
+        const char frames[2] = {char(broken.Frames & 0xFF), char(broken.Frames >> 8)};
         f.write(frames, 2);
         f.close();
         char dos[80];
@@ -994,35 +958,56 @@ void BrokenChild(const fs::path& result)
         std::memcpy(dir, dos, sizeof dos);
     }
     SetEndHook(RecordEnd);
-    Dpmi_SimulateLargestFreeBlock(g_broken->FreeBytes);
-    if (g_broken->Scene)
-        for (uint32_t seed = 1;; ++seed) {
-            Crt_Srand(seed);
-            if (RandomRange(1, 2) == g_broken->Scene) {
-                Crt_Srand(seed);
-                break;
-            }
-        }
+    Dpmi_SimulateLargestFreeBlock(broken.FreeBytes);
+    if (broken.Scene) SeedScene(broken.Scene);
     GAME_EndReason = 7;
-    g_broken->Play(1);
+    broken.Play(1);
     SetEndHook(nullptr);
     Dpmi_SimulateLargestFreeBlock(0);
-    std::ofstream(result) << "played reason " << GAME_EndReason << "\n";
+    gamerun::Row("played").Set("reason", GAME_EndReason);
+}
+
+// Each row in a child of its own, one after another in the test's folder.
+void ExpectEnds(gamerun::TGame& game, const std::vector<TBroken>& rows)
+{
+    for (const TBroken& b : rows) {
+        SCOPED_TRACE(b.Name);
+        const gamerun::TReport rep = game.Run([&b] { BrokenChild(b); });
+        EXPECT_EQ(rep.Rows.size(), 1u) << "rows: " << rep.Names();
+        EXPECT_ROW(rep, b.Row, b.Expect) << "the child wrote " << (rep.Rows.empty() ? "nothing" : rep.Rows[0].Text());
+    }
 }
 
 } // namespace
 
 // Too little memory for the assassination's scene ends the program with
-// its marker.
+// its marker: it needs 512000 bytes free; one byte less ends the program,
+// exactly that much plays the scene to its closing.
 TEST_F(SceneTerminal, TheAssassinationNeedsItsMemory)
 {
-    for (const TBroken& b : Broken()) {
-        SCOPED_TRACE(b.Name);
-        g_broken = &b;
-        int status = -1;
-        const Lines lines = LinesOfChild(*this, root_ / "end.txt", BrokenChild, &status);
-        EXPECT_EQ(status, 0);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], b.Result);
-    }
+    ExpectEnds(game_, {
+        {"one byte short of the assassination's memory", 511999, AssassinatePlayer, 1, "end",
+         kOops + "CINEMA:ASSASSPLAYER(0)"},
+        {"the assassination's memory", 512000, AssassinatePlayer, 1, "played", "reason=7"},
+    });
+}
+
+// A sound due at a frame the animation does not have cannot be added (an
+// animation of n frames takes events at 0 to n): the first panel's voice at
+// frame 10 of "panel_c.flc", the entrance's "vordata1.cmp" at 15 of
+// "vv_enter.flc", the gun of scene 1 at 23 of "ass1.flc". One frame short,
+// the program ends with the scene's marker; with the frame there, the scene
+// plays on.
+TEST_F(SceneTerminal, ASoundDueAtAFrameTheFilmLacksEndsTheProgram)
+{
+    ExpectEnds(game_, {
+        {"a first panel without its voice's frame", 0, LevelTwoDoneCinematic, 0, "end",
+         kOops + "CINEMA:SABOTAGE(0)", "outro/panel_c.flc", 9},
+        {"an entrance without its sound's frame", 0, LevelTwoDoneCinematic, 0, "end",
+         kOops + "CINEMA:TRACERINTRO(1)", "vexflics/vv_enter.flc", 14},
+        {"an entrance with its sound's frame", 0, LevelTwoDoneCinematic, 0, "played", "reason=7",
+         "vexflics/vv_enter.flc", 15},
+        {"a scene without its gun's frame", 0, AssassinatePlayer, 1, "end",
+         kOops + "CINEMA:ASSASSINATEPLAYER(0)", "vexflics/ass1.flc", 22},
+    });
 }

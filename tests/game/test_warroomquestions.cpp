@@ -3,38 +3,37 @@
 // Mexico chosen on its map; the attack, the next day's report, the demand
 // and the surrender. Each order asks on the room itself; the player's click
 // on Yes or No is the answer, and the order goes on by it.
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "game/player_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "platform/headless.h"
 #include "platform/mw.h"
 #include "sectors/WARORDER.h"
 #include "sectors/WARROOM.h"
-#include "sim/COMBAT.h"
 #include "shell/msgbox.h"
 #include "shell/sectorscreens.h"
+#include "sim/COMBAT.h"
 #include "sim/simport.h"
 
-namespace fs = std::filesystem;
-using namespace playerrun;
-
 namespace {
+
+using gameplay::QuickClick;
+using gameplay::Wait;
 
 // Mexico borders the U.S.: an attack there needs no troops stationed first.
 constexpr int16_t MEXICO = 102, CHINA = 31;
 
 // The question as it stands on the screen a second after it was asked: the
 // screen on show, whether the dialog belongs to the war room, whether both
-// buttons are drawn and how many of the question's pixels (colour 20) lie
-// inside the dialog; then the player's click.
+// buttons are drawn and whether the question's pixels (colour 20, over 50
+// of them) lie inside the dialog; then the player's click.
 struct TAsked {
-    bool Yes = false;      // the button the player clicks
+    bool Yes = false; // the button the player clicks
     bool Seen = false;
-    std::string Shown;
+    gamerun::TFields Shown;
     uint64_t At = 0;
 } g_asked;
 void AnswerAsPlayer()
@@ -47,27 +46,14 @@ void AnswerAsPlayer()
     int text = 0;
     for (int y = w->Head.Y + 14; y < w->Head.Y + w->Head.H - 40; ++y)
         for (int x = w->Head.X + 14; x < w->Head.X + w->Head.W - 14; ++x) text += MW_GetPixel(x, y) == 20;
-    g_asked.Shown = "screen " + std::to_string(GameState.ScreenCode) + " on the war room " +
-                    std::to_string(w->Head.Parent == WARROOM_Screen) + " buttons " +
-                    std::to_string(GetControlState(&VORTEX_YesButton->Head) >= CS_NORMAL &&
-                                   GetControlState(&VORTEX_NoButton->Head) >= CS_NORMAL) +
-                    " text " + std::to_string(text > 50);
+    g_asked.Shown = {{"asked on", GameState.ScreenCode},
+                     {"room's dialog", w->Head.Parent == WARROOM_Screen},
+                     {"buttons", GetControlState(&VORTEX_YesButton->Head) >= CS_NORMAL &&
+                                     GetControlState(&VORTEX_NoButton->Head) >= CS_NORMAL},
+                     {"text", text > 50}};
     g_asked.Seen = true;
     g_asked.At = 0;
-    ClickOn(&(g_asked.Yes ? VORTEX_YesButton : VORTEX_NoButton)->Head);
-}
-
-// The war report is read and closed a second after it opened.
-uint64_t g_reportAt = 0;
-void CloseWarReport()
-{
-    const bool open = WAR_ReportWindow && WAR_ReportWindow->OpenCount && WAR_ReportExit &&
-                      GetControlState(&WAR_ReportExit->Head) != CS_HIDDEN;
-    if (!open) return void(g_reportAt = 0);
-    if (g_reportAt == 0) g_reportAt = Plat_NowMicros();
-    if (Plat_NowMicros() - g_reportAt < 1000000) return;
-    g_reportAt = 0;
-    ClickOn(&WAR_ReportExit->Head);
+    gameplay::ClickNow(&(g_asked.Yes ? VORTEX_YesButton : VORTEX_NoButton)->Head);
 }
 
 // A message the game shows is read and put away with a click beside the
@@ -89,96 +75,84 @@ void ReadMessages()
     }
 }
 
-// The last question the war room wrote down, with its answer.
-std::string LastQuestion()
+// The last question the war room wrote down ("question: text -> answer").
+gamerun::TFields LastQuestion()
 {
     const size_t at = SIM_Transcript.rfind("question: ");
-    if (at == std::string::npos) return "none";
-    return SIM_Transcript.substr(at + 10, SIM_Transcript.find('\n', at) - at - 10);
+    if (at == std::string::npos) return {{"question", "none"}};
+    const std::string line = SIM_Transcript.substr(at + 10, SIM_Transcript.find('\n', at) - at - 10);
+    const size_t arrow = line.rfind(" -> ");
+    if (arrow == std::string::npos) return {{"question", line}};
+    return {{"question", line.substr(0, arrow)}, {"answer", line.substr(arrow + 4)}};
 }
 
 struct TOrder {
     const char* Name;
     int Button; // the order button clicked: 1 attack (at war: demand), 2 at war: surrender, -1 "Tomorrow"
     bool Yes;
+    const char* Expect;
 };
 const TOrder kOrders[] = {
-    {"attack", 1, false},
-    {"attack", 1, true},
-    {"tomorrow", -1, false},
-    {"tomorrow", -1, true},
-    {"demand", 1, false},
-    {"surrender", 2, false},
+    // No: nothing is done, no day passes, no war.
+    {"attack: No", 1, false, "question=Shall we commence with the attack on Mexico?|answer=no|days=0|at war=0"},
+    // Yes: the U.S. attacks, and the day's battles pass for its report.
+    {"attack: Yes", 1, true, "question=Shall we commence with the attack on Mexico?|answer=yes|days=1|at war=1"},
+    // At war the room offers the next day: No keeps today.
+    {"tomorrow: No", -1, false, "question=Do you wish to see tomorrow's battle reports?|answer=no|days=0|at war=1"},
+    // Yes: one day passes.
+    {"tomorrow: Yes", -1, true, "question=Do you wish to see tomorrow's battle reports?|answer=yes|days=1|at war=1"},
+    // The demand and the surrender refused: the war goes on as it was.
+    {"demand: No", 1, false, "question=Shall we demand the surrender of Mexico?|answer=no|days=0|at war=1"},
+    {"surrender: No", 2, false, "question=Shall we surrender to Mexico?|answer=no|days=0|at war=1"},
 };
 
-[[noreturn]] void QuestionChild(const fs::path& result)
+void QuestionChild()
 {
-    StartAsPlayer(1);
+    gameplay::StartAsPlayer(1);
     SIM_TranscriptOn = 1;
     Plat_AddPollHook(AnswerAsPlayer);
-    Plat_AddPollHook(CloseWarReport);
+    Plat_AddPollHook(gameplay::CloseWarReport);
     Plat_AddPollHook(ReadMessages);
-    std::ofstream r(result);
-    r << "asks " << GameState.MessageSeconds << "\n"; // not 5: the Auto-Pilot is off
-    scriptrun::RunScript("click 320 290\nwait 9000\n");
-    scriptrun::RunScript("click 538 86\nwait 12000\n");
+    gamerun::Row("start").Set("message seconds", GameState.MessageSeconds);
+    gameplay::RunScript(QuickClick(320, 290) + Wait(9000));
+    gameplay::RunScript(QuickClick(538, 86) + Wait(12000));
     int gx = -1, gy = -1, cx = -1, cy = -1;
-    scriptrun::LongestRunMiddle(MEXICO, &gx, &gy);
-    scriptrun::LongestRunMiddle(CHINA, &cx, &cy);
+    gameplay::LongestRunMiddle(MEXICO, &gx, &gy);
+    gameplay::LongestRunMiddle(CHINA, &cx, &cy);
     for (const TOrder& o : kOrders) {
         // China, then Mexico chosen: the order buttons follow Mexico's war
         // state.
         Headless_Click(cx, cy);
-        RunFor(3000);
+        gameplay::RunFor(3000);
         Headless_Click(gx, gy);
-        RunFor(3000);
+        gameplay::RunFor(3000);
         const int64_t before = GameState.GameSeconds;
         g_asked = TAsked{};
         g_asked.Yes = o.Yes;
         SIM_Transcript.clear();
         g_messages = 0;
-        ClickOn(o.Button < 0 ? &WAR_TomorrowButton->Head : &WAR_ActionButtons[o.Button]->Head);
-        RunUntil([] { return g_asked.Seen; }, 20000);
-        RunFor(8000);
-        r << o.Name << "|" << (o.Yes ? "Yes" : "No") << "|" << g_asked.Shown << "|" << LastQuestion() << "|days "
-          << (GameState.GameSeconds - before) / 86400 << "|at war " << GetUSWarState(MEXICO) << "|screen "
-          << GameState.ScreenCode << "\n";
-        r.flush();
+        gameplay::ClickNow(o.Button < 0 ? &WAR_TomorrowButton->Head : &WAR_ActionButtons[o.Button]->Head);
+        gameplay::RunUntil([] { return g_asked.Seen; }, 20000);
+        gameplay::RunFor(8000);
+        gamerun::Row(o.Name)
+            .Set(g_asked.Shown)
+            .Set(LastQuestion())
+            .Set("days", (GameState.GameSeconds - before) / 86400)
+            .Set("at war", GetUSWarState(MEXICO))
+            .Set("screen", GameState.ScreenCode);
     }
-    r.close();
-    std::_Exit(0);
 }
 
-class WarRoomQuestions : public PlayerTest {};
+class WarRoomQuestions : public gamerun::InstalledGameTest {};
 
 } // namespace
 
 TEST_F(WarRoomQuestions, ThePlayersClickAnswersAndTheOrderFollowsIt)
 {
-    int status = -1;
-    const std::vector<std::string> lines = LinesOfChild(*this, root_ / "questions.txt", QuestionChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 1 + std::size(kOrders));
-    EXPECT_EQ(lines[0], "asks 32767");
-    // Shown on the war room (601), in the room's own dialog, both buttons
-    // and the question drawn.
-    const std::string shown = "screen 601 on the war room 1 buttons 1 text 1";
-    const char* const want[] = {
-        // No: nothing is done, no day passes, no war.
-        "attack|No|" "%s|Shall we commence with the attack on Mexico? -> no|days 0|at war 0|screen 601",
-        // Yes: the U.S. attacks, and the day's battles pass for its report.
-        "attack|Yes|" "%s|Shall we commence with the attack on Mexico? -> yes|days 1|at war 1|screen 601",
-        // At war the room offers the next day: No keeps today.
-        "tomorrow|No|" "%s|Do you wish to see tomorrow's battle reports? -> no|days 0|at war 1|screen 601",
-        // Yes: one day passes.
-        "tomorrow|Yes|" "%s|Do you wish to see tomorrow's battle reports? -> yes|days 1|at war 1|screen 601",
-        // The demand and the surrender refused: the war goes on as it was.
-        "demand|No|" "%s|Shall we demand the surrender of Mexico? -> no|days 0|at war 1|screen 601",
-        "surrender|No|" "%s|Shall we surrender to Mexico? -> no|days 0|at war 1|screen 601",
-    };
-    for (size_t i = 0; i < std::size(kOrders); ++i) {
-        char line[400];
-        std::snprintf(line, sizeof line, want[i], shown.c_str());
-        EXPECT_EQ(lines[1 + i], line);
-    }
+    const gamerun::TReport rep = game_.Run(QuestionChild);
+    // The Auto-Pilot is off: messages wait for the player (not 5 s).
+    EXPECT_ROW(rep, "start", "message seconds=32767");
+    // Each question shown on the war room (601), in the room's own dialog,
+    // both buttons and the question drawn; the room still on show after.
+    gamerun::ExpectTable(rep, kOrders, "asked on=601|room's dialog=1|buttons=1|text=1|screen=601");
 }
