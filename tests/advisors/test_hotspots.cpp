@@ -64,7 +64,7 @@ protected:
         SIM_TranscriptOn = 0;
         SIM_Transcript.clear();
         ADV_CurrentAdvisor = nullptr;
-        ADV_Cabinet[4] = nullptr;
+        HoldCabinetPosts(); // the posts as a fresh process has them
         ADV_MenuMode = CONSULT_GENERAL;
         SweepOfficeScreen();
         AdvWorld::TearDown();

@@ -78,7 +78,7 @@ protected:
         SetEndHook(nullptr);
         ADV_Port = TAdvisorPort{};
         ADV_CurrentAdvisor = nullptr;
-        ADV_Cabinet[1] = nullptr;
+        HoldCabinetPosts(); // the posts as a fresh process has them
         ADV_Active = 0;
         ADV_MenuMode = CONSULT_GENERAL;
         ResetVrellState();
