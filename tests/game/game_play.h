@@ -19,6 +19,7 @@
 #include "platform/plat.h"
 #include "sectors/CFILL.h"
 #include "sectors/WARROOM.h"
+#include "sectors/sectorbar.h"
 #include "shell/gamestate.h"
 #include "tests/hang_guard.h"
 
@@ -211,10 +212,20 @@ inline std::string PointerSeen()
     return "drawn";
 }
 
-// ---- in the child: input given at once -----------------------------------------------
+// ---- in the child: a loop ended by Ctrl+Q; input given at once; the host corner ---------
 
-// A click in the middle of a control now, as the headless machine gives it
-// (pointer there, press and release in one moment).
+// The game's own RunMainLoop on the script, ended by a Ctrl+Q after its last
+// command; the request to end is taken back, so the next loop goes on from
+// the same state.
+inline void LoopUntilCtrlQ(const std::string& text)
+{
+    LoadScript(text + Key("Ctrl+Q"));
+    RunMainLoop();
+    GameState.QuitRequested = 0;
+}
+
+// A click given at once in the middle of a control (from a poll hook too,
+// while a window runs a loop of its own).
 inline void ClickNow(const TControl* c)
 {
     if (c) Headless_Click(c->X + c->W / 2, c->Y + c->H / 2);
@@ -235,6 +246,21 @@ inline void CloseWarReport()
     if (Plat_NowMicros() - openedAt < 1000000) return;
     openedAt = 0;
     ClickNow(&WAR_ReportExit->Head);
+}
+
+// A point of the Event Vortex host corner of the screen on show with no
+// control over it (the advisors' call buttons stand in part of it on the
+// maps); false when there is none.
+inline bool HostCornerPoint(int* x, int* y)
+{
+    for (int py = 470; py >= 407; --py)
+        for (int px = 2; px < 88; ++px)
+            if (FindZoneAt(GUI_ScreenStack, px, py) == VORTEX_VirtualHostCorner &&
+                !FindControlAt(GUI_ScreenStack, px, py)) {
+                *x = px, *y = py;
+                return true;
+            }
+    return false;
 }
 
 } // namespace gameplay

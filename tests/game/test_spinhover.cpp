@@ -5,23 +5,24 @@
 // away; at each stop the arrows' state and what they show are taken. Then
 // a click on a lever's arrows after a window's own loop ended with a click.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "game/player_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "platform/framebuf.h"
+#include "platform/headless.h"
 #include "platform/mw.h"
 #include "sectors/BUDGET1.h"
 #include "shell/budget.h"
 #include "sectors/WARROOM.h"
 
-namespace fs = std::filesystem;
-using namespace playerrun;
-
 namespace {
+
+using gameplay::RunScript;
+using gamerun::Row;
 
 // The arrows' pixels on the screen (the pointer is drawn apart), as a hash.
 uint64_t Shows(const TControl& c)
@@ -32,25 +33,29 @@ uint64_t Shows(const TControl& c)
     return h;
 }
 
+// The walk's stops, in order.
+const char* const kStops[] = {"the upper half", "the lower half", "the upper half again", "off the arrows"};
+
 // The pointer's walk over one pair of arrows, driven from the poll (the
-// troop window runs a loop of its own): each stop 600 ms after the move,
-// "state:picture" where the picture is named by what the arrows show in the
-// states drawn directly at the end (n normal, u upper hover, l lower hover,
-// ? none of them).
+// troop window runs a loop of its own): each stop 600 ms after the move, the
+// state and the picture, named by what the arrows show in the states drawn
+// directly at the end ("normal", "upper hover", "lower hover", or "none of
+// them").
 struct TWalk {
+    const char* What = "";
     TSpinArrows* Spin = nullptr;
     int Step = -1;
     uint64_t At = 0;
     std::vector<int> States;
     std::vector<uint64_t> Pictures;
-    std::string Result;
+    bool Done = false;
     void (*After)() = nullptr; // once the walk is done
 } g_walk;
 
 void Walk()
 {
     TWalk& w = g_walk;
-    if (!w.Spin || w.Step < 0 || !w.Result.empty()) return;
+    if (!w.Spin || w.Step < 0 || w.Done) return;
     const TControl& c = w.Spin->Head;
     if (w.Step == 0) {
         // On show, and a second for its screen or window to settle.
@@ -75,16 +80,19 @@ void Walk()
         uint64_t named[3];
         const int states[3] = {CS_NORMAL, CS_SPINHOVER, CS_SPINDOWNHOVER};
         for (int i = 0; i < 3; ++i) {
-            DrawControl(w.Spin ? &w.Spin->Head : nullptr, states[i]);
+            DrawControl(&w.Spin->Head, states[i]);
             named[i] = Shows(c);
         }
         DrawControl(&w.Spin->Head, CS_NORMAL);
         for (size_t i = 0; i < w.States.size(); ++i) {
-            const char* pic = w.Pictures[i] == named[1] ? "u" : w.Pictures[i] == named[2] ? "l"
-                              : w.Pictures[i] == named[0] ? "n" : "?";
-            w.Result += (i ? " " : "") + std::to_string(w.States[i]) + ":" + pic;
+            const char* pic = w.Pictures[i] == named[1]   ? "upper hover"
+                              : w.Pictures[i] == named[2] ? "lower hover"
+                              : w.Pictures[i] == named[0] ? "normal"
+                                                          : "none of them";
+            Row(std::string(w.What) + ": " + kStops[i]).Set("state", w.States[i]).Set("picture", pic);
         }
-        if (named[0] == named[1] || named[1] == named[2]) w.Result += " (pictures alike)";
+        Row(w.What).Set("picturesDiffer", named[0] != named[1] && named[1] != named[2]);
+        w.Done = true;
         if (w.After) w.After();
         return;
     }
@@ -92,92 +100,95 @@ void Walk()
     w.At = Plat_NowMicros();
 }
 
-std::string WalkOver(TSpinArrows* s, void (*start)(), void (*after)() = nullptr)
+void WalkOver(const char* what, TSpinArrows* s, void (*start)(), void (*after)() = nullptr)
 {
     g_walk = TWalk{};
+    g_walk.What = what;
     g_walk.Spin = s;
     g_walk.Step = 0;
     g_walk.After = after;
     start();
-    RunUntil([] { return !g_walk.Result.empty(); }, 30000);
-    RunFor(2000);
-    return g_walk.Result;
+    gameplay::RunUntil([] { return g_walk.Done; }, 30000);
+    gameplay::RunFor(2000);
 }
 
-[[noreturn]] void HoverChild(const fs::path& result)
+// The arrows the walks go over.
+const char* const kWalked[] = {"personal tax lever", "last lever", "troop arrows"};
+
+void HoverChild()
 {
-    StartAsPlayer(1);
+    gameplay::StartAsPlayer(1);
     Plat_AddPollHook(Walk);
-    std::ofstream r(result);
     // The budget by the jump bar from the maps: its first lever and its last.
-    scriptrun::RunScript("click 320 290\nwait 9000\n");
-    scriptrun::RunScript("click 611 85\nwait 9000\n");
-    r << "budget " << GameState.ScreenCode << "\n";
-    r << "personal tax lever|" << WalkOver(BUDGET_LeverSpins[0], [] {}) << "\n";
-    r << "last lever|" << WalkOver(BUDGET_LeverSpins[BUDGET_LEVER_COUNT - 1], [] {}) << "\n";
+    RunScript(gameplay::QuickClick(320, 290) + gameplay::Wait(9000));
+    RunScript(gameplay::QuickClick(611, 85) + gameplay::Wait(9000));
+    Row("budget").Set("screen", GameState.ScreenCode);
+    WalkOver(kWalked[0], BUDGET_LeverSpins[0], [] {});
+    WalkOver(kWalked[1], BUDGET_LeverSpins[BUDGET_LEVER_COUNT - 1], [] {});
     // The war room; Mexico (102) chosen on its map; the troop window of
     // "Adjust U.S. Troop Level", cancelled once the walk is done.
-    scriptrun::RunScript("click 538 86\nwait 12000\n");
+    RunScript(gameplay::QuickClick(538, 86) + gameplay::Wait(12000));
     int mx = -1, my = -1;
-    scriptrun::LongestRunMiddle(102, &mx, &my);
+    gameplay::LongestRunMiddle(102, &mx, &my);
     Headless_Click(mx, my);
-    RunFor(3000);
-    r << "troop arrows|"
-      << WalkOver(
-             WAR_TroopSpin, [] { ClickOn(&WAR_ActionButtons[0]->Head); },
-             [] { ClickOn(&WAR_TroopCancel->Head); })
-      << "\n";
-    r << "after " << GameState.ScreenCode << "\n";
-    r.close();
-    std::_Exit(0);
+    gameplay::RunFor(3000);
+    WalkOver(
+        kWalked[2], WAR_TroopSpin, [] { gameplay::ClickNow(&WAR_ActionButtons[0]->Head); },
+        [] { gameplay::ClickNow(&WAR_TroopCancel->Head); });
+    Row("after the troop window").Set("screen", GameState.ScreenCode);
 }
 
-[[noreturn]] void ClickAfterWindowChild(const fs::path& result)
+void ClickAfterWindowChild()
 {
-    StartAsPlayer(1);
-    std::ofstream r(result);
+    gameplay::StartAsPlayer(1);
     // The budget by the jump bar from the maps; the screen capture dialog
     // (F10 with the developer's switch), its own loop, closed by a click on
     // its button at (110, 240) (a press, the release 20 ms later), then a
     // key for the capture's wait: no name, no file.
-    scriptrun::RunScript("click 320 290\nwait 9000\n");
-    scriptrun::RunScript("click 611 85\nwait 9000\n");
-    r << "budget " << GameState.ScreenCode << "\n";
+    RunScript(gameplay::QuickClick(320, 290) + gameplay::Wait(9000));
+    RunScript(gameplay::QuickClick(611, 85) + gameplay::Wait(9000));
+    Row("budget").Set("screen", GameState.ScreenCode);
     GameState.DevScreenCapture = 1;
-    scriptrun::RunScript("key F10\nwait 50\nmove 115 245\npress\nwait 20\nrelease\nwait 50\nkey a\nwait 500\n");
+    RunScript(gameplay::Key("F10") + gameplay::Wait(50) + gameplay::Move(115, 245) + "press\n" + gameplay::Wait(20) +
+              "release\n" + gameplay::Wait(50) + gameplay::Key("a") + gameplay::Wait(500));
     // A click (press, release 50 ms later) on the upper half of the personal
     // income tax lever, one on the lower half of the defense spending lever.
     for (int i : {0, 4}) {
         const TControl& c = BUDGET_LeverSpins[i]->Head;
         const double before = BudgetLevers[BUDGET_LeverSlot[i]];
         const int y = i == 0 ? c.Y + 3 : c.Y + c.H - 3;
-        scriptrun::RunScript("move " + std::to_string(c.X + c.W / 2) + " " + std::to_string(y) +
-                             "\nwait 300\npress\nwait 50\nrelease\nwait 1000\n");
+        RunScript(gameplay::Click(c.X + c.W / 2, y, 0, {300, 50}) + gameplay::Wait(1000));
         char moved[64];
         std::snprintf(moved, sizeof moved, "%.6g", BudgetLevers[BUDGET_LeverSlot[i]] - before);
-        r << "lever " << i << " " << moved << "\n";
+        Row(i == 0 ? "personal income tax lever: a click on the upper half"
+                   : "defense spending lever: a click on the lower half")
+            .Set("moved", moved);
     }
-    r.close();
-    std::_Exit(0);
 }
 
-class SpinHover : public PlayerTest {};
+class SpinHover : public gamerun::InstalledGameTest {};
 
 } // namespace
 
 TEST_F(SpinHover, TheHalfUnderThePointerIsLitOnTheBudgetAndInTheTroopWindow)
 {
-    int status = -1;
-    const std::vector<std::string> lines = LinesOfChild(*this, root_ / "hover.txt", HoverChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
+    const gamerun::TReport rep = game_.Run(HoverChild);
+    EXPECT_ROW(rep, "budget", "screen=401");
     // The upper half lights state 6 (CS_SPINHOVER) with its picture, the
     // lower half state 8 (CS_SPINDOWNHOVER) with its own; back up, 6 again;
     // off the arrows, the normal state 3 and picture.
-    const std::string walk = "6:u 8:l 6:u 3:n";
-    const std::vector<std::string> want = {
-        "budget 401", "personal tax lever|" + walk, "last lever|" + walk, "troop arrows|" + walk, "after 601",
+    const char* const walk[] = {"state=6|picture=upper hover", "state=8|picture=lower hover",
+                                "state=6|picture=upper hover", "state=3|picture=normal"};
+    struct TStop {
+        std::string Name, Expect;
     };
-    EXPECT_EQ(lines, want);
+    std::vector<TStop> stops;
+    for (const char* what : kWalked) {
+        for (int i = 0; i < 4; ++i) stops.push_back({std::string(what) + ": " + kStops[i], walk[i]});
+        stops.push_back({what, "picturesDiffer=1"});
+    }
+    gamerun::ExpectTable(rep, stops);
+    EXPECT_ROW(rep, "after the troop window", "screen=601");
 }
 
 // A click on a lever steps it once, also after a window's own loop (the
@@ -185,13 +196,11 @@ TEST_F(SpinHover, TheHalfUnderThePointerIsLitOnTheBudgetAndInTheTroopWindow)
 // release of its button: the arrows follow the press the main loop took.
 TEST_F(SpinHover, AClickOnALeverStepsItOnceAfterAWindowsOwnLoop)
 {
-    int status = -1;
-    const std::vector<std::string> lines =
-        LinesOfChild(*this, root_ / "afterwindow.txt", ClickAfterWindowChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
+    const gamerun::TReport rep = game_.Run(ClickAfterWindowChild);
     // The budget (401). A tax lever's step is 0.001, a spending lever's a
     // billion dollars; a click shorter than the arrows' first repeat (250 ms)
     // steps once.
-    const std::vector<std::string> want = {"budget 401", "lever 0 0.001", "lever 4 -1e+09"};
-    EXPECT_EQ(lines, want);
+    EXPECT_ROW(rep, "budget", "screen=401");
+    EXPECT_ROW(rep, "personal income tax lever: a click on the upper half", "moved=0.001");
+    EXPECT_ROW(rep, "defense spending lever: a click on the lower half", "moved=-1e+09");
 }
