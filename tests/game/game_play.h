@@ -182,4 +182,13 @@ inline bool LongestRunMiddle(int16_t country, int* x, int* y)
     return best > 0;
 }
 
+// ---- added for the system sector's and the saved slots' tests -------------------------
+
+// The script's own click (QuickClick) in the middle of a control: the click
+// the player gives at once, before any command after it.
+inline std::string QuickClickOn(const TControl* c)
+{
+    return c ? QuickClick(c->X + c->W / 2, c->Y + c->H / 2) : std::string();
+}
+
 } // namespace gameplay
