@@ -53,6 +53,11 @@ inline std::string Click(int x, int y, int settle = 0, TClickTiming t = {})
 }
 // The script's own click: move, press and release at one moment.
 inline std::string QuickClick(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+// The script's own click in the middle of a control.
+inline std::string QuickClickOn(const TControl* c)
+{
+    return c ? QuickClick(c->X + c->W / 2, c->Y + c->H / 2) : std::string();
+}
 // The middle of a control.
 inline std::string ClickOn(const TControl* c, int settle = 0, TClickTiming t = {})
 {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <png.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -17,6 +17,7 @@
 
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
+#include "engine/INTRFAC5.h"
 #include "engine/READFLC.h"
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
@@ -32,7 +33,9 @@
 #include "platform/headless.h"
 #include "shell/status.h"
 #include "tests/loadable_figures.h"
-#include "game/world_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/mw_input.h"
 #include "shell/playerhistory.h"
 
@@ -46,24 +49,21 @@ protected:
         ASSERT_EQ(InitSound(SOS_DETECTED_DRIVER_ID, 0x220, 5, 5, 22050, 0, 102400, 10240), 0);
     }
     // The sector's screens are built once per process: a test that needs
-    // them runs in a child, whose failures are printed there and end it
-    // with status 1.
-    template <class F> void InChild(F body)
+    // them runs in a child, in a game folder of its own holding the
+    // fixture's world.
+    gamerun::TReport InChild(const std::function<void()>& body)
     {
-        std::fflush(stdout);
-        pid_t pid = ::fork();
-        if (pid == 0) {
+        game_ = std::make_unique<gamerun::TGame>(gamerun::TGame::GameDir);
+        return game_->Run([&] {
+            WriteWorld();
             GUI_ScreenStack = NewScreenStack();
             BuildSystemSectorButtons();
             body();
-            std::fflush(stdout);
-            std::_Exit(HasFailure() ? 1 : 0);
-        }
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "failed in the child (above)";
+            // A set-up step of the fixture's that failed (its output in the log).
+            if (HasFailure()) std::_Exit(1);
+        });
     }
-    void Toggles();
+    std::unique_ptr<gamerun::TGame> game_;
     void TearDown() override
     {
         ShutdownSound();
@@ -114,71 +114,81 @@ int CountIndex(const std::vector<uint8_t>& px, int w, int c, int x0, int y0, int
 
 } // namespace
 
+// Each option's button turns its own setting and no other, and its line
+// then offers the other turn; a second press turns it back. Auto-Pilot
+// turns Message Seconds between 5 (on) and 32767 (off), and any value other
+// than 5 counts as off; the sample layer follows the sound switch.
 TEST_F(Options, EachOptionFlipsItsSettingAndItsLine)
-{
-    InChild([this] { Toggles(); });
-}
-
-void Options::Toggles()
 {
     struct Case {
         const char* name;
         void (*click)(TControl*);
         int index; // in the list: Elections, Clock, Disasters, Animations, Auto-Pilot, Sounds, Music
         bool (*on)();
+        const char *line, *turned; // "Turn %s %-s (currently %-s)": before and after the press
     };
-    const Case cases[] = {
-        {"Elections", ElectionsOption_CLICK, 0, [] { return GameState.ElectionsOn != 0; }},
-        {"Clock", ClockOption_CLICK, 1, [] { return GameState.ClockOn != 0; }},
-        {"Disasters", DisastersOption_CLICK, 2, [] { return GameState.DisastersOn != 0; }},
-        {"Animations", AnimationsOption_CLICK, 3, [] { return GameState.AnimationsOn != 0; }},
-        {"Auto-Pilot", AutoPilotOption_CLICK, 4, [] { return GameState.MessageSeconds == 5; }},
-        {"Sounds", SoundsOption_CLICK, 5, [] { return GameState.SoundsOn != 0; }},
-        {"Music", MusicOption_CLICK, 6, [] { return GameState.MusicOn != 0; }},
+    static const Case cases[] = {
+        {"Elections", ElectionsOption_CLICK, 0, [] { return GameState.ElectionsOn != 0; },
+         "Turn Elections off    (currently ON)", "Turn Elections on    (currently OFF)"},
+        {"Clock", ClockOption_CLICK, 1, [] { return GameState.ClockOn != 0; }, "Turn Clock off        (currently ON)",
+         "Turn Clock on        (currently OFF)"},
+        {"Disasters", DisastersOption_CLICK, 2, [] { return GameState.DisastersOn != 0; },
+         "Turn Disasters off    (currently ON)", "Turn Disasters on    (currently OFF)"},
+        {"Animations", AnimationsOption_CLICK, 3, [] { return GameState.AnimationsOn != 0; },
+         "Turn Animations off   (currently ON)", "Turn Animations on   (currently OFF)"},
+        {"Auto-Pilot", AutoPilotOption_CLICK, 4, [] { return GameState.MessageSeconds == 5; },
+         "Turn Auto-Pilot on   (currently OFF)", "Turn Auto-Pilot off   (currently ON)"},
+        {"Sounds", SoundsOption_CLICK, 5, [] { return GameState.SoundsOn != 0; },
+         "Turn Sounds off       (currently ON)", "Turn Sounds on       (currently OFF)"},
+        {"Music", MusicOption_CLICK, 6, [] { return GameState.MusicOn != 0; }, "Turn Music off        (currently ON)",
+         "Turn Music on        (currently OFF)"},
     };
-    GameState.ElectionsOn = GameState.ClockOn = GameState.DisastersOn = GameState.AnimationsOn = 1;
-    GameState.SoundsOn = GameState.MusicOn = 1;
-    DBASE_SoundOn = 1;
-    GameState.MessageSeconds = 32767;
-    BuildOptionTexts();
-    EXPECT_STREQ(SYSTEM_OptionText[4], "Turn Auto-Pilot on   (currently OFF)");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool was = c.on();
-        const TGameState before = GameState;
-        c.click(nullptr);
-        EXPECT_NE(c.on(), was);
-        const std::string text = SYSTEM_OptionText[c.index];
-        EXPECT_EQ(text.rfind(std::string("Turn ") + c.name + (was ? " on" : " off"), 0), 0u) << text;
-        EXPECT_NE(text.find(was ? "(currently OFF)" : "(currently ON)"), std::string::npos) << text;
-        // No other option moved.
-        for (const Case& o : cases)
-            if (&o != &c) {
-                TGameState now = GameState;
-                GameState = before;
-                bool b = o.on();
-                GameState = now;
-                EXPECT_EQ(o.on(), b) << o.name;
-            }
-        c.click(nullptr);
-        EXPECT_EQ(c.on(), was);
-        EXPECT_NE(std::string(SYSTEM_OptionText[c.index]).find(was ? "(currently ON)" : "(currently OFF)"),
-                  std::string::npos);
-    }
-    // Auto-Pilot's two values; the sample layer follows the sound switch.
-    AutoPilotOption_CLICK(nullptr);
-    EXPECT_EQ(GameState.MessageSeconds, 5);
-    AutoPilotOption_CLICK(nullptr);
-    EXPECT_EQ(GameState.MessageSeconds, 32767);
-    SoundsOption_CLICK(nullptr);
-    EXPECT_EQ(GameState.SoundsOn, 0);
-    EXPECT_EQ(DBASE_SoundOn, 0);
-    SoundsOption_CLICK(nullptr);
-    EXPECT_EQ(DBASE_SoundOn, 1);
-    // Any Message Seconds other than 5 counts as Auto-Pilot off: on sets 5.
-    GameState.MessageSeconds = 12;
-    AutoPilotOption_CLICK(nullptr);
-    EXPECT_EQ(GameState.MessageSeconds, 5);
+    const gamerun::TReport rep = InChild([] {
+        GameState.ElectionsOn = GameState.ClockOn = GameState.DisastersOn = GameState.AnimationsOn = 1;
+        GameState.SoundsOn = GameState.MusicOn = 1;
+        DBASE_SoundOn = 1;
+        GameState.MessageSeconds = 32767;
+        BuildOptionTexts();
+        gamerun::Row("start").Set("Auto-Pilot line", SYSTEM_OptionText[4]);
+        for (const Case& c : cases) {
+            const bool was = c.on();
+            const TGameState before = GameState;
+            c.click(nullptr);
+            gamerun::Row row(c.name);
+            row.Set("turned", c.on() != was).Set("line", SYSTEM_OptionText[c.index]);
+            std::string moved;
+            for (const Case& o : cases)
+                if (&o != &c) {
+                    TGameState now = GameState;
+                    GameState = before;
+                    const bool b = o.on();
+                    GameState = now;
+                    if (o.on() != b) moved += std::string(moved.empty() ? "" : " ") + o.name;
+                }
+            row.Set("others moved", moved.empty() ? "none" : moved);
+            c.click(nullptr);
+            row.Set("back", c.on() == was).Set("line back", SYSTEM_OptionText[c.index]);
+        }
+        AutoPilotOption_CLICK(nullptr);
+        const int16_t on = GameState.MessageSeconds;
+        AutoPilotOption_CLICK(nullptr);
+        gamerun::Row("Auto-Pilot's values").Set("on", on).Set("off", GameState.MessageSeconds);
+        SoundsOption_CLICK(nullptr);
+        gamerun::Row("sounds off").Set("sounds", GameState.SoundsOn).Set("sample layer", DBASE_SoundOn);
+        SoundsOption_CLICK(nullptr);
+        gamerun::Row("sounds on").Set("sample layer", DBASE_SoundOn);
+        GameState.MessageSeconds = 12;
+        AutoPilotOption_CLICK(nullptr);
+        gamerun::Row("Auto-Pilot from 12 seconds").Set("seconds", GameState.MessageSeconds);
+    });
+    EXPECT_ROW(rep, "start", {{"Auto-Pilot line", "Turn Auto-Pilot on   (currently OFF)"}});
+    for (const Case& c : cases)
+        EXPECT_ROW(rep, c.name, {{"turned", 1}, {"line", c.turned}, {"others moved", "none"}, {"back", 1},
+                                 {"line back", c.line}});
+    EXPECT_ROW(rep, "Auto-Pilot's values", "on=5|off=32767");
+    EXPECT_ROW(rep, "sounds off", "sounds=0|sample layer=0");
+    EXPECT_ROW(rep, "sounds on", "sample layer=1");
+    EXPECT_ROW(rep, "Auto-Pilot from 12 seconds", "seconds=5");
 }
 
 // The pointer resting on an option's button shows its line on the status
@@ -186,36 +196,37 @@ void Options::Toggles()
 // rebuilt at once, without waiting for the pointer to move.
 TEST_F(Options, TheStatusLineShowsAToggledOptionsNewLine)
 {
-    InChild([] {
+    static const struct {
+        const char* what;
+        void (*click)(TControl*);
+        int y;               // the button's top: 140 + 40 x its place in the list
+        const char* before;  // "Turn %s %-s (currently %-s)": on -> off/ON, off -> on/OFF
+        const char* after;
+    } cases[] = {
+        {"Elections on, turned off", ElectionsOption_CLICK, 140, "Turn Elections off    (currently ON)",
+         "Turn Elections on    (currently OFF)"},
+        {"Music off, turned on", MusicOption_CLICK, 380, "Turn Music on        (currently OFF)",
+         "Turn Music off        (currently ON)"},
+    };
+    const gamerun::TReport rep = InChild([] {
         SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
         GameState.StatusHelpOn = 1;
         GameState.ElectionsOn = 1;
         GameState.MusicOn = 0;
         BuildOptionTexts();
         SimOptions_CLICK(nullptr);
-        const struct {
-            const char* what;
-            void (*click)(TControl*);
-            int y;               // the button's top: 140 + 40 x its place in the list
-            const char* before;  // "Turn %s %-s (currently %-s)": on -> off/ON, off -> on/OFF
-            const char* after;
-        } cases[] = {
-            {"Elections on, turned off", ElectionsOption_CLICK, 140, "Turn Elections off    (currently ON)",
-             "Turn Elections on    (currently OFF)"},
-            {"Music off, turned on", MusicOption_CLICK, 380, "Turn Music on        (currently OFF)",
-             "Turn Music off        (currently ON)"},
-        };
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
+            gamerun::Row row(c.what);
             Headless_MoveMouse(164, c.y + 14);
             TControl* control = nullptr;
             HitTestMouse(GUI_ScreenStack, nullptr, nullptr, &control, nullptr);
             ShowObjectHelp(nullptr, control);
-            EXPECT_STREQ(StatusText, c.before);
+            row.Set("status before", StatusText);
             c.click(control);
-            EXPECT_STREQ(StatusText, c.after);
+            row.Set("status after", StatusText);
         }
     });
+    for (const auto& c : cases) EXPECT_ROW(rep, c.what, {{"status before", c.before}, {"status after", c.after}});
 }
 
 TEST_F(Options, ProfileFiguresOfAKnownWorld)
@@ -295,7 +306,7 @@ TEST_F(OptionsDeathTest, AProfileWhoseUSNumbersCannotBeReadStops)
 // it is off.
 TEST_F(Options, EachLineIsDrawnInTheColourOfItsState)
 {
-    InChild([] {
+    const gamerun::TReport rep = InChild([] {
         SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
         GameState.ElectionsOn = 1;           // place 0: on
         GameState.ClockOn = 0;               // place 1: off
@@ -312,13 +323,15 @@ TEST_F(Options, EachLineIsDrawnInTheColourOfItsState)
                 for (int x = 190; x < 640; ++x) n += MW_GetPixel(x, y) == colour;
             return n;
         };
-        for (int place : {0, 1, 4, 6}) {
-            SCOPED_TRACE(place);
-            const bool on = place == 0 || place == 4;
-            EXPECT_GT(count(place, on ? 4 : 50), 0);
-            EXPECT_EQ(count(place, on ? 50 : 4), 0);
-        }
+        for (int place : {0, 1, 4, 6})
+            gamerun::Row("place " + std::to_string(place))
+                .Set("in 4", count(place, 4) > 0)
+                .Set("in 50", count(place, 50) > 0);
     });
+    EXPECT_ROW(rep, "place 0", "in 4=1|in 50=0");
+    EXPECT_ROW(rep, "place 1", "in 4=0|in 50=1");
+    EXPECT_ROW(rep, "place 4", "in 4=1|in 50=0");
+    EXPECT_ROW(rep, "place 6", "in 4=0|in 50=1");
 }
 
 // Back from a page to the menu, the pointer rests on the menu button that
@@ -326,24 +339,23 @@ TEST_F(Options, EachLineIsDrawnInTheColourOfItsState)
 // page, 180 for the save page and 260 for the options.
 TEST_F(Options, BackFromAPageThePointerRestsOnItsMenuButton)
 {
-    InChild([] {
+    static const struct {
+        const char* page;
+        int32_t code;
+        const char* pointer;
+    } cases[] = {{"load page", SCREEN_LOAD_WORLD, "164,154"},
+                 {"save page", SCREEN_SAVE_WORLD, "164,194"},
+                 {"options", SCREEN_SIM_OPTIONS, "164,274"}};
+    const gamerun::TReport rep = InChild([] {
         SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
-        const struct {
-            int32_t page;
-            int y;
-        } cases[] = {{SCREEN_LOAD_WORLD, 154}, {SCREEN_SAVE_WORLD, 194}, {SCREEN_SIM_OPTIONS, 274}};
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.page);
-            GameState.ScreenCode = c.page;
+            GameState.ScreenCode = c.code;
             Headless_MoveMouse(600, 20);
             SystemPage_BACK();
-            EXPECT_EQ(GameState.ScreenCode, SCREEN_SYSTEM_MENU);
-            int x = -1, y = -1;
-            MW_ReadMouse(&x, &y, nullptr);
-            EXPECT_EQ(x, 164);
-            EXPECT_EQ(y, c.y);
+            gamerun::Row(c.page).Set("screen", GameState.ScreenCode).Set("pointer", gameplay::PointerText());
         }
     });
+    for (const auto& c : cases) EXPECT_ROW(rep, c.page, {{"screen", int(SCREEN_SYSTEM_MENU)}, {"pointer", c.pointer}});
 }
 
 // The slot windows' texts in their colours, seen in a shot taken a second
@@ -355,7 +367,27 @@ TEST_F(Options, BackFromAPageThePointerRestsOnItsMenuButton)
 // or when the disk has fewer free bytes than the saved world takes.
 TEST_F(Options, TheSlotWindowsResultsAreDrawnInTheirColours)
 {
-    InChild([this] {
+    enum { AUTOSAVE_WINDOW, SLOT_ACTION };
+    static const struct {
+        const char* what;
+        int how;
+        int32_t page;
+        int lastLoadOK;       // the autosave window's outcome
+        const char* slotText; // the slot's description on a slot page
+        int64_t lessRoom;     // the disk's free bytes short of the world's size; -1: as it is
+        int colour, other;
+    } cases[] = {
+        {"autosave loaded", AUTOSAVE_WINDOW, SCREEN_SYSTEM_MENU, 1, nullptr, -1, 26, 24},
+        {"autosave not loaded", AUTOSAVE_WINDOW, SCREEN_SYSTEM_MENU, 0, nullptr, -1, 24, 26},
+        {"load page, empty slot", SLOT_ACTION, SCREEN_LOAD_WORLD, 0, "< empty >", -1, 24, 26},
+        {"save page, empty slot", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "< empty >", -1, 24, 255},
+        // one byte short of the world's size: refused before anything is written
+        {"save page, no room", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "Short of room", 1, 24, 255},
+        // exactly the world's size is room enough
+        {"save page, saved", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "First term", 0, 255, 24},
+        {"load page, the slot just saved", SLOT_ACTION, SCREEN_LOAD_WORLD, 0, "First term", -1, 26, 24},
+    };
+    const gamerun::TReport rep = InChild([this] {
         StartClockAndInput();
         SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
         const std::string shot = (std::filesystem::current_path() / "result.png").string();
@@ -364,42 +396,17 @@ TEST_F(Options, TheSlotWindowsResultsAreDrawnInTheirColours)
         SelectCountry(US_COUNTRY);
         SetLoadableFigures();
         // The size of a saved world counts the state files of slot 0 as well.
-        for (const char* name : {"misc.0", "fallflag.0"}) {
-            FILE* f = std::fopen(name, "wb");
-            ASSERT_NE(f, nullptr);
-            std::fputs("state", f);
-            std::fclose(f);
-        }
+        for (const char* name : {"misc.0", "fallflag.0"}) WriteText(name, "state");
+        if (HasFailure()) return;
         const int32_t need = SaveGameBytes();
-        ASSERT_GT(need, 0);
-        enum { AUTOSAVE_WINDOW, SLOT_ACTION };
-        const struct {
-            const char* what;
-            int how;
-            int32_t page;
-            int lastLoadOK;       // the autosave window's outcome
-            const char* slotText; // the slot's description on a slot page
-            int64_t freeBytes;    // the disk's free bytes; -1: as it is
-            int colour, other;
-        } cases[] = {
-            {"autosave loaded", AUTOSAVE_WINDOW, SCREEN_SYSTEM_MENU, 1, nullptr, -1, 26, 24},
-            {"autosave not loaded", AUTOSAVE_WINDOW, SCREEN_SYSTEM_MENU, 0, nullptr, -1, 24, 26},
-            {"load page, empty slot", SLOT_ACTION, SCREEN_LOAD_WORLD, 0, "< empty >", -1, 24, 26},
-            {"save page, empty slot", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "< empty >", -1, 24, 255},
-            // one byte short of the world's size: refused before anything is written
-            {"save page, no room", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "Short of room", need - 1, 24, 255},
-            // exactly the world's size is room enough
-            {"save page, saved", SLOT_ACTION, SCREEN_SAVE_WORLD, 0, "First term", need, 255, 24},
-            {"load page, the slot just saved", SLOT_ACTION, SCREEN_LOAD_WORLD, 0, "First term", -1, 26, 24},
-        };
+        gamerun::Row("world").Set("bytes", need);
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
             std::filesystem::remove(shot);
             MW_BackColor(0);
             MW_EraseRect(0, 0, 640, 480);
             GameState.ScreenCode = c.page;
-            Dos_SimulateDiskFree(Dos_CurrentDrive(), c.freeBytes);
-            ASSERT_EQ(Headless_SetScript(("wait 1000\nshot " + shot + "\n").c_str()), 0);
+            Dos_SimulateDiskFree(Dos_CurrentDrive(), c.lessRoom < 0 ? -1 : need - c.lessRoom);
+            gameplay::LoadScript("wait 1000\nshot " + shot + "\n");
             if (c.how == AUTOSAVE_WINDOW) {
                 SYSTEM_LastLoadOK = uint8_t(c.lastLoadOK);
                 ResizeControl(&SYSTEM_SlotWindow->Head, 150, 58);
@@ -412,13 +419,20 @@ TEST_F(Options, TheSlotWindowsResultsAreDrawnInTheirColours)
             Dos_SimulateDiskFree(Dos_CurrentDrive(), -1);
             int w = 0;
             const std::vector<uint8_t> px = ShotIndices(shot.c_str(), &w);
-            ASSERT_EQ(px.size(), size_t(640 * 480));
+            gamerun::Row row(c.what);
+            row.Set("shot", px.size() == size_t(640 * 480));
+            if (px.size() != size_t(640 * 480)) continue;
             const int h = c.how == AUTOSAVE_WINDOW ? 58 : 78;
-            EXPECT_GT(CountIndex(px, w, c.colour, 100, 200, 250, 200 + h), 0);
-            EXPECT_EQ(CountIndex(px, w, c.other, 100, 200, 250, 200 + h), 0);
+            row.Set("in its colour", CountIndex(px, w, c.colour, 100, 200, 250, 200 + h) > 0)
+                .Set("in the other", CountIndex(px, w, c.other, 100, 200, 250, 200 + h) > 0);
         }
         std::filesystem::remove(shot);
     });
+    ASSERT_GT(rep.Number("world", "bytes"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_ROW(rep, c.what, "shot=1|in its colour=1|in the other=0");
+    }
 }
 
 // A slot on the load page opens its window headed "Load World" in colour 26
@@ -426,7 +440,7 @@ TEST_F(Options, TheSlotWindowsResultsAreDrawnInTheirColours)
 // description below it is in 20.
 TEST_F(Options, TheLoadWindowsHeadingIsDrawnInItsColour)
 {
-    InChild([] {
+    const gamerun::TReport rep = InChild([] {
         StartClockAndInput();
         SelectScreen(GUI_ScreenStack, STACK_SYSTEM);
         const std::string shot = (std::filesystem::current_path() / "heading.png").string();
@@ -434,33 +448,38 @@ TEST_F(Options, TheLoadWindowsHeadingIsDrawnInItsColour)
         MW_EraseRect(0, 0, 640, 480);
         GameState.ScreenCode = SCREEN_LOAD_WORLD;
         // The shot, then Cancel (58 x 26 at 14, 94 in the window) closes it.
-        ASSERT_EQ(Headless_SetScript(("wait 500\nshot " + shot + "\nwait 100\nclick 143 307\n").c_str()), 0);
+        gameplay::LoadScript("wait 500\nshot " + shot + "\nwait 100\nclick 143 307\n");
         SlotButton_CLICK(&SYSTEM_SlotButtons[1]->Head);
         int w = 0;
         const std::vector<uint8_t> px = ShotIndices(shot.c_str(), &w);
-        ASSERT_EQ(px.size(), size_t(640 * 480));
-        EXPECT_GT(CountIndex(px, w, 26, 110, 210, 390, 224), 0);
-        EXPECT_EQ(CountIndex(px, w, 20, 110, 210, 390, 224), 0);
+        gamerun::Row row("heading");
+        row.Set("shot", px.size() == size_t(640 * 480));
+        if (px.size() != size_t(640 * 480)) return;
+        row.Set("in 26", CountIndex(px, w, 26, 110, 210, 390, 224) > 0)
+            .Set("in 20", CountIndex(px, w, 20, 110, 210, 390, 224) > 0);
         std::filesystem::remove(shot);
     });
+    EXPECT_ROW(rep, "heading", "shot=1|in 26=1|in 20=0");
 }
 
 // The slot page's nine buttons (29 x 28) stand at x 150, y 75 + 40 i on the
 // system sector's load page and 50 rows lower, y 125 + 40 i, on the game-over
 // load page; each label (colour 50, bottom-aligned) ends on y 85 + 40 i, or
-// 135 + 40 i on the game-over page.
+// 135 + 40 i on the game-over page. The row "<page>, slot <i>": ink on the
+// button's top row and none on the row above it; the label's ink in the 10
+// rows up to its bottom and none in the 10 below.
 TEST_F(Options, TheSlotRowsStandWhereTheirPagePutsThem)
 {
-    InChild([] {
+    static const struct {
+        const char* what;
+        int32_t page, stack;
+        int buttonTop, labelBottom;
+    } cases[] = {
+        {"system load page", SCREEN_LOAD_WORLD, STACK_SYSTEM, 75, 85},
+        {"game-over load page", SCREEN_GAME_OVER_LOAD, STACK_GAME_OVER, 125, 135},
+    };
+    const gamerun::TReport rep = InChild([] {
         BuildSystemMenu();
-        const struct {
-            const char* what;
-            int32_t page, stack;
-            int buttonTop, labelBottom;
-        } cases[] = {
-            {"system load page", SCREEN_LOAD_WORLD, STACK_SYSTEM, 75, 85},
-            {"game-over load page", SCREEN_GAME_OVER_LOAD, STACK_GAME_OVER, 125, 135},
-        };
         // Pixels not of the background (0) along row y, x in [x0, x1).
         auto inked = [](int y, int x0, int x1) {
             int n = 0;
@@ -474,26 +493,25 @@ TEST_F(Options, TheSlotRowsStandWhereTheirPagePutsThem)
             return n;
         };
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
             SelectScreen(GUI_ScreenStack, c.stack);
             MW_BackColor(0);
             MW_EraseRect(0, 0, 640, 480);
             GameState.ScreenCode = c.page;
             OpenSlotPage();
             for (int i = 0; i < SLOT_COUNT; ++i) {
-                SCOPED_TRACE(i);
                 const int top = c.buttonTop + 40 * i, bottom = c.labelBottom + 40 * i;
-                // the button's frame begins on its row: the row above is blank
-                EXPECT_GT(inked(top, 150, 179), 0);
-                EXPECT_EQ(inked(top - 1, 150, 179), 0);
-                // the label's ink ends on its row: some within the 10 rows
-                // up to it, none in the 10 rows below
-                EXPECT_GT(label(bottom - 9, bottom + 1), 0);
-                EXPECT_EQ(label(bottom + 1, bottom + 11), 0);
+                gamerun::Row(std::string(c.what) + ", slot " + std::to_string(i))
+                    .Set("top row", inked(top, 150, 179) > 0)
+                    .Set("above", inked(top - 1, 150, 179) > 0)
+                    .Set("label", label(bottom - 9, bottom + 1) > 0)
+                    .Set("below", label(bottom + 1, bottom + 11) > 0);
             }
             SetControlState(&SYSTEM_SlotList->Head, CS_HIDDEN);
         }
     });
+    for (const auto& c : cases)
+        for (int i = 0; i < SLOT_COUNT; ++i)
+            EXPECT_ROW(rep, std::string(c.what) + ", slot " + std::to_string(i), "top row=1|above=0|label=1|below=0");
 }
 
 namespace {
@@ -526,101 +544,118 @@ int FirstInkedRow(int c, int top, int bottom)
     return -1;
 }
 
-std::string Mouse()
+// Whether a picture drawn now shows in its own colours: the display's
+// palette made black, the first frame of the sector's background drawn
+// (its palette is not black), the display's palette then; the screen and
+// the palette put back.
+bool APictureShowsItsColours()
 {
-    int x = 0, y = 0, b = 0;
-    MW_ReadMouse(&x, &y, &b);
-    return std::to_string(x) + "," + std::to_string(y);
+    TMwPaletteEntry shown[256], black[256] = {};
+    MW_ReadPalette(0, 256, shown);
+    MW_WritePalette(0, 256, black);
+    const TRect16 all = {0, 0, 639, 479};
+    void* screen = SaveScreenArea(&all);
+    const std::string path = std::string(GameConfig.FlicsDir) + "vv_bkgd.flc";
+    if (TFlic* f = OpenFlic(path.c_str(), FLC_PRELOAD, 0, 0.0f)) {
+        StepFlic(f);
+        CloseFlic(f);
+    }
+    TMwPaletteEntry now[256];
+    MW_ReadPalette(0, 256, now);
+    bool lit = false;
+    for (const TMwPaletteEntry& e : now) lit |= (e.red | e.green | e.blue) != 0;
+    RestoreRectImage(&all, screen);
+    FreeScreenArea(screen);
+    MW_WritePalette(0, 256, shown);
+    return lit;
 }
 
-// The game-over screen of a President killed by a nuclear strike, on the
-// real start-up: which text rows carry ink, and where the pointer goes.
-[[noreturn]] void GameOverChild(const std::filesystem::path& dir, const std::filesystem::path& result)
-{
-    worldrun::StartGame(dir);
-    std::ofstream r(result);
-    std::snprintf(INIT_Player.Name, sizeof INIT_Player.Name, "%s", "Ada");
-    // A nuclear strike at both ends of its range and between. The end text in
-    // colour 50: its first line from y 34, the account of the attack from y
-    // 54 on, nothing between; both lines begin with capitals, so their first
-    // inked rows stand 54 - 34 = 20 apart.
-    // The screen left as the maps leave it with the traitor's alarm bar up
-    // and the advisors' call buttons shown, the pointer on a lit button of
-    // the system menu (its second, at 150, 140) and the back colour of the
-    // fact book's pane (15).
-    VRELL_AlarmShown = 1;
-    ADV_CallButtonsShown = 1;
-    SetHoverControl(&SYSTEM_MenuButtons[1]->Head, CS_NORMAL, CS_HOVER);
-    MW_BackColor(15);
-    // The flic palette copy as a picture of other colours left it (here all
-    // black): the menu fades in to the exit icon's own palette, which its
-    // start keeps, so the text's colour 50 is lit.
-    std::memset(FLC_PaletteCopy, 0, sizeof FLC_PaletteCopy);
-    for (int reason : {174, 999, 500}) {
-        GAME_EndReason = reason;
-        ShowGameOver();
-        r << "text " << reason << " " << (RowInk(50, 34, 44) > 0) << " " << (RowInk(50, 44, 54) > 0) << " "
-          << (RowInk(50, 54, 64) > 0) << " " << FirstInkedRow(50, 44, 80) - FirstInkedRow(50, 30, 44) << "\n";
-        if (reason == 174) {
-            // The hover as the pointer comes onto "Summary": between the
-            // panel (to y 108) and the first button (y 200) the screen stays
-            // black.
-            HighlightControl(&GAMEOVER_Buttons[0]->Head);
-            int lit = 0;
-            for (int y = 108; y < 200; ++y)
-                for (int x = 0; x < 640; ++x) lit += MW_GetPixel(x, y) != 0;
-            r << "between " << lit << "\n";
-            const TMwPaletteEntry& c = MW_Palette[50];
-            r << "text lit " << (c.red + c.green + c.blue > 0) << "\n";
-        }
-    }
-    // The alarm bar's and the call buttons' flags cleared: neither is
-    // drawn on the menu nor after it.
-    r << "flags " << int(VRELL_AlarmShown) << " " << int(ADV_CallButtonsShown) << "\n";
-    // The exit icon started with the flic palette writes off and kept; both
-    // as every other flic expects them again afterwards.
-    r << "flic palette " << int(FLC_WritePalette) << " " << int(FLC_KeepPalette) << "\n";
-    r << "shown " << Mouse() << "\n";
-    LoadNewWorld_CLICK(nullptr);
-    ShowGameOverMenuAgain(nullptr);
-    r << "again " << Mouse() << "\n";
-    GameState.ScreenCode = SCREEN_GAME_OVER_LOAD;
-    ReturnToGameOverMenu();
-    r << "back " << Mouse() << "\n";
-    // The five labels again, bottom-aligned at x 159 and y 208, 288, 328,
-    // 368, 408, now in colour 20; none between the first two, and none of
-    // the old colour 50 left right of the buttons.
-    r << "labels";
-    for (int y : {208, 288, 328, 368, 408}) r << " " << (RowInk(20, y - 8, y) > 0);
-    r << " " << (RowInk(20, 210, 278) > 0) << " " << (RowInk(50, 200, 410, 155) > 0) << "\n";
-    // Every line the end texts were wrapped into was given back.
-    r << "leaked " << LeakFound() << "\n";
-    r.close();
-    std::_Exit(0);
-}
+class GameOverScreen : public gamerun::GameDirTest {};
 
 } // namespace
 
 // Hand-worked from the screen's layout: buttons of 29 x 28 at x 125 and y
 // 200, 280, 320, 360, 400, whose centres are at x 139 and y + 14.
-TEST(GameOverScreen, TheEndTextTheLabelsAndThePointerStandWhereTheyShould)
+TEST_F(GameOverScreen, TheEndTextTheLabelsAndThePointerStandWhereTheyShould)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "gameover", GameOverChild, &status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "text 174 1 0 1 20",
-                         "between 0",
-                         "text lit 1",
-                         "text 999 1 0 1 20",
-                         "text 500 1 0 1 20",
-                         "flags 0 0",
-                         "flic palette 1 0",
-                         "shown 139,214",   // "Summary of Your Presidential Profile"
-                         "again 139,334",   // "Load New World"
-                         "back 139,374",    // "Load a Saved World"
-                         "labels 1 1 1 1 1 0 0",
-                         "leaked 0",
-                     }));
+    // The game-over screen of a President killed by a nuclear strike, on the
+    // real start-up: which text rows carry ink, and where the pointer goes.
+    const gamerun::TReport rep = game_.Run([&] {
+        worldsetup::StartGame(game_.Dir);
+        std::snprintf(INIT_Player.Name, sizeof INIT_Player.Name, "%s", "Ada");
+        // A nuclear strike at both ends of its range and between. The end text in
+        // colour 50: its first line from y 34, the account of the attack from y
+        // 54 on, nothing between; both lines begin with capitals, so their first
+        // inked rows stand 54 - 34 = 20 apart.
+        // The screen left as the maps leave it with the traitor's alarm bar up
+        // and the advisors' call buttons shown, the pointer on a lit button of
+        // the system menu (its second, at 150, 140) and the back colour of the
+        // fact book's pane (15).
+        VRELL_AlarmShown = 1;
+        ADV_CallButtonsShown = 1;
+        SetHoverControl(&SYSTEM_MenuButtons[1]->Head, CS_NORMAL, CS_HOVER);
+        MW_BackColor(15);
+        // The flic palette copy as a picture of other colours left it (here all
+        // black): the menu fades in to the exit icon's own palette, which its
+        // start keeps, so the text's colour 50 is lit.
+        std::memset(FLC_PaletteCopy, 0, sizeof FLC_PaletteCopy);
+        for (int reason : {174, 999, 500}) {
+            GAME_EndReason = reason;
+            ShowGameOver();
+            gamerun::Row("end text, reason " + std::to_string(reason))
+                .Set("first line", RowInk(50, 34, 44) > 0)
+                .Set("between", RowInk(50, 44, 54) > 0)
+                .Set("account", RowInk(50, 54, 64) > 0)
+                .Set("apart", FirstInkedRow(50, 44, 80) - FirstInkedRow(50, 30, 44));
+            if (reason == 174) {
+                // The hover as the pointer comes onto "Summary": between the
+                // panel (to y 108) and the first button (y 200) the screen stays
+                // black.
+                HighlightControl(&GAMEOVER_Buttons[0]->Head);
+                int lit = 0;
+                for (int y = 108; y < 200; ++y)
+                    for (int x = 0; x < 640; ++x) lit += MW_GetPixel(x, y) != 0;
+                const TMwPaletteEntry& c = MW_Palette[50];
+                gamerun::Row("Summary lit").Set("lit between", lit).Set("text lit", c.red + c.green + c.blue > 0);
+            }
+        }
+        // The alarm bar's and the call buttons' flags cleared: neither is
+        // drawn on the menu nor after it.
+        gamerun::Row("flags").Set("alarm bar", VRELL_AlarmShown).Set("call buttons", ADV_CallButtonsShown);
+        // The exit icon started with the flic palette writes off and kept; both
+        // as every other flic expects them again afterwards: a picture drawn
+        // shows its colours, and none is kept (nothing on the screen shows it).
+        gamerun::Row("flic palette").Set("picture shows its colours", APictureShowsItsColours()).Set("kept",
+                                                                                                   FLC_KeepPalette);
+        {
+            // Where the pointer stands as the menu shows, shown again, and back
+            // from its load page.
+            gamerun::Row pointer("pointer");
+            pointer.Set("shown", gameplay::PointerText());
+            LoadNewWorld_CLICK(nullptr);
+            ShowGameOverMenuAgain(nullptr);
+            pointer.Set("again", gameplay::PointerText());
+            GameState.ScreenCode = SCREEN_GAME_OVER_LOAD;
+            ReturnToGameOverMenu();
+            pointer.Set("back", gameplay::PointerText());
+        }
+        // The five labels again, bottom-aligned at x 159 and y 208, 288, 328,
+        // 368, 408, now in colour 20; none between the first two, and none of
+        // the old colour 50 left right of the buttons.
+        gamerun::Row labels("labels");
+        for (int y : {208, 288, 328, 368, 408}) labels.Set("at " + std::to_string(y), RowInk(20, y - 8, y) > 0);
+        labels.Set("between", RowInk(20, 210, 278) > 0).Set("in 50", RowInk(50, 200, 410, 155) > 0);
+        // Every line the end texts were wrapped into was given back.
+        gamerun::Row("leaked").Set("blocks", LeakFound());
+    });
+    for (int reason : {174, 999, 500})
+        EXPECT_ROW(rep, "end text, reason " + std::to_string(reason), "first line=1|between=0|account=1|apart=20");
+    EXPECT_ROW(rep, "Summary lit", "lit between=0|text lit=1");
+    EXPECT_ROW(rep, "flags", "alarm bar=0|call buttons=0");
+    EXPECT_ROW(rep, "flic palette", "picture shows its colours=1|kept=0");
+    // On "Summary of Your Presidential Profile", "Load New World" and "Load
+    // a Saved World".
+    EXPECT_ROW(rep, "pointer", "shown=139,214|again=139,334|back=139,374");
+    EXPECT_ROW(rep, "labels", "at 208=1|at 288=1|at 328=1|at 368=1|at 408=1|between=0|in 50=0");
+    EXPECT_ROW(rep, "leaked", "blocks=0");
 }

@@ -18,7 +18,8 @@
 #include "engine/INIT.h"
 #include "engine/timers.h"
 #include "game/ENTRANC1.h"
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "sectors/BUDGET1.h"
 #include "shell/budget.h"
 #include "shell/gamestate.h"
@@ -111,100 +112,103 @@ void WriteBytes(const char* name, const std::vector<uint8_t>& b)
     std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
-void Check(std::ostream& out, const char* what, double v, double lo, double hi)
-{
-    if (!(v >= lo && v <= hi)) out << " " << what << "=" << v;
-}
+// What is out of its range, as "name=value" after each other; "none" when
+// nothing is.
+struct TOutOfRange {
+    std::string Text;
+    void Check(const char* what, double v, double lo, double hi)
+    {
+        if (!(v >= lo && v <= hi)) {
+            std::ostringstream o;
+            o << (Text.empty() ? "" : " ") << what << "=" << v;
+            Text += o.str();
+        }
+    }
+    std::string Said() const { return Text.empty() ? "none" : Text; }
+};
 
 // The budget opened: what its panel and its totals show.
-void OpenBudgetAndCheck(std::ostream& out)
+std::string OpenBudgetAndCheck()
 {
+    TOutOfRange out;
     BudgetJumpPoint_CLICK(nullptr);
-    if (GameState.ScreenCode != SCREEN_BUDGET) out << " budget not open";
+    if (GameState.ScreenCode != SCREEN_BUDGET) out.Text = "budget not open";
     double f[4];
     BudgetPanelFigures(f);
     // Current growth x 100; (12 drifts + projected growth) x 100: (12 x 1 +
     // 3) x 100 at most; popularity 0..100 and its projection 0..99.9.
-    Check(out, "shown growth", f[0], -10000.0, 10000.0);
-    Check(out, "shown projected growth", f[1], -1300.0, 1500.0);
-    Check(out, "shown popularity", f[2], 0.0, 100.0);
-    Check(out, "shown projected popularity", f[3], 0.0, 99.9);
-    Check(out, "shown income", BUDGET_Income.Total, -kMoney, kMoney);
-    Check(out, "shown spending", BUDGET_Income.Spending, 0.0, 4 * kSpend);
-    Check(out, "shown deficit", BUDGET_Income.Deficit, -kMoney, kMoney);
+    out.Check("shown growth", f[0], -10000.0, 10000.0);
+    out.Check("shown projected growth", f[1], -1300.0, 1500.0);
+    out.Check("shown popularity", f[2], 0.0, 100.0);
+    out.Check("shown projected popularity", f[3], 0.0, 99.9);
+    out.Check("shown income", BUDGET_Income.Total, -kMoney, kMoney);
+    out.Check("shown spending", BUDGET_Income.Spending, 0.0, 4 * kSpend);
+    out.Check("shown deficit", BUDGET_Income.Deficit, -kMoney, kMoney);
     for (double v : {BUDGET_Income.Personal, BUDGET_Income.Corporate, BUDGET_Income.Sales, BUDGET_Income.Tariff})
-        Check(out, "shown tax income", v, -kMoney, kMoney);
+        out.Check("shown tax income", v, -kMoney, kMoney);
     LeaveSector(FadeSteps, 1);
+    return out.Said();
 }
 
 // Every figure of a saved misc.x within its range.
-void CheckSaved(std::ostream& out, const std::vector<uint8_t>& m)
+std::string CheckSaved(const std::vector<uint8_t>& m)
 {
-    if (m.size() != 409) {
-        out << " misc of " << m.size() << " bytes";
-        return;
-    }
-    Check(out, "clock", GetAt<uint32_t>(m, 0), 0.0, 4294967293.0 - GAME_EPOCH);
-    Check(out, "popularity", GetAt<float>(m, 4), 0.0, 100.0);
-    Check(out, "quality-of-life scale", GetAt<double>(m, 8), 23134.4, kGnpMax);
-    Check(out, "goodwill", GetAt<int16_t>(m, 16), 0.0, 32767.0);
+    if (m.size() != 409) return "misc of " + std::to_string(m.size()) + " bytes";
+    TOutOfRange out;
+    out.Check("clock", GetAt<uint32_t>(m, 0), 0.0, 4294967293.0 - GAME_EPOCH);
+    out.Check("popularity", GetAt<float>(m, 4), 0.0, 100.0);
+    out.Check("quality-of-life scale", GetAt<double>(m, 8), 23134.4, kGnpMax);
+    out.Check("goodwill", GetAt<int16_t>(m, 16), 0.0, 32767.0);
     for (const TRange& r : kRanges)
-        for (int i : r.Figures) Check(out, r.Name, GetAt<double>(m, size_t(49 + 8 * i)), r.Lo, r.Hi);
+        for (int i : r.Figures) out.Check(r.Name, GetAt<double>(m, size_t(49 + 8 * i)), r.Lo, r.Hi);
+    return out.Said();
 }
 
-[[noreturn]] void EdgesChild(const fs::path& dir, const fs::path& result)
-{
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(31);
-    std::ofstream r(result);
-    if (SaveAGame(3) != 0) r << "the base save failed\n";
-    // Saved before manifests: the slot is checked by its sizes alone.
-    std::remove("manifest.3");
-    std::remove("descript.3");
-    const std::vector<uint8_t> base = ReadBytes("misc.3"), queue = ReadBytes("queue.3");
-    for (const TEdge& e : Edges()) {
-        std::vector<uint8_t> m = base;
-        switch (e.Type) {
-        case 'u': PutAt(m, e.At, uint32_t(e.Value)); break;
-        case 'f': PutAt(m, e.At, float(e.Value)); break;
-        case 's': PutAt(m, e.At, int16_t(e.Value)); break;
-        default: PutAt(m, e.At, e.Value); break;
-        }
-        WriteBytes("misc.3", m);
-        WriteBytes("queue.3", e.EmptyQueue ? std::vector<uint8_t>() : queue);
-        std::ostringstream out;
-        out << e.What << "|" << LoadAGame(3);
-        OpenBudgetAndCheck(out);
-        // A month: one tick of 31 days of the clock, the calendar's step.
-        GameState.ClockOn = 1;
-        GameState.ClockSpeed = 744;
-        SetClockRunning(1);
-        SetTimer(TIMER_CLOCK_SLOT, 0.0f);
-        ClockTick();
-        GameState.ClockSpeed = 24;
-        out << " " << SaveAGame(4) << " " << LoadAGame(4);
-        OpenBudgetAndCheck(out);
-        CheckSaved(out, ReadBytes("misc.4"));
-        r << out.str() << "\n";
-        r.flush();
-    }
-    r.close();
-    std::_Exit(0);
-}
+class SavedEdges : public gamerun::GameDirTest {};
 
 } // namespace
 
-TEST(SavedEdges, ASlotAtEveryEdgeLoadsOpensTheBudgetRunsAMonthAndSavesASlotThatLoads)
+TEST_F(SavedEdges, ASlotAtEveryEdgeLoadsOpensTheBudgetRunsAMonthAndSavesASlotThatLoads)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = 0;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "edges", EdgesChild, &status);
-    EXPECT_EQ(status, 0);
-    size_t i = 0;
-    for (const TEdge& e : Edges()) {
-        ASSERT_LT(i, lines.size()) << "the run ended before " << e.What;
-        // Loaded (0), saved (0) and loaded again (0), nothing out of range.
-        EXPECT_EQ(lines[i], e.What + "|0 0 0");
-        ++i;
-    }
+    const gamerun::TReport rep = game_.Run([&] {
+        worldsetup::StartGame(game_.Dir);
+        worldsetup::NewWorld(31);
+        gamerun::Row("base").Set("saved", SaveAGame(3));
+        // Saved before manifests: the slot is checked by its sizes alone.
+        std::remove("manifest.3");
+        std::remove("descript.3");
+        const std::vector<uint8_t> base = ReadBytes("misc.3"), queue = ReadBytes("queue.3");
+        for (const TEdge& e : Edges()) {
+            std::vector<uint8_t> m = base;
+            switch (e.Type) {
+            case 'u': PutAt(m, e.At, uint32_t(e.Value)); break;
+            case 'f': PutAt(m, e.At, float(e.Value)); break;
+            case 's': PutAt(m, e.At, int16_t(e.Value)); break;
+            default: PutAt(m, e.At, e.Value); break;
+            }
+            WriteBytes("misc.3", m);
+            WriteBytes("queue.3", e.EmptyQueue ? std::vector<uint8_t>() : queue);
+            gamerun::Row row(e.What);
+            row.Set("loaded", LoadAGame(3)).Set("budget", OpenBudgetAndCheck());
+            // A month: one tick of 31 days of the clock, the calendar's step.
+            GameState.ClockOn = 1;
+            GameState.ClockSpeed = 744;
+            SetClockRunning(1);
+            SetTimer(TIMER_CLOCK_SLOT, 0.0f);
+            ClockTick();
+            GameState.ClockSpeed = 24;
+            row.Set("saved", SaveAGame(4)).Set("loaded again", LoadAGame(4)).Set("budget again", OpenBudgetAndCheck());
+            row.Set("saved figures", CheckSaved(ReadBytes("misc.4")));
+        }
+    });
+    EXPECT_ROW(rep, "base", "saved=0");
+    // Loaded, saved and loaded again, nothing out of range on the budget's
+    // screen or in the slot saved.
+    struct TWant {
+        std::string Name;
+        const char* Expect = "loaded=0|budget=none|saved=0|loaded again=0|budget again=none|saved figures=none";
+    };
+    std::vector<TWant> table;
+    for (const TEdge& e : Edges()) table.push_back({e.What});
+    gamerun::ExpectTable(rep, table);
 }

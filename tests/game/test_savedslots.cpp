@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,7 +21,9 @@
 
 #include "engine/VEXILGUI.h"
 #include "game/SYSTEM1.h"
-#include "game/world_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
@@ -31,8 +33,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-fs::path GameDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir"; }
 
 using TImage = std::map<std::string, std::vector<uint8_t>>;
 
@@ -93,87 +93,104 @@ int KillHook(int, const char*)
     return 0;
 }
 
-// Runs body in a child that the step hook ends at file step killAt. Gives
-// true when the child was ended there, false when body ran to its end first.
-template <class F> bool RunKilledAt(int killAt, F body, std::ostream& report)
+// How a child ended, in words: "killed" at the step asked for, "finished".
+std::string Ended(const gamerun::TReport& rep)
 {
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        g_step = 0;
-        g_killAt = killAt;
-        Dos_SetStepHook(KillHook);
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != KILLED))
-        report << "step " << killAt << ": the child ended with status " << status << "\n";
-    return WIFEXITED(status) && WEXITSTATUS(status) == KILLED;
+    if (rep.Status == KILLED) return "killed";
+    if (rep.Status == 0) return "finished";
+    return rep.Signal ? "signal " + std::to_string(rep.Signal) : "status " + std::to_string(rep.Status);
 }
 
-// The slot holds one of the two worlds whole and loads as it.
-void CheckOldOrNew(const char* what, int step, int16_t slot, const std::string& ext, const TImage& oldImage,
-                   int32_t oldSeconds, const TImage& newImage, int32_t newSeconds, std::ostream& report, int* news)
+// Runs body in a child of the child that the step hook ends at file step
+// killAt; how it ended.
+template <class F> std::string KilledAt(gamerun::TGame& game, int killAt, F body)
+{
+    return Ended(game.Run(
+        [&] {
+            g_step = 0;
+            g_killAt = killAt;
+            Dos_SetStepHook(KillHook);
+            body();
+        },
+        {gamerun::CHILD_ANY_STATUS, {}}));
+}
+
+// The two worlds a stopped save leaves one of: the old one in slot 3, the
+// new one saved days later.
+struct TWorlds {
+    TImage Old, New;
+    int32_t OldSeconds = 0, NewSeconds = 0;
+};
+
+// The slot after a save stopped at a step, as the row "<what> stopped at
+// step <k>": whether it holds one of the two worlds whole (and which, or
+// each file's likeness), the temporary files left, and whether it loads as
+// the world it holds; given what the save gave (saved, 0), whether it told
+// a save of the old world as done. Gives whether it holds the new one.
+bool CheckOldOrNew(const std::string& what, int step, int16_t slot, const std::string& ext, const TWorlds& w,
+                   int saveGave = -1)
 {
     SettleSavedWorlds();
-    TImage now = SlotImage(ext);
-    const bool isOld = now == oldImage, isNew = now == newImage;
-    if (!isOld && !isNew) {
-        report << what << " stopped at step " << step << ": the slot is neither world:";
+    const TImage now = SlotImage(ext);
+    const bool isOld = now == w.Old, isNew = now == w.New;
+    std::string holds = isOld ? "old" : isNew ? "new" : "neither:";
+    if (!isOld && !isNew)
         for (const auto& [stem, bytes] : now) {
-            auto o = oldImage.find(stem), n = newImage.find(stem);
-            report << " " << stem << (o != oldImage.end() && o->second == bytes ? "=old" : "")
-                   << (n != newImage.end() && n->second == bytes ? "=new" : "");
+            auto o = w.Old.find(stem), n = w.New.find(stem);
+            holds += " " + stem + (o != w.Old.end() && o->second == bytes ? "=old" : "") +
+                     (n != w.New.end() && n->second == bytes ? "=new" : "");
         }
-        report << "\n";
-    }
-    if (isNew) ++*news;
+    std::string left;
     for (const auto& e : fs::directory_iterator("."))
         if (e.path().filename().string().find('~') != std::string::npos)
-            report << what << " stopped at step " << step << ": left " << e.path().filename() << "\n";
+            left += (left.empty() ? "" : " ") + e.path().filename().string();
     GameState.GameSeconds = -1;
-    if (LoadAGame(slot) != 0) report << what << " stopped at step " << step << ": the slot does not load\n";
-    else if (GameState.GameSeconds != (isNew ? newSeconds : oldSeconds))
-        report << what << " stopped at step " << step << ": loaded the wrong world\n";
+    const int16_t r = LoadAGame(slot);
+    const char* loads = r != 0                                                          ? "refused"
+                        : GameState.GameSeconds == (isNew ? w.NewSeconds : w.OldSeconds) ? "as it holds"
+                                                                                         : "another world";
+    gamerun::Row row(what + " stopped at step " + std::to_string(step));
+    row.Set("whole", isOld || isNew).Set("holds", holds).Set("left", left.empty() ? "none" : left).Set("loads", loads);
+    if (saveGave >= 0) row.Set("told saved but old", saveGave == 0 && !isNew);
+    return isNew;
 }
-
-struct TFigures {
-    int saveSteps = 0, saveNew = 0, autosaveSteps = 0, autosaveNew = 0, renameSteps = 0;
-};
 
 enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
 
-[[noreturn]] void RunStoppedSaves(TRun run, const fs::path& dir, const fs::path& reportFile,
-                                  const fs::path& figuresFile)
+// The child of the stopped saves: the rows "worlds" and "autosave" of its
+// set-up, a row for each step (CheckOldOrNew), and one for the run: "a save"
+// or "the autosave" (the steps stopped at, and how the save ended at the
+// step after the last), "a save with a failed rename" (the renames failed)
+// and "an autosave without room".
+void StoppedSaves(gamerun::TGame& game, TRun run)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(2024);
-    std::ostringstream report;
-    TFigures fig;
+    worldsetup::StartGame(game.Dir);
+    worldsetup::NewWorld(2024);
+    TWorlds w;
 
     // The old world in slot 3, the new one in slot 4 (saved from its load).
-    worldrun::RunDays(3);
-    if (SaveAGame(3) != 0) report << "the first save failed\n";
+    worldsetup::RunDays(3);
+    gamerun::Row worlds("worlds");
+    worlds.Set("saved 3", SaveAGame(3));
     const TSlotCopy slot3 = CopySlot("3");
-    const TImage oldImage = SlotImage("3");
-    const int32_t oldSeconds = GameState.GameSeconds;
-    worldrun::RunDays(9);
-    if (SaveAGame(4) != 0 || LoadAGame(4) != 0 || SaveAGame(5) != 0) report << "the second save failed\n";
-    const TImage newImage = SlotImage("5");
-    const int32_t newSeconds = GameState.GameSeconds;
-    if (newImage == oldImage) report << "the two worlds are the same\n";
+    w.Old = SlotImage("3");
+    w.OldSeconds = GameState.GameSeconds;
+    worldsetup::RunDays(9);
+    worlds.Set("saved 4", SaveAGame(4)).Set("loaded 4", LoadAGame(4)).Set("saved 5", SaveAGame(5));
+    w.New = SlotImage("5");
+    w.NewSeconds = GameState.GameSeconds;
+    worlds.Set("differ", w.New != w.Old);
 
     // The player's save, stopped at every file step.
-    for (int k = 1; run == RUN_SAVE; ++k) {
+    for (int k = 1, news = 0; run == RUN_SAVE; ++k) {
         RestoreSlot(slot3);
         LoadAGame(4);
-        if (!RunKilledAt(k, [] { SaveAGame(3); }, report)) {
-            fig.saveSteps = k - 1;
+        const std::string ended = KilledAt(game, k, [] { SaveAGame(3); });
+        if (ended != "killed") {
+            gamerun::Row("a save").Set("steps", k - 1).Set("new", news).Set("ended", ended);
             break;
         }
-        CheckOldOrNew("a save", k, 3, "3", oldImage, oldSeconds, newImage, newSeconds, report, &fig.saveNew);
+        news += CheckOldOrNew("a save", k, 3, "3", w);
     }
 
     // Renames that fail, one at a time: the save says so or is finished
@@ -185,35 +202,33 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
         s_renames = 0;
         s_failAt = k;
         Dos_SetStepHook([](int step, const char*) { return step == DOS_STEP_RENAME && ++s_renames == s_failAt ? 1 : 0; });
-        int16_t r = SaveAGame(3);
+        const int16_t r = SaveAGame(3);
         Dos_SetStepHook(nullptr);
         if (s_renames < k) {
-            fig.renameSteps = k - 1;
+            gamerun::Row("a save with a failed rename").Set("renames", k - 1);
             break;
         }
-        int news = 0;
-        CheckOldOrNew("a save with a failed rename", k, 3, "3", oldImage, oldSeconds, newImage, newSeconds, report,
-                      &news);
-        if (r == 0 && !news) report << "rename " << k << " failed and the save said it succeeded\n";
+        CheckOldOrNew("a save with a failed rename", k, 3, "3", w, r);
     }
 
     // The monthly autosave, stopped at every file step: the old autosave is
     // of the world in slot 3, the new one of the world in slot 4.
     RestoreSlot(slot3);
     LoadAGame(3);
-    if (!AutoSaveWorld()) report << "the first autosave failed\n";
+    gamerun::Row autosave("autosave");
+    autosave.Set("done", AutoSaveWorld());
     const TSlotCopy oldSav = CopySlot("sav");
     const TImage oldSavImage = SlotImage("sav");
-    if (oldSavImage != oldImage) report << "the autosave is not the world saved in slot 3\n";
-    for (int k = 1; run == RUN_AUTOSAVE; ++k) {
+    autosave.Set("of slot 3's world", oldSavImage == w.Old);
+    for (int k = 1, news = 0; run == RUN_AUTOSAVE; ++k) {
         RestoreSlot(oldSav);
         LoadAGame(4);
-        if (!RunKilledAt(k, [] { AutoSaveWorld(); }, report)) {
-            fig.autosaveSteps = k - 1;
+        const std::string ended = KilledAt(game, k, [] { AutoSaveWorld(); });
+        if (ended != "killed") {
+            gamerun::Row("the autosave").Set("steps", k - 1).Set("new", news).Set("ended", ended);
             break;
         }
-        CheckOldOrNew("the autosave", k, 99, "sav", oldImage, oldSeconds, newImage, newSeconds, report,
-                      &fig.autosaveNew);
+        news += CheckOldOrNew("the autosave", k, 99, "sav", w);
     }
 
     // An autosave without room on the disk (the size a save needs cannot be
@@ -222,88 +237,37 @@ enum TRun { RUN_SAVE, RUN_AUTOSAVE, RUN_RENAMES };
         RestoreSlot(oldSav);
         fs::rename("misc.0", "misc.0.kept");
         SIM_Transcript.clear();
-        if (AutoSaveWorld()) report << "an autosave without room succeeded\n";
-        if (SlotImage("sav") != oldSavImage) report << "a refused autosave changed the slot\n";
-        if (SIM_Transcript.find("message: ----WARNING!---- The monthly Auto Save FAILED") == std::string::npos)
-            report << "a refused autosave was not told: " << SIM_Transcript << "\n";
+        const bool done = AutoSaveWorld();
+        const bool told =
+            SIM_Transcript.find("message: ----WARNING!---- The monthly Auto Save FAILED") != std::string::npos;
+        gamerun::Row("an autosave without room")
+            .Set("done", done)
+            .Set("slot kept", SlotImage("sav") == oldSavImage)
+            .Set("told", told)
+            .Set("transcript", told ? "" : SIM_Transcript);
         fs::rename("misc.0.kept", "misc.0");
     }
-
-    std::ofstream(reportFile) << report.str();
-    std::ofstream(figuresFile) << fig.saveSteps << " " << fig.saveNew << " " << fig.autosaveSteps << " "
-                               << fig.autosaveNew << " " << fig.renameSteps << "\n";
-    std::fflush(nullptr);
-    _exit(report.str().empty() ? 0 : 1);
 }
 
-// Every file of a saved slot (its manifest and description among them)
-// damaged in four ways, one at a time: each load is refused with the world
-// in play kept, and the slot loads again once mended. The description names
-// the world and is no part of it: the world loads without it.
-[[noreturn]] void RunDamagedSlots(const fs::path& dir, const fs::path& reportFile)
+// The stopped run's rows: its set-up, and each step's slot one world whole
+// that loads as it. Gives the steps stopped at and how many left the new
+// world.
+std::pair<int, int> ExpectOneWorldAtEachStep(const gamerun::TReport& rep, const std::string& what)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(77);
-    std::ostringstream report;
-    worldrun::RunDays(5);
-    if (SaveAGame(2) != 0) report << "the save failed\n";
-    const int64_t savedSeconds = GameState.GameSeconds;
-    const TSlotCopy whole = CopySlot("2");
-    worldrun::RunDays(4);
-    int refused = 0, tried = 0, empty = 0, unnamed = 0;
-    for (const auto& [name, bytes] : whole.Files) {
-        const bool description = name.rfind("descript.", 0) == 0;
-        struct {
-            const char* what;
-            std::vector<uint8_t> damaged;
-            bool missing;
-        } damages[] = {
-            {"missing", {}, true},
-            {"empty", {}, false},
-            {"cut", std::vector<uint8_t>(bytes.begin(), bytes.end() - (bytes.empty() ? 0 : 1)), false},
-            {"flipped", bytes, false},
-        };
-        if (!bytes.empty()) damages[3].damaged[bytes.size() / 2] ^= 0x10;
-        else ++empty;
-        // The queue is also cut at a whole entry, as a half-written one would be.
-        std::vector<uint8_t> lessOne(bytes.begin(), bytes.end() - (bytes.size() >= 43 ? 43 : 0));
-        for (auto& d : damages) {
-            if (!d.missing && d.damaged == bytes) continue; // an empty file has no cut or flip
-            RestoreSlot(whole);
-            if (d.missing) fs::remove(name);
-            else std::ofstream(name, std::ios::binary).write((const char*)d.damaged.data(),
-                                                             (std::streamsize)d.damaged.size());
-            ++tried;
-            const int32_t seconds = GameState.GameSeconds;
-            const uint64_t world = worldrun::HashWorld();
-            int16_t r = LoadAGame(2);
-            if (description && r == 0 && GameState.GameSeconds == savedSeconds) ++unnamed;
-            else if (!description && r == 4) ++refused;
-            else report << name << " " << d.what << ": LoadAGame gave " << r << "\n";
-            if (r != 0 && (GameState.GameSeconds != seconds || worldrun::HashWorld() != world))
-                report << name << " " << d.what << ": the world in play changed\n";
-        }
-        if (name.rfind("queue.", 0) == 0 && lessOne.size() != bytes.size()) {
-            RestoreSlot(whole);
-            std::ofstream(name, std::ios::binary).write((const char*)lessOne.data(), (std::streamsize)lessOne.size());
-            ++tried;
-            if (LoadAGame(2) == 4) ++refused;
-            else report << name << " less one entry: loaded\n";
-        }
+    EXPECT_ROW(rep, "worlds", "saved 3=0|saved 4=0|loaded 4=0|saved 5=0|differ=1");
+    EXPECT_ROW(rep, "autosave", "done=1|of slot 3's world=1");
+    // Every step was tried: the save ran to its end at the step after them.
+    EXPECT_ROW(rep, what, "ended=finished");
+    const int steps = int(rep.Number(what, "steps"));
+    int news = 0;
+    for (int k = 1; k <= steps; ++k) {
+        const std::string row = what + " stopped at step " + std::to_string(k);
+        EXPECT_ROW(rep, row, "whole=1|left=none|loads=as it holds");
+        news += rep(row, "holds") == "new";
     }
-    RestoreSlot(whole);
-    if (LoadAGame(2) != 0) report << "the mended slot does not load\n";
-    // Four damages of each file, three fewer of an empty one, and the queue
-    // less one entry; none loads (without its manifest, nothing proves the
-    // slot whole) but those of the description.
-    if (tried != (int)whole.Files.size() * 4 - 3 * empty + 1 || unnamed != 4 || refused + unnamed != tried)
-        report << "tried " << tried << " loads of " << whole.Files.size() << " files (" << empty << " empty)\n";
-    std::ofstream(reportFile) << report.str() << "tried " << tried << " refused " << refused << " loaded unnamed "
-                              << unnamed << "\n";
-    std::fflush(nullptr);
-    _exit(0);
+    EXPECT_ROW(rep, what, {{"new", news}});
+    return {steps, news};
 }
-} // namespace
 
 // A file of the slot changed and the slot's manifest sealed again over it
 // (its size and CRC-32, then the manifest's own line), as an edited save or
@@ -334,7 +298,7 @@ void Reseal(const std::string& ext, const std::string& name, const std::vector<u
 // time and transcript, the traitor game and the cabinet.
 std::string WorldInPlay()
 {
-    std::string w = std::to_string(worldrun::HashWorld());
+    std::string w = std::to_string(worldsetup::HashWorld());
     w.append((const char*)&VRELL_State, sizeof VRELL_State);
     for (int n = 0; const TVVEvent* e = VRELL_CaseListHead; e = e->Next) w += " case" + std::to_string(n++);
     for (const TAdvisorProfile* p : ADV_Cabinet)
@@ -342,164 +306,209 @@ std::string WorldInPlay()
     return w;
 }
 
-// A Gambit world saved into slot 2; the world in play then moves on. The
-// slot's cabinet file and its traitor file, each in turn changed so that
-// it does not decode and the slot sealed again over it, and a slot whose
-// cabinet holds a time after its clock: the load page's load refuses the
-// slot and the world in play stays, working files and state; the slot
-// loads again once its file is put back.
-[[noreturn]] void RunUndecodableSlots(const fs::path& dir, const fs::path& reportFile)
-{
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(31, MODE_GAMBIT);
-    std::ostringstream report;
-    if (SaveAGame(2) != 0) report << "the save failed\n";
-    const TSlotCopy whole = CopySlot("2");
-    const int64_t savedSeconds = GameState.GameSeconds;
-    const int32_t savedEvents = VRELL_State.EventsThisPhase;
-    GameState.GameSeconds += 3 * 86400;
-    VRELL_State.EventsThisPhase += 2;
-    ADV_Cabinet[1]->Mood = int8_t(ADV_Cabinet[1]->Mood + 3);
-    const struct {
-        const char* file;
-        size_t at;      // the byte changed
-        uint8_t value;  // and its new value
-        const char* what;
-    } cases[] = {
-        // After the active flag and six call buttons (15 bytes each), the
-        // first profile's layout mark.
-        {"advisors.2", 1 + 6 * 15, 1, "a cabinet whose first profile has another layout"},
-        {"vrell.2", 0, 1, "a traitor block of another version"},
-    };
-    for (const auto& c : cases) {
-        RestoreSlot(whole);
-        std::vector<uint8_t> bytes = Bytes(c.file);
-        if (bytes.size() <= c.at) {
-            report << c.what << ": the file is too short\n";
-            continue;
-        }
-        bytes[c.at] = c.value;
-        Reseal("2", c.file, bytes);
-        const std::string before = WorldInPlay();
-        const int16_t r = LoadWorldFromSlot(2);
-        if (r != 4) report << c.what << ": the load gave " << r << "\n";
-        if (WorldInPlay() != before) report << c.what << ": the world in play changed\n";
-    }
-    // A cabinet that decodes but whose advisor intruded a day after the
-    // world's clock (its times read against the slot's own clock): refused,
-    // and a world in play holding it is not saved either.
-    {
-        TAdvisorProfile* p = ADV_Cabinet[1];
-        const uint32_t kept = p->LastIntrusion;
-        const int64_t seconds = GameState.GameSeconds;
-        p->LastIntrusion = uint32_t(GAME_EPOCH + seconds + 86400);
-        if (SaveAGame(5) != 2) report << "a cabinet's time after the clock was saved\n";
-        // Saved two days on, then the slot's clock put back to today.
-        GameState.GameSeconds = seconds + 2 * 86400;
-        if (SaveAGame(5) != 0) report << "the save two days on failed\n";
-        std::vector<uint8_t> misc = Bytes("misc.5");
-        const uint32_t today = uint32_t(seconds);
-        std::memcpy(&misc[0], &today, sizeof today);
-        Reseal("5", "misc.5", misc);
-        p->LastIntrusion = kept;
-        GameState.GameSeconds = seconds + 3 * 86400;
-        const std::string before = WorldInPlay();
-        if (LoadWorldFromSlot(5) != 4) report << "a cabinet's time after the clock was loaded\n";
-        if (WorldInPlay() != before) report << "a cabinet's time after the clock changed the world in play\n";
-    }
-    RestoreSlot(whole);
-    if (LoadWorldFromSlot(2) != 0) report << "the slot put back does not load\n";
-    else if (GameState.GameSeconds != savedSeconds || VRELL_State.EventsThisPhase != savedEvents)
-        report << "the slot put back loaded another world\n";
-    std::ofstream(reportFile) << report.str();
-    std::fflush(nullptr);
-    _exit(0);
-}
-
-TEST(SavedSlots, ASlotThatDoesNotDecodeIsRefusedAndTheWorldStays)
-{
-    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
-    fs::path dir = worldrun::CopyGameDir(GameDir(), "undecodable");
-    fs::path report = dir.string() + ".report";
-    fs::path old = fs::current_path();
-    EXPECT_EXIT(RunUndecodableSlots(dir, report), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    std::ifstream in(report);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "");
-    EXPECT_TRUE(fs::exists(report)) << "the child ended before its report";
-    fs::remove(report);
-    fs::remove_all(dir);
-}
-
-TEST(SavedSlots, DamagedSlotsAreRefusedAndTheWorldStays)
-{
-    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
-    fs::path dir = worldrun::CopyGameDir(GameDir(), "damaged");
-    fs::path report = dir.string() + ".report";
-    fs::path old = fs::current_path();
-    EXPECT_EXIT(RunDamagedSlots(dir, report), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    std::ifstream in(report);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_EQ(text.rfind("tried ", 0), 0u) << text;
-    int tried = 0, refused = 0;
-    std::sscanf(text.c_str(), "tried %d refused %d", &tried, &refused);
-    EXPECT_GT(refused, 50);
-    std::printf("%s", text.c_str());
-    fs::remove(report);
-    fs::remove_all(dir);
-}
-
-namespace {
-// Runs one kind of stopped saves in a child and gives its figures.
-TFigures StoppedSaves(TRun run, const char* tag)
-{
-    TFigures fig;
-    fs::path dir = worldrun::CopyGameDir(GameDir(), tag);
-    fs::path report = dir.string() + ".report", figures = dir.string() + ".figures";
-    fs::path old = fs::current_path();
-    EXPECT_EXIT(RunStoppedSaves(run, dir, report, figures), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    std::ifstream in(report);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "");
-    std::ifstream(figures) >> fig.saveSteps >> fig.saveNew >> fig.autosaveSteps >> fig.autosaveNew >> fig.renameSteps;
-    fs::remove(report);
-    fs::remove(figures);
-    fs::remove_all(dir);
-    return fig;
-}
+class SavedSlots : public gamerun::GameDirTest {};
 } // namespace
+
+TEST_F(SavedSlots, ASlotThatDoesNotDecodeIsRefusedAndTheWorldStays)
+{
+    // A Gambit world saved into slot 2; the world in play then moves on. The
+    // slot's cabinet file and its traitor file, each in turn changed so that
+    // it does not decode and the slot sealed again over it, and a slot whose
+    // cabinet holds a time after its clock: the load page's load refuses the
+    // slot and the world in play stays, working files and state; the slot
+    // loads again once its file is put back.
+    const gamerun::TReport rep = game_.Run([&] {
+        worldsetup::StartGame(game_.Dir);
+        worldsetup::NewWorld(31, MODE_GAMBIT);
+        gamerun::Row("saved").Set("rc", SaveAGame(2));
+        const TSlotCopy whole = CopySlot("2");
+        const int64_t savedSeconds = GameState.GameSeconds;
+        const int32_t savedEvents = VRELL_State.EventsThisPhase;
+        GameState.GameSeconds += 3 * 86400;
+        VRELL_State.EventsThisPhase += 2;
+        ADV_Cabinet[1]->Mood = int8_t(ADV_Cabinet[1]->Mood + 3);
+        const struct {
+            const char* file;
+            size_t at;      // the byte changed
+            uint8_t value;  // and its new value
+            const char* what;
+        } cases[] = {
+            // After the active flag and six call buttons (15 bytes each), the
+            // first profile's layout mark.
+            {"advisors.2", 1 + 6 * 15, 1, "a cabinet whose first profile has another layout"},
+            {"vrell.2", 0, 1, "a traitor block of another version"},
+        };
+        for (const auto& c : cases) {
+            RestoreSlot(whole);
+            std::vector<uint8_t> bytes = Bytes(c.file);
+            gamerun::Row row(c.what);
+            row.Set("long enough", bytes.size() > c.at);
+            if (bytes.size() <= c.at) continue;
+            bytes[c.at] = c.value;
+            Reseal("2", c.file, bytes);
+            const std::string before = WorldInPlay();
+            row.Set("load", LoadWorldFromSlot(2)).Set("world kept", WorldInPlay() == before);
+        }
+        // A cabinet that decodes but whose advisor intruded a day after the
+        // world's clock (its times read against the slot's own clock): refused,
+        // and a world in play holding it is not saved either.
+        {
+            gamerun::Row row("a cabinet's time after the clock");
+            TAdvisorProfile* p = ADV_Cabinet[1];
+            const uint32_t kept = p->LastIntrusion;
+            const int64_t seconds = GameState.GameSeconds;
+            p->LastIntrusion = uint32_t(GAME_EPOCH + seconds + 86400);
+            row.Set("saved", SaveAGame(5));
+            // Saved two days on, then the slot's clock put back to today.
+            GameState.GameSeconds = seconds + 2 * 86400;
+            row.Set("saved two days on", SaveAGame(5));
+            std::vector<uint8_t> misc = Bytes("misc.5");
+            const uint32_t today = uint32_t(seconds);
+            std::memcpy(&misc[0], &today, sizeof today);
+            Reseal("5", "misc.5", misc);
+            p->LastIntrusion = kept;
+            GameState.GameSeconds = seconds + 3 * 86400;
+            const std::string before = WorldInPlay();
+            row.Set("load", LoadWorldFromSlot(5)).Set("world kept", WorldInPlay() == before);
+        }
+        RestoreSlot(whole);
+        const int16_t r = LoadWorldFromSlot(2);
+        gamerun::Row("put back")
+            .Set("load", r)
+            .Set("same world", GameState.GameSeconds == savedSeconds && VRELL_State.EventsThisPhase == savedEvents);
+    });
+    EXPECT_ROW(rep, "saved", "rc=0");
+    for (const char* what : {"a cabinet whose first profile has another layout", "a traitor block of another version"})
+        EXPECT_ROW(rep, what, "long enough=1|load=4|world kept=1");
+    // Not saved (2), then saved with a clock two days on and loaded after
+    // it was put back to before the intrusion.
+    EXPECT_ROW(rep, "a cabinet's time after the clock", "saved=2|saved two days on=0|load=4|world kept=1");
+    EXPECT_ROW(rep, "put back", "load=0|same world=1");
+}
+
+TEST_F(SavedSlots, DamagedSlotsAreRefusedAndTheWorldStays)
+{
+    // Every file of a saved slot (its manifest and description among them)
+    // damaged in four ways, one at a time, each as the row "<file> <damage>"
+    // (whether the file is the description, what the load gave, the world's
+    // time then, and whether the world in play stayed); the row "mended" once
+    // the slot is whole again. The description names the world and is no part
+    // of it: the world loads without it.
+    const gamerun::TReport rep = game_.Run([&] {
+        worldsetup::StartGame(game_.Dir);
+        worldsetup::NewWorld(77);
+        worldsetup::RunDays(5);
+        gamerun::Row("saved").Set("rc", SaveAGame(2)).Set("seconds", GameState.GameSeconds);
+        const TSlotCopy whole = CopySlot("2");
+        worldsetup::RunDays(4);
+        int empty = 0;
+        for (const auto& [name, bytes] : whole.Files) {
+            const bool description = name.rfind("descript.", 0) == 0;
+            struct {
+                const char* what;
+                std::vector<uint8_t> damaged;
+                bool missing;
+            } damages[] = {
+                {"missing", {}, true},
+                {"empty", {}, false},
+                {"cut", std::vector<uint8_t>(bytes.begin(), bytes.end() - (bytes.empty() ? 0 : 1)), false},
+                {"flipped", bytes, false},
+            };
+            if (!bytes.empty()) damages[3].damaged[bytes.size() / 2] ^= 0x10;
+            else ++empty;
+            // The queue is also cut at a whole entry, as a half-written one would be.
+            std::vector<uint8_t> lessOne(bytes.begin(), bytes.end() - (bytes.size() >= 43 ? 43 : 0));
+            auto load = [&](const std::string& row) {
+                const int32_t seconds = GameState.GameSeconds;
+                const uint64_t world = worldsetup::HashWorld();
+                const int16_t r = LoadAGame(2);
+                const bool kept = r != 0 && GameState.GameSeconds == seconds && worldsetup::HashWorld() == world;
+                gamerun::Row(row)
+                    .Set("description", description)
+                    .Set("load", r)
+                    .Set("seconds", GameState.GameSeconds)
+                    .Set("world kept", r == 0 ? "loaded" : kept ? "1" : "0");
+            };
+            for (auto& d : damages) {
+                if (!d.missing && d.damaged == bytes) continue; // an empty file has no cut or flip
+                RestoreSlot(whole);
+                if (d.missing) fs::remove(name);
+                else std::ofstream(name, std::ios::binary).write((const char*)d.damaged.data(),
+                                                                 (std::streamsize)d.damaged.size());
+                load(name + " " + d.what);
+            }
+            if (name.rfind("queue.", 0) == 0 && lessOne.size() != bytes.size()) {
+                RestoreSlot(whole);
+                std::ofstream(name, std::ios::binary).write((const char*)lessOne.data(), (std::streamsize)lessOne.size());
+                load(name + " less one entry");
+            }
+        }
+        gamerun::Row("slot").Set("files", whole.Files.size()).Set("empty", empty);
+        RestoreSlot(whole);
+        gamerun::Row("mended").Set("load", LoadAGame(2));
+    });
+    ASSERT_ROW(rep, "saved", "rc=0");
+    int tried = 0, refused = 0, unnamed = 0;
+    for (const gamerun::TReportRow& r : rep.Rows) {
+        if (!r.Find("description")) continue;
+        ++tried;
+        // A load without the description loads the saved world; any other
+        // damage is refused (without its manifest nothing proves the slot
+        // whole) and the world in play stays.
+        if (rep(r.Name, "description") == "1") {
+            EXPECT_ROW(rep, r.Name, {{"load", 0}, {"seconds", rep("saved", "seconds")}});
+            ++unnamed;
+        } else {
+            EXPECT_ROW(rep, r.Name, "load=4|world kept=1");
+            ++refused;
+        }
+    }
+    // Four damages of each file, three fewer of an empty one, and the queue
+    // less one entry.
+    EXPECT_EQ(tried, rep.Number("slot", "files") * 4 - 3 * rep.Number("slot", "empty") + 1);
+    EXPECT_EQ(unnamed, 4);
+    EXPECT_GT(refused, 50);
+    EXPECT_ROW(rep, "mended", "load=0");
+    std::printf("tried %d refused %d loaded unnamed %d\n", tried, refused, unnamed);
+}
 
 // Every step was tried; the later ones leave the new world, the earlier the
 // old one; none leaves a mix or a slot that does not load.
-TEST(SavedSlots, ASaveStoppedAtEveryFileStepLeavesOneWorldWhole)
+TEST_F(SavedSlots, ASaveStoppedAtEveryFileStepLeavesOneWorldWhole)
 {
-    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
-    TFigures fig = StoppedSaves(RUN_SAVE, "stopsave");
-    EXPECT_GT(fig.saveSteps, 40);
-    EXPECT_GT(fig.saveNew, 0);
-    EXPECT_LT(fig.saveNew, fig.saveSteps);
-    std::printf("save stopped at each of %d file steps (%d left the new world)\n", fig.saveSteps, fig.saveNew);
+    const gamerun::TReport rep = game_.Run([&] { StoppedSaves(game_, RUN_SAVE); });
+    const auto [steps, news] = ExpectOneWorldAtEachStep(rep, "a save");
+    EXPECT_GT(steps, 40);
+    EXPECT_GT(news, 0);
+    EXPECT_LT(news, steps);
+    std::printf("save stopped at each of %d file steps (%d left the new world)\n", steps, news);
 }
 
-TEST(SavedSlots, TheAutosaveStoppedAtEveryFileStepLeavesOneWorldWhole)
+TEST_F(SavedSlots, TheAutosaveStoppedAtEveryFileStepLeavesOneWorldWhole)
 {
-    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
-    TFigures fig = StoppedSaves(RUN_AUTOSAVE, "stopauto");
-    EXPECT_GT(fig.autosaveSteps, 40);
-    EXPECT_GT(fig.autosaveNew, 0);
-    EXPECT_LT(fig.autosaveNew, fig.autosaveSteps);
-    std::printf("autosave stopped at each of %d file steps (%d left the new world)\n", fig.autosaveSteps,
-                fig.autosaveNew);
+    const gamerun::TReport rep = game_.Run([&] { StoppedSaves(game_, RUN_AUTOSAVE); });
+    const auto [steps, news] = ExpectOneWorldAtEachStep(rep, "the autosave");
+    EXPECT_GT(steps, 40);
+    EXPECT_GT(news, 0);
+    EXPECT_LT(news, steps);
+    std::printf("autosave stopped at each of %d file steps (%d left the new world)\n", steps, news);
 }
 
-TEST(SavedSlots, FailedRenamesAndAFullDiskLeaveOneWorldWhole)
+// Each rename failed in turn leaves the slot one world whole that loads as
+// it, and a save told done holds the new one; an autosave without room is
+// refused, the old one kept, and told.
+TEST_F(SavedSlots, FailedRenamesAndAFullDiskLeaveOneWorldWhole)
 {
-    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
-    TFigures fig = StoppedSaves(RUN_RENAMES, "renames");
-    EXPECT_GT(fig.renameSteps, 14);
-    std::printf("each of %d renames failed in turn\n", fig.renameSteps);
+    const gamerun::TReport rep = game_.Run([&] { StoppedSaves(game_, RUN_RENAMES); });
+    EXPECT_ROW(rep, "worlds", "saved 3=0|saved 4=0|loaded 4=0|saved 5=0|differ=1");
+    EXPECT_ROW(rep, "autosave", "done=1|of slot 3's world=1");
+    const int renames = int(rep.Number("a save with a failed rename", "renames"));
+    EXPECT_GT(renames, 14);
+    for (int k = 1; k <= renames; ++k)
+        EXPECT_ROW(rep, "a save with a failed rename stopped at step " + std::to_string(k),
+                   "whole=1|left=none|loads=as it holds|told saved but old=0");
+    EXPECT_ROW(rep, "an autosave without room", "done=0|slot kept=1|told=1");
+    std::printf("each of %d renames failed in turn\n", renames);
 }
 
 namespace {
@@ -613,22 +622,16 @@ const TListCase kListCases[] = {
      "damaged description", "damaged description", WORLD_NEW, {kSaved}, "New term"},
 };
 
-
-// Runs body in a child on dir after the game's start-up there; gives its
-// exit status (KILLED when a step hook ended it).
-template <class F> int AfterStartUp(const fs::path& dir, F body)
+// Runs body in a child after the game's start-up in the game's folder; the
+// child must end with status.
+gamerun::TReport RunAfterStartUp(gamerun::TGame& game, const std::function<void()>& body, int status = 0)
 {
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        worldrun::StartGame(dir);
-        body();
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return game.Run(
+        [&] {
+            worldsetup::StartGame(game.Dir);
+            body();
+        },
+        {status, {}});
 }
 
 // The save page's action on slot 3 under a description.
@@ -641,116 +644,98 @@ void SaveThroughThePage(const char* description)
 }
 } // namespace
 
-TEST(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
+TEST_F(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
 {
-    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
     // The two worlds: the old one saved as "Old term" into slot 3, the new
     // one (days later) into slot 4, each with its game time.
-    const fs::path base = worldrun::CopyGameDir(GameDir(), "listbase");
-    const fs::path seconds = base.string() + ".seconds";
-    ASSERT_EQ(AfterStartUp(base,
-                           [&] {
-                               worldrun::NewWorld(2024);
-                               worldrun::RunDays(3);
-                               SaveThroughThePage("Old term");
-                               const int64_t old = GameState.GameSeconds;
-                               worldrun::RunDays(9);
-                               if (SaveAGame(4, "Later term") != 0) _exit(2);
-                               std::ofstream(seconds) << old << " " << GameState.GameSeconds << "\n";
-                           }),
-              0);
-    int64_t oldSeconds = -1, newSeconds = -1;
-    std::ifstream(seconds) >> oldSeconds >> newSeconds;
-    ASSERT_EQ(LineOf(base / "savegame.txt", 3), "Old term");
+    gamerun::TGame base(gamerun::TGame::GameDir, "base");
+    ASSERT_TRUE(base.Ready) << base.Why;
+    const gamerun::TReport worlds = RunAfterStartUp(base, [] {
+        worldsetup::NewWorld(2024);
+        worldsetup::RunDays(3);
+        SaveThroughThePage("Old term");
+        const int32_t old = GameState.GameSeconds;
+        worldsetup::RunDays(9);
+        gamerun::Row("worlds").Set("old", old).Set("saved later", SaveAGame(4, "Later term")).Set("new",
+                                                                                               GameState.GameSeconds);
+    });
+    ASSERT_ROW(worlds, "worlds", "saved later=0");
+    const std::string oldSeconds = worlds("worlds", "old"), newSeconds = worlds("worlds", "new");
+    ASSERT_EQ(LineOf(base.Dir / "savegame.txt", 3), "Old term");
     ASSERT_NE(oldSeconds, newSeconds);
-    SetLineOf(base / "savegame.txt", 6, "Lost term");
+    SetLineOf(base.Dir / "savegame.txt", 6, "Lost term");
 
     for (const TListCase& c : kListCases) {
         SCOPED_TRACE(c.what);
-        const fs::path dir = base.string() + "_case";
-        fs::remove_all(dir);
-        fs::copy(base, dir, fs::copy_options::recursive);
-        const fs::path told = dir.string() + ".told";
-        fs::remove(told);
+        fs::remove_all(game_.Dir);
+        fs::copy(base.Dir, game_.Dir, fs::copy_options::recursive);
         // The new world in play, saved over slot 3 with the fault on the way:
         // what the save told, then slot 3 on the load page, the fault still on.
-        const int saved = AfterStartUp(dir, [&] {
-            if (LoadWorldFromSlot(4) != 0) _exit(2);
-            GameState.MessageSeconds = 5; // Auto-Pilot: boxes close by themselves
-            SIM_Transcript.clear();
-            SIM_TranscriptOn = 1;
-            Dos_SetStepHook(c.fault);
-            SaveThroughThePage("New term");
-            std::ofstream out(told);
-            for (size_t at = 0; (at = SIM_Transcript.find("message: ", at)) != std::string::npos;) {
-                const size_t end = SIM_Transcript.find('\n', at);
-                out << SIM_Transcript.substr(at + 9, end - at - 9) << "\n";
-                at = end;
-            }
-            LoadWorldMenu_CLICK(nullptr);
-            out << "listed " << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
-            Dos_SetStepHook(nullptr);
-        });
-        EXPECT_EQ(saved, c.listedThen ? 0 : KILLED);
+        static int (*s_fault)(int, const char*);
+        s_fault = c.fault;
+        const gamerun::TReport saved = RunAfterStartUp(
+            game_,
+            [] {
+                if (LoadWorldFromSlot(4) != 0) _exit(2);
+                GameState.MessageSeconds = 5; // Auto-Pilot: boxes close by themselves
+                SIM_Transcript.clear();
+                SIM_TranscriptOn = 1;
+                Dos_SetStepHook(s_fault);
+                SaveThroughThePage("New term");
+                gamerun::Row told("save");
+                int n = 0;
+                for (size_t at = 0; (at = SIM_Transcript.find("message: ", at)) != std::string::npos;) {
+                    const size_t end = SIM_Transcript.find('\n', at);
+                    told.Set("message " + std::to_string(++n), SIM_Transcript.substr(at + 9, end - at - 9));
+                    at = end;
+                }
+                told.Set("messages", n);
+                LoadWorldMenu_CLICK(nullptr);
+                told.Set("listed", GetControlText(&SYSTEM_SlotButtons[2]->Head));
+                Dos_SetStepHook(nullptr);
+            },
+            c.listedThen ? 0 : KILLED);
         if (c.listedThen) {
-            std::ifstream in(told);
-            std::vector<std::string> messages;
-            std::string l, listedThen;
-            while (std::getline(in, l))
-                if (l.rfind("listed ", 0) == 0) listedThen = l.substr(7);
-                else messages.push_back(l);
-            EXPECT_EQ(messages, c.told);
-            EXPECT_EQ(listedThen, c.listedThen);
+            gamerun::TFields want = {{"messages", c.told.size()}, {"listed", c.listedThen}};
+            for (size_t i = 0; i < c.told.size(); ++i) want.emplace_back("message " + std::to_string(i + 1), c.told[i]);
+            EXPECT_ROW(saved, "save", want);
         }
-        if (c.damage) c.damage(dir);
+        if (c.damage) c.damage(game_.Dir);
 
-        // The next start: the load page, savegame.txt and the load agree.
-        const fs::path seen = dir.string() + ".seen";
-        EXPECT_EQ(AfterStartUp(dir,
-                               [&] {
-                                   std::ofstream out(seen);
-                                   out << LineOf("savegame.txt", 3) << "\n";
-                                   LoadWorldMenu_CLICK(nullptr);
-                                   out << GetControlText(&SYSTEM_SlotButtons[2]->Head) << "\n";
-                                   out << LineOf("savegame.txt", 6) << " / "
-                                       << GetControlText(&SYSTEM_SlotButtons[5]->Head) << "\n";
-                                   GameState.GameSeconds = -1;
-                                   out << LoadWorldFromSlot(3) << " " << GameState.GameSeconds << "\n";
-                                   // Nothing of the save is left behind.
-                                   for (const auto& e : fs::directory_iterator("."))
-                                       if (e.path().filename().string().find('~') != std::string::npos)
-                                           out << "left " << e.path().filename().string() << "\n";
-                               }),
-                  0);
-        std::ifstream in(seen);
-        std::string line, listed, other, loaded, rest;
-        std::getline(in, line);
-        std::getline(in, listed);
-        std::getline(in, other);
-        std::getline(in, loaded);
-        std::getline(in, rest, '\0');
-        EXPECT_EQ(line, c.line);
-        EXPECT_EQ(listed, c.listed);
-        EXPECT_EQ(other, "Lost term / < empty >");
-        const std::string want = c.world == WORLD_REFUSED ? "4 -1"
-                                 : "0 " + std::to_string(c.world == WORLD_OLD ? oldSeconds : newSeconds);
-        EXPECT_EQ(loaded, want);
-        EXPECT_EQ(rest, "");
-        fs::remove(seen);
-        fs::remove(told);
-        fs::remove_all(dir);
+        // The next start: the load page, savegame.txt and the load agree, and
+        // nothing of the save is left behind.
+        const gamerun::TReport next = RunAfterStartUp(game_, [] {
+            gamerun::Row row("next start");
+            row.Set("line 3", LineOf("savegame.txt", 3));
+            LoadWorldMenu_CLICK(nullptr);
+            row.Set("slot 3", GetControlText(&SYSTEM_SlotButtons[2]->Head))
+                .Set("line 6", LineOf("savegame.txt", 6))
+                .Set("slot 6", GetControlText(&SYSTEM_SlotButtons[5]->Head));
+            GameState.GameSeconds = -1;
+            row.Set("load", LoadWorldFromSlot(3)).Set("seconds", GameState.GameSeconds);
+            std::string left;
+            for (const auto& e : fs::directory_iterator("."))
+                if (e.path().filename().string().find('~') != std::string::npos)
+                    left += (left.empty() ? "" : " ") + e.path().filename().string();
+            row.Set("left", left.empty() ? "none" : left);
+        });
+        EXPECT_ROW(next, "next start",
+                   {{"line 3", c.line},
+                    {"slot 3", c.listed},
+                    {"line 6", "Lost term"},
+                    {"slot 6", "< empty >"},
+                    {"load", c.world == WORLD_REFUSED ? 4 : 0},
+                    {"seconds", c.world == WORLD_REFUSED ? "-1" : c.world == WORLD_OLD ? oldSeconds : newSeconds},
+                    {"left", "none"}});
     }
-    fs::remove(seconds);
-    fs::remove_all(base);
 }
 
 // The save page's two messages that wait for the player (a save whose files
 // wait for the next start, a list of saved worlds that could not be
 // written), each closed by the player's first click: the save's action
 // returns at that click, not at a later one.
-TEST(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
+TEST_F(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
 {
-    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
     const struct {
         const char* what;
         int (*fault)(int step, const char* path);
@@ -762,43 +747,35 @@ TEST(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
          [](int step, const char* path) { return Is(step, path, DOS_STEP_OPEN_WRITE, "savegame.txt~") ? 1 : 0; },
          5000},
     };
-    const fs::path dir = worldrun::CopyGameDir(GameDir(), "firstclick");
-    const fs::path out = dir.string() + ".ms";
+    // Both saves in the one folder, one after the other.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(out);
         static int (*s_fault)(int, const char*);
         static int s_first;
         s_fault = c.fault;
         s_first = c.firstClickMs;
-        ASSERT_EQ(AfterStartUp(dir,
-                               [&] {
-                                   worldrun::NewWorld(2024);
-                                   GameState.MessageSeconds = 32767; // boxes wait for the player
-                                   // Slot 3 of the save page under a name, its window open; the
-                                   // action button clicked at once, then the player's first
-                                   // click, then two more 20 seconds apart.
-                                   SaveWorldMenu_CLICK(nullptr);
-                                   SetControlText(&SYSTEM_SlotButtons[2]->Head, "New term", 301, 40);
-                                   std::string script = "wait 300\nmove 142 306\nwait 200\npress\nwait 100\nrelease\n";
-                                   const std::string click = "move 320 240\nwait 300\npress\nwait 100\nrelease\n";
-                                   script += "wait " + std::to_string(s_first - 400) + "\n" + click;
-                                   script += "wait 19600\n" + click + "wait 19600\n" + click;
-                                   if (Headless_SetScript(script.c_str()) != 0) _exit(3);
-                                   Dos_SetStepHook(s_fault);
-                                   const uint64_t start = Plat_NowMicros();
-                                   SlotButton_CLICK(&SYSTEM_SlotButtons[2]->Head);
-                                   Dos_SetStepHook(nullptr);
-                                   std::ofstream(out) << (Plat_NowMicros() - start) / 1000 - 500 << "\n";
-                               }),
-                  0);
-        int64_t ms = -1;
-        std::ifstream(out) >> ms;
+        const gamerun::TReport rep = RunAfterStartUp(game_, [] {
+            worldsetup::NewWorld(2024);
+            GameState.MessageSeconds = 32767; // boxes wait for the player
+            // Slot 3 of the save page under a name, its window open; the
+            // action button clicked at once, then the player's first click,
+            // then two more 20 seconds apart.
+            SaveWorldMenu_CLICK(nullptr);
+            SetControlText(&SYSTEM_SlotButtons[2]->Head, "New term", 301, 40);
+            const std::string click = gameplay::Click(320, 240);
+            gameplay::LoadScript(gameplay::Wait(300) + gameplay::Click(142, 306, 0, {200, 100}) +
+                                 gameplay::Wait(s_first - 400) + click + gameplay::Wait(19600) + click +
+                                 gameplay::Wait(19600) + click);
+            Dos_SetStepHook(s_fault);
+            const uint64_t start = Plat_NowMicros();
+            SlotButton_CLICK(&SYSTEM_SlotButtons[2]->Head);
+            Dos_SetStepHook(nullptr);
+            gamerun::Row("action").Set("ms", int64_t((Plat_NowMicros() - start) / 1000) - 500);
+        });
+        const double ms = rep.Number("action", "ms");
         EXPECT_GE(ms, c.firstClickMs);
         EXPECT_LT(ms, c.firstClickMs + 20000) << "the first click was not taken";
     }
-    fs::remove(out);
-    fs::remove_all(dir);
 }
 
 // The system sector's load page and the autosave button, on a real game:
@@ -806,63 +783,47 @@ TEST(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
 // region's peace level rounded from its record (trunc(value + 0.5)); a slot
 // described "< empty >" is not loaded, whatever files it has; the autosave
 // button loads slot 99 and tells it as loaded.
-TEST(SavedSlots, TheSystemLoadPageAndTheAutosaveButtonLoadAsTheirPagesSay)
+TEST_F(SavedSlots, TheSystemLoadPageAndTheAutosaveButtonLoadAsTheirPagesSay)
 {
-    if (!worldrun::HasGameDir(GameDir())) GTEST_SKIP() << "no game directory built";
-    const fs::path dir = worldrun::CopyGameDir(GameDir(), "systemload");
-    const fs::path out = dir.string() + ".report";
-    static std::string s_out;
-    s_out = out.string();
-    ASSERT_EQ(AfterStartUp(dir,
-                           [] {
-                               std::ostringstream report;
-                               worldrun::NewWorld(2024);
-                               // Regions 0 and 1 at peace levels 2.5 and 3.49: rounded 3 and 3.
-                               const float levels[2] = {2.5f, 3.49f};
-                               for (int16_t r = 0; r < 2; ++r) {
-                                   uint8_t rec[REGION_REC_BYTES];
-                                   TRegionRecord rr;
-                                   ReadDataRecord(REGION_FILE, rec, r);
-                                   DecodeRegionRecord(rec, &rr);
-                                   rr.RegionPeaceLevel = levels[r];
-                                   EncodeRegionRecord(&rr, rec);
-                                   WriteDataRecord(REGION_FILE, rec, r);
-                               }
-                               const int32_t saved = GameState.GameSeconds;
-                               if (SaveAGame(4, "Fourth") != 0) report << "slot 4 not saved\n";
-                               if (SaveAGame(AUTOSAVE_SLOT) != 0) report << "autosave not saved\n";
-                               auto loadOnPage = [&](const char* description) {
-                                   LoadWorldMenu_CLICK(nullptr);
-                                   SelectedGame = 4;
-                                   std::snprintf(SYSTEM_SlotText, sizeof SYSTEM_SlotText, "%s", description);
-                                   RegionPeaceLevels[0] = RegionPeaceLevels[1] = 0;
-                                   GameState.GameSeconds = saved + 3 * 86400;
-                                   SlotAction_CLICK(nullptr);
-                               };
-                               loadOnPage("Fourth");
-                               if (GameState.GameSeconds != saved) report << "the load page did not load\n";
-                               if (GameState.ScreenCode != SCREEN_LOAD_WORLD)
-                                   report << "the load page was left for " << GameState.ScreenCode << "\n";
-                               if (RegionPeaceLevels[0] != 3 || RegionPeaceLevels[1] != 3)
-                                   report << "peace levels " << RegionPeaceLevels[0] << " " << RegionPeaceLevels[1]
-                                          << ", not 3 3\n";
-                               loadOnPage("< empty >");
-                               if (GameState.GameSeconds != saved + 3 * 86400)
-                                   report << "a slot described \"< empty >\" was loaded\n";
-                               SYSTEM_LastLoadOK = 0;
-                               GameState.ScreenCode = SCREEN_SYSTEM_MENU;
-                               GameState.GameSeconds = saved + 5 * 86400;
-                               AutoSave_CLICK(nullptr);
-                               if (GameState.GameSeconds != saved) report << "the autosave did not load\n";
-                               if (SYSTEM_LastLoadOK != 1) report << "the autosave's load is not told as loaded\n";
-                               std::ofstream(s_out) << report.str();
-                           }),
-              0);
-    std::ifstream in(out);
-    std::stringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str(), "");
-    EXPECT_TRUE(fs::exists(out)) << "the child did not finish";
-    fs::remove(out);
-    fs::remove_all(dir);
+    const gamerun::TReport rep = RunAfterStartUp(game_, [] {
+        worldsetup::NewWorld(2024);
+        // Regions 0 and 1 at peace levels 2.5 and 3.49: rounded 3 and 3.
+        const float levels[2] = {2.5f, 3.49f};
+        for (int16_t r = 0; r < 2; ++r) {
+            uint8_t rec[REGION_REC_BYTES];
+            TRegionRecord rr;
+            ReadDataRecord(REGION_FILE, rec, r);
+            DecodeRegionRecord(rec, &rr);
+            rr.RegionPeaceLevel = levels[r];
+            EncodeRegionRecord(&rr, rec);
+            WriteDataRecord(REGION_FILE, rec, r);
+        }
+        const int32_t saved = GameState.GameSeconds;
+        gamerun::Row("saved").Set("slot 4", SaveAGame(4, "Fourth")).Set("autosave", SaveAGame(AUTOSAVE_SLOT));
+        auto loadOnPage = [&](const char* description) {
+            LoadWorldMenu_CLICK(nullptr);
+            SelectedGame = 4;
+            std::snprintf(SYSTEM_SlotText, sizeof SYSTEM_SlotText, "%s", description);
+            RegionPeaceLevels[0] = RegionPeaceLevels[1] = 0;
+            GameState.GameSeconds = saved + 3 * 86400;
+            SlotAction_CLICK(nullptr);
+        };
+        loadOnPage("Fourth");
+        gamerun::Row("load page")
+            .Set("loaded", GameState.GameSeconds == saved)
+            .Set("screen", GameState.ScreenCode)
+            .Set("peace 0", RegionPeaceLevels[0])
+            .Set("peace 1", RegionPeaceLevels[1]);
+        loadOnPage("< empty >");
+        gamerun::Row("load page, a slot described < empty >").Set("loaded", GameState.GameSeconds != saved + 3 * 86400);
+        SYSTEM_LastLoadOK = 0;
+        GameState.ScreenCode = SCREEN_SYSTEM_MENU;
+        GameState.GameSeconds = saved + 5 * 86400;
+        AutoSave_CLICK(nullptr);
+        gamerun::Row("autosave button").Set("loaded", GameState.GameSeconds == saved).Set("told", SYSTEM_LastLoadOK);
+    });
+    EXPECT_ROW(rep, "saved", "slot 4=0|autosave=0");
+    EXPECT_ROW(rep, "load page", {{"loaded", 1}, {"screen", int(SCREEN_LOAD_WORLD)}, {"peace 0", 3}, {"peace 1", 3}});
+    EXPECT_ROW(rep, "load page, a slot described < empty >", "loaded=0");
+    EXPECT_ROW(rep, "autosave button", "loaded=1|told=1");
 }
