@@ -12,6 +12,7 @@
 #include "engine/VEXILGUI.h"
 #include "engine/timers.h"
 #include "game/NIMBRA.h"
+#include "game/SYSTEM1.h"
 #include "game/game_run.h"
 #include "game/opening.h"
 #include "platform/headless.h"
@@ -266,6 +267,32 @@ inline bool HostCornerPoint(int* x, int* y)
                 return true;
             }
     return false;
+}
+
+// ---- in the child: the system sector's slots ---------------------------------------------
+
+// From the System Menu on show: its save page, slot n's window, the name
+// typed over the "< empty >" of the window's entry and the window's save
+// button (its first, at 114, 294) pressed; the game's loop runs on 8 s.
+inline void SaveInSlot(int slot, const std::string& name)
+{
+    ClickNow(&SYSTEM_MenuButtons[2]->Head);
+    RunFor(3000);
+    std::string script = "wait 800\nclick 250 274\nwait 300\n";
+    for (int i = 0; i < 9; ++i) script += "key Backspace\n";
+    LoadScript(script + "type " + name + "\nkey Enter\nwait 300\nclick 142 306\n");
+    ClickNow(&SYSTEM_SlotButtons[slot - 1]->Head);
+    RunFor(8000);
+}
+
+// On a load page on show (the system sector's or the start menu's): slot n's
+// window and its load button (its second, at 181, 294); the game's loop runs
+// on 6 s.
+inline void LoadSlotOnPage(int slot)
+{
+    LoadScript("wait 800\nclick 209 306\n");
+    ClickNow(&SYSTEM_SlotButtons[slot - 1]->Head);
+    RunFor(6000);
 }
 
 } // namespace gameplay

@@ -6,13 +6,10 @@
 // a child on the real start-up and a new world of the data set; there his
 // greeting follows the hour of game time and his mood, and a colleague out
 // of office is refused with a word.
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <vector>
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +20,8 @@
 #include "advisors/standing.h"
 #include "engine/VEXILGUI.h"
 #include "game/ENTRANC1.h"
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "sectors/hubcalls.h"
 #include "platform/crand.h"
 #include "platform/plat.h"
@@ -31,6 +29,7 @@
 
 namespace {
 namespace fs = std::filesystem;
+using gamerun::Row;
 
 constexpr int kSlot = 1;        // the National Security Advisor
 constexpr int16_t kCountry = 37; // the country of his item
@@ -58,46 +57,75 @@ std::string LastLine(const std::string& prefix)
     return found;
 }
 
-[[noreturn]] void RunChild(const fs::path& dir, const fs::path& result)
+// His greeting by the hour of game time (UTC) and his mood: clips 1, 2 and
+// 3 are the morning, afternoon and evening pairs, 4 the stressed (255:
+// none). Hour 4 is evening, 5 morning, 12 and 16 afternoon, 17 and 23
+// evening; a mood of 1 in 6 (below a third) the stressed clip at any hour,
+// 2 in 6 the hour's; without a stressed greeting, the hour's. A mood of 33
+// in 100 is a ratio of exactly 0.33, the hour's; 32 in 100 is below it, the
+// stressed clip.
+struct TGreet {
+    const char* Name;
+    int hour, mood, stressed, moodMax;
+    const char* Expect;
+};
+const TGreet kGreets[] = {
+    {"greet at 4, mood 6 of 6", 4, 6, 4, 6, "clip=3"},
+    {"greet at 5, mood 6 of 6", 5, 6, 4, 6, "clip=1"},
+    {"greet at 12, mood 6 of 6", 12, 6, 4, 6, "clip=2"},
+    {"greet at 16, mood 6 of 6", 16, 6, 4, 6, "clip=2"},
+    {"greet at 17, mood 6 of 6", 17, 6, 4, 6, "clip=3"},
+    {"greet at 23, mood 6 of 6", 23, 6, 4, 6, "clip=3"},
+    {"greet at 9, mood 1 of 6", 9, 1, 4, 6, "clip=4"},
+    {"greet at 9, mood 2 of 6", 9, 2, 4, 6, "clip=1"},
+    {"greet at 9, mood 1 of 6, no stressed greeting", 9, 1, 255, 6, "clip=1"},
+    {"greet at 9, mood 33 of 100", 9, 33, 4, 100, "clip=1"},
+    {"greet at 9, mood 32 of 100", 9, 32, 4, 100, "clip=4"},
+};
+
+void RunChild()
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(7, 2);
-    std::ofstream r(result);
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(7, 2);
     TAdvisorProfile* p = ADV_Cabinet[kSlot];
     p->Influence = 40.0f;
     p->Leadership = 100.0f; // no draw can exceed it: his leadership stays
     p->CurrentItem = NewAgendaItem(p, 1, 48, kCountry, 0, 0, 3);
-    r << "name " << WORLD_CountryNames[kCountry] << "\n";
+    Row("item").Set("country", WORLD_CountryNames[kCountry]);
 
     ClickBlinkingCallButton();
-    r << "open " << int(ADV_InterruptWindowOpen) << " clock " << int(GameState.ClockIsRunning) << " screen "
-      << GameState.ScreenCode << "\n";
-    r << "text " << LastLine("interrupt: ") << "\n";
+    Row("asked")
+        .Set("open", ADV_InterruptWindowOpen)
+        .Set("clock", GameState.ClockIsRunning)
+        .Set("screen", GameState.ScreenCode)
+        .Set("said", LastLine("interrupt: "));
     Interrupt_DECLINE(nullptr);
-    r << "declined " << p->Influence << " open " << int(ADV_InterruptWindowOpen) << " clock "
-      << int(GameState.ClockIsRunning) << " blinks " << ADV_CallBlink[kSlot].BlinksLeft << " screen "
-      << GameState.ScreenCode << "\n";
+    Row("declined")
+        .Set("influence", p->Influence)
+        .Set("open", ADV_InterruptWindowOpen)
+        .Set("clock", GameState.ClockIsRunning)
+        .Set("blinks", ADV_CallBlink[kSlot].BlinksLeft)
+        .Set("screen", GameState.ScreenCode);
 
     p->Influence = 40.0f;
     GameState.CurrentCountry = 0;
     ClickBlinkingCallButton();
-    r << "reopen " << int(ADV_InterruptWindowOpen) << "\n";
+    Row("asked again").Set("open", ADV_InterruptWindowOpen);
     Interrupt_ACCEPT(nullptr);
-    r << "accepted " << p->Influence << " leadership " << p->Leadership << " screen " << GameState.ScreenCode
-      << " current " << (ADV_CurrentAdvisor == p) << " greeted " << int(ADV_Greeted) << " country "
-      << GameState.CurrentCountry << " blinks " << ADV_CallBlink[kSlot].BlinksLeft << " open "
-      << int(ADV_InterruptWindowOpen) << "\n";
+    Row("accepted")
+        .Set("influence", p->Influence)
+        .Set("leadership", p->Leadership)
+        .Set("screen", GameState.ScreenCode)
+        .Set("current", ADV_CurrentAdvisor == p)
+        .Set("greeted", ADV_Greeted)
+        .Set("country", GameState.CurrentCountry)
+        .Set("blinks", ADV_CallBlink[kSlot].BlinksLeft)
+        .Set("open", ADV_InterruptWindowOpen);
 
-    // His greeting by the hour of game time (UTC) and his mood: clips 1, 2
-    // and 3 are the morning, afternoon and evening pairs, 4 the stressed.
     p->MorningGreeting = {1, 1};
     p->AfternoonGreeting = {2, 1};
     p->EveningGreeting = {3, 1};
-    struct Greet {
-        int hour, mood, stressed, moodMax = 6;
-    } greets[] = {{4, 6, 4}, {5, 6, 4}, {12, 6, 4}, {16, 6, 4}, {17, 6, 4}, {23, 6, 4},
-                  {9, 1, 4}, {9, 2, 4}, {9, 1, 255}, {9, 33, 4, 100}, {9, 32, 4, 100}};
-    for (const Greet& g : greets) {
+    for (const TGreet& g : kGreets) {
         const int64_t now = int64_t(GAME_EPOCH) + GameState.GameSeconds;
         GameState.GameSeconds += int32_t(g.hour * 3600 - now % 86400);
         if (GameState.GameSeconds < 0) GameState.GameSeconds += 86400;
@@ -107,10 +135,10 @@ std::string LastLine(const std::string& prefix)
         CloseWindow(ADV_MenuWindow);
         ADV_Greeted = 0;
         GreetPresident();
+        // The clip's number from its file name, "...gr<n>.cmp".
         const std::string line = LastLine("greeting: ");
         const size_t at = line.rfind("gr");
-        r << "greet" << g.hour << "_" << g.mood << "_" << g.stressed << " "
-          << (at == std::string::npos ? std::string("none") : line.substr(at + 2, line.size() - at - 6)) << "\n";
+        Row(g.Name).Set("clip", at == std::string::npos ? std::string("none") : line.substr(at + 2, line.size() - at - 6));
     }
 
     // Another advisor out of office is refused with a word for 5 seconds;
@@ -118,19 +146,19 @@ std::string LastLine(const std::string& prefix)
     TAdvisorProfile* other = ADV_Cabinet[3];
     char last[120];
     FormatAdvisorName(other, last, 4);
-    r << "last " << last << "\n";
+    Row("absent").Set("name", last);
     for (int8_t condition : {ADVCOND_KILLED, ADVCOND_RESIGNED, ADVCOND_SCANDAL}) {
         other->Condition = condition;
         SetRadioSelection(MAP_CallButtonGroup, AdvisorCallButton(3));
         const uint64_t t = Plat_NowMicros();
         AdvisorCallButton_CLICK(nullptr);
-        r << "refused" << int(condition) << " " << (Plat_NowMicros() - t) / 1000 << " "
-          << (ADV_CurrentAdvisor == p) << " " << GetRadioIndex(MAP_CallButtonGroup) << " "
-          << LastLine("office refused: ") << "\n";
+        Row("refused, condition " + std::to_string(condition))
+            .Set("ms", (Plat_NowMicros() - t) / 1000)
+            .Set("same office", ADV_CurrentAdvisor == p)
+            .Set("chosen", GetRadioIndex(MAP_CallButtonGroup))
+            .Set("said", LastLine("office refused: "));
     }
     other->Condition = ADVCOND_IN_OFFICE;
-    r.close();
-    std::_Exit(0);
 }
 
 // The draws of the answers to an interrupt and of the visit that follows,
@@ -151,14 +179,12 @@ const AnswerCase kAnswers[] = {
     {true, 4.5f, 41, 4, 4.5f, 40.24f, 3.15f}, {true, 4.5f, 40, 5, 4.5f, 40.0f, 3.0f},
     {true, 3.5f, 41, 1, 3.5f, 40.24f, 3.0f},
 };
-size_t g_answer = 0;
 
-[[noreturn]] void AnswerChild(const fs::path& dir, const fs::path& result)
+// The answer given on the seed whose draws are the case's: the row "answer".
+void AnswerChild(const AnswerCase& c)
 {
-    const AnswerCase& c = kAnswers[g_answer];
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(7, 2);
-    std::ofstream r(result);
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(7, 2);
     TAdvisorProfile* p = ADV_Cabinet[kSlot];
     for (TAdvisorProfile* q : ADV_Cabinet) q->CurrentPower = 0.0f;
     p->Influence = 40.0f;
@@ -168,115 +194,84 @@ size_t g_answer = 0;
     RecomputeAdvisor(p);
     p->CurrentItem = NewAgendaItem(p, 1, 48, kCountry, 0, 0, 3);
     ClickBlinkingCallButton();
-    uint32_t seed = 1;
-    for (; seed < 1000000; seed++) {
-        Crt_Srand(seed);
-        if (RandomRange(1, 100) == c.first && (!c.accept || RandomRange(1, 100) == c.second)) break;
-    }
-    Crt_Srand(seed);
+    gamerun::SeedWhere(
+        "draws " + std::to_string(c.first) + (c.accept ? ", " + std::to_string(c.second) : ""),
+        [&] { return RandomRange(1, 100) == c.first && (!c.accept || RandomRange(1, 100) == c.second); }, 1000000);
     if (c.accept) Interrupt_ACCEPT(nullptr);
     else Interrupt_DECLINE(nullptr);
-    r << "ambition " << p->Ambition << " leadership " << p->Leadership << " ego " << p->Ego << " rank "
-      << int(p->CabinetRank) << "\n";
-    r.close();
-    std::_Exit(0);
+    Row("answer")
+        .Set("ambition", p->Ambition)
+        .Set("leadership", p->Leadership)
+        .Set("ego", p->Ego)
+        .Set("rank", p->CabinetRank);
 }
 
-using worldrun::Fields;
+// The interrupt declined and accepted, the office's greetings and its
+// refusals: one run that the tests share.
+const gamerun::TReport& Interrupted()
+{
+    return gamerun::SharedRun("advisor_interrupt", gamerun::TGame::GameDir, RunChild);
+}
 
 } // namespace
 
-TEST(AdvisorInterrupt, DeclinedOrAcceptedThenTheOfficeGreetsByHourAndMoodAndRefusesTheAbsent)
+TEST(AdvisorInterrupt, DeclinedItGivesTheClockBackAcceptedItOpensHisOfficeOnHisCountry)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "interrupt", RunChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 21u);
-    const std::string name = lines[0].substr(5);
+    const gamerun::TReport& rep = Interrupted();
+    const std::string name = rep("item", "country");
 
     // The window is up on the Vortex, the clock stopped, the request plain
     // (his one item is not overdue).
-    auto f = Fields(lines[1]);
-    EXPECT_EQ(f["open"], "1");
-    EXPECT_EQ(f["clock"], "0");
-    EXPECT_EQ(f["screen"], "100");
-    EXPECT_EQ(lines[2], "text interrupt:    \"I need to talk to you about " + name + ".\"");
+    EXPECT_ROW(rep, "asked", {{"open", 1}, {"clock", 0}, {"screen", 100},
+                              {"said", "interrupt:    \"I need to talk to you about " + name + ".\""}});
     // Declined: influence 40 x (1 - 0.1 x 40 / 100) = 38.4; the window
     // closed, the clock running again, the blinking over, still the Vortex.
-    f = Fields(lines[3]);
-    EXPECT_NEAR(std::stof(f["declined"]), 38.4f, 1e-4f);
-    EXPECT_EQ(f["open"], "0");
-    EXPECT_EQ(f["clock"], "1");
-    EXPECT_EQ(f["blinks"], "0");
-    EXPECT_EQ(f["screen"], "100");
+    EXPECT_NEAR(rep.Number("declined", "influence"), 38.4, 1e-4);
+    EXPECT_ROW(rep, "declined", "open=0|clock=1|blinks=0|screen=100");
     // Accepted: influence 40 x (1 + 0.1 x (1 - 40 / 100)) = 42.4, and the
     // visit of the office it opens adds its own share: 42.4 x (1 + 0.1 x
     // (1 - 0.424)) = 44.84224. The office is his, on the country he named,
     // and he greets at once.
-    EXPECT_EQ(Fields(lines[4])["reopen"], "1");
-    f = Fields(lines[5]);
-    EXPECT_NEAR(std::stof(f["accepted"]), 44.84224f, 1e-3f);
-    EXPECT_EQ(f["leadership"], "100");
-    EXPECT_EQ(f["screen"], std::to_string(SCREEN_ADVISORS));
-    EXPECT_EQ(f["current"], "1");
-    EXPECT_EQ(f["greeted"], "1");
-    EXPECT_EQ(f["country"], std::to_string(kCountry));
-    EXPECT_EQ(f["blinks"], "0");
-    EXPECT_EQ(f["open"], "0");
+    EXPECT_ROW(rep, "asked again", "open=1");
+    EXPECT_NEAR(rep.Number("accepted", "influence"), 44.84224, 1e-3);
+    EXPECT_ROW(rep, "accepted", {{"leadership", 100}, {"screen", SCREEN_ADVISORS}, {"current", 1}, {"greeted", 1},
+                                 {"country", kCountry}, {"blinks", 0}, {"open", 0}});
+}
 
-    // Greetings: hour 4 is evening, 5 morning, 12 and 16 afternoon, 17 and
-    // 23 evening; a mood of 1 in 6 (below a third) the stressed clip at any
-    // hour, 2 in 6 the hour's; without a stressed greeting, the hour's. A
-    // mood of 33 in 100 is a ratio of exactly 0.33, the hour's; 32 in 100
-    // is below it, the stressed clip.
-    std::map<std::string, std::string> greet;
-    for (size_t i = 6; i < 17; ++i) {
-        const size_t sp = lines[i].find(' ');
-        greet[lines[i].substr(0, sp)] = lines[i].substr(sp + 1);
-    }
-    const std::map<std::string, std::string> want = {
-        {"greet4_6_4", "3"},  {"greet5_6_4", "1"},  {"greet12_6_4", "2"}, {"greet16_6_4", "2"},   {"greet17_6_4", "3"},
-        {"greet23_6_4", "3"}, {"greet9_1_4", "4"},  {"greet9_2_4", "1"},  {"greet9_1_255", "1"},
-        {"greet9_33_4", "1"}, {"greet9_32_4", "4"}};
-    EXPECT_EQ(greet, want);
+TEST(AdvisorInterrupt, TheOfficeGreetsByTheHourAndHisMood)
+{
+    gamerun::ExpectTable(Interrupted(), kGreets);
+}
 
-    // Refusals: 5 seconds each, the office still his, slot 1 still chosen.
-    const std::string lastName = lines[17].substr(5);
-    const std::string refusals[3] = {"You're a little late...", "Sorry, but " + lastName + " has left office...",
-                                     "Things got a little scandalous..."};
-    for (int k = 0; k < 3; ++k) {
-        std::istringstream in(lines[18 + size_t(k)]);
-        std::string name, rest;
-        long ms = 0;
-        int same = 0, slot = -1;
-        in >> name >> ms >> same >> slot;
-        std::getline(in, rest);
-        SCOPED_TRACE(name);
-        EXPECT_GE(ms, 5000);
-        EXPECT_LT(ms, 6000);
-        EXPECT_EQ(same, 1);
-        EXPECT_EQ(slot, kSlot);
-        EXPECT_EQ(rest, " office refused: " + refusals[k]);
+// Refusals: 5 seconds each, the office still his, slot 1 still chosen.
+TEST(AdvisorInterrupt, AColleagueOutOfOfficeIsRefusedWithAWord)
+{
+    const gamerun::TReport& rep = Interrupted();
+    const std::string lastName = rep("absent", "name");
+    const std::pair<int, std::string> refusals[3] = {
+        {ADVCOND_KILLED, "You're a little late..."},
+        {ADVCOND_RESIGNED, "Sorry, but " + lastName + " has left office..."},
+        {ADVCOND_SCANDAL, "Things got a little scandalous..."}};
+    for (const auto& [condition, said] : refusals) {
+        const std::string row = "refused, condition " + std::to_string(condition);
+        EXPECT_ROW(rep, row, {{"same office", 1}, {"chosen", kSlot}, {"said", "office refused: " + said}});
+        EXPECT_GE(rep.Number(row, "ms"), 5000) << row;
+        EXPECT_LT(rep.Number(row, "ms"), 6000) << row;
     }
 }
 
 TEST(AdvisorInterrupt, TheAnswersAndTheVisitDrawAtTheirEdges)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    for (g_answer = 0; g_answer < std::size(kAnswers); g_answer++) {
-        const AnswerCase& c = kAnswers[g_answer];
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    for (const AnswerCase& c : kAnswers) {
         SCOPED_TRACE(std::string(c.accept ? "accept" : "decline") + " draws " + std::to_string(c.first) + ", " +
                      std::to_string(c.second));
-        int status = -1;
-        const std::vector<std::string> lines =
-            worldrun::LinesOfChild(VV_GAMEDIR, "answer" + std::to_string(g_answer), AnswerChild, &status);
-        ASSERT_EQ(status, 0) << "the child ended early";
-        ASSERT_EQ(lines.size(), 1u);
-        auto f = Fields(lines[0]);
-        EXPECT_NEAR(std::stof(f["ambition"]), c.wantAmbition, 1e-4f);
-        EXPECT_NEAR(std::stof(f["leadership"]), c.wantLeadership, 1e-4f);
-        EXPECT_NEAR(std::stof(f["ego"]), c.wantEgo, 1e-4f);
-        EXPECT_EQ(f["rank"], "1");
+        if (&c != kAnswers) game.Reset(); // each answer on a game directory as built
+        const gamerun::TReport rep = game.Run([&] { AnswerChild(c); });
+        EXPECT_NEAR(rep.Number("answer", "ambition"), c.wantAmbition, 1e-4);
+        EXPECT_NEAR(rep.Number("answer", "leadership"), c.wantLeadership, 1e-4);
+        EXPECT_NEAR(rep.Number("answer", "ego"), c.wantEgo, 1e-4);
+        EXPECT_ROW(rep, "answer", "rank=1");
     }
 }

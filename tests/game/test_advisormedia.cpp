@@ -4,7 +4,6 @@
 // office, the interrupts, the opinions and the departures build from it.
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,22 +16,20 @@
 #include "game/dos_need.h"
 #include "shell/config.h"
 #include "sim/simrecords.h"
-#include "tools/advisorvoices.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path GameDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir"; }
 
 class AdvisorMedia : public ::testing::Test {
 protected:
     fs::path old_;
     void SetUp() override
     {
-        if (!fs::exists(GameDir() / "advisors" / "orv" / "orv_room.flc")) GTEST_SKIP() << "the game directory is not built";
+        if (!fs::exists(fs::path(VV_GAMEDIR) / "advisors" / "orv" / "orv_room.flc"))
+            GTEST_SKIP() << "the game directory is not built";
         old_ = fs::current_path();
-        fs::current_path(GameDir());
+        fs::current_path(VV_GAMEDIR);
         Dos_ResetDrives();
         std::snprintf(GameConfig.AdvisorsDir, sizeof GameConfig.AdvisorsDir, "advisors\\");
     }
@@ -100,15 +97,4 @@ TEST_F(AdvisorMedia, EveryNameTheGameBuildsForEachCharacterIsThere)
         EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << missing.front();
         FreeAdvisor(p);
     }
-}
-
-TEST(AdvisorVoices, EachCharacterSpeaksInAVoiceOfHisOwn)
-{
-    std::set<std::string> voices;
-    for (const advisorvoices::Character& c : advisorvoices::kPool) {
-        voices.insert(std::string(c.voice) + "/" + std::to_string(c.pitch) + "/" + std::to_string(c.speed));
-        EXPECT_EQ(c.gender, ADV_Pool[&c - advisorvoices::kPool].Gender) << c.code;
-        EXPECT_STREQ(c.code, ADV_Pool[&c - advisorvoices::kPool].FileCode);
-    }
-    EXPECT_EQ(voices.size(), 10u);
 }

@@ -7,14 +7,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -25,10 +21,10 @@
 #include "engine/VEXILGUI.h"
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
-#include "game/e2e_fixture.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/opening.h"
-#include "game/player_run.h"
-#include "game/world_run.h"
+#include "game/world_setup.h"
 #include "platform/headless.h"
 #include "platform/framebuf.h"
 #include "platform/plat.h"
@@ -42,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::BuildDir;
+using gamerun::Row;
 
 // What the poll hook saw and did.
 struct TWatch {
@@ -51,13 +47,14 @@ struct TWatch {
     int goClicks = 0, doItClicks = 0, cancelClicks = 0;
     int32_t suggestion = -2;     // the recommendation heard
     int committed = -1;          // ADV_SuggestionCommitted as last seen in the office
+    std::string advisor;         // whose office it was
     uint64_t shownAt = 0;        // when the window was first seen since the last click
 } g_watch;
 
 bool Shown(const TPushButton* b) { return b && b->Head.State != CS_HIDDEN; }
 void ClickOn(const TPushButton* b)
 {
-    Headless_Click(b->Head.X + b->Head.W / 2, b->Head.Y + b->Head.H / 2);
+    gameplay::ClickNow(&b->Head);
     g_watch.shownAt = 0;
 }
 
@@ -65,7 +62,10 @@ void ClickOn(const TPushButton* b)
 // once; a recommended action is done when it can be, else cancelled.
 void WatchOffice()
 {
-    if (GameState.ScreenCode == SCREEN_ADVISORS_OFFICE) g_watch.committed = ADV_SuggestionCommitted;
+    if (GameState.ScreenCode == SCREEN_ADVISORS_OFFICE) {
+        g_watch.committed = ADV_SuggestionCommitted;
+        if (ADV_CurrentAdvisor) g_watch.advisor = ADV_CurrentAdvisor->FileID;
+    }
     if (GameState.ScreenCode != SCREEN_ADVISORS_OFFICE || !Shown(ADV_HotSpotCancel)) {
         g_watch.shownAt = 0;
         return;
@@ -136,107 +136,59 @@ void WatchHostCorner()
     }
 }
 
-class AdvisorsOffice : public e2e::InstalledGameTest {
-protected:
-    // The game in a child with the script; the office's transcript lines and
-    // the hook's notes come back.
-    std::string Run(const std::string& script, int* status, void (*watch)() = WatchOffice)
-    {
-        fs::path out = root_ / "report.txt";
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!EnterChild()) std::_Exit(120);
-            std::remove("PREZLOG.FIL");
-            char a0[] = "vv", a1[] = "/s";
-            char* argv[] = {a0, a1, nullptr};
-            if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
-            hangguard::Arm(300, 125); // a run that hangs ends here
-            Plat_AddPollHook(watch);
-            StartUp(2, argv);
-            GameState.GameMode = 0;
-            SIM_Transcript.clear();
-            SIM_TranscriptOn = 1;
-            PlayOpeningSequence();
-            RunMainLoop();
-            std::ofstream r(out);
-            r << "hotSpotCountry " << g_watch.hotSpotCountry << "\n";
-            r << "countryAfterGo " << g_watch.countryAfterGo << "\n";
-            r << "goClicks " << g_watch.goClicks << "\n";
-            r << "doItClicks " << g_watch.doItClicks << "\n";
-            r << "suggestion " << g_watch.suggestion << "\n";
-            r << "committed " << g_watch.committed << "\n";
-            r << "screen " << GameState.ScreenCode << "\n";
-            r << "hostPolls " << g_host.polls << "\n";
-            r << "hostOverButton " << g_host.openOverButton << "\n";
-            r << "hostInCorner " << g_host.openInCorner << "\n";
-            r << "hostInOffice " << g_host.openInOffice << "\n";
-            r << "menuChanged " << g_host.menuChanged << "\n";
-            r << "--\n";
-            // The office's own lines of the transcript.
-            size_t at = 0;
-            while (at < SIM_Transcript.size()) {
-                size_t end = SIM_Transcript.find('\n', at);
-                if (end == std::string::npos) end = SIM_Transcript.size();
-                std::string line = SIM_Transcript.substr(at, end - at);
-                if (line.rfind("office: ", 0) == 0 || line.rfind("recommendation: ", 0) == 0) r << line << "\n";
-                at = end + 1;
-            }
-            r.close();
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        std::ifstream in(out, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+// The game in the child on the whole script from its start, the hook
+// watching.
+void PlayWatched(const std::string& script, void (*watch)())
+{
+    std::remove("PREZLOG.FIL");
+    gameplay::LoadScript(script);
+    hangguard::Arm(300, gamerun::CHILD_HUNG);
+    Plat_AddPollHook(watch);
+    gameplay::StartUpWith({"/s"});
+    GameState.GameMode = 0;
+    SIM_Transcript.clear();
+    SIM_TranscriptOn = 1;
+    PlayOpeningSequence();
+    RunMainLoop();
+}
+
+// The office's hook's notes in the row "office"; each of the office's lines
+// of the transcript, in order, a row "said": by the office or the
+// recommendation, and its text.
+void ReportOffice()
+{
+    Row("office")
+        .Set("advisor", g_watch.advisor)
+        .Set("hot spot", g_watch.hotSpotCountry)
+        .Set("country after go", g_watch.countryAfterGo)
+        .Set("go clicks", g_watch.goClicks)
+        .Set("do it clicks", g_watch.doItClicks)
+        .Set("suggestion", g_watch.suggestion)
+        .Set("committed", g_watch.committed)
+        .Set("screen", GameState.ScreenCode);
+    size_t at = 0;
+    while (at < SIM_Transcript.size()) {
+        size_t end = SIM_Transcript.find('\n', at);
+        if (end == std::string::npos) end = SIM_Transcript.size();
+        const std::string line = SIM_Transcript.substr(at, end - at);
+        for (const std::string by : {"office", "recommendation"})
+            if (line.rfind(by + ": ", 0) == 0) Row("said").Set("by", by).Set("text", line.substr(by.size() + 2));
+        at = end + 1;
     }
+}
+
+struct TSaid {
+    std::string Name, Expect;
 };
 
-std::map<std::string, std::string> Notes(const std::string& report)
-{
-    std::map<std::string, std::string> m;
-    size_t at = 0;
-    while (at < report.size()) {
-        size_t end = report.find('\n', at);
-        std::string line = report.substr(at, end - at);
-        if (line == "--") break;
-        size_t sp = line.find(' ');
-        m[line.substr(0, sp)] = line.substr(sp + 1);
-        at = end + 1;
-    }
-    return m;
-}
-
-// The office's lines of the report, in order.
-std::vector<std::string> Lines(const std::string& report)
-{
-    std::vector<std::string> v;
-    size_t at = report.find("--\n");
-    if (at == std::string::npos) return v;
-    at += 3;
-    while (at < report.size()) {
-        size_t end = report.find('\n', at);
-        v.push_back(report.substr(at, end - at));
-        at = end + 1;
-    }
-    return v;
-}
+class AdvisorsOffice : public gamerun::InstalledGameTest {};
 
 } // namespace
 
 TEST_F(AdvisorsOffice, TheMenuRefusesWhatCannotBeDoneAndCarriesOutTheRecommendation)
 {
     // Login, the Presidential Simulator, the pan left to the advisors' door.
-    const std::string script = R"(
-wait 20000
-type Ada
-key Enter
-wait 500
-move 143 297
-wait 3000
-click 164 194
-wait 20000
+    const std::string script = gameplay::kLogin + gameplay::NewWorldClick(1) + R"(wait 20000
 click 30 300
 wait 8000
 click 320 290
@@ -274,33 +226,35 @@ click 611 454
 wait 10000
 quit
 )";
-    int status = -1;
-    const std::string report = Run(script, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    std::map<std::string, std::string> n = Notes(report);
-    const std::vector<std::string> lines = Lines(report);
-    ASSERT_GE(lines.size(), 4u) << report;
+    const gamerun::TReport rep = game_.Run([&] {
+        PlayWatched(script, WatchOffice);
+        ReportOffice();
+    });
 
-    // The office names the advisor seen, then answers each request.
-    EXPECT_EQ(lines[0].rfind("office: ", 0), 0u);
-    EXPECT_EQ(lines[0].size(), 11u) << "a three-letter code: " << lines[0];
-    EXPECT_EQ(lines[1], "office: \"You should first hear my recommended action.\"");
-    EXPECT_EQ(lines[2], "office: \"With the United States as the current selected country, I am unable to offer a "
-                        "recommendation. Please select another country\"");
+    // The office names the advisor seen (his three-letter code), then
+    // answers each request; the recommendation for the hot spot's country
+    // was heard between.
+    const std::string advisor = rep("office", "advisor");
+    EXPECT_EQ(advisor.size(), 3u) << advisor;
+    EXPECT_EQ(rep.All("said").size(), 5u) << rep.Names();
+    const std::vector<TSaid> said = {
+        {"said", "by=office|text=" + advisor},
+        {"said", "by=office|text=\"You should first hear my recommended action.\""},
+        {"said", "by=office|text=\"With the United States as the current selected country, I am unable to offer a "
+                 "recommendation. Please select another country\""},
+        {"said", "by=recommendation"},
+        {"said", "by=office|text=\"We have already committed to this action.\""}};
+    gamerun::ExpectTable(rep, said);
     // "Go To Hot Spot Country" makes the concern's country the current one.
-    EXPECT_EQ(n["goClicks"], "1");
-    EXPECT_NE(n["hotSpotCountry"], "-1");
-    EXPECT_EQ(n["countryAfterGo"], n["hotSpotCountry"]);
-    // The recommendation for it was heard (in this world an action the
-    // window can do), then done: a second request is refused.
-    EXPECT_EQ(lines[3].rfind("recommendation: ", 0), 0u) << lines[3];
-    const int suggestion = std::stoi(n["suggestion"]);
+    EXPECT_ROW(rep, "office", "go clicks=1");
+    EXPECT_NE(rep("office", "hot spot"), "-1");
+    EXPECT_EQ(rep("office", "country after go"), rep("office", "hot spot"));
+    // The recommendation for it (in this world an action the window can do)
+    // done: a second request is refused.
+    const double suggestion = rep.Number("office", "suggestion");
     ASSERT_TRUE(suggestion >= 0 && suggestion <= 25) << suggestion;
-    EXPECT_EQ(n["doItClicks"], "1");
-    EXPECT_EQ(n["committed"], "1");
-    ASSERT_EQ(lines.size(), 5u) << report;
-    EXPECT_EQ(lines[4], "office: \"We have already committed to this action.\"");
-    EXPECT_NE(n["screen"], std::to_string(SCREEN_ADVISORS_OFFICE)) << "the exit left the office";
+    EXPECT_ROW(rep, "office", "do it clicks=1|committed=1");
+    EXPECT_NE(rep("office", "screen"), std::to_string(SCREEN_ADVISORS_OFFICE)) << "the exit left the office";
 }
 
 // In the Event Vortex the host's corner (0, 407, 90 x 120) covers the Chief
@@ -310,7 +264,10 @@ quit
 // closed again, gives back the menu's pixels exactly.
 TEST_F(AdvisorsOffice, TheChiefOfStaffsCallButtonWinsOverTheHostsCorner)
 {
-    const std::string script = std::string("wait 20000\n") + e2e::kLoginAndNewWorld + R"(
+    // Login as "Ada" (Enter accepts it) and the start menu's Presidential
+    // Simulator.
+    const std::string script = gameplay::Wait(20000) + gameplay::Type("Ada") + gameplay::Key("Enter") +
+                               gameplay::Wait(3500) + gameplay::Click(164, 194, 0, {100, 100}) + R"(wait 20000
 # up to the Event Vortex
 click 320 40
 wait 8000
@@ -328,28 +285,30 @@ move 265 242
 wait 1500
 quit
 )";
-    int status = -1;
-    const std::string report = Run(script, &status, WatchHostCorner);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    std::map<std::string, std::string> n = Notes(report);
-    EXPECT_EQ(n["hostInCorner"], "1");
-    EXPECT_GT(std::stoi(n["hostPolls"]), 10) << "the pointer rested on the call button";
-    EXPECT_EQ(n["hostOverButton"], "0");
-    EXPECT_EQ(n["hostInOffice"], "1");
-    EXPECT_EQ(n["menuChanged"], "0");
+    const gamerun::TReport rep = game_.Run([&] {
+        PlayWatched(script, WatchHostCorner);
+        Row("host corner")
+            .Set("polls on the button", g_host.polls)
+            .Set("open over the button", g_host.openOverButton)
+            .Set("open in the corner", g_host.openInCorner)
+            .Set("open in the office", g_host.openInOffice)
+            .Set("menu changed", g_host.menuChanged);
+    });
+    EXPECT_ROW(rep, "host corner", "open in the corner=1|open over the button=0|open in the office=1|menu changed=0");
+    EXPECT_GT(rep.Number("host corner", "polls on the button"), 10) << "the pointer rested on the call button";
 }
 
 namespace {
 
 // The Secretary of State's office opened five times through the jump bar
-// and left for the maps: per visit, how often the announcement and his post's
-// introduction ("sysin3.cmp") were opened, and his count of visits.
-[[noreturn]] void VisitsChild(const fs::path& dir, const fs::path& result)
+// and left for the maps: per visit, the row "visit <n>" with how often the
+// announcement and his post's introduction ("sysin3.cmp") were opened, and
+// his count of visits.
+void VisitsChild()
 {
-    worldrun::StartGame(dir, {"/m"}); // the system voices want the sounds on
-    worldrun::NewWorld(11);
-    const fs::path log = dir / "voices.log";
-    std::ofstream r(result);
+    worldsetup::StartGame(fs::current_path(), {"/m"}); // the system voices want the sounds on
+    worldsetup::NewWorld(11);
+    const fs::path log = fs::current_path() / "voices.log";
     TAdvisorProfile* p = ADV_Cabinet[2];
     p->Visits = 0;
     ADV_LastConsultedSlot = 2;
@@ -365,63 +324,60 @@ namespace {
             announced += line.find("\\sysvoice\\sysadv") != std::string::npos;
             introduced += line.find("\\sysvoice\\sysin3.cmp") != std::string::npos;
         }
-        r << "visit " << visit << " screen " << GameState.ScreenCode << " announced " << announced << " introduced "
-          << introduced << " visits " << int(p->Visits) << "\n";
+        Row("visit " + std::to_string(visit))
+            .Set("screen", GameState.ScreenCode)
+            .Set("announced", announced)
+            .Set("introduced", introduced)
+            .Set("visits", p->Visits);
         MapsJumpPoint_CLICK(nullptr);
     }
-    r.close();
-    std::_Exit(0);
 }
+
+class AdvisorsOfficeVisits : public gamerun::GameDirTest {};
 
 } // namespace
 
 // Every visit plays the advisor's announcement and counts the visit; the
 // post's introduction follows while the count is now below 4: on visits 1,
 // 2 and 3, not on 4 and 5.
-TEST(AdvisorsOfficeVisits, TheIntroductionPlaysOnTheFirstThreeVisitsOnly)
+TEST_F(AdvisorsOfficeVisits, TheIntroductionPlaysOnTheFirstThreeVisitsOnly)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "visits", VisitsChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 5u);
+    const gamerun::TReport rep = game_.Run(VisitsChild);
     const int introduced[5] = {1, 1, 1, 0, 0};
-    for (int v = 1; v <= 5; ++v) {
-        auto f = worldrun::Fields(lines[size_t(v - 1)]);
-        EXPECT_EQ(f["screen"], std::to_string(SCREEN_ADVISORS_OFFICE)) << lines[size_t(v - 1)];
-        EXPECT_EQ(f["announced"], "1") << lines[size_t(v - 1)];
-        EXPECT_EQ(f["introduced"], std::to_string(introduced[v - 1])) << lines[size_t(v - 1)];
-        EXPECT_EQ(f["visits"], std::to_string(v)) << lines[size_t(v - 1)];
-    }
+    for (int v = 1; v <= 5; ++v)
+        EXPECT_ROW(rep, "visit " + std::to_string(v), {{"screen", SCREEN_ADVISORS_OFFICE},
+                                                       {"announced", 1},
+                                                       {"introduced", introduced[v - 1]},
+                                                       {"visits", v}});
 }
 
 namespace {
 
 // A new world's Secretary of State, greeting as his office opens; true once
 // the greeting's gesture has ended.
-bool OpenTheGreetingOffice(const fs::path& dir)
+bool OpenTheGreetingOffice()
 {
-    worldrun::StartGame(dir, {"/m"});
-    worldrun::NewWorld(11);
+    worldsetup::StartGame(fs::current_path(), {"/m"});
+    worldsetup::NewWorld(11);
     ADV_LastConsultedSlot = 2;
     ADV_GreetOnOpen = 1;
     AdvisorsJumpPoint_CLICK(nullptr);
-    return playerrun::RunUntil([] { return !ADV_GestureScript; }, 60000);
+    return gameplay::RunUntil([] { return !ADV_GestureScript; }, 60000);
 }
 
 // The Secretary of State greets on opening his office; then, the office left
 // at rest (no press), his AT REST gesture comes once his idle delay, 7000
-// ticks, has passed since the greeting's own gesture ended.
-[[noreturn]] void RestChild(const fs::path& dir, const fs::path& result)
+// ticks, has passed since the greeting's own gesture ended: the row "rest".
+void RestChild()
 {
-    const bool settled = OpenTheGreetingOffice(dir);
-    std::ofstream r(result);
+    const bool settled = OpenTheGreetingOffice();
     const uint32_t from = SOSClock;
-    const bool gestured = playerrun::RunUntil([] { return ADV_GestureScript != nullptr; }, 15000);
-    r << "screen " << GameState.ScreenCode << " settled " << settled << " gestured " << gestured << " after "
-      << (SOSClock - from) << "\n";
-    r.close();
-    std::_Exit(0);
+    const bool gestured = gameplay::RunUntil([] { return ADV_GestureScript != nullptr; }, 15000);
+    Row("rest")
+        .Set("screen", GameState.ScreenCode)
+        .Set("settled", settled)
+        .Set("gestured", gestured)
+        .Set("after", SOSClock - from);
 }
 
 // The Secretary of State's office left at rest after his greeting: his AT
@@ -429,65 +385,56 @@ bool OpenTheGreetingOffice(const fs::path& dir)
 // took a press with the left button down. A press on an empty point of the
 // office comes a second after the greeting's gesture ended; the button is
 // held while the pointer moves two seconds later (a move is no press) and
-// let go.
-[[noreturn]] void PressChild(const fs::path& dir, const fs::path& result)
+// let go: the row "rest", with the ticks from the greeting to the press.
+void PressChild()
 {
-    const bool settled = OpenTheGreetingOffice(dir);
-    std::ofstream r(result);
+    const bool settled = OpenTheGreetingOffice();
     int px = -1, py = -1;
     for (int y = 20; y < 460 && px < 0; y += 4)
         for (int x = 20; x < 620 && px < 0; x += 4)
             if (!FindZoneAt(GUI_ScreenStack, x, y) && !FindControlAt(GUI_ScreenStack, x, y)) px = x, py = y;
-    const std::string at = std::to_string(px) + " " + std::to_string(py) + "\n";
-    const std::string held = std::to_string(px + 4) + " " + std::to_string(py) + "\n";
+    if (px < 0) {
+        Row("no empty point");
+        return;
+    }
     // The press is taken in the pass right after the script gives it.
-    if (px < 0 || Headless_SetScript(("wait 1000\nmove " + at + "press\n").c_str()) != 0) std::_Exit(3);
+    gameplay::LoadScript("wait 1000\n" + gameplay::Move(px, py) + "press\n");
     const uint32_t greeted = SOSClock;
-    playerrun::RunUntil([] { return Headless_ScriptFinished(); }, 5000);
+    gameplay::RunUntil([] { return Headless_ScriptFinished(); }, 5000);
     const uint32_t pressed = SOSClock;
-    if (Headless_SetScript(("wait 2000\nmove " + held + "wait 100\nrelease\nwait 20000\ntype\n").c_str()) != 0)
-        std::_Exit(4);
-    const bool gestured = playerrun::RunUntil([] { return ADV_GestureScript != nullptr; }, 15000);
-    r << "screen " << GameState.ScreenCode << " settled " << settled << " gestured " << gestured << " after "
-      << (SOSClock - pressed) << " waited " << (pressed - greeted) << "\n";
-    r.close();
-    std::_Exit(0);
+    gameplay::LoadScript("wait 2000\n" + gameplay::Move(px + 4, py) + "wait 100\nrelease\nwait 20000\ntype\n");
+    const bool gestured = gameplay::RunUntil([] { return ADV_GestureScript != nullptr; }, 15000);
+    Row("rest")
+        .Set("screen", GameState.ScreenCode)
+        .Set("settled", settled)
+        .Set("gestured", gestured)
+        .Set("after", SOSClock - pressed)
+        .Set("waited", pressed - greeted);
 }
 
-// A rest child's line: the office, the greeting's gesture over, the AT REST
-// gesture come 7000 ticks after what it waits from, with the loop's step of
-// 8 ticks at most on top.
-void ExpectRestGesture(const std::vector<std::string>& lines, int status)
+// The office, the greeting's gesture over, the AT REST gesture come 7000
+// ticks after what it waits from, with the loop's step of 8 ticks at most
+// on top.
+void ExpectRestGesture(const gamerun::TReport& rep)
 {
-    ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 1u);
-    auto f = worldrun::Fields(lines[0]);
-    EXPECT_EQ(f["screen"], std::to_string(SCREEN_ADVISORS_OFFICE)) << lines[0];
-    EXPECT_EQ(f["settled"], "1") << lines[0];
-    EXPECT_EQ(f["gestured"], "1") << lines[0];
-    EXPECT_GE(std::stoi(f["after"]), 7000) << lines[0];
-    EXPECT_LE(std::stoi(f["after"]), 7008) << lines[0];
+    EXPECT_ROW(rep, "rest", {{"screen", SCREEN_ADVISORS_OFFICE}, {"settled", 1}, {"gestured", 1}});
+    EXPECT_GE(rep.Number("rest", "after"), 7000);
+    EXPECT_LE(rep.Number("rest", "after"), 7008);
 }
 
 } // namespace
 
-TEST(AdvisorsOfficeVisits, AnAdvisorLeftAtRestGesturesAfterHisIdleDelay)
+TEST_F(AdvisorsOfficeVisits, AnAdvisorLeftAtRestGesturesAfterHisIdleDelay)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
     // The delay counted from the end of the greeting's gesture.
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "rest", RestChild, &status);
-    ExpectRestGesture(lines, status);
+    ExpectRestGesture(game_.Run(RestChild));
 }
 
-TEST(AdvisorsOfficeVisits, AnAdvisorsRestGestureWaitsHisIdleDelayAfterAPress)
+TEST_F(AdvisorsOfficeVisits, AnAdvisorsRestGestureWaitsHisIdleDelayAfterAPress)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "restpress", PressChild, &status);
+    const gamerun::TReport rep = game_.Run(PressChild);
     // Counted from the press; not 7000 after the greeting (the press
     // unheeded) nor 7000 after the move with the button held.
-    ExpectRestGesture(lines, status);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_GE(std::stoi(worldrun::Fields(lines[0])["waited"]), 900) << lines[0];
+    ExpectRestGesture(rep);
+    EXPECT_GE(rep.Number("rest", "waited"), 900);
 }

@@ -13,13 +13,8 @@
 // the moment it was worked out and the queue's last time: none wrapped
 // into the past. The child reports and the parent checks.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +29,10 @@
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
 #include "game/SYSTEM1.h"
-#include "game/e2e_fixture.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/office_walk.h"
 #include "game/opening.h"
-#include "game/script_run.h"
 #include "game/startmenu.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
@@ -49,11 +45,11 @@
 #include "sim/simwork.h"
 #include "traitor/INTRUDE.h"
 #include "traitor/vrellplot.h"
-#include "tests/hang_guard.h"
-
-namespace fs = std::filesystem;
 
 namespace {
+
+using gameplay::ClickNow;
+using gamerun::Row;
 
 // The clock's top, 7 February 2106 06:28:13 UTC, and the queue's last time
 // a second after it: 4294967293 and 4294967294 seconds since 1970.
@@ -65,19 +61,13 @@ constexpr uint32_t kMoved = 4294794493u;
 uint32_t Now() { return uint32_t(GAME_EPOCH + GameState.GameSeconds); }
 
 struct TPlay {
-    int step = 0;
-    uint64_t at = 0; // when the step began, or the window was first seen
+    gameplay::TOfficeWalk walk; // its At also when a window was first seen
     std::map<std::string, long> seen;
 } g_play;
 
-void Next(int step)
-{
-    g_play.step = step;
-    g_play.at = Plat_NowMicros();
-}
-bool After(uint64_t ms) { return Plat_NowMicros() - g_play.at >= ms * 1000; }
+void Next(int step) { g_play.walk.Next(step); }
+bool After(uint64_t ms) { return g_play.walk.After(ms); }
 bool Shown(const TPushButton* b) { return b && b->Head.State != CS_HIDDEN; }
-void ClickOn(const TControl& c) { Headless_Click(c.X + c.W / 2, c.Y + c.H / 2); }
 
 // The office as a player goes through it, each step once the screen has
 // settled: the advisors' door, the rooms of the advisor not yet greeted
@@ -87,62 +77,42 @@ void Play()
     TPlay& p = g_play;
     const int32_t code = GameState.ScreenCode;
     const bool panel = Shown(ADV_HotSpotCancel);
-    switch (p.step) {
-    case 0: // the hub's first door: pan to the advisors' door
-        if (code == SCREEN_MAPS_DOOR && After(3000)) {
-            Headless_Click(30, 300);
-            Next(1);
-        } else if (code != SCREEN_MAPS_DOOR) {
-            p.at = Plat_NowMicros();
-        }
-        break;
-    case 1:
-        if (code == SCREEN_ADVISORS_DOOR && After(6000)) {
-            Headless_Click(320, 290);
-            Next(2);
-        }
-        break;
-    case 2: // the office, its advisor waiting to be clicked: beside him
-        if (code == SCREEN_ADVISORS_OFFICE && After(12000) && ADV_CurrentAdvisor && !ADV_Greeted && ADV_IntrusionHotSpot)
-            for (int y = 40; y < 400 && p.step == 2; y += 20)
-                for (int x = 20; x < 520 && p.step == 2; x += 20)
-                    if (FindControlAt(GUI_ScreenStack, x, y) == &ADV_IntrusionHotSpot->Head) {
-                        p.seen["intruded"] = ADV_CurrentAdvisor->CabPos;
-                        Headless_Click(x, y);
-                        Next(3);
-                    }
-        break;
-    case 3: // in the rooms: out again by the exit
+    if (p.walk.BreakIn()) {
+        p.seen["intruded"] = ADV_CurrentAdvisor->CabPos;
+        return;
+    }
+    switch (p.walk.Step) {
+    case gameplay::TOfficeWalk::kInTheRooms: // out again by the exit
         if (code == SCREEN_INTRUSION_ROOM && After(4000) && GUI_CursorShape != CURSOR_BUSY && Shown(INTRUDE_ExitButton)) {
             p.seen["entered"] = 1;
-            ClickOn(INTRUDE_ExitButton->Head);
+            ClickNow(&INTRUDE_ExitButton->Head);
             Next(4);
         }
         break;
     case 4: // the office again, the advisor clicked to greet
         if (code == SCREEN_ADVISORS_OFFICE && ADV_CurrentAdvisor && After(8000)) {
             p.seen["back"] = 1;
-            if (!ADV_Greeted) ClickOn(ADV_PictureButton->Head);
+            if (!ADV_Greeted) ClickNow(&ADV_PictureButton->Head);
             Next(5);
         }
         break;
     case 5: // Hot Spots
         if (ADV_Greeted && After(8000)) {
-            ClickOn(ADV_MenuButtons[0]->Head);
+            ClickNow(&ADV_MenuButtons[0]->Head);
             Next(6);
         }
         break;
     case 6: // "Go To Hot Spot Country", then the panel shut
     case 7:
         if (!panel) {
-            p.at = Plat_NowMicros();
+            p.walk.At = Plat_NowMicros();
         } else if (After(1500) && ADV_DoItAction == 4) {
-            if (p.step == 6 && Shown(ADV_HotSpotDoIt)) {
+            if (p.walk.Step == 6 && Shown(ADV_HotSpotDoIt)) {
                 p.seen["hotSpot"] = ADV_HotSpot.Country;
-                ClickOn(ADV_HotSpotDoIt->Head);
+                ClickNow(&ADV_HotSpotDoIt->Head);
                 Next(7);
-            } else if (p.step == 7) {
-                ClickOn(ADV_HotSpotCancel->Head);
+            } else if (p.walk.Step == 7) {
+                ClickNow(&ADV_HotSpotCancel->Head);
                 Next(8);
             }
         }
@@ -150,13 +120,13 @@ void Play()
     case 8: // Recommended Action for the hot spot's country
         if (!panel && After(2000)) {
             p.seen["current"] = GameState.CurrentCountry;
-            ClickOn(ADV_MenuButtons[2]->Head);
+            ClickNow(&ADV_MenuButtons[2]->Head);
             Next(9);
         }
         break;
     case 9: // the recommendation read, then a key
         if (SIM_Transcript.find("recommendation: ") == std::string::npos) {
-            p.at = Plat_NowMicros();
+            p.walk.At = Plat_NowMicros();
         } else if (After(1500)) {
             p.seen["heard"] = 1;
             Headless_Key(uint16_t(Headless_KeyCode("Space")));
@@ -230,36 +200,39 @@ void ClockHour()
 }
 
 // Every time the world stores, each against the moment it was worked out
-// and the queue's last time; the lines name what was found.
-void ReportTimes(std::ofstream& r, const std::string& tag, int office, int caller, uint32_t alarmAt)
+// and the queue's last time: rows "<when>: <what>", 1 where it holds, -1
+// where there is nothing to tell.
+void ReportTimes(const std::string& when, int office, int caller, uint32_t alarmAt)
 {
     // The advice heard in the office: given with the clock standing two
     // days before the top, due five days on.
     const TRecommendation* rec = ADV_Cabinet[office]->Recommendations;
-    r << tag << "advice " << (rec ? long(rec->GivenTime == kMoved) : -1) << " "
-      << (rec ? long(rec->Deadline == kLast) : -1) << "\n";
+    Row(when + ": advice")
+        .Set("given at the move", rec ? long(rec->GivenTime == kMoved) : -1)
+        .Set("due at the last", rec ? long(rec->Deadline == kLast) : -1);
     // The rooms left while the clock stood.
-    r << tag << "intrusion " << long(ADV_Cabinet[office]->LastIntrusion == kMoved) << "\n";
+    Row(when + ": intrusion").Set("at the move", ADV_Cabinet[office]->LastIntrusion == kMoved);
     // The caller's item: raised on the way to the top, due 48 to 72 hours
     // on, past the last time; not overdue.
     const TAgendaItem* item = ADV_Cabinet[caller]->Agenda;
-    r << tag << "item "
-      << (item ? long(item->RaisedTime > kMoved && item->RaisedTime <= kTop) : -1) << " "
-      << (item ? long(item->DueTime == kLast) : -1) << " " << (item ? long(item->State) : -1) << "\n";
+    Row(when + ": item")
+        .Set("raised on the way", item ? long(item->RaisedTime > kMoved && item->RaisedTime <= kTop) : -1)
+        .Set("due at the last", item ? long(item->DueTime == kLast) : -1)
+        .Set("state", item ? long(item->State) : -1);
     // The review at the top: at least two days on for any advisor.
     int reviewed = 0;
     for (const TAdvisorProfile* p : ADV_Cabinet) reviewed += p->NextReviewTime == kLast;
-    r << tag << "reviews " << reviewed << "\n";
+    Row(when + ": reviews").Set("at the last", reviewed);
     // The traitor's first case, made when the alarm went off: due after it,
     // its next clue drop between the alarm and the last time; the alarm's
     // deadline too, and the phase's start, at the latest the clock's.
     const TVVEvent* c = VRELL_CaseListHead;
     const TVrellState& s = VRELL_State;
-    r << tag << "case "
-      << (c ? long(c->EventTime > alarmAt && c->EventTime <= kLast) : -1) << " "
-      << (c ? long(c->NextDropTime == 0 || (c->NextDropTime >= alarmAt && c->NextDropTime <= kLast)) : -1) << " "
-      << long(s.AlarmDeadline > alarmAt && s.AlarmDeadline <= kLast && s.AlarmStart >= alarmAt) << " "
-      << long(s.PhaseStart >= uint32_t(GAME_EPOCH) && s.PhaseStart <= kTop) << "\n";
+    Row(when + ": case")
+        .Set("due", c ? long(c->EventTime > alarmAt && c->EventTime <= kLast) : -1)
+        .Set("drop", c ? long(c->NextDropTime == 0 || (c->NextDropTime >= alarmAt && c->NextDropTime <= kLast)) : -1)
+        .Set("alarm", s.AlarmDeadline > alarmAt && s.AlarmDeadline <= kLast && s.AlarmStart >= alarmAt)
+        .Set("phase", s.PhaseStart >= uint32_t(GAME_EPOCH) && s.PhaseStart <= kTop);
     // The queue: every pending entry due from the move on, none past the
     // last time; the advisors' calls among them.
     int pending = 0, ahead = 0, calls = 0;
@@ -270,35 +243,28 @@ void ReportTimes(std::ofstream& r, const std::string& tag, int office, int calle
         ahead += q.timevalue >= kMoved && q.timevalue <= kLast;
         calls += q.EventType == ET_ADVISOR_INTERRUPT;
     }
-    r << tag << "queue " << long(pending > 0 && ahead == pending) << " " << long(calls > 0) << "\n";
+    Row(when + ": queue").Set("all ahead", pending > 0 && ahead == pending).Set("calls", calls > 0);
 }
 
-[[noreturn]] void TopChild(const fs::path& result)
+// Where the child could not go on: the row "stopped".
+void Stop(const char* why) { Row("stopped").Set("why", why); }
+
+void TopChild()
 {
-    std::ofstream r(result);
-    auto end = [&](int status) {
-        r.close();
-        std::fflush(stdout);
-        std::_Exit(status);
-    };
-    char a0[] = "vv", a1[] = "/s";
-    char* argv[] = {a0, a1, nullptr};
+    std::remove("PREZLOG.FIL");
     // Login as "Ada"; the start menu's VexilVrell Gambit.
-    if (Headless_SetScript("wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n") != 0) end(123);
-    hangguard::Arm(900, 125); // a run that hangs ends here
-    StartUp(2, argv);
+    gameplay::StartAsPlayer(0, {"/s"}, 900);
     SIM_TranscriptOn = 1;
-    PlayOpeningSequence();
-    scriptrun::RunScript("click 164 114\nwait 20000\n");
-    if (GameState.GameMode != MODE_GAMBIT) end(2);
+    gameplay::RunScript(gameplay::NewWorldClick(3) + gameplay::Wait(20000));
+    if (GameState.GameMode != MODE_GAMBIT) return Stop("no Gambit");
     const int caller = MoveToTheTop();
-    if (caller < 0) end(3);
+    if (caller < 0) return Stop("no alarm or no call queued to move");
 
     // The game's own main loop until the office is done (five minutes of
     // the headless clock at most).
     Plat_AddPollHook(Play);
     const uint64_t until = Plat_NowMicros() + 300000000ull;
-    while (g_play.step < 11 && Plat_NowMicros() < until) {
+    while (g_play.walk.Step < 11 && Plat_NowMicros() < until) {
         const TWake wake = MainLoopWake();
         const bool idle = MainLoopPass();
         Plat_Poll();
@@ -307,17 +273,20 @@ void ReportTimes(std::ofstream& r, const std::string& tag, int office, int calle
         else Plat_Rest(Plat_NowMicros() + 100000, PLAT_YIELD_STEP_US);
     }
     Plat_RemovePollHook(Play);
-    for (const auto& [k, v] : g_play.seen) r << k << " " << v << "\n";
-    r << "step " << g_play.step << "\n";
-    if (g_play.step < 11) end(4);
-    const int office = int(g_play.seen["intruded"]);
-    if (office == VRELL_State.CabPos || office == caller) end(6);
+    {
+        Row office("office");
+        for (const auto& [k, v] : g_play.seen) office.Set(k, v);
+        office.Set("step", g_play.walk.Step);
+    }
+    if (g_play.walk.Step < 11) return Stop("the office was not done");
+    const int officePost = int(g_play.seen["intruded"]);
+    if (officePost == VRELL_State.CabPos || officePost == caller) return Stop("the office was the traitor's or the caller's");
 
     // The clock runs an hour a tick up to its top, a click every tenth of a
     // second for every window that waits (the tracer's, the clue's alert).
     std::string clicks;
     for (int i = 0; i < 5000; ++i) clicks += "wait 100\nclick 320 240\n";
-    if (Headless_SetScript(clicks.c_str()) != 0) end(5);
+    gameplay::LoadScript(clicks);
     GameState.ClockOn = 1;
     GameState.ClockIsRunning = 1;
     GameState.ClockSpeed = 1;
@@ -327,76 +296,55 @@ void ReportTimes(std::ofstream& r, const std::string& tag, int office, int calle
         if (!alarmAt && VRELL_State.AlarmRaised) alarmAt = Now();
     }
     ClockHour(); // the clock stays at its top
-    r << "top " << long(Now() == kTop) << " " << GameDateText() << "\n";
-    r << "alarm " << long(alarmAt > kMoved) << "\n";
+    Row("top").Set("at the top", Now() == kTop).Set("date", GameDateText());
+    Row("alarm").Set("after the move", alarmAt > kMoved);
 
     // The traitor is removed: his successor drawn, the cabinet reviewed.
     RemoveTraitor();
 
     std::snprintf(SYSTEM_SlotText, sizeof SYSTEM_SlotText, "%s", "At the top");
     const int16_t saved = SaveWorldToSlot(3);
-    r << "saved " << saved << "\n";
-    ReportTimes(r, "", office, caller, alarmAt);
-    if (saved != 0) end(0); // what the world holds is reported: the parent tells what failed
+    Row("saved").Set("rc", saved);
+    ReportTimes("saved", officePost, caller, alarmAt);
+    if (saved != 0) return; // what the world holds is reported: the parent tells what failed
     // The clock an hour back, so that the load is seen to give it.
     GameState.GameSeconds -= 3600;
     const int16_t loaded = LoadWorldFromSlot(3);
-    r << "loaded " << loaded << " " << long(Now() == kTop) << "\n";
-    if (loaded != 0) end(0);
-    ReportTimes(r, "loaded.", office, caller, alarmAt);
+    Row("loaded").Set("rc", loaded).Set("at the top", Now() == kTop);
+    if (loaded != 0) return;
+    ReportTimes("loaded", officePost, caller, alarmAt);
     // A day more at the top, saved and loaded again.
     for (int h = 0; h < 24; ++h) ClockHour();
-    r << "on " << long(Now() == kTop) << " " << SaveWorldToSlot(4) << " " << LoadWorldFromSlot(4) << "\n";
-    r.close();
-    std::fflush(stdout);
-    std::_Exit(0);
+    const bool atTop = Now() == kTop;
+    const int16_t savedOn = SaveWorldToSlot(4);
+    Row("a day on").Set("at the top", atTop).Set("saved", savedOn).Set("loaded", LoadWorldFromSlot(4));
 }
 
-class ClockTop : public e2e::InstalledGameTest {};
+class ClockTop : public gamerun::InstalledGameTest {};
 
 } // namespace
 
 TEST_F(ClockTop, AWorldTwoDaysShortOfTheTopPlaysUpToItSavesAndLoads)
 {
-    const fs::path result = root_ / "top.txt";
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!EnterChild()) std::_Exit(120);
-        std::remove("PREZLOG.FIL");
-        TopChild(result);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    std::map<std::string, std::string> got;
-    std::ifstream in(result);
-    for (std::string line; std::getline(in, line);) {
-        const size_t sp = line.find(' ');
-        got[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
-    }
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
-        << "the child ended early with " << (WIFEXITED(st) ? WEXITSTATUS(st) : -1) << " at step " << got["step"];
-    EXPECT_EQ(got["entered"], "1");
-    EXPECT_EQ(got["back"], "1");
-    EXPECT_EQ(got["heard"], "1");
-    EXPECT_EQ(got["current"], got["hotSpot"]);
+    const gamerun::TReport rep = game_.Run(TopChild);
+    ASSERT_FALSE(rep.Has("stopped")) << rep("stopped", "why") << " at the office's step " << rep("office", "step");
+    EXPECT_ROW(rep, "office", {{"entered", 1}, {"back", 1}, {"heard", 1}, {"current", rep("office", "hotSpot")}});
     // The clock stops at its top: Sunday 7 February 2106, 01:28:13 in the
     // calendar's US Eastern time.
-    EXPECT_EQ(got["top"], "1 Sun Feb  7 01:28:13 2106");
-    EXPECT_EQ(got["alarm"], "1");
+    EXPECT_ROW(rep, "top", "at the top=1|date=Sun Feb  7 01:28:13 2106");
+    EXPECT_ROW(rep, "alarm", "after the move=1");
     // The save's read-back takes every stored time; the load gives the
     // clock back at its top.
-    EXPECT_EQ(got["saved"], "0");
-    EXPECT_EQ(got["loaded"], "0 1");
-    for (const std::string tag : {"", "loaded."}) {
-        SCOPED_TRACE(tag.empty() ? "as saved" : "as loaded");
-        EXPECT_EQ(got[tag + "advice"], "1 1");
-        EXPECT_EQ(got[tag + "intrusion"], "1");
+    EXPECT_ROW(rep, "saved", "rc=0");
+    EXPECT_ROW(rep, "loaded", "rc=0|at the top=1");
+    for (const std::string when : {"saved", "loaded"}) {
+        EXPECT_ROW(rep, when + ": advice", "given at the move=1|due at the last=1");
+        EXPECT_ROW(rep, when + ": intrusion", "at the move=1");
         // Raised on the way, due at the last time, still open (state 0).
-        EXPECT_EQ(got[tag + "item"], "1 1 0");
-        EXPECT_EQ(got[tag + "reviews"], "6");
-        EXPECT_EQ(got[tag + "case"], "1 1 1 1");
-        EXPECT_EQ(got[tag + "queue"], "1 1");
+        EXPECT_ROW(rep, when + ": item", "raised on the way=1|due at the last=1|state=0");
+        EXPECT_ROW(rep, when + ": reviews", "at the last=6");
+        EXPECT_ROW(rep, when + ": case", "due=1|drop=1|alarm=1|phase=1");
+        EXPECT_ROW(rep, when + ": queue", "all ahead=1|calls=1");
     }
-    EXPECT_EQ(got["on"], "1 0 0");
+    EXPECT_ROW(rep, "a day on", "at the top=1|saved=0|loaded=0");
 }

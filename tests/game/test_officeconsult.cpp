@@ -5,9 +5,8 @@
 // the command box open, the clock stopped and the consultation general
 // again. Run in a child on the real start-up and a new world of the data set.
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,9 @@
 #include "advisors/opinions.h"
 #include "engine/VEXILGUI.h"
 #include "game/ENTRANC1.h"
-#include "game/world_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/headless.h"
 #include "sectors/AIDBOX.h"
 #include "sectors/VORTEX1.h"
@@ -30,6 +31,7 @@
 
 namespace {
 namespace fs = std::filesystem;
+using gamerun::Row;
 
 constexpr int16_t kCuba = 37;
 
@@ -42,19 +44,25 @@ void Locate(std::initializer_list<uint16_t> keys)
         std::snprintf(line, sizeof line, "wait 50\nkey 0x%04X\n", unsigned(k));
         script += line;
     }
-    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(3);
+    gameplay::LoadScript(script);
     ReleaseStatusText(-1); // no speaker's name held on the status line
     CountryLocator();
 }
 
 bool Running(TWindow* w) { return w && TestWindowFlags(w, WIN_RUNNING); }
 
-[[noreturn]] void RunChild(const fs::path& dir, const fs::path& result)
+// The country chosen and the status line's title once the locator is done:
+// the row of that name.
+void Located(const std::string& row)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(7, 1);
+    Row(row).Set("country", GameState.CurrentCountry).Set("status", StatusText);
+}
+
+void RunChild()
+{
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(7, 1);
     GameState.StatusHelpOn = 1; // as passing through the hub's door leaves it
-    std::ofstream r(result);
 
     // The world view with Cuba chosen; the box opened at the map's edge, as
     // the main loop opens it, the clock stopped; the first social action.
@@ -67,18 +75,19 @@ bool Running(TWindow* w) { return w && TestWindowFlags(w, WIN_RUNNING); }
     TControl* first = &AIDBOX_ActionList->Members[0]->Head;
     SetRadioSelection(AIDBOX_ActionList, AIDBOX_ActionList->Members[0]);
     ActionList_CLICK(first);
-    r << "map " << GameState.ScreenCode << " action " << GameState.CurrentAction << "\n";
+    Row("action chosen").Set("screen", GameState.ScreenCode).Set("action", GameState.CurrentAction);
 
     ActionDialog_ADVICE(AIDBOX_AdviceButton);
-    r << "office " << GameState.ScreenCode << " mode " << GameState.ADV_ConsultMode << " flag "
-      << int(ReturnToActionBox) << "\n";
-    r << "title " << MAP_CountryTitle << "\n";
-    r << "label " << ADV_MenuLabels[0] << "\n";
+    Row("get advice")
+        .Set("screen", GameState.ScreenCode)
+        .Set("mode", GameState.ADV_ConsultMode)
+        .Set("hand-over", ReturnToActionBox)
+        .Set("title", MAP_CountryTitle)
+        .Set("label", ADV_MenuLabels[0]);
 
     // The locator in the office: one down in the consultation on the action.
     Locate({0x5000, 0x1C0D});
-    r << "down " << GameState.CurrentCountry << "\n";
-    r << "status " << StatusText << "\n";
+    Located("down");
     // On a judged event, the one browsed to in the Event Vortex, the event's
     // action stands beside the new country.
     GameState.ADV_ConsultMode = CONSULT_PENDING_EVENT;
@@ -91,8 +100,7 @@ bool Running(TWindow* w) { return w && TestWindowFlags(w, WIN_RUNNING); }
     TVortexEventNode* const wasBrowsed = VORTEX_Slots[1].CurEvent;
     VORTEX_Slots[1].CurEvent = &node;
     Locate({0x244A, 0x1C0D});
-    r << "letter " << GameState.CurrentCountry << "\n";
-    r << "status " << StatusText << "\n";
+    Located("letter");
     // The opinion on the browsed event: a history record of Italy's
     // assassination of Jamaica's leader, then a queued earthquake.
     const int32_t seconds = GameState.MessageSeconds;
@@ -118,7 +126,9 @@ bool Running(TWindow* w) { return w && TestWindowFlags(w, WIN_RUNNING); }
         const size_t at = SIM_Transcript.find("event opinion: ");
         if (at != std::string::npos) said = SIM_Transcript.substr(at + 15, 62);
         said = said.substr(0, said.find('\n'));
-        r << "opinion " << GameState.ADV_ConsultMode << "|" << said << "\n";
+        Row(q ? "opinion on a queued event" : "opinion on a past event")
+            .Set("mode", GameState.ADV_ConsultMode)
+            .Set("said", said);
     }
     SIM_TranscriptOn = 0;
     GameState.MessageSeconds = seconds;
@@ -126,99 +136,88 @@ bool Running(TWindow* w) { return w && TestWindowFlags(w, WIN_RUNNING); }
     // In a general consultation the country's own title line.
     GameState.ADV_ConsultMode = CONSULT_GENERAL;
     Locate({0x4800, 0x1C0D});
-    r << "up " << GameState.CurrentCountry << "\n";
-    r << "status " << StatusText << "\n";
+    Located("up");
     // Escape changes nothing.
     Locate({0x5000, 0x011B});
-    r << "escape " << GameState.CurrentCountry << "\n";
-    r << "status " << StatusText << "\n";
+    Located("escape");
 
     // Back to Cuba and the action, then out of the office.
     GameState.ADV_ConsultMode = CONSULT_ACTION;
     Locate({0x2E43, 0x5100, 0x5000, 0x5000, 0x1C0D});
-    r << "again " << GameState.CurrentCountry << " status " << StatusText << "\n";
+    Located("again");
     SectorExit_CLICK(nullptr);
-    r << "back " << GameState.ScreenCode << " flag " << int(ReturnToActionBox) << " mode "
-      << GameState.ADV_ConsultMode << " clock " << int(GameState.ClockIsRunning) << " aid "
-      << Running(AIDBOX_AidWindow) << " dialog " << Running(AIDBOX_ActionDialog) << " exit "
-      << int(AIDBOX_ExitButton->State) << " commit " << int(AIDBOX_CommitButton->State) << " action "
-      << GameState.CurrentAction << " call " << int(AdvisorCallButton(POST_STATE)->Head.State) << "\n";
+    Row("back")
+        .Set("screen", GameState.ScreenCode)
+        .Set("hand-over", ReturnToActionBox)
+        .Set("mode", GameState.ADV_ConsultMode)
+        .Set("clock", GameState.ClockIsRunning)
+        .Set("aid", Running(AIDBOX_AidWindow))
+        .Set("dialog", Running(AIDBOX_ActionDialog))
+        .Set("exit", AIDBOX_ExitButton->State)
+        .Set("commit", AIDBOX_CommitButton->State)
+        .Set("action", GameState.CurrentAction)
+        .Set("call", AdvisorCallButton(POST_STATE)->Head.State);
     // Leaving the box gives the clock back as it ran before the box opened.
     ActionDialog_EXIT(AIDBOX_ExitButton);
-    r << "closed " << 1 << " clock " << int(GameState.ClockIsRunning) << " action " << GameState.CurrentAction << " mode "
-      << GameState.ADV_ConsultMode << "\n";
-    r.close();
-    std::_Exit(0);
+    Row("box left")
+        .Set("clock", GameState.ClockIsRunning)
+        .Set("action", GameState.CurrentAction)
+        .Set("mode", GameState.ADV_ConsultMode);
 }
 
-std::string After(const std::string& line, const std::string& key)
+// The consultation's one run, shared by its tests.
+const gamerun::TReport& Consulted()
 {
-    return line.rfind(key + " ", 0) == 0 ? line.substr(key.size() + 1) : "(" + line + ")";
+    return gamerun::SharedRun("office_consultation", gamerun::TGame::GameDir, RunChild);
 }
 
 } // namespace
 
 TEST(OfficeConsultation, GetAdviceOpensTheOfficeOnTheActionAndLeavingItReopensTheBox)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "consult", RunChild, &status);
-    ASSERT_EQ(status, 0) << "the child ended early";
-    ASSERT_EQ(lines.size(), 17u);
-
+    const gamerun::TReport& rep = Consulted();
     // The world view; the first social action is "Encourage Social Reform".
-    auto f = worldrun::Fields(lines[0]);
-    EXPECT_EQ(f["map"], "201");
-    EXPECT_EQ(f["action"], "0");
+    EXPECT_ROW(rep, "action chosen", "screen=201|action=0");
     // "Get Advice" hands over: the office in the consultation on the action,
     // its menu the confidential opinion's, its title the target and action.
-    f = worldrun::Fields(lines[1]);
-    EXPECT_EQ(f["office"], "701");
-    EXPECT_EQ(f["mode"], "0");
-    EXPECT_EQ(f["flag"], "1");
-    EXPECT_EQ(After(lines[2], "title"), "Cuba / Encourage Social Reform");
-    EXPECT_EQ(After(lines[3], "label"), "Confidential Opinion");
-
-    // Down from Cuba is Cyprus, and the action stays in the title.
-    EXPECT_EQ(After(lines[4], "down"), "38");
-    EXPECT_EQ(After(lines[5], "status"), "Cyprus / Encourage Social Reform");
-    // J leads to Jamaica; beside it the judged event's action (16).
-    EXPECT_EQ(After(lines[6], "letter"), "77");
-    EXPECT_EQ(After(lines[7], "status"), "Jamaica / Assassinate Leader");
-    // The opinion judges the browsed event: a past one sets the mode of past
-    // events (3) and opens with the action ("an" before its vowel); a queued
-    // disaster the mode of pending events (1) and its whole text.
-    EXPECT_EQ(lines[8], "opinion 3|   Looks like Italy commits an Assassinate Leader on Jamaica. ");
-    EXPECT_EQ(lines[9], "opinion 1|NATURAL DISASTER");
-    lines.erase(lines.begin() + 8, lines.begin() + 10);
-    // Up from Jamaica is Italy, with its own title: name and region.
-    EXPECT_EQ(After(lines[8], "up"), "76");
-    EXPECT_EQ(After(lines[9], "status"), "Italy / Mediterranean");
-    // Escape: still Italy, the line unchanged.
-    EXPECT_EQ(After(lines[10], "escape"), "76");
-    EXPECT_EQ(After(lines[11], "status"), "Italy / Mediterranean");
-    // C (25), ten down and two more: Cuba again.
-    EXPECT_EQ(lines[12], "again 37 status Cuba / Encourage Social Reform");
-
+    EXPECT_ROW(rep, "get advice",
+               "screen=701|mode=0|hand-over=1|title=Cuba / Encourage Social Reform|label=Confidential Opinion");
     // Out of the office: the world view with the box open again, the
     // hand-over flag cleared, the clock stopped, a general consultation, the
     // action still chosen; the dialog's opening shows Exit and Commit again
     // (hidden first, then made normal by it) with Exit lit under the pointer.
-    f = worldrun::Fields(lines[13]);
-    EXPECT_EQ(f["back"], "201");
-    EXPECT_EQ(f["flag"], "0");
-    EXPECT_EQ(f["mode"], "2");
-    EXPECT_EQ(f["clock"], "0");
-    EXPECT_EQ(f["aid"], "1");
-    EXPECT_EQ(f["dialog"], "1");
-    EXPECT_EQ(f["exit"], std::to_string(CS_HOVER));
-    EXPECT_EQ(f["commit"], std::to_string(CS_NORMAL));
-    EXPECT_EQ(f["action"], "0");
     // The Secretary of State's call button, hidden in his office, is back.
-    EXPECT_EQ(f["call"], std::to_string(CS_NORMAL));
+    EXPECT_ROW(rep, "back", {{"screen", 201}, {"hand-over", 0}, {"mode", 2}, {"clock", 0}, {"aid", 1}, {"dialog", 1},
+                             {"exit", CS_HOVER}, {"commit", CS_NORMAL}, {"action", 0}, {"call", CS_NORMAL}});
     // Exit: the clock runs again as before the box, no action, general.
-    f = worldrun::Fields(lines[14]);
-    EXPECT_EQ(f["clock"], "1");
-    EXPECT_EQ(f["action"], "-1");
-    EXPECT_EQ(f["mode"], "2");
+    EXPECT_ROW(rep, "box left", "clock=1|action=-1|mode=2");
+}
+
+// The Country Locator in the office: the title beside the country chosen
+// names the action consulted on, the judged event's, or the country's region.
+TEST(OfficeConsultation, TheLocatorKeepsTheConsultationsActionInTheTitle)
+{
+    const gamerun::TReport& rep = Consulted();
+    // Down from Cuba is Cyprus, and the action stays in the title.
+    EXPECT_ROW(rep, "down", "country=38|status=Cyprus / Encourage Social Reform");
+    // J leads to Jamaica; beside it the judged event's action (16).
+    EXPECT_ROW(rep, "letter", "country=77|status=Jamaica / Assassinate Leader");
+    // Up from Jamaica is Italy, with its own title: name and region.
+    EXPECT_ROW(rep, "up", "country=76|status=Italy / Mediterranean");
+    // Escape: still Italy, the line unchanged.
+    EXPECT_ROW(rep, "escape", "country=76|status=Italy / Mediterranean");
+    // C (25), ten down and two more: Cuba again.
+    EXPECT_ROW(rep, "again", "country=37|status=Cuba / Encourage Social Reform");
+}
+
+// The opinion judges the event browsed in the Event Vortex: a past one sets
+// the mode of past events (3) and opens with the action ("an" before its
+// vowel); a queued disaster the mode of pending events (1) and its whole
+// text.
+TEST(OfficeConsultation, TheOpinionJudgesTheBrowsedEvent)
+{
+    const gamerun::TReport& rep = Consulted();
+    EXPECT_ROW(rep, "opinion on a past event",
+               {{"mode", 3}, {"said", "   Looks like Italy commits an Assassinate Leader on Jamaica. "}});
+    EXPECT_ROW(rep, "opinion on a queued event", {{"mode", 1}, {"said", "NATURAL DISASTER"}});
 }

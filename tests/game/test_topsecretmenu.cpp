@@ -3,14 +3,11 @@
 // the first door, the advisors' office on the first day and again once the
 // traitor's alarm has gone off, each time the advisor greeted by a click and
 // "Top Secret" chosen; the world saved before and after the alarm and both
-// loaded in a run of their own. The children report each menu as a line
-// "row|key=value"; the parent checks them.
+// loaded in a run of their own. The children report each menu as a row of
+// its buttons' labels; the parent checks them.
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,10 +15,10 @@
 #include "engine/VEXILGUI.h"
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
-#include "game/player_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/startmenu.h"
 #include "platform/crand.h"
-#include "platform/headless.h"
 #include "platform/mw.h"
 #include "sectors/hubcalls.h"
 #include "shell/clock.h"
@@ -31,10 +28,13 @@
 #include "traitor/VRELL.h"
 #include "traitor/vrellplot.h"
 
-namespace fs = std::filesystem;
-using namespace playerrun;
-
 namespace {
+
+using gamerun::Row;
+using gameplay::ClickNow;
+using gameplay::RunFor;
+using gameplay::RunScript;
+using gameplay::RunUntil;
 
 constexpr uint32_t kSeed = 1996; // the new world's draws
 
@@ -47,7 +47,7 @@ bool InTheSystemSector()
 }
 bool Settled() { return GUI_CursorShape != CURSOR_BUSY; }
 
-void Jump(int point) { ClickOn(&VORTEX_JumpBar->Members[point]->Head); }
+void Jump(int point) { ClickNow(&VORTEX_JumpBar->Members[point]->Head); }
 
 // The texts written inside the office's menu window while noting: its
 // labels as the player reads them, top to bottom.
@@ -62,34 +62,34 @@ void NoteMenuText(const TMwPort*, const TMwRect* cells, const char* text, int le
 }
 
 // The office on show: the advisor greeted by a click on him and "Top
-// Secret" chosen. The menu it turned to as a report line (each button's
-// label, "-" when hidden, and the labels drawn), then "Back On-line".
-std::string SeeTopSecretMenu(const char* row)
+// Secret" chosen. The menu it turned to (each button's label, "-" when
+// hidden, and the labels drawn), then "Back On-line".
+gamerun::TFields SeeTopSecretMenu()
 {
     RunUntil([] { return InOffice() && Settled(); }, 120000);
     RunFor(2000);
-    if (!ADV_Greeted) ClickOn(&ADV_PictureButton->Head);
+    if (!ADV_Greeted) ClickNow(&ADV_PictureButton->Head);
     RunUntil([] { return ADV_Greeted && ADV_MenuWindow->OpenCount > 0 && Settled(); }, 60000);
     RunFor(2000);
     g_drawn.clear();
     g_noting = true;
     MW_SetTextHook(NoteMenuText);
-    ClickOn(&ADV_MenuButtons[5]->Head);
+    ClickNow(&ADV_MenuButtons[5]->Head);
     RunUntil([] { return ADV_MenuMode == CONSULT_TOPSECRET && Settled(); }, 30000);
     RunFor(1000);
     g_noting = false;
     MW_SetTextHook(nullptr);
-    std::string line = std::string(row) + "|screen=" + std::to_string(GameState.ScreenCode) +
-                       "|mode=" + std::to_string(ADV_MenuMode) +
-                       "|day=" + std::to_string(GameState.GameSeconds / 86400 + 1) +
-                       "|raised=" + std::to_string(VRELL_State.AlarmRaised) +
-                       "|shown=" + std::to_string(VRELL_AlarmShown);
+    gamerun::TFields menu = {{"screen", GameState.ScreenCode},
+                             {"mode", ADV_MenuMode},
+                             {"day", GameState.GameSeconds / 86400 + 1},
+                             {"raised", VRELL_State.AlarmRaised},
+                             {"shown", VRELL_AlarmShown}};
     for (int i = 0; i < ADV_MENU_BUTTONS; ++i)
-        line += "|b" + std::to_string(i) + "=" + (Shown(ADV_MenuButtons[i]) ? ADV_MenuLabels[i] : "-");
-    line += "|drawn=" + g_drawn;
-    ClickOn(&ADV_MenuButtons[5]->Head); // "Back On-line" in either menu
+        menu.emplace_back("b" + std::to_string(i), Shown(ADV_MenuButtons[i]) ? ADV_MenuLabels[i] : "-");
+    menu.emplace_back("drawn", g_drawn);
+    ClickNow(&ADV_MenuButtons[5]->Head); // "Back On-line" in either menu
     RunUntil([] { return ADV_MenuMode != CONSULT_TOPSECRET && Settled(); }, 30000);
-    return line;
+    return menu;
 }
 
 void ToTheSystemSector()
@@ -102,41 +102,29 @@ void ToTheSystemSector()
 // Back from a page of the system sector to its menu by the sector's exit.
 void BackToTheSectorMenu()
 {
-    ClickOn(&HubSectorExit()->Head);
+    ClickNow(&HubSectorExit()->Head);
     RunFor(3000);
 }
 
-// In the system sector: the world saved in a slot from the save page, the
-// name typed over "< empty >" in the slot window's entry and its save
-// button (its first, at 114, 294) pressed; the slot's line of
-// savegame.txt.
-std::string SaveIn(int slot, const std::string& name)
+// In the system sector: the world saved in a slot from the save page; the
+// row "saved slot <n>" with the slot's line of savegame.txt.
+void SaveIn(int slot, const std::string& name)
 {
-    ClickOn(&SYSTEM_MenuButtons[2]->Head);
-    RunFor(3000);
-    std::string script = "wait 800\nclick 250 274\nwait 300\n";
-    for (int i = 0; i < 9; ++i) script += "key Backspace\n";
-    script += "type " + name + "\nkey Enter\nwait 300\nclick 142 306\n";
-    Headless_SetScript(script.c_str());
-    ClickOn(&SYSTEM_SlotButtons[slot - 1]->Head);
-    RunFor(8000);
+    gameplay::SaveInSlot(slot, name);
     BackToTheSectorMenu();
     std::string line;
     std::ifstream list("savegame.txt");
     for (int i = 0; i < slot; ++i) std::getline(list, line);
-    return line;
+    Row("saved slot " + std::to_string(slot)).Set("name", line);
 }
 
-// A slot chosen on the load page on show and its load confirmed (the slot
-// window's load button, its second, at 181, 294); the screen it left the
-// game on.
-int32_t LoadFromPage(int slot)
+// A slot chosen on the load page on show and its load confirmed; the row
+// "loaded slot <n>" with the screen it left the game on.
+void LoadFromPage(int slot)
 {
-    Headless_SetScript("wait 800\nclick 209 306\n");
-    ClickOn(&SYSTEM_SlotButtons[slot - 1]->Head);
-    RunFor(6000);
+    gameplay::LoadSlotOnPage(slot);
     RunUntil(Settled, 60000);
-    return GameState.ScreenCode;
+    Row("loaded slot " + std::to_string(slot)).Set("screen", GameState.ScreenCode);
 }
 
 // A new Gambit at level one as a player without the skip switch has it
@@ -145,79 +133,65 @@ int32_t LoadFromPage(int slot)
 // saved; the Auto-Pilot on, so that what the world tells meanwhile closes
 // by itself; the clock on the maps at two hours a second until the alarm
 // goes off; the office again; the world saved once more.
-[[noreturn]] void PlayChild(const fs::path& result)
+void PlayChild()
 {
-    StartAsPlayer(0);
+    gameplay::StartAsPlayer(0);
     GameState.SkipIntros = 0;
     Crt_Srand(kSeed);
-    scriptrun::RunScript(std::string(NewWorldClick(3)) + "wait 20000\n");
-    std::ofstream r(result);
+    RunScript(gameplay::NewWorldClick(3) + gameplay::Wait(20000));
     int64_t alarmIn = -1;
     for (int i = 0; i < QSTUFF_QueueCount; ++i) {
         const TQueueRec& q = QSTUFF_Queue[i];
         if (q.EventType == ET_VV_TIMER && q.eventcode == VVT_ALARM && q.RecordStatus == RS_PENDING)
             alarmIn = int64_t(q.timevalue) - (GAME_EPOCH + GameState.GameSeconds);
     }
-    r << "new|screen=" << GameState.ScreenCode << "|active=" << int(VRELL_State.Active)
-      << "|phase=" << VRELL_State.Phase << "|intro=" << int(VRELL_IntroPending) << "|alarm in=" << alarmIn
-      << std::endl;
+    Row("new")
+        .Set("screen", GameState.ScreenCode)
+        .Set("active", VRELL_State.Active)
+        .Set("phase", VRELL_State.Phase)
+        .Set("intro", VRELL_IntroPending)
+        .Set("alarm in", alarmIn);
     // The hub's door on show is the maps'; the advisors' lies to its left.
-    scriptrun::RunScript("click 30 300\nwait 8000\nclick 320 290\nwait 1000\n");
-    r << SeeTopSecretMenu("first day") << "|intro=" << int(VRELL_IntroPending) << std::endl;
+    RunScript("click 30 300\nwait 8000\nclick 320 290\nwait 1000\n");
+    Row("first day").Set(SeeTopSecretMenu()).Set("intro", VRELL_IntroPending);
     ToTheSystemSector();
-    r << "saved|slot=1|name=" << SaveIn(1, "Before") << std::endl;
-    ClickOn(&SYSTEM_MenuButtons[3]->Head);
+    SaveIn(1, "Before");
+    ClickNow(&SYSTEM_MenuButtons[3]->Head);
     RunFor(3000);
-    ClickOn(&SYSTEM_OptionButtons[4]->Head);
+    ClickNow(&SYSTEM_OptionButtons[4]->Head);
     RunFor(2000);
     BackToTheSectorMenu();
-    r << "autopilot|seconds=" << GameState.MessageSeconds << std::endl;
+    Row("autopilot").Set("seconds", GameState.MessageSeconds);
     Jump(JUMP_MAPS);
     RunUntil([] { return OnTheMaps() && Settled(); }, 60000);
-    scriptrun::RunScript("key c\nwait 800\nkey 2\nwait 1000\n"); // two hours a second
+    RunScript("key c\nwait 800\nkey 2\nwait 1000\n"); // two hours a second
     const bool raised = RunUntil([] { return VRELL_State.AlarmRaised != 0; }, 120000);
     GameState.ClockOn = 0; // the tracer's messages that follow are not this test's
     RunFor(3000);
-    r << "alarm|raised=" << raised << "|day=" << GameState.GameSeconds / 86400 + 1 << std::endl;
+    Row("alarm").Set("raised", raised).Set("day", GameState.GameSeconds / 86400 + 1);
     Jump(JUMP_ADVISORS);
-    r << SeeTopSecretMenu("after the alarm") << std::endl;
+    Row("after the alarm").Set(SeeTopSecretMenu());
     ToTheSystemSector();
-    r << "saved|slot=2|name=" << SaveIn(2, "After") << std::endl;
-    r.close();
-    std::_Exit(0);
+    SaveIn(2, "After");
 }
 
 // The two saved worlds in a new run: the one saved before the alarm from
 // the start menu's load page, the office by the jump bar; then the one saved
 // after it from the system sector's load page, the office again.
-[[noreturn]] void ReloadChild(const fs::path& result)
+void ReloadChild()
 {
-    StartAsPlayer(0);
-    std::ofstream r(result);
-    ClickOn(&START_Buttons[3]->Head); // "Load Saved World"
+    gameplay::StartAsPlayer(0);
+    ClickNow(&START_Buttons[3]->Head); // "Load Saved World"
     RunFor(3000);
-    r << "loaded|slot=1|screen=" << LoadFromPage(1) << std::endl;
+    LoadFromPage(1);
     Jump(JUMP_ADVISORS);
-    r << SeeTopSecretMenu("loaded before") << std::endl;
+    Row("loaded before").Set(SeeTopSecretMenu());
     ToTheSystemSector();
-    ClickOn(&SYSTEM_MenuButtons[1]->Head);
+    ClickNow(&SYSTEM_MenuButtons[1]->Head);
     RunFor(3000);
-    r << "loaded|slot=2|screen=" << LoadFromPage(2) << std::endl;
+    LoadFromPage(2);
     Jump(JUMP_ADVISORS);
-    r << SeeTopSecretMenu("loaded after") << std::endl;
-    r.close();
-    std::_Exit(0);
-}
-
-// A report line holds the fields expected (given as "|key=value...").
-void ExpectFields(const std::string& line, const std::string& row, const std::string& want)
-{
-    std::map<std::string, std::string> got = RowFields(line);
-    EXPECT_EQ(got["row"], row) << line;
-    for (const auto& [k, v] : RowFields(want))
-        if (k != "row") {
-            EXPECT_EQ(got[k], v) << row << ": " << k;
-        }
+    Row("loaded after").Set(SeeTopSecretMenu());
 }
 
 // The Top Secret menu with the traitor game active and its alarm raised:
@@ -229,9 +203,9 @@ const std::string kFull = "|b0=View Evidence|b1=Leak Scandal to Media|b2=Public 
                           "|drawn=View Evidence/Leak Scandal to Media/Public Accusation/Covert Discipline/Back On-line";
 const std::string kShort = "|b0=Leak Scandal to Media|b1=Covert Discipline|b2=-|b3=-|b4=-|b5=Back On-line"
                            "|drawn=Leak Scandal to Media/Covert Discipline/Back On-line";
-const std::string kTopSecretOffice = "|screen=701|mode=4";
+const std::string kTopSecretOffice = "screen=701|mode=4";
 
-class TopSecretMenu : public PlayerTest {};
+class TopSecretMenu : public gamerun::InstalledGameTest {};
 
 } // namespace
 
@@ -242,28 +216,23 @@ class TopSecretMenu : public PlayerTest {};
 // alarm the full one, though no alarm bar was drawn in that run yet.
 TEST_F(TopSecretMenu, FullOnlyOnceTheTraitorsAlarmHasGoneOffAlsoInALoadedWorld)
 {
-    int status = -1;
-    const std::vector<std::string> played = LinesOfChild(*this, root_ / "played.txt", PlayChild, &status);
-    ASSERT_EQ(status, 0) << "the playing child ended early";
-    ASSERT_EQ(played.size(), 7u);
+    const gamerun::TReport played = game_.Run(PlayChild);
     // The alarm is queued 5 days (432000 seconds) ahead and the introduction
     // waits for the first door.
-    ExpectFields(played[0], "new", "|screen=200|active=1|phase=1|intro=1|alarm in=432000");
+    EXPECT_ROW(played, "new", "screen=200|active=1|phase=1|intro=1|alarm in=432000");
     // The introduction has played and lit the alarm bar.
-    ExpectFields(played[1], "first day", kTopSecretOffice + "|day=1|raised=0|shown=1|intro=0" + kShort);
-    ExpectFields(played[2], "saved", "|slot=1|name=Before");
-    ExpectFields(played[3], "autopilot", "|seconds=5");
-    ExpectFields(played[4], "alarm", "|raised=1|day=6");
-    ExpectFields(played[5], "after the alarm", kTopSecretOffice + "|day=6|raised=1|shown=1" + kFull);
-    ExpectFields(played[6], "saved", "|slot=2|name=After");
+    EXPECT_ROW(played, "first day", kTopSecretOffice + "|day=1|raised=0|shown=1|intro=0" + kShort);
+    EXPECT_ROW(played, "saved slot 1", "name=Before");
+    EXPECT_ROW(played, "autopilot", "seconds=5");
+    EXPECT_ROW(played, "alarm", "raised=1|day=6");
+    EXPECT_ROW(played, "after the alarm", kTopSecretOffice + "|day=6|raised=1|shown=1" + kFull);
+    EXPECT_ROW(played, "saved slot 2", "name=After");
 
-    const std::vector<std::string> loaded = LinesOfChild(*this, root_ / "loaded.txt", ReloadChild, &status);
-    ASSERT_EQ(status, 0) << "the loading child ended early";
-    ASSERT_EQ(loaded.size(), 4u);
+    const gamerun::TReport loaded = game_.Run(ReloadChild);
     // The start menu's load opens the maps; the system sector's stays on
     // its load page (502).
-    ExpectFields(loaded[0], "loaded", "|slot=1|screen=201");
-    ExpectFields(loaded[1], "loaded before", kTopSecretOffice + "|day=1|raised=0|shown=0" + kShort);
-    ExpectFields(loaded[2], "loaded", "|slot=2|screen=502");
-    ExpectFields(loaded[3], "loaded after", kTopSecretOffice + "|day=6|raised=1|shown=0" + kFull);
+    EXPECT_ROW(loaded, "loaded slot 1", "screen=201");
+    EXPECT_ROW(loaded, "loaded before", kTopSecretOffice + "|day=1|raised=0|shown=0" + kShort);
+    EXPECT_ROW(loaded, "loaded slot 2", "screen=502");
+    EXPECT_ROW(loaded, "loaded after", kTopSecretOffice + "|day=6|raised=1|shown=0" + kFull);
 }

@@ -22,16 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path GameDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "gamedir"; }
-
 class IntrusionData : public ::testing::Test {
 protected:
     fs::path old_;
     void SetUp() override
     {
-        if (!fs::exists(GameDir() / "vexflics" / "clue_bkg.flc")) GTEST_SKIP() << "the game directory is not built";
+        if (!fs::exists(fs::path(VV_GAMEDIR) / "vexflics" / "clue_bkg.flc"))
+            GTEST_SKIP() << "the game directory is not built";
         old_ = fs::current_path();
-        fs::current_path(GameDir());
+        fs::current_path(VV_GAMEDIR);
         Dos_ResetDrives();
     }
     void TearDown() override
