@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A test's cases run one after the other in one game folder: each child
+// sets the cache up as its machine has it, and makes anew the files it
+// leaves.
 class DiskCache : public gamerun::GameDirTest {};
 
 // The drive of the current directory, as the game sees it.
@@ -50,7 +53,6 @@ TEST_F(DiskCache, WritesThroughWhileTheGameRuns)
                  {0x40, "/$", 0x40, 0x40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Before) + (c.Switch ? " /$" : ""));
-        game_.Reset();
         const gamerun::TReport rep = game_.Run([&] {
             Dos_DiskCacheSetup(true, c.Before);
             gameplay::StartUpWith(c.Switch ? std::vector<std::string>{c.Switch} : std::vector<std::string>{});
@@ -102,7 +104,6 @@ TEST_F(DiskCache, TheGameEndGivesItBackAndDeletesWhatItLeft)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game_.Reset();
         const gamerun::TReport rep = game_.Run([&] {
             Dos_DiskCacheSetup(true, c.status);
             ::setenv("TMP", "TMPDIR", 1);
