@@ -20,8 +20,6 @@
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "game/CLOSEUP.h"
-#include "engine/cdrom.h"
-#include "game/world_run.h"
 #include "shell/gamestate.h"
 #include "tests/scoped_zone.h"
 
@@ -285,87 +283,3 @@ TEST_F(Closeup, ErrorMessagesByLine)
 }
 
 } // namespace
-
-// The game's own end, started and ended in a child on the data set: a disk
-// cache whose write caching was on is given its settings back, the files the
-// CD cache took are gone, and the left-over temporary files are deleted from
-// the temporary directory, or from the game's directory where the temporary
-// one has none. Read as the program ends, after everything else it does.
-namespace exitrun {
-namespace fs = std::filesystem;
-fs::path g_result;
-int g_drive = 0;
-std::string g_cached;
-
-void AtExit()
-{
-    std::ofstream r(g_result, std::ios::app);
-    r << "exit cache " << int(Dos_DiskCacheControl(g_drive, DOS_CACHE_STATUS)) << " cached "
-      << (fs::exists(g_cached) ? "kept" : "gone");
-    for (const char* f : {"TMPDIR/worldtmp.000", "TMPDIR/bgscrn.000", "worldtmp.000", "bgscrn.000", "bgscrn.001"})
-        r << " " << f << " " << (fs::exists(f) ? "kept" : "gone");
-    r << "\n";
-}
-
-[[noreturn]] void Child(const fs::path& dir, const fs::path& result, uint8_t status, bool readOff)
-{
-    Dos_DiskCacheSetup(true, status);
-    ::setenv("TMP", "TMPDIR", 1);
-    std::vector<std::string> switches = {"/x", "/m"};
-    if (readOff) switches.push_back("/$");
-    worldrun::StartGame(dir, switches);
-    char cwd[160];
-    if (!Dos_getcwd(cwd, sizeof cwd)) std::_Exit(3);
-    g_drive = cwd[0] - 'A';
-    // A piece of music the CD cache took in.
-    TCDRequest* q = QueueCDRequest("music\\", "outro.cmp", 0, -1, CDF_TOCACHE, -128, nullptr, nullptr);
-    if (!q) std::_Exit(4);
-    for (int i = 0; i < 100000 && (CD_CurRequest || CD_QueueCount); ++i) ServiceCDRequests();
-    g_cached = CD_CacheDir + "outro.cmp";
-    {
-        std::ofstream r(result);
-        r << "play cache " << int(Dos_DiskCacheControl(g_drive, DOS_CACHE_STATUS)) << " cached "
-          << (fs::exists(g_cached) ? "kept" : "gone") << "\n";
-    }
-    fs::create_directories("TMPDIR");
-    for (const char* f : {"TMPDIR/worldtmp.000", "TMPDIR/bgscrn.000", "worldtmp.000", "bgscrn.000", "bgscrn.001"})
-        std::ofstream(f) << "left over";
-    fs::remove("worldtmp.000"); // only in the temporary directory
-    g_result = result;
-    std::atexit(AtExit);
-    ExitProgram(0);
-}
-} // namespace exitrun
-
-TEST(GameEnd, GivesTheDiskCacheBackAndDeletesWhatItLeft)
-{
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    struct Case {
-        const char* what;
-        uint8_t status; // bit 7 read caching off, bit 6 write caching off
-        bool readOff;   // switch /$
-        int playing;    // the status while the game runs
-    };
-    const Case cases[] = {
-        {"read and write on", 0x00, false, 0x40},   // only write caching is switched off
-        {"read and write on, /$", 0x00, true, 0xC0}, // both
-        {"write already off, /$", 0x40, true, 0x40}, // nothing is touched
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::filesystem::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "gameend");
-        int status = -1;
-        auto child = [&](const std::filesystem::path& d, const std::filesystem::path& r) {
-            exitrun::Child(d, r, c.status, c.readOff);
-        };
-        const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "gameend", child, &status);
-        std::filesystem::remove_all(dir);
-        EXPECT_EQ(status, 0);
-        ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0], "play cache " + std::to_string(c.playing) + " cached kept");
-        // At the end the cache is as the game found it.
-        EXPECT_EQ(lines[1], "exit cache " + std::to_string(c.status) +
-                                " cached gone TMPDIR/worldtmp.000 gone TMPDIR/bgscrn.000 gone worldtmp.000 gone"
-                                " bgscrn.000 kept bgscrn.001 gone");
-    }
-}

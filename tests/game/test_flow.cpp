@@ -707,13 +707,3 @@ TEST(FlowSettings, KestrelfoxSpellsItsNameInAltKeys)
     EXPECT_EQ(config.KESTRELFOX[10], 0);
     EXPECT_STREQ(config.DeveloperWord, "sunflowers");
 }
-
-TEST(Opening, CreditsVolumeIsAPercentOfTheFullVolume)
-{
-    // percent x 32767 / 100 in whole numbers, kept to the kit's 0..0x7FFF.
-    struct {
-        int32_t percent, volume;
-    } cases[] = {{100, 32767}, {50, 16383}, {1, 327}, {0, 0}, {200, 32767}, {100000, 32767}, {2147483647, 32767},
-                 {-5, 0}};
-    for (const auto& c : cases) EXPECT_EQ(CreditsVolume(c.percent), c.volume) << c.percent;
-}

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,10 @@
 #include "advisors/shown_text.h"
 #include "engine/VEXILGUI.h"
 #include "game/login.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/opening.h"
-#include "game/world_run.h"
+#include "game/world_setup.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
@@ -26,97 +27,99 @@
 #include "traitor/tracer.h"
 #include "traitor/vrellplot.h"
 
-namespace {
 namespace fs = std::filesystem;
 
-void Keys(const char* script)
-{
-    if (Headless_SetScript(script) != 0) std::_Exit(3);
-}
+class Login : public gamerun::GameDirTest {};
+
+namespace {
+
+using gameplay::LoadScript;
 
 // The login window, opened as the opening opens it (it holds the game until
 // a login is accepted); its keys and clicks from the script. The player's
 // name, and whether the login came within 6 seconds (the window fades in
 // first, and takes no clicks meanwhile).
-std::string LoginRun(const char* script)
+gamerun::TFields LoginRun(const char* script)
 {
     std::memset(INIT_Player.Name, 0, sizeof INIT_Player.Name);
-    Keys(script);
+    LoadScript(script);
     const uint64_t t0 = Plat_NowMicros();
     OpenWindow(LOGIN_Window);
     const bool quick = Plat_NowMicros() - t0 < 6000000;
-    return std::string(INIT_Player.Name) + (quick ? " at once" : " later");
+    return {{"player", INIT_Player.Name}, {"accepted", quick ? "at once" : "later"}};
 }
 
-[[noreturn]] void LoginChild(const fs::path& dir, const fs::path& result)
+void LoginChild()
 {
-    worldrun::StartGame(dir);
-    std::ofstream r(result);
-    // Enter after the name typed as the window opens.
-    r << LoginRun("wait 50\ntype Bea\nkey Enter\nwait 8000\nclick 200 264\nwait 50\ntype Bea\nkey Enter\nwait 100\nclick 143 297\n") << "\n";
+    worldsetup::StartGame(fs::current_path());
+    gamerun::Row("Enter after the name").Set(LoginRun(
+        "wait 50\ntype Bea\nkey Enter\nwait 8000\nclick 200 264\nwait 50\ntype Bea\nkey Enter\nwait 100\nclick 143 297\n"));
     // An empty Enter leaves the window up; a click into the box, a name and
     // Enter take it.
-    r << LoginRun("wait 50\nkey Enter\nwait 3000\nclick 200 264\nwait 50\ntype Cy\nkey Enter\nwait 5000\n"
-                  "click 200 264\nwait 50\ntype Cy\nkey Enter\nwait 100\nclick 143 297\n")
-      << "\n";
+    gamerun::Row("Enter on no name first")
+        .Set(LoginRun("wait 50\nkey Enter\nwait 3000\nclick 200 264\nwait 50\ntype Cy\nkey Enter\nwait 5000\n"
+                      "click 200 264\nwait 50\ntype Cy\nkey Enter\nwait 100\nclick 143 297\n"));
     // Esc after a name keeps the box's (empty) text: no login until the
     // name is typed again and accepted, seven seconds on.
-    r << LoginRun("wait 50\ntype Di\nkey Esc\nwait 7000\nclick 200 264\nwait 50\ntype Di\nkey Enter\n") << "\n";
-    r.close();
-    std::_Exit(0);
+    gamerun::Row("Esc after the name")
+        .Set(LoginRun("wait 50\ntype Di\nkey Esc\nwait 7000\nclick 200 264\nwait 50\ntype Di\nkey Enter\n"));
 }
 
 // Keys enough for every window of a tracer message or a level's cinematic.
 const char kDismiss[] = "wait 500\nkey Enter\nwait 500\nkey Enter\nwait 500\nkey Enter\nwait 500\nkey Enter\n";
 
-std::string Flags() { return std::to_string(int(INIT_Player.Flags)); }
+int Flags() { return INIT_Player.Flags; }
+
+// Ada logs in and starts a Gambit.
+void AdaPlaysTheGambit()
+{
+    worldsetup::StartGame(fs::current_path());
+    gamerun::Row("login").Set(LoginRun("wait 50\ntype Ada\nkey Enter\n")).Set("flags", Flags());
+    worldsetup::NewWorld(7, MODE_GAMBIT);
+    hangguard::Arm(300, gamerun::CHILD_HUNG);
+}
+
+// A tracer message as the game shows it, the player's keys dismissing it.
+void TracerMessage(int n)
+{
+    LoadScript(kDismiss);
+    const int shown = ShowTracerMessage(n);
+    gamerun::Row("tracer message " + std::to_string(n)).Set("shown", shown).Set("flags", Flags());
+}
 
 // Ada logs in and plays the Gambit: tracer messages 1 and 3 are shown, and
 // the traitor is convicted twice, each time moving the plot on a phase as
 // the conviction does, which opens levels two and three.
-[[noreturn]] void FirstRunChild(const fs::path& dir, const fs::path& result)
+void FirstRunChild()
 {
-    worldrun::StartGame(dir);
-    std::ofstream r(result);
-    r << "login " << LoginRun("wait 50\ntype Ada\nkey Enter\n") << " " << Flags() << "\n";
-    worldrun::NewWorld(7, MODE_GAMBIT);
-    hangguard::Arm(300, 125);
-    Keys(kDismiss);
-    r << "tracer1 " << ShowTracerMessage(1) << " " << Flags() << "\n";
-    Keys(kDismiss);
-    r << "tracer3 " << ShowTracerMessage(3) << " " << Flags() << "\n";
+    AdaPlaysTheGambit();
+    TracerMessage(1);
+    TracerMessage(3);
     InitPhase2();
     VRELL_State.Phase = 2;
-    Keys(kDismiss);
+    LoadScript(kDismiss);
     EnterVrellPhase(0);
-    r << "phase2 " << Flags() << "\n";
+    gamerun::Row("level two").Set("flags", Flags());
     InitPhase3();
     VRELL_State.Phase = 3;
-    Keys(kDismiss);
+    LoadScript(kDismiss);
     EnterVrellPhase(0);
-    r << "phase3 " << Flags() << "\n";
-    r.close();
-    std::_Exit(0);
+    gamerun::Row("level three").Set("flags", Flags());
 }
 
 // The game started again: Ada logs in; the messages she has seen are not
 // shown again, one she has not is.
-[[noreturn]] void SecondRunChild(const fs::path& dir, const fs::path& result)
+void SecondRunChild()
 {
-    worldrun::StartGame(dir);
-    std::ofstream r(result);
-    r << "login " << LoginRun("wait 50\ntype Ada\nkey Enter\n") << " " << Flags() << "\n";
-    worldrun::NewWorld(7, MODE_GAMBIT);
-    hangguard::Arm(300, 125);
-    Keys(kDismiss);
-    r << "tracer1 " << ShowTracerMessage(1) << "\n";
-    Keys(kDismiss);
-    r << "tracer3 " << ShowTracerMessage(3) << "\n";
-    Keys(kDismiss);
-    r << "tracer2 " << ShowTracerMessage(2) << " " << Flags() << "\n";
-    r.close();
-    std::_Exit(0);
+    AdaPlaysTheGambit();
+    TracerMessage(1);
+    TracerMessage(3);
+    TracerMessage(2);
 }
+
+struct TWant {
+    std::string Name, Expect;
+};
 
 std::vector<uint8_t> FileBytes(const fs::path& p)
 {
@@ -129,26 +132,23 @@ std::vector<uint8_t> FileBytes(const fs::path& p)
 // The flags set in play are written into the player's own record of
 // PREZLOG.FIL at once, and a later start-up logs the player in with them.
 // Bea's record comes first, so Ada's is the second of the file.
-TEST(Login, FlagsSetInPlayStayAfterARestart)
+TEST_F(Login, FlagsSetInPlayStayAfterARestart)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "history");
     // Bea: tracer message 4 seen (32).
     std::vector<uint8_t> bea(PLAYER_RECORD_BYTES, 0);
     std::memcpy(bea.data(), "Bea", 3);
     bea[50] = 32;
-    std::ofstream(dir / "PREZLOG.FIL", std::ios::binary).write(reinterpret_cast<const char*>(bea.data()), bea.size());
+    std::ofstream(game_.Dir / "PREZLOG.FIL", std::ios::binary).write(reinterpret_cast<const char*>(bea.data()), bea.size());
 
-    int status = -1;
-    std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "history1", FirstRunChild, &status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "login Ada at once 0", // a new player, added with no flags
-                         "tracer1 1 4",         // message 1: bit 2
-                         "tracer3 1 20",        // message 3: bit 4, 4 + 16
-                         "phase2 21",           // level two: bit 0, 20 + 1
-                         "phase3 23",           // level three: bit 1, 21 + 2
-                     }));
+    gamerun::TReport rep = game_.Run(FirstRunChild);
+    const TWant first[] = {
+        {"login", "player=Ada|accepted=at once|flags=0"}, // a new player, added with no flags
+        {"tracer message 1", "shown=1|flags=4"},          // message 1: bit 2
+        {"tracer message 3", "shown=1|flags=20"},         // message 3: bit 4, 4 + 16
+        {"level two", "flags=21"},                        // level two: bit 0, 20 + 1
+        {"level three", "flags=23"},                      // level three: bit 1, 21 + 2
+    };
+    gamerun::ExpectTable(rep, first);
     // Two records of 51 bytes: Bea's as it was, then Ada's, her name and
     // NULs to byte 50, then her flags 1 + 2 + 4 + 16 = 23.
     std::vector<uint8_t> ada(PLAYER_RECORD_BYTES, 0);
@@ -156,43 +156,38 @@ TEST(Login, FlagsSetInPlayStayAfterARestart)
     ada[50] = 23;
     std::vector<uint8_t> both = bea;
     both.insert(both.end(), ada.begin(), ada.end());
-    EXPECT_EQ(FileBytes(dir / "PREZLOG.FIL"), both);
+    EXPECT_EQ(FileBytes(game_.Dir / "PREZLOG.FIL"), both);
 
-    lines = worldrun::LinesOfChildIn(dir, "history2", SecondRunChild, &status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "login Ada at once 23", // her record, found again
-                         "tracer1 0",            // seen: not shown again
-                         "tracer3 0",
-                         "tracer2 1 31", // not seen: shown, bit 3, 23 + 8
-                     }));
+    rep = game_.Run(SecondRunChild);
+    const TWant second[] = {
+        {"login", "player=Ada|accepted=at once|flags=23"}, // her record, found again
+        {"tracer message 1", "shown=0|flags=23"},          // seen: not shown again
+        {"tracer message 3", "shown=0|flags=23"},
+        {"tracer message 2", "shown=1|flags=31"}, // not seen: shown, bit 3, 23 + 8
+    };
+    gamerun::ExpectTable(rep, second);
     ada[50] = 31;
     both = bea;
     both.insert(both.end(), ada.begin(), ada.end());
-    EXPECT_EQ(FileBytes(dir / "PREZLOG.FIL"), both);
-    fs::remove_all(dir);
+    EXPECT_EQ(FileBytes(game_.Dir / "PREZLOG.FIL"), both);
 }
 
-TEST(Login, EnterAcceptsTheLoginAndOnlyANamedOne)
+TEST_F(Login, EnterAcceptsTheLoginAndOnlyANamedOne)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChild(VV_GAMEDIR, "login", LoginChild, &status);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), 3u);
+    const gamerun::TReport rep = game_.Run(LoginChild);
     // Enter accepts at once: the click on "Accept Login" eight seconds on is
     // not what ended the window.
-    EXPECT_EQ(lines[0], "Bea at once");
-    EXPECT_EQ(lines[1], "Cy at once");
-    EXPECT_EQ(lines[2], "Di later");
+    EXPECT_ROW(rep, "Enter after the name", "player=Bea|accepted=at once");
+    EXPECT_ROW(rep, "Enter on no name first", "player=Cy|accepted=at once");
+    EXPECT_ROW(rep, "Esc after the name", "player=Di|accepted=later");
 }
 
 namespace {
 
 // The login window as it stands while the name is typed, read off the
-// screen at the moments the script gives: each look a line of the result.
+// screen at the moments the script gives: each look a row of the report.
 struct TLoginLook {
-    std::ofstream* Out = nullptr;
+    bool On = false;
     uint64_t From = 0;
     int Next = 0;
 } g_look;
@@ -245,10 +240,13 @@ bool Shows(TWindow* w, int x, int y, const char* text, uint8_t colour, int heigh
     return same;
 }
 
-std::string Look(bool editing)
+std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string Size(const TControl& c) { return std::to_string(c.W) + "x" + std::to_string(c.H); }
+
+void Look(const std::string& name, bool editing)
 {
     TWindow* w = LOGIN_Window;
-    std::ostringstream s;
+    gamerun::Row s(name);
     // While the name is edited drawing is clipped to the entry: the looks
     // draw on the whole screen.
     TMwPortState port;
@@ -258,9 +256,9 @@ std::string Look(bool editing)
     int x = 0, y = 0, l = 0, t = 0, r = 0, b = 0;
     MW_CursorPosition(&x, &y);
     MW_GetMouseLimits(&l, &t, &r, &b);
-    s << "window " << w->Head.X << "," << w->Head.Y << " " << w->Head.W << "x" << w->Head.H;
-    s << "|title " << Shows(w, 14, 14, "NimbraNetwork Login", 20, MW_FontHeight());
-    s << "|prompt " << Shows(w, 14, 44, "Please type name (and ENTER):", 255, 54 - 44 - 1);
+    s.Set("window", Point(w->Head.X, w->Head.Y)).Set("window size", Size(w->Head));
+    s.Set("title", Shows(w, 14, 14, "NimbraNetwork Login", 20, MW_FontHeight()));
+    s.Set("prompt", Shows(w, 14, 44, "Please type name (and ENTER):", 255, 54 - 44 - 1));
     // The rule under the title: colour 4 from x 14 to 262 of the inside
     // (one pixel in from the frame), and no further.
     int rule = 0;
@@ -268,16 +266,15 @@ std::string Look(bool editing)
         rule += MW_ScreenPixels[(w->Head.Y + 1 + 24) * MW_SCREEN_W + px] == 4;
     const bool ends = MW_ScreenPixels[(w->Head.Y + 1 + 24) * MW_SCREEN_W + w->Head.X + 1 + 14] == 4 &&
                       MW_ScreenPixels[(w->Head.Y + 1 + 24) * MW_SCREEN_W + w->Head.X + 1 + 262] == 4;
-    s << "|rule " << rule << (ends ? " ends" : " short");
+    s.Set("rule", rule).Set("rule ends", ends);
     const TControl* e = &LOGIN_Entry->Head;
-    s << "|entry " << e->X << "," << e->Y << " " << e->W << "x" << e->H << " " << ControlShows(&LOGIN_Entry->Head, editing);
+    s.Set("entry", Point(e->X, e->Y)).Set("entry size", Size(*e)).Set("entry drawn", ControlShows(&LOGIN_Entry->Head, editing));
     const TControl* a = &LOGIN_Accept->Head;
-    s << "|accept " << a->X << "," << a->Y << " " << a->W << "x" << a->H << " " << ControlShows(&LOGIN_Accept->Head, false);
-    s << "|limits " << l << "," << t << "," << r << "," << b;
-    if (!editing) s << "|mouse " << x << "," << y;
-    s << "|pointer " << (MW_CursorLevel() < 0 ? "hidden" : "shown");
+    s.Set("accept", Point(a->X, a->Y)).Set("accept size", Size(*a)).Set("accept drawn", ControlShows(&LOGIN_Accept->Head, false));
+    s.Set("limits", Point(l, t) + "," + Point(r, b));
+    if (!editing) s.Set("mouse", Point(x, y));
+    s.Set("pointer", MW_CursorLevel() < 0 ? "hidden" : "shown");
     MW_RestorePortState(&port);
-    return s.str();
 }
 
 // Looks at these times (ms) after the game started; the script below gives
@@ -286,17 +283,16 @@ const int kLookAt[] = {24000, 25600, 27000, 27800};
 
 void LookWhenDue()
 {
-    if (!g_look.Out || g_look.Next >= int(std::size(kLookAt))) return;
+    if (!g_look.On || g_look.Next >= int(std::size(kLookAt))) return;
     if (Plat_NowMicros() < g_look.From + uint64_t(kLookAt[g_look.Next]) * 1000) return;
-    *g_look.Out << "look" << g_look.Next << " " << Look(g_look.Next == 0) << "\n";
+    Look("look " + std::to_string(g_look.Next), g_look.Next == 0);
     ++g_look.Next;
 }
 
-[[noreturn]] void LookChild(const fs::path& dir, const fs::path& result)
+void LookChild()
 {
-    worldrun::StartGame(dir, {"/s"});
-    std::ofstream r(result);
-    g_look.Out = &r;
+    worldsetup::StartGame(fs::current_path(), {"/s"});
+    g_look.On = true;
     g_look.From = Plat_NowMicros();
     Plat_AddPollHook(LookWhenDue);
     // The opening ends in the login (16 s in): looked at while the name is
@@ -304,17 +300,17 @@ void LookWhenDue()
     // Login" (22 s) and far off the window (22.8 s); then a name of 29
     // letters and a 30th, and Enter.
     std::memset(INIT_Player.Name, 0, sizeof INIT_Player.Name);
-    Keys("wait 25000\nkey Esc\nwait 1400\nmove 150 300\nwait 800\nmove 5 5\nwait 800\nclick 200 264\nwait 50\n"
-         "type Abcdefghijklmnopqrstuvwxyz123X\nkey Enter\n");
+    LoadScript("wait 25000\nkey Esc\nwait 1400\nmove 150 300\nwait 800\nmove 5 5\nwait 800\nclick 200 264\nwait 50\n"
+               "type Abcdefghijklmnopqrstuvwxyz123X\nkey Enter\n");
     PlayOpeningSequence();
-    g_look.Out = nullptr;
-    int x = 0, y = 0, l = 0, t = 0, rr = 0, b = 0;
+    g_look.On = false;
+    int x = 0, y = 0, l = 0, t = 0, r = 0, b = 0;
     MW_CursorPosition(&x, &y);
-    MW_GetMouseLimits(&l, &t, &rr, &b);
-    r << "player " << INIT_Player.Name << "|limits " << l << "," << t << "," << rr << "," << b << "|mouse " << x << ","
-      << y << "\n";
-    r.close();
-    std::_Exit(0);
+    MW_GetMouseLimits(&l, &t, &r, &b);
+    gamerun::Row("logged in")
+        .Set("player", INIT_Player.Name)
+        .Set("limits", Point(l, t) + "," + Point(r, b))
+        .Set("mouse", Point(x, y));
 }
 
 } // namespace
@@ -325,39 +321,34 @@ void LookWhenDue()
 // drawing hides and shows it again), the mouse put on "Accept Login" once
 // the editing ends. A name is at most 29 letters, and the player is the
 // whole of it.
-TEST(Login, TheWindowAsItStandsAndTheLongestName)
+TEST_F(Login, TheWindowAsItStandsAndTheLongestName)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "loginlook");
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "loginlook", LookChild, &status);
-    ASSERT_EQ(status, 0);
+    const gamerun::TReport rep = game_.Run(LookChild);
     // The window at (100, 200), 300 x 124, its title at (14, 14) in colour
     // 20, the rule (14, 24)-(262, 24) in colour 4, the prompt at (14, 44) in
     // colour 255; the entry at (14, 54) of it, 272 x 20, and the button at
     // (14, 84), 58 x 26, both drawn; the mouse kept to (100, 200)-(399, 323).
-    const std::string place =
-        "window 100,200 300x124|title 1|prompt 1|rule 249 ends|entry 114,254 272x20 1|accept 114,284 58x26 ";
-    const std::string limits = "|limits 100,200,399,323";
-    const std::vector<std::string> want = {
+    const std::string place = "window=100,200|window size=300x124|title=1|prompt=1|rule=249|rule ends=1|"
+                              "entry=114,254|entry size=272x20|entry drawn=1|accept=114,284|accept size=58x26|"
+                              "limits=100,200,399,323|pointer=hidden|accept drawn=";
+    const TWant want[] = {
         // While the name is typed the pointer stays hidden.
-        "look0 " + place + "1" + limits + "|pointer hidden",
+        {"look 0", place + "1"},
         // Esc ended the editing: the mouse on "Accept Login"'s middle
         // (114 + 58 / 2, 284 + 26 / 2); the pointer still hidden, as the
         // opening hid it.
-        "look1 " + place + "1" + limits + "|mouse 143,297|pointer hidden",
+        {"look 1", place + "1|mouse=143,297"},
         // Moved over the button, which lights.
-        "look2 " + place + "0" + limits + "|mouse 150,300|pointer hidden",
+        {"look 2", place + "0|mouse=150,300"},
         // Far off, the mouse stops at the window's top left corner.
-        "look3 " + place + "1" + limits + "|mouse 100,200|pointer hidden",
+        {"look 3", place + "1|mouse=100,200"},
         // The 30th letter was refused. The start menu frees the mouse and
         // puts it on the Gambit's button (150, 100, 29 x 28).
-        "player Abcdefghijklmnopqrstuvwxyz123|limits 0,0,639,479|mouse 164,114",
+        {"logged in", "player=Abcdefghijklmnopqrstuvwxyz123|limits=0,0,639,479|mouse=164,114"},
     };
-    EXPECT_EQ(lines, want);
+    gamerun::ExpectTable(rep, want);
     // The history's record holds the whole name.
     std::vector<uint8_t> record(PLAYER_RECORD_BYTES, 0);
     std::memcpy(record.data(), "Abcdefghijklmnopqrstuvwxyz123", 29);
-    EXPECT_EQ(FileBytes(dir / "PREZLOG.FIL"), record);
-    fs::remove_all(dir);
+    EXPECT_EQ(FileBytes(game_.Dir / "PREZLOG.FIL"), record);
 }

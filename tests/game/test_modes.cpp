@@ -13,14 +13,15 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "advisors/advcalls.h"
 #include "engine/VEXILGUI.h"
-#include "game/world_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "shell/records.h"
 #include "shell/vrellstate.h"
 #include "shell/cabinet.h"
@@ -62,7 +63,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+using gameplay::PointerText;
+
+std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string Rect(int l, int t, int r, int b) { return Point(l, t) + "," + Point(r, b); }
+std::string Joined(const std::vector<std::string>& v)
+{
+    std::string out;
+    for (const std::string& s : v) out += (out.empty() ? "" : " ") + s;
+    return out;
+}
 
 // Times of the headless clock seen by the poll hook: when a mode was chosen
 // and when the hub's maps door came up.
@@ -70,17 +80,19 @@ fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().pa
 // third button was shown.
 uint64_t g_modeChosenAt = 0, g_hubAt = 0;
 int g_levelWindowHeight = 0, g_levelThreeShown = -1;
-// The level window's place, its buttons' places, where the pointer was put
-// and how far it may go, as the window first stood open; the pointer and the
-// pressed button on the load page, and the pointer back on the menu.
-std::string g_levelPlaces, g_loadPage, g_backOnMenu;
+// The level window's place, its buttons' places, its title's underline,
+// where the pointer was put and how far it may go, as the window first
+// stood open; the pointer and its limits on the load page, and the pointer
+// back on the menu.
+gamerun::TFields g_levelLook, g_loadPage;
+std::string g_backOnMenu;
 // The start button drawn pressed as a new world began; the pointer's limits
 // at the hub.
 std::string g_pressed, g_hubLimits;
 uint64_t g_exitAt = 0; // when "Exit VexilVrell" was drawn pressed
 // Pixels lit on the menu as "Exit VexilVrell" was pressed, above its
 // buttons and below them, where the load page had drawn its slots.
-std::string g_menuBlank;
+int g_litAbove = -1, g_litBelow = -1;
 // The screen areas kept under pictures as "Load Saved World" was pressed.
 int32_t g_savedAreas = -1;
 int32_t g_menuMaster = -1; // the master volume on the start menu
@@ -89,23 +101,49 @@ int32_t g_menuMaster = -1; // the master volume on the start menu
 int g_fadeSteps = 0;
 uint64_t g_fadeFirstAt = 0, g_fadeLastAt = 0;
 int32_t g_lastVolume = -1;
-std::string g_afterFade; // the master volume and the music as the fade ended
-std::string g_shapes, g_places; // the pointer's shapes and places from then to the hub
+int32_t g_afterFadeMaster = -1, g_afterFadeMusic = -1; // as the fade ended
+std::vector<std::string> g_shapes, g_places; // the pointer's shapes and places from then to the hub
 int g_menuStream = 0, g_hubStream = -1; // the music stream seen playing on the menu; playing at the hub
-// Set in the parent before a run: the child records the course of the new
-// world as the player sees and hears it, from the mode's click to the hub.
+// The child records the course of the new world as the player sees and
+// hears it, from the mode's click to the hub.
 bool g_traceFilm = false;
-std::string g_traceLog;
 bool g_tracing = false;
+std::string g_traceLog;
 bool TraceUntilHub() { return !g_hubAt; }
 // Animations open as the hub came up, besides the door's own.
 int g_othersOpenAtHub = -1;
-std::string Mouse()
+
+// The level window as it first stands open.
+void LookAtTheLevelWindow()
 {
-    int x = 0, y = 0, b = 0;
-    MW_ReadMouse(&x, &y, &b);
-    return std::to_string(x) + "," + std::to_string(y);
+    const TControl& w = START_LevelWindow->Head;
+    g_levelLook.emplace_back("at", Point(w.X, w.Y));
+    for (int i = 0; i < 3; ++i) {
+        const TControl& b = START_LevelButtons[i]->Head;
+        g_levelLook.emplace_back("button " + std::to_string(i + 1), Point(b.X - w.X, b.Y - w.Y));
+    }
+    // The title's underline: the rows of colour 4 across the window.
+    int lines = 0;
+    for (int y = w.Y; y < w.Y + w.H; ++y) {
+        int first = -1, n = 0;
+        for (int x = w.X; x < w.X + w.W; ++x)
+            if (MW_GetPixel(x, y) == 4) {
+                if (first < 0) first = x;
+                ++n;
+            }
+        if (n > 100 && lines++ == 0) {
+            g_levelLook.emplace_back("line", Point(first - w.X, y - w.Y));
+            g_levelLook.emplace_back("line length", n);
+        }
+    }
+    g_levelLook.emplace_back("lines", lines);
+    g_levelLook.emplace_back("size", std::to_string(w.W) + "x" + std::to_string(w.H));
+    int l = 0, t = 0, r = 0, b = 0;
+    MW_GetMouseLimits(&l, &t, &r, &b);
+    g_levelLook.emplace_back("limits", Rect(l, t, r, b));
+    g_levelLook.emplace_back("mouse", PointerText());
 }
+
 void WatchFlow()
 {
     if (!g_modeChosenAt && GameState.GameMode != 0) g_modeChosenAt = Plat_NowMicros();
@@ -123,27 +161,7 @@ void WatchFlow()
     if (START_LevelWindow && TestWindowFlags(START_LevelWindow, WIN_RUNNING)) {
         g_levelWindowHeight = START_LevelWindow->Head.H;
         g_levelThreeShown = START_LevelButtons[2]->Head.State != CS_HIDDEN;
-        if (g_levelPlaces.empty()) {
-            const TControl& w = START_LevelWindow->Head;
-            g_levelPlaces = std::to_string(w.X) + "," + std::to_string(w.Y);
-            for (const TPushButton* b : START_LevelButtons)
-                g_levelPlaces += "|" + std::to_string(b->Head.X - w.X) + "," + std::to_string(b->Head.Y - w.Y);
-            int l = 0, t = 0, r = 0, bt = 0;
-            MW_GetMouseLimits(&l, &t, &r, &bt);
-            // The title's underline: the rows of colour 4 across the window.
-            for (int y = w.Y; y < w.Y + w.H; ++y) {
-                int first = -1, n = 0;
-                for (int x = w.X; x < w.X + w.W; ++x)
-                    if (MW_GetPixel(x, y) == 4) {
-                        if (first < 0) first = x;
-                        ++n;
-                    }
-                if (n > 100) g_levelPlaces += "|line" + std::to_string(first - w.X) + "," + std::to_string(y - w.Y) + "x" + std::to_string(n);
-            }
-            g_levelPlaces += "|" + std::to_string(w.W) + "x" + std::to_string(w.H);
-            g_levelPlaces += "|limits" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
-                             std::to_string(bt) + "|mouse" + Mouse();
-        }
+        if (g_levelLook.empty()) LookAtTheLevelWindow();
     }
     if (!GameState.GameMode && GameState.ScreenCode == SCREEN_START_MENU) g_menuMaster = DBASE_MasterVolume;
     if (g_modeChosenAt && !g_hubAt && g_menuMaster > 0 && DBASE_MasterVolume != g_lastVolume) {
@@ -153,14 +171,15 @@ void WatchFlow()
             if (!g_fadeFirstAt) g_fadeFirstAt = Plat_NowMicros();
             if (DBASE_MasterVolume == g_menuMaster / 20) g_fadeLastAt = Plat_NowMicros();
         }
-        if (g_fadeLastAt && g_afterFade.empty() && DBASE_MasterVolume >= g_menuMaster)
-            g_afterFade = std::to_string(DBASE_MasterVolume) + "," + std::to_string(SOSUI_Stream.Playing);
+        if (g_fadeLastAt && g_afterFadeMaster < 0 && DBASE_MasterVolume >= g_menuMaster) {
+            g_afterFadeMaster = DBASE_MasterVolume;
+            g_afterFadeMusic = SOSUI_Stream.Playing;
+        }
     }
-    if (!g_afterFade.empty() && !g_hubAt) {
-        const std::string shape = std::to_string(GUI_CursorShape);
-        if (g_shapes.empty() || g_shapes.substr(g_shapes.rfind(',') + 1) != shape) g_shapes += "," + shape;
-        const std::string at = Mouse();
-        if (g_places.empty() || g_places.substr(g_places.rfind('|') + 1) != at) g_places += "|" + at;
+    if (g_afterFadeMaster >= 0 && !g_hubAt) {
+        const std::string shape = std::to_string(GUI_CursorShape), at = PointerText();
+        if (g_shapes.empty() || g_shapes.back() != shape) g_shapes.push_back(shape);
+        if (g_places.empty() || g_places.back() != at) g_places.push_back(at);
     }
     if (!g_exitAt && START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED) {
         g_exitAt = Plat_NowMicros();
@@ -170,7 +189,8 @@ void WatchFlow()
                 for (int x = 100; x < 528; ++x) n += MW_GetPixel(x, y) != 0;
             return n;
         };
-        g_menuBlank = std::to_string(lit(75, 100)) + "," + std::to_string(lit(300, 480));
+        g_litAbove = lit(75, 100);
+        g_litBelow = lit(300, 480);
     }
     if (g_savedAreas < 0 && START_Buttons[3] && START_Buttons[3]->Head.State == CS_SELECTED)
         g_savedAreas = PoolInUse("saved screen areas");
@@ -182,39 +202,36 @@ void WatchFlow()
     if (g_hubAt && g_hubLimits.empty()) {
         int l = 0, t = 0, r = 0, b = 0;
         MW_GetMouseLimits(&l, &t, &r, &b);
-        g_hubLimits = std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b);
+        g_hubLimits = Rect(l, t, r, b);
     }
-    if (g_loadPage.empty() && GameState.ScreenCode == SCREEN_START_LOAD)
-    {
+    if (g_loadPage.empty() && GameState.ScreenCode == SCREEN_START_LOAD) {
         int l = 0, t = 0, r = 0, b = 0;
         MW_GetMouseLimits(&l, &t, &r, &b);
-        g_loadPage = "mouse" + Mouse() + "|limits" + std::to_string(l) + "," + std::to_string(t) + "," +
-                     std::to_string(r) + "," + std::to_string(b);
+        g_loadPage = {{"load page mouse", PointerText()}, {"load page limits", Rect(l, t, r, b)}};
     }
     if (!g_loadPage.empty() && g_backOnMenu.empty() && GameState.ScreenCode == SCREEN_START_MENU)
-        g_backOnMenu = "mouse" + Mouse();
+        g_backOnMenu = PointerText();
 }
 
 // The level window's texts as drawn, each at its cell's top left inside the
 // window's one-pixel frame (where a window's places count from), in its
+// colour; the start menu's labels as drawn: left and bottom of the text,
 // colour.
-std::string g_levelTexts;
-// The start menu's labels as drawn: left and bottom of the text, colour.
-std::string g_menuLabels;
+std::vector<gamerun::TFields> g_levelTexts, g_menuLabels;
 void NoteLevelText(const TMwPort* port, const TMwRect* cells, const char* text, int length)
 {
-    for (const char* label : START_Labels)
-        if (std::string(text, size_t(length)) == label && cells->Bottom > 100) // not the status line's help
-            g_menuLabels += "|" + std::string(label) + " @" + std::to_string(cells->Left) + "," +
-                            std::to_string(cells->Bottom - 1) + " " + std::to_string(port->PenColor);
-    if (!START_LevelWindow || !TestWindowFlags(START_LevelWindow, WIN_RUNNING)) return;
     const std::string t(text, size_t(length));
+    for (const char* label : START_Labels)
+        if (t == label && cells->Bottom > 100) // not the status line's help
+            g_menuLabels.push_back(
+                {{"text", t}, {"at", Point(cells->Left, cells->Bottom - 1)}, {"colour", int(port->PenColor)}});
+    if (!START_LevelWindow || !TestWindowFlags(START_LevelWindow, WIN_RUNNING)) return;
     if (t.find("Access Code") == std::string::npos) return;
-    g_levelTexts += "|" + t + " @" + std::to_string(cells->Left - START_LevelWindow->Head.X - 1) + "," +
-                    std::to_string(cells->Top - START_LevelWindow->Head.Y - 1) + " " + std::to_string(port->PenColor);
+    g_levelTexts.push_back({{"text", t},
+                            {"at", Point(cells->Left - START_LevelWindow->Head.X - 1,
+                                         cells->Top - START_LevelWindow->Head.Y - 1)},
+                            {"colour", int(port->PenColor)}});
 }
-
-using Report = std::map<std::string, std::string>;
 
 // A sound is told in the course by its decoded length.
 void NameSound(const char* dir, const char* name)
@@ -229,152 +246,105 @@ void NameSound(const char* dir, const char* name)
     StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
 }
 
-class NewWorldModes : public ::testing::Test {
-protected:
-    fs::path root_, dir_;
-    void SetUp() override
-    {
-        if (!fs::exists(BuildDir() / "gamedir" / "vvimages.rle"))
-            GTEST_SKIP() << "the game directory is not built";
-        root_ = fs::temp_directory_path() /
-                ("vv_modes_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        dir_ = root_ / "game";
-        fs::create_directories(dir_);
-        // Files are copied (the world writes its slot-0 and working files);
-        // the media folders are only read.
-        for (const fs::directory_entry& e : fs::directory_iterator(BuildDir() / "gamedir")) {
-            if (e.is_directory()) fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
-            else fs::copy_file(e.path(), dir_ / e.path().filename());
-        }
+// The game started with the script; it logs in (a player whose history
+// holds flags), runs the main loop until the script's quit, and reports the
+// state the new world was left in. With a trace log, the course of the new
+// world from the mode's click is recorded too.
+void ModesChild(const std::string& script, uint8_t playerFlags, const std::string& traceLog)
+{
+    const fs::path dir = fs::current_path(); // the game's own changes of directory follow the drive's
+    std::remove("PREZLOG.FIL"); // every run logs in a player of its own history
+    if (playerFlags) {
+        TPlayerHistory p{};
+        std::strcpy(p.Name, "Ada");
+        p.Flags = playerFlags;
+        AddPlayerHistory(&p);
     }
-    void TearDown() override
-    {
-        if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
-        else if (!root_.empty()) std::printf("kept %s\n", root_.c_str());
+    gameplay::LoadScript(script);
+    hangguard::Arm(300, gamerun::CHILD_HUNG);
+    Plat_AddPollHook(WatchFlow);
+    MW_SetTextHook(NoteLevelText);
+    gameplay::StartUpWith({"/s"});
+    GameState.GameMode = 0; // the start menu sets it
+    g_traceFilm = !traceLog.empty();
+    if (g_traceFilm) {
+        g_traceLog = traceLog;
+        NameSound(GameConfig.SoundDir, "vordata1.cmp");
+        NameSound(GameConfig.IntroDir, "sysopen7.cmp");
     }
+    PlayOpeningSequence();
+    RunMainLoop();
+    int free = 0;
+    for (const TAdvisorPoolEntry& e : ADV_Pool) free += e.State == ADVPOOL_FREE;
+    std::error_code ec;
+    gamerun::Row("new world")
+        .Set("mode", GameState.GameMode)
+        .Set("player flags", INIT_Player.Flags)
+        .Set("advisors", ADV_Active)
+        .Set("traitor", VRELL_State.Active)
+        .Set("phase", VRELL_State.Phase)
+        .Set("number", VRELL_State.Number)
+        .Set("intro pending", VRELL_IntroPending)
+        .Set("traitor's post", VRELL_State.CabPos)
+        .Set("alarm", VRELL_State.AlarmRaised)
+        .Set("entry film", START_EntryFilmPlayed)
+        .Set("pool free", free)
+        .Set("screen", GameState.ScreenCode)
+        .Set("weekday", GameState.WeekdayText)
+        .Set("start popularity", PresidencyStart.Popularity)
+        .Set("popularity", GameState.Popularity)
+        .Set("damage bytes", fs::file_size(dir / "damage.fil", ec))
+        .Set("to hub ms", g_hubAt && g_modeChosenAt ? (g_hubAt - g_modeChosenAt) / 1000 : 0)
+        .Set("pressed", g_pressed)
+        .Set("hub limits", g_hubLimits)
+        .Set("quit", GameState.QuitRequested)
+        .Set("others open at the hub", g_othersOpenAtHub);
+    std::vector<std::string> held;
+    for (const TActiveSample* a : DBASE_ActiveSamples)
+        if (a && a->Start)
+            held.push_back(std::to_string(a->Start->volume) + (a->SampleHandle != NULL_SAMPLE_HANDLE ? "+" : "-"));
+    gamerun::Row("sound")
+        .Set("menu master", g_menuMaster)
+        .Set("master", DBASE_MasterVolume)
+        .Set("fade steps", g_fadeSteps)
+        .Set("fade ms", (g_fadeLastAt - g_fadeFirstAt) / 1000)
+        .Set("after fade master", g_afterFadeMaster)
+        .Set("after fade music", g_afterFadeMusic)
+        .Set("menu music", g_menuStream)
+        .Set("hub music", g_hubStream)
+        .Set("music at the end", SOSUI_Stream.Playing)
+        .Set("held samples", Joined(held))
+        .Set("films' palettes written", FLC_WritePalette);
+    gamerun::Row("pointer").Set("shapes", Joined(g_shapes)).Set("places", Joined(g_places));
+    gamerun::Row("level window").Set("height", g_levelWindowHeight).Set("third shown", g_levelThreeShown).Set(g_levelLook);
+    for (const gamerun::TFields& t : g_levelTexts) gamerun::Row("level text").Set(t);
+    for (const gamerun::TFields& t : g_menuLabels) gamerun::Row("menu label").Set(t);
+    TMwPaletteEntry pal[256];
+    int lit = 0;
+    if (MW_ReadPalette(0, 256, pal) > 0)
+        for (const TMwPaletteEntry& e : pal) lit += e.red + e.green + e.blue;
+    gamerun::Row("menu")
+        .Set(g_loadPage)
+        .Set("back on the menu mouse", g_backOnMenu)
+        .Set("lit above", g_litAbove)
+        .Set("lit below", g_litBelow)
+        .Set("saved areas", g_savedAreas)
+        .Set("exit button", START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED ? "pressed" : "-")
+        .Set("hover", GUI_HoverControl ? "set" : "none")
+        .Set("end after exit s", g_exitAt ? long((Plat_NowMicros() - g_exitAt) / 1000000) : -1)
+        .Set("palette lit", lit);
+    // The course: each step with its time in ms from the first.
+    const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
+    for (const scenetrace::TEvent& e : ev)
+        gamerun::Row("course").Set("step", e.Text).Set("at", (e.Start - ev.front().Start) / 1000);
+}
 
-    // Starts the game in a child with the script; the child logs in (a
-    // player whose history holds flags), runs the main loop until the
-    // script's quit, and reports the state the new world was left in.
-    Report Run(const std::string& script, uint8_t playerFlags, int* status)
+class NewWorldModes : public gamerun::GameDirTest {
+protected:
+    gamerun::TReport Run(const std::string& script, uint8_t playerFlags = 0, bool traceFilm = false)
     {
-        fs::path out = root_ / "report.txt";
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(dir_.c_str()) != 0) std::_Exit(120);
-            ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
-            // The drives as this directory and the environment give them, not
-            // as an earlier test of this process left them; the game's zone,
-            // not the machine's.
-            Dos_ResetDrives();
-            testzone::SetZone(testzone::kGameZone);
-            if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) std::_Exit(121);
-            std::remove("PREZLOG.FIL"); // every run logs in a player of its own history
-            if (playerFlags) {
-                TPlayerHistory p{};
-                std::strcpy(p.Name, "Ada");
-                p.Flags = playerFlags;
-                AddPlayerHistory(&p);
-            }
-            char a0[] = "vv", a1[] = "/s";
-            char* argv[] = {a0, a1, nullptr};
-            Plat_Shutdown();
-            Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-            if (Plat_Init() != 0) std::_Exit(122);
-            if (Headless_SetScript(script.c_str()) != 0) std::_Exit(123);
-            hangguard::Arm(300, 125); // a run that hangs ends here
-            Plat_AddPollHook(WatchFlow);
-            MW_SetTextHook(NoteLevelText);
-            StartUp(2, argv);
-            GameState.GameMode = 0; // the start menu sets it
-            if (g_traceFilm) {
-                g_traceLog = (root_ / "opens.log").string();
-                NameSound(GameConfig.SoundDir, "vordata1.cmp");
-                NameSound(GameConfig.IntroDir, "sysopen7.cmp");
-            }
-            PlayOpeningSequence();
-            RunMainLoop();
-            std::error_code ec;
-            std::ofstream r(out);
-            r << "GameMode " << int(GameState.GameMode) << "\n";
-            r << "PlayerFlags " << int(INIT_Player.Flags) << "\n";
-            r << "ADV_Active " << int(ADV_Active) << "\n";
-            r << "VrellActive " << int(VRELL_State.Active) << "\n";
-            r << "Phase " << int(VRELL_State.Phase) << "\n";
-            r << "Number " << int(VRELL_State.Number) << "\n";
-            r << "IntroPending " << int(VRELL_IntroPending) << "\n";
-            r << "CabPos " << int(VRELL_State.CabPos) << "\n";
-            r << "AlarmRaised " << int(VRELL_State.AlarmRaised) << "\n";
-            r << "EntryFilm " << int(START_EntryFilmPlayed) << "\n";
-            int free = 0;
-            for (const TAdvisorPoolEntry& e : ADV_Pool) free += e.State == ADVPOOL_FREE;
-            r << "PoolFree " << free << "\n";
-            r << "ScreenCode " << GameState.ScreenCode << "\n";
-            r << "Weekday " << GameState.WeekdayText << "\n";
-            r << "StartPopularity " << PresidencyStart.Popularity << "\n";
-            r << "Popularity " << GameState.Popularity << "\n";
-            r << "DamageBytes " << fs::file_size(dir_ / "damage.fil", ec) << "\n";
-            r << "ToHubMs " << (g_hubAt && g_modeChosenAt ? (g_hubAt - g_modeChosenAt) / 1000 : 0) << "\n";
-            r << "LevelWindowH " << g_levelWindowHeight << "\n";
-            r << "LevelThreeShown " << g_levelThreeShown << "\n";
-            std::replace(g_levelTexts.begin(), g_levelTexts.end(), ' ', '_'); // the report is word by word
-            r << "LevelTexts " << (g_levelTexts.empty() ? "-" : g_levelTexts) << "\n";
-            std::replace(g_menuLabels.begin(), g_menuLabels.end(), ' ', '_');
-            r << "MenuLabels " << (g_menuLabels.empty() ? "-" : g_menuLabels) << "\n";
-            r << "LevelPlaces " << (g_levelPlaces.empty() ? "-" : g_levelPlaces) << "\n";
-            r << "LoadPage " << (g_loadPage.empty() ? "-" : g_loadPage) << "\n";
-            r << "BackOnMenu " << (g_backOnMenu.empty() ? "-" : g_backOnMenu) << "\n";
-            r << "MenuBlank " << (g_menuBlank.empty() ? "-" : g_menuBlank) << "\n";
-            r << "SavedAreas " << g_savedAreas << "\n";
-            r << "Quit " << int(GameState.QuitRequested) << "\n";
-            r << "MasterVolume " << DBASE_MasterVolume << "\n";
-            r << "MenuMaster " << g_menuMaster << "\n";
-            r << "AfterFade " << g_afterFade << "\n";
-            r << "Shapes " << g_shapes << "\n";
-            r << "Places " << g_places << "\n";
-            r << "SoundFade " << g_fadeSteps << "," << (g_fadeLastAt - g_fadeFirstAt) / 1000 << "\n";
-            r << "Streams " << g_menuStream << "," << g_hubStream << "," << int(SOSUI_Stream.Playing) << "\n";
-            r << "Pressed " << g_pressed << "\n";
-            r << "HubLimits " << g_hubLimits << "\n";
-            r << "ExitButton " << (START_Buttons[4] && START_Buttons[4]->Head.State == CS_SELECTED ? "pressed" : "-")
-              << "\n";
-            r << "Hover " << (GUI_HoverControl ? "set" : "none") << "\n";
-            r << "EndAfterExitS " << (g_exitAt ? long((Plat_NowMicros() - g_exitAt) / 1000000) : -1) << "\n";
-            r << "WritePalette " << int(FLC_WritePalette) << "\n";
-            r << "HeldSamples ";
-            for (const TActiveSample* a : DBASE_ActiveSamples)
-                if (a && a->Start) r << a->Start->volume << (a->SampleHandle != NULL_SAMPLE_HANDLE ? "+" : "-") << ",";
-            r << "|\n";
-            TMwPaletteEntry pal[256];
-            int lit = 0;
-            if (MW_ReadPalette(0, 256, pal) > 0)
-                for (const TMwPaletteEntry& e : pal) lit += e.red + e.green + e.blue;
-            r << "PaletteLit " << lit << "\n";
-            r << "OthersOpenAtHub " << g_othersOpenAtHub << "\n";
-            // The course: each step with its time in ms from the first.
-            r << "Course ";
-            const std::vector<scenetrace::TEvent>& ev = scenetrace::R().Events;
-            for (const scenetrace::TEvent& e : ev) {
-                r << e.Text << "@" << (e.Start - ev.front().Start) / 1000 << "|";
-            }
-            r << "\n";
-            r.close();
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        Report rep;
-        std::ifstream in(out);
-        // A line is a key and its value, which may be empty.
-        for (std::string line; std::getline(in, line);) {
-            const size_t sp = line.find(' ');
-            rep[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
-        }
-        return rep;
+        const std::string trace = traceFilm ? (game_.Root / "opens.log").string() : "";
+        return game_.Run([&] { ModesChild(script, playerFlags, trace); });
     }
 };
 
@@ -382,8 +352,23 @@ protected:
 // script closes the game.
 std::string ModeScript(int x, int y, const std::string& after = "")
 {
-    return "wait 20000\ntype Ada\nkey Enter\nwait 500\nmove 143 297\nwait 3000\n"
-           "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1000\n" + after + "wait 30000\nquit\n";
+    return gameplay::kLogin + gameplay::QuickClick(x, y) + gameplay::Wait(1000) + after + gameplay::Wait(30000) +
+           "quit\n";
+}
+
+// Every row of that name, in order, holds its fields, and there are no more.
+void ExpectRowsNamed(const gamerun::TReport& rep, const std::string& name, const std::vector<std::string>& want)
+{
+    EXPECT_EQ(rep.All(name).size(), want.size()) << "rows \"" << name << "\"";
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_ROW(rep, name, want[i], int(i));
+}
+
+// The steps of the course, without their times.
+std::vector<std::string> Course(const gamerun::TReport& rep)
+{
+    std::vector<std::string> out;
+    for (const gamerun::TReportRow* r : rep.All("course")) out.push_back(r->Find("step") ? r->Find("step")->Value : "?");
+    return out;
 }
 
 } // namespace
@@ -402,95 +387,71 @@ TEST_F(NewWorldModes, EachModeSetsUpItsAdvisorsAndTraitor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(dir_ / "damage.fil");
-        int status = -1;
-        Report r = Run(ModeScript(164, c.y), 0, &status);
-        ASSERT_EQ(status, 0) << "the child ended early";
-        EXPECT_EQ(r["GameMode"], std::to_string(c.mode));
-        EXPECT_EQ(r["ADV_Active"], std::to_string(c.advisors));
-        EXPECT_EQ(r["VrellActive"], std::to_string(c.traitor));
+        fs::remove(game_.Dir / "damage.fil");
+        const gamerun::TReport r = Run(ModeScript(164, c.y));
+        EXPECT_ROW(r, "new world", {{"mode", c.mode}, {"advisors", c.advisors}, {"traitor", c.traitor}});
         // The traitor game was started: a traitor in the cabinet; its
         // introduction waits unless the intros are skipped (/s here).
-        EXPECT_EQ(r["CabPos"] != "-1", c.traitor == 1) << r["CabPos"];
-        EXPECT_EQ(r["IntroPending"], "0");
-        EXPECT_EQ(r["Phase"], "1");
-        EXPECT_EQ(r["Number"], "1");
+        EXPECT_EQ(r("new world", "traitor's post") != "-1", c.traitor == 1) << r("new world", "traitor's post");
         // Every character of the pool is free again before the cabinet is
         // chosen; six of them are then seated.
-        EXPECT_EQ(r["PoolFree"], std::to_string(ADV_POOL_SIZE - CABINET_POSTS));
-        EXPECT_EQ(r["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
-        EXPECT_EQ(r["Weekday"], "Fri");
-        EXPECT_EQ(r["StartPopularity"], r["Popularity"]);
-        EXPECT_EQ(r["DamageBytes"], "1392");
-        EXPECT_EQ(r["EntryFilm"], "1");
-        EXPECT_NE(r["ToHubMs"], "0");
+        EXPECT_ROW(r, "new world",
+                   "intro pending=0|phase=1|number=1|weekday=Fri|damage bytes=1392|entry film=1|pool free=" +
+                       std::to_string(ADV_POOL_SIZE - CABINET_POSTS) + "|screen=" + std::to_string(SCREEN_MAPS_DOOR));
+        EXPECT_EQ(r("new world", "start popularity"), r("new world", "popularity"));
+        EXPECT_NE(r("new world", "to hub ms"), "0");
         // After the entry film: the master volume the menu had, the films'
         // palettes reaching the screen again, the film's two sounds let go.
-        EXPECT_NE(r["MenuMaster"], "0");
-        EXPECT_EQ(r["MasterVolume"], r["MenuMaster"]);
-        EXPECT_EQ(r["WritePalette"], "1");
-        EXPECT_EQ(r["HeldSamples"], "|");
+        EXPECT_NE(r("sound", "menu master"), "0");
+        EXPECT_EQ(r("sound", "master"), r("sound", "menu master"));
+        EXPECT_ROW(r, "sound", "films' palettes written=1|held samples=");
         // The mode's button drawn pressed; the pointer free over the screen.
-        EXPECT_EQ(r["Pressed"], std::to_string((c.y - 100) / 40));
-        EXPECT_EQ(r["HubLimits"], "0,0,639,479");
+        EXPECT_ROW(r, "new world", {{"pressed", (c.y - 100) / 40}, {"hub limits", "0,0,639,479"}});
         // The sound fades out over two seconds in 20 steps before the new
         // world is made: 19 levels between the menu's volume and silence,
         // the last (1/20 of it) 18 pauses of 100 ms after the first (each
         // seen at the next poll); then the master volume is put back and
         // the menu's music is over.
-        const std::string fade = r["SoundFade"];
-        EXPECT_EQ(fade.substr(0, fade.find(',')), "19") << fade;
-        const long fadeMs = std::stol(fade.substr(fade.find(',') + 1));
-        EXPECT_GE(fadeMs, 1800) << fade;
-        EXPECT_LT(fadeMs, 2100) << fade;
-        EXPECT_EQ(r["AfterFade"], r["MenuMaster"] + ",0");
+        EXPECT_ROW(r, "sound", "fade steps=19|after fade music=0");
+        EXPECT_GE(r.Number("sound", "fade ms"), 1800);
+        EXPECT_LT(r.Number("sound", "fade ms"), 2100);
+        EXPECT_EQ(r("sound", "after fade master"), r("sound", "menu master"));
         // The pointer is the arrow (shape 0) again once the world is made,
-        // through the screen's fade up to the hub.
-        EXPECT_EQ(r["Shapes"], ",0");
-        // The pointer stays on the mode's button until the world is made,
-        // then stands in the screen's middle, (320, 240), up to the hub.
-        EXPECT_EQ(r["Places"], "|164," + std::to_string(c.y) + "|320,240");
+        // through the screen's fade up to the hub; it stays on the mode's
+        // button until the world is made, then stands in the screen's
+        // middle, (320, 240), up to the hub.
+        EXPECT_ROW(r, "pointer", "shapes=0|places=164," + std::to_string(c.y) + " 320,240");
     }
 }
 
 TEST_F(NewWorldModes, GambitAtLevelTwoSkipsTheEntryCinematic)
 {
-    int status = -1;
-    Report one = Run(ModeScript(164, 114), 0, &status);
-    ASSERT_EQ(status, 0);
+    const gamerun::TReport one = Run(ModeScript(164, 114));
     // With level two open the Gambit asks for the level; the second button.
-    Report two = Run(ModeScript(164, 114, "click 128 290\nwait 1000\n"), PLAYER_LEVEL2_OPEN, &status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(two["GameMode"], "3");
-    EXPECT_EQ(two["VrellActive"], "1");
-    EXPECT_EQ(two["Phase"], "2");
-    EXPECT_EQ(two["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
-    EXPECT_EQ(one["EntryFilm"], "1");
-    EXPECT_EQ(two["EntryFilm"], "0");
+    const gamerun::TReport two =
+        Run(ModeScript(164, 114, gameplay::QuickClick(128, 290) + gameplay::Wait(1000)), PLAYER_LEVEL2_OPEN);
+    EXPECT_ROW(two, "new world",
+               "mode=3|traitor=1|phase=2|entry film=0|screen=" + std::to_string(SCREEN_MAPS_DOOR));
+    EXPECT_ROW(one, "new world", "entry film=1");
     // The window's first button, (100 + 14, 200 + 44) 29 x 28: level one,
     // the entry film played.
-    Report chosenOne = Run(ModeScript(164, 114, "click 128 258\nwait 1000\n"), PLAYER_LEVEL2_OPEN, &status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(chosenOne["GameMode"], "3");
-    EXPECT_EQ(chosenOne["Phase"], "1");
-    EXPECT_EQ(chosenOne["EntryFilm"], "1");
-    EXPECT_EQ(chosenOne["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
+    const gamerun::TReport chosenOne =
+        Run(ModeScript(164, 114, gameplay::QuickClick(128, 258) + gameplay::Wait(1000)), PLAYER_LEVEL2_OPEN);
+    EXPECT_ROW(chosenOne, "new world", "mode=3|phase=1|entry film=1|screen=" + std::to_string(SCREEN_MAPS_DOOR));
     // At level two the alarm is up from the start (the level panel of level
     // one plays instead of the entry film).
-    EXPECT_EQ(one["AlarmRaised"], "0");
-    EXPECT_EQ(two["AlarmRaised"], "1");
+    EXPECT_ROW(one, "new world", "alarm=0");
+    EXPECT_ROW(two, "new world", "alarm=1");
 }
 
 // The course of a new world from the mode's click, step by step: the film's
 // steps as the player sees and hears them; the screen's changes of its
 // first pixel counted as frames ("frames n"), the texts drawn kept.
-std::vector<std::string> FilmCourse(const Report& r)
+std::vector<std::string> FilmCourse(const gamerun::TReport& r)
 {
     std::vector<std::string> out;
-    const std::string all = r.count("Course") ? r.at("Course") : "";
     bool film = false;
-    for (size_t a = 0, b; (b = all.find('|', a)) != std::string::npos; a = b + 1) {
-        const std::string step = all.substr(a, all.rfind('@', b) - a);
+    for (const std::string& step : Course(r)) {
         // The film begins after the screen went dark (a fade of 32 steps).
         if (!film) {
             film = step == "fade-out 32";
@@ -544,41 +505,28 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
                           {"without sysopen7.cmp too", "intro/sysopen7.cmp", quiet}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (*c.missing) {
-            // The folder as links to its files but the missing one.
-            const std::string missing = c.missing;
-            const fs::path folder = dir_ / missing.substr(0, missing.find('/')), from = fs::read_symlink(folder);
-            fs::remove(folder);
-            fs::create_directory(folder);
-            for (const fs::directory_entry& e : fs::directory_iterator(from))
-                if (e.path().filename() != missing.substr(missing.find('/') + 1))
-                    fs::create_symlink(e.path(), folder / e.path().filename());
-        }
+        if (*c.missing) fs::remove(game_.Dir / c.missing);
         if (c.otherSetting) {
             // The configuration's 18th line, the cinemas' stream setting, in
             // load mode 1 (neither preloaded nor streamed: no frame is read);
             // the entry film streams with its own, the 17th.
-            std::ifstream in(dir_ / "vv.cfg");
+            std::ifstream in(game_.Dir / "vv.cfg");
             std::vector<std::string> lines;
             for (std::string l; std::getline(in, l);) lines.push_back(l);
             in.close();
             ASSERT_GE(lines.size(), 18u);
             lines[17] = "1 512000 0";
-            std::ofstream out(dir_ / "vv.cfg");
+            std::ofstream out(game_.Dir / "vv.cfg");
             for (const std::string& l : lines) out << l << "\n";
         }
-        int status = -1;
-        g_traceFilm = true;
-        Report r = Run(ModeScript(164, 194), 0, &status);
-        g_traceFilm = false;
-        ASSERT_EQ(status, 0);
+        const gamerun::TReport r = Run(ModeScript(164, 194), 0, true);
         std::vector<std::string> course = FilmCourse(r);
         // Up to the hub's first text.
         auto text = std::find_if(course.begin(), course.end(), [](const std::string& s) { return s.rfind("text ", 0) == 0; });
         course.erase(text, course.end());
         EXPECT_EQ(::testing::PrintToString(course), ::testing::PrintToString(c.course));
         // The film closed: only the door's animation open at the hub.
-        EXPECT_EQ(r["OthersOpenAtHub"], "0");
+        EXPECT_ROW(r, "new world", "others open at the hub=0");
     }
 }
 
@@ -586,62 +534,52 @@ TEST_F(NewWorldModes, TheEntryFilmsCourse)
 // gone) is not begun: the player is told, and the menu stays.
 TEST_F(NewWorldModes, ANewWorldThatCannotBeWrittenIsToldAndNotBegun)
 {
-    fs::remove(dir_ / "scenlist.xfr");
-    int status = -1;
-    g_traceFilm = true;
+    fs::remove(game_.Dir / "scenlist.xfr");
     // The box waits for the player (a click once it is up, after the
     // sound's fade); then "Exit VexilVrell".
-    Report r = Run(ModeScript(164, 194, "wait 3000\nclick 320 240\nwait 1000\nclick 164 274\nwait 1000\n"), 0, &status);
-    g_traceFilm = false;
-    ASSERT_EQ(status, 0);
+    const gamerun::TReport r =
+        Run(ModeScript(164, 194,
+                       gameplay::Wait(3000) + gameplay::QuickClick(320, 240) + gameplay::Wait(1000) +
+                           gameplay::QuickClick(164, 274) + gameplay::Wait(1000)),
+            0, true);
     // The box's lines as drawn, one after the other.
     std::string told;
-    const std::string all = r["Course"];
-    for (size_t a = 0, b; (b = all.find('|', a)) != std::string::npos; a = b + 1) {
-        const std::string step = all.substr(a, all.rfind('@', b) - a);
+    for (const std::string& step : Course(r))
         if (step.rfind("text 152,", 0) == 0) told += (told.empty() ? "" : " ") + step.substr(step.find(" filled ") + 8);
-    }
     EXPECT_EQ(told, "The new world could not be written to the hard drive.  Make sure there is at least 2,000,000 bytes of "
                     "free space and start it again.");
-    EXPECT_EQ(r["EntryFilm"], "0");
-    EXPECT_NE(r["ScreenCode"], std::to_string(SCREEN_MAPS_DOOR));
+    EXPECT_ROW(r, "new world", "entry film=0");
+    EXPECT_NE(r("new world", "screen"), std::to_string(SCREEN_MAPS_DOOR));
 }
 
 // The level window is 119 high with two levels open and 152 with three,
 // where its third button is shown and starts the traitor at phase 3.
 TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
 {
-    int status = -1;
-    Report two = Run(ModeScript(164, 114, "click 128 290\nwait 1000\n"), PLAYER_LEVEL2_OPEN, &status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(two["LevelWindowH"], "119");
-    EXPECT_EQ(two["LevelThreeShown"], "0");
+    const gamerun::TReport two =
+        Run(ModeScript(164, 114, gameplay::QuickClick(128, 290) + gameplay::Wait(1000)), PLAYER_LEVEL2_OPEN);
     // The window at (100, 200), its buttons at (14, 44), (14, 77), (14, 110)
     // in it; the title's line (14, 24)-(262, 24), 249 pixels of colour 4,
     // inside the window's one-pixel frame; 317 x 119; the pointer held to the
     // window, (100, 200)-(416, 318), and put on the first button's middle
     // (100 + 14 + 14, 200 + 44 + 14). Once a level is chosen the window's
     // close frees the pointer again.
-    EXPECT_EQ(two["LevelPlaces"], "100,200|14,44|14,77|14,110|line15,25x249|317x119|limits100,200,416,318|mouse128,258");
-    EXPECT_EQ(two["HubLimits"], "0,0,639,479");
+    EXPECT_ROW(two, "level window",
+               "height=119|third shown=0|at=100,200|button 1=14,44|button 2=14,77|button 3=14,110|lines=1|line=15,25|"
+               "line length=249|size=317x119|limits=100,200,416,318|mouse=128,258");
+    EXPECT_ROW(two, "new world", "hub limits=0,0,639,479");
     // Its title at (14, 14) in colour 20, each open level's line at x 47 in
     // colour 255, 33 apart from y 54; no third line while level three is shut.
-    const std::string title = "|VexilVrell Level Access Code @14,14 20", one = "|Level One Access Code: APPROVED @47,54 255",
-                      second = "|Level Two Access Code: KORVA @47,87 255",
-                      third = "|Level Three Access Code: TELMISH @47,120 255";
-    auto words = [](std::string t) {
-        std::replace(t.begin(), t.end(), ' ', '_');
-        return t;
-    };
-    EXPECT_EQ(two["LevelTexts"], words(title + one + second));
-    Report three =
-        Run(ModeScript(164, 114, "click 128 324\nwait 1000\n"), PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN, &status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(three["LevelWindowH"], "152");
-    EXPECT_EQ(three["LevelThreeShown"], "1");
-    EXPECT_EQ(three["LevelTexts"], words(title + one + second + third));
-    EXPECT_EQ(three["GameMode"], "3");
-    EXPECT_EQ(three["Phase"], "3");
+    const std::vector<std::string> texts = {"text=VexilVrell Level Access Code|at=14,14|colour=20",
+                                            "text=Level One Access Code: APPROVED|at=47,54|colour=255",
+                                            "text=Level Two Access Code: KORVA|at=47,87|colour=255",
+                                            "text=Level Three Access Code: TELMISH|at=47,120|colour=255"};
+    ExpectRowsNamed(two, "level text", {texts[0], texts[1], texts[2]});
+    const gamerun::TReport three = Run(ModeScript(164, 114, gameplay::QuickClick(128, 324) + gameplay::Wait(1000)),
+                                       PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN);
+    EXPECT_ROW(three, "level window", "height=152|third shown=1");
+    ExpectRowsNamed(three, "level text", texts);
+    EXPECT_ROW(three, "new world", "mode=3|phase=3");
 }
 
 // The start menu's five labels at x 188, 40 apart from y 110, in colour 20;
@@ -651,69 +589,56 @@ TEST_F(NewWorldModes, TheLevelWindowShowsLevelThreeOnlyWhenItIsOpen)
 // page's slots gone from the screen and from the pointer's reach.
 TEST_F(NewWorldModes, TheMenuItsLoadPageAndBack)
 {
-    int status = -1;
     // "Load Saved World", then the exit control (587, 434, 48 x 40) of the
     // load page; on the menu again the pointer onto where the page's eighth
     // slot stood (its button at 150, 355, 29 x 28) and a click there; then
     // "Exit VexilVrell".
-    g_traceFilm = true;
-    Report r = Run(ModeScript(164, 234, "click 611 454\nwait 1000\nmove 164 369\nwait 500\nclick 164 369\nwait 500\n"
-                                        "click 164 274\nwait 1000\n"),
-                   0, &status);
-    g_traceFilm = false;
-    ASSERT_EQ(status, 0);
-    auto words = [](std::string t) {
-        std::replace(t.begin(), t.end(), ' ', '_');
-        return t;
-    };
-    std::string shown, back;
-    const char* labels[5] = {"Start New VexilVrell Gambit", "Start New Cabinet Wars",
-                             "Start New Presidential Simulator", "Load Saved World", "Exit VexilVrell"};
-    for (int i = 0; i < 5; ++i) {
-        const std::string place = " @188," + std::to_string(110 + 40 * i);
-        shown += "|" + std::string(labels[i]) + place + " 20";
-        back += "|" + std::string(labels[i]) + place + " 50";
-    }
-    EXPECT_EQ(r["MenuLabels"], words(shown + back));
+    using gameplay::QuickClick;
+    using gameplay::Wait;
+    const gamerun::TReport r = Run(ModeScript(164, 234,
+                                              QuickClick(611, 454) + Wait(1000) + gameplay::Move(164, 369) + Wait(500) +
+                                                  QuickClick(164, 369) + Wait(500) + QuickClick(164, 274) + Wait(1000)),
+                                   0, true);
+    std::vector<std::string> labels;
+    const char* names[5] = {"Start New VexilVrell Gambit", "Start New Cabinet Wars", "Start New Presidential Simulator",
+                            "Load Saved World", "Exit VexilVrell"};
+    for (const char* colour : {"20", "50"})
+        for (int i = 0; i < 5; ++i)
+            labels.push_back("text=" + std::string(names[i]) + "|at=188," + std::to_string(110 + 40 * i) +
+                             "|colour=" + colour);
+    ExpectRowsNamed(r, "menu label", labels);
     // The exit control's middle: (587 + 24, 434 + 20); "Load Saved World"'s
-    // button (150, 220, 29 x 28): (164, 234).
-    EXPECT_EQ(r["LoadPage"], "mouse611,454|limits0,0,639,479"); // the menu left the whole screen to the pointer
-    EXPECT_EQ(r["BackOnMenu"], "mouse164,234");
+    // button (150, 220, 29 x 28): (164, 234). The menu left the whole screen
+    // to the pointer.
+    EXPECT_ROW(r, "menu", "load page mouse=611,454|load page limits=0,0,639,479|back on the menu mouse=164,234");
     // Back on the menu the page's slots are gone: the slot list hidden and
     // (100, 75)-(527, 479) erased, the menu drawn again. Nothing lit above
     // the first button (y 100) nor below the fifth's label (y 270), where
     // the page showed its slots 1 and 7 to 9; nor drawn where the pointer
     // passed and clicked.
-    EXPECT_EQ(r["MenuBlank"], "0,0");
+    EXPECT_ROW(r, "menu", "lit above=0|lit below=0");
     // As "Load Saved World" is pressed one screen area is kept under a
     // picture: the sector exit's, drawn with the menu's screen in the
     // opening (its picture keeps what lies under it; the start buttons'
     // do not).
-    EXPECT_EQ(r["SavedAreas"], "1");
+    EXPECT_ROW(r, "menu", "saved areas=1");
     // "Exit VexilVrell": the screen and the sound faded out, and the main
-    // loop ends.
-    EXPECT_EQ(r["Quit"], "1");
-    // The menu's music played until the exit stopped it.
-    EXPECT_EQ(r["Streams"], "1,-1,0");
+    // loop ends. The menu's music played until the exit stopped it.
+    EXPECT_ROW(r, "new world", "quit=1");
+    EXPECT_ROW(r, "sound", "menu music=1|hub music=-1|music at the end=0");
     // The loop ended with the click's own fade, long before the script's
     // 30-second wait and quit.
-    EXPECT_LT(std::stol(r["EndAfterExitS"]), 10) << r["EndAfterExitS"];
-    EXPECT_GE(std::stol(r["EndAfterExitS"]), 0);
-    EXPECT_EQ(r["ScreenCode"], std::to_string(SCREEN_START_MENU));
-    EXPECT_EQ(r["GameMode"], "0");
-    EXPECT_EQ(r["MasterVolume"], "0"); // the sound faded out with the screen
-    EXPECT_EQ(r["PaletteLit"], "0");
+    EXPECT_LT(r.Number("menu", "end after exit s"), 10);
+    EXPECT_GE(r.Number("menu", "end after exit s"), 0);
+    EXPECT_ROW(r, "new world", "mode=0|screen=" + std::to_string(SCREEN_START_MENU));
+    EXPECT_ROW(r, "sound", "master=0"); // the sound faded out with the screen
+    EXPECT_ROW(r, "menu", "palette lit=0");
     // From the press on: the screen faded out in 32 steps with the sound,
     // then the music stopped at once.
-    std::vector<std::string> course;
-    const std::string all = r["Course"];
-    for (size_t a = 0, b; (b = all.find('|', a)) != std::string::npos; a = b + 1)
-        course.push_back(all.substr(a, all.rfind('@', b) - a));
-    EXPECT_EQ(::testing::PrintToString(course),
+    EXPECT_EQ(::testing::PrintToString(Course(r)),
               ::testing::PrintToString(std::vector<std::string>{"fade-out 32 sound", "music off"}));
     // Its button drawn pressed, no control left hovered.
-    EXPECT_EQ(r["ExitButton"], "pressed");
-    EXPECT_EQ(r["Hover"], "none");
+    EXPECT_ROW(r, "menu", "exit button=pressed|hover=none");
 }
 
 namespace {
@@ -732,87 +657,6 @@ void PutScenarioRecord(const fs::path& file, int index, int bytes, const T& rec,
     f.write(reinterpret_cast<const char*>(b.data()), bytes);
 }
 
-void SetUSIntelligenceAid(const fs::path& dir, double amount)
-{
-    std::ifstream in(dir / "strategy.S0", std::ios::binary);
-    std::vector<uint8_t> b(STRATEGY_REC_BYTES);
-    in.seekg(US_COUNTRY * STRATEGY_REC_BYTES);
-    in.read(reinterpret_cast<char*>(b.data()), STRATEGY_REC_BYTES);
-    in.close();
-    TCountryStrategy s;
-    DecodeCountryStrategy(b.data(), &s);
-    s.IntelligenceAidBudget = amount;
-    PutScenarioRecord(dir / "strategy.S0", US_COUNTRY, STRATEGY_REC_BYTES, s, EncodeCountryStrategy);
-}
-
-// Two new worlds from the scenario the parent set: the regions' peace levels
-// and the decoy check limit of each, and the traitor presets of the first.
-[[noreturn]] void PresetsChild(const fs::path& dir, const fs::path& result)
-{
-    worldrun::StartGame(dir);
-    std::ofstream r(result);
-    worldrun::AfterStartUp().VrellPresetPhase = 2;
-    worldrun::AfterStartUp().VrellPresetPosition = 3;
-    worldrun::AfterStartUp().VrellPresetNumber = 4;
-    worldrun::NewWorld(11);
-    r << "peace " << RegionPeaceLevels[0] << " " << RegionPeaceLevels[1] << " " << RegionPeaceLevels[2] << "\n";
-    r << "decoys " << DecoyCheckLimit << "\n";
-    r << "traitor " << int(VRELL_State.Phase) << " " << int(VRELL_State.CabPos) << " " << int(VRELL_State.Number)
-      << "\n";
-    SetUSIntelligenceAid(dir, 3.0e12);
-    worldrun::NewWorld(11);
-    r << "decoys " << DecoyCheckLimit << "\n";
-    SetUSIntelligenceAid(dir, 3.5e12);
-    worldrun::NewWorld(11);
-    r << "decoys " << DecoyCheckLimit << "\n";
-    // The first place is a preset like any other; without a traitor game
-    // nothing else moves it.
-    worldrun::AfterStartUp().VrellPresetPosition = 0;
-    worldrun::NewWorld(11);
-    r << "place " << int(VRELL_State.CabPos) << "\n";
-    r.close();
-    std::_Exit(0);
-}
-
-} // namespace
-
-// A new world rounds each region's peace level to the nearest whole level
-// and allows trunc(U.S. intelligence aid budget / 1,000,000 / 100) decoy
-// checks, at most 30000; the command line's traitor presets take the
-// traitor's place, phase and number.
-TEST(NewWorld, RoundsTheRegionsPeaceLimitsTheDecoyChecksAndTakesThePresets)
-{
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "presets");
-    const float levels[3] = {2.5f, 2.49f, 6.0f};
-    for (int i = 0; i < 3; ++i) {
-        std::ifstream in(dir / "region.S0", std::ios::binary);
-        std::vector<uint8_t> b(REGION_REC_BYTES);
-        in.seekg(i * REGION_REC_BYTES);
-        in.read(reinterpret_cast<char*>(b.data()), REGION_REC_BYTES);
-        in.close();
-        TRegionRecord rr;
-        DecodeRegionRecord(b.data(), &rr);
-        rr.RegionPeaceLevel = levels[i];
-        PutScenarioRecord(dir / "region.S0", i, REGION_REC_BYTES, rr, EncodeRegionRecord);
-    }
-    SetUSIntelligenceAid(dir, 3456789012.0);
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "presets", PresetsChild, &status);
-    fs::remove_all(dir);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "peace 3 2 6",    // 2.5 + 0.5 = 3; 2.49 + 0.5 = 2.99, 2; 6 + 0.5, 6
-                         "decoys 34",      // 3,456,789,012 / 1,000,000 / 100 = 34.57
-                         "traitor 2 3 4",  // the presets as given
-                         "decoys 30000",   // 3e12: 30000 exactly
-                         "decoys 30000",   // 3.5e12: 35000, held at 30000
-                         "place 0",        // the preset place 0 taken
-                     }));
-}
-
-namespace {
-
 // Changes one record of an installed scenario file in place.
 template <typename T, typename Decode, typename Encode, typename Change>
 void EditScenarioRecord(const fs::path& file, int index, int bytes, Decode decode, Encode encode, Change change)
@@ -828,6 +672,71 @@ void EditScenarioRecord(const fs::path& file, int index, int bytes, Decode decod
     change(r);
     PutScenarioRecord(file, index, bytes, r, encode);
 }
+
+void SetUSIntelligenceAid(const fs::path& dir, double amount)
+{
+    EditScenarioRecord<TCountryStrategy>(dir / "strategy.S0", US_COUNTRY, STRATEGY_REC_BYTES, DecodeCountryStrategy,
+                                         EncodeCountryStrategy,
+                                         [&](TCountryStrategy& s) { s.IntelligenceAidBudget = amount; });
+}
+
+// New worlds from the scenario the parent set: the regions' peace levels
+// and the decoy check limit of each, and the traitor presets of the first.
+void PresetsChild(const fs::path& dir)
+{
+    worldsetup::StartGame(dir);
+    worldsetup::AfterStartUp().VrellPresetPhase = 2;
+    worldsetup::AfterStartUp().VrellPresetPosition = 3;
+    worldsetup::AfterStartUp().VrellPresetNumber = 4;
+    worldsetup::NewWorld(11);
+    gamerun::Row("first world")
+        .Set("region 0 peace", RegionPeaceLevels[0])
+        .Set("region 1 peace", RegionPeaceLevels[1])
+        .Set("region 2 peace", RegionPeaceLevels[2])
+        .Set("decoy checks", DecoyCheckLimit)
+        .Set("traitor's phase", VRELL_State.Phase)
+        .Set("traitor's post", VRELL_State.CabPos)
+        .Set("traitor's number", VRELL_State.Number);
+    SetUSIntelligenceAid(dir, 3.0e12);
+    worldsetup::NewWorld(11);
+    gamerun::Row("aid 3e12").Set("decoy checks", DecoyCheckLimit);
+    SetUSIntelligenceAid(dir, 3.5e12);
+    worldsetup::NewWorld(11);
+    gamerun::Row("aid 3.5e12").Set("decoy checks", DecoyCheckLimit);
+    // The first place is a preset like any other; without a traitor game
+    // nothing else moves it.
+    worldsetup::AfterStartUp().VrellPresetPosition = 0;
+    worldsetup::NewWorld(11);
+    gamerun::Row("preset post 0").Set("traitor's post", VRELL_State.CabPos);
+}
+
+} // namespace
+
+// A new world rounds each region's peace level to the nearest whole level
+// and allows trunc(U.S. intelligence aid budget / 1,000,000 / 100) decoy
+// checks, at most 30000; the command line's traitor presets take the
+// traitor's place, phase and number.
+TEST(NewWorld, RoundsTheRegionsPeaceLimitsTheDecoyChecksAndTakesThePresets)
+{
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    const float levels[3] = {2.5f, 2.49f, 6.0f};
+    for (int i = 0; i < 3; ++i)
+        EditScenarioRecord<TRegionRecord>(game.Dir / "region.S0", i, REGION_REC_BYTES, DecodeRegionRecord,
+                                          EncodeRegionRecord, [&](TRegionRecord& r) { r.RegionPeaceLevel = levels[i]; });
+    SetUSIntelligenceAid(game.Dir, 3456789012.0);
+    const gamerun::TReport rep = game.Run([&] { PresetsChild(game.Dir); });
+    // 2.5 + 0.5 = 3; 2.49 + 0.5 = 2.99, 2; 6 + 0.5, 6. 3,456,789,012 /
+    // 1,000,000 / 100 = 34.57. The presets as given.
+    EXPECT_ROW(rep, "first world",
+               "region 0 peace=3|region 1 peace=2|region 2 peace=6|decoy checks=34|traitor's phase=2|"
+               "traitor's post=3|traitor's number=4");
+    EXPECT_ROW(rep, "aid 3e12", "decoy checks=30000");   // 30000 exactly
+    EXPECT_ROW(rep, "aid 3.5e12", "decoy checks=30000"); // 35000, held at 30000
+    EXPECT_ROW(rep, "preset post 0", "traitor's post=0");
+}
+
+namespace {
 
 // The opening figures' inputs of one country in the scenario.
 struct TOpeningInput {
@@ -896,44 +805,71 @@ void WriteOpeningInputs(const fs::path& dir)
     putF64(figure(21), 1.0); // the spending total
 }
 
-// What a new world made of the scenario: each edited country's Quality of
-// Life and LER as written back to the country file, the U.S. summary, the
-// budget's projection bases and the presidency's starting figures.
-void ReportOpening(std::ofstream& r)
+// A figure to nine digits.
+std::string Figure(double v)
 {
-    r.precision(9);
+    std::ostringstream s;
+    s.precision(9);
+    s << v;
+    return s.str();
+}
+
+// What a new world made of the scenario ("first world: ..." or "second
+// world: ..."): each edited country's Quality of Life and LER as written
+// back to the country file, the U.S. summary, the budget's projection bases,
+// the presidency's starting figures, the world's limits and the traitor's
+// cases.
+void ReportOpening(const std::string& world)
+{
     for (const TOpeningInput& in : kOpening) {
         uint8_t b[COUNTRY_REC_BYTES];
         TCountryRecord c{};
         if (ReadDataRecord(COUNTRY_FILE, b, in.country)) DecodeCountryRecord(b, &c);
-        r << "country " << in.country << " qol " << c.QualityOfLife << " ler " << c.LER << "\n";
+        gamerun::Row(world + ": country " + std::to_string(in.country))
+            .Set("qol", Figure(c.QualityOfLife))
+            .Set("ler", Figure(c.LER));
     }
     uint8_t b[COUNTRY_REC_BYTES];
     TCountryRecord us{};
     if (ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) DecodeCountryRecord(b, &us);
     const TUSSummary& s = *CUR_USSummary;
-    r << "summary ler " << (s.LER == us.LER) << " qol " << s.QualityOfLife << " ethic " << s.Ethic << " ideology "
-      << s.Ideology << " aid " << s.MilitaryAidBudget << " " << s.EconomicAidBudget << " "
-      << s.HumanitarianAidBudget << " " << s.NuclearAidBudget << " " << s.IntelligenceAidBudget << "\n";
-    r << "bases " << BUDGET_Inputs[0] << " " << BUDGET_Inputs[1] << " " << BUDGET_Inputs[2] << " spending "
-      << BUDGET_Income.Spending << "\n";
-    r << "start ethic " << PresidencyStart.Ethic << " ambition " << PresidencyStart.Ambition << " ler "
-      << (PresidencyStart.LER == float(us.LER)) << " qol " << PresidencyStart.QualityOfLife << "\n";
-    r << "scale " << QualityOfLifeScale << " decoys " << DecoyCheckLimit << "\n";
+    gamerun::Row(world + ": summary")
+        .Set("ler is the US record's", s.LER == us.LER)
+        .Set("qol", Figure(s.QualityOfLife))
+        .Set("ethic", Figure(s.Ethic))
+        .Set("ideology", std::string(1, s.Ideology))
+        .Set("military aid", Figure(s.MilitaryAidBudget))
+        .Set("economic aid", Figure(s.EconomicAidBudget))
+        .Set("humanitarian aid", Figure(s.HumanitarianAidBudget))
+        .Set("nuclear aid", Figure(s.NuclearAidBudget))
+        .Set("intelligence aid", Figure(s.IntelligenceAidBudget));
+    gamerun::Row(world + ": budget")
+        .Set("gnp base", Figure(BUDGET_Inputs[0]))
+        .Set("gnp growth base", Figure(BUDGET_Inputs[1]))
+        .Set("popularity base", Figure(BUDGET_Inputs[2]))
+        .Set("spending", Figure(BUDGET_Income.Spending));
+    gamerun::Row(world + ": presidency start")
+        .Set("ethic", Figure(PresidencyStart.Ethic))
+        .Set("ambition", Figure(PresidencyStart.Ambition))
+        .Set("ler is the US record's", PresidencyStart.LER == float(us.LER))
+        .Set("qol", Figure(PresidencyStart.QualityOfLife));
     int cases = 0;
     for (const TVVEvent* e = VRELL_CaseListHead; e; e = e->Next) ++cases;
-    r << "traitor cases " << cases << " investigated " << (INV_CurrentCase != nullptr) << "\n";
+    gamerun::Row(world + ": limits").Set("qol scale", Figure(QualityOfLifeScale)).Set("decoy checks", DecoyCheckLimit);
+    gamerun::Row(world + ": traitor").Set("cases", cases).Set("investigated", INV_CurrentCase != nullptr);
 }
 
-[[noreturn]] void OpeningChild(const fs::path& dir, const fs::path& result)
+// A Gambit (the advisors act, the traitor is in play) from the scenario
+// with the opening inputs, then a second world over the first, as "Load New
+// World" makes it, with what the first one left behind made plain.
+void OpeningChild()
 {
-    worldrun::StartGame(dir);
+    const fs::path dir = fs::current_path();
+    WriteOpeningInputs(dir);
+    worldsetup::StartGame(dir);
     const int32_t volume = DBASE_DefaultVolume; // as the start-up set it
-    std::ofstream r(result);
-    worldrun::NewWorld(11, 3); // a Gambit: the advisors act, the traitor is in play
-    ReportOpening(r);
-    // A second world over the first, as "Load New World" makes it, with
-    // what the first one left behind made plain.
+    worldsetup::NewWorld(11, 3);
+    ReportOpening("first world");
     for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"})
         if (FILE* f = std::fopen(log, "w")) std::fclose(f);
     ADV_Pool[0].State = ADVPOOL_IN_CABINET;
@@ -973,13 +909,14 @@ void ReportOpening(std::ofstream& r)
                                          EncodeCountryStrategy,
                                          [](TCountryStrategy& s) { s.MilitaryAidBudget = 7.5e9; });
     StartNewWorld();
-    ReportOpening(r);
-    r << "logs";
-    for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"}) r << " " << fs::exists(log);
-    r << "\n";
+    ReportOpening("second world");
+    {
+        gamerun::Row logs("debug logs");
+        for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"}) logs.Set(log, fs::exists(log));
+    }
     int free = 0;
     for (const TAdvisorPoolEntry& e : ADV_Pool) free += e.State == ADVPOOL_FREE;
-    r << "pool free " << free << "\n";
+    gamerun::Row("pool").Set("free", free);
     std::string damage;
     {
         // The game's own name of the file, as the game opens it.
@@ -988,37 +925,46 @@ void ReportOpening(std::ofstream& r)
             std::fclose(f);
         }
     }
-    r << "damage " << damage.size() << " zero " << (damage.find_first_not_of('\0') == std::string::npos) << "\n";
-    r << "pointer " << GameState.PointerX << " country " << GameState.PointerCountry << " entrance "
-      << HUB_EntranceScreen << " title " << MAP_CountryTitle << " projected " << (BUDGET_ProjGrowth != -999)
-      << " volume " << (DBASE_DefaultVolume == volume) << "\n";
-    r << "assassination days " << AssassinationMinDays << "\n";
-    r << "hover " << GameState.HoverCountry << " clock "
-      << (int32_t(TIMER_Slots[TIMER_CLOCK_SLOT] - clockBefore) > 0) << "\n";
+    gamerun::Row("damage").Set("bytes", damage.size()).Set("zero", damage.find_first_not_of('\0') == std::string::npos);
+    gamerun::Row("map screens")
+        .Set("pointer x", GameState.PointerX)
+        .Set("pointer country", GameState.PointerCountry)
+        .Set("hovered country", GameState.HoverCountry)
+        .Set("entrance", HUB_EntranceScreen)
+        .Set("title", MAP_CountryTitle);
+    gamerun::Row("budget").Set("projected", BUDGET_ProjGrowth != -999);
+    gamerun::Row("sounds").Set("default volume kept", DBASE_DefaultVolume == volume);
+    gamerun::Row("traitor's plot").Set("assassination days", AssassinationMinDays);
+    gamerun::Row("clock").Set("tick set again", int32_t(TIMER_Slots[TIMER_CLOCK_SLOT] - clockBefore) > 0);
     std::map<int, int> acts;
     for (int i = 0; i < QSTUFF_QueueCount; ++i)
         if (QSTUFF_Queue[i].RecordStatus == RS_DECOY) ++acts[QSTUFF_Queue[i].ActingCountry];
     int most = 0;
     for (const auto& a : acts) most = std::max(most, a.second);
-    r << "decoy limit " << DECOY_Limit << " most " << most << "\n";
-    r << "calls";
-    for (int p = 0; p < CABINET_POSTS; ++p) {
-        int calls = 0;
-        for (int i = 0; i < QSTUFF_QueueCount; ++i) {
-            const TQueueRec& q = QSTUFF_Queue[i];
-            calls += q.RecordStatus == RS_PENDING && q.EventType == ET_ADVISOR_INTERRUPT &&
+    gamerun::Row("decoys").Set("limit", DECOY_Limit).Set("most", most);
+    {
+        gamerun::Row calls("advisor calls");
+        for (int p = 0; p < CABINET_POSTS; ++p) {
+            int n = 0;
+            for (int i = 0; i < QSTUFF_QueueCount; ++i) {
+                const TQueueRec& q = QSTUFF_Queue[i];
+                n += q.RecordStatus == RS_PENDING && q.EventType == ET_ADVISOR_INTERRUPT &&
                      q.ActingCountry == ADV_Cabinet[p]->ID;
+            }
+            calls.Set("post " + std::to_string(p), n);
         }
-        r << " " << calls;
     }
-    r << "\n";
 #if defined(__SANITIZE_ADDRESS__)
-    r << "leaks " << __lsan_do_recoverable_leak_check() << "\n";
+    gamerun::Row("leaks").Set("found", __lsan_do_recoverable_leak_check());
 #else
-    r << "leaks 0\n"; // only the sanitizer build can tell
+    gamerun::Row("leaks").Set("found", 0); // only the sanitizer build can tell
 #endif
-    r.close();
-    std::_Exit(0);
+}
+
+// The opening's run, shared by the tests of what it shows.
+const gamerun::TReport& OpeningRun()
+{
+    return gamerun::SharedRun("new_world_opening", gamerun::TGame::GameDir, OpeningChild);
 }
 
 } // namespace
@@ -1027,21 +973,11 @@ void ReportOpening(std::ofstream& r)
 // set for the cases: Quality of Life = (per capita income + s / 3) / 23134.4
 // with s summing 3737 / (7 - Ethic), 3737 / Ambition and 3737 / PoliceLevel
 // where those are not 7, 0 and 0, held to 0..1; LER drawn in whole hundredths
-// from the ideology's bounds, or kept for I and letters past L. The U.S.
-// summary, the budget's projection bases and the presidency's start come
-// from the U.S. records as the world now has them. A second world started
-// over the first starts just as clean.
-TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
+// from the ideology's bounds, or kept for I and letters past L. A second
+// world started over the first figures them the same.
+TEST(NewWorld, OpeningQualityOfLifeAndLERByCountry)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "opening");
-    WriteOpeningInputs(dir);
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "opening", OpeningChild, &status);
-    fs::remove_all(dir);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), 29u);
-    // Each world: the five countries' Quality of Life and LER.
+    const gamerun::TReport& rep = OpeningRun();
     struct Want {
         double qol;
         double lo, hi; // LER bounds; lo == hi: the scenario's own LER kept
@@ -1053,117 +989,158 @@ TEST(NewWorld, OpeningFiguresTheUSSummaryAndACleanSecondWorld)
         {0.0, 0.40, 0.90},        // 3737 / (7 - 8) = -3737: (100 - 1245.67) / 23134.4 < 0, held at 0; L
         {0.4804173, 0.40, 0.50},  // the U.S.: s = 3737/2 + 3737 + 3737 = 9342.5: (8000 + 3114.17) / 23134.4; "b" as B
     };
-    for (int world = 0; world < 2; ++world) {
-        SCOPED_TRACE(world == 0 ? "first world" : "second world");
-        const int at = world * 10;
+    for (const char* world : {"first world", "second world"}) {
         for (int i = 0; i < 5; ++i) {
-            int country = -1;
-            double qol = -1, ler = -1;
-            ASSERT_EQ(std::sscanf(lines[size_t(at + i)].c_str(), "country %d qol %lf ler %lf", &country, &qol, &ler), 3)
-                << lines[size_t(at + i)];
-            EXPECT_EQ(country, kOpening[i].country);
-            EXPECT_NEAR(qol, want[i].qol, 1e-6) << lines[size_t(at + i)];
-            EXPECT_GE(ler, want[i].lo - 1e-9) << lines[size_t(at + i)];
-            EXPECT_LE(ler, want[i].hi + 1e-9) << lines[size_t(at + i)];
+            const std::string row = std::string(world) + ": country " + std::to_string(kOpening[i].country);
+            SCOPED_TRACE(row);
+            const double qol = rep.Number(row, "qol"), ler = rep.Number(row, "ler");
+            EXPECT_NEAR(qol, want[i].qol, 1e-6);
+            EXPECT_GE(ler, want[i].lo - 1e-9);
+            EXPECT_LE(ler, want[i].hi + 1e-9);
             // RandomRange(lo, hi) / 100: whole hundredths
-            EXPECT_NEAR(ler * 100, std::round(ler * 100), 1e-6) << lines[size_t(at + i)];
+            EXPECT_NEAR(ler * 100, std::round(ler * 100), 1e-6);
         }
-        // The summary: its LER is the U.S. record's after the draw; Quality
-        // of Life, Ethic, ideology and the five aid lines from the U.S.
-        // records as the scenario gave them.
-        // The ideology as the record holds it, before the current country's
-        // limits (A..M) would make "b" an M. Between the worlds the scenario's
-        // U.S. military aid became 7.5e9.
-        EXPECT_EQ(lines[size_t(at + 5)], std::string("summary ler 1 qol 0.480417329 ethic 5 ideology b aid ") +
-                                             (world == 0 ? "1.5e+09" : "7.5e+09") +
-                                             " 2.5e+09 3.5e+09 4.5e+09 3.0001e+12");
-        // Projection bases: GNP 6.25 x 100000, GNP growth 2.5, the
-        // popularity 62.5 / 100, not the scenario's saved base 0.25; the
-        // projection made: spending is the four spending lines, 300 + 500 +
-        // 20 + 180 billion, not the scenario's saved total of 1.
-        EXPECT_EQ(lines[size_t(at + 6)], "bases 625000 2.5 0.625 spending 1e+12");
-        // The presidency starts from the U.S. Ethic 5 and Ambition 1, its LER
-        // and Quality of Life.
-        EXPECT_EQ(lines[size_t(at + 7)], "start ethic 5 ambition 1 ler 1 qol 0.480417329");
         // The world's own divisor 23134.4, not the scenario's 40000 (which
-        // would make the first country's 11567.2 a Quality of Life of 0.29);
-        // 3.0001e12 / 1,000,000 / 100 = 30001 decoy checks, held at 30000.
-        EXPECT_EQ(lines[size_t(at + 8)], "scale 23134.4 decoys 30000");
-        // No case of the traitor yet, none under investigation: the second
-        // world forgets the first's two cases and the one being watched.
-        EXPECT_EQ(lines[size_t(at + 9)], "traitor cases 0 investigated 0");
+        // would make the first country's 11567.2 a Quality of Life of 0.29).
+        EXPECT_ROW(rep, std::string(world) + ": limits", "qol scale=23134.4");
     }
-    EXPECT_EQ(lines[20], "logs 0 0 0"); // the three debug logs deleted
-    // Every pool character freed before six are seated.
-    EXPECT_EQ(lines[21], "pool free " + std::to_string(ADV_POOL_SIZE - CABINET_POSTS));
-    // 174 countries x 8 zero bytes, whatever the scenario's damage held.
-    EXPECT_EQ(lines[22], "damage 1392 zero 1");
-    // The map screens park the pointer at x 13; no country under it; the
-    // hub opens at the maps door (200) with the U.S. title; the budget's
-    // projection made; the sounds' default volume as it was.
-    EXPECT_EQ(lines[23], "pointer 13 country -1 entrance 200 title United States / North America projected 1 volume 1");
-    // The traitor's assassination waits again at least 999 days.
-    EXPECT_EQ(lines[24], "assassination days 999");
-    // No country hovered; the clock's tick set again.
-    EXPECT_EQ(lines[25], "hover -1 clock 1");
-    // Decoys: a limit of 6 a country, four rounds, so no actor more than four.
-    EXPECT_EQ(lines[26], "decoy limit 6 most 4");
-    // Each of the six advisors has its call scheduled.
-    EXPECT_EQ(lines[27], "calls 1 1 1 1 1 1");
-    EXPECT_EQ(lines[28], "leaks 0"); // every record read for the start and the first world's cases given back
 }
 
-namespace {
-
-[[noreturn]] void ShortWorldChild(const fs::path& dir, const fs::path&)
+// The summary: its LER is the U.S. record's after the draw; Quality of
+// Life, Ethic, ideology and the five aid lines from the U.S. records as the
+// scenario gave them. The ideology as the record holds it, before the
+// current country's limits (A..M) would make "b" an M. Between the worlds
+// the scenario's U.S. military aid became 7.5e9.
+TEST(NewWorld, TheUSSummaryComesFromTheUSRecords)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(11);
-    std::_Exit(0); // not reached: the world record cannot be read whole
+    const gamerun::TReport& rep = OpeningRun();
+    const std::string same = "ler is the US record's=1|qol=0.480417329|ethic=5|ideology=b|economic aid=2.5e+09|"
+                             "humanitarian aid=3.5e+09|nuclear aid=4.5e+09|intelligence aid=3.0001e+12";
+    EXPECT_ROW(rep, "first world: summary", same + "|military aid=1.5e+09");
+    EXPECT_ROW(rep, "second world: summary", same + "|military aid=7.5e+09");
 }
 
-} // namespace
+// Projection bases: GNP 6.25 x 100000, GNP growth 2.5, the popularity 62.5
+// / 100, not the scenario's saved base 0.25; the projection made: spending
+// is the four spending lines, 300 + 500 + 20 + 180 billion, not the
+// scenario's saved total of 1.
+TEST(NewWorld, TheBudgetProjectsFromTheWorldsOwnBases)
+{
+    const gamerun::TReport& rep = OpeningRun();
+    for (const char* world : {"first world", "second world"})
+        EXPECT_ROW(rep, std::string(world) + ": budget",
+                   "gnp base=625000|gnp growth base=2.5|popularity base=0.625|spending=1e+12");
+    EXPECT_ROW(rep, "budget", "projected=1");
+}
+
+// The presidency starts from the U.S. Ethic 5 and Ambition 1, its LER and
+// Quality of Life.
+TEST(NewWorld, ThePresidencyStartsFromTheUSFigures)
+{
+    const gamerun::TReport& rep = OpeningRun();
+    for (const char* world : {"first world", "second world"})
+        EXPECT_ROW(rep, std::string(world) + ": presidency start",
+                   "ethic=5|ambition=1|ler is the US record's=1|qol=0.480417329");
+}
+
+// 3.0001e12 / 1,000,000 / 100 = 30001 decoy checks, held at 30000; decoys:
+// a limit of 6 a country, four rounds, so no actor more than four.
+TEST(NewWorld, DecoysAndTheirChecksAreLimited)
+{
+    const gamerun::TReport& rep = OpeningRun();
+    for (const char* world : {"first world", "second world"})
+        EXPECT_ROW(rep, std::string(world) + ": limits", "decoy checks=30000");
+    EXPECT_ROW(rep, "decoys", "limit=6|most=4");
+}
+
+// No case of the traitor yet, none under investigation: the second world
+// forgets the first's two cases and the one being watched; the traitor's
+// assassination waits again at least 999 days.
+TEST(NewWorld, ASecondWorldForgetsTheFirstsTraitor)
+{
+    const gamerun::TReport& rep = OpeningRun();
+    for (const char* world : {"first world", "second world"})
+        EXPECT_ROW(rep, std::string(world) + ": traitor", "cases=0|investigated=0");
+    EXPECT_ROW(rep, "traitor's plot", "assassination days=999");
+}
+
+// The three debug logs the first world left are deleted.
+TEST(NewWorld, ASecondWorldDeletesTheDebugLogs)
+{
+    EXPECT_ROW(OpeningRun(), "debug logs", "QUEUELOG.OUT=0|ERRLOG.OUT=0|POPDEBUG.OUT=0");
+}
+
+// Every pool character is freed before six are seated, and each of the six
+// advisors has its call scheduled.
+TEST(NewWorld, ASecondWorldSeatsAFreshCabinetWithItsCalls)
+{
+    const gamerun::TReport& rep = OpeningRun();
+    EXPECT_ROW(rep, "pool", {{"free", ADV_POOL_SIZE - CABINET_POSTS}});
+    EXPECT_ROW(rep, "advisor calls", "post 0=1|post 1=1|post 2=1|post 3=1|post 4=1|post 5=1");
+}
+
+// 174 countries x 8 zero bytes, whatever the scenario's damage held.
+TEST(NewWorld, ASecondWorldStartsWithNoDamage)
+{
+    EXPECT_ROW(OpeningRun(), "damage", "bytes=1392|zero=1");
+}
+
+// The map screens park the pointer at x 13; no country under it nor
+// hovered; the hub opens at the maps door (200) with the U.S. title; the
+// clock's tick set again; the sounds' default volume as it was.
+TEST(NewWorld, ASecondWorldOpensTheMapScreensAfresh)
+{
+    const gamerun::TReport& rep = OpeningRun();
+    EXPECT_ROW(rep, "map screens",
+               "pointer x=13|pointer country=-1|hovered country=-1|entrance=200|title=United States / North America");
+    EXPECT_ROW(rep, "clock", "tick set again=1");
+    EXPECT_ROW(rep, "sounds", "default volume kept=1");
+}
+
+// Every record read for the start and the first world's cases given back.
+TEST(NewWorld, ASecondWorldLeaksNothing)
+{
+    EXPECT_ROW(OpeningRun(), "leaks", "found=0");
+}
 
 // The scenario's world record cut short (100 of its 306 bytes): the new
 // world cannot read world.run whole and the program ends with error 182.
 TEST(NewWorld, AShortWorldRecordEndsWithItsError)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "shortworld");
-    fs::resize_file(dir / "world.S0", 100);
-    int status = -1;
-    worldrun::LinesOfChildIn(dir, "shortworld", ShortWorldChild, &status);
-    fs::remove_all(dir);
-    EXPECT_EQ(status, 182);
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    fs::resize_file(game.Dir / "world.S0", 100);
+    game.Run(
+        [] {
+            worldsetup::StartGame(fs::current_path());
+            worldsetup::NewWorld(11);
+        },
+        {182, {}});
 }
 
 namespace {
 
-// The texts drawn, one line each with its colour.
-std::string g_drawn;
+// The texts drawn, each with its colour.
 void NoteDrawn(const TMwPort* port, const TMwRect*, const char* text, int length)
 {
-    g_drawn += std::string(text, size_t(length)) + "|" + std::to_string(port->PenColor) + "\n";
+    gamerun::Row("drawn").Set("text", std::string(text, size_t(length))).Set("colour", int(port->PenColor));
 }
 
 // A new world whose scenario cannot be copied into slot 0 (its list of
 // files is gone): what the player is told and what is left.
-[[noreturn]] void NoScenarioChild(const fs::path& dir, const fs::path& result)
+void NoScenarioChild()
 {
-    worldrun::StartGame(dir);
+    const fs::path dir = fs::current_path();
+    worldsetup::StartGame(dir);
     fs::remove(dir / "scenlist.xfr");
-    GameState = worldrun::AfterStartUp();
+    GameState = worldsetup::AfterStartUp();
     GameState.GameMode = 1;
     GameState.MessageSeconds = 1;
     GameState.ScreenCode = SCREEN_START_MENU;
     MW_SetTextHook(NoteDrawn);
     const bool made = StartNewWorld();
     MW_SetTextHook(nullptr);
-    std::ofstream r(result);
-    r << "made " << made << "\n" << "cursor " << int(GUI_CursorShape) << "\n" << "screen " << GameState.ScreenCode
-      << "\n" << g_drawn;
-    r.close();
-    std::_Exit(0);
+    gamerun::Row("after").Set("made", made).Set("cursor", GUI_CursorShape).Set("screen", GameState.ScreenCode);
 }
 
 } // namespace
@@ -1173,26 +1150,19 @@ void NoteDrawn(const TMwPort* port, const TMwRect*, const char* text, int length
 // start menu still up.
 TEST(NewWorld, AScenarioThatCannotBeCopiedLeavesTheMenuWithItsMessage)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "noscenario");
-    int status = -1;
-    const std::vector<std::string> lines = worldrun::LinesOfChildIn(dir, "noscenario", NoScenarioChild, &status);
-    fs::remove_all(dir);
-    ASSERT_EQ(status, 0);
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "made 0");
-    EXPECT_EQ(lines[1], "cursor 0");
-    EXPECT_EQ(lines[2], "screen " + std::to_string(SCREEN_START_MENU));
-    // The message's lines as wrapped in the box, read back as one text.
-    std::string text, colours;
-    for (size_t i = 3; i < lines.size(); ++i) {
-        const size_t bar = lines[i].rfind('|');
-        text += (text.empty() ? "" : " ") + lines[i].substr(0, bar);
-        colours += lines[i].substr(bar + 1) + " ";
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    const gamerun::TReport rep = game.Run(NoScenarioChild);
+    EXPECT_ROW(rep, "after", "made=0|cursor=0|screen=" + std::to_string(SCREEN_START_MENU));
+    // The message's lines as wrapped in the box, read back as one text,
+    // every line in colour 20.
+    const std::vector<const gamerun::TReportRow*> drawn = rep.All("drawn");
+    ASSERT_FALSE(drawn.empty());
+    std::string text;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        text += (text.empty() ? "" : " ") + rep("drawn", "text", int(i));
+        EXPECT_ROW(rep, "drawn", "colour=20", int(i));
     }
     EXPECT_EQ(text, "The new world could not be written to the hard drive.  Make sure there is at least 2,000,000 "
                     "bytes of free space and start it again.");
-    std::string every20;
-    for (size_t i = 3; i < lines.size(); ++i) every20 += "20 ";
-    EXPECT_EQ(colours, every20); // every line in colour 20
 }

@@ -30,10 +30,9 @@
 #include "engine/VEXILGUI.h"
 #include "engine/stream.h"
 #include "game/NIMBRA.h"
-#include "game/e2e_fixture.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "game/opening.h"
-#include "game/player_run.h"
-#include "game/script_run.h"
 #include "platform/dos.h"
 #include "platform/framebuf.h"
 #include "platform/headless.h"
@@ -427,24 +426,28 @@ void SetConfigLine(const fs::path& cfg, int n, const std::string& text)
     std::ofstream(cfg) << out;
 }
 
-using Lines = std::vector<std::string>;
-
-void Write(const fs::path& result, const Lines& lines)
+// The animations' palette switches, as fields.
+gamerun::TFields FlicPalette()
 {
-    std::ofstream r(result);
-    for (const std::string& l : lines) r << l << "\n";
+    return {{"flic palette written", FLC_WritePalette != 0}, {"flic palette kept", FLC_KeepPalette != 0}};
 }
 
-class OpeningSequence : public playerrun::PlayerTest {};
+class OpeningSequence : public gamerun::InstalledGameTest {};
+
+// A row of the report and its expected fields.
+struct TRow {
+    std::string Name, Expect;
+};
 
 // ---- the opening --------------------------------------------------------------------
 
-// The opening with /s, up to the login, told as its palette runs: each run
-// with the time since the run before it (less one step, 16 ticks), the
+// The opening with /s, up to the login, told as its palette runs ("fade 1",
+// "fade 2", ...): each run in or out, its steps, whether the sound fell
+// with it, the time since the run before it (less one step, 16 ticks), the
 // master volume at its first step and half-way through, the default volume
 // for new sounds, the sounds playing at its first step and, for a fade in
 // to a credits picture, the picture on the screen.
-Lines OpeningChild(const fs::path& log)
+void OpeningChild(const fs::path& log)
 {
     g.Pictures = {{"credit1", ReadPcx("credit1.pcx")}, {"credit2", ReadPcx("credit2.pcx")}};
     const std::map<std::string, TPalette> palettes = {
@@ -452,14 +455,11 @@ Lines OpeningChild(const fs::path& log)
         {"credits", g.Pictures[0].second.Palette},
         {"icon", ReadFlc("icons/sys_exit.flc").Palette},
     };
-    char a0[] = "vv", a1[] = "/s";
-    char* argv[] = {a0, a1, nullptr};
-    if (Headless_SetScript("wait 25000\ntype Ada\nkey Enter\n") != 0) std::_Exit(123);
-    hangguard::Arm(600, 125);
-    StartUp(2, argv);
+    gameplay::LoadScript(gameplay::Wait(25000) + gameplay::Type("Ada") + gameplay::Key("Enter"));
+    hangguard::Arm(600, gamerun::CHILD_HUNG);
+    gameplay::StartUpWith({"/s"});
     StartRecording(log);
     PlayOpeningSequence();
-    Lines out;
     const std::vector<TRun> runs = Runs(0, g.Writes.size());
     for (size_t k = 0; k < runs.size(); ++k) {
         const TRun& r = runs[k];
@@ -468,30 +468,37 @@ Lines OpeningChild(const fs::path& log)
         std::string to = Black(last.Rgb) ? "black" : "other";
         for (const auto& [name, p] : palettes)
             if (last.Rgb == p) to = name;
-        std::ostringstream s;
-        s << RunText(r) << "|to=" << to;
-        if (k) s << "|after=" << int(first.At - g.Writes[runs[k - 1].Last].At) - 16;
-        s << "|master=" << first.Master;
-        if (r.Sound) s << "|half=" << g.Writes[r.First + (r.Last - r.First + 1) / 2].Master;
-        s << "|default=" << first.Default << "|sounds=" << SoundsAt(first.At);
-        if (!last.Screen.empty()) s << "|screen=" << last.Screen << "|flic palette=" << last.Flic;
-        out.push_back(s.str());
+        gamerun::Row row("fade " + std::to_string(k + 1));
+        row.Set("way", Black(last.Rgb) ? "out" : "in").Set("steps", Steps(r)).Set("sound", r.Sound).Set("to", to);
+        if (k) row.Set("after", int(first.At - g.Writes[runs[k - 1].Last].At) - 16);
+        row.Set("master", first.Master);
+        if (r.Sound) row.Set("half", g.Writes[r.First + (r.Last - r.First + 1) / 2].Master);
+        row.Set("default", first.Default).Set("sounds", SoundsAt(first.At));
+        if (!last.Screen.empty())
+            row.Set("screen", last.Screen)
+                .Set("flic palette written", last.Flic / 10)
+                .Set("flic palette kept", last.Flic % 10);
     }
-    std::ostringstream end;
-    end << "menu|screen=" << GameState.ScreenCode << "|pointer=" << (MW_CursorLevel() < 0 ? "hidden" : "shown")
-        << "|running=" << int(GameState.ClockIsRunning) << "|calls=" << int(ADV_CallButtonsShown)
-        << "|default=" << DBASE_DefaultVolume << "|held=" << SoundDataHeld() << "|music=" << int(MUSIC_LastType) << " " << MUSIC_LastFile << " "
-        << MUSIC_LastFadeSeconds << " " << MUSIC_LastFadeSteps << "|memory=" << int(MUSIC_FromMemory)
-        << "|stream=" << int(SOSUI_Stream.Playing) << "|flic palette=" << (FLC_WritePalette ? "written" : "not written")
-        << (FLC_KeepPalette ? ", kept" : "") << "|ambient=" << (IsSampleHandleSet(&AmbientSample) ? "set" : "clear")
-        << "|animations=" << PoolInUse("animations") << "|pixmaps=" << PoolInUse("pixmaps");
-    out.push_back(end.str());
+    gamerun::Row("menu")
+        .Set("screen", GameState.ScreenCode)
+        .Set("pointer", MW_CursorLevel() < 0 ? "hidden" : "shown")
+        .Set("running", GameState.ClockIsRunning)
+        .Set("calls", ADV_CallButtonsShown)
+        .Set("default", DBASE_DefaultVolume)
+        .Set("held", SoundDataHeld())
+        .Set("music type", MUSIC_LastType)
+        .Set("music", MUSIC_LastFile)
+        .Set("music fade seconds", MUSIC_LastFadeSeconds)
+        .Set("music fade steps", MUSIC_LastFadeSteps)
+        .Set("memory", MUSIC_FromMemory)
+        .Set("stream", SOSUI_Stream.Playing)
+        .Set(FlicPalette())
+        .Set("ambient", IsSampleHandleSet(&AmbientSample) ? "set" : "clear")
+        .Set("animations", PoolInUse("animations"))
+        .Set("pixmaps", PoolInUse("pixmaps"));
     // A new world stops the ambient sound and clears its handle.
     StopAmbientSample();
-    std::ostringstream stopped;
-    stopped << "stopped|held=" << SoundDataHeld() << "|ambient=" << (IsSampleHandleSet(&AmbientSample) ? "set" : "clear");
-    out.push_back(stopped.str());
-    return out;
+    gamerun::Row("stopped").Set("held", SoundDataHeld()).Set("ambient", IsSampleHandleSet(&AmbientSample) ? "set" : "clear");
 }
 
 } // namespace
@@ -507,65 +514,68 @@ TEST_F(OpeningSequence, EachStepAsCreditsDatAndTheRulesGiveIt)
     // credits.dat: 20 palette steps for the film; the first picture with
     // the city's baby cry at 50% for 3 seconds, the second with the intro's
     // long music at 25% for 1.5 seconds.
-    std::ofstream(dir_ / "credits.dat") << "20\ncity\\qbaby4.cmp\n50 3.0\nintro\\intro2.cmp\n25 1.5\n";
+    std::ofstream(game_.Dir / "credits.dat") << "20\ncity\\qbaby4.cmp\n50 3.0\nintro\\intro2.cmp\n25 1.5\n";
     // The logo's sound long enough to be heard past its fade: the sound
     // directory moved to a copy whose acclite.cmp is the 12-second cry.
-    const fs::path cd = e2e::BuildDir() / "cd";
-    fs::copy(cd / "vexsound", dir_ / "longsnd", fs::copy_options::recursive);
-    fs::copy_file(cd / "city" / "qbaby4.cmp", dir_ / "longsnd" / "acclite.cmp", fs::copy_options::overwrite_existing);
-    SetConfigLine(dir_ / "vv.cfg", 12, "C:\\VV\\longsnd\\");
+    const fs::path cd = gamerun::BuildDir() / "cd";
+    fs::copy(cd / "vexsound", game_.Dir / "longsnd", fs::copy_options::recursive);
+    fs::copy_file(cd / "city" / "qbaby4.cmp", game_.Dir / "longsnd" / "acclite.cmp", fs::copy_options::overwrite_existing);
+    SetConfigLine(game_.Dir / "vv.cfg", 12, "C:\\VV\\longsnd\\");
     // The game's pictures share one palette: the logo and the exit icon
     // (all the opening reads of IntroDir and FlicsDir) get their own.
-    CopyWithPalette(cd / "intro" / "logo_m.flc", dir_ / "logo" / "logo_m.flc", [](uint8_t v) { return uint8_t(v / 2); });
-    CopyWithPalette(cd / "vexflics" / "sys_exit.flc", dir_ / "icons" / "sys_exit.flc",
+    CopyWithPalette(cd / "intro" / "logo_m.flc", game_.Dir / "logo" / "logo_m.flc", [](uint8_t v) { return uint8_t(v / 2); });
+    CopyWithPalette(cd / "vexflics" / "sys_exit.flc", game_.Dir / "icons" / "sys_exit.flc",
                     [](uint8_t v) { return uint8_t(v / 3); });
-    SetConfigLine(dir_ / "vv.cfg", 6, "C:\\VV\\logo\\");
-    SetConfigLine(dir_ / "vv.cfg", 11, "C:\\VV\\icons\\");
-    int status = -1;
-    const Lines lines = playerrun::LinesOfChild(*this, root_ / "opening.txt", [&](const fs::path& r) {
-        Write(r, OpeningChild(root_ / "files.log"));
-    }, &status);
-    ASSERT_EQ(status, 0);
+    SetConfigLine(game_.Dir / "vv.cfg", 6, "C:\\VV\\logo\\");
+    SetConfigLine(game_.Dir / "vv.cfg", 11, "C:\\VV\\icons\\");
+    const gamerun::TReport rep = game_.Run([&] { OpeningChild(game_.FileLog); });
     const std::string full = "|master=32767", plain = "|default=32767";
-    const Lines want = {
+    const TRow want[] = {
         // Black at once: one step.
-        "out1|to=black" + full + plain + "|sounds=none",
+        {"fade 1", "way=out|steps=1|sound=0|to=black" + full + plain + "|sounds=none"},
         // The logo: its first frame's palette in FadeSteps (16) steps, its
         // sound (free flags 3) at the full default volume.
-        "in16|to=logo|after=0" + full + plain + "|sounds=acclite.cmp@32767",
+        {"fade 2", "way=in|steps=16|sound=0|to=logo|after=0" + full + plain + "|sounds=acclite.cmp@32767"},
         // Two seconds, then 64 steps with the sound: at step 32 the master
         // volume is (64 - 32) x 32767 / 64.
-        "out64s|to=black|after=2000" + full + "|half=16383" + plain + "|sounds=acclite.cmp@32767",
+        {"fade 3", "way=out|steps=64|sound=1|to=black|after=2000" + full + "|half=16383" + plain +
+                       "|sounds=acclite.cmp@32767"},
         // credit1.pcx in 32 steps, the logo's sound stopped, the master
         // back; its sound at 50 x 32767 / 100.
         // The logo's animation gave the reader its switches back: palettes
         // written again, not kept.
-        "in32|to=credits|after=0" + full + plain + "|sounds=qbaby4.cmp@16383|screen=credit1|flic palette=10",
-        "out64s|to=black|after=3000" + full + "|half=16383" + plain + "|sounds=qbaby4.cmp@16383",
+        {"fade 4", "way=in|steps=32|sound=0|to=credits|after=0" + full + plain +
+                       "|sounds=qbaby4.cmp@16383|screen=credit1|flic palette written=1|flic palette kept=0"},
+        {"fade 5", "way=out|steps=64|sound=1|to=black|after=3000" + full + "|half=16383" + plain +
+                       "|sounds=qbaby4.cmp@16383"},
         // credit2.pcx, its sound at 25 x 32767 / 100, 1.5 seconds: 1500
         // ticks, passed at 1504 by the clock's steps of 8.
-        "in32|to=credits|after=0" + full + plain + "|sounds=intro2.cmp@8191|screen=credit2|flic palette=10",
-        "out64s|to=black|after=1504" + full + "|half=16383" + plain + "|sounds=intro2.cmp@8191",
+        {"fade 6", "way=in|steps=32|sound=0|to=credits|after=0" + full + plain +
+                       "|sounds=intro2.cmp@8191|screen=credit2|flic palette written=1|flic palette kept=0"},
+        {"fade 7", "way=out|steps=64|sound=1|to=black|after=1504" + full + "|half=16383" + plain +
+                       "|sounds=intro2.cmp@8191"},
         // 4000 ticks on the login's window fades in (FadeSteps) to the
         // palette kept from the exit icon; the ambient sound at 0x3FFF.
-        "in16|to=icon|after=4000" + full + plain + "|sounds=qbaby4.cmp@16383",
+        {"fade 8", "way=in|steps=16|sound=0|to=icon|after=4000" + full + plain + "|sounds=qbaby4.cmp@16383"},
         // The start menu: the clock stopped, no call buttons, the default
         // volume back, only the ambient sound held, "outro.cmp" streamed
         // from OutroDir (type 2, 1.0 s, 20 steps).
-        "menu|screen=900|pointer=shown|running=0|calls=0|default=32767|held=1"
-        "|music=2 outro.cmp 1 20|memory=0|stream=1"
-        // The exit icon started with the animations' palettes kept and not
-        // written; after it they are written again and no longer kept.
-        "|flic palette=written|ambient=set"
-        // Of the animations only the exit icon is open, and no picture is
-        // held: the logo's animation and the credits' pictures were given
-        // back.
-        "|animations=1|pixmaps=0",
+        {"menu", "screen=900|pointer=shown|running=0|calls=0|default=32767|held=1"
+                 "|music type=2|music=outro.cmp|music fade seconds=1|music fade steps=20|memory=0|stream=1"
+                 // The exit icon started with the animations' palettes kept
+                 // and not written; after it they are written again and no
+                 // longer kept.
+                 "|flic palette written=1|flic palette kept=0|ambient=set"
+                 // Of the animations only the exit icon is open, and no
+                 // picture is held: the logo's animation and the credits'
+                 // pictures were given back.
+                 "|animations=1|pixmaps=0"},
         // Stopped as a new world starts: its sound given back, its handle
         // cleared.
-        "stopped|held=0|ambient=clear",
+        {"stopped", "held=0|ambient=clear"},
     };
-    EXPECT_EQ(lines, want);
+    gamerun::ExpectTable(rep, want);
+    EXPECT_FALSE(rep.Has("fade 9")) << "a palette run after the login's: " << rep.Names();
 }
 
 namespace {
@@ -587,10 +597,11 @@ std::string Ticks(int64_t t) { return std::to_string(t); }
 // second, the clock 960 ticks a second.
 int64_t SoundTicks(int64_t bytes) { return bytes * 2 * 960 / 22050; }
 
-Lines FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPalette& before, int levelBefore,
-               int frameBefore)
+// The rows of one play of the film: one a part ("<run>: intro11.flc"), then
+// "<run>: end".
+void FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPalette& before, int levelBefore,
+              int frameBefore)
 {
-    Lines out;
     // The parts by their first frames, and the film's last fade: the last
     // sound fade of the run.
     std::vector<size_t> starts;
@@ -617,16 +628,19 @@ Lines FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPale
             if (g.Frames[i].Flic == first.Flic) frames.push_back(&g.Frames[i]);
         const size_t open = openOf(first.Flic);
         const size_t nextOpen = p + 1 < starts.size() ? openOf(g.Frames[starts[p + 1]].Flic) : g.Opens.size();
-        std::ostringstream s;
-        s << run.Name << "|" << first.Flic << "|mode=" << first.Mode << "|pre=" << first.Preload
-          << "|frames=" << FrameRuns(frames)
-          << "|first=" << (open < g.Opens.size() ? Ticks(int64_t(first.At) - g.Opens[open].At) : "?")
-          << "|pair=" << (frames.size() > 1 ? Ticks(int64_t(frames[1]->At) - first.At) : "-")
-          << "|master=" << first.Master << "|hidden=" << first.Hidden << "|black=" << first.Black;
+        gamerun::Row s(std::string(run.Name) + ": " + first.Flic);
+        s.Set("mode", first.Mode)
+            .Set("pre", first.Preload)
+            .Set("frames", FrameRuns(frames))
+            .Set("first", open < g.Opens.size() ? Ticks(int64_t(first.At) - g.Opens[open].At) : "?")
+            .Set("pair", frames.size() > 1 ? Ticks(int64_t(frames[1]->At) - first.At) : "-")
+            .Set("master", first.Master)
+            .Set("hidden", first.Hidden)
+            .Set("black", first.Black);
         std::string files;
         for (size_t i = open + 1; i < nextOpen && i < g.Opens.size(); ++i)
             if (g.Opens[i].Seq < faded.Seq) files += (files.empty() ? "" : ",") + g.Opens[i].Name;
-        s << "|files=" << files;
+        s.Set("files", files);
         std::string sounds;
         const TVoice* last = nullptr;
         for (const TVoice& v : g.Voices)
@@ -635,22 +649,21 @@ Lines FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPale
                 sounds += (sounds.empty() ? "" : ",") + v.File + "@" + std::to_string(v.Volume) + (whole ? "" : " cut");
                 last = &v;
             }
-        s << "|sounds=" << (sounds.empty() ? "none" : sounds);
+        s.Set("sounds", sounds.empty() ? "none" : sounds);
         // The palette from the part's first frame to the next's (the last:
         // to the end of the film's fade), and the time from its last frame
         // to its first closing step (less the step).
         const size_t a = WriteAfter(first.Seq), b = WriteAfter(next);
-        s << "|palette=" << RunsText(a, b);
+        s.Set("palette", RunsText(a, b));
         const size_t close = WriteAfter(frames.back()->Seq);
         if (close < b) {
             const int64_t wait = int64_t(g.Writes[close].At) - 16 - frames.back()->At;
             const bool sound = last && last->To && wait > 8 && std::abs(int64_t(g.Writes[close].At) - 16 - last->To) <= 16;
             const bool input = g.InputAt && g.InputAt >= frames.back()->At && g.InputAt <= g.Writes[close].At;
-            s << "|close=" << (sound ? std::string("its sound's end")
-                                     : input ? "the input +" + Ticks(int64_t(g.Writes[close].At) - 16 - g.InputAt)
-                                             : Ticks(wait));
+            s.Set("close", sound   ? std::string("its sound's end")
+                           : input ? "the input +" + Ticks(int64_t(g.Writes[close].At) - 16 - g.InputAt)
+                                   : Ticks(wait));
         }
-        out.push_back(s.str());
     }
     // The end: the wait after the film's last fade, what plays then, and
     // what the film leaves.
@@ -661,30 +674,32 @@ Lines FilmRows(const TFilmRun& run, size_t w0, size_t f0, size_t o0, const TPale
     int stream = -1;
     for (const auto& [at, playing] : g.Stream)
         if (at <= mid) stream = playing;
-    std::ostringstream e;
-    e << run.Name << "|end|parts=" << starts.size() << "|wait=" << Ticks(int64_t(back) - faded.At)
-      << "|sounds then=" << SoundsAt(mid) << "|stream then=" << stream << "|held=" << SoundDataHeld()
-      << "|master=" << DBASE_MasterVolume << "|event dir=" << int(FLC_UseEventDir)
-      << "|pointer=" << (MW_CursorLevel() == levelBefore ? "as before" : "level " + std::to_string(MW_CursorLevel()))
-      << "|palette=" << (Black(Shown()) ? "black" : Shown() == before ? "as before" : "other")
-      << "|screen=" << GameState.ScreenCode << "|files open=" << OpenFilmFiles() << "|others drawn=" << others
-      << "|flic palette=" << (FLC_WritePalette ? "written" : "not written") << (FLC_KeepPalette ? ", kept" : "")
-      << "|screen's animation=" << ((CurFlic ? CurFlic->CurFrame : -1) == frameBefore ? "stood" : "moved");
-    if (fade + 1 < runs.size()) e << "|back=" << RunText(runs[fade + 1]);
-    out.push_back(e.str());
-    return out;
+    gamerun::Row e(std::string(run.Name) + ": end");
+    e.Set("parts", starts.size())
+        .Set("wait", Ticks(int64_t(back) - faded.At))
+        .Set("sounds then", SoundsAt(mid))
+        .Set("stream then", stream)
+        .Set("held", SoundDataHeld())
+        .Set("master", DBASE_MasterVolume)
+        .Set("event dir", FLC_UseEventDir)
+        .Set("pointer", MW_CursorLevel() == levelBefore ? "as before" : "level " + std::to_string(MW_CursorLevel()))
+        .Set("palette", Black(Shown()) ? "black" : Shown() == before ? "as before" : "other")
+        .Set("screen", GameState.ScreenCode)
+        .Set("files open", OpenFilmFiles())
+        .Set("others drawn", others)
+        .Set(FlicPalette())
+        .Set("screen's animation", (CurFlic ? CurFlic->CurFrame : -1) == frameBefore ? "stood" : "moved");
+    if (fade + 1 < runs.size()) e.Set("back", RunText(runs[fade + 1]));
 }
 
-Lines FilmChild(const fs::path& log, const std::vector<TFilmRun>& runs)
+void FilmChild(const fs::path& log, const std::vector<TFilmRun>& runs)
 {
-    playerrun::StartAsPlayer(1);
+    gameplay::StartAsPlayer(1);
     StartRecording(log);
-    Lines out;
     for (const TFilmRun& run : runs) {
         // The System Menu by the maps' door and the jump bar.
         if (run.SystemMenu && GameState.ScreenCode != 501)
-            scriptrun::RunScript("move 320 290\nwait 300\npress\nwait 100\nrelease\nwait 9000\ntype\n"
-                                 "move 574 106\nwait 300\npress\nwait 100\nrelease\nwait 8000\ntype\n");
+            gameplay::RunScript(gameplay::Click(320, 290, 9000) + gameplay::Click(574, 106, 8000));
         g.OnFlic = run.OnFlic;
         g.OnFrame = run.OnFrame;
         g.DelayMs = run.DelayMs;
@@ -701,31 +716,15 @@ Lines FilmChild(const fs::path& log, const std::vector<TFilmRun>& runs)
         MW_BackColor(9);
         PlayIntroFilm();
         Watch();
-        const Lines rows = FilmRows(run, w0, f0, o0, before, level, frame);
-        out.insert(out.end(), rows.begin(), rows.end());
-        scriptrun::RunScript("wait 1000\ntype\n");
+        FilmRows(run, w0, f0, o0, before, level, frame);
+        gameplay::RunScript(gameplay::Idle(1000));
     }
-    return out;
 }
 
 } // namespace
 
 
 namespace {
-
-// The fields of a row, "k=v" joined by '|', after its run and part.
-std::map<std::string, std::string> Fields(const std::string& line)
-{
-    std::map<std::string, std::string> f;
-    std::stringstream in(line);
-    std::string part;
-    for (int i = 0; std::getline(in, part, '|'); ++i) {
-        const size_t eq = part.find('=');
-        if (i < 2) f[i ? "part" : "run"] = part;
-        else if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
-    }
-    return f;
-}
 
 // The files a part's event file names: its sample's sound (opcode 0) and a
 // stream (opcode 5), in its order.
@@ -746,26 +745,18 @@ std::string EventFiles(const fs::path& snd)
     return out;
 }
 
+// A row of a play of the film: "<run>: <part>".
 struct TWant {
     std::string Run, Part, Fields;
 };
 
-void ExpectRows(const Lines& lines, const std::vector<TWant>& want)
+// The report holds these rows, in this order, and no others.
+void ExpectRows(const gamerun::TReport& rep, const std::vector<TWant>& want)
 {
-    ASSERT_EQ(lines.size(), want.size()) << [&] {
-        std::string all;
-        for (const std::string& l : lines) all += l + "\n";
-        return all;
-    }();
-    for (size_t i = 0; i < want.size(); ++i) {
-        std::map<std::string, std::string> got = Fields(lines[i]);
-        EXPECT_EQ(got["run"], want[i].Run);
-        EXPECT_EQ(got["part"], want[i].Part);
-        for (const auto& [k, v] : Fields(want[i].Run + "|" + want[i].Part + "|" + want[i].Fields))
-            if (k != "run" && k != "part") {
-                EXPECT_EQ(got[k], v) << want[i].Run << ", " << want[i].Part << ": " << k;
-            }
-    }
+    std::vector<TRow> table;
+    for (const TWant& w : want) table.push_back({w.Run + ": " + w.Part, w.Fields});
+    gamerun::ExpectTable(rep, table);
+    EXPECT_EQ(rep.Rows.size(), want.size()) << "the report's rows: " << rep.Names();
 }
 
 } // namespace
@@ -783,8 +774,8 @@ void ExpectRows(const Lines& lines, const std::vector<TWant>& want)
 TEST_F(OpeningSequence, TheIntroFilmPartByPart)
 {
     // Twenty steps for the film's first fade in, unlike any other fade.
-    std::ofstream(dir_ / "credits.dat") << "20\nSILENCE\n100 4.0\nSILENCE\n100 4.0\n";
-    const fs::path intro = e2e::BuildDir() / "cd" / "intro";
+    std::ofstream(game_.Dir / "credits.dat") << "20\nSILENCE\n100 4.0\nSILENCE\n100 4.0\n";
+    const fs::path intro = gamerun::BuildDir() / "cd" / "intro";
     // What each part plays, from its own files: its frames, its frame delay
     // passed on the clock's steps of 8, the files its events name.
     auto frames = [&](const char* part) { return ReadFlc(intro / (std::string(part) + ".flc")).Frames; };
@@ -833,7 +824,8 @@ TEST_F(OpeningSequence, TheIntroFilmPartByPart)
     // The screen's own animation (the hub's door, the System Menu's exit
     // icon) stood where it was for the whole film, its waits included.
     const std::string end = "wait=2000|sounds then=none|stream then=0|held=0|master=32767|event dir=0|pointer=as "
-                            "before|files open=0|others drawn=0|flic palette=written|screen's animation=stood";
+                            "before|files open=0|others drawn=0|flic palette written=1|flic palette kept=0|"
+                            "screen's animation=stood";
     const std::string hub = end + "|palette=black|screen=200";
 
     // The hub's door: vv.cfg's streaming as installed for the film (mode 2,
@@ -848,11 +840,7 @@ TEST_F(OpeningSequence, TheIntroFilmPartByPart)
         // A press two seconds into intro13, on the System Menu.
         {"System Menu, a press two seconds into intro13", true, "intro13.flc", 0, 2000, nullptr},
     };
-    int status = -1;
-    Lines lines = playerrun::LinesOfChild(*this, root_ / "film.txt", [&](const fs::path& r) {
-        Write(r, FilmChild(root_ / "files.log", onTheHub));
-    }, &status);
-    ASSERT_EQ(status, 0);
+    gamerun::TReport rep = game_.Run([&] { FilmChild(game_.FileLog, onTheHub); });
     std::vector<TWant> want = parts("hub", "mode=2|pre=0");
     want.push_back({"hub", "end", "parts=9|" + hub});
     std::vector<TWant> cut = parts("hub, a key while intro14's sound ends", "mode=2|pre=0");
@@ -870,35 +858,40 @@ TEST_F(OpeningSequence, TheIntroFilmPartByPart)
     cut[2].Fields = "sounds=" + sound("intro13") + " cut|palette=in1,out64s|close=the input +0";
     want.insert(want.end(), cut.begin(), cut.end());
     want.push_back({cut[0].Run, "end", "parts=3|" + end + "|palette=as before|screen=501|back=in16"});
-    ExpectRows(lines, want);
+    ExpectRows(rep, want);
 
     // vv.cfg's intro setting (line 15) preloading, 400000 bytes, option 6
     // (a preload time of 6 x 0.25 s): every part but the first (always
     // streamed) is loaded whole. The film on the System Menu, whole.
-    SetConfigLine(dir_ / "vv.cfg", 15, "0 400000 6");
-    lines = playerrun::LinesOfChild(*this, root_ / "film2.txt", [&](const fs::path& r) {
-        Write(r, FilmChild(root_ / "files.log", {{"System Menu", true, "", -1, 0, nullptr}}));
-    }, &status);
-    ASSERT_EQ(status, 0);
+    SetConfigLine(game_.Dir / "vv.cfg", 15, "0 400000 6");
+    rep = game_.Run([&] { FilmChild(game_.FileLog, {{"System Menu", true, "", -1, 0, nullptr}}); });
     want = parts("System Menu", "mode=0|pre=1500");
     want[0].Fields += "|mode=2|pre=1500";
     want.push_back({"System Menu", "end", "parts=9|" + end + "|palette=as before|screen=501|back=in16"});
-    ExpectRows(lines, want);
+    ExpectRows(rep, want);
 
     // A part that cannot be opened is passed over: the intro directory with
     // an empty intro12.flc, the film on the hub plays the other eight.
-    SetConfigLine(dir_ / "vv.cfg", 15, "2 512000 0");
-    fs::copy(intro, dir_ / "intro2", fs::copy_options::recursive);
-    std::ofstream(dir_ / "intro2" / "intro12.flc", std::ios::trunc).close();
-    SetConfigLine(dir_ / "vv.cfg", 6, "C:\\VV\\intro2\\");
-    lines = playerrun::LinesOfChild(*this, root_ / "film3.txt", [&](const fs::path& r) {
-        Write(r, FilmChild(root_ / "files.log", {{"hub, intro12 unreadable", false, "", -1, 0, nullptr}}));
-    }, &status);
-    ASSERT_EQ(status, 0);
+    SetConfigLine(game_.Dir / "vv.cfg", 15, "2 512000 0");
+    fs::copy(intro, game_.Dir / "intro2", fs::copy_options::recursive);
+    std::ofstream(game_.Dir / "intro2" / "intro12.flc", std::ios::trunc).close();
+    SetConfigLine(game_.Dir / "vv.cfg", 6, "C:\\VV\\intro2\\");
+    rep = game_.Run([&] { FilmChild(game_.FileLog, {{"hub, intro12 unreadable", false, "", -1, 0, nullptr}}); });
     want = parts("hub, intro12 unreadable", "mode=2|pre=0");
     want.erase(want.begin() + 1);
     // The empty file is opened after intro11's own, and given up.
-    want[0].Fields += "|files=" + files("intro11") + ",intro12.flc";
+    const std::string own = "|files=" + files("intro11");
+    want[0].Fields.replace(want[0].Fields.find(own), own.size(), own + ",intro12.flc");
     want.push_back({"hub, intro12 unreadable", "end", "parts=8|" + hub});
-    ExpectRows(lines, want);
+    ExpectRows(rep, want);
+}
+
+TEST(Opening, CreditsVolumeIsAPercentOfTheFullVolume)
+{
+    // percent x 32767 / 100 in whole numbers, kept to the kit's 0..0x7FFF.
+    struct {
+        int32_t percent, volume;
+    } cases[] = {{100, 32767}, {50, 16383}, {1, 327}, {0, 0}, {200, 32767}, {100000, 32767}, {2147483647, 32767},
+                 {-5, 0}};
+    for (const auto& c : cases) EXPECT_EQ(CreditsVolume(c.percent), c.volume) << c.percent;
 }

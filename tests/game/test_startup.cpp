@@ -24,6 +24,8 @@
 #include "game/startmenu.h"
 #include "game/ENTRANC1.h"
 #include "game/debugmenu.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "engine/VEXILGUI.h"
@@ -68,36 +70,35 @@ fs::path ScratchGameDir(const char* name)
     return dir;
 }
 
-[[noreturn]] void Fail(int code)
+// The game started as "vv /x /m" (no sound, no music) on its directory: a
+// new world from the scenario, the clock across a month end, the developer
+// readouts, a save and a load, and the game's own end.
+[[noreturn]] void RunGame()
 {
-    std::fflush(stdout);
-    std::_Exit(code);
-}
-
-[[noreturn]] void RunGame(const fs::path& dir)
-{
-    fs::current_path(dir);
-    Dos_ResetDrives();
-    ::setenv("VV_BACKEND", "headless", 1);
-    testzone::SetZone(testzone::kGameZone);
-    char arg0[] = "vv", arg1[] = "/x", arg2[] = "/m";
-    char* argv[] = {arg0, arg1, arg2, nullptr};
-    StartUp(3, argv);
-    if (!WORLD_CountryNames[US_COUNTRY] || !WORLD_RegionMembers) Fail(11);
+    gameplay::StartUpWith({"/x", "/m"});
     // The exit picture that a room with a picture draws (image 20) is the
     // intrusion exit button's own, and no jump point shows it.
-    if (!INTRUDE_ExitButton || INTRUDE_ExitButton->SelectedImage != GUI_Images[20]) Fail(21);
+    int jumpPoints = 0;
     for (int i = 0; VORTEX_JumpBar && i < VORTEX_JumpBar->Head.X; ++i) {
         const TPushButton* m = VORTEX_JumpBar->Members[i];
         for (int k = 18; k <= 20; ++k)
-            if (m->NormalImage == GUI_Images[k] || m->HoverImage == GUI_Images[k] || m->SelectedImage == GUI_Images[k])
-                Fail(22);
+            jumpPoints += m->NormalImage == GUI_Images[k] || m->HoverImage == GUI_Images[k] ||
+                          m->SelectedImage == GUI_Images[k];
     }
-    if (GameState.MessageSeconds != 32767) Fail(12);
+    gamerun::Row("start-up")
+        .Set("US name", WORLD_CountryNames[US_COUNTRY] != nullptr)
+        .Set("region members", WORLD_RegionMembers != nullptr)
+        .Set("intrusion exit picture", INTRUDE_ExitButton && INTRUDE_ExitButton->SelectedImage == GUI_Images[20])
+        .Set("jump points showing it", jumpPoints)
+        .Set("message seconds", GameState.MessageSeconds);
     // A new world, as the start menu makes it: the scenario into slot 0, then slot 0.
-    if (LoadAScenario(0) != 0) Fail(13);
-    if (LoadAGame(0) != 0) Fail(14);
-    if (GameState.CurrentCountry != US_COUNTRY || !DATA_Resident[COUNTRY_FILE]) Fail(15);
+    const int scenario = LoadAScenario(0);
+    const int load = LoadAGame(0);
+    gamerun::Row("new world")
+        .Set("scenario", scenario)
+        .Set("load", load)
+        .Set("country", GameState.CurrentCountry)
+        .Set("resident", DATA_Resident[COUNTRY_FILE] != 0);
     // The clock runs a day a second until the month has changed.
     GameState.ClockOn = 1;
     GameState.ClockIsRunning = 1;
@@ -106,8 +107,7 @@ fs::path ScratchGameDir(const char* name)
     GameState.MessageSeconds = 5;
     int passes = 0;
     while (std::string(GameState.MonthText) == "Jan" && ++passes < 200000) MainLoopPass();
-    if (std::string(GameState.MonthText) != "Feb") Fail(16);
-    if (!fs::exists("misc.sav")) Fail(17); // the monthly autosave
+    gamerun::Row("a month on").Set("month", GameState.MonthText).Set("autosave", fs::exists("misc.sav"));
     // The developer readouts: the free-memory figure centred on x 320 (and
     // the pointer's pixel readout beside it).
     MW_TextAlign(MW_ALIGN_LEFT, MW_ALIGN_TOP);
@@ -126,14 +126,17 @@ fs::path ScratchGameDir(const char* name)
                     lo = std::min(lo, x);
                     hi = std::max(hi, x);
                 }
-        if (hi < 0) Fail(30);
-        if (std::abs(lo + hi - 640) > 2) Fail(31);
+        gamerun::Row("free memory readout").Set("left", lo).Set("right", hi);
     }
     const int64_t seconds = GameState.GameSeconds;
-    if (SaveAGame(1) != 0) Fail(18);
+    const int save = SaveAGame(1);
     GameState.GameSeconds += 86400 * 40;
-    if (LoadAGame(1) != 0) Fail(19);
-    if (GameState.GameSeconds != seconds) Fail(20);
+    const int loaded = LoadAGame(1);
+    gamerun::Row("save and load")
+        .Set("save", save)
+        .Set("load", loaded)
+        .Set("seconds saved", seconds)
+        .Set("seconds loaded", GameState.GameSeconds);
     GameState.QuitRequested = 1;
     RunMainLoop();
     ExitProgram(0);
@@ -153,23 +156,21 @@ void StartWithout(const fs::path& dir, const char* sw = nullptr)
 
 TEST(StartUp, RunsOnTheGameDirectoryAndEndsInOrder)
 {
-    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
-    fs::path dir = ScratchGameDir("run");
-    fs::path old = fs::current_path();
-    EXPECT_EXIT(
-        {
-            RunGame(dir);
-        },
-        ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    Dos_ResetDrives();
-    auto text = [](const fs::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    EXPECT_FALSE(fs::exists(dir / "OOPS.txt")) << text(dir / "OOPS.txt");
-    EXPECT_FALSE(fs::exists(dir / "ERRLOG.OUT")) << text(dir / "ERRLOG.OUT");
-    fs::remove_all(dir);
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    const gamerun::TReport rep = game.Run(RunGame);
+    EXPECT_ROW(rep, "start-up",
+               "US name=1|region members=1|intrusion exit picture=1|jump points showing it=0|message seconds=32767");
+    EXPECT_ROW(rep, "new world", "scenario=0|load=0|resident=1|country=" + std::to_string(US_COUNTRY));
+    // The monthly autosave.
+    EXPECT_ROW(rep, "a month on", "month=Feb|autosave=1");
+    const double left = rep.Number("free memory readout", "left"), right = rep.Number("free memory readout", "right");
+    EXPECT_GE(right, 0) << "no readout drawn";
+    EXPECT_LE(std::abs(left + right - 640), 2) << "the readout from x " << left << " to " << right;
+    EXPECT_ROW(rep, "save and load", "save=0|load=0");
+    EXPECT_EQ(rep("save and load", "seconds loaded"), rep("save and load", "seconds saved"));
+    EXPECT_FALSE(fs::exists(game.Dir / "OOPS.txt")) << gamerun::ReadText(game.Dir / "OOPS.txt");
+    EXPECT_FALSE(fs::exists(game.Dir / "ERRLOG.OUT")) << gamerun::ReadText(game.Dir / "ERRLOG.OUT");
 }
 
 TEST(StartUp, MissingConfigurationStopsWithItsMarker)
@@ -311,50 +312,46 @@ TEST(StartUp, DamagedStartUpFilesAreToldByFileAndLine)
 // plays the Presidential Simulator: no advisors, no traitor.
 TEST(StartUp, ANewWorldInAModeOfNoGameIsTheSimulator)
 {
-    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
-    fs::path dir = ScratchGameDir("mode9");
-    fs::path old = fs::current_path();
-    EXPECT_EXIT(
-        {
-            StartWithout(dir, "/g9");
-            if (GameState.GameMode != 9) Fail(21);
-            GameState.MessageSeconds = 5;
-            if (!StartNewWorld()) Fail(22);
-            if (GameState.GameMode != 1) Fail(23);
-            if (ADV_Active != 0 || VRELL_State.Active != 0) Fail(24);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    fs::remove_all(dir);
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    const gamerun::TReport rep = game.Run([] {
+        gameplay::StartUpWith({"/g9"});
+        gamerun::Row("started").Set("mode", GameState.GameMode);
+        GameState.MessageSeconds = 5;
+        const bool made = StartNewWorld();
+        gamerun::Row("new world")
+            .Set("made", made)
+            .Set("mode", GameState.GameMode)
+            .Set("advisors", ADV_Active)
+            .Set("traitor", VRELL_State.Active);
+    });
+    EXPECT_ROW(rep, "started", "mode=9");
+    EXPECT_ROW(rep, "new world", "made=1|mode=1|advisors=0|traitor=0");
 }
 
 // A new world on a disk that takes no more files: the player is told and
 // stays on the start menu; once the disk has room the world starts.
 TEST(StartUp, ANewWorldThatCannotBeWrittenLeavesTheStartMenu)
 {
-    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
-    fs::path dir = ScratchGameDir("fulldisk");
-    fs::path old = fs::current_path();
-    EXPECT_EXIT(
-        {
-            StartWithout(dir);
-            GameState.ScreenCode = SCREEN_START_MENU;
-            GameState.MessageSeconds = 5;
-            // Every new file fails, as on a full disk.
-            Dos_SetStepHook([](int step, const char*) { return step == DOS_STEP_OPEN_WRITE ? 1 : 0; });
-            const bool made = StartNewWorld();
-            Dos_SetStepHook(nullptr);
-            if (made) Fail(21);
-            if (GameState.ScreenCode != SCREEN_START_MENU) Fail(22);
-            if (fs::exists("OOPS.txt")) Fail(23);
-            if (!StartNewWorld()) Fail(24);
-            if (GameState.ScreenCode != SCREEN_MAPS_DOOR) Fail(25);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    fs::remove_all(dir);
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    const gamerun::TReport rep = game.Run([] {
+        gameplay::StartUpWith({});
+        GameState.ScreenCode = SCREEN_START_MENU;
+        GameState.MessageSeconds = 5;
+        // Every new file fails, as on a full disk.
+        Dos_SetStepHook([](int step, const char*) { return step == DOS_STEP_OPEN_WRITE ? 1 : 0; });
+        const bool made = StartNewWorld();
+        Dos_SetStepHook(nullptr);
+        gamerun::Row("disk full")
+            .Set("made", made)
+            .Set("screen", GameState.ScreenCode)
+            .Set("oops", fs::exists("OOPS.txt"));
+        const bool again = StartNewWorld();
+        gamerun::Row("disk with room").Set("made", again).Set("screen", GameState.ScreenCode);
+    });
+    EXPECT_ROW(rep, "disk full", "made=0|oops=0|screen=" + std::to_string(SCREEN_START_MENU));
+    EXPECT_ROW(rep, "disk with room", "made=1|screen=" + std::to_string(SCREEN_MAPS_DOOR));
 }
 
 // ---- the start-up's steps, one child each ------------------------------------------
@@ -383,37 +380,25 @@ fs::path DeepGameDir(const fs::path& dir, size_t length)
 
 struct TStartCase {
     const char* What;
-    std::vector<std::pair<const char*, const char*>> Env; // null value: unset
-    std::vector<const char*> Switches;
+    std::vector<std::pair<const char*, const char*>> Env = {}; // null value: unset
+    std::vector<const char*> Switches = {};
     bool Cache = false;      // a disk cache answers
     uint8_t CacheStatus = 0; // its status byte for every drive (bit 6: write caching off)
     bool Mouse = true;
-    std::vector<std::pair<const char*, std::string>> Files; // written into the game directory first
-    size_t Deep = 0;         // started in a directory of a Dos path that long
-    std::string Expect;      // "name=value" fields joined by '|'
+    std::vector<std::pair<const char*, std::string>> Files = {}; // written into the game directory first
+    size_t Deep = 0;            // started in a directory of a Dos path that long
     const char* Program = "vv"; // the program's own name, argument 0
+    std::string Expect = "";    // the fields of the row "start-up"
+    std::string Names = "";     // the fields of the row "names"
+    int AtExit = -1;            // the cache's status at the program's end; -1: not looked at
+    int Status = 0;             // the exit status: when not 0, no "start-up" row
+    const char* Console = "";   // the console's last line
+    const char* Oops = "";      // OOPS.txt's line
 };
 
-// The fields the child wrote: "name=value" joined by '|', the lines one
-// after the other.
-std::map<std::string, std::string> StartFields(const std::vector<std::string>& lines)
-{
-    std::map<std::string, std::string> f;
-    for (const std::string& line : lines) {
-        std::stringstream in(line);
-        std::string part;
-        while (std::getline(in, part, '|')) {
-            const size_t eq = part.find('=');
-            if (eq != std::string::npos) f[part.substr(0, eq)] = part.substr(eq + 1);
-        }
-    }
-    return f;
-}
-
-std::string g_startResult;
 void NoteCacheAtExit()
 {
-    std::ofstream(g_startResult, std::ios::app) << "exitcache=" << int(Dos_DiskCacheControl(2, DOS_CACHE_STATUS)) << "\n";
+    gamerun::Row("at exit").Set("cache", Dos_DiskCacheControl(2, DOS_CACHE_STATUS));
 }
 
 // A traitor's values file: row r, column i holds 30 r + i - 40.
@@ -462,6 +447,101 @@ std::string CursorColours(int i)
     for (int c : seen) t += (t.empty() ? "" : ",") + std::to_string(c);
     return t;
 }
+
+// The row's field of the temporary directory: the path, its backslashes
+// as the report writes them.
+std::string Temp(const std::string& path) { return "temp=" + gamerun::Escape(path); }
+
+// The last line of a text.
+std::string LastLine(std::string t)
+{
+    if (!t.empty() && t.back() == '\n') t.pop_back();
+    const size_t nl = t.rfind('\n');
+    return nl == std::string::npos ? t : t.substr(nl + 1);
+}
+
+// The start-up on the case's machine, and what it left.
+[[noreturn]] void StartSteps(const TStartCase& c)
+{
+    for (const auto& [k, v] : c.Env) {
+        if (v) ::setenv(k, v, 1);
+        else ::unsetenv(k);
+    }
+    Dos_DiskCacheSetup(c.Cache, c.CacheStatus);
+    Headless_SetMousePresent(c.Mouse);
+    std::atexit(NoteCacheAtExit);
+    std::vector<std::string> args = {c.Program};
+    for (const char* s : c.Switches) args.push_back(s);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    StartUp(int(args.size()), argv.data());
+    {
+        gamerun::Row row("start-up");
+        // The run-time's generator was seeded with the time in seconds
+        // (this second or the one before): its next three draws follow
+        // on from that seed.
+        const RtTime now = Rt_Time(nullptr);
+        const int draws[3] = {Crt_Rand(), Crt_Rand(), Crt_Rand()};
+        bool seeded = false;
+        for (RtTime t = now - 1; t <= now && !seeded; ++t) {
+            Crt_Srand(uint32_t(t));
+            int last[3] = {-1, -1, Crt_Rand()};
+            for (int n = 0; n < 10000 && !seeded; ++n) {
+                last[0] = last[1], last[1] = last[2], last[2] = Crt_Rand();
+                seeded = last[0] == draws[0] && last[1] == draws[1] && last[2] == draws[2];
+            }
+        }
+        const std::string font = FileText("vv08.fnt");
+        const bool gameFont = MW_GetFont() && !font.empty() && std::memcmp(MW_GetFont(), font.data(), font.size()) == 0;
+        row.Set("vrell", std::to_string(VRELL_Values[0][0]) + "," + std::to_string(VRELL_Values[0][22]) + "," +
+                             std::to_string(VRELL_Values[3][0]) + "," + std::to_string(VRELL_Values[3][22]))
+            .Set("font", gameFont ? "vv08.fnt" : "other")
+            .Set("align", std::to_string(int(MW_GetPort()->AlignH)) + "," + std::to_string(int(MW_GetPort()->AlignV)))
+            .Set("seeded", seeded)
+            .Set("limit", GameState.IntrusionTimeLimit);
+        for (const char* log : {"QUEUELOG.OUT", "ERRLOG.OUT", "POPDEBUG.OUT"}) row.Set(log, fs::exists(log));
+        row.Set("temp", GAME_TempPath)
+            .Set("changed", GameState.SmartDriveChanged)
+            .Set("cache", Dos_DiskCacheControl(2, DOS_CACHE_STATUS));
+        gamerun::Row names("names");
+        for (int i = 0; i < NUM_COUNTRIES; ++i)
+            names.Set("c" + std::to_string(i), WORLD_CountryNames[i] ? WORLD_CountryNames[i] : "(null)");
+        for (int i = 0; i < NUM_REGIONS; ++i)
+            names.Set("r" + std::to_string(i), WORLD_RegionNames[i] ? WORLD_RegionNames[i] : "(null)");
+        int l = 0, t = 0, rt = 0, b = 0, x = 0, y = 0;
+        MW_GetMouseLimits(&l, &t, &rt, &b);
+        MW_CursorPosition(&x, &y);
+        auto list = [](std::initializer_list<int> v) {
+            std::string out;
+            for (int n : v) out += (out.empty() ? "" : ",") + std::to_string(n);
+            return out;
+        };
+        row.Set("limits", list({l, t, rt, b}))
+            .Set("mask", MW_GetEventMask())
+            .Set("at", list({x, y}))
+            .Set("level", MW_CursorLevel())
+            .Set("display", MW_GetDisplay())
+            .Set("pen", MW_GetPenColor())
+            .Set("back", MW_GetBackColor())
+            .Set("screen", MW_ScreenPixels[0])
+            .Set("quit", GameState.QuitRequested)
+            .Set("crosshair", list({GameState.CrosshairX, GameState.CrosshairY}))
+            .Set("flic", CurFlic != nullptr)
+            .Set("messages", GameState.MessageSeconds)
+            .Set("hover", GUI_HoverHook == PointerHoverHook)
+            .Set("click", GUI_ClickHook == ClickSoundHook)
+            .Set("port", GAME_ScreenPort == MW_GetPort() && GAME_ScreenPort);
+        // The cursor follows the mouse once tracking is on.
+        Headless_MoveMouse(200, 210);
+        Plat_Poll();
+        MW_CursorPosition(&x, &y);
+        row.Set("tracking", x == 200 && y == 210);
+        for (int i = 0; i < 8; ++i) row.Set("cursor" + std::to_string(i), CursorSeen(i));
+        row.Set("cursorcolours", CursorColours(0));
+    }
+    ExitProgram(0);
+}
 } // namespace
 
 // Each step of the start-up as the player's machine meets it: the
@@ -471,224 +551,112 @@ std::string CursorColours(int i)
 // not, and the graphics kit left as the last step leaves it.
 TEST(StartUp, EachStepAsTheMachineMeetsIt)
 {
-    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
     const std::string c62 = "C:\\" + std::string(59, 'T'), c63 = "C:\\" + std::string(60, 'T');
     const std::string long80 = std::string(75, 'A') + "Bcdef";
     const std::vector<TStartCase> cases = {
         // TMP, with the backslash it lacks; TMP before TEMP.
-        {"TMP", {{"TMP", "C:\\TEMP"}, {"TEMP", "D:\\OTHER"}}, {}, false, 0, true, {}, 0, "temp=C:\\TEMP\\"},
-        {"TMP with its backslash", {{"TMP", "D:\\T\\"}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp=D:\\T\\"},
-        {"TEMP alone", {{"TMP", nullptr}, {"TEMP", "E:\\WORK"}}, {}, false, 0, true, {}, 0, "temp=E:\\WORK\\"},
-        {"neither", {{"TMP", nullptr}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp="},
-        {"TMP empty", {{"TMP", ""}, {"TEMP", nullptr}}, {}, false, 0, true, {}, 0, "temp="},
+        {.What = "TMP", .Env = {{"TMP", "C:\\TEMP"}, {"TEMP", "D:\\OTHER"}}, .Expect = Temp("C:\\TEMP\\")},
+        {.What = "TMP with its backslash", .Env = {{"TMP", "D:\\T\\"}, {"TEMP", nullptr}}, .Expect = Temp("D:\\T\\")},
+        {.What = "TEMP alone", .Env = {{"TMP", nullptr}, {"TEMP", "E:\\WORK"}}, .Expect = Temp("E:\\WORK\\")},
+        {.What = "neither", .Env = {{"TMP", nullptr}, {"TEMP", nullptr}}, .Expect = "temp="},
+        {.What = "TMP empty", .Env = {{"TMP", ""}, {"TEMP", nullptr}}, .Expect = "temp="},
         // 62 characters and the backslash fill the 64 bytes with their end;
         // one more does not fit, and the value is not used.
-        {"TMP of 62 characters", {{"TMP", c62.c_str()}}, {}, false, 0, true, {}, 0, "temp=" + c62 + "\\"},
-        {"TMP of 63 characters", {{"TMP", c63.c_str()}}, {}, false, 0, true, {}, 0, "temp="},
+        {.What = "TMP of 62 characters", .Env = {{"TMP", c62.c_str()}}, .Expect = Temp(c62 + "\\")},
+        {.What = "TMP of 63 characters", .Env = {{"TMP", c63.c_str()}}, .Expect = "temp="},
         // The disk cache: write caching (bit 6 clear) goes off for the
         // game's drive, read caching (bit 7) too with /$, both back at the
         // end; a cache whose write caching is off is left alone.
-        {"disk cache caching both", {}, {}, true, 0x00, true, {}, 0, "changed=1|cache=64|exitcache=0"},
-        {"disk cache caching both, /$", {}, {"/$"}, true, 0x00, true, {}, 0, "changed=1|cache=192|exitcache=0"},
-        {"disk cache not write caching, /$", {}, {"/$"}, true, 0x40, true, {}, 0, "changed=0|cache=64|exitcache=64"},
+        {.What = "disk cache caching both", .Cache = true, .CacheStatus = 0x00, .Expect = "changed=1|cache=64",
+         .AtExit = 0},
+        {.What = "disk cache caching both, /$", .Switches = {"/$"}, .Cache = true, .CacheStatus = 0x00,
+         .Expect = "changed=1|cache=192", .AtExit = 0},
+        {.What = "disk cache not write caching, /$", .Switches = {"/$"}, .Cache = true, .CacheStatus = 0x40,
+         .Expect = "changed=0|cache=64", .AtExit = 64},
         // Only bit 6 says so: another bit of the status changes nothing.
-        {"disk cache caching both, another status bit set", {}, {}, true, 0x01, true, {}, 0,
-         "changed=1|cache=65|exitcache=1"},
-        {"no disk cache", {}, {"/$"}, false, 0x00, true, {}, 0, "changed=0|cache=0|exitcache=0"},
+        {.What = "disk cache caching both, another status bit set", .Cache = true, .CacheStatus = 0x01,
+         .Expect = "changed=1|cache=65", .AtExit = 1},
+        {.What = "no disk cache", .Switches = {"/$"}, .Expect = "changed=0|cache=0", .AtExit = 0},
         // The names: a line of 80 characters gives its first 75 and the
         // rest is the next name; a short file repeats its last line; a
         // line beginning with a NUL byte gives an empty name.
-        {"names", {}, {}, false, 0, true,
-         {{"cnames.txt", long80 + "\nSecond\n\nFourth\n"}, {"rnames.txt", std::string("One\n\0Two\nThree", 14)}}, 0,
-         "c0=" + std::string(75, 'A') + "|c1=Bcdef|c2=Second|c3=|c4=Fourth|c5=Fourth|c173=Fourth|r0=One|r1=|r2=Three|r16=Three"},
+        {.What = "names",
+         .Files = {{"cnames.txt", long80 + "\nSecond\n\nFourth\n"}, {"rnames.txt", std::string("One\n\0Two\nThree", 14)}},
+         .Names = "c0=" + std::string(75, 'A') +
+                   "|c1=Bcdef|c2=Second|c3=|c4=Fourth|c5=Fourth|c173=Fourth|r0=One|r1=|r2=Three|r16=Three"},
         // The cursors with their hot spots (0: 0,0; 1: 4,13; 2: 12,4; 3:
         // 4,13; 4: 12,4; 5 and 6: 11,11; 7: 8,13): the first pixel of each
         // pattern (its first row's first X, in columns 0, 3, 16, 2, 6, 10, 10
         // and 0 of the files) stands at the pointer (100, 100) less the hot
         // spot plus its column, in the mask colour 23.
         // The cursors' colours: 2 for the pattern, 23 for its mask.
-        {"cursors", {}, {}, false, 0, true, {}, 0,
-         "cursorcolours=2,23|cursor0=100,100,23|cursor1=99,87,23|cursor2=104,96,23|cursor3=98,87,23|cursor4=94,96,23|cursor5=99,89,23|"
-         "cursor6=99,89,23|cursor7=92,87,23"},
+        {.What = "cursors",
+         .Expect = "cursorcolours=2,23|cursor0=100,100,23|cursor1=99,87,23|cursor2=104,96,23|cursor3=98,87,23|"
+                   "cursor4=94,96,23|cursor5=99,89,23|cursor6=99,89,23|cursor7=92,87,23"},
         // The traitor's values from vrell.txt, four rows of 23 (here each
         // value is 30 x its row + its column - 40), and the game's font
         // vv08.fnt made the kit's own.
-        {"the traitor's values and the font", {}, {}, false, 0, true, {{"vrell.txt", VrellText()}}, 0,
-         "vrell=-40,-18,50,72|font=vv08.fnt"},
+        {.What = "the traitor's values and the font", .Files = {{"vrell.txt", VrellText()}},
+         .Expect = "vrell=-40,-18,50,72|font=vv08.fnt"},
         // The program's own name is no switch, even one that begins with
         // a slash and a switch's letter (/t: no intrusion time limit).
-        {"run by its path", {}, {}, false, 0, true, {}, 0, "limit=1", "/tmp/vv"},
-        {"run with /t", {}, {"/t"}, false, 0, true, {}, 0, "limit=0"},
+        {.What = "run by its path", .Program = "/tmp/vv", .Expect = "limit=1"},
+        {.What = "run with /t", .Switches = {"/t"}, .Expect = "limit=0"},
         // The debug logs of the last run go.
-        {"debug logs left", {}, {}, false, 0, true,
-         {{"QUEUELOG.OUT", "queue"}, {"ERRLOG.OUT", "errors"}, {"POPDEBUG.OUT", "popularity"}}, 0, "logs=0,0,0"},
+        {.What = "debug logs left",
+         .Files = {{"QUEUELOG.OUT", "queue"}, {"ERRLOG.OUT", "errors"}, {"POPDEBUG.OUT", "popularity"}},
+         .Expect = "QUEUELOG.OUT=0|ERRLOG.OUT=0|POPDEBUG.OUT=0"},
         // The graphics kit as the last step leaves it (text centred on its
         // baseline), the run-time's generator seeded with the time.
-        {"the kit", {}, {}, false, 0, true, {}, 0,
-         "limits=0,0,639,479|mask=15|at=41,317|level=-1|display=256|tracking=1|pen=-1|back=0|screen=0|quit=0|"
-         "align=1,0|seeded=1|"
-         "crosshair=0,0|flic=0|messages=32767|hover=1|click=1|port=1"},
+        {.What = "the kit",
+         .Expect = "limits=0,0,639,479|mask=15|at=41,317|level=-1|display=256|tracking=1|pen=-1|back=0|screen=0|"
+                   "quit=0|align=1,0|seeded=1|crosshair=0,0|flic=0|messages=32767|hover=1|click=1|port=1"},
         // No mouse answers: the console says so and the game ends with 1.
-        {"no mouse", {}, {}, false, 0, false, {}, false, "status=1|console=Mouse Device not located."},
+        {.What = "no mouse", .Mouse = false, .Status = 1, .Console = "Mouse Device not located."},
         // A directory whose path does not fit (160 characters and the end):
         // the game stops with its marker when a disk cache asks for it (at
         // once: no cache setting changed, nothing after it run), and minds
         // it nowhere else; one character less fits.
-        {"a path of 160 characters, a disk cache", {}, {}, true, 0x00, true, {}, 160,
-         "status=" + std::to_string(OOPS_EXIT_STATUS) + "|oops=NIMBRA:MAIN(0)|changed="},
-        {"a path of 160 characters, no disk cache", {}, {}, false, 0x00, true, {}, 160, "changed=0|exitcache=0"},
-        {"a path of 159 characters, a disk cache", {}, {}, true, 0x00, true, {}, 159, "changed=1|cache=64|exitcache=0"},
+        {.What = "a path of 160 characters, a disk cache", .Cache = true, .CacheStatus = 0x00, .Deep = 160,
+         .AtExit = 0, .Status = OOPS_EXIT_STATUS, .Oops = "NIMBRA:MAIN(0)"},
+        {.What = "a path of 160 characters, no disk cache", .Deep = 160, .Expect = "changed=0", .AtExit = 0},
+        {.What = "a path of 159 characters, a disk cache", .Cache = true, .CacheStatus = 0x00, .Deep = 159,
+         .Expect = "changed=1|cache=64", .AtExit = 0},
     };
-    const fs::path dir = ScratchGameDir("steps");
+    const fs::path dir = game.Dir;
     std::map<size_t, fs::path> deep;
     for (const TStartCase& c : cases)
         if (c.Deep && !deep.count(c.Deep)) deep[c.Deep] = DeepGameDir(dir, c.Deep);
-    const fs::path old = fs::current_path();
     for (const TStartCase& c : cases) {
         SCOPED_TRACE(c.What);
-        const fs::path in = c.Deep ? deep[c.Deep] : dir;
+        // A deep case starts the game in its deep copy, drive C the folder
+        // that holds the game directory.
+        game.Dir = c.Deep ? deep[c.Deep] : dir;
+        const fs::path in = game.Dir;
         std::map<std::string, std::string> kept;
         for (const auto& [name, text] : c.Files) kept[name] = FileText(in / name), std::ofstream(in / name, std::ios::binary) << text;
-        const fs::path result = in / "steps.txt";
-        for (const char* out : {"steps.txt", "console.txt", "OOPS.txt", "ERRLOG.OUT"}) fs::remove(in / out);
-        g_startResult = result.string();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!std::freopen((in / "console.txt").c_str(), "w", stdout)) std::_Exit(120);
-            for (const auto& [k, v] : c.Env) {
-                if (v) ::setenv(k, v, 1);
-                else ::unsetenv(k);
-            }
-            if (c.Deep) ::setenv("VV_DRIVE_C", dir.parent_path().c_str(), 1);
-            else ::unsetenv("VV_DRIVE_C");
-            fs::current_path(in);
-            Dos_ResetDrives();
-            ::setenv("VV_BACKEND", "headless", 1);
-            Dos_DiskCacheSetup(c.Cache, c.CacheStatus);
-            if (Plat_Init() != 0) std::_Exit(121);
-            Headless_SetMousePresent(c.Mouse);
-            std::atexit(NoteCacheAtExit);
-            std::vector<std::string> args = {c.Program};
-            for (const char* s : c.Switches) args.push_back(s);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            StartUp(int(args.size()), argv.data());
-            std::ofstream r(result);
-            // The run-time's generator was seeded with the time in seconds
-            // (this second or the one before): its next three draws follow
-            // on from that seed.
-            const RtTime now = Rt_Time(nullptr);
-            const int draws[3] = {Crt_Rand(), Crt_Rand(), Crt_Rand()};
-            bool seeded = false;
-            for (RtTime t = now - 1; t <= now && !seeded; ++t) {
-                Crt_Srand(uint32_t(t));
-                int last[3] = {-1, -1, Crt_Rand()};
-                for (int n = 0; n < 10000 && !seeded; ++n) {
-                    last[0] = last[1], last[1] = last[2], last[2] = Crt_Rand();
-                    seeded = last[0] == draws[0] && last[1] == draws[1] && last[2] == draws[2];
-                }
-            }
-            const std::string font = FileText("vv08.fnt");
-            const bool gameFont = MW_GetFont() && !font.empty() && std::memcmp(MW_GetFont(), font.data(), font.size()) == 0;
-            r << "vrell=" << int(VRELL_Values[0][0]) << "," << int(VRELL_Values[0][22]) << "," << int(VRELL_Values[3][0])
-              << "," << int(VRELL_Values[3][22]) << "|font=" << (gameFont ? "vv08.fnt" : "other")
-              << "|align=" << MW_GetPort()->AlignH << "," << MW_GetPort()->AlignV << "|seeded=" << int(seeded)
-              << "|limit=" << int(GameState.IntrusionTimeLimit) << "|logs=" << fs::exists("QUEUELOG.OUT") << ","
-              << fs::exists("ERRLOG.OUT") << "," << fs::exists("POPDEBUG.OUT") << "\n";
-            r << "temp=" << GAME_TempPath << "|changed=" << int(GameState.SmartDriveChanged)
-              << "|cache=" << int(Dos_DiskCacheControl(2, DOS_CACHE_STATUS)) << "\n";
-            for (int i = 0; i < NUM_COUNTRIES; ++i) r << "c" << i << "=" << (WORLD_CountryNames[i] ? WORLD_CountryNames[i] : "(null)") << "\n";
-            for (int i = 0; i < NUM_REGIONS; ++i) r << "r" << i << "=" << (WORLD_RegionNames[i] ? WORLD_RegionNames[i] : "(null)") << "\n";
-            int l = 0, t = 0, rt = 0, b = 0, x = 0, y = 0;
-            MW_GetMouseLimits(&l, &t, &rt, &b);
-            MW_CursorPosition(&x, &y);
-            r << "limits=" << l << "," << t << "," << rt << "," << b << "|mask=" << MW_GetEventMask() << "|at=" << x
-              << "," << y << "|level=" << MW_CursorLevel() << "|display=" << MW_GetDisplay()
-              << "|pen=" << MW_GetPenColor() << "|back=" << MW_GetBackColor() << "|screen=" << int(MW_ScreenPixels[0])
-              << "|quit=" << int(GameState.QuitRequested) << "|crosshair=" << GameState.CrosshairX << ","
-              << GameState.CrosshairY << "|flic=" << (CurFlic ? 1 : 0) << "|messages=" << GameState.MessageSeconds
-              << "|hover=" << (GUI_HoverHook == PointerHoverHook) << "|click=" << (GUI_ClickHook == ClickSoundHook)
-              << "|port=" << (GAME_ScreenPort == MW_GetPort() && GAME_ScreenPort) << "\n";
-            // The cursor follows the mouse once tracking is on.
-            Headless_MoveMouse(200, 210);
-            Plat_Poll();
-            MW_CursorPosition(&x, &y);
-            r << "tracking=" << (x == 200 && y == 210) << "\n";
-            for (int i = 0; i < 8; ++i) r << "cursor" << i << "=" << CursorSeen(i) << "\n";
-            r << "cursorcolours=" << CursorColours(0) << "\n";
-            r.close();
-            ExitProgram(0);
+        for (const char* out : {"OOPS.txt", "ERRLOG.OUT"}) fs::remove(in / out);
+        gamerun::TRunOptions options{c.Status, {}};
+        if (c.Deep) options.Env.emplace_back("VV_DRIVE_C", dir.parent_path().string());
+        const gamerun::TReport rep = game.Run([&] { StartSteps(c); }, options);
+        if (c.Status == 0) {
+            EXPECT_ROW(rep, "start-up", c.Expect);
+            EXPECT_ROW(rep, "names", c.Names);
+        } else {
+            EXPECT_FALSE(rep.Has("start-up")) << "the start-up went on";
         }
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        std::vector<std::string> lines;
-        {
-            std::ifstream rin(result);
-            for (std::string l; std::getline(rin, l);) lines.push_back(l);
+        if (c.AtExit >= 0) {
+            EXPECT_ROW(rep, "at exit", {{"cache", c.AtExit}});
         }
-        std::map<std::string, std::string> got = StartFields(lines);
-        got["status"] = WIFEXITED(st) ? std::to_string(WEXITSTATUS(st)) : "signal";
-        std::string console = FileText(in / "console.txt");
-        const size_t nl = console.rfind('\n', console.size() > 1 ? console.size() - 2 : 0);
-        got["console"] = console.substr(nl == std::string::npos ? 0 : nl + 1);
-        if (!got["console"].empty() && got["console"].back() == '\n') got["console"].pop_back();
-        std::string oops = FileText(in / "OOPS.txt");
-        if (!oops.empty() && oops.back() == '\n') oops.pop_back();
-        got["oops"] = oops;
-        if (c.Expect.find("status=") == std::string::npos) {
-            EXPECT_EQ(got["status"], "0") << console;
+        if (*c.Console) {
+            EXPECT_EQ(LastLine(rep.LogTail), c.Console) << rep.LogTail;
         }
-        for (const auto& [k, v] : StartFields({c.Expect})) EXPECT_EQ(got[k], v) << k;
+        if (*c.Oops) {
+            EXPECT_EQ(FileText(in / "OOPS.txt"), std::string(c.Oops) + "\n");
+        }
         for (const auto& [name, text] : kept) std::ofstream(in / name, std::ios::binary) << text;
     }
-    fs::current_path(old);
-    Dos_ResetDrives();
-    fs::remove_all(dir);
-    for (const auto& [length, path] : deep) fs::remove_all(dir.parent_path() / (dir.filename().string() + "_deep" + std::to_string(length)));
-}
-
-// A disk cache that caches writes on the game's drive has that switched off
-// while the game runs (reads too with /$) and on again when it ends; one
-// whose write caching is off already is left as it is, at the start and at
-// the end. The drive's status byte: bit 7 read caching off, bit 6 write
-// caching off.
-TEST(StartUp, TheDiskCacheWritesThroughWhileTheGameRuns)
-{
-    if (!fs::exists(GameDir() / "filelist.xfr")) GTEST_SKIP() << "no game directory built";
-    struct Case {
-        uint8_t Before;
-        const char* Switch;
-        int During, After;
-    } cases[] = {{0x00, nullptr, 0x40, 0x00}, {0x00, "/$", 0xC0, 0x00}, {0x40, nullptr, 0x40, 0x40},
-                 {0x40, "/$", 0x40, 0x40}};
-    const fs::path old = fs::current_path();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Before) + (c.Switch ? " /$" : ""));
-        const fs::path dir = ScratchGameDir("diskcache");
-        static fs::path out;
-        out = dir / "cache.txt";
-        EXPECT_EXIT(
-            {
-                Dos_DiskCacheSetup(true, c.Before);
-                StartWithout(dir, c.Switch);
-                char cwd[160];
-                Dos_getcwd(cwd, sizeof cwd);
-                static int drive;
-                drive = cwd[0] - 'A';
-                std::ofstream(out) << int(Dos_DiskCacheControl(drive, DOS_CACHE_STATUS)) << " ";
-                std::atexit([] { std::ofstream(out, std::ios::app) << int(Dos_DiskCacheControl(drive, DOS_CACHE_STATUS)); });
-                ExitProgram(0);
-            },
-            ::testing::ExitedWithCode(0), "");
-        std::ifstream in(out);
-        int during = -1, after = -1;
-        in >> during >> after;
-        EXPECT_EQ(during, c.During);
-        EXPECT_EQ(after, c.After);
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
-    Dos_DiskCacheSetup(false, 0);
+    game.Dir = dir;
 }
