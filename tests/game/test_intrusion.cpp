@@ -30,7 +30,6 @@
 #include "sim/simservices.h"
 #include "traitor/INTRUDE.h"
 #include "tests/hang_guard.h"
-#include "tests/scoped_zone.h"
 
 namespace {
 

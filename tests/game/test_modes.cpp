@@ -39,7 +39,6 @@
 #include "traitor/vrellcalls.h"
 #include "traitor/vrellcases.h"
 #include "tests/hang_guard.h"
-#include "tests/scoped_zone.h"
 #include "engine/timers.h"
 #include "engine/READFLC.h"
 #include "engine/stream.h"

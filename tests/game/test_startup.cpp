@@ -39,7 +39,6 @@
 #include "platform/plat.h"
 #include "platform/crand.h"
 #include "platform/dtime.h"
-#include "tests/scoped_zone.h"
 
 #include <map>
 #include <set>
