@@ -1,18 +1,17 @@
 // The year end in the game as it is wired: started by the real start-up, the
 // year's passes draw their progress in the shared notice window, and the
 // budget the player enacted during the year takes effect.
-#include <cinttypes>
-#include <cstdio>
-#include <fstream>
-#include <string>
-
 #include <algorithm>
-#include <iterator>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "game/world_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "shell/budget.h"
@@ -22,58 +21,46 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct TOutcome {
-    int beforeYear = 0, afterYear = 0;
-    double enacted = 0, levers = 0, reference = 0, foreign = 0, usMilitarySpending = 0, usIntelligenceBudget = 0;
-    int noticeOpenAfter = 0, shots = 0;
-};
-
 // The child: start-up, a new world, the player's new budget (defense cut to
 // 90 per cent, foreign aid to 80), days up to the last of the year, then the
 // day that ends it with a screenshot taken during the notice's wait.
-[[noreturn]] void RunYearEnd(const fs::path& dir, const fs::path& result, const fs::path& shot)
+void RunYearEnd(const fs::path& shot)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(4711);
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(4711);
     EnactedBudget[LEVER_DEFENSE] *= 0.9;
     EnactedBudget[LEVER_FOREIGN] *= 0.8;
-    TOutcome o;
-    worldrun::RunDays(364);
+    worldsetup::RunDays(364);
     // The clock runs on the sector screens, none of which is built yet: no
     // screen's animation plays beside the notice.
     CloseBackgroundFlic();
-    o.beforeYear = std::atoi(GameState.YearText);
+    const int before = std::atoi(GameState.YearText);
     // The passes take no time; the notice then waits MessageSeconds (5).
-    std::string script = "wait 2500\nshot " + shot.string() + "\n";
-    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(4);
-    worldrun::RunDays(1);
-    o.afterYear = std::atoi(GameState.YearText);
-    o.shots = Headless_ScriptShotCount();
-    o.noticeOpenAfter = VORTEX_NoticeWindow && TestWindowFlags(VORTEX_NoticeWindow, WIN_RUNNING) ? 1 : 0;
-    o.enacted = EnactedBudget[LEVER_DEFENSE];
-    o.levers = BudgetLevers[LEVER_DEFENSE];
-    o.reference = BUDGET_OpeningCopy[LEVER_DEFENSE];
-    o.foreign = EnactedBudget[LEVER_FOREIGN];
+    gameplay::LoadScript(gameplay::Wait(2500) + "shot " + shot.string() + "\n");
+    worldsetup::RunDays(1);
+    gamerun::Row("year").Set("before", before).Set("after", std::atoi(GameState.YearText));
     TCountryRecord us;
-    TCountryStrategy st;
-    uint8_t b[COUNTRY_REC_BYTES > STRATEGY_REC_BYTES ? COUNTRY_REC_BYTES : STRATEGY_REC_BYTES];
-    if (!ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) std::_Exit(5);
-    DecodeCountryRecord(b, &us);
-    if (!ReadDataRecord(STRATEGY_FILE, b, US_COUNTRY)) std::_Exit(6);
-    DecodeCountryStrategy(b, &st);
-    o.usMilitarySpending = us.MilitarySpending;
-    o.usIntelligenceBudget = st.IntelligenceAidBudget;
+    uint8_t b[COUNTRY_REC_BYTES];
+    const bool read = ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    if (read) DecodeCountryRecord(b, &us);
+    gamerun::Row("budget")
+        .Set("defense", worldsetup::Exact(EnactedBudget[LEVER_DEFENSE]))
+        .Set("defenseLever", worldsetup::Exact(BudgetLevers[LEVER_DEFENSE]))
+        .Set("defenseReference", worldsetup::Exact(BUDGET_OpeningCopy[LEVER_DEFENSE]))
+        .Set("foreign", worldsetup::Exact(EnactedBudget[LEVER_FOREIGN]))
+        .Set("usMilitarySpending", read ? worldsetup::Exact(us.MilitarySpending) : "unread");
     // The notice's text colour as the shot shows it.
     TMwPaletteEntry text;
     MW_ReadPalette(254, 1, &text);
-    FILE* f = std::fopen(result.c_str(), "w");
-    if (!f) std::_Exit(3);
-    std::fprintf(f, "%d %d %.17g %.17g %.17g %.17g %.17g %.17g %d %d %d %d %d\n", o.beforeYear, o.afterYear, o.enacted,
-                 o.levers, o.reference, o.foreign, o.usMilitarySpending, o.usIntelligenceBudget, o.noticeOpenAfter,
-                 o.shots, text.red >> 8, text.green >> 8, text.blue >> 8);
-    std::fprintf(f, "%s", SIM_Transcript.c_str());
-    std::fclose(f);
-    std::_Exit(0);
+    size_t lines = 0;
+    for (size_t at = 0; (at = SIM_Transcript.find("year end: ", at)) != std::string::npos; ++at) ++lines;
+    gamerun::Row("notice")
+        .Set("lines", lines)
+        .Set("open", VORTEX_NoticeWindow && TestWindowFlags(VORTEX_NoticeWindow, WIN_RUNNING))
+        .Set("shots", Headless_ScriptShotCount())
+        .Set("red", text.red >> 8)
+        .Set("green", text.green >> 8)
+        .Set("blue", text.blue >> 8);
 }
 
 std::vector<uint8_t> ReadRgb(const fs::path& p, int* w, int* h)
@@ -89,49 +76,38 @@ std::vector<uint8_t> ReadRgb(const fs::path& p, int* w, int* h)
     return pixels;
 }
 
+class YearEndInPlay : public gamerun::GameDirTest {};
+
 } // namespace
 
-TEST(YearEndInPlay, TheNoticeShowsAndTheEnactedBudgetTakesEffect)
+TEST_F(YearEndInPlay, TheNoticeShowsAndTheEnactedBudgetTakesEffect)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "yearend");
-    const std::string tag = std::to_string(::getpid());
-    const fs::path result = fs::temp_directory_path() / ("vv_yearend_" + tag + ".txt");
-    const fs::path shot = fs::temp_directory_path() / ("vv_yearend_" + tag + ".png");
-    fs::remove(result);
-    fs::remove(shot);
-    const fs::path old = fs::current_path();
-    EXPECT_EXIT(RunYearEnd(dir, result, shot), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    Dos_ResetDrives();
-
-    std::ifstream in(result);
-    TOutcome o;
-    int r = 0, g = 0, b = 0;
-    in >> o.beforeYear >> o.afterYear >> o.enacted >> o.levers >> o.reference >> o.foreign >> o.usMilitarySpending >>
-        o.usIntelligenceBudget >> o.noticeOpenAfter >> o.shots >> r >> g >> b;
-    std::string transcript((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(o.beforeYear, 1993) << "the run wrote no result";
-    EXPECT_EQ(o.afterYear, 1994);
+    const fs::path shot = game_.Shots / "yearend.png";
+    const gamerun::TReport rep = game_.Run([&] { RunYearEnd(shot); });
+    ASSERT_ROW(rep, "year", "before=1993") << "the run wrote no result";
+    EXPECT_ROW(rep, "year", "after=1994");
 
     // The new world's defense line is 301.6 billion, foreign aid 18.6 billion;
     // the lines enacted during the year are in force for the new year, and
     // the levers and the reference start from them.
-    EXPECT_DOUBLE_EQ(o.enacted, 301.6e9 * 0.9);
-    EXPECT_DOUBLE_EQ(o.levers, o.enacted);
-    EXPECT_DOUBLE_EQ(o.reference, o.enacted);
-    EXPECT_DOUBLE_EQ(o.foreign, 18.6e9 * 0.8);
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "defense"), 301.6e9 * 0.9);
+    const double enacted = rep.Number("budget", "defense");
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "defenseLever"), enacted);
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "defenseReference"), enacted);
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "foreign"), 18.6e9 * 0.8);
     // The economy and strategy passes take the enacted defense line as the
     // U.S. military spending.
-    EXPECT_DOUBLE_EQ(o.usMilitarySpending, o.enacted);
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "usMilitarySpending"), enacted);
 
     // Every progress line went through the notice, which closed at the end.
-    EXPECT_NE(transcript.find("year end: "), std::string::npos);
-    EXPECT_EQ(o.noticeOpenAfter, 0);
+    EXPECT_GT(rep.Number("notice", "lines"), 0);
+    EXPECT_ROW(rep, "notice", "open=0");
     // During the wait the window (540 x 120, centred: 50..589 x 180..299)
     // shows the last line centred on x 320 with its baseline at y 220, in
     // colour 254; nothing of that colour is drawn outside the window.
-    ASSERT_EQ(o.shots, 1);
+    ASSERT_ROW(rep, "notice", "shots=1");
+    const int r = int(rep.Number("notice", "red")), g = int(rep.Number("notice", "green")),
+              b = int(rep.Number("notice", "blue"));
     int w = 0, h = 0;
     std::vector<uint8_t> px = ReadRgb(shot, &w, &h);
     ASSERT_EQ(w, 640);
@@ -152,8 +128,4 @@ TEST(YearEndInPlay, TheNoticeShowsAndTheEnactedBudgetTakesEffect)
     EXPECT_GT(inside, 20) << "no line drawn in the notice";
     EXPECT_EQ(outside, 0);
     EXPECT_NEAR((left + right) / 2.0, 320.0, 8.0) << "the line is centred on the window";
-
-    fs::remove(result);
-    if (!std::getenv("VV_KEEP_SHOT")) fs::remove(shot);
-    fs::remove_all(dir);
 }
