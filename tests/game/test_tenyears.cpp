@@ -103,37 +103,61 @@ void RunTenYears()
     gamerun::Row("reports").Set("problems", reportcheck::StaffReportProblems());
 }
 
-class TenYears : public gamerun::GameDirTest {};
+// The ten years of the seed, run once for the tests that read them.
+const gamerun::TReport& Decade()
+{
+    return gamerun::SharedRun("tenyears", gamerun::TGame::GameDir, RunTenYears);
+}
 } // namespace
 
-TEST_F(TenYears, TheWorldLivesOnItsOwnAndStaysInRange)
+// Ten years, unless the presidency ended first (which takes an election or a
+// fall from office, both the world's own doing); the elections are held and
+// the countries act.
+TEST(TenYears, TheWorldLivesOnItsOwn)
 {
-    const gamerun::TReport first = game_.Run(RunTenYears);
-    ASSERT_TRUE(first.Has("ten years")) << "the run wrote no result";
-    const double days = first.Number("ten years", "days");
-    // Ten years, unless the presidency ended first (which takes an election
-    // or a fall from office, both the world's own doing).
-    if (first("ten years", "endReason") == "0") {
+    const gamerun::TReport& rep = Decade();
+    ASSERT_TRUE(rep.Has("ten years")) << "the run wrote no result";
+    const double days = rep.Number("ten years", "days");
+    if (rep("ten years", "endReason") == "0") {
         EXPECT_GE(days, YEARS * 365);
     }
     EXPECT_GT(days, 1404) << "the run must reach the first election day";
-    EXPECT_GE(first.Number("ten years", "elections"), 1);
-    EXPECT_GT(first.Number("ten years", "history"), 10 * YEARS) << "the countries hardly acted";
+    EXPECT_GE(rep.Number("ten years", "elections"), 1);
+    EXPECT_GT(rep.Number("ten years", "history"), 10 * YEARS) << "the countries hardly acted";
     std::printf("ten years: %s days, %s wars begun, %s ended, %s attacks, %s elections\n",
-                first("ten years", "days").c_str(), first("ten years", "begun").c_str(),
-                first("ten years", "ended").c_str(), first("ten years", "attacks").c_str(),
-                first("ten years", "elections").c_str());
-    EXPECT_ROW(first, "ten years", "outOfRange=0"); // the row names the first
-    EXPECT_ROW(first, "reports", "problems=");
-    // The attacks chosen weeks ahead come due and start wars, which are
-    // fought out until they end.
-    EXPECT_GE(first.Number("ten years", "attacks"), 1) << "no computer country attacked";
-    EXPECT_GE(first.Number("ten years", "begun"), 1) << "no war began";
-    EXPECT_GE(first.Number("ten years", "ended"), 1) << "no war ended";
+                rep("ten years", "days").c_str(), rep("ten years", "begun").c_str(),
+                rep("ten years", "ended").c_str(), rep("ten years", "attacks").c_str(),
+                rep("ten years", "elections").c_str());
+}
 
-    // The same seed gives the same world: every field of the second run's
-    // rows as the first's.
-    game_.Reset();
-    const gamerun::TReport second = game_.Run(RunTenYears);
+// A failure shows the row, which names the first figure out of range.
+TEST(TenYears, EveryFigureStaysInRange)
+{
+    EXPECT_ROW(Decade(), "ten years", "outOfRange=0");
+}
+
+// The attacks chosen weeks ahead come due and start wars, which are fought
+// out until they end.
+TEST(TenYears, WarsBeginAndEnd)
+{
+    const gamerun::TReport& rep = Decade();
+    EXPECT_GE(rep.Number("ten years", "attacks"), 1) << "no computer country attacked";
+    EXPECT_GE(rep.Number("ten years", "begun"), 1) << "no war began";
+    EXPECT_GE(rep.Number("ten years", "ended"), 1) << "no war ended";
+}
+
+TEST(TenYears, EveryStaffReportReadsToItsEnd)
+{
+    EXPECT_ROW(Decade(), "reports", "problems=");
+}
+
+// Every field of a second run's rows as the first's.
+TEST(TenYears, TheSameSeedGivesTheSameWorld)
+{
+    const gamerun::TReport& first = Decade();
+    ASSERT_TRUE(first.Has("ten years")) << "the run wrote no result";
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    const gamerun::TReport second = game.Run(RunTenYears);
     for (const gamerun::TReportRow& row : first.Rows) EXPECT_ROW(second, row.Name, row.Fields);
 }
