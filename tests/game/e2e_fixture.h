@@ -42,32 +42,19 @@ namespace e2e {
 using gamerun::BuildDir;
 using gamerun::CopyInstalledDrive;
 using gamerun::FilesRead;
-using gamerun::LayoutMisses;
-using gamerun::ReadText;
 using gamerun::SharedInstall;
-
-// Runs a built program in dir (gamerun::Exec).
-inline int RunIn(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
-                 const std::vector<const char*>& args, const fs::path& log, int limitSeconds)
-{
-    return gamerun::Exec(exe, dir, env, std::vector<std::string>(args.begin(), args.end()), log, limitSeconds);
-}
 
 // Runs vv in dir with the script (its output in game.log and game.err
 // there); the exit status, or -1 when it had to be killed after the time
 // limit. The drives come from the drive file in dir, as the installer wrote
-// it.
-inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& shots,
-                   const std::vector<const char*>& switches, int limitSeconds)
-{
-    return RunIn(BuildDir() / "bin" / "vv", dir, {{"VV_SCRIPT", script.string()}, {"VV_SHOT_DIR", shots.string()}},
-                 switches, dir / "game.log", limitSeconds);
-}
+// it. Transitional: the runs use gamerun::TGame::ExecGame.
 inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& shots, const char* sw, int limitSeconds)
 {
-    std::vector<const char*> args;
+    std::vector<std::string> args;
     if (sw) args.push_back(sw);
-    return RunGame(dir, script, shots, args, limitSeconds);
+    return gamerun::Exec(BuildDir() / "bin" / "vv", dir,
+                         {{"VV_SCRIPT", script.string()}, {"VV_SHOT_DIR", shots.string()}}, args, dir / "game.log",
+                         limitSeconds);
 }
 
 inline std::string FirstLine(const fs::path& p)
@@ -147,15 +134,6 @@ inline bool EnterInstalledGame(const fs::path& dir, const fs::path& fileLog)
     return true;
 }
 
-// No run of the test sought a file that the installation lacks.
-inline void ExpectNoLayoutMisses(const fs::path& fileLog)
-{
-    const std::vector<std::string> misses = LayoutMisses(fileLog);
-    std::string list;
-    for (const std::string& m : misses) list += "\n  " + m;
-    EXPECT_TRUE(misses.empty()) << "files the installed game could not open:" << list;
-}
-
 // A test that plays the game in a child process of its own, on a copy of the
 // shared installation: root_ holds drive C (hd), the list of opened files
 // and what the test writes; dir_ is the installed game directory C:\VV.
@@ -195,7 +173,7 @@ protected:
         dir_ = game_->Dir;
         shots_ = game_->Shots;
         install_ = game_->Install();
-        ::setenv("VV_FILE_LOG", FileLog().c_str(), 1);
+        ::setenv("VV_FILE_LOG", FileLog().c_str(), 1); // for RunGame
     }
     void TearDown() override
     {
@@ -205,6 +183,7 @@ protected:
     // Drive C as the installation left it.
     void FreshInstall() { game_->Reset(); }
     fs::path FileLog() const { return game_->FileLog; }
+    // The script file for RunGame.
     fs::path Script(const std::string& text)
     {
         fs::path p = root_ / "script.txt";
@@ -213,9 +192,9 @@ protected:
     }
     void ExpectCleanEnd(int rc)
     {
-        EXPECT_EQ(rc, 0) << ReadText(dir_ / "game.log.err");
-        EXPECT_FALSE(fs::exists(dir_ / "OOPS.txt")) << ReadText(dir_ / "OOPS.txt");
-        EXPECT_FALSE(fs::exists(dir_ / "ERRLOG.OUT")) << ReadText(dir_ / "ERRLOG.OUT");
+        EXPECT_EQ(rc, 0) << gamerun::ReadText(dir_ / "game.log.err");
+        EXPECT_FALSE(fs::exists(dir_ / "OOPS.txt")) << gamerun::ReadText(dir_ / "OOPS.txt");
+        EXPECT_FALSE(fs::exists(dir_ / "ERRLOG.OUT")) << gamerun::ReadText(dir_ / "ERRLOG.OUT");
     }
 };
 

@@ -394,8 +394,13 @@ inline std::string ReadText(const fs::path& p)
 // maps them. The limit only catches a hung program: on a loaded machine a
 // run takes many times what it takes alone, so it is never shorter than
 // ctest's own timeout for the test.
+// A program that runs until it is ended (a window takes no script) is
+// watched with stop: asked while it runs, and once it holds the program is
+// killed and Exec gives EXEC_STOPPED.
+inline constexpr int EXEC_STOPPED = -4;
 inline int Exec(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
-                const std::vector<std::string>& args, const fs::path& log, int limitSeconds)
+                const std::vector<std::string>& args, const fs::path& log, int limitSeconds,
+                const std::function<bool()>& stop = {})
 {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
@@ -424,10 +429,11 @@ inline int Exec(const fs::path& exe, const fs::path& dir, const std::vector<std:
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
+        const bool stopped = stop && stop();
+        if (stopped || std::chrono::steady_clock::now() > end) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            return -1;
+            return stopped ? EXEC_STOPPED : -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

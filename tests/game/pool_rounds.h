@@ -92,10 +92,9 @@ class LongSession : public EndToEnd {
 protected:
     static constexpr int kRounds = 20;
     void PlayRounds(const std::string& setup, const std::string& round, int limitSeconds,
-                    const std::string& login = kLoginAndNewWorld, const std::vector<const char*>& switches = {"/s"})
+                    const std::string& login = kLoginAndNewWorld, const std::vector<std::string>& switches = {"/s"})
     {
-        const int rc =
-            RunGame(dir_, Script(RoundsScript(login, setup, round, kRounds)), shots_, switches, limitSeconds);
+        const int rc = game_->ExecGame(RoundsScript(login, setup, round, kRounds), switches, limitSeconds);
         ASSERT_NE(rc, -1) << "the game did not end within its time";
         ExpectCleanEnd(rc);
         std::string list;

@@ -1,30 +1,27 @@
 // Long runs of the world from the data set's starting world, headless: one
-// seed per child process, every record checked each game month against the
-// ranges the game keeps its figures in (tools/worldcheck.h), the queue
-// watched for entries left behind, and the figures of each game year written
-// to a result file. Shared by the soak tests and the long run.
+// seed per child process, each in a game folder of its own, every record
+// checked each game month against the ranges the game keeps its figures in
+// (tools/worldcheck.h), the queue watched for entries left behind, and the
+// figures of each game year a row "year" of the child's report. Shared by the
+// soak tests and the long run.
 #pragma once
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "shell/budget.h"
 #include "sim/COMBAT.h"
 #include "sim/simwork.h"
 #include "tools/worldcheck.h"
 
 namespace soak {
-namespace fs = std::filesystem;
 
 // The figures of one game year (the world as the year ends, the counts over
 // the year).
@@ -61,41 +58,42 @@ struct TYear {
     double Popularity = 0;
 };
 
-inline std::string Line(const TYear& y)
+// The year's row of the report.
+inline void WriteYear(const TYear& y)
 {
-    char b[512];
-    std::snprintf(b, sizeof b, "%d %.3f %d %d %d %d %d %d %d %.6g %.6g %.6g %.6g %.6g %d %d %.3f %.3f %.3f %d %d",
-                  y.Year, y.WorldPeace, y.PeaceAtCapMonths, y.Actions, y.Hostile, y.Attacks, y.WarsBegun, y.Wars,
-                  y.Shrinking, y.MaxIncome, y.MaxAidNeed, y.MaxEconomicAnxiety, y.MaxPopulation, y.MinGnpShare,
-                  y.Faults, y.LateEntries, y.MeanPeace, y.MeanEthic, y.MeanAmbition, y.LowPeace, y.LowEthic);
-    char u[256];
-    std::snprintf(u, sizeof u, " %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g", y.UsGnp, y.UsGrowth, y.UsGrowthStep,
-                  y.UsCorporateStep, y.UsDeficit, y.UsDebt, y.UsInfluence, y.Popularity);
-    std::string fault = y.FirstFault;
-    std::replace(fault.begin(), fault.end(), '|', '/');
-    return std::string(b) + u + "|" + fault + "|" + y.DateText;
-}
-
-inline bool Parse(const std::string& line, TYear* y)
-{
-    size_t a = line.find('|'), b = line.rfind('|');
-    if (a == std::string::npos || b == a) return false;
-    if (std::sscanf(line.c_str(), "%d %lf %d %d %d %d %d %d %d %lf %lf %lf %lf %lf %d %d %lf %lf %lf %d %d", &y->Year,
-                    &y->WorldPeace, &y->PeaceAtCapMonths, &y->Actions, &y->Hostile, &y->Attacks, &y->WarsBegun,
-                    &y->Wars, &y->Shrinking, &y->MaxIncome, &y->MaxAidNeed, &y->MaxEconomicAnxiety,
-                    &y->MaxPopulation, &y->MinGnpShare, &y->Faults, &y->LateEntries, &y->MeanPeace, &y->MeanEthic,
-                    &y->MeanAmbition, &y->LowPeace, &y->LowEthic) != 21)
-        return false;
-    // The U.S. figures: the eight numbers before the first bar.
-    std::istringstream head(line.substr(0, a));
-    std::vector<double> v;
-    for (double x; head >> x;) v.push_back(x);
-    if (v.size() != 29) return false;
-    y->UsGnp = v[21], y->UsGrowth = v[22], y->UsGrowthStep = v[23], y->UsCorporateStep = v[24];
-    y->UsDeficit = v[25], y->UsDebt = v[26], y->UsInfluence = v[27], y->Popularity = v[28];
-    y->FirstFault = line.substr(a + 1, b - a - 1);
-    y->DateText = line.substr(b + 1);
-    return true;
+    using worldsetup::Exact;
+    gamerun::Row("year")
+        .Set("year", y.Year)
+        .Set("peace", Exact(y.WorldPeace))
+        .Set("capMonths", y.PeaceAtCapMonths)
+        .Set("actions", y.Actions)
+        .Set("hostile", y.Hostile)
+        .Set("attacks", y.Attacks)
+        .Set("begun", y.WarsBegun)
+        .Set("wars", y.Wars)
+        .Set("shrinking", y.Shrinking)
+        .Set("maxIncome", Exact(y.MaxIncome))
+        .Set("maxAidNeed", Exact(y.MaxAidNeed))
+        .Set("maxAnxiety", Exact(y.MaxEconomicAnxiety))
+        .Set("maxPopulation", Exact(y.MaxPopulation))
+        .Set("minGnpShare", Exact(y.MinGnpShare))
+        .Set("meanPeace", Exact(y.MeanPeace))
+        .Set("meanEthic", Exact(y.MeanEthic))
+        .Set("meanAmbition", Exact(y.MeanAmbition))
+        .Set("lowPeace", y.LowPeace)
+        .Set("lowEthic", y.LowEthic)
+        .Set("faults", y.Faults)
+        .Set("firstFault", y.FirstFault)
+        .Set("late", y.LateEntries)
+        .Set("date", y.DateText)
+        .Set("usGnp", Exact(y.UsGnp))
+        .Set("usGrowth", Exact(y.UsGrowth))
+        .Set("usGrowthStep", Exact(y.UsGrowthStep))
+        .Set("usCorporateStep", Exact(y.UsCorporateStep))
+        .Set("usDeficit", Exact(y.UsDeficit))
+        .Set("usDebt", Exact(y.UsDebt))
+        .Set("usInfluence", Exact(y.UsInfluence))
+        .Set("popularity", Exact(y.Popularity));
 }
 
 // The world's records as the data store holds them.
@@ -131,30 +129,28 @@ inline int LateEntries()
 }
 
 // The child: start-up, a new world from the seed with the elections off (the
-// President stays in office however the world goes), then the years; one
-// line per year goes to the result file as the year ends. A presidency cut
-// short (an assassination, a fall from office) is noted and the world goes on.
-[[noreturn]] inline void RunYears(const fs::path& dir, uint32_t seed, int years, const fs::path& result)
+// President stays in office however the world goes), then the years; a row
+// per year as the year ends. A presidency cut short (an assassination, a
+// fall from office) is a row of its own and the world goes on.
+inline void RunYears(uint32_t seed, int years)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(seed);
+    worldsetup::StartGame(std::filesystem::current_path());
+    worldsetup::NewWorld(seed);
     GameState.ElectionsOn = 0;
-    FILE* out = std::fopen(result.c_str(), "w");
-    if (!out) std::_Exit(3);
     std::vector<double> startGnp(NUM_COUNTRIES), yearGnp(NUM_COUNTRIES);
     {
         worldcheck::TWorldFigures w = ReadWorld();
         for (int i = 0; i < NUM_COUNTRIES; ++i) startGnp[i] = yearGnp[i] = w.C[i].GNP;
     }
-    std::set<int> theatres = worldrun::ActiveTheatres();
+    std::set<int> theatres = worldsetup::ActiveTheatres();
     int history = HistoryRecordCount();
     std::string month = GameState.MonthText, year = GameState.YearText;
     TYear y;
     y.Year = std::atoi(GameState.YearText);
     for (int done = 0; done < years;) {
-        worldrun::RunDays(1);
+        worldsetup::RunDays(1);
         if (GAME_EndReason != 0) {
-            std::fprintf(out, "# presidency ended (%d) on %s\n", (int)GAME_EndReason, GameDateText().c_str());
+            gamerun::Row("presidency ended").Set("reason", GAME_EndReason).Set("date", GameDateText());
             GAME_EndReason = 0;
         }
         y.LateEntries += LateEntries();
@@ -172,7 +168,7 @@ inline int LateEntries()
             y.MaxPopulation = std::max(y.MaxPopulation, w.N[i].Population);
         }
         if (w.W.WorldPeaceLevel >= 6.0f) ++y.PeaceAtCapMonths;
-        std::set<int> now = worldrun::ActiveTheatres();
+        std::set<int> now = worldsetup::ActiveTheatres();
         for (int t : now)
             if (!theatres.count(t)) ++y.WarsBegun;
         theatres = now;
@@ -210,90 +206,68 @@ inline int LateEntries()
         y.UsDebt = EnactedBudget[ENACTED_DEBT];
         y.UsInfluence = w.C[US_COUNTRY].TotalInfluence;
         y.Popularity = GameState.Popularity;
-        std::fprintf(out, "%s\n", Line(y).c_str());
-        std::fflush(out);
+        WriteYear(y);
         ++done;
         y = TYear{};
         y.Year = std::atoi(GameState.YearText);
     }
-    std::fclose(out);
-    std::fflush(stdout);
-    std::_Exit(0);
 }
 
+// One seed's run: its game folder (kept when the test fails) and its report.
 struct TRun {
     uint32_t Seed = 0;
-    bool Exited = false;  // the child ended normally
-    std::vector<TYear> Years;
-    std::vector<std::string> Notes;  // the "#" lines
+    std::unique_ptr<gamerun::TGame> Game;
+    gamerun::TReport Report;
 };
 
 // Runs the seeds side by side, at most `parallel` children at a time, each
-// on its own copy of the game directory.
-inline std::vector<TRun> RunSeeds(const std::vector<uint32_t>& seeds, int years, int parallel)
+// in a copy of the game directory of its own.
+inline std::vector<TRun> RunSeeds(const std::vector<uint32_t>& seeds, int years, size_t parallel)
 {
     std::vector<TRun> runs(seeds.size());
-    std::vector<fs::path> dirs(seeds.size()), results(seeds.size());
-    std::vector<pid_t> pids(seeds.size(), -1);
-    size_t next = 0, running = 0, finished = 0;
-    auto start = [&](size_t k) {
-        const std::string tag = "soak" + std::to_string(seeds[k]);
-        dirs[k] = worldrun::CopyGameDir(VV_GAMEDIR, tag);
-        results[k] = fs::temp_directory_path() / ("vv_" + tag + "_" + std::to_string(::getpid()) + ".txt");
-        fs::remove(results[k]);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            // The game's own messages would bury the test's.
-            if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
-            RunYears(dirs[k], seeds[k], years, results[k]);
+    std::vector<gamerun::TGame::TChild> children(seeds.size());
+    size_t started = 0;
+    for (size_t k = 0; k < seeds.size(); ++k) {
+        for (; started < seeds.size() && started < k + parallel; ++started) {
+            const uint32_t seed = seeds[started];
+            runs[started].Seed = seed;
+            runs[started].Game =
+                std::make_unique<gamerun::TGame>(gamerun::TGame::GameDir, "seed" + std::to_string(seed));
+            children[started] = runs[started].Game->Start([seed, years] { RunYears(seed, years); });
         }
-        pids[k] = pid;
-        ++running;
-    };
-    while (finished < seeds.size()) {
-        while (next < seeds.size() && (int)running < parallel) start(next++);
-        int status = 0;
-        pid_t pid = ::wait(&status);
-        if (pid < 0) break;
-        for (size_t k = 0; k < seeds.size(); ++k) {
-            if (pids[k] != pid) continue;
-            --running;
-            ++finished;
-            runs[k].Seed = seeds[k];
-            runs[k].Exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            std::ifstream in(results[k]);
-            for (std::string line; std::getline(in, line);) {
-                TYear y;
-                if (!line.empty() && line[0] == '#') runs[k].Notes.push_back(line);
-                else if (Parse(line, &y)) runs[k].Years.push_back(y);
-            }
-            fs::remove(results[k]);
-            fs::remove_all(dirs[k]);
-        }
+        runs[k].Report = runs[k].Game->Wait(children[k]);
     }
-    Dos_ResetDrives();
     return runs;
 }
 
 // The figures of a run, one line per year, for the test's log.
 inline void Print(const TRun& r)
 {
-    std::printf("seed %u: %zu years%s\n", r.Seed, r.Years.size(), r.Exited ? "" : " (the run failed)");
+    const gamerun::TReport& rep = r.Report;
+    const size_t years = rep.All("year").size();
+    std::printf("seed %u: %zu years%s\n", r.Seed, years, rep.Status == 0 ? "" : " (the run failed)");
     std::printf("  year peace cap acts hostile attacks begun wars | mean-peace mean-ethic mean-ambition low-peace "
                 "low-ethic | shrinking max-income max-aid-need max-econ-anxiety max-pop min-gnp-share | faults "
                 "late\n");
-    for (const TYear& y : r.Years)
-        std::printf("  %d %.2f %d %d %d %d %d %d | %.2f %.2f %.2f %d %d | %d %.0f %.3g %.1f %.3g %.3f | %d %d %s\n",
-                    y.Year, y.WorldPeace, y.PeaceAtCapMonths, y.Actions, y.Hostile, y.Attacks, y.WarsBegun, y.Wars,
-                    y.MeanPeace, y.MeanEthic, y.MeanAmbition, y.LowPeace, y.LowEthic, y.Shrinking, y.MaxIncome,
-                    y.MaxAidNeed, y.MaxEconomicAnxiety, y.MaxPopulation, y.MinGnpShare, y.Faults, y.LateEntries,
-                    y.Faults ? y.FirstFault.c_str() : "");
+    for (size_t n = 0; n < years; ++n) {
+        auto f = [&](const char* key) { return rep.Number("year", key, int(n)); };
+        std::printf("  %.0f %.2f %.0f %.0f %.0f %.0f %.0f %.0f | %.2f %.2f %.2f %.0f %.0f | %.0f %.0f %.3g %.1f %.3g "
+                    "%.3f | %.0f %.0f %s\n",
+                    f("year"), f("peace"), f("capMonths"), f("actions"), f("hostile"), f("attacks"), f("begun"),
+                    f("wars"), f("meanPeace"), f("meanEthic"), f("meanAmbition"), f("lowPeace"), f("lowEthic"),
+                    f("shrinking"), f("maxIncome"), f("maxAidNeed"), f("maxAnxiety"), f("maxPopulation"),
+                    f("minGnpShare"), f("faults"), f("late"),
+                    f("faults") != 0 ? rep("year", "firstFault", int(n)).c_str() : "");
+    }
     std::printf("  year | U.S. gnp growth growth-step corporate-step deficit($bn) debt($bn) influence popularity\n");
-    for (const TYear& y : r.Years)
-        std::printf("  %d | %.4g %.4f %.6f %.6f %.1f %.1f %.2f %.1f\n", y.Year, y.UsGnp, y.UsGrowth, y.UsGrowthStep,
-                    y.UsCorporateStep, y.UsDeficit / 1e9, y.UsDebt / 1e9, y.UsInfluence, y.Popularity);
-    for (const std::string& n : r.Notes) std::printf("  %s\n", n.c_str());
+    for (size_t n = 0; n < years; ++n) {
+        auto f = [&](const char* key) { return rep.Number("year", key, int(n)); };
+        std::printf("  %.0f | %.4g %.4f %.6f %.6f %.1f %.1f %.2f %.1f\n", f("year"), f("usGnp"), f("usGrowth"),
+                    f("usGrowthStep"), f("usCorporateStep"), f("usDeficit") / 1e9, f("usDebt") / 1e9,
+                    f("usInfluence"), f("popularity"));
+    }
+    for (const gamerun::TReportRow* e : rep.All("presidency ended"))
+        std::printf("  presidency ended (%s) on %s\n", e->Find("reason")->Value.c_str(),
+                    e->Find("date")->Value.c_str());
 }
 } // namespace soak

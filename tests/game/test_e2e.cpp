@@ -75,7 +75,7 @@ wait 10000
 # the game should have ended by now; this only ends a stuck run
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 240);
+    int rc = game_->ExecGame(script, {"/s"}, 240);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
 
@@ -126,7 +126,7 @@ TEST_F(EndToEnd, KnownPlayerIsNotAddedTwiceAndStartMenuExitEnds)
     // A first run makes the player, the second logs in as the same name and
     // leaves through the start menu's own Exit button.
     std::string first = std::string("wait 20000\n") + kLoginAndNewWorld + "quit\n";
-    ASSERT_EQ(RunGame(dir_, Script(first), shots_, "/s", 240), 0);
+    ASSERT_EQ(game_->ExecGame(first, {"/s"}, 240), 0);
     ASSERT_EQ(fs::file_size(dir_ / "PREZLOG.FIL"), 51u);
     const char* second = R"(
 wait 20000
@@ -139,7 +139,7 @@ click 164 274
 wait 10000
 quit
 )";
-    int rc = RunGame(dir_, Script(second), shots_, "/s", 240);
+    int rc = game_->ExecGame(second, {"/s"}, 240);
     ASSERT_NE(rc, -1);
     ExpectCleanEnd(rc);
     EXPECT_EQ(fs::file_size(dir_ / "PREZLOG.FIL"), 51u);
@@ -160,7 +160,7 @@ wait 3500
 shot start.png
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, nullptr, 240);
+    int rc = game_->ExecGame(script, {}, 240);
     ASSERT_NE(rc, -1);
     ExpectCleanEnd(rc);
     EXPECT_EQ(fs::file_size(dir_ / "PREZLOG.FIL"), 51u);
@@ -218,7 +218,7 @@ wait 15000
 shot again.png
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    int rc = game_->ExecGame(script, {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     // Enter alone made the player and brought the start menu.

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "game/e2e_fixture.h"
+#include "game/game_run.h"
 
 using namespace e2e;
 
@@ -53,15 +54,13 @@ shot back.png
 quit
 )";
     // Staff reports printed into the game's directory.
-    ::setenv("ADVISOR_PRINTOUTS", "1", 1);
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
-    ::unsetenv("ADVISOR_PRINTOUTS");
+    int rc = game_->ExecGame(script, {"/s"}, 300, {{"ADVISOR_PRINTOUTS", "1"}});
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
 
     // The Chief of Staff's report as printed: its marks' '@' turned into
     // line ends.
-    const std::string printed = ReadText(dir_ / "OutBuf0.prt");
+    const std::string printed = gamerun::ReadText(dir_ / "OutBuf0.prt");
     EXPECT_GT(printed.size(), 200u);
     EXPECT_EQ(printed.find('@'), std::string::npos);
 
@@ -153,7 +152,7 @@ click 611 454
 wait 10000
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    int rc = game_->ExecGame(script, {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
 
@@ -234,16 +233,14 @@ click 144 345
 wait 2000
 quit
 )";
-    ::setenv("ADVISOR_PRINTOUTS", "1", 1);
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
-    ::unsetenv("ADVISOR_PRINTOUTS");
+    int rc = game_->ExecGame(script, {"/s"}, 300, {{"ADVISOR_PRINTOUTS", "1"}});
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     for (const char* s : {"opinion", "analysis", "backtobox"})
         EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_adv_box_") + s), "");
     // The analysis was of action 0 on Brazil: its printout is named by the
     // action's number and opens with its name.
-    const std::string printed = ReadText(dir_ / "anlys00.prt");
+    const std::string printed = gamerun::ReadText(dir_ / "anlys00.prt");
     EXPECT_EQ(printed.rfind("Encourage Social Reform", 0), 0u) << printed;
 }
 
@@ -288,7 +285,7 @@ wait 6000
     std::string watch = prefix;
     for (int i = 0; i < kTriples; ++i) watch += Triple(i, false);
     watch += "quit\n";
-    int rc = RunGame(dir_, Script(watch), shots_, "/s", 600);
+    int rc = game_->ExecGame(watch, {"/s"}, 600);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
 
@@ -346,7 +343,7 @@ quit
     fs::rename(shots_, first);
     fs::create_directories(shots_);
     FreshInstall();
-    rc = RunGame(dir_, Script(answer), shots_, "/s", 600);
+    rc = game_->ExecGame(answer, {"/s"}, 600);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     // The run went as the first up to the click.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/e2e_fixture.h"
+#include "game/game_run.h"
 
 using namespace e2e;
 
@@ -64,11 +65,11 @@ click 139 414
 wait 10000
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    int rc = game_->ExecGame(script, {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     // misc.1: the enacted defense line (figure 14 of the 45 from byte 49).
-    const std::string misc = ReadText(dir_ / "misc.1");
+    const std::string misc = gamerun::ReadText(dir_ / "misc.1");
     ASSERT_EQ(misc.size(), 409u);
     EXPECT_NEAR(F64At(misc, 49 + 8 * 14), 303.6e9, 1.0);
     for (const char* shot : {"budget", "budget_changed"})

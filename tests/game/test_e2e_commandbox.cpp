@@ -70,7 +70,7 @@ wait 20000
 shot carried.png
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    int rc = game_->ExecGame(script, {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     for (const char* s : {"aidbox", "aidsent", "actions", "committed", "later", "carried"})
         EXPECT_TRUE(std::filesystem::exists(shots_ / (std::string(s) + ".png"))) << s;
@@ -133,7 +133,7 @@ wait 3000
 shot city_after.png
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    int rc = game_->ExecGame(script, {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     int w = 0, h = 0, w2 = 0, h2 = 0;

@@ -4,6 +4,7 @@
 // for the player twice, as the DOS game did on its screen: its message over
 // the screen, then the console's lines on the text screen.
 #include "game/e2e_fixture.h"
+#include "game/game_run.h"
 #include "platform/console.h"
 #include "platform/framebuf.h"
 
@@ -17,9 +18,9 @@ TEST_F(EndToEnd, AMissingMapPictureEndsNamingItInTheWindow)
     // picture (the CD is shared by every run and stays whole).
     const fs::path maps = dir_ / "mymaps";
     fs::create_directories(maps);
-    for (const auto& e : fs::directory_iterator(BuildDir() / "cd" / "vexmaps"))
+    for (const auto& e : fs::directory_iterator(gamerun::BuildDir() / "cd" / "vexmaps"))
         if (e.path().filename() != "wo.flc") fs::copy_file(e.path(), maps / e.path().filename());
-    std::string cfg = ReadText(dir_ / "vv.cfg");
+    std::string cfg = gamerun::ReadText(dir_ / "vv.cfg");
     const size_t at = cfg.find("D:\\vexmaps\\");
     ASSERT_NE(at, std::string::npos);
     cfg.replace(at, 11, "C:\\VV\\mymaps\\");
@@ -36,13 +37,13 @@ key Space
 wait 5000
 quit
 )";
-    const int rc = RunGame(dir_, Script(script), shots_, "/s", 240);
+    const int rc = game_->ExecGame(script, {"/s"}, 240);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     EXPECT_EQ(rc, 1);
 
     // The log: code 1's message and, after it, the file and its error.
     const std::string cause = "C:\\VV\\mymaps\\wo.flc: No such file or directory";
-    const std::string log = ReadText(dir_ / "ERRLOG.OUT");
+    const std::string log = gamerun::ReadText(dir_ / "ERRLOG.OUT");
     ASSERT_GT(log.size(), 24u);
     EXPECT_EQ(log.substr(24), ": Error 1: A file of the game could not be read or written. (" + cause + ")\n\r");
 
@@ -64,7 +65,7 @@ quit
 
     // Then the text screen holds what the console printed, from "- ERROR -"
     // on, as this process draws it.
-    const std::string out = ReadText(dir_ / "game.log");
+    const std::string out = gamerun::ReadText(dir_ / "game.log");
     const size_t from = out.find("\n- ERROR -\n");
     ASSERT_NE(from, std::string::npos) << out;
     const std::string text = out.substr(from);
@@ -86,7 +87,7 @@ quit
     Con_Reset();
 
     // The picture was taken away here: its misses are the test's own.
-    const std::string files = ReadText(FileLog());
+    const std::string files = gamerun::ReadText(FileLog());
     std::string kept, line;
     std::istringstream lines(files);
     while (std::getline(lines, line))

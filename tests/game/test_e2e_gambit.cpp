@@ -7,6 +7,7 @@
 // line; each run saves its world for the queue and the traitor's block to
 // be read.
 #include "game/e2e_fixture.h"
+#include "game/game_run.h"
 
 #include "shell/gamestate.h"
 #include "shell/vrellstate.h"
@@ -21,7 +22,7 @@ namespace {
 std::vector<TQueueRec> ReadQueue(const fs::path& p)
 {
     std::vector<TQueueRec> v;
-    const std::string bytes = ReadText(p);
+    const std::string bytes = gamerun::ReadText(p);
     for (size_t at = 0; at + QUEUE_REC_BYTES <= bytes.size(); at += QUEUE_REC_BYTES) {
         TQueueRec q;
         DecodeQueueRec(reinterpret_cast<const uint8_t*>(bytes.data() + at), &q);
@@ -101,7 +102,7 @@ wait 8000
 click 320 290
 wait 8000
 )" + std::string(kSaveAsGambit);
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    int rc = game_->ExecGame(script, {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     ASSERT_EQ(FirstLine(dir_ / "savegame.txt"), "Gambit");
@@ -209,7 +210,7 @@ key Space
 wait 30000
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, nullptr, 400);
+    int rc = game_->ExecGame(script, {}, 400);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     ASSERT_EQ(FirstLine(dir_ / "savegame.txt"), "Gambit");
@@ -217,7 +218,7 @@ quit
     // The saved traitor block: a level-one traitor game whose traitor sits
     // in the cabinet, with cases opened by its actions, at least one of
     // them carried out.
-    const std::string block = ReadText(dir_ / "vrell.1");
+    const std::string block = gamerun::ReadText(dir_ / "vrell.1");
     ASSERT_GT(block.size(), size_t(VRELL_BLOCK_HEAD_BYTES));
     EXPECT_EQ((block.size() - VRELL_BLOCK_HEAD_BYTES) % VVEVENT_BYTES, 0u);
     ASSERT_TRUE(DecodeVrellBlock(reinterpret_cast<const uint8_t*>(block.data()), long(block.size())));
@@ -239,7 +240,7 @@ quit
     EXPECT_GE(clued, 1);
     ResetVrellState();
     // The history holds a traitor action carried out under its case.
-    const std::string history = ReadText(dir_ / "event.run");
+    const std::string history = gamerun::ReadText(dir_ / "event.run");
     int traitorActions = 0, accusations = 0;
     for (size_t at = 0; at + HISTORY_REC_BYTES <= history.size(); at += HISTORY_REC_BYTES) {
         THistoryRec r;
@@ -263,7 +264,7 @@ quit
     EXPECT_GT(Differ(topSecret, accuse, w0, 70, 115, 470, 241), 400 * 126 / 4);
     // The traitor's actions came as the game time went on: the saved clock
     // stands weeks after the start.
-    const std::string misc = ReadText(dir_ / "misc.1");
+    const std::string misc = gamerun::ReadText(dir_ / "misc.1");
     ASSERT_GE(misc.size(), 4u);
     const uint32_t seconds = uint8_t(misc[0]) | uint8_t(misc[1]) << 8 | uint8_t(misc[2]) << 16 | uint32_t(uint8_t(misc[3])) << 24;
     EXPECT_GT(seconds, 7u * 86400u);

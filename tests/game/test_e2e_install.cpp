@@ -4,6 +4,7 @@
 // finding the CD through the drive file alone; and vv.cfg as the installer
 // writes it, read by the game's own reader.
 #include "game/e2e_fixture.h"
+#include "game/game_run.h"
 
 #include <cstdio>
 #include <set>
@@ -61,9 +62,9 @@ TEST(InstalledConfig, TheWorkedExampleReadsBackThroughTheGamesReader)
 // it: what the installer said and wrote, and the game started from there.
 TEST_F(EndToEnd, InstallsFromTheCdAndTheGameStartsFromThere)
 {
-    const std::string out = ReadText(install_ / "install.log");
+    const std::string out = gamerun::ReadText(install_ / "install.log");
     EXPECT_NE(out.find("Type \"VV\" to play."), std::string::npos) << out;
-    EXPECT_EQ(ReadText(root_ / "hd" / "vv.inf"), "C:\\VV\n");
+    EXPECT_EQ(gamerun::ReadText(root_ / "hd" / "vv.inf"), "C:\\VV\n");
 
     // vv.cfg as the game reads it: the detected card, the CD's paths, the
     // game's own cache directory.
@@ -83,7 +84,7 @@ TEST_F(EndToEnd, InstallsFromTheCdAndTheGameStartsFromThere)
 
     // The game, with no drive mapping but the installer's drive file.
     const std::string script = std::string("wait 20000\n") + kLoginAndNewWorld + "quit\n";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 240);
+    int rc = game_->ExecGame(script, {"/s"}, 240);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     EXPECT_EQ(fs::file_size(dir_ / "PREZLOG.FIL"), 51u);
@@ -94,7 +95,7 @@ TEST_F(EndToEnd, InstallsFromTheCdAndTheGameStartsFromThere)
     EXPECT_TRUE(fs::exists(dir_ / "temp" / ".vvcdcache"));
     // The list of opened files works: the start read the world from the
     // game directory and the hub's films from the CD.
-    const std::set<std::string> read = FilesRead(FileLog());
+    const std::set<std::string> read = gamerun::FilesRead(FileLog());
     EXPECT_TRUE(read.count("C:\\VV\\country.S0")) << read.size() << " files read";
     int fromCd = 0;
     for (const std::string& f : read) fromCd += f.rfind("D:\\vexflics\\", 0) == 0;
@@ -195,7 +196,7 @@ click 611 454
 wait 2000
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 400);
+    int rc = game_->ExecGame(script, {"/s"}, 400);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     EXPECT_EQ(FirstLine(dir_ / "savegame.txt"), "Small install");
@@ -211,7 +212,7 @@ quit
         EXPECT_GT(differ, w * h / 4) << s << " is not the hub";
     }
     // The office read its films from the CD, the door's sound too.
-    const std::set<std::string> read = FilesRead(FileLog());
+    const std::set<std::string> read = gamerun::FilesRead(FileLog());
     int office = 0, door = 0;
     for (const std::string& f : read) {
         office += f.find("_secr.flc") != std::string::npos && f.rfind("D:\\", 0) == 0;

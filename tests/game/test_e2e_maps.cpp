@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/e2e_fixture.h"
+#include "game/game_run.h"
 
 using namespace e2e;
 
@@ -31,7 +32,7 @@ std::array<uint8_t, 3> PaletteColour(int index)
 // The middle of a country's longest painted run on a map (its fill file).
 bool CountryPoint(const fs::path& rle, int country, int* px, int* py)
 {
-    const std::string bytes = ReadText(rle);
+    const std::string bytes = gamerun::ReadText(rle);
     if (bytes.size() < 696) return false;
     auto i32 = [&](size_t at) {
         return int32_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8 | uint8_t(bytes[at + 2]) << 16 |
@@ -95,7 +96,7 @@ TEST_F(EndToEnd, TheMapsSectorShowsTheWorldItsRegionsModesAndOverview)
 {
     // France (53): a point of it on the world map.
     int fx = 0, fy = 0;
-    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "wo.rle", 53, &fx, &fy));
+    ASSERT_TRUE(CountryPoint(gamerun::BuildDir() / "cd" / "vexmaps" / "wo.rle", 53, &fx, &fy));
     std::ostringstream script;
     // The clock is stopped first (the clock speed dialog, 0), so that no
     // world event's message takes a click meant for the map; it runs again
@@ -173,7 +174,7 @@ wait 30000
 shot date2.png
 quit
 )";
-    const int rc = RunGame(dir_, Script(script.str()), shots_, "/s", 300);
+    const int rc = game_->ExecGame(script.str(), {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
 
@@ -213,7 +214,7 @@ quit
         EXPECT_EQ(CompareShot(shots_ / (std::string(s) + ".png"), std::string("e2e_maps_") + s), "");
     // The Locator's country is selected on its own region's map.
     int jx = 0, jy = 0;
-    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "as_ne.rle", 78, &jx, &jy));
+    ASSERT_TRUE(CountryPoint(gamerun::BuildDir() / "cd" / "vexmaps" / "as_ne.rle", 78, &jx, &jy));
     const Shot europe = Load(shots_ / "region_eu.png"), located = Load(shots_ / "located.png");
     ASSERT_FALSE(located.px.empty());
     EXPECT_NE(europe.At(jx, jy), select);
@@ -229,13 +230,13 @@ quit
 TEST_F(EndToEnd, AQuickClickSelectsTheCountryUnderThePointer)
 {
     int bx = 0, by = 0, ax = 0, ay = 0;
-    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "wo.rle", 19, &bx, &by)); // Brazil
-    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "wo.rle", 4, &ax, &ay));  // Argentina
+    ASSERT_TRUE(CountryPoint(gamerun::BuildDir() / "cd" / "vexmaps" / "wo.rle", 19, &bx, &by)); // Brazil
+    ASSERT_TRUE(CountryPoint(gamerun::BuildDir() / "cd" / "vexmaps" / "wo.rle", 4, &ax, &ay));  // Argentina
     std::ostringstream s;
     s << "wait 20000\n" << kLoginAndNewWorld << "key c\nwait 500\nkey 0\nwait 8000\nclick 320 290\nwait 8000\n"
       << "move " << bx << " " << by << "\nwait 1000\nmove " << ax << " " << ay << "\npress\nwait 100\nrelease\n"
       << "wait 2000\nmove 600 400\nwait 1000\nshot quick.png\nquit\n";
-    int rc = RunGame(dir_, Script(s.str()), shots_, "/s", 300);
+    int rc = game_->ExecGame(s.str(), {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     const Shot shot = Load(shots_ / "quick.png");
@@ -252,7 +253,7 @@ TEST_F(EndToEnd, AQuickClickSelectsTheCountryUnderThePointer)
 TEST_F(EndToEnd, ThePointerStaysDrawnBackAndForthBetweenTheOverviewAndTheWorld)
 {
     int fx = 0, fy = 0;
-    ASSERT_TRUE(CountryPoint(BuildDir() / "cd" / "vexmaps" / "wo.rle", 53, &fx, &fy)); // France
+    ASSERT_TRUE(CountryPoint(gamerun::BuildDir() / "cd" / "vexmaps" / "wo.rle", 53, &fx, &fy)); // France
     const std::string france = "move " + std::to_string(fx) + " " + std::to_string(fy) +
                                "\nwait 1000\npress\nwait 100\nrelease\nwait 1500\n";
     auto rest = [](const std::string& name) {
@@ -262,7 +263,7 @@ TEST_F(EndToEnd, ThePointerStaysDrawnBackAndForthBetweenTheOverviewAndTheWorld)
     s << "wait 20000\n" << kLoginAndNewWorld << "key c\nwait 500\nkey 0\nwait 8000\nclick 320 290\nwait 8000\n"
       << france << "click 595 247\nwait 5000\n" << rest("overview") << "click 594 165\nwait 5000\n" << rest("world")
       << france << rest("again") << "click 595 247\nwait 5000\n" << rest("overview2") << "quit\n";
-    const int rc = RunGame(dir_, Script(s.str()), shots_, "/s", 300);
+    const int rc = game_->ExecGame(s.str(), {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     for (const char* name : {"overview", "world", "again", "overview2"}) {

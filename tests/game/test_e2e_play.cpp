@@ -4,6 +4,7 @@
 // game's own files and keeps the player's: a world saved in between keeps its
 // slot and its description.
 #include "game/e2e_fixture.h"
+#include "game/game_run.h"
 
 #include <sys/stat.h>
 
@@ -50,38 +51,39 @@ int64_t ModifiedNanos(const fs::path& p)
 
 TEST(PlayCommand, InstallsOnceAndANewBuildKeepsThePlayersFiles)
 {
-    if (!fs::exists(BuildDir() / "bin" / "vv") || !fs::exists(BuildDir() / "bin" / "install") ||
-        !fs::exists(BuildDir() / "cd" / "vv.cd"))
+    const fs::path build = gamerun::BuildDir();
+    if (!fs::exists(build / "bin" / "vv") || !fs::exists(build / "bin" / "install") ||
+        !fs::exists(build / "cd" / "vv.cd"))
         GTEST_SKIP() << "the game, its installer or its CD is not built";
     const fs::path root = fs::temp_directory_path() / ("vv_play_" + std::to_string(::getpid()));
     fs::remove_all(root);
     const fs::path drive = root / "c", game = drive / "VV", log = root / "install.log";
     fs::create_directories(drive);
     const fs::path step = fs::path(VV_SOURCE_DIR) / "scripts" / "install-game.sh";
-    auto installStep = [&] {
-        return RunIn("/bin/bash", root, {}, {step.c_str(), BuildDir().c_str(), drive.c_str()}, log, 120);
-    };
+    auto installStep = [&] { return gamerun::Exec("/bin/bash", root, {}, {step, build, drive}, log, 120); };
 
     // The first run installs.
-    ASSERT_EQ(installStep(), 0) << ReadText(log) << ReadText(log.string() + ".err");
+    ASSERT_EQ(installStep(), 0) << gamerun::ReadText(log) << gamerun::ReadText(log.string() + ".err");
     ASSERT_TRUE(fs::exists(game / "vv.cfg"));
     ASSERT_TRUE(fs::exists(game / "drives.cfg"));
 
     // The player saves a world.
     std::ofstream(root / "save.txt") << std::string("wait 20000\n") + kLoginAndNewWorld + kSaveFirstTerm;
     fs::create_directories(root / "shots");
-    ::setenv("VV_FILE_LOG", (root / "files.log").c_str(), 1);
-    int rc = RunGame(game, root / "save.txt", root / "shots", "/s", 300);
-    ::unsetenv("VV_FILE_LOG");
-    ASSERT_EQ(rc, 0) << ReadText(game / "game.log.err");
+    const int rc = gamerun::Exec(build / "bin" / "vv", game,
+                                 {{"VV_SCRIPT", (root / "save.txt").string()},
+                                  {"VV_SHOT_DIR", (root / "shots").string()},
+                                  {"VV_FILE_LOG", (root / "files.log").string()}},
+                                 {"/s"}, game / "game.log", 300);
+    ASSERT_EQ(rc, 0) << gamerun::ReadText(game / "game.log.err");
     ASSERT_EQ(FirstLine(game / "savegame.txt"), "First term");
     ASSERT_TRUE(fs::exists(game / "misc.1"));
-    EXPECT_TRUE(LayoutMisses(root / "files.log").empty());
+    EXPECT_TRUE(gamerun::LayoutMisses(root / "files.log").empty());
 
     // The second run with the same build leaves the game alone.
     const int64_t names = ModifiedNanos(game / "cnames.txt"), config = ModifiedNanos(game / "vv.cfg");
-    ASSERT_EQ(installStep(), 0) << ReadText(log);
-    EXPECT_EQ(ReadText(log), "");
+    ASSERT_EQ(installStep(), 0) << gamerun::ReadText(log);
+    EXPECT_EQ(gamerun::ReadText(log), "");
     EXPECT_EQ(ModifiedNanos(game / "cnames.txt"), names);
     EXPECT_EQ(ModifiedNanos(game / "vv.cfg"), config);
     EXPECT_EQ(FirstLine(game / "savegame.txt"), "First term");
@@ -97,16 +99,19 @@ TEST(PlayCommand, InstallsOnceAndANewBuildKeepsThePlayersFiles)
     std::map<std::string, std::string> players;
     for (const char* f : {"savegame.txt", "PREZLOG.FIL", "vv.cfg", "drives.cfg", "misc.1", "queue.1", "country.1",
                           "captures/hub.pcx", "anlys00.prt"})
-        players[f] = ReadText(game / f);
-    ASSERT_EQ(installStep(), 0) << ReadText(log);
-    EXPECT_NE(ReadText(log).find("updated"), std::string::npos) << ReadText(log);
-    for (const auto& [f, text] : players) EXPECT_EQ(ReadText(game / f), text) << f;
+        players[f] = gamerun::ReadText(game / f);
+    ASSERT_EQ(installStep(), 0) << gamerun::ReadText(log);
+    EXPECT_NE(gamerun::ReadText(log).find("updated"), std::string::npos) << gamerun::ReadText(log);
+    for (const auto& [f, text] : players) EXPECT_EQ(gamerun::ReadText(game / f), text) << f;
     EXPECT_EQ(FirstLine(game / "savegame.txt"), "First term");
-    EXPECT_EQ(ReadText(game / "cnames.txt"), ReadText(BuildDir() / "cd" / "cnames.txt"));
-    EXPECT_EQ(ReadText(game / "errmsgs.txt"), ReadText(BuildDir() / "cd" / "errmsgs.txt"));
+    EXPECT_EQ(gamerun::ReadText(game / "cnames.txt"), gamerun::ReadText(build / "cd" / "cnames.txt"));
+    EXPECT_EQ(gamerun::ReadText(game / "errmsgs.txt"), gamerun::ReadText(build / "cd" / "errmsgs.txt"));
     // Nothing of the scratch installation is left behind on drive C.
     for (const auto& e : fs::directory_iterator(drive))
         EXPECT_EQ(e.path().filename().string().rfind(".vv-update", 0), std::string::npos) << e.path();
 
-    if (!::testing::Test::HasFailure() && !std::getenv("VV_KEEP_E2E")) fs::remove_all(root);
+    // Kept as the runner keeps its folders.
+    const char* keep = std::getenv("VV_KEEP_RUNS");
+    if (::testing::Test::HasFailure() || (keep && std::string(keep) == "1")) std::printf("kept %s\n", root.c_str());
+    else fs::remove_all(root);
 }

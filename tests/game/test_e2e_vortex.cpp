@@ -95,7 +95,7 @@ quit
     FreeTextBoxLines(lines, 10);
     int h = n * 10 + 86, y = (480 - h) / 2;
     script.replace(script.find("%DOX% %DOY%"), 11, std::to_string(120 + 81 + 5) + " " + std::to_string(y + h - 40 + 5));
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    int rc = game_->ExecGame(script, {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     ExpectCleanEnd(rc);
     for (const char* s : {"vortex", "vortexday", "vortexmonth", "details", "history", "crisis", "option", "outcome", "after", "host", "clock",

@@ -50,7 +50,7 @@ wait 8000
 shot out.png
 quit
 )";
-    int rc = RunGame(dir_, Script(script), shots_, "/s", 300);
+    int rc = game_->ExecGame(script, {"/s"}, 300);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
     for (const char* s : {"warroom", "selected", "troops", "ordered", "report", "reportclosed", "out"})
         EXPECT_TRUE(std::filesystem::exists(shots_ / (std::string(s) + ".png"))) << s;

@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "tools/firstcalcs.h"
 
 namespace {
@@ -33,13 +34,12 @@ std::vector<Rec> ReadAll(const char* name, size_t bytes, Decode decode)
     return out;
 }
 
-// The child: start-up, then the new world with FIRSTCALCS set; the checks
-// run on the files it wrote back. Exit 0 when all hold, else the number of
-// the failed check.
-// The prepared world prepared once more stays in range.
-[[noreturn]] void PrepareAndCheck(const fs::path& dir)
+// The child: start-up, then the new world with FIRSTCALCS set; the files it
+// wrote back read again: how many records each holds, and for each range
+// the countries outside it.
+void PrepareAndCheck()
 {
-    worldrun::StartGame(dir);
+    worldsetup::StartGame(fs::current_path());
     ::setenv("FIRSTCALCS", "1", 1);
     GameState.GameMode = 1;
     GameState.MessageSeconds = 5;
@@ -50,39 +50,57 @@ std::vector<Rec> ReadAll(const char* name, size_t bytes, Decode decode)
     auto strategy = ReadAll<TCountryStrategy>("strategy.run", STRATEGY_REC_BYTES, DecodeCountryStrategy);
     auto more = ReadAll<TCountryMoreNums>("morenums.fil", MORENUMS_REC_BYTES, DecodeCountryMoreNums);
     auto world = ReadAll<TWorldRecord>("world.run", WORLD_REC_BYTES, DecodeWorldRecord);
+    gamerun::Row("records")
+        .Set("country", countries.size())
+        .Set("numbers", numbers.size())
+        .Set("strategy", strategy.size())
+        .Set("morenums", more.size())
+        .Set("world", world.size());
     if (countries.size() != NUM_COUNTRIES || numbers.size() != NUM_COUNTRIES || strategy.size() != NUM_COUNTRIES ||
         more.size() != NUM_COUNTRIES || world.size() != 1)
-        std::_Exit(10);
-    int teams = 0;
+        return;
+    int influence = 0, quality = 0, weights = 0, budgets = 0, anxieties = 0, trade = 0, teams = 0;
     for (int i = 0; i < NUM_COUNTRIES; ++i) {
         const TCountryRecord& c = countries[(size_t)i];
+        bool out = false;
         for (double v : {c.TotalInfluence, c.MilitaryInfluence, c.EconomicInfluence, c.NuclearInfluence})
-            if (!(v >= 0 && v <= 100)) std::_Exit(11);
-        if (!(c.QualityOfLife >= 0 && c.QualityOfLife <= 1)) std::_Exit(12);
-        if (!std::isfinite(c.StrategicImportance) || !std::isfinite(c.DefenseShare)) std::_Exit(13);
+            out = out || !(v >= 0 && v <= 100);
+        influence += out;
+        quality += !(c.QualityOfLife >= 0 && c.QualityOfLife <= 1);
+        weights += !std::isfinite(c.StrategicImportance) || !std::isfinite(c.DefenseShare);
         const TCountryStrategy& s = strategy[(size_t)i];
+        out = false;
         for (double v : {s.GovernmentBudget, s.IntelligenceBudget, s.EspionageBudget, s.MilitaryAidBudget,
                          s.EconomicAidBudget, s.HumanitarianAidBudget, s.NuclearAidBudget, s.HumanitarianAidNeed,
                          s.EconomicAidNeed, s.IntelligenceAidNeed, s.MilitaryAidNeed, s.NuclearAidNeed})
-            if (!std::isfinite(v)) std::_Exit(14);
+            out = out || !std::isfinite(v);
+        budgets += out;
+        out = false;
         for (double v : {s.NuclearThreatAnxiety, s.MilitaryThreatAnxiety, s.PoliticalThreatAnxiety,
                          s.EconomicThreatAnxiety, s.SocialThreatAnxiety})
-            if (!(v >= 0 && v <= 100)) std::_Exit(15);
-        for (uint8_t t : more[(size_t)i].TradeStatus)
-            if (t < 1 || t > 4) std::_Exit(16);
+            out = out || !(v >= 0 && v <= 100);
+        anxieties += out;
+        out = false;
+        for (uint8_t t : more[(size_t)i].TradeStatus) out = out || t < 1 || t > 4;
+        trade += out;
         if (c.Bloc != 0) ++teams;
     }
+    gamerun::Row("countries outside their ranges")
+        .Set("influence", influence)
+        .Set("qualityOfLife", quality)
+        .Set("weights", weights)
+        .Set("budgets", budgets)
+        .Set("anxieties", anxieties)
+        .Set("tradeStatus", trade);
     const TWorldRecord& w = world[0];
     bool us = false;
     for (int16_t p : w.MajorPowers) us = us || p == US_COUNTRY;
-    if (!us) std::_Exit(17);
-    if (teams == 0 || w.TeamLeaders[0] < 0) std::_Exit(18);
-    if (!(w.WorldPeaceLevel >= 1 && w.WorldPeaceLevel <= 6)) std::_Exit(19);
-    std::fflush(stdout);
-    std::_Exit(0);
+    gamerun::Row("world")
+        .Set("usMajorPower", us)
+        .Set("inTeams", teams)
+        .Set("firstTeamLeader", w.TeamLeaders[0])
+        .Set("peace", worldsetup::Exact(w.WorldPeaceLevel));
 }
-
-fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 std::vector<uint8_t> Bytes(const fs::path& p)
 {
@@ -98,49 +116,46 @@ Files ScenarioFiles(const fs::path& dir, bool working = false)
     return out;
 }
 
-// The child: start-up in dir, the preparation run, exit 0.
-[[noreturn]] void PrepareIn(const fs::path& dir)
-{
-    worldrun::StartGame(dir);
-    firstcalcs::RunYearEnd(firstcalcs::SEED);
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
-// One preparation run on a copy of the game directory holding `scenario`.
+// One preparation run (the game's start-up, then the tool's year end) on a
+// copy of the game directory holding `scenario`; the working files it wrote.
 Files RunPreparation(const Files& scenario, const fs::path& authoredDir, const char* tag)
 {
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, tag);
-    fs::copy_file(authoredDir / "misc2.S0", dir / "misc2.S0", fs::copy_options::overwrite_existing);
+    gamerun::TGame game(gamerun::TGame::GameDir, tag);
+    if (!game.Ready) {
+        ADD_FAILURE() << game.Why;
+        return {};
+    }
+    fs::copy_file(authoredDir / "misc2.S0", game.Dir / "misc2.S0", fs::copy_options::overwrite_existing);
     for (const auto& [name, bytes] : scenario)
-        std::ofstream(dir / name, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
-    const fs::path old = fs::current_path();
-    EXPECT_EXIT(PrepareIn(dir), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    Dos_ResetDrives();
-    EXPECT_FALSE(fs::exists(dir / "OOPS.txt"));
-    Files out = ScenarioFiles(dir, true);
-    fs::remove_all(dir);
-    return out;
+        std::ofstream(game.Dir / name, std::ios::binary)
+            .write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    game.Run([] {
+        worldsetup::StartGame(fs::current_path());
+        firstcalcs::RunYearEnd(firstcalcs::SEED);
+    });
+    EXPECT_FALSE(fs::exists(game.Dir / "OOPS.txt"));
+    return ScenarioFiles(game.Dir, true);
 }
 
 class FirstCalcs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!worldrun::HasGameDir(VV_GAMEDIR)) return;
+        if (!worldsetup::HasGameDir(VV_GAMEDIR)) return;
         scratch_ = fs::temp_directory_path() / ("vv_firstcalcs_test_" + std::to_string(::getpid()));
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
-        const std::string cmd = (BinDir() / "world").string() + " '" + VV_SOURCE_DIR + "/data/world' '" +
-                                (scratch_ / "authored").string() + "'";
-        if (std::system(cmd.c_str()) == 0) authored_ = ScenarioFiles(scratch_ / "authored");
+        const fs::path world = gamerun::BuildDir() / "bin" / "world";
+        if (gamerun::Exec(world, scratch_, {}, {fs::path(VV_SOURCE_DIR) / "data" / "world", scratch_ / "authored"},
+                          scratch_ / "world.log", 120) == 0)
+            authored_ = ScenarioFiles(scratch_ / "authored");
     }
     static void TearDownTestSuite() { fs::remove_all(scratch_); }
     void SetUp() override
     {
-        if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-        ASSERT_FALSE(authored_.empty()) << "the world generator failed";
+        if (!worldsetup::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+        ASSERT_FALSE(authored_.empty()) << "the world generator failed: "
+                                        << gamerun::ReadText(scratch_ / "world.log.err");
     }
     static fs::path scratch_;
     static Files authored_;
@@ -267,9 +282,11 @@ TEST_F(FirstCalcs, ThePreparationIsReproducible)
     const fs::path startup = fs::path(VV_GAMEDIR).parent_path() / "world_stage" / "startup";
     ASSERT_TRUE(fs::exists(startup / "vvimages.rle")) << startup;
     for (const char* out : {"a", "b"}) {
-        const std::string cmd = (BinDir() / "firstcalcs").string() + " '" + (scratch_ / "authored").string() + "' '" +
-                                startup.string() + "' '" + (scratch_ / out).string() + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const fs::path log = scratch_ / (std::string(out) + ".log");
+        ASSERT_EQ(gamerun::Exec(gamerun::BuildDir() / "bin" / "firstcalcs", scratch_, {},
+                                {scratch_ / "authored", startup, scratch_ / out}, log, 120),
+                  0)
+            << gamerun::ReadText(log) << gamerun::ReadText(log.string() + ".err");
     }
     const Files a = ScenarioFiles(scratch_ / "a"), b = ScenarioFiles(scratch_ / "b"), built = ScenarioFiles(VV_GAMEDIR);
     for (const auto& [name, bytes] : a) {
@@ -280,17 +297,24 @@ TEST_F(FirstCalcs, ThePreparationIsReproducible)
     EXPECT_EQ(Bytes(scratch_ / "a" / "misc2.S0"), Bytes(fs::path(VV_GAMEDIR) / "misc2.S0"));
 }
 
+class FirstCalcsAgain : public gamerun::GameDirTest {};
+
 } // namespace
 
-TEST(FirstCalcsAgain, PreparesThePreparedWorldHeadless)
+TEST_F(FirstCalcsAgain, PreparesThePreparedWorldHeadless)
 {
-    const fs::path gamedir = VV_GAMEDIR;
-    if (!worldrun::HasGameDir(gamedir)) GTEST_SKIP() << "no game directory built at " << gamedir;
-    const fs::path dir = worldrun::CopyGameDir(gamedir, "firstcalcs");
-    const fs::path old = fs::current_path();
-    EXPECT_EXIT(PrepareAndCheck(dir), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    Dos_ResetDrives();
-    EXPECT_FALSE(fs::exists(dir / "OOPS.txt"));
-    fs::remove_all(dir);
+    const gamerun::TReport rep = game_.Run(PrepareAndCheck);
+    EXPECT_ROW(rep, "records", {{"country", NUM_COUNTRIES},
+                                {"numbers", NUM_COUNTRIES},
+                                {"strategy", NUM_COUNTRIES},
+                                {"morenums", NUM_COUNTRIES},
+                                {"world", 1}});
+    EXPECT_ROW(rep, "countries outside their ranges",
+               "influence=0|qualityOfLife=0|weights=0|budgets=0|anxieties=0|tradeStatus=0");
+    EXPECT_ROW(rep, "world", "usMajorPower=1");
+    EXPECT_GT(rep.Number("world", "inTeams"), 0);
+    EXPECT_GE(rep.Number("world", "firstTeamLeader"), 0);
+    EXPECT_GE(rep.Number("world", "peace"), 1);
+    EXPECT_LE(rep.Number("world", "peace"), 6);
+    EXPECT_FALSE(fs::exists(game_.Dir / "OOPS.txt"));
 }

@@ -4,6 +4,7 @@
 // VV_UPDATE_GOLDEN=1 rewrites the pinned value in this file.
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,30 +23,32 @@ constexpr int GOLDEN_DAYS = 370;
 // The hash of the run above; VV_UPDATE_GOLDEN=1 rewrites it.
 constexpr uint64_t GOLDEN_HASH = 0x933cdc50bfd5218eull;
 
-// The child: start-up, then the same run twice; the two hashes and the days
-// run go to the result file.
-[[noreturn]] void RunTwice(const fs::path& dir, const fs::path& result)
+std::string Hex(uint64_t h)
 {
-    worldrun::StartGame(dir);
-    uint64_t h[2];
-    int days[2];
-    for (int run = 0; run < 2; ++run) {
-        worldrun::NewWorld(GOLDEN_SEED);
+    char b[20];
+    std::snprintf(b, sizeof b, "%016" PRIx64, h);
+    return b;
+}
+
+// The child: start-up, then the same run twice, each its hash and the days
+// run; then the date and the history the second left.
+void RunTwice()
+{
+    worldsetup::StartGame(fs::current_path());
+    for (const char* run : {"first run", "second run"}) {
+        worldsetup::NewWorld(GOLDEN_SEED);
         const char* dd = std::getenv("VV_GOLDEN_DEBUG_DAYS");
-        days[run] = worldrun::RunDays(dd ? std::atoi(dd) : GOLDEN_DAYS);
+        const int days = worldsetup::RunDays(dd ? std::atoi(dd) : GOLDEN_DAYS);
         std::string detail;
-        h[run] = worldrun::HashWorld(&detail);
+        const uint64_t h = worldsetup::HashWorld(&detail);
         if (const char* d = std::getenv("VV_GOLDEN_DETAIL"))
-            std::ofstream(std::string(d) + std::to_string(run)) << detail << SIM_Transcript;
+            std::ofstream(std::string(d) + (run[0] == 'f' ? "0" : "1")) << detail << SIM_Transcript;
+        gamerun::Row(run).Set("hash", Hex(h)).Set("days", days);
     }
-    FILE* f = std::fopen(result.c_str(), "w");
-    if (!f) std::_Exit(3);
-    std::fprintf(f, "%016" PRIx64 " %016" PRIx64 " %d %d %s %s %d\n", h[0], h[1], days[0], days[1], GameState.MonthText,
-                 GameState.YearText, HistoryRecordCount());
-    std::fwrite(SIM_Transcript.data(), 1, SIM_Transcript.size(), f);
-    std::fclose(f);
-    std::fflush(stdout);
-    std::_Exit(0);
+    gamerun::Row("world")
+        .Set("month", GameState.MonthText)
+        .Set("year", GameState.YearText)
+        .Set("history", HistoryRecordCount());
 }
 
 void RewritePinnedHash(uint64_t h)
@@ -53,46 +57,32 @@ void RewritePinnedHash(uint64_t h)
     std::ifstream in(self);
     std::stringstream text;
     text << in.rdbuf();
-    char value[40];
-    std::snprintf(value, sizeof value, "0x%016" PRIx64 "ull", h);
     std::string out = std::regex_replace(text.str(), std::regex("GOLDEN_HASH = 0x[0-9a-fA-F]+ull"),
-                                         std::string("GOLDEN_HASH = ") + value, std::regex_constants::format_first_only);
+                                         "GOLDEN_HASH = 0x" + Hex(h) + "ull", std::regex_constants::format_first_only);
     std::ofstream(self) << out;
 }
+
+class Golden : public gamerun::GameDirTest {};
 } // namespace
 
-TEST(Golden, AYearFromTheStartingWorldHashesTheSame)
+TEST_F(Golden, AYearFromTheStartingWorldHashesTheSame)
 {
-    const fs::path gamedir = VV_GAMEDIR;
-    if (!worldrun::HasGameDir(gamedir)) GTEST_SKIP() << "no game directory built at " << gamedir;
-    const fs::path dir = worldrun::CopyGameDir(gamedir, "golden");
-    const fs::path result = fs::temp_directory_path() / ("vv_golden_" + std::to_string(::getpid()) + ".txt");
-    fs::remove(result);
-    const fs::path old = fs::current_path();
-    EXPECT_EXIT(RunTwice(dir, result), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    Dos_ResetDrives();
-
-    std::ifstream in(result);
-    std::string h0, h1, month, year;
-    int d0 = 0, d1 = 0, history = 0;
-    in >> h0 >> h1 >> d0 >> d1 >> month >> year >> history;
-    ASSERT_FALSE(h0.empty()) << "the run wrote no result";
-    EXPECT_EQ(d0, GOLDEN_DAYS);
-    EXPECT_EQ(d1, GOLDEN_DAYS);
-    EXPECT_EQ(h0, h1) << "the same seed gave two different worlds";
+    const gamerun::TReport rep = game_.Run(RunTwice);
+    ASSERT_TRUE(rep.Has("first run")) << "the run wrote no result";
+    EXPECT_ROW(rep, "first run", {{"days", GOLDEN_DAYS}});
+    EXPECT_ROW(rep, "second run", {{"days", GOLDEN_DAYS}, {"hash", rep("first run", "hash")}})
+        << "the same seed gave two different worlds";
     // The year has turned and the world acted on its own.
-    EXPECT_EQ(month + " " + year, "Jan 1994");
-    EXPECT_GT(history, 0);
-    EXPECT_FALSE(fs::exists(dir / "OOPS.txt"));
-    const uint64_t got = std::stoull(h0, nullptr, 16);
+    EXPECT_ROW(rep, "world", "month=Jan|year=1994");
+    EXPECT_GT(rep.Number("world", "history"), 0);
+    EXPECT_FALSE(fs::exists(game_.Dir / "OOPS.txt"));
+    const std::string got = rep("first run", "hash");
     const char* update = std::getenv("VV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        RewritePinnedHash(got);
-        std::printf("golden hash rewritten: %s\n", h0.c_str());
+        RewritePinnedHash(std::stoull(got, nullptr, 16));
+        std::printf("golden hash rewritten: %s\n", got.c_str());
     } else {
-        EXPECT_EQ(got, GOLDEN_HASH) << "the run changed; VV_UPDATE_GOLDEN=1 pins the new value " << h0;
+        EXPECT_ROW(rep, "first run", {{"hash", Hex(GOLDEN_HASH)}})
+            << "the run changed; VV_UPDATE_GOLDEN=1 pins the new value " << got;
     }
-    fs::remove(result);
-    fs::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "game/soak_run.h"
 
@@ -14,12 +15,8 @@ namespace {
 void ExpectSound(const soak::TRun& r, int years)
 {
     SCOPED_TRACE("seed " + std::to_string(r.Seed));
-    EXPECT_TRUE(r.Exited);
-    ASSERT_EQ((int)r.Years.size(), years);
-    for (const soak::TYear& y : r.Years) {
-        EXPECT_EQ(y.Faults, 0) << y.Year << ": " << y.FirstFault;
-        EXPECT_EQ(y.LateEntries, 0) << y.Year;
-    }
+    ASSERT_EQ(int(r.Report.All("year").size()), years);
+    for (int n = 0; n < years; ++n) EXPECT_ROW(r.Report, "year", "faults=0|late=0", n);
 }
 
 // The U.S. economy with nobody at the levers follows the path the budget
@@ -51,18 +48,20 @@ const TUSPath US_PATH[] = {
 void ExpectUSOnTheBudgetPath(const soak::TRun& r)
 {
     SCOPED_TRACE("seed " + std::to_string(r.Seed));
-    for (const soak::TYear& y : r.Years) {
-        SCOPED_TRACE(y.Year);
-        EXPECT_LE(std::fabs(y.UsGrowthStep), 0.01);
-        EXPECT_LE(std::fabs(y.UsCorporateStep), 0.01);
-        EXPECT_GE(y.UsGrowth, -0.15);
-        EXPECT_LE(y.UsGrowth, 0.1);
-        EXPECT_GE(y.UsInfluence, 2.5) << "a major power below 2.5 gives no aid";
+    const int years = int(r.Report.All("year").size());
+    for (int n = 0; n < years; ++n) {
+        auto f = [&](const char* key) { return r.Report.Number("year", key, n); };
+        SCOPED_TRACE("year " + r.Report("year", "year", n));
+        EXPECT_LE(std::fabs(f("usGrowthStep")), 0.01);
+        EXPECT_LE(std::fabs(f("usCorporateStep")), 0.01);
+        EXPECT_GE(f("usGrowth"), -0.15);
+        EXPECT_LE(f("usGrowth"), 0.1);
+        EXPECT_GE(f("usInfluence"), 2.5) << "a major power below 2.5 gives no aid";
         for (const TUSPath& p : US_PATH) {
-            if (p.Year != y.Year) continue;
-            EXPECT_NEAR(y.UsGnp / p.Gnp, 1.0, 0.1);
-            EXPECT_NEAR(y.UsGrowth, p.Growth, 0.01);
-            EXPECT_NEAR(y.UsDebt / 1e9 / p.DebtBillions, 1.0, 0.1);
+            if (p.Year != f("year")) continue;
+            EXPECT_NEAR(f("usGnp") / p.Gnp, 1.0, 0.1);
+            EXPECT_NEAR(f("usGrowth"), p.Growth, 0.01);
+            EXPECT_NEAR(f("usDebt") / 1e9 / p.DebtBillions, 1.0, 0.1);
         }
     }
 }
@@ -73,7 +72,6 @@ class Soak20 : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(Soak20, TwentyYearsStayInRange)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
     constexpr int YEARS = 20;
     for (const soak::TRun& r : soak::RunSeeds({GetParam()}, YEARS, 1)) {
         soak::Print(r);
@@ -86,7 +84,6 @@ INSTANTIATE_TEST_SUITE_P(Soak, Soak20, ::testing::Values(7u, 1993u));
 // Not run by default: fifty years on five seeds, past 2038.
 TEST(Soak, DISABLED_FiftyYearsOnFiveSeeds)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
     constexpr int YEARS = 50;
     for (const soak::TRun& r : soak::RunSeeds({1, 2, 3, 7, 1993}, YEARS, 4)) {
         soak::Print(r);

@@ -2,11 +2,8 @@
 // seed: the world lives on its own (countries act, the elections are held),
 // every figure stays in range, wars begin and end, the same seed gives the
 // same world, and every staff report of that world reads to its end.
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <map>
 #include <set>
 #include <string>
 
@@ -14,7 +11,8 @@
 
 #include "sim/COMBAT.h"
 #include "game/report_check.h"
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -28,29 +26,6 @@ namespace fs = std::filesystem;
 // from the random generator too).
 constexpr uint32_t SEED = 8;
 constexpr int YEARS = 10;
-
-struct Outcome {
-    int days = 0;
-    int warsBegun = 0, warsEnded = 0, elections = 0, outOfRange = 0, attacks = 0, history = 0;
-    uint64_t hash = 0;
-    std::string firstBadFigure;
-};
-
-// The theatres with an active conflict record now.
-std::set<int> ActiveTheatres()
-{
-    std::set<int> out;
-    FILE* f = Dos_fopen(GAME_DataFileNames[GDF_CONFLICT], "rb");
-    if (!f) return out;
-    uint8_t b[CONFLICT_REC_BYTES];
-    while (std::fread(b, 1, sizeof b, f) == sizeof b) {
-        TConflictRec r;
-        DecodeConflictRec(b, &r);
-        if (r.Status == CONFLICT_ACTIVE) out.insert(r.Theatre);
-    }
-    std::fclose(f);
-    return out;
-}
 
 // Counts the figures outside the ranges the game keeps them in.
 int CheckFigures(std::string& first)
@@ -87,95 +62,102 @@ int CheckFigures(std::string& first)
 }
 
 // The child: start-up, a new world, ten years in weekly steps watching the
-// wars; the outcome goes to the result file.
-[[noreturn]] void RunTenYears(const fs::path& dir, const fs::path& result)
+// wars; what came of them, then the staff reports of the world ten years on
+// (after the hash: the reports draw numbers of their own).
+void RunTenYears()
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(SEED);
-    Outcome o;
-    std::set<int> seen, before;
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(SEED);
+    int days = 0, begun = 0, ended = 0, elections = 0, attacks = 0;
+    std::set<int> before;
     for (int week = 0; week < YEARS * 365 / 7 + 1; ++week) {
-        int d = worldrun::RunDays(7);
-        o.days += d;
-        std::set<int> now = ActiveTheatres();
+        const int d = worldsetup::RunDays(7);
+        days += d;
+        const std::set<int> now = worldsetup::ActiveTheatres();
         for (int t : now)
-            if (!before.count(t)) ++o.warsBegun;
+            if (!before.count(t)) ++begun;
         for (int t : before)
-            if (!now.count(t)) ++o.warsEnded;
+            if (!now.count(t)) ++ended;
         before = now;
         if (d < 7) break; // the presidency ended
     }
-    for (size_t at = 0; (at = SIM_Transcript.find("election:", at)) != std::string::npos; ++at) ++o.elections;
-    o.outOfRange = CheckFigures(o.firstBadFigure);
-    o.history = HistoryRecordCount();
-    for (int i = 0, n = o.history; i < n; ++i) {
+    for (size_t at = 0; (at = SIM_Transcript.find("election:", at)) != std::string::npos; ++at) ++elections;
+    std::string firstBad;
+    const int bad = CheckFigures(firstBad);
+    const int history = HistoryRecordCount();
+    for (int i = 0; i < history; ++i) {
         THistoryRec h;
-        if (ReadHistory(&h, i) && h.EventCode == ACT_ATTACK) ++o.attacks;
+        if (ReadHistory(&h, i) && h.EventCode == ACT_ATTACK) ++attacks;
     }
-    o.hash = worldrun::HashWorld();
-    FILE* f = std::fopen(result.c_str(), "w");
-    if (!f) std::_Exit(3);
-    std::fprintf(f, "%d %d %d %d %d %016" PRIx64 " %d %d %d %s\n", o.days, o.warsBegun, o.warsEnded, o.elections,
-                 o.outOfRange, o.hash, (int)GAME_EndReason, o.attacks, o.history,
-                 o.firstBadFigure.empty() ? "-" : o.firstBadFigure.c_str());
-    // The staff reports of the world ten years on (after the hash: the
-    // reports draw numbers of their own).
-    std::fprintf(f, "%s\n", reportcheck::StaffReportProblems().c_str());
-    std::fclose(f);
-    std::_Exit(0);
+    gamerun::Row("ten years")
+        .Set("days", days)
+        .Set("begun", begun)
+        .Set("ended", ended)
+        .Set("elections", elections)
+        .Set("outOfRange", bad)
+        .Set("firstOutOfRange", firstBad)
+        .Set("hash", worldsetup::HashWorld())
+        .Set("endReason", GAME_EndReason)
+        .Set("attacks", attacks)
+        .Set("history", history);
+    gamerun::Row("reports").Set("problems", reportcheck::StaffReportProblems());
 }
 
-std::string RunChild(const char* tag)
+// The ten years of the seed, run once for the tests that read them.
+const gamerun::TReport& Decade()
 {
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, tag);
-    const fs::path result = fs::temp_directory_path() / (std::string("vv_tenyears_") + tag + "_" +
-                                                         std::to_string(::getpid()) + ".txt");
-    fs::remove(result);
-    const fs::path old = fs::current_path();
-    EXPECT_EXIT(RunTenYears(dir, result), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    Dos_ResetDrives();
-    std::ifstream in(result);
-    std::string line, reports;
-    std::getline(in, line);
-    std::getline(in, reports);
-    if (!reports.empty()) line += "\nreports: " + reports;
-    fs::remove(result);
-    fs::remove_all(dir);
-    return line;
+    return gamerun::SharedRun("tenyears", gamerun::TGame::GameDir, RunTenYears);
 }
 } // namespace
 
-TEST(TenYears, TheWorldLivesOnItsOwnAndStaysInRange)
+// Ten years, unless the presidency ended first (which takes an election or a
+// fall from office, both the world's own doing); the elections are held and
+// the countries act.
+TEST(TenYears, TheWorldLivesOnItsOwn)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const std::string first = RunChild("a");
-    ASSERT_FALSE(first.empty()) << "the run wrote no result";
-    int days = 0, begun = 0, ended = 0, elections = 0, bad = 0, endReason = 0, attacks = 0, history = 0;
-    char hash[32] = {}, figure[128] = {};
-    ASSERT_EQ(std::sscanf(first.c_str(), "%d %d %d %d %d %31s %d %d %d %127[^\n]", &days, &begun, &ended, &elections,
-                          &bad, hash, &endReason, &attacks, &history, figure),
-              10)
-        << first;
-    // Ten years, unless the presidency ended first (which takes an election
-    // or a fall from office, both the world's own doing).
-    if (endReason == 0) {
+    const gamerun::TReport& rep = Decade();
+    ASSERT_TRUE(rep.Has("ten years")) << "the run wrote no result";
+    const double days = rep.Number("ten years", "days");
+    if (rep("ten years", "endReason") == "0") {
         EXPECT_GE(days, YEARS * 365);
     }
     EXPECT_GT(days, 1404) << "the run must reach the first election day";
-    EXPECT_GE(elections, 1);
-    EXPECT_GT(history, 10 * YEARS) << "the countries hardly acted";
-    std::printf("ten years: %d days, %d wars begun, %d ended, %d attacks, %d elections\n", days, begun, ended,
-                attacks, elections);
-    EXPECT_EQ(bad, 0) << "first figure out of range: " << figure;
-    EXPECT_EQ(first.find("\nreports: "), std::string::npos) << first;
-    // The attacks chosen weeks ahead come due and start wars, which are
-    // fought out until they end.
-    EXPECT_GE(attacks, 1) << "no computer country attacked";
-    EXPECT_GE(begun, 1) << "no war began";
-    EXPECT_GE(ended, 1) << "no war ended";
+    EXPECT_GE(rep.Number("ten years", "elections"), 1);
+    EXPECT_GT(rep.Number("ten years", "history"), 10 * YEARS) << "the countries hardly acted";
+    std::printf("ten years: %s days, %s wars begun, %s ended, %s attacks, %s elections\n",
+                rep("ten years", "days").c_str(), rep("ten years", "begun").c_str(),
+                rep("ten years", "ended").c_str(), rep("ten years", "attacks").c_str(),
+                rep("ten years", "elections").c_str());
+}
 
-    // The same seed gives the same world.
-    const std::string second = RunChild("b");
-    EXPECT_EQ(first, second);
+// A failure shows the row, which names the first figure out of range.
+TEST(TenYears, EveryFigureStaysInRange)
+{
+    EXPECT_ROW(Decade(), "ten years", "outOfRange=0");
+}
+
+// The attacks chosen weeks ahead come due and start wars, which are fought
+// out until they end.
+TEST(TenYears, WarsBeginAndEnd)
+{
+    const gamerun::TReport& rep = Decade();
+    EXPECT_GE(rep.Number("ten years", "attacks"), 1) << "no computer country attacked";
+    EXPECT_GE(rep.Number("ten years", "begun"), 1) << "no war began";
+    EXPECT_GE(rep.Number("ten years", "ended"), 1) << "no war ended";
+}
+
+TEST(TenYears, EveryStaffReportReadsToItsEnd)
+{
+    EXPECT_ROW(Decade(), "reports", "problems=");
+}
+
+// Every field of a second run's rows as the first's.
+TEST(TenYears, TheSameSeedGivesTheSameWorld)
+{
+    const gamerun::TReport& first = Decade();
+    ASSERT_TRUE(first.Has("ten years")) << "the run wrote no result";
+    gamerun::TGame game(gamerun::TGame::GameDir);
+    ASSERT_TRUE(game.Ready) << game.Why;
+    const gamerun::TReport second = game.Run(RunTenYears);
+    for (const gamerun::TReportRow& row : first.Rows) EXPECT_ROW(second, row.Name, row.Fields);
 }

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world_run.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "sim/simwork.h"
 
 namespace {
@@ -84,14 +85,20 @@ void AddExecution(TChain* into, int16_t outcome, int16_t result)
     }
 }
 
-std::string Row(const char* head, const TChain& c)
+// The counts as fields of a row.
+gamerun::TFields Fields(const TChain& c)
 {
-    char b[400];
-    std::snprintf(b, sizeof b, "%s %5d %4d %4d %5d | %5d %4d %4d %4d %4d | %3d %3d %3d %3d | %3d %3d %3d | %2d %2d %2d %2d %2d | %d",
-                  head, c.Turns, c.Skipped, c.NoVictim, c.Principled, c.Class[0], c.Class[1], c.Class[2], c.Class[3],
-                  c.Class[4], c.WarColumn, c.AttackRows, c.ArmedRows, c.NuclearRows, c.Attacks, c.ToRebels,
-                  c.ToSabotage, c.Abandoned, c.Ally, c.Postponed, c.Invasions, c.Exercises, c.WarsBegun);
-    return b;
+    return {{"turns", c.Turns},           {"skipped", c.Skipped},
+            {"noVictim", c.NoVictim},     {"principled", c.Principled},
+            {"class0", c.Class[0]},       {"class1", c.Class[1]},
+            {"class2", c.Class[2]},       {"class3", c.Class[3]},
+            {"class4", c.Class[4]},       {"warColumn", c.WarColumn},
+            {"attackRows", c.AttackRows}, {"armedRows", c.ArmedRows},
+            {"nuclearRows", c.NuclearRows}, {"attacks", c.Attacks},
+            {"toRebels", c.ToRebels},     {"toSabotage", c.ToSabotage},
+            {"abandoned", c.Abandoned},   {"ally", c.Ally},
+            {"postponed", c.Postponed},   {"invasions", c.Invasions},
+            {"exercises", c.Exercises},   {"warsBegun", c.WarsBegun}};
 }
 
 TChain g_year;
@@ -110,16 +117,15 @@ void OnExecution(const TQueueRec& q, int16_t outcome, int16_t result)
     AddExecution(&g_country[q.ActingCountry], outcome, result);
 }
 
-// The child: the years of one seed, one line a year and one a country.
-void RunChain(const fs::path& dir, const fs::path& result, uint32_t seed, int years)
+// The child: the years of one seed, a row "year" a year and a row
+// "country" a country.
+void RunChain(uint32_t seed, int years)
 {
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(seed);
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(seed);
     GameState.ElectionsOn = 0;
     GENACTON_TraceHook = OnChoice;
     QSTUFF_TraceHook = OnExecution;
-    FILE* out = std::fopen(result.c_str(), "w");
-    if (!out) std::_Exit(3);
     std::map<int, std::pair<float, double>> start; // ethic, peace level in 1993
     auto figures = [](int c, float* ethic, double* peace, double* mi) {
         uint8_t b[256];
@@ -139,15 +145,15 @@ void RunChain(const fs::path& dir, const fs::path& result, uint32_t seed, int ye
         figures(c, &e, &p, &m);
         start[c] = {e, p};
     }
-    std::set<int> theatres = worldrun::ActiveTheatres();
+    std::set<int> theatres = worldsetup::ActiveTheatres();
     std::string month = GameState.MonthText, year = GameState.YearText;
     int done = 0;
     while (done < years) {
-        worldrun::RunDays(1);
+        worldsetup::RunDays(1);
         GAME_EndReason = 0;
         if (month == GameState.MonthText) continue;
         month = GameState.MonthText;
-        std::set<int> now = worldrun::ActiveTheatres();
+        std::set<int> now = worldsetup::ActiveTheatres();
         for (int t : now)
             if (!theatres.count(t)) ++g_year.WarsBegun;
         theatres = now;
@@ -162,9 +168,12 @@ void RunChain(const fs::path& dir, const fs::path& result, uint32_t seed, int ye
             ethic += e / (double)NUM_MAJOR_POWERS;
             peace += p / (double)NUM_MAJOR_POWERS;
         }
-        char head[64];
-        std::snprintf(head, sizeof head, "Y %s %.2f %.2f %.2f", year.c_str(), (double)w.WorldPeaceLevel, ethic, peace);
-        std::fprintf(out, "%s\n", Row(head, g_year).c_str());
+        gamerun::Row("year")
+            .Set("year", year)
+            .Set("worldPeace", w.WorldPeaceLevel)
+            .Set("majorEthic", ethic)
+            .Set("majorPeace", peace)
+            .Set(Fields(g_year));
         year = GameState.YearText;
         g_year = TChain{};
         ++done;
@@ -173,42 +182,45 @@ void RunChain(const fs::path& dir, const fs::path& result, uint32_t seed, int ye
         float e;
         double p, m;
         figures(c, &e, &p, &m);
-        char head[160];
-        std::snprintf(head, sizeof head, "C %3d %-20.20s %.1f %.1f %.1f %.1f %5.1f", c, WORLD_CountryNames[c],
-                      (double)start[c].first, start[c].second, (double)e, p, m);
-        std::fprintf(out, "%s\n", Row(head, chain).c_str());
+        gamerun::Row("country")
+            .Set("country", c)
+            .Set("name", WORLD_CountryNames[c])
+            .Set("ethic1993", start[c].first)
+            .Set("peace1993", start[c].second)
+            .Set("ethicEnd", e)
+            .Set("peaceEnd", p)
+            .Set("militaryInfluence", m)
+            .Set(Fields(chain));
     }
-    std::fclose(out);
     GENACTON_TraceHook = nullptr;
     QSTUFF_TraceHook = nullptr;
 }
 
-TEST(WorldDynamics, DISABLED_TheWarChainOfOneSeed)
+// The rows of that name as a table: the fields' names, then each row's values.
+void PrintTable(const gamerun::TReport& rep, const std::string& name)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
+    const std::vector<const gamerun::TReportRow*> rows = rep.All(name);
+    auto line = [](const gamerun::TReportRow& r, bool keys) {
+        std::string text;
+        for (const gamerun::TField& f : r.Fields) text += (text.empty() ? "" : "\t") + (keys ? f.Key : f.Value);
+        std::printf("%s\n", text.c_str());
+    };
+    if (!rows.empty()) line(*rows[0], true);
+    for (const gamerun::TReportRow* r : rows) line(*r, false);
+}
+
+class WorldDynamics : public gamerun::GameDirTest {};
+
+TEST_F(WorldDynamics, DISABLED_TheWarChainOfOneSeed)
+{
     const char* s = std::getenv("VV_CHAIN_SEED");
     const char* y = std::getenv("VV_CHAIN_YEARS");
     const uint32_t seed = s ? (uint32_t)std::strtoul(s, nullptr, 10) : 7u;
     const int years = y ? std::atoi(y) : 50;
-    int code = -1;
-    std::vector<std::string> lines = worldrun::LinesOfChild(
-        VV_GAMEDIR, "chain",
-        [&](const fs::path& dir, const fs::path& result) {
-            if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(2);
-            RunChain(dir, result, seed, years);
-        },
-        &code);
-    EXPECT_EQ(code, 0);
-    std::printf("seed %u, %d years. Columns: turns skipped no-victim principled | class 0..4 | war-column "
-                "attack-rows armed-rows nuclear-rows | attacks to-rebels to-sabotage | abandoned ally postponed "
-                "invasions exercises | wars begun\n",
-                seed, years);
-    std::printf("Y year world-peace major-powers'-ethic major-powers'-peace (at the end of the year) ...\n");
-    std::vector<std::string> countries;
-    for (const std::string& l : lines)
-        if (l.rfind("Y ", 0) == 0) std::printf("%s\n", l.c_str());
-        else countries.push_back(l);
-    std::printf("C country name ethic-1993 peace-1993 ethic-end peace-end military-influence-end ...\n");
-    for (const std::string& l : countries) std::printf("%s\n", l.c_str());
+    const gamerun::TReport rep = game_.Run([&] { RunChain(seed, years); });
+    std::printf("seed %u, %d years; the major powers' ethic and peace at the end of each year\n", seed, years);
+    PrintTable(rep, "year");
+    std::printf("each country's ethic and peace in 1993 and at the end\n");
+    PrintTable(rep, "country");
 }
 } // namespace

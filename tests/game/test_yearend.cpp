@@ -1,18 +1,17 @@
 // The year end in the game as it is wired: started by the real start-up, the
 // year's passes draw their progress in the shared notice window, and the
 // budget the player enacted during the year takes effect.
-#include <cinttypes>
-#include <cstdio>
-#include <fstream>
-#include <string>
-
 #include <algorithm>
-#include <iterator>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "game/world_run.h"
+#include "game/game_play.h"
+#include "game/game_run.h"
+#include "game/world_setup.h"
 #include "platform/headless.h"
 #include "platform/mw.h"
 #include "shell/budget.h"
@@ -21,60 +20,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-struct TOutcome {
-    int beforeYear = 0, afterYear = 0;
-    double enacted = 0, levers = 0, reference = 0, foreign = 0, usMilitarySpending = 0, usIntelligenceBudget = 0;
-    int noticeOpenAfter = 0, shots = 0;
-};
-
-// The child: start-up, a new world, the player's new budget (defense cut to
-// 90 per cent, foreign aid to 80), days up to the last of the year, then the
-// day that ends it with a screenshot taken during the notice's wait.
-[[noreturn]] void RunYearEnd(const fs::path& dir, const fs::path& result, const fs::path& shot)
-{
-    worldrun::StartGame(dir);
-    worldrun::NewWorld(4711);
-    EnactedBudget[LEVER_DEFENSE] *= 0.9;
-    EnactedBudget[LEVER_FOREIGN] *= 0.8;
-    TOutcome o;
-    worldrun::RunDays(364);
-    // The clock runs on the sector screens, none of which is built yet: no
-    // screen's animation plays beside the notice.
-    CloseBackgroundFlic();
-    o.beforeYear = std::atoi(GameState.YearText);
-    // The passes take no time; the notice then waits MessageSeconds (5).
-    std::string script = "wait 2500\nshot " + shot.string() + "\n";
-    if (Headless_SetScript(script.c_str()) != 0) std::_Exit(4);
-    worldrun::RunDays(1);
-    o.afterYear = std::atoi(GameState.YearText);
-    o.shots = Headless_ScriptShotCount();
-    o.noticeOpenAfter = VORTEX_NoticeWindow && TestWindowFlags(VORTEX_NoticeWindow, WIN_RUNNING) ? 1 : 0;
-    o.enacted = EnactedBudget[LEVER_DEFENSE];
-    o.levers = BudgetLevers[LEVER_DEFENSE];
-    o.reference = BUDGET_OpeningCopy[LEVER_DEFENSE];
-    o.foreign = EnactedBudget[LEVER_FOREIGN];
-    TCountryRecord us;
-    TCountryStrategy st;
-    uint8_t b[COUNTRY_REC_BYTES > STRATEGY_REC_BYTES ? COUNTRY_REC_BYTES : STRATEGY_REC_BYTES];
-    if (!ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY)) std::_Exit(5);
-    DecodeCountryRecord(b, &us);
-    if (!ReadDataRecord(STRATEGY_FILE, b, US_COUNTRY)) std::_Exit(6);
-    DecodeCountryStrategy(b, &st);
-    o.usMilitarySpending = us.MilitarySpending;
-    o.usIntelligenceBudget = st.IntelligenceAidBudget;
-    // The notice's text colour as the shot shows it.
-    TMwPaletteEntry text;
-    MW_ReadPalette(254, 1, &text);
-    FILE* f = std::fopen(result.c_str(), "w");
-    if (!f) std::_Exit(3);
-    std::fprintf(f, "%d %d %.17g %.17g %.17g %.17g %.17g %.17g %d %d %d %d %d\n", o.beforeYear, o.afterYear, o.enacted,
-                 o.levers, o.reference, o.foreign, o.usMilitarySpending, o.usIntelligenceBudget, o.noticeOpenAfter,
-                 o.shots, text.red >> 8, text.green >> 8, text.blue >> 8);
-    std::fprintf(f, "%s", SIM_Transcript.c_str());
-    std::fclose(f);
-    std::_Exit(0);
-}
 
 std::vector<uint8_t> ReadRgb(const fs::path& p, int* w, int* h)
 {
@@ -89,58 +34,18 @@ std::vector<uint8_t> ReadRgb(const fs::path& p, int* w, int* h)
     return pixels;
 }
 
-} // namespace
-
-TEST(YearEndInPlay, TheNoticeShowsAndTheEnactedBudgetTakesEffect)
+// The notice's last line in a shot: the pixels of its colour on the line's
+// band of the window (540 x 120, centred: 50..589 x 180..299) and their
+// leftmost and rightmost, and those elsewhere in the window.
+void WriteLine(const fs::path& shot, const TMwPaletteEntry& colour)
 {
-    if (!worldrun::HasGameDir(VV_GAMEDIR)) GTEST_SKIP() << "no game directory built at " << VV_GAMEDIR;
-    const fs::path dir = worldrun::CopyGameDir(VV_GAMEDIR, "yearend");
-    const std::string tag = std::to_string(::getpid());
-    const fs::path result = fs::temp_directory_path() / ("vv_yearend_" + tag + ".txt");
-    const fs::path shot = fs::temp_directory_path() / ("vv_yearend_" + tag + ".png");
-    fs::remove(result);
-    fs::remove(shot);
-    const fs::path old = fs::current_path();
-    EXPECT_EXIT(RunYearEnd(dir, result, shot), ::testing::ExitedWithCode(0), "");
-    fs::current_path(old);
-    Dos_ResetDrives();
-
-    std::ifstream in(result);
-    TOutcome o;
-    int r = 0, g = 0, b = 0;
-    in >> o.beforeYear >> o.afterYear >> o.enacted >> o.levers >> o.reference >> o.foreign >> o.usMilitarySpending >>
-        o.usIntelligenceBudget >> o.noticeOpenAfter >> o.shots >> r >> g >> b;
-    std::string transcript((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(o.beforeYear, 1993) << "the run wrote no result";
-    EXPECT_EQ(o.afterYear, 1994);
-
-    // The new world's defense line is 301.6 billion, foreign aid 18.6 billion;
-    // the lines enacted during the year are in force for the new year, and
-    // the levers and the reference start from them.
-    EXPECT_DOUBLE_EQ(o.enacted, 301.6e9 * 0.9);
-    EXPECT_DOUBLE_EQ(o.levers, o.enacted);
-    EXPECT_DOUBLE_EQ(o.reference, o.enacted);
-    EXPECT_DOUBLE_EQ(o.foreign, 18.6e9 * 0.8);
-    // The economy and strategy passes take the enacted defense line as the
-    // U.S. military spending.
-    EXPECT_DOUBLE_EQ(o.usMilitarySpending, o.enacted);
-
-    // Every progress line went through the notice, which closed at the end.
-    EXPECT_NE(transcript.find("year end: "), std::string::npos);
-    EXPECT_EQ(o.noticeOpenAfter, 0);
-    // During the wait the window (540 x 120, centred: 50..589 x 180..299)
-    // shows the last line centred on x 320 with its baseline at y 220, in
-    // colour 254; nothing of that colour is drawn outside the window.
-    ASSERT_EQ(o.shots, 1);
     int w = 0, h = 0;
-    std::vector<uint8_t> px = ReadRgb(shot, &w, &h);
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 480);
+    const std::vector<uint8_t> px = ReadRgb(shot, &w, &h);
     int inside = 0, outside = 0, left = 640, right = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = &px[(size_t)(y * w + x) * 3];
-            if (p[0] != r || p[1] != g || p[2] != b) continue;
+            if (p[0] != colour.red >> 8 || p[1] != colour.green >> 8 || p[2] != colour.blue >> 8) continue;
             if (x >= 50 && x < 590 && y >= 200 && y <= 222) {
                 ++inside;
                 left = std::min(left, x);
@@ -149,11 +54,96 @@ TEST(YearEndInPlay, TheNoticeShowsAndTheEnactedBudgetTakesEffect)
                 ++outside; // inside the window, off the line
             }
         }
-    EXPECT_GT(inside, 20) << "no line drawn in the notice";
-    EXPECT_EQ(outside, 0);
-    EXPECT_NEAR((left + right) / 2.0, 320.0, 8.0) << "the line is centred on the window";
+    gamerun::Row("shot")
+        .Set("width", w)
+        .Set("height", h)
+        .Set("onLine", inside)
+        .Set("offLine", outside)
+        .Set("left", left)
+        .Set("right", right);
+}
 
-    fs::remove(result);
-    if (!std::getenv("VV_KEEP_SHOT")) fs::remove(shot);
-    fs::remove_all(dir);
+// The child: start-up, a new world, the player's new budget (defense cut to
+// 90 per cent, foreign aid to 80), days up to the last of the year, then the
+// day that ends it with a screenshot taken during the notice's wait.
+void RunYearEnd()
+{
+    worldsetup::StartGame(fs::current_path());
+    worldsetup::NewWorld(4711);
+    EnactedBudget[LEVER_DEFENSE] *= 0.9;
+    EnactedBudget[LEVER_FOREIGN] *= 0.8;
+    worldsetup::RunDays(364);
+    // The clock runs on the sector screens, none of which is built yet: no
+    // screen's animation plays beside the notice.
+    CloseBackgroundFlic();
+    const int before = std::atoi(GameState.YearText);
+    // The passes take no time; the notice then waits MessageSeconds (5).
+    const fs::path shot = fs::current_path() / "yearend.png";
+    gameplay::LoadScript(gameplay::Wait(2500) + "shot " + shot.string() + "\n");
+    worldsetup::RunDays(1);
+    gamerun::Row("year").Set("before", before).Set("after", std::atoi(GameState.YearText));
+    TCountryRecord us;
+    uint8_t b[COUNTRY_REC_BYTES];
+    const bool read = ReadDataRecord(COUNTRY_FILE, b, US_COUNTRY);
+    if (read) DecodeCountryRecord(b, &us);
+    gamerun::Row("budget")
+        .Set("defense", worldsetup::Exact(EnactedBudget[LEVER_DEFENSE]))
+        .Set("defenseLever", worldsetup::Exact(BudgetLevers[LEVER_DEFENSE]))
+        .Set("defenseReference", worldsetup::Exact(BUDGET_OpeningCopy[LEVER_DEFENSE]))
+        .Set("foreign", worldsetup::Exact(EnactedBudget[LEVER_FOREIGN]))
+        .Set("usMilitarySpending", read ? worldsetup::Exact(us.MilitarySpending) : "unread");
+    size_t lines = 0;
+    for (size_t at = 0; (at = SIM_Transcript.find("year end: ", at)) != std::string::npos; ++at) ++lines;
+    gamerun::Row("notice")
+        .Set("lines", lines)
+        .Set("open", VORTEX_NoticeWindow && TestWindowFlags(VORTEX_NoticeWindow, WIN_RUNNING))
+        .Set("shots", Headless_ScriptShotCount());
+    // The notice's text is colour 254.
+    TMwPaletteEntry text;
+    MW_ReadPalette(254, 1, &text);
+    WriteLine(shot, text);
+}
+
+// The year's end in one run for the tests that read it.
+const gamerun::TReport& YearEnd()
+{
+    return gamerun::SharedRun("yearend", gamerun::TGame::GameDir, RunYearEnd);
+}
+
+} // namespace
+
+// The new world's defense line is 301.6 billion, foreign aid 18.6 billion;
+// the lines enacted during the year are in force for the new year, and the
+// levers and the reference start from them.
+TEST(YearEndInPlay, TheEnactedBudgetTakesEffect)
+{
+    const gamerun::TReport& rep = YearEnd();
+    ASSERT_ROW(rep, "year", "before=1993") << "the run wrote no result";
+    EXPECT_ROW(rep, "year", "after=1994");
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "defense"), 301.6e9 * 0.9);
+    const double enacted = rep.Number("budget", "defense");
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "defenseLever"), enacted);
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "defenseReference"), enacted);
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "foreign"), 18.6e9 * 0.8);
+    // The economy and strategy passes take the enacted defense line as the
+    // U.S. military spending.
+    EXPECT_DOUBLE_EQ(rep.Number("budget", "usMilitarySpending"), enacted);
+}
+
+// Every progress line went through the notice, which closed at the end.
+// During the wait the window shows the last line centred on x 320 with its
+// baseline at y 220, in colour 254; nothing of that colour is drawn
+// elsewhere in the window.
+TEST(YearEndInPlay, TheNoticeShowsTheYearsProgress)
+{
+    const gamerun::TReport& rep = YearEnd();
+    ASSERT_ROW(rep, "year", "before=1993") << "the run wrote no result";
+    EXPECT_GT(rep.Number("notice", "lines"), 0);
+    EXPECT_ROW(rep, "notice", "open=0");
+    ASSERT_ROW(rep, "notice", "shots=1");
+    ASSERT_ROW(rep, "shot", "width=640|height=480");
+    EXPECT_GT(rep.Number("shot", "onLine"), 20) << "no line drawn in the notice";
+    EXPECT_ROW(rep, "shot", "offLine=0");
+    EXPECT_NEAR((rep.Number("shot", "left") + rep.Number("shot", "right")) / 2.0, 320.0, 8.0)
+        << "the line is centred on the window";
 }

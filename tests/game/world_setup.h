@@ -215,4 +215,15 @@ inline void ElectionEve(float popularity)
     SetClockRunning(1);
 }
 
+// ---- figures in a report ----------------------------------------------------------------
+
+// A figure as a report field's text that reads back as the same double (a
+// number set as it is keeps six digits).
+inline std::string Exact(double v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return b;
+}
+
 } // namespace worldsetup
