@@ -7,55 +7,24 @@
 // (test_e2e*.cpp) on this fixture.
 #pragma once
 #include <cctype>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "platform/dos.h"
-#include "platform/plat.h"
-#include "tests/hang_guard.h"
 #include "game/game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace e2e {
 using gamerun::BuildDir;
-using gamerun::CopyInstalledDrive;
-using gamerun::FilesRead;
-using gamerun::SharedInstall;
-
-// Runs vv in dir with the script (its output in game.log and game.err
-// there); the exit status, or -1 when it had to be killed after the time
-// limit. The drives come from the drive file in dir, as the installer wrote
-// it. Transitional: the runs use gamerun::TGame::ExecGame.
-inline int RunGame(const fs::path& dir, const fs::path& script, const fs::path& shots, const char* sw, int limitSeconds)
-{
-    std::vector<std::string> args;
-    if (sw) args.push_back(sw);
-    return gamerun::Exec(BuildDir() / "bin" / "vv", dir,
-                         {{"VV_SCRIPT", script.string()}, {"VV_SHOT_DIR", shots.string()}}, args, dir / "game.log",
-                         limitSeconds);
-}
 
 inline std::string FirstLine(const fs::path& p)
 {
@@ -119,42 +88,6 @@ inline std::string CompareShot(const fs::path& shot, const std::string& name)
 
 using InstallSize = gamerun::TInstallSize;
 
-// The child's side of a run inside the test process on an installed copy:
-// the host's current directory is the game directory and the drives come
-// from its drive file, as when the player starts vv there; the opened files
-// are listed in fileLog. The calendar keeps the game's own zone.
-inline bool EnterInstalledGame(const fs::path& dir, const fs::path& fileLog)
-{
-    if (::chdir(dir.c_str()) != 0) return false;
-    ::unsetenv("VV_DRIVE_C");
-    ::unsetenv("VV_DRIVE_D");
-    testzone::SetZone(testzone::kGameZone);
-    ::setenv("VV_FILE_LOG", fileLog.c_str(), 1);
-    Dos_ResetDrives();
-    return true;
-}
-
-// A test that plays the game in a child process of its own, on a copy of the
-// shared installation: root_ holds drive C (hd), the list of opened files
-// and what the test writes; dir_ is the installed game directory C:\VV.
-class InstalledGameTest : public ::testing::Test {
-protected:
-    gamerun::TGame game_{gamerun::TGame::Installed};
-    fs::path root_ = game_.Root, dir_ = game_.Dir;
-    void SetUp() override { ASSERT_TRUE(game_.Ready) << game_.Why; }
-    // The child's side: in the installed game directory, its output in
-    // child.log, the platform started anew on the headless backend; false
-    // when any of it fails.
-    bool EnterChild() const
-    {
-        if (!EnterInstalledGame(dir_, root_ / "files.log")) return false;
-        if (!std::freopen((root_ / "child.log").c_str(), "w", stdout)) return false;
-        Plat_Shutdown();
-        Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-        return Plat_Init() == 0;
-    }
-};
-
 class EndToEnd : public ::testing::Test {
 protected:
     // root_ holds the drive C (hd), the shots, the scripts and the file
@@ -173,23 +106,11 @@ protected:
         dir_ = game_->Dir;
         shots_ = game_->Shots;
         install_ = game_->Install();
-        ::setenv("VV_FILE_LOG", FileLog().c_str(), 1); // for RunGame
     }
-    void TearDown() override
-    {
-        ::unsetenv("VV_FILE_LOG");
-        game_.reset();
-    }
+    void TearDown() override { game_.reset(); }
     // Drive C as the installation left it.
     void FreshInstall() { game_->Reset(); }
     fs::path FileLog() const { return game_->FileLog; }
-    // The script file for RunGame.
-    fs::path Script(const std::string& text)
-    {
-        fs::path p = root_ / "script.txt";
-        std::ofstream(p) << text;
-        return p;
-    }
     void ExpectCleanEnd(int rc)
     {
         EXPECT_EQ(rc, 0) << gamerun::ReadText(dir_ / "game.log.err");
