@@ -1,6 +1,7 @@
 // The game flow's own rules: the voice queue, the player history, the
-// player's orders, the status line's priorities, the new world's opening
-// figures and the game-over texts.
+// player's orders, the status line's priorities and the new world's opening
+// figures. The game-over texts are tested with their menu in
+// test_gameover.cpp.
 #include "sim/sim_world_fixture.h"
 
 #include <cstring>
@@ -12,7 +13,6 @@
 #include "engine/sosui.h"
 #include "sim/savedworld.h"
 #include "platform/fatal.h"
-#include "game/gameover.h"
 #include "game/hotkeys.h"
 #include "game/login.h"
 #include "game/opening.h"
@@ -533,69 +533,6 @@ TEST_F(Flow, OpeningFiguresOfANewWorld)
     int16_t lo, hi;
     EXPECT_FALSE(OpeningLerBounds('I', &lo, &hi));
     EXPECT_FALSE(OpeningLerBounds('M', &lo, &hi));
-}
-
-TEST_F(Flow, GameOverTextsAndTerms)
-{
-    char text[600];
-    GameOverText(162, "Ada", text, sizeof text);
-    EXPECT_NE(std::strstr(text, "U.S. citizens have taken credit"), nullptr);
-    GameOverText(2001, "Ada", text, sizeof text);
-    EXPECT_STREQ(text, "President Ada has failed to be reelected.");
-    GameOverText(-1, "Ada", text, sizeof text);
-    EXPECT_STREQ(text, "Your Presidency is terminated temporarily, \nat your decision.\nReturn at your leisure.");
-    GameOverText(500, "Ada", text, sizeof text);
-    EXPECT_EQ(std::strncmp(text, "President Ada is dead.\n", 23), 0);
-    EXPECT_EQ(ProfileTerms(0), 0);
-    EXPECT_EQ(ProfileTerms(3 * 31449600), 1);
-    EXPECT_EQ(ProfileTerms(4 * 31449600 + 86400), 2);
-    // A term is four years of 31,449,600 seconds: at its last second the
-    // first, one second later the second.
-    EXPECT_EQ(ProfileTerms(4 * 31449600), 1);
-    EXPECT_EQ(ProfileTerms(4 * 31449600 + 1), 2);
-    EXPECT_STREQ(PeaceLevelName(1.9), "Pure Anarchy");
-    EXPECT_STREQ(PeaceLevelName(6.0), "Global Peace");
-    EXPECT_STREQ(PeaceLevelName(9.0), "Global Peace"); // outside 1..6: the nearest name
-}
-
-// The end texts by their ranges of GAME_EndReason, both sides of each edge,
-// whole as the game-over menu's table words them for the player "Ada": a
-// country (0..173, the U.S. its citizens) by its name, a nuclear strike
-// (174..999) with its line break, and the three fixed reasons.
-TEST_F(Flow, GameOverTextByReasonRange)
-{
-    char names[3][12] = {"Afghanistan", "Uganda", "Zimbabwe"};
-    char* kept[3] = {WORLD_CountryNames[0], WORLD_CountryNames[161], WORLD_CountryNames[173]};
-    WORLD_CountryNames[0] = names[0];
-    WORLD_CountryNames[161] = names[1];
-    WORLD_CountryNames[173] = names[2];
-    const std::string nuclear = "President Ada is dead.\nA single multi-warhead nuclear device was detonated over "
-                                "Washington, D.C. today. President Ada is missing and believed to be among the tens "
-                                "of thousands of U.S. citizens killed in the attack.";
-    const struct {
-        int32_t reason;
-        std::string text;
-    } cases[] = {
-        {0, "President Ada has been assassinated by a Afghanistan hit squad. Suspects are still at large."},
-        {161, "President Ada has been assassinated by a Uganda hit squad. Suspects are still at large."},
-        {162, "President Ada has been assassinated. U.S. citizens have taken credit for the murder and claim it is in "
-              "response to the President's policies."},
-        {173, "President Ada has been assassinated by a Zimbabwe hit squad. Suspects are still at large."},
-        {174, nuclear},
-        {999, nuclear},
-        {2000, "President Ada has been impeached and thrown out of office."},
-        {2001, "President Ada has failed to be reelected."},
-        {2666, "President Ada has been assassinated by the terrorist known as the \"VexilVrell\". The suspect is still "
-               "at large."},
-    };
-    for (const auto& c : cases) {
-        char text[600];
-        GameOverText(c.reason, "Ada", text, sizeof text);
-        EXPECT_EQ(text, c.text) << c.reason;
-    }
-    WORLD_CountryNames[0] = kept[0];
-    WORLD_CountryNames[161] = kept[1];
-    WORLD_CountryNames[173] = kept[2];
 }
 
 TEST(FlowPalette, BrighteningByPercent)

@@ -1,5 +1,7 @@
 // The system sector's simulation options, each toggled through its button
-// routine, and the Presidential Profile's figures for a known world.
+// routine, and the Presidential Profile's figures for a known world. The
+// game-over screen's drawing is tested with the rest of its menu in
+// test_gameover.cpp.
 #include "sim/sim_world_fixture.h"
 
 #include <cstdio>
@@ -11,18 +13,12 @@
 #include <png.h>
 #include <string>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "engine/VEXILGUI.h"
 #include "engine/sosui.h"
-#include "engine/INTRFAC5.h"
-#include "engine/READFLC.h"
 #include "game/ENTRANC1.h"
 #include "game/SYSTEM1.h"
 #include "sectors/sectorbar.h"
-#include "shell/vrellstate.h"
 #include "game/gameover.h"
 #include "shell/budget.h"
 #include "sim/savedworld.h"
@@ -35,9 +31,7 @@
 #include "tests/loadable_figures.h"
 #include "game/game_play.h"
 #include "game/game_run.h"
-#include "game/world_setup.h"
 #include "platform/mw_input.h"
-#include "shell/playerhistory.h"
 
 namespace {
 
@@ -512,150 +506,4 @@ TEST_F(Options, TheSlotRowsStandWhereTheirPagePutsThem)
     for (const auto& c : cases)
         for (int i = 0; i < SLOT_COUNT; ++i)
             EXPECT_ROW(rep, std::string(c.what) + ", slot " + std::to_string(i), "top row=1|above=0|label=1|below=0");
-}
-
-namespace {
-
-// Pixels of colour c in the rows top..bottom-1 between x left and 600.
-int RowInk(int c, int top, int bottom, int left = 40)
-{
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < 600; ++x) n += MW_GetPixel(x, y) == c;
-    return n;
-}
-
-// Whether the heap holds blocks nothing points to any more (the sanitizer
-// build counts them; without it none can be told).
-int LeakFound()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __lsan_do_recoverable_leak_check();
-#else
-    return 0;
-#endif
-}
-
-// The first row from top to bottom with a pixel of colour c; -1 for none.
-int FirstInkedRow(int c, int top, int bottom)
-{
-    for (int y = top; y < bottom; ++y)
-        if (RowInk(c, y, y + 1) > 0) return y;
-    return -1;
-}
-
-// Whether a picture drawn now shows in its own colours: the display's
-// palette made black, the first frame of the sector's background drawn
-// (its palette is not black), the display's palette then; the screen and
-// the palette put back.
-bool APictureShowsItsColours()
-{
-    TMwPaletteEntry shown[256], black[256] = {};
-    MW_ReadPalette(0, 256, shown);
-    MW_WritePalette(0, 256, black);
-    const TRect16 all = {0, 0, 639, 479};
-    void* screen = SaveScreenArea(&all);
-    const std::string path = std::string(GameConfig.FlicsDir) + "vv_bkgd.flc";
-    if (TFlic* f = OpenFlic(path.c_str(), FLC_PRELOAD, 0, 0.0f)) {
-        StepFlic(f);
-        CloseFlic(f);
-    }
-    TMwPaletteEntry now[256];
-    MW_ReadPalette(0, 256, now);
-    bool lit = false;
-    for (const TMwPaletteEntry& e : now) lit |= (e.red | e.green | e.blue) != 0;
-    RestoreRectImage(&all, screen);
-    FreeScreenArea(screen);
-    MW_WritePalette(0, 256, shown);
-    return lit;
-}
-
-class GameOverScreen : public gamerun::GameDirTest {};
-
-} // namespace
-
-// Hand-worked from the screen's layout: buttons of 29 x 28 at x 125 and y
-// 200, 280, 320, 360, 400, whose centres are at x 139 and y + 14.
-TEST_F(GameOverScreen, TheEndTextTheLabelsAndThePointerStandWhereTheyShould)
-{
-    // The game-over screen of a President killed by a nuclear strike, on the
-    // real start-up: which text rows carry ink, and where the pointer goes.
-    const gamerun::TReport rep = game_.Run([&] {
-        worldsetup::StartGame(game_.Dir);
-        std::snprintf(INIT_Player.Name, sizeof INIT_Player.Name, "%s", "Ada");
-        // A nuclear strike at both ends of its range and between. The end text in
-        // colour 50: its first line from y 34, the account of the attack from y
-        // 54 on, nothing between; both lines begin with capitals, so their first
-        // inked rows stand 54 - 34 = 20 apart.
-        // The screen left as the maps leave it with the traitor's alarm bar up
-        // and the advisors' call buttons shown, the pointer on a lit button of
-        // the system menu (its second, at 150, 140) and the back colour of the
-        // fact book's pane (15).
-        VRELL_AlarmShown = 1;
-        ADV_CallButtonsShown = 1;
-        SetHoverControl(&SYSTEM_MenuButtons[1]->Head, CS_NORMAL, CS_HOVER);
-        MW_BackColor(15);
-        // The flic palette copy as a picture of other colours left it (here all
-        // black): the menu fades in to the exit icon's own palette, which its
-        // start keeps, so the text's colour 50 is lit.
-        std::memset(FLC_PaletteCopy, 0, sizeof FLC_PaletteCopy);
-        for (int reason : {174, 999, 500}) {
-            GAME_EndReason = reason;
-            ShowGameOver();
-            gamerun::Row("end text, reason " + std::to_string(reason))
-                .Set("first line", RowInk(50, 34, 44) > 0)
-                .Set("between", RowInk(50, 44, 54) > 0)
-                .Set("account", RowInk(50, 54, 64) > 0)
-                .Set("apart", FirstInkedRow(50, 44, 80) - FirstInkedRow(50, 30, 44));
-            if (reason == 174) {
-                // The hover as the pointer comes onto "Summary": between the
-                // panel (to y 108) and the first button (y 200) the screen stays
-                // black.
-                HighlightControl(&GAMEOVER_Buttons[0]->Head);
-                int lit = 0;
-                for (int y = 108; y < 200; ++y)
-                    for (int x = 0; x < 640; ++x) lit += MW_GetPixel(x, y) != 0;
-                const TMwPaletteEntry& c = MW_Palette[50];
-                gamerun::Row("Summary lit").Set("lit between", lit).Set("text lit", c.red + c.green + c.blue > 0);
-            }
-        }
-        // The alarm bar's and the call buttons' flags cleared: neither is
-        // drawn on the menu nor after it.
-        gamerun::Row("flags").Set("alarm bar", VRELL_AlarmShown).Set("call buttons", ADV_CallButtonsShown);
-        // The exit icon started with the flic palette writes off and kept; both
-        // as every other flic expects them again afterwards: a picture drawn
-        // shows its colours, and none is kept (nothing on the screen shows it).
-        gamerun::Row("flic palette").Set("picture shows its colours", APictureShowsItsColours()).Set("kept",
-                                                                                                   FLC_KeepPalette);
-        {
-            // Where the pointer stands as the menu shows, shown again, and back
-            // from its load page.
-            gamerun::Row pointer("pointer");
-            pointer.Set("shown", gameplay::PointerText());
-            LoadNewWorld_CLICK(nullptr);
-            ShowGameOverMenuAgain(nullptr);
-            pointer.Set("again", gameplay::PointerText());
-            GameState.ScreenCode = SCREEN_GAME_OVER_LOAD;
-            ReturnToGameOverMenu();
-            pointer.Set("back", gameplay::PointerText());
-        }
-        // The five labels again, bottom-aligned at x 159 and y 208, 288, 328,
-        // 368, 408, now in colour 20; none between the first two, and none of
-        // the old colour 50 left right of the buttons.
-        gamerun::Row labels("labels");
-        for (int y : {208, 288, 328, 368, 408}) labels.Set("at " + std::to_string(y), RowInk(20, y - 8, y) > 0);
-        labels.Set("between", RowInk(20, 210, 278) > 0).Set("in 50", RowInk(50, 200, 410, 155) > 0);
-        // Every line the end texts were wrapped into was given back.
-        gamerun::Row("leaked").Set("blocks", LeakFound());
-    });
-    for (int reason : {174, 999, 500})
-        EXPECT_ROW(rep, "end text, reason " + std::to_string(reason), "first line=1|between=0|account=1|apart=20");
-    EXPECT_ROW(rep, "Summary lit", "lit between=0|text lit=1");
-    EXPECT_ROW(rep, "flags", "alarm bar=0|call buttons=0");
-    EXPECT_ROW(rep, "flic palette", "picture shows its colours=1|kept=0");
-    // On "Summary of Your Presidential Profile", "Load New World" and "Load
-    // a Saved World".
-    EXPECT_ROW(rep, "pointer", "shown=139,214|again=139,334|back=139,374");
-    EXPECT_ROW(rep, "labels", "at 208=1|at 288=1|at 328=1|at 368=1|at 408=1|between=0|in 50=0");
-    EXPECT_ROW(rep, "leaked", "blocks=0");
 }
