@@ -1,10 +1,15 @@
 // The game-over menu, where a presidency's end leaves the player: its end
-// texts and the profile's terms and peace levels as the game words them;
+// texts and the profile's terms and peace levels as the game words them,
+// and the profile's figures;
 // the screen as ShowGameOver draws it, on the real start-up; and the menu
 // as the player works it in the installed game, one shared run whose rows
 // each of the menu's tests reads. How a presidency comes to this menu is
 // tested in test_presidencyends.cpp.
+#include "sim/sim_world_fixture.h"
+
 #include <cstdio>
+#include <fstream>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +33,7 @@
 #include "game/gameover.h"
 #include "game/presidency_play.h"
 #include "game/world_setup.h"
+#include "platform/fatal.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
 #include "shell/curcountry.h"
@@ -882,4 +888,82 @@ TEST(GameOverMenu, ExitVexilVrellFadesPictureAndSoundToBlackAndEnds)
     EXPECT_ROW(MenuRun(), "quit",
                {{"asked", 1}, {"steps", 32}, {"falling", 1}, {"black", 1}, {"volume before", 32767}, {"volume", 0},
                 {"music", 0}});
+}
+
+// ---- the profile's figures ------------------------------------------------------
+
+// The Summary of Your Presidential Profile's rows, worked out from a world
+// whose figures the test sets: what the profile window draws.
+class GameOverProfile : public SimShellTest {};
+
+TEST_F(GameOverProfile, FiguresOfAKnownWorld)
+{
+    MakeResident();
+    // Today's U.S.: Ethic 3, Ambition 2 (the fixture); Quality of Life 0.734.
+    uint8_t rec[COUNTRY_REC_BYTES];
+    ASSERT_NE(ReadDataRecord(COUNTRY_FILE, rec, US_COUNTRY), nullptr);
+    TCountryRecord c;
+    DecodeCountryRecord(rec, &c);
+    c.QualityOfLife = 0.734;
+    EncodeCountryRecord(&c, rec);
+    ASSERT_EQ(WriteDataRecord(COUNTRY_FILE, rec, US_COUNTRY), DATA_OK);
+    TWorldRecord w;
+    DecodeWorldRecord(WORLD_Record, &w);
+    w.WorldQualityOfLife = 0.87;
+    w.WorldPeaceLevel = 4.7f;
+    EncodeWorldRecord(&w, WORLD_Record);
+    ASSERT_NE(CUR_USSummary, nullptr);
+    CUR_USSummary->LER = 0.613;
+    GameState.Popularity = 62.4f;
+    GameState.GameSeconds = 3 * 31449600 + 1;
+    PresidencyStart = TPresidencyStart{4.5f, 1.2f, 50.0f, 0.55f, 0.401, 0.62, 2.9f};
+
+    TProfileRow rows[PROFILE_ROWS];
+    ProfileFigures(rows);
+    const struct {
+        const char* label;
+        int y;
+        const char *start, *now;
+    } want[PROFILE_ROWS] = {
+        {"Popularity", 58, "50%", "62%"},
+        {"LER", 68, "55%", "61%"},
+        {"Ethic", 78, "75%", "50%"},       // 4.5 / 6, 3 / 6
+        {"Ambition", 88, "20%", "33%"},    // 1.2 / 6, 2 / 6
+        {"Number of Terms", 108, "1", ""}, // ceil(3 years and a second x 0.25)
+        {"U.S. Quality of Life", 128, "40%", "73%"},
+        {"World Quality of Life", 138, "62%", "87%"}, // 0.62, 0.87 x 100
+        {"Global Peace/War Level:", 158, "Hot War", "Cold Peace"},
+    };
+    for (int i = 0; i < PROFILE_ROWS; i++) {
+        SCOPED_TRACE(want[i].label);
+        EXPECT_STREQ(rows[i].Label, want[i].label);
+        EXPECT_EQ(rows[i].Y, want[i].y);
+        EXPECT_STREQ(rows[i].Start, want[i].start);
+        EXPECT_STREQ(rows[i].Now, want[i].now);
+    }
+    // A fresh world: no terms yet; four years and a day: the second term.
+    GameState.GameSeconds = 0;
+    ProfileFigures(rows);
+    EXPECT_STREQ(rows[4].Start, "0");
+    GameState.GameSeconds = 4 * 31449600 + 86400;
+    ProfileFigures(rows);
+    EXPECT_STREQ(rows[4].Start, "2");
+}
+
+using GameOverProfileDeathTest = GameOverProfile;
+
+// The profile reads the U.S. records through the store; when the numbers
+// cannot be read (here the store reads from the files and the numbers' file
+// is gone, the country's still there) the program stops with the marker
+// "NIMBRA:MAIN(0)".
+TEST_F(GameOverProfileDeathTest, AProfileWhoseUSNumbersCannotBeReadStops)
+{
+    ASSERT_TRUE(std::filesystem::remove(dir_ / DATA_FileNames[NUMBERS_FILE]));
+    ASSERT_TRUE(std::filesystem::exists(dir_ / DATA_FileNames[COUNTRY_FILE]));
+    TProfileRow rows[PROFILE_ROWS];
+    EXPECT_EXIT(ProfileFigures(rows), ::testing::ExitedWithCode(OOPS_EXIT_STATUS), "");
+    std::ifstream in(dir_ / "OOPS.txt");
+    std::string marker;
+    std::getline(in, marker);
+    EXPECT_EQ(marker, "NIMBRA:MAIN(0)");
 }
