@@ -604,7 +604,8 @@ struct TRunOptions {
 // drives from its drive file, the files it opens listed in FileLog and
 // checked against the installed layout). GameDir: a copy of the build's
 // game directory (Dir) with the sound card the headless kit answers as,
-// drive C the folder itself and drive D the build's CD.
+// drive C the folder itself and drive D the build's CD; no list of opened
+// files unless a run asks for one (TRunOptions::Env).
 class TGame {
 public:
     enum TPlace { Installed, InstalledMinimum, GameDir };
@@ -742,7 +743,9 @@ public:
         const fs::path s = Root / "script.txt";
         std::ofstream(s) << script;
         std::vector<std::pair<std::string, std::string>> all = {
-            {"VV_SCRIPT", s.string()}, {"VV_SHOT_DIR", Shots.string()}, {"VV_FILE_LOG", FileLog.string()}};
+            {"VV_SCRIPT", s.string()},
+            {"VV_SHOT_DIR", Shots.string()},
+            {"VV_FILE_LOG", place_ == GameDir ? std::string() : FileLog.string()}};
         if (place_ == GameDir) all.emplace_back("VV_DRIVE_D", (BuildDir() / "cd").string());
         all.insert(all.end(), env.begin(), env.end());
         return Exec(BuildDir() / "bin" / "vv", Dir, all, switches, Dir / "game.log", limitSeconds);
@@ -767,7 +770,10 @@ private:
         ::unsetenv("VV_DRIVE_C");
         if (place_ == GameDir) ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
         else ::unsetenv("VV_DRIVE_D");
-        ::setenv("VV_FILE_LOG", FileLog.c_str(), 1);
+        // The list of opened files costs every open a write: kept where the
+        // installed layout is checked.
+        if (place_ == GameDir) ::unsetenv("VV_FILE_LOG");
+        else ::setenv("VV_FILE_LOG", FileLog.c_str(), 1);
         testzone::SetZone(testzone::kGameZone);
         ::setenv("VV_BACKEND", "headless", 1);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
