@@ -166,13 +166,19 @@ inline bool& InChild()
     return in;
 }
 
+// A row as the report's line.
+inline std::string RowLine(const std::string& row, const TFields& fields)
+{
+    std::string line = Escape(row);
+    for (const TField& f : fields) line += "|" + Escape(f.Key) + "=" + Escape(f.Value);
+    return line + "\n";
+}
+
 // Appends one row to the report at once (a child may end in the game's own
 // exit, which runs no destructor of the test's).
 inline void Write(const std::string& row, const TFields& fields)
 {
-    std::string line = Escape(row);
-    for (const TField& f : fields) line += "|" + Escape(f.Key) + "=" + Escape(f.Value);
-    line += "\n";
+    const std::string line = RowLine(row, fields);
     const std::string& path = ReportPath();
     if (path.empty()) {
         std::fputs(line.c_str(), stderr);
@@ -448,17 +454,21 @@ inline fs::path InstallScript(TInstallSize size)
                                              : fs::path(VV_TEST_DIR) / "install-minimum.txt";
 }
 
+// A file's name, size and time of change as one line; "" when it is not there.
+inline std::string FileStamp(const fs::path& p)
+{
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return "";
+    return p.string() + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + "\n";
+}
+
 // What the shared install is made from: the installer, the key script and
 // every file of the CD (names, sizes and times). A new build changes it.
 inline std::string InstallKey(TInstallSize size)
 {
     std::string key;
-    auto add = [&](const fs::path& p) {
-        struct stat st {};
-        if (::stat(p.c_str(), &st) != 0) return;
-        key += p.string() + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-               std::to_string(st.st_mtim.tv_nsec) + "\n";
-    };
+    auto add = [&](const fs::path& p) { key += FileStamp(p); };
     add(BuildDir() / "bin" / "install");
     add(InstallScript(size));
     std::set<fs::path> files;
@@ -805,12 +815,7 @@ private:
 inline std::string SharedRunKey(TGame::TPlace place)
 {
     std::string key;
-    auto add = [&](const fs::path& p) {
-        struct stat st {};
-        if (::stat(p.c_str(), &st) != 0) return;
-        key += p.string() + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-               std::to_string(st.st_mtim.tv_nsec) + "\n";
-    };
+    auto add = [&](const fs::path& p) { key += FileStamp(p); };
     add(fs::read_symlink("/proc/self/exe"));
     if (place == TGame::GameDir) {
         std::set<fs::path> files;
@@ -866,11 +871,7 @@ inline const TReport& SharedRun(const std::string& name, TGame::TPlace place, co
             fs::create_directories(keep);
             {
                 std::ofstream out(keep / "report.txt");
-                for (const TReportRow& r : rep.Rows) {
-                    std::string line = Escape(r.Name);
-                    for (const TField& f : r.Fields) line += "|" + Escape(f.Key) + "=" + Escape(f.Value);
-                    out << line << "\n";
-                }
+                for (const TReportRow& r : rep.Rows) out << RowLine(r.Name, r.Fields);
             }
             std::ofstream(keep / "status") << rep.Status;
             std::ofstream(keep / "tail.log") << rep.LogTail;
