@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/seed_search.h"
 #include "adv_fixture.h"
 #include "engine/rleimage.h"
 #include "sectors/sectorbar.h"
@@ -348,11 +349,10 @@ TEST_F(Cabinet, NearTheClocksTopTimesWorkedOutAheadAreHeldAtTheQueuesLastTime)
     // A seed whose draw of 0..99 (after the will's roll of 1..100 for the
     // item) is below 90.
     auto seedBelow90 = [](bool roll) {
-        for (uint32_t seed = 1;; seed++) {
-            Crt_Srand(seed);
+        return seedsearch::SeedWhere("a draw of 0..99 below 90", [roll] {
             if (roll) RandomRange(1, 100);
-            if (RandomRange(0, 99) < 90) return seed;
-        }
+            return RandomRange(0, 99) < 90;
+        });
     };
     Crt_Srand(seedBelow90(false));
     ASSERT_EQ(ReraiseRecommendation(p, 41, 3), again);

@@ -53,6 +53,7 @@
 #include "platform/plat.h"
 #include "tests/hang_guard.h"
 #include "tests/scoped_zone.h"
+#include "tests/seed_search.h"
 #include "tools/headless_game.h"
 
 namespace gamerun {
@@ -360,28 +361,19 @@ void ExpectTable(const TReport& rep, const Table& table, const std::string& alwa
 
 // ---- seeds -----------------------------------------------------------------------------
 
-// The first seed of 1..tries for which pred() holds after Crt_Srand(seed),
-// the generator left seeded with it. When none does, the search fails
-// naming what it sought and the seeds it tried: in a child it writes the
-// row "no seed" and ends with CHILD_NO_SEED, in a test it fails the test
-// and gives 0.
+// A seed search (tests/seed_search.h) in a test or in a child: when no seed
+// gives what it seeks, in a child it writes the row "no seed" and ends with
+// CHILD_NO_SEED, in a test it fails the test and gives 0.
 template <class P> uint32_t SeedWhere(const std::string& what, P pred, uint32_t tries = 100000)
 {
-    for (uint32_t seed = 1; seed <= tries; ++seed) {
-        Crt_Srand(seed);
-        if (pred()) {
-            Crt_Srand(seed);
-            return seed;
-        }
-    }
-    const std::string tried = "1.." + std::to_string(tries);
-    if (InChild()) {
-        Write("no seed", {{"for", what}, {"tried", tried}});
+    if (!InChild()) return seedsearch::SeedWhere(what, pred, tries);
+    const uint32_t seed = seedsearch::FirstSeed(pred, tries);
+    if (!seed) {
+        Write("no seed", {{"for", what}, {"tried", seedsearch::Tried(tries)}});
         std::fflush(nullptr);
         std::_Exit(CHILD_NO_SEED);
     }
-    ADD_FAILURE() << "no seed of " << tried << " gives " << what;
-    return 0;
+    return seed;
 }
 
 // ---- the installed game --------------------------------------------------------------

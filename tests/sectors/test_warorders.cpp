@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/seed_search.h"
 #include "platform/crand.h"
 #include "platform/mw.h"
 #include "platform/plat.h"
@@ -66,13 +67,12 @@ protected:
     // A seed whose first draw in lo..hi (or the one after nth others) is the value.
     static unsigned SeedDrawing(int16_t lo, int16_t hi, int16_t value, int nth = 0)
     {
-        for (unsigned seed = 1; seed < 100000; ++seed) {
-            Crt_Srand(seed);
-            for (int i = 0; i < nth; ++i) RandomRange(lo, hi);
-            if (RandomRange(lo, hi) == value) return seed;
-        }
-        ADD_FAILURE() << "no seed draws " << value;
-        return 1;
+        return seedsearch::SeedWhere("a draw of " + std::to_string(value) + " in " + std::to_string(lo) + ".." +
+                                         std::to_string(hi) + " after " + std::to_string(nth) + " others",
+                                     [=] {
+                                         for (int i = 0; i < nth; ++i) RandomRange(lo, hi);
+                                         return RandomRange(lo, hi) == value;
+                                     });
     }
     // The defenders alone in the theatre: 80,000 of their own with the dead
     // given, of this ambition, their country's manpower 100,000.

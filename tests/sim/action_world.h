@@ -10,6 +10,7 @@
 // Each case starts from that world; its draws are the first ones of the
 // seeded generator.
 #pragma once
+#include "tests/seed_search.h"
 #include "sim_fixture.h"
 
 #include <functional>
@@ -38,18 +39,13 @@ public:
     // The smallest seed whose first draws of 1..100 are these.
     static uint32_t SeedFor(const std::vector<int16_t>& draws)
     {
-        for (uint32_t s = 1;; ++s) {
-            Crt_Srand(s);
-            bool all = true;
-            for (int16_t d : draws) {
-                const int16_t r = RandomRange(1, 100);
-                if (r != d) {
-                    all = false;
-                    break;
-                }
-            }
-            if (all) return s;
-        }
+        std::string what = "the draws of 1..100";
+        for (int16_t d : draws) what += " " + std::to_string(d);
+        return seedsearch::SeedWhere(what, [&] {
+            for (int16_t d : draws)
+                if (RandomRange(1, 100) != d) return false;
+            return true;
+        }, 10000000);
     }
 
     // The messages shown, in order.

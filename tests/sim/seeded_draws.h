@@ -3,11 +3,13 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 
 #include "platform/crand.h"
+#include "tests/seed_search.h"
 
 struct TSeededDraw {
     int16_t lo, hi, value;
@@ -15,16 +17,14 @@ struct TSeededDraw {
 
 inline uint32_t SeedForDraws(const std::vector<TSeededDraw>& draws)
 {
-    for (uint32_t s = 1;; ++s) {
-        Crt_Srand(s);
-        bool all = true;
+    std::string what = "the draws";
+    for (const TSeededDraw& d : draws)
+        what += " " + std::to_string(d.value) + " of " + std::to_string(d.lo) + ".." + std::to_string(d.hi);
+    return seedsearch::SeedWhere(what, [&] {
         for (const TSeededDraw& d : draws)
-            if (RandomRange(d.lo, d.hi) != d.value) {
-                all = false;
-                break;
-            }
-        if (all) return s;
-    }
+            if (RandomRange(d.lo, d.hi) != d.value) return false;
+        return true;
+    }, 10000000);
 }
 
 // How many draws a call takes from the generator seeded with seed: the draws

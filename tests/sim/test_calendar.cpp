@@ -1,6 +1,7 @@
 // The calendar step on a stepped game clock: which rules run on which
 // steps and in which order, across a week, a month end, the daylight-saving
 // days and the year end.
+#include "tests/seed_search.h"
 #include "sim/sim_world_fixture.h"
 #include "tests/loadable_figures.h"
 #include "tests/scoped_zone.h"
@@ -281,14 +282,11 @@ TEST_F(Calendar, ScandalComesOnlyOnADrawAboveTheThreshold)
         // A seed whose first 1..100 draw is the row's (and whose next 1..5
         // draw is its post): the scandal test's draws are the first of a
         // Saturday outside the war room.
-        uint32_t seed = 1;
-        for (;; ++seed) {
-            Crt_Srand(seed);
+        seedsearch::SeedWhere("a scandal draw of " + std::to_string(r.draw) + " for post " + std::to_string(r.post), [&] {
             const int draw = RandomRange(1, 100);
             const int post = RandomRange(1, 5);
-            if (draw == r.draw && (r.post == 0 || post == r.post)) break;
-        }
-        Crt_Srand(seed);
+            return draw == r.draw && (r.post == 0 || post == r.post);
+        });
         GameState.ScandalCountdown = 1;
         std::snprintf(GameState.WeekdayText, 4, "Fri");
         GameState.GameSeconds = 24 * 3600; // Saturday 09:00
@@ -423,16 +421,13 @@ TEST_F(Calendar, FridayBelowTwentyPopularityRunsTheScandalTestWithBaseForty)
         GameState.DebugLogsOn = 0;
         GameState.PumpStepCount = 0;
         GameState.ScandalCountdown = 5; // the daily countdown does not run out
-        uint32_t seed = 1;
-        for (;; ++seed) {
-            Crt_Srand(seed);
+        seedsearch::SeedWhere("the watch's swing " + std::to_string(r.swing) + " and draw " + std::to_string(r.draw), [&] {
             // the watch draws only below 20
-            if (r.popularity < 20.0f && RandomRange(1, 100) < 61) continue;
-            if (RandomRange(1, 7) != r.swing && r.swing != 0) continue;
+            if (r.popularity < 20.0f && RandomRange(1, 100) < 61) return false;
+            if (RandomRange(1, 7) != r.swing && r.swing != 0) return false;
             RandomRange(1, 120);
-            if (RandomRange(1, 100) == r.draw) break;
-        }
-        Crt_Srand(seed);
+            return RandomRange(1, 100) == r.draw;
+        });
         // Thu 7 Jan 1993 -> Fri 8 Jan, 09:00.
         GameState.GameSeconds = 7 * 24 * 3600;
         std::snprintf(GameState.WeekdayText, 4, "Thu");

@@ -1,6 +1,7 @@
 // The traitor's cases: suspects, a case made when a traitor action is
 // queued, cases closed and the list kept whole, and the clue drops queued
 // for them.
+#include "tests/seed_search.h"
 #include "traitor_fixture.h"
 
 #include <set>
@@ -258,15 +259,12 @@ TEST_F(Cases, NearTheClocksTopTheClueDropsAreHeldAtTheQueuesLastTime)
     EXPECT_EQ(e->ClueInterval, 86400u);
     EXPECT_EQ(e->NextDropTime, now + 86400);
     // A seed whose draws are late (r at most 50) by at least 2 s.
-    uint32_t seed = 1;
     int16_t j = 0;
-    for (;; seed++) {
-        Crt_Srand(seed);
+    seedsearch::SeedWhere("a draw of 1..100 up to 50 and a jitter of 2 s or more", [&] {
         const int16_t r = RandomRange(1, 100);
         j = RandomRange(0, 32767);
-        if (r <= 50 && j >= 2) break;
-    }
-    Crt_Srand(seed);
+        return r <= 50 && j >= 2;
+    });
     ScheduleClueDrop(0, CLUE_COUNTRY);
     std::vector<TQueueRec> drops = Pending(ET_CLUE_DROP);
     ASSERT_EQ(drops.size(), 1u);

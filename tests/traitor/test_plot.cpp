@@ -2,6 +2,7 @@
 // world: the phase's region and list, the chains of actions, seeds, stops
 // reported by crisis options, the phase change and the final nuclear
 // sequence.
+#include "seed_drawing.h"
 #include "traitor_fixture.h"
 
 #include <set>
@@ -858,11 +859,7 @@ TEST_F(Plot, TheCoupChainArmsTheRebelsUpToTheRowsChance)
     const int16_t c = s.CoupList[0];
     const uint32_t click = uint32_t(VrellClick());
     for (int16_t d : {60, 61}) {
-        uint32_t seed = 1;
-        for (;; seed++) {
-            Crt_Srand(seed);
-            if (RandomRange(1, 100) == d) break;
-        }
+        const uint32_t seed = SeedDrawing(1, 100, d);
         QSTUFF_QueueCount = 0;
         SortQueue();
         TQueueRec esp = Entry(ET_PLAYER_ACTION, ACT_ESPIONAGE, US_COUNTRY, c);
@@ -971,11 +968,7 @@ TEST_F(Nuclear, AStrikeDrawEqualToTheChanceIsTheRecipients)
 {
     ADV_Cabinet[VRELL_State.CabPos]->CurrentPower = 124.0f;
     for (int16_t r : {83, 84}) {
-        uint32_t seed = 1;
-        for (;; seed++) {
-            Crt_Srand(seed);
-            if (RandomRange(1, 100) == r) break;
-        }
+        const uint32_t seed = SeedDrawing(1, 100, r);
         QSTUFF_QueueCount = 0;
         SortQueue();
         Crt_Srand(seed);
