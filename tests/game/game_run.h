@@ -18,43 +18,24 @@
 // as a TReport and checks a row's fields by name (EXPECT_ROW), so that a
 // failure says which field of which row differed and what it held.
 #pragma once
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
-#include "platform/crand.h"
-#include "platform/dos.h"
-#include "platform/plat.h"
-#include "tests/hang_guard.h"
-#include "tests/scoped_zone.h"
 #include "tests/seed_search.h"
-#include "tools/headless_game.h"
 
 namespace gamerun {
 namespace fs = std::filesystem;
@@ -68,10 +49,8 @@ enum : int {
     CHILD_ANY_STATUS = -1000,
 };
 
-inline fs::path BuildDir()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+// The build's folder (the one that holds bin/).
+fs::path BuildDir();
 
 // ---- the report ----------------------------------------------------------------------
 
@@ -99,97 +78,22 @@ struct TField {
 using TFields = std::vector<TField>;
 
 // '|', line ends and the backslash are written escaped, so any text fits a field.
-inline std::string Escape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '|') out += "\\p";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
-}
-inline std::string Unescape(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out += s[i];
-            continue;
-        }
-        const char c = s[++i];
-        out += c == 'p' ? '|' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-    }
-    return out;
-}
-
+std::string Escape(const std::string& s);
+std::string Unescape(const std::string& s);
 // The splitting of a line at its unescaped bars.
-inline std::vector<std::string> SplitBars(const std::string& line)
-{
-    std::vector<std::string> parts(1);
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size()) {
-            parts.back() += line.substr(i, 2);
-            ++i;
-        } else if (line[i] == '|') {
-            parts.emplace_back();
-        } else {
-            parts.back() += line[i];
-        }
-    }
-    return parts;
-}
-
+std::vector<std::string> SplitBars(const std::string& line);
 // "key=value|key=value" as fields (the first '=' of each part divides it).
-inline TFields ParseFields(const std::string& text)
-{
-    TFields out;
-    if (text.empty()) return out;
-    for (const std::string& part : SplitBars(text)) {
-        if (part.empty()) continue;
-        const size_t eq = part.find('=');
-        out.emplace_back(Unescape(part.substr(0, eq)), eq == std::string::npos ? "" : Unescape(part.substr(eq + 1)));
-    }
-    return out;
-}
+TFields ParseFields(const std::string& text);
 
 // Where the child's rows go: set by the runner in the child.
-inline std::string& ReportPath()
-{
-    static std::string path;
-    return path;
-}
-inline bool& InChild()
-{
-    static bool in = false;
-    return in;
-}
+std::string& ReportPath();
+bool& InChild();
 
 // A row as the report's line.
-inline std::string RowLine(const std::string& row, const TFields& fields)
-{
-    std::string line = Escape(row);
-    for (const TField& f : fields) line += "|" + Escape(f.Key) + "=" + Escape(f.Value);
-    return line + "\n";
-}
-
+std::string RowLine(const std::string& row, const TFields& fields);
 // Appends one row to the report at once (a child may end in the game's own
 // exit, which runs no destructor of the test's).
-inline void Write(const std::string& row, const TFields& fields)
-{
-    const std::string line = RowLine(row, fields);
-    const std::string& path = ReportPath();
-    if (path.empty()) {
-        std::fputs(line.c_str(), stderr);
-        return;
-    }
-    if (FILE* f = std::fopen(path.c_str(), "a")) {
-        std::fputs(line.c_str(), f);
-        std::fclose(f);
-    }
-}
+void Write(const std::string& row, const TFields& fields);
 
 // A row built field by field, written at the end of its statement:
 //     Row("saved").Set("seconds", GameState.GameSeconds).Set("files", files);
@@ -218,18 +122,8 @@ private:
 struct TReportRow {
     std::string Name;
     TFields Fields;
-    const TField* Find(const std::string& key) const
-    {
-        for (const TField& f : Fields)
-            if (f.Key == key) return &f;
-        return nullptr;
-    }
-    std::string Text() const
-    {
-        std::string t = Name;
-        for (const TField& f : Fields) t += "|" + f.Key + "=" + f.Value;
-        return t;
-    }
+    const TField* Find(const std::string& key) const;
+    std::string Text() const;
 };
 
 // What a child wrote and how it ended.
@@ -240,93 +134,32 @@ struct TReport {
     std::string LogTail;   // the end of its output
 
     // The nth row of that name, null when there is none.
-    const TReportRow* Find(const std::string& name, int nth = 0) const
-    {
-        for (const TReportRow& r : Rows)
-            if (r.Name == name && nth-- == 0) return &r;
-        return nullptr;
-    }
-    std::vector<const TReportRow*> All(const std::string& name) const
-    {
-        std::vector<const TReportRow*> out;
-        for (const TReportRow& r : Rows)
-            if (r.Name == name) out.push_back(&r);
-        return out;
-    }
+    const TReportRow* Find(const std::string& name, int nth = 0) const;
+    std::vector<const TReportRow*> All(const std::string& name) const;
     bool Has(const std::string& name) const { return Find(name) != nullptr; }
     // A field's value; a text that says what is missing when the row or the
     // field is not there (so that any comparison with it fails saying so).
-    std::string operator()(const std::string& row, const std::string& key, int nth = 0) const
-    {
-        const TReportRow* r = Find(row, nth);
-        if (!r) return "(no row \"" + row + "\" in the report: " + Names() + ")";
-        const TField* f = r->Find(key);
-        if (!f) return "(no field \"" + key + "\" in row " + r->Text() + ")";
-        return f->Value;
-    }
+    std::string operator()(const std::string& row, const std::string& key, int nth = 0) const;
     // A numeric field; NaN when missing or not a number.
-    double Number(const std::string& row, const std::string& key, int nth = 0) const
-    {
-        const std::string v = (*this)(row, key, nth);
-        char* end = nullptr;
-        const double d = std::strtod(v.c_str(), &end);
-        return end && end != v.c_str() && *end == 0 ? d : std::nan("");
-    }
-    std::string Names() const
-    {
-        std::string n;
-        for (const TReportRow& r : Rows) n += (n.empty() ? "" : ", ") + ("\"" + r.Name + "\"");
-        return n.empty() ? "none" : n;
-    }
+    double Number(const std::string& row, const std::string& key, int nth = 0) const;
+    std::string Names() const;
 };
 
-inline TReport ReadReport(const fs::path& path)
-{
-    TReport rep;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        const std::vector<std::string> parts = SplitBars(line);
-        TReportRow row;
-        row.Name = Unescape(parts[0]);
-        const size_t bar = parts[0].size(); // the raw first part: the bar after it, if any
-        row.Fields = ParseFields(bar < line.size() ? line.substr(bar + 1) : "");
-        rep.Rows.push_back(std::move(row));
-    }
-    return rep;
-}
+TReport ReadReport(const fs::path& path);
 
 // The row holds each field asked for with its value; the failure names
 // every field that differs or is missing, and the row as it stands.
-inline ::testing::AssertionResult RowIs(const TReport& rep, const std::string& row, const TFields& want, int nth = 0)
-{
-    const TReportRow* r = rep.Find(row, nth);
-    if (!r)
-        return ::testing::AssertionFailure()
-               << "no row \"" << row << "\"" << (nth ? " (#" + std::to_string(nth) + ")" : "")
-               << " in the report; its rows: " << rep.Names();
-    std::string wrong;
-    for (const TField& w : want) {
-        const TField* f = r->Find(w.Key);
-        if (!f) wrong += "\n  field \"" + w.Key + "\" missing (expected \"" + w.Value + "\")";
-        else if (f->Value != w.Value)
-            wrong += "\n  field \"" + w.Key + "\" is \"" + f->Value + "\", expected \"" + w.Value + "\"";
-    }
-    if (wrong.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "row \"" << row << "\":" << wrong << "\n  the row: " << r->Text();
-}
-inline ::testing::AssertionResult RowIs(const TReport& rep, const std::string& row, const std::string& want, int nth = 0)
-{
-    return RowIs(rep, row, ParseFields(want), nth);
-}
-inline ::testing::AssertionResult RowIs(const TReport& rep, const std::string& row, std::initializer_list<TField> want,
-                                        int nth = 0)
-{
-    return RowIs(rep, row, TFields(want), nth);
-}
+::testing::AssertionResult RowIs(const TReport& rep, const std::string& row, const TFields& want, int nth = 0);
+::testing::AssertionResult RowIs(const TReport& rep, const std::string& row, const std::string& want, int nth = 0);
+::testing::AssertionResult RowIs(const TReport& rep, const std::string& row, std::initializer_list<TField> want,
+                                 int nth = 0);
 
 #define EXPECT_ROW(report, ...) EXPECT_TRUE(::gamerun::RowIs(report, __VA_ARGS__))
 #define ASSERT_ROW(report, ...) ASSERT_TRUE(::gamerun::RowIs(report, __VA_ARGS__))
+
+// Rows named in order, each with its expected fields ("key=value|...").
+void ExpectRows(const TReport& rep, const std::vector<std::pair<std::string, std::string>>& rows,
+                const std::string& always);
 
 // A table of rows, each with a Name and its expected fields in Expect
 // ("key=value|..."): every row is in the report, in the table's order, with
@@ -334,29 +167,9 @@ inline ::testing::AssertionResult RowIs(const TReport& rep, const std::string& r
 template <class Table>
 void ExpectTable(const TReport& rep, const Table& table, const std::string& always = "")
 {
-    size_t at = 0;
-    for (const auto& t : table) {
-        const std::string name = t.Name;
-        size_t i = at;
-        while (i < rep.Rows.size() && rep.Rows[i].Name != name) ++i;
-        if (i == rep.Rows.size()) {
-            ADD_FAILURE() << "no row \"" << name << "\" after the rows before it; the report's rows: " << rep.Names();
-            continue;
-        }
-        at = i + 1;
-        TFields want = ParseFields(std::string(t.Expect));
-        const TFields more = ParseFields(always);
-        want.insert(want.end(), more.begin(), more.end());
-        const TReportRow& r = rep.Rows[i];
-        std::string wrong;
-        for (const TField& w : want) {
-            const TField* f = r.Find(w.Key);
-            if (!f) wrong += "\n  field \"" + w.Key + "\" missing (expected \"" + w.Value + "\")";
-            else if (f->Value != w.Value)
-                wrong += "\n  field \"" + w.Key + "\" is \"" + f->Value + "\", expected \"" + w.Value + "\"";
-        }
-        if (!wrong.empty()) ADD_FAILURE() << "row \"" << name << "\":" << wrong << "\n  the row: " << r.Text();
-    }
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& t : table) rows.emplace_back(std::string(t.Name), std::string(t.Expect));
+    ExpectRows(rep, rows, always);
 }
 
 // ---- seeds -----------------------------------------------------------------------------
@@ -364,15 +177,12 @@ void ExpectTable(const TReport& rep, const Table& table, const std::string& alwa
 // A seed search (tests/seed_search.h) in a test or in a child: when no seed
 // gives what it seeks, in a child it writes the row "no seed" and ends with
 // CHILD_NO_SEED, in a test it fails the test and gives 0.
+[[noreturn]] void EndWithoutSeed(const std::string& what, uint32_t tries);
 template <class P> uint32_t SeedWhere(const std::string& what, P pred, uint32_t tries = 100000)
 {
     if (!InChild()) return seedsearch::SeedWhere(what, pred, tries);
     const uint32_t seed = seedsearch::FirstSeed(pred, tries);
-    if (!seed) {
-        Write("no seed", {{"for", what}, {"tried", seedsearch::Tried(tries)}});
-        std::fflush(nullptr);
-        std::_Exit(CHILD_NO_SEED);
-    }
+    if (!seed) EndWithoutSeed(what, tries);
     return seed;
 }
 
@@ -380,11 +190,7 @@ template <class P> uint32_t SeedWhere(const std::string& what, P pred, uint32_t 
 
 enum class TInstallSize { Recommended, Minimum };
 
-inline std::string ReadText(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadText(const fs::path& p);
 
 // Runs a program in dir with the environment changes, its output in log and
 // log + ".err"; its exit status, -1 when it had to be killed. No drive comes
@@ -396,153 +202,34 @@ inline std::string ReadText(const fs::path& p)
 // watched with stop: asked while it runs, and once it holds the program is
 // killed and Exec gives EXEC_STOPPED.
 inline constexpr int EXEC_STOPPED = -4;
-inline int Exec(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
-                const std::vector<std::string>& args, const fs::path& log, int limitSeconds,
-                const std::function<bool()>& stop = {})
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) std::_Exit(CHILD_NO_ENTRY);
-        ::unsetenv("VV_DRIVE_C");
-        ::unsetenv("VV_DRIVE_D");
-        testzone::SetZone(testzone::kGameZone);
-        ::setenv("VV_BACKEND", "headless", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const auto& [k, v] : env) {
-            if (v.empty()) ::unsetenv(k.c_str());
-            else ::setenv(k.c_str(), v.c_str(), 1);
-        }
-        if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen((log.string() + ".err").c_str(), "w", stderr))
-            std::_Exit(121);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(exe.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        std::_Exit(122);
-    }
-    if (pid < 0) return -2;
-    const int limit = std::max(5 * limitSeconds, int(hangguard::kTestTimeoutSeconds));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        const bool stopped = stop && stop();
-        if (stopped || std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return stopped ? EXEC_STOPPED : -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-}
+int Exec(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
+         const std::vector<std::string>& args, const fs::path& log, int limitSeconds,
+         const std::function<bool()>& stop = {});
 
 // The key script of an install: the play command's (Recommended) or its
 // twin that picks the Minimum size.
-inline fs::path InstallScript(TInstallSize size)
-{
-    return size == TInstallSize::Recommended ? fs::path(VV_SOURCE_DIR) / "scripts/install-script.txt"
-                                             : fs::path(VV_TEST_DIR) / "install-minimum.txt";
-}
+fs::path InstallScript(TInstallSize size);
 
 // A file's name, size and time of change as one line; "" when it is not there.
-inline std::string FileStamp(const fs::path& p)
-{
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return "";
-    return p.string() + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec) + "\n";
-}
+std::string FileStamp(const fs::path& p);
 
 // What the shared install is made from: the installer, the key script and
 // every file of the CD (names, sizes and times). A new build changes it.
-inline std::string InstallKey(TInstallSize size)
-{
-    std::string key;
-    auto add = [&](const fs::path& p) { key += FileStamp(p); };
-    add(BuildDir() / "bin" / "install");
-    add(InstallScript(size));
-    std::set<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(BuildDir() / "cd"))
-        if (e.is_regular_file()) files.insert(e.path());
-    for (const fs::path& f : files) add(f);
-    return key;
-}
+std::string InstallKey(TInstallSize size);
 
 // The build's CD installed headless with the real installer into a scratch
 // drive C: "<place>/hd" holds vv.inf and the game directory VV, and
 // "<place>/install.log" what the installer printed. Made once per build and
 // size and shared by every test process (under a lock); "" when the
 // installation failed, with the reason in *why.
-inline fs::path SharedInstall(TInstallSize size, std::string* why)
-{
-    const fs::path base = BuildDir() / "e2e_install";
-    const fs::path place = base / (size == TInstallSize::Recommended ? "recommended" : "minimum");
-    fs::create_directories(base);
-    const int lock = ::open((base / "lock").c_str(), O_RDWR | O_CREAT, 0644);
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
-        *why = "the install lock cannot be taken";
-        if (lock >= 0) ::close(lock);
-        return {};
-    }
-    const std::string key = InstallKey(size);
-    fs::path result;
-    if (ReadText(place / "made") == key) {
-        result = place;
-    } else {
-        fs::remove_all(place);
-        const fs::path work = base / "work";
-        fs::remove_all(work);
-        fs::create_directories(work / "hd");
-        const int rc = Exec(BuildDir() / "bin" / "install", BuildDir() / "cd",
-                            {{"VV_SCRIPT", InstallScript(size).string()}, {"VV_DRIVE_C", (work / "hd").string()}}, {},
-                            work / "install.log", 120);
-        if (rc != 0 || !fs::exists(work / "hd" / "VV" / "vv.cfg") || !fs::exists(work / "hd" / "VV" / "drives.cfg")) {
-            *why = "the installer ended with " + std::to_string(rc) + ":\n" + ReadText(work / "install.log") +
-                   ReadText(work / "install.log.err");
-        } else {
-            std::ofstream(work / "made") << key;
-            fs::rename(work, place);
-            result = place;
-        }
-    }
-    ::flock(lock, LOCK_UN);
-    ::close(lock);
-    return result;
-}
+fs::path SharedInstall(TInstallSize size, std::string* why);
 
 // A copy of an installed drive C at "to": the game directory's drive file
 // names the copy as drive C and keeps the installer's CD.
-inline void CopyInstalledDrive(const fs::path& install, const fs::path& to)
-{
-    fs::remove_all(to);
-    fs::copy(install / "hd", to, fs::copy_options::recursive);
-    const fs::path drives = to / "VV" / "drives.cfg";
-    std::ifstream in(drives);
-    std::string text, line;
-    while (std::getline(in, line))
-        text += (line.rfind("C=", 0) == 0 ? "C=" + fs::canonical(to).string() : line) + "\n";
-    in.close();
-    std::ofstream(drives, std::ios::trunc) << text;
-}
+void CopyInstalledDrive(const fs::path& install, const fs::path& to);
 
 // Every lower-case relative path of the built CD.
-inline const std::set<std::string>& CdFiles()
-{
-    static const std::set<std::string> files = [] {
-        std::set<std::string> out;
-        const fs::path cd = BuildDir() / "cd";
-        for (const auto& e : fs::recursive_directory_iterator(cd))
-            if (e.is_regular_file()) {
-                std::string rel = fs::relative(e.path(), cd).string();
-                for (char& c : rel) c = char(std::tolower((unsigned char)c));
-                out.insert(rel);
-            }
-        return out;
-    }();
-    return files;
-}
+const std::set<std::string>& CdFiles();
 
 // From the game's list of opened files (the platform's VV_FILE_LOG), every
 // file the game sought and did not find that is not its own: a file of the
@@ -552,47 +239,10 @@ inline const std::set<std::string>& CdFiles()
 // are those of the game directory's root that the CD has not (saves, their
 // manifests and descriptions, the player history, logs), those of temp\ and
 // captures\, and whatever the game writes itself.
-inline std::vector<std::string> LayoutMisses(const fs::path& fileLog)
-{
-    auto lower = [](std::string s) {
-        for (char& c : s) c = char(c == '\\' ? '/' : std::tolower((unsigned char)c));
-        return s;
-    };
-    std::vector<std::string> sought;
-    std::set<std::string> written;
-    std::ifstream in(fileLog);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("r missing ", 0) == 0) sought.push_back(line.substr(10));
-        if (line.rfind("w ", 0) == 0 || line.rfind("a ", 0) == 0)
-            written.insert(lower(line.substr(line.find(' ', 2) + 1)));
-    }
-    std::vector<std::string> misses;
-    std::set<std::string> seen;
-    for (const std::string& path : sought) {
-        const std::string l = lower(path);
-        if (written.count(l) || !seen.insert(l).second) continue;
-        if (l.rfind("c:/vv/", 0) == 0) {
-            const std::string rel = l.substr(6);
-            const bool own = rel.rfind("temp/", 0) == 0 || rel.rfind("captures/", 0) == 0 ||
-                             (rel.find('/') == std::string::npos && !CdFiles().count(rel));
-            if (own) continue;
-        }
-        misses.push_back(path);
-    }
-    return misses;
-}
+std::vector<std::string> LayoutMisses(const fs::path& fileLog);
 
 // Every distinct file the game read, as its list names them.
-inline std::set<std::string> FilesRead(const fs::path& fileLog)
-{
-    std::set<std::string> out;
-    std::ifstream in(fileLog);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("r ok ", 0) == 0) out.insert(line.substr(5));
-    return out;
-}
+std::set<std::string> FilesRead(const fs::path& fileLog);
 
 // ---- a game folder and the runs in it -----------------------------------------------
 
@@ -612,66 +262,13 @@ class TGame {
 public:
     enum TPlace { Installed, InstalledMinimum, GameDir };
 
-    explicit TGame(TPlace place = Installed, const std::string& tag = "") : place_(place)
-    {
-        const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = (t ? std::string(t->test_suite_name()) + "." + t->name() : std::string("run")) +
-                           (tag.empty() ? "" : "_" + tag);
-        for (char& c : name)
-            if (!std::isalnum((unsigned char)c) && c != '.' && c != '_') c = '_';
-        Root = fs::temp_directory_path() / ("vv_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(Root);
-        fs::create_directories(Root);
-        Dir = place == GameDir ? Root / "game" : Root / "hd" / "VV";
-        FileLog = Root / "files.log";
-        Shots = Root / "shots";
-        if (place == GameDir) {
-            const fs::path built = VV_GAMEDIR;
-            if (!fs::exists(built / "filelist.xfr") || !fs::exists(built / "country.S0") ||
-                !fs::exists(built / "vv.cfg")) {
-                Why = "no game directory built at " + built.string();
-                return;
-            }
-        } else {
-            if (!fs::exists(BuildDir() / "bin" / "install") || !fs::exists(BuildDir() / "cd" / "vv.cd")) {
-                Why = "the installer or its CD is not built";
-                return;
-            }
-            install_ = SharedInstall(place == Installed ? TInstallSize::Recommended : TInstallSize::Minimum, &Why);
-            if (install_.empty()) return;
-        }
-        Reset();
-        Ready = true;
-    }
+    explicit TGame(TPlace place = Installed, const std::string& tag = "");
     TGame(const TGame&) = delete;
     TGame& operator=(const TGame&) = delete;
-    ~TGame()
-    {
-        if (place_ != GameDir && Ready) {
-            const std::vector<std::string> misses = LayoutMisses(FileLog);
-            std::string list;
-            for (const std::string& m : misses) list += "\n  " + m;
-            EXPECT_TRUE(misses.empty()) << "files the installed game could not open:" << list;
-        }
-        const char* keep = std::getenv("VV_KEEP_RUNS");
-        if (::testing::Test::HasFailure() || (keep && std::string(keep) == "1"))
-            std::printf("kept %s\n", Root.c_str());
-        else
-            fs::remove_all(Root);
-    }
+    ~TGame();
 
     // The folder as it was made: the installation, or the game directory.
-    void Reset()
-    {
-        if (place_ == GameDir) {
-            fs::remove_all(Dir);
-            fs::copy(fs::path(VV_GAMEDIR), Dir, fs::copy_options::recursive);
-            headless::UseHeadlessSoundCard(Dir);
-        } else {
-            CopyInstalledDrive(install_, Root / "hd");
-        }
-        fs::create_directories(Shots);
-    }
+    void Reset();
 
     // A child started and not yet reaped.
     struct TChild {
@@ -683,75 +280,19 @@ public:
     // Runs body in a child in the game directory (see the header); the rows
     // it wrote and how it ended. A status other than the one asked for
     // fails the test, naming the last row and the end of the child's output.
-    TReport Run(const std::function<void()>& body, const TRunOptions& o = {})
-    {
-        TChild c = Start(body, o);
-        return Wait(c);
-    }
+    TReport Run(const std::function<void()>& body, const TRunOptions& o = {});
 
     // Run in two halves, for children that run side by side (each in a
     // folder of its own).
-    TChild Start(const std::function<void()>& body, const TRunOptions& o = {})
-    {
-        TChild c;
-        c.Options = o;
-        if (!Ready) return c;
-        ++runs_;
-        c.Report = Root / ("report" + std::to_string(runs_) + ".txt");
-        c.Log = Root / ("child" + std::to_string(runs_) + ".log");
-        fs::remove(c.Report);
-        std::fflush(nullptr);
-        c.Pid = ::fork();
-        if (c.Pid == 0) {
-            Enter(c.Report, c.Log, o);
-            body();
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
-        return c;
-    }
-    TReport Wait(TChild& c)
-    {
-        TReport rep;
-        if (c.Pid <= 0) {
-            ADD_FAILURE() << "the child could not be started: " << (Ready ? "fork failed" : Why);
-            return rep;
-        }
-        int st = 0;
-        ::waitpid(c.Pid, &st, 0);
-        c.Pid = -1;
-        rep = ReadReport(c.Report);
-        rep.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        rep.Signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
-        const std::string out = ReadText(c.Log);
-        rep.LogTail = out.size() > 3000 ? out.substr(out.size() - 3000) : out;
-        if (c.Options.Status != CHILD_ANY_STATUS) {
-            EXPECT_EQ(rep.Status, c.Options.Status)
-                << "the child ended with status " << rep.Status << (rep.Signal ? " by signal " : "")
-                << (rep.Signal ? std::to_string(rep.Signal) : "") << " after the row "
-                << (rep.Rows.empty() ? std::string("(none)") : rep.Rows.back().Text()) << "\n--- its output:\n"
-                << rep.LogTail;
-        }
-        return rep;
-    }
+    TChild Start(const std::function<void()>& body, const TRunOptions& o = {});
+    TReport Wait(TChild& c);
 
     // The built program (bin/vv unless another is named) in the game
     // directory with the input script, its screenshots into Shots, its output
     // in game.log (and game.log.err) there; its exit status, -1 when it had
     // to be killed.
     int ExecGame(const std::string& script, const std::vector<std::string>& switches = {}, int limitSeconds = 300,
-                 const std::vector<std::pair<std::string, std::string>>& env = {})
-    {
-        const fs::path s = Root / "script.txt";
-        std::ofstream(s) << script;
-        std::vector<std::pair<std::string, std::string>> all = {
-            {"VV_SCRIPT", s.string()},
-            {"VV_SHOT_DIR", Shots.string()},
-            {"VV_FILE_LOG", place_ == GameDir ? std::string() : FileLog.string()}};
-        if (place_ == GameDir) all.emplace_back("VV_DRIVE_D", (BuildDir() / "cd").string());
-        all.insert(all.end(), env.begin(), env.end());
-        return Exec(BuildDir() / "bin" / "vv", Dir, all, switches, Dir / "game.log", limitSeconds);
-    }
+                 const std::vector<std::pair<std::string, std::string>>& env = {});
 
     // The shared installation the folder was copied from ("" for GameDir).
     const fs::path& Install() const { return install_; }
@@ -764,35 +305,7 @@ private:
     // The child's side of a run: the game directory as the current one and
     // its drives as the player has them, the test zone, the headless
     // backend started anew, its output in log.
-    void Enter(const fs::path& report, const fs::path& log, const TRunOptions& o) const
-    {
-        InChild() = true;
-        ReportPath() = report.string();
-        if (::chdir(Dir.c_str()) != 0) std::_Exit(CHILD_NO_ENTRY);
-        ::unsetenv("VV_DRIVE_C");
-        if (place_ == GameDir) ::setenv("VV_DRIVE_D", (BuildDir() / "cd").c_str(), 1);
-        else ::unsetenv("VV_DRIVE_D");
-        // The list of opened files costs every open a write: kept where the
-        // installed layout is checked.
-        if (place_ == GameDir) ::unsetenv("VV_FILE_LOG");
-        else ::setenv("VV_FILE_LOG", FileLog.c_str(), 1);
-        testzone::SetZone(testzone::kGameZone);
-        ::setenv("VV_BACKEND", "headless", 1);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::unsetenv("FIRSTCALCS");
-        for (const auto& [k, v] : o.Env) {
-            if (v.empty()) ::unsetenv(k.c_str());
-            else ::setenv(k.c_str(), v.c_str(), 1);
-        }
-        Dos_ResetDrives();
-        if (!std::freopen(log.c_str(), "w", stdout)) std::_Exit(CHILD_NO_ENTRY);
-        Plat_Shutdown();
-        Plat_SelectBackend(PLAT_BACKEND_HEADLESS);
-        if (Plat_Init() != 0) std::_Exit(CHILD_NO_ENTRY);
-        // ctest's own timeout, for a child that stops the virtual clock.
-        ::alarm(hangguard::kTestTimeoutSeconds);
-    }
+    void Enter(const fs::path& report, const fs::path& log, const TRunOptions& o) const;
 
     TPlace place_;
     fs::path install_;
@@ -804,21 +317,7 @@ private:
 // What a shared run was made from: the test program and the game's files
 // (the installation's sources, or the build's game directory). A new build
 // of either makes the run anew.
-inline std::string SharedRunKey(TGame::TPlace place)
-{
-    std::string key;
-    auto add = [&](const fs::path& p) { key += FileStamp(p); };
-    add(fs::read_symlink("/proc/self/exe"));
-    if (place == TGame::GameDir) {
-        std::set<fs::path> files;
-        for (const auto& e : fs::recursive_directory_iterator(fs::path(VV_GAMEDIR)))
-            if (e.is_regular_file()) files.insert(e.path());
-        for (const fs::path& f : files) add(f);
-    } else {
-        key += InstallKey(place == TGame::Installed ? TInstallSize::Recommended : TInstallSize::Minimum);
-    }
-    return key;
-}
+std::string SharedRunKey(TGame::TPlace place);
 
 // The report of body's run in a game folder, made once per build for all
 // the tests that ask for it by name (each test of a suite checks its own
@@ -826,66 +325,7 @@ inline std::string SharedRunKey(TGame::TPlace place)
 // and keeps the report and the folder in the build's "shared_runs/<name>"
 // until the next build; the others, and the same process again, read it.
 // A status other than 0 fails every test that asks.
-inline const TReport& SharedRun(const std::string& name, TGame::TPlace place, const std::function<void()>& body)
-{
-    static std::map<std::string, TReport> made;
-    auto found = made.find(name);
-    if (found == made.end()) {
-        const fs::path base = BuildDir() / "shared_runs";
-        const fs::path keep = base / name;
-        fs::create_directories(base);
-        const int lock = ::open((base / (name + ".lock")).c_str(), O_RDWR | O_CREAT, 0644);
-        if (lock >= 0) ::flock(lock, LOCK_EX);
-        const std::string key = SharedRunKey(place);
-        TReport rep;
-        if (ReadText(keep / "made") == key) {
-            rep = ReadReport(keep / "report.txt");
-            std::ifstream(keep / "status") >> rep.Status;
-            rep.LogTail = ReadText(keep / "tail.log");
-        } else {
-            fs::remove_all(keep);
-            {
-                TGame game(place, "shared_" + name);
-                rep = game.Run(body, {CHILD_ANY_STATUS, {}});
-                if (game.Ready && place != TGame::GameDir) {
-                    std::string list;
-                    for (const std::string& m : LayoutMisses(game.FileLog)) list += (list.empty() ? "" : ", ") + m;
-                    if (!list.empty()) rep.Rows.push_back({"layout misses", {{"files", list}}});
-                }
-                if (game.Ready) {
-                    // The folder moves into the build (a copy where it cannot).
-                    fs::create_directories(keep);
-                    std::error_code moved;
-                    fs::rename(game.Root, keep / "run", moved);
-                    if (moved) fs::copy(game.Root, keep / "run", fs::copy_options::recursive);
-                }
-            }
-            fs::create_directories(keep);
-            {
-                std::ofstream out(keep / "report.txt");
-                for (const TReportRow& r : rep.Rows) out << RowLine(r.Name, r.Fields);
-            }
-            std::ofstream(keep / "status") << rep.Status;
-            std::ofstream(keep / "tail.log") << rep.LogTail;
-            std::ofstream(keep / "made") << key;
-        }
-        if (lock >= 0) {
-            ::flock(lock, LOCK_UN);
-            ::close(lock);
-        }
-        found = made.emplace(name, std::move(rep)).first;
-    }
-    const TReport& rep = found->second;
-    EXPECT_FALSE(rep.Has("layout misses")) << "files the installed game could not open: "
-                                           << rep("layout misses", "files");
-    EXPECT_EQ(rep.Status, 0) << "the shared run \"" << name << "\" ended with status " << rep.Status
-                             << " after the row "
-                             << (rep.Rows.empty() ? std::string("(none)") : rep.Rows.back().Text())
-                             << "; its folder: " << (BuildDir() / "shared_runs" / name).string()
-                             << "\n--- its output:\n"
-                             << rep.LogTail;
-    return rep;
-}
+const TReport& SharedRun(const std::string& name, TGame::TPlace place, const std::function<void()>& body);
 
 // A test on a game folder of its own (game_), made before the test and
 // removed after it unless it failed.
