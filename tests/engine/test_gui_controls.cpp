@@ -567,6 +567,7 @@ TEST_F(Controls, ScrollThumbStandsWhereItsPositionPutsItBetweenTheEnds)
         EXPECT_NE(Pixel(c.x + 1, c.top - 1), 43) << "the row above the thumb";
         EXPECT_NE(Pixel(c.x + 1, c.top + c.w), 43) << "the row below the thumb";
         EXPECT_EQ(Pixel(c.x, c.top), 41) << "the frame beside it";
+        EXPECT_NE(Pixel(c.x + c.w - 1, c.top), 43) << "the thumb stops inside the bar's right edge";
         FreeScrollBar(s);
     }
 }

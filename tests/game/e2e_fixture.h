@@ -111,12 +111,7 @@ protected:
     // Drive C as the installation left it.
     void FreshInstall() { game_->Reset(); }
     fs::path FileLog() const { return game_->FileLog; }
-    void ExpectCleanEnd(int rc)
-    {
-        EXPECT_EQ(rc, 0) << gamerun::ReadText(dir_ / "game.log.err");
-        EXPECT_FALSE(fs::exists(dir_ / "OOPS.txt")) << gamerun::ReadText(dir_ / "OOPS.txt");
-        EXPECT_FALSE(fs::exists(dir_ / "ERRLOG.OUT")) << gamerun::ReadText(dir_ / "ERRLOG.OUT");
-    }
+    void ExpectCleanEnd(int rc) { gamerun::ExpectCleanEnd(dir_, rc); }
 };
 
 // The same runs on the Minimum installation: the tracer, the system voices

@@ -1,6 +1,8 @@
 // The player's input and the child's play (see game_play.h), built once.
 #include "game/game_play.h"
 
+#include "advisors/ADVISOR1.h"
+
 namespace gameplay {
 
 std::string Move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
@@ -174,6 +176,18 @@ bool HostCornerPoint(int* x, int* y)
         for (int px = 2; px < 88; ++px)
             if (FindZoneAt(GUI_ScreenStack, px, py) == VORTEX_VirtualHostCorner &&
                 !FindControlAt(GUI_ScreenStack, px, py)) {
+                *x = px, *y = py;
+                return true;
+            }
+    return false;
+}
+
+bool IntrusionHotSpotPoint(int* x, int* y)
+{
+    if (!ADV_IntrusionHotSpot) return false;
+    for (int py = 40; py < 400; py += 20)
+        for (int px = 20; px < 520; px += 20)
+            if (FindControlAt(GUI_ScreenStack, px, py) == &ADV_IntrusionHotSpot->Head) {
                 *x = px, *y = py;
                 return true;
             }

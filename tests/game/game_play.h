@@ -142,6 +142,11 @@ void CloseWarReport();
 // maps); false when there is none.
 bool HostCornerPoint(int* x, int* y);
 
+// A point of the advisors' office on show where the hot spot beside the
+// advisor (the way into his rooms) takes a click, wherever his picture
+// stands; false when there is none.
+bool IntrusionHotSpotPoint(int* x, int* y);
+
 // ---- in the child: the system sector's slots ---------------------------------------------
 
 // From the System Menu on show: its save page, slot n's window, the name

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -183,6 +184,22 @@ TReport ReadReport(const fs::path& path)
     return rep;
 }
 
+namespace {
+// Each field asked for that the row lacks or holds with another value, a
+// line each; "" when the row holds them all.
+std::string Mismatches(const TReportRow& r, const TFields& want)
+{
+    std::string wrong;
+    for (const TField& w : want) {
+        const TField* f = r.Find(w.Key);
+        if (!f) wrong += "\n  field \"" + w.Key + "\" missing (expected \"" + w.Value + "\")";
+        else if (f->Value != w.Value)
+            wrong += "\n  field \"" + w.Key + "\" is \"" + f->Value + "\", expected \"" + w.Value + "\"";
+    }
+    return wrong;
+}
+} // namespace
+
 ::testing::AssertionResult RowIs(const TReport& rep, const std::string& row, const TFields& want, int nth)
 {
     const TReportRow* r = rep.Find(row, nth);
@@ -190,13 +207,7 @@ TReport ReadReport(const fs::path& path)
         return ::testing::AssertionFailure()
                << "no row \"" << row << "\"" << (nth ? " (#" + std::to_string(nth) + ")" : "")
                << " in the report; its rows: " << rep.Names();
-    std::string wrong;
-    for (const TField& w : want) {
-        const TField* f = r->Find(w.Key);
-        if (!f) wrong += "\n  field \"" + w.Key + "\" missing (expected \"" + w.Value + "\")";
-        else if (f->Value != w.Value)
-            wrong += "\n  field \"" + w.Key + "\" is \"" + f->Value + "\", expected \"" + w.Value + "\"";
-    }
+    const std::string wrong = Mismatches(*r, want);
     if (wrong.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "row \"" << row << "\":" << wrong << "\n  the row: " << r->Text();
 }
@@ -213,6 +224,7 @@ TReport ReadReport(const fs::path& path)
 void ExpectRows(const TReport& rep, const std::vector<std::pair<std::string, std::string>>& rows,
                 const std::string& always)
 {
+    const TFields more = ParseFields(always);
     size_t at = 0;
     for (const auto& [name, expect] : rows) {
         size_t i = at;
@@ -223,16 +235,9 @@ void ExpectRows(const TReport& rep, const std::vector<std::pair<std::string, std
         }
         at = i + 1;
         TFields want = ParseFields(expect);
-        const TFields more = ParseFields(always);
         want.insert(want.end(), more.begin(), more.end());
         const TReportRow& r = rep.Rows[i];
-        std::string wrong;
-        for (const TField& w : want) {
-            const TField* f = r.Find(w.Key);
-            if (!f) wrong += "\n  field \"" + w.Key + "\" missing (expected \"" + w.Value + "\")";
-            else if (f->Value != w.Value)
-                wrong += "\n  field \"" + w.Key + "\" is \"" + f->Value + "\", expected \"" + w.Value + "\"";
-        }
+        const std::string wrong = Mismatches(r, want);
         if (!wrong.empty()) ADD_FAILURE() << "row \"" << name << "\":" << wrong << "\n  the row: " << r.Text();
     }
 }
@@ -280,7 +285,10 @@ int Exec(const fs::path& exe, const fs::path& dir, const std::vector<std::pair<s
     const int limit = std::max(5 * limitSeconds, int(hangguard::kTestTimeoutSeconds));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
+    for (;;) {
+        const pid_t w = ::waitpid(pid, &status, WNOHANG);
+        if (w == pid) break;
+        if (w < 0 && errno != EINTR) return -3;
         const bool stopped = stop && stop();
         if (stopped || std::chrono::steady_clock::now() > end) {
             ::kill(pid, SIGKILL);
@@ -356,17 +364,22 @@ fs::path SharedInstall(TInstallSize size, std::string* why)
     return result;
 }
 
+void SetDrive(const fs::path& gameDir, char letter, const fs::path& to)
+{
+    const fs::path drives = gameDir / "drives.cfg";
+    const std::string key = std::string(1, letter) + "=";
+    std::ifstream in(drives);
+    std::string text, line;
+    while (std::getline(in, line)) text += (line.rfind(key, 0) == 0 ? key + to.string() : line) + "\n";
+    in.close();
+    std::ofstream(drives, std::ios::trunc) << text;
+}
+
 void CopyInstalledDrive(const fs::path& install, const fs::path& to)
 {
     fs::remove_all(to);
     fs::copy(install / "hd", to, fs::copy_options::recursive);
-    const fs::path drives = to / "VV" / "drives.cfg";
-    std::ifstream in(drives);
-    std::string text, line;
-    while (std::getline(in, line))
-        text += (line.rfind("C=", 0) == 0 ? "C=" + fs::canonical(to).string() : line) + "\n";
-    in.close();
-    std::ofstream(drives, std::ios::trunc) << text;
+    SetDrive(to / "VV", 'C', fs::canonical(to));
 }
 
 const std::set<std::string>& CdFiles()
@@ -414,6 +427,22 @@ std::vector<std::string> LayoutMisses(const fs::path& fileLog)
         misses.push_back(path);
     }
     return misses;
+}
+
+void ForgetInFileLog(const fs::path& fileLog, const std::string& file)
+{
+    std::string kept, line;
+    std::istringstream lines(ReadText(fileLog));
+    while (std::getline(lines, line))
+        if (line.find(file) == std::string::npos) kept += line + "\n";
+    std::ofstream(fileLog, std::ios::trunc) << kept;
+}
+
+void ExpectCleanEnd(const fs::path& dir, int rc)
+{
+    EXPECT_EQ(rc, 0) << ReadText(dir / "game.log.err");
+    EXPECT_FALSE(fs::exists(dir / "OOPS.txt")) << ReadText(dir / "OOPS.txt");
+    EXPECT_FALSE(fs::exists(dir / "ERRLOG.OUT")) << ReadText(dir / "ERRLOG.OUT");
 }
 
 std::set<std::string> FilesRead(const fs::path& fileLog)
@@ -520,11 +549,13 @@ TReport TGame::Wait(TChild& c)
         return rep;
     }
     int st = 0;
-    ::waitpid(c.Pid, &st, 0);
+    pid_t w;
+    while ((w = ::waitpid(c.Pid, &st, 0)) < 0 && errno == EINTR) {
+    }
     c.Pid = -1;
     rep = ReadReport(c.Report);
-    rep.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    rep.Signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+    rep.Status = w > 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    rep.Signal = w > 0 && WIFSIGNALED(st) ? WTERMSIG(st) : 0;
     const std::string out = ReadText(c.Log);
     rep.LogTail = out.size() > 3000 ? out.substr(out.size() - 3000) : out;
     if (c.Options.Status != CHILD_ANY_STATUS) {
@@ -638,7 +669,8 @@ const TReport& SharedRun(const std::string& name, TGame::TPlace place, const std
             }
             std::ofstream(keep / "status") << rep.Status;
             std::ofstream(keep / "tail.log") << rep.LogTail;
-            std::ofstream(keep / "made") << key;
+            // A failed run is made again by the next process that asks.
+            if (rep.Status == 0) std::ofstream(keep / "made") << key;
         }
         if (lock >= 0) {
             ::flock(lock, LOCK_UN);
@@ -650,6 +682,7 @@ const TReport& SharedRun(const std::string& name, TGame::TPlace place, const std
     EXPECT_FALSE(rep.Has("layout misses")) << "files the installed game could not open: "
                                            << rep("layout misses", "files");
     EXPECT_EQ(rep.Status, 0) << "the shared run \"" << name << "\" ended with status " << rep.Status
+                             << (rep.Signal ? " by signal " + std::to_string(rep.Signal) : std::string())
                              << " after the row "
                              << (rep.Rows.empty() ? std::string("(none)") : rep.Rows.back().Text())
                              << "; its folder: " << (BuildDir() / "shared_runs" / name).string()

@@ -159,7 +159,7 @@ TReport ReadReport(const fs::path& path);
 
 // Rows named in order, each with its expected fields ("key=value|...").
 void ExpectRows(const TReport& rep, const std::vector<std::pair<std::string, std::string>>& rows,
-                const std::string& always);
+                const std::string& always = "");
 
 // A table of rows, each with a Name and its expected fields in Expect
 // ("key=value|..."): every row is in the report, in the table's order, with
@@ -224,6 +224,10 @@ std::string InstallKey(TInstallSize size);
 // installation failed, with the reason in *why.
 fs::path SharedInstall(TInstallSize size, std::string* why);
 
+// The drive file of an installed game directory maps the drive to a folder
+// (the line of a drive it has).
+void SetDrive(const fs::path& gameDir, char letter, const fs::path& to);
+
 // A copy of an installed drive C at "to": the game directory's drive file
 // names the copy as drive C and keeps the installer's CD.
 void CopyInstalledDrive(const fs::path& install, const fs::path& to);
@@ -241,8 +245,16 @@ const std::set<std::string>& CdFiles();
 // captures\, and whatever the game writes itself.
 std::vector<std::string> LayoutMisses(const fs::path& fileLog);
 
+// The list of opened files without the lines that name a file the test
+// took away itself: its misses are the test's own, not the layout's.
+void ForgetInFileLog(const fs::path& fileLog, const std::string& file);
+
 // Every distinct file the game read, as its list names them.
 std::set<std::string> FilesRead(const fs::path& fileLog);
+
+// A run of the built game in dir that ended as the player's own exit does:
+// status 0, no marker of a fatal error, no error log.
+void ExpectCleanEnd(const fs::path& dir, int rc);
 
 // ---- a game folder and the runs in it -----------------------------------------------
 
@@ -332,11 +344,6 @@ const TReport& SharedRun(const std::string& name, TGame::TPlace place, const std
 class InstalledGameTest : public ::testing::Test {
 protected:
     TGame game_{TGame::Installed};
-    void SetUp() override { ASSERT_TRUE(game_.Ready) << game_.Why; }
-};
-class MinimumGameTest : public ::testing::Test {
-protected:
-    TGame game_{TGame::InstalledMinimum};
     void SetUp() override { ASSERT_TRUE(game_.Ready) << game_.Why; }
 };
 class GameDirTest : public ::testing::Test {

@@ -74,15 +74,10 @@ struct TOfficeWalk {
             }
             if (!settled || ADV_Greeted || !ADV_IntrusionHotSpot) return false;
             // The hot spot lies beside the advisor, wherever his picture stands.
-            for (int y = 40; y < 400; y += 20)
-                for (int x = 20; x < 520; x += 20)
-                    if (FindControlAt(GUI_ScreenStack, x, y) == &ADV_IntrusionHotSpot->Head) {
-                        HotX = x, HotY = y;
-                        Headless_Click(x, y);
-                        Next(kInTheRooms);
-                        return true;
-                    }
-            return false;
+            if (!IntrusionHotSpotPoint(&HotX, &HotY)) return false;
+            Headless_Click(HotX, HotY);
+            Next(kInTheRooms);
+            return true;
         }
         default: return false;
         }

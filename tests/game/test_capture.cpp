@@ -473,12 +473,9 @@ click 300 300 right
 )";
 
 // The run is made once for the tests that read it.
-const TViewerRun& ViewerRun()
+TViewerRun MakeViewerRun()
 {
-    static TViewerRun run;
-    static bool made = false;
-    if (made) return run;
-    made = true;
+    TViewerRun run;
     ViewerSetUp();
     run.Before = ScreenNow();
     run.Windows = PoolInUse("windows");
@@ -486,7 +483,7 @@ const TViewerRun& ViewerRun()
     g_paletteSerial = MW_PaletteSerial;
     GameState.DevPaletteViewer = 1;
     ScriptedLoop::Script(kViewerScript);
-    StartMoments({{60, [] { run.During = ScreenNow(); }}}, NotePaletteWrites);
+    StartMoments({{60, [&run] { run.During = ScreenNow(); }}}, NotePaletteWrites);
     const uint64_t from = Plat_NowMicros();
     run.Pointer = MW_CursorLevel();
     HandleHotKey(0x8500);
@@ -502,6 +499,13 @@ const TViewerRun& ViewerRun()
     run.Left = EntriesNow();
     MW_ReadPalette(100, 1, &run.Other);
     GameState.DevPaletteViewer = 0;
+    return run;
+}
+
+// The run is made once for the tests that read it.
+const TViewerRun& ViewerRun()
+{
+    static const TViewerRun run = MakeViewerRun();
     return run;
 }
 

@@ -32,7 +32,6 @@
 #include "game/game_play.h"
 #include "game/game_run.h"
 #include "game/office_walk.h"
-#include "game/opening.h"
 #include "game/startmenu.h"
 #include "platform/headless.h"
 #include "platform/plat.h"
@@ -263,15 +262,7 @@ void TopChild()
     // The game's own main loop until the office is done (five minutes of
     // the headless clock at most).
     Plat_AddPollHook(Play);
-    const uint64_t until = Plat_NowMicros() + 300000000ull;
-    while (g_play.walk.Step < 11 && Plat_NowMicros() < until) {
-        const TWake wake = MainLoopWake();
-        const bool idle = MainLoopPass();
-        Plat_Poll();
-        if (!idle || wake.Busy) continue;
-        if (wake.Any) RestUntilTick(wake.Tick, PLAT_YIELD_STEP_US);
-        else Plat_Rest(Plat_NowMicros() + 100000, PLAT_YIELD_STEP_US);
-    }
+    gameplay::RunUntil([] { return g_play.walk.Step >= 11; }, 300000);
     Plat_RemovePollHook(Play);
     {
         Row office("office");

@@ -3,11 +3,7 @@
 // player opens, and at each of the script's screenshots every drawn control
 // is looked at (control_check.h). A control that lost its picture, or one
 // added without one, fails here with its status text and place.
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -39,7 +35,6 @@
 #include "game/queued_order.h"
 #include "tests/hang_guard.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -363,11 +363,13 @@ const std::vector<std::string> kMenuChoices = {"A) View World Events Queue",
                                                "J) Memory Diagnostic",
                                                "K) View Troops"};
 
-// The menu as a page shows it: its first line, the largest free block, as
-// it stands; then the choices.
+// The menu as a page shows it: its first line, the largest free block (its
+// figure as it stands, after "RAM: "); then the choices.
 std::vector<std::string> Menu(const gamerun::TReport& rep, const std::string& page)
 {
-    std::vector<std::string> menu = {rep(page, "line 1")};
+    std::string ram = rep(page, "line 1");
+    if (ram.rfind("RAM: ", 0) != 0) ram = "RAM: <the largest free block>";
+    std::vector<std::string> menu = {ram};
     menu.insert(menu.end(), kMenuChoices.begin(), kMenuChoices.end());
     return menu;
 }
@@ -1864,13 +1866,7 @@ TEST_F(DebugPages, TheLauncherPlaysTheActionFilmsTauntsAndAccusations)
 {
     const gamerun::TReport run = RunChild([&] { ScenesChild(game_.FileLog); });
     // The picture taken away for the clip alone is the test's own miss.
-    {
-        std::string kept, line;
-        std::istringstream lines(gamerun::ReadText(game_.FileLog));
-        while (std::getline(lines, line))
-            if (line.find("vvadvis\\h1.flc") == std::string::npos) kept += line + "\n";
-        std::ofstream(game_.FileLog, std::ios::trunc) << kept;
-    }
+    gamerun::ForgetInFileLog(game_.FileLog, "vvadvis\\h1.flc");
     const char* const launcher = "Cinematics";
     for (const char* page :
          {"launcher", "launcher after action x", "launcher after advisors Esc", "launcher after advisors x",

@@ -87,10 +87,5 @@ quit
     Con_Reset();
 
     // The picture was taken away here: its misses are the test's own.
-    const std::string files = gamerun::ReadText(FileLog());
-    std::string kept, line;
-    std::istringstream lines(files);
-    while (std::getline(lines, line))
-        if (line.find("mymaps\\wo.flc") == std::string::npos) kept += line + "\n";
-    std::ofstream(FileLog(), std::ios::trunc) << kept;
+    gamerun::ForgetInFileLog(FileLog(), "mymaps\\wo.flc");
 }

@@ -438,6 +438,7 @@ TEST_F(HotKeysLocator, SlashAndQuestionMarkOpenTheLocatorOnItsScreens)
                 EXPECT_TRUE(g_locatorTexts.empty()) << g_locatorTexts.front();
                 continue;
             }
+            ASSERT_FALSE(g_locatorTexts.empty()) << "no locator drawn";
             // The name at the top, then the keys' lines for one entry and ten.
             const std::string name = c.showCountry ? "Borduria" : "Region Three";
             const std::string ten = c.showCountry ? "Countries" : "Regions";

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include "advisors/advcalls.h"
 #include "engine/INIT.h"
 #include "engine/READFLC2.h"
 #include "engine/TEXTBOX.h"
@@ -39,9 +38,7 @@
 #include "game/world_setup.h"
 #include "platform/mw.h"
 #include "sectors/hubcalls.h"
-#include "shell/cabinet.h"
 #include "shell/screenmedia.h"
-#include "shell/clock.h"
 #include "traitor/VRELL.h"
 #include "platform/fatal.h"
 #include "sim/simport.h"

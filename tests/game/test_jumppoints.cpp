@@ -212,7 +212,9 @@ void JumpChild()
             .Set("falls", g_seen.Falls)
             .Set("key", !g_typed ? "none" : KeyWaiting() ? "kept" : "gone")
             .Set(hubwatch::TrackingFields("after"))
-            .Set("hover", GUI_HoverControl ? "lit" : "none");
+            .Set("hover", GUI_HoverControl ? "lit" : "none")
+            .Set("jumping", HUB_Jumping)
+            .Set("map opening", MAP_JumpOpening);
         if (j.jump == VortexJumpPoint_CLICK) {
             const uint32_t now = uint32_t(GAME_EPOCH + GameState.GameSeconds);
             row.Set("day", VORTEX_OriginTime == now - now % 86400u ? "today" : "other");
@@ -541,9 +543,10 @@ void RefusalChild()
     DrawControl(g_member, CS_NORMAL);
     ShowCursor();
     Row("button").Set("while shown", during == Pixels(g_member) ? "normal" : "other");
-    // The advisor back in office: the same press opens the office.
+    // The advisor back in office: the same press opens the office and
+    // selects the advisors' jump on the bar (the maps' selected before it).
     ADV_Cabinet[0]->Condition = 0;
-    SelectRadioButton(VORTEX_JumpBar, VORTEX_JumpBar->Members[JUMP_ADVISORS]);
+    SelectRadioButton(VORTEX_JumpBar, VORTEX_JumpBar->Members[JUMP_MAPS]);
     AdvisorsJumpPoint_CLICK(g_member);
     Row("advisor in office").Set("screen", GameState.ScreenCode).Set("bar", GetRadioIndex(VORTEX_JumpBar));
 }
@@ -596,7 +599,7 @@ TEST_F(JumpPoints, EachJumpLeavesWithTheMusicAndOpensWithItsOwnExit)
         {"vortex from the budget", "from=401|screen=100|" + off + "key=kept"},
         {"maps from the budget", "from=401|screen=201|" + off + "key=gone" + exit + "Maps Sector Exit"},
     };
-    gamerun::ExpectTable(rep, jumps, "falls=1|after.kit=1|after.follows=1");
+    gamerun::ExpectTable(rep, jumps, "falls=1|after.kit=1|after.follows=1|jumping=0|map opening=0");
     // The Event Vortex opens on the game's day; the war room's jump forgets
     // the control its open lit.
     for (const char* row : {"vortex", "vortex from the budget"}) EXPECT_ROW(rep, row, "day=today");

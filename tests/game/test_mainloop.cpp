@@ -1192,23 +1192,10 @@ protected:
             if (e.path().filename() != "vexsound") fs::create_symlink(e.path(), cd / e.path().filename());
         for (const auto& e : fs::directory_iterator(built / "vexsound"))
             if (e.path().filename() != "mouse1.cmp") fs::create_symlink(e.path(), cd / "vexsound" / e.path().filename());
-        const fs::path drives = game_.Dir / "drives.cfg";
-        std::ifstream in(drives);
-        std::string text, line;
-        while (std::getline(in, line)) text += (line.rfind("D=", 0) == 0 ? "D=" + cd.string() : line) + "\n";
-        in.close();
-        std::ofstream(drives, std::ios::trunc) << text;
+        gamerun::SetDrive(game_.Dir, 'D', cd);
     }
     // The file the test took away is the test's own miss, not the layout's.
-    void ForgetTheClicksMiss()
-    {
-        std::string kept, line;
-        std::ifstream log(game_.FileLog);
-        while (std::getline(log, line))
-            if (line.find("mouse1.cmp") == std::string::npos) kept += line + "\n";
-        log.close();
-        std::ofstream(game_.FileLog, std::ios::trunc) << kept;
-    }
+    void ForgetTheClicksMiss() { gamerun::ForgetInFileLog(game_.FileLog, "mouse1.cmp"); }
 };
 
 class MainLoopPress : public gamerun::GameDirTest {};

@@ -26,7 +26,6 @@
 #include "shell/vrellstate.h"
 #include "shell/cabinet.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
 #include "platform/plat.h"
 #include "game/ENTRANC1.h"
 #include "game/NIMBRA.h"
@@ -233,17 +232,7 @@ void NoteLevelText(const TMwPort* port, const TMwRect* cells, const char* text, 
 }
 
 // A sound is told in the course by its decoded length.
-void NameSound(const char* dir, const char* name)
-{
-    TSampleHandle h;
-    ClearSampleHandle(&h);
-    LoadSample(&h, 1, (std::string(dir) + name).c_str(), 0, 0, 0);
-    if (!IsSampleHandleSet(&h)) return;
-    const TActiveSample* a = DBASE_ActiveSamples[h.Index];
-    if (a && a->DataSlot < DBASE_DATA_SLOTS && DBASE_SampleData[a->DataSlot])
-        scenetrace::R().Sounds[DBASE_SampleData[a->DataSlot]->Length] = name;
-    StopSample(&h, SF_FREESAMPLE | SF_FREEDATA);
-}
+void NameSound(const char* dir, const char* name) { scenetrace::NameSound(std::string(dir) + name, name); }
 
 // The game started with the script; it logs in (a player whose history
 // holds flags), runs the main loop until the script's quit, and reports the

@@ -1,13 +1,10 @@
 // The system sector's simulation options, each toggled through its button
-// routine, and the Presidential Profile's figures for a known world. The
-// game-over screen's drawing is tested with the rest of its menu in
-// test_gameover.cpp.
+// routine. The game-over screen's drawing and the Presidential Profile's
+// figures are tested with the rest of its menu in test_gameover.cpp.
 #include "sim/sim_world_fixture.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <png.h>
@@ -25,7 +22,6 @@
 #include "sim/simservices.h"
 #include "sim/simwork.h"
 #include "platform/dos.h"
-#include "platform/fatal.h"
 #include "platform/headless.h"
 #include "shell/status.h"
 #include "tests/loadable_figures.h"

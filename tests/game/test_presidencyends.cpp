@@ -522,7 +522,7 @@ void ScenesChild()
     }
 }
 
-class PresidencyEnds : public ::testing::Test {};
+class PresidencyEnds : public gamerun::InstalledGameTest {};
 
 } // namespace
 
@@ -534,11 +534,9 @@ class PresidencyEnds : public ::testing::Test {};
 // after the player's own exit.
 TEST_F(PresidencyEnds, EachEndReachesTheGameOverMenuWithItsReason)
 {
-    gamerun::TGame game;
-    ASSERT_TRUE(game.Ready) << game.Why;
     for (const TEnd& end : Ends()) {
         SCOPED_TRACE(end.Name);
-        const gamerun::TReport rep = game.Run([&] { EndChild(end); });
+        const gamerun::TReport rep = game_.Run([&] { EndChild(end); });
         EXPECT_ROW(rep, "before", {{"screen", int(SCREEN_WORLD_VIEW)}});
         // The screen under the scene (the maps, or the war room for a
         // surrender) closed before the menu: its two crossing sounds freed.
@@ -576,10 +574,8 @@ TEST_F(PresidencyEnds, EachEndReachesTheGameOverMenuWithItsReason)
 // world's U.S. numbers: Ethic / 6 x 100 and Ambition / 6 x 100.
 TEST_F(PresidencyEnds, LoadNewWorldStartsEachModeWithItsOwnStart)
 {
-    gamerun::TGame game;
-    ASSERT_TRUE(game.Ready) << game.Why;
-    SetScenarioUS(game.Dir / "numbers.S0", 4.5f, 1.5f);
-    const gamerun::TReport rep = game.Run(NewWorldChild);
+    SetScenarioUS(game_.Dir / "numbers.S0", 4.5f, 1.5f);
+    const gamerun::TReport rep = game_.Run(NewWorldChild);
     // Level three from the start menu: phase 3, no entry film.
     EXPECT_ROW(rep, "first", "screen=200|mode=3|advisors=1|traitor=1|phase=3|film=0");
     EXPECT_ROW(rep, "first profile", "ethic=75|ambition=25"); // 4.5 / 6, 1.5 / 6
@@ -595,9 +591,7 @@ TEST_F(PresidencyEnds, LoadNewWorldStartsEachModeWithItsOwnStart)
 // stands for it).
 TEST_F(PresidencyEnds, TheTraitorsScenesShowTheirCodesAndGiveTheGameBack)
 {
-    gamerun::TGame game;
-    ASSERT_TRUE(game.Ready) << game.Why;
-    const gamerun::TReport rep = game.Run(ScenesChild);
+    const gamerun::TReport rep = game_.Run(ScenesChild);
     EXPECT_ROW(rep, "start", {{"panels", 2}, {"phase", 2}}); // KORVA on two panels as level two begins
     for (const TScene& s : Scenes())
         EXPECT_ROW(rep, s.Name,

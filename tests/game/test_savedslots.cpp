@@ -4,6 +4,7 @@
 // whole, or is refused with the world in play kept. A save through the save
 // page with a fault on the way: at the next start the list of saved worlds
 // names the world the slot loads.
+#include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,6 @@
 #include "game/game_run.h"
 #include "game/world_setup.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
 #include "platform/plat.h"
 #include "shell/cabinet.h"
 #include "shell/vrellstate.h"
@@ -122,6 +122,16 @@ struct TWorlds {
     int32_t OldSeconds = 0, NewSeconds = 0;
 };
 
+// The temporary files ("~" in the name) in the game directory, or "none".
+std::string LeftBehind()
+{
+    std::string left;
+    for (const auto& e : fs::directory_iterator("."))
+        if (e.path().filename().string().find('~') != std::string::npos)
+            left += (left.empty() ? "" : " ") + e.path().filename().string();
+    return left.empty() ? "none" : left;
+}
+
 // The slot after a save stopped at a step, as the row "<what> stopped at
 // step <k>": whether it holds one of the two worlds whole (and which, or
 // each file's likeness), the temporary files left, and whether it loads as
@@ -140,17 +150,13 @@ bool CheckOldOrNew(const std::string& what, int step, int16_t slot, const std::s
             holds += " " + stem + (o != w.Old.end() && o->second == bytes ? "=old" : "") +
                      (n != w.New.end() && n->second == bytes ? "=new" : "");
         }
-    std::string left;
-    for (const auto& e : fs::directory_iterator("."))
-        if (e.path().filename().string().find('~') != std::string::npos)
-            left += (left.empty() ? "" : " ") + e.path().filename().string();
     GameState.GameSeconds = -1;
     const int16_t r = LoadAGame(slot);
     const char* loads = r != 0                                                          ? "refused"
                         : GameState.GameSeconds == (isNew ? w.NewSeconds : w.OldSeconds) ? "as it holds"
                                                                                          : "another world";
     gamerun::Row row(what + " stopped at step " + std::to_string(step));
-    row.Set("whole", isOld || isNew).Set("holds", holds).Set("left", left.empty() ? "none" : left).Set("loads", loads);
+    row.Set("whole", isOld || isNew).Set("holds", holds).Set("left", LeftBehind()).Set("loads", loads);
     if (saveGave >= 0) row.Set("told saved but old", saveGave == 0 && !isNew);
     return isNew;
 }
@@ -258,6 +264,10 @@ std::pair<int, int> ExpectOneWorldAtEachStep(const gamerun::TReport& rep, const 
     EXPECT_ROW(rep, "autosave", "done=1|of slot 3's world=1");
     // Every step was tried: the save ran to its end at the step after them.
     EXPECT_ROW(rep, what, "ended=finished");
+    if (std::isnan(rep.Number(what, "steps"))) {
+        ADD_FAILURE() << "no steps: " << rep(what, "steps");
+        return {0, 0};
+    }
     const int steps = int(rep.Number(what, "steps"));
     int news = 0;
     for (int k = 1; k <= steps; ++k) {
@@ -502,6 +512,8 @@ TEST_F(SavedSlots, FailedRenamesAndAFullDiskLeaveOneWorldWhole)
     const gamerun::TReport rep = game_.Run([&] { StoppedSaves(game_, RUN_RENAMES); });
     EXPECT_ROW(rep, "worlds", "saved 3=0|saved 4=0|loaded 4=0|saved 5=0|differ=1");
     EXPECT_ROW(rep, "autosave", "done=1|of slot 3's world=1");
+    ASSERT_FALSE(std::isnan(rep.Number("a save with a failed rename", "renames")))
+        << rep("a save with a failed rename", "renames");
     const int renames = int(rep.Number("a save with a failed rename", "renames"));
     EXPECT_GT(renames, 14);
     for (int k = 1; k <= renames; ++k)
@@ -671,16 +683,14 @@ TEST_F(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
         fs::copy(base.Dir, game_.Dir, fs::copy_options::recursive);
         // The new world in play, saved over slot 3 with the fault on the way:
         // what the save told, then slot 3 on the load page, the fault still on.
-        static int (*s_fault)(int, const char*);
-        s_fault = c.fault;
         const gamerun::TReport saved = RunAfterStartUp(
             game_,
-            [] {
+            [fault = c.fault] {
                 if (LoadWorldFromSlot(4) != 0) _exit(2);
                 GameState.MessageSeconds = 5; // Auto-Pilot: boxes close by themselves
                 SIM_Transcript.clear();
                 SIM_TranscriptOn = 1;
-                Dos_SetStepHook(s_fault);
+                Dos_SetStepHook(fault);
                 SaveThroughThePage("New term");
                 gamerun::Row told("save");
                 int n = 0;
@@ -713,11 +723,7 @@ TEST_F(SavedSlots, TheListNamesTheWorldEachSlotLoadsAfterAFault)
                 .Set("slot 6", GetControlText(&SYSTEM_SlotButtons[5]->Head));
             GameState.GameSeconds = -1;
             row.Set("load", LoadWorldFromSlot(3)).Set("seconds", GameState.GameSeconds);
-            std::string left;
-            for (const auto& e : fs::directory_iterator("."))
-                if (e.path().filename().string().find('~') != std::string::npos)
-                    left += (left.empty() ? "" : " ") + e.path().filename().string();
-            row.Set("left", left.empty() ? "none" : left);
+            row.Set("left", LeftBehind());
         });
         EXPECT_ROW(next, "next start",
                    {{"line 3", c.line},
@@ -750,11 +756,7 @@ TEST_F(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
     // Both saves in the one folder, one after the other.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        static int (*s_fault)(int, const char*);
-        static int s_first;
-        s_fault = c.fault;
-        s_first = c.firstClickMs;
-        const gamerun::TReport rep = RunAfterStartUp(game_, [] {
+        const gamerun::TReport rep = RunAfterStartUp(game_, [fault = c.fault, first = c.firstClickMs] {
             worldsetup::NewWorld(2024);
             GameState.MessageSeconds = 32767; // boxes wait for the player
             // Slot 3 of the save page under a name, its window open; the
@@ -764,9 +766,9 @@ TEST_F(SavedSlots, TheSavePagesMessagesTakeTheFirstClick)
             SetControlText(&SYSTEM_SlotButtons[2]->Head, "New term", 301, 40);
             const std::string click = gameplay::Click(320, 240);
             gameplay::LoadScript(gameplay::Wait(300) + gameplay::Click(142, 306, 0, {200, 100}) +
-                                 gameplay::Wait(s_first - 400) + click + gameplay::Wait(19600) + click +
+                                 gameplay::Wait(first - 400) + click + gameplay::Wait(19600) + click +
                                  gameplay::Wait(19600) + click);
-            Dos_SetStepHook(s_fault);
+            Dos_SetStepHook(fault);
             const uint64_t start = Plat_NowMicros();
             SlotButton_CLICK(&SYSTEM_SlotButtons[2]->Head);
             Dos_SetStepHook(nullptr);

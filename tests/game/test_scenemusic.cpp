@@ -5,6 +5,7 @@
 // scene stops the screen's music; the first music that plays again after it
 // must be the one that played before, asked for with the same type,
 // directory, file, fade seconds and steps, and streamed from the same file.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -166,12 +167,10 @@ void MusicChild()
     // before the greeting breaks into his rooms; the first clue there.
     gameplay::RunScript(QuickClick(538, 44) + Wait(12000));
     RunUntil([] { return GameState.ScreenCode == 701 && ADV_CurrentAdvisor && ADV_IntrusionHotSpot; }, 30000);
-    for (int y = 40; y < 400 && GameState.ScreenCode == 701; y += 20)
-        for (int x = 20; x < 520 && GameState.ScreenCode == 701; x += 20)
-            if (FindControlAt(GUI_ScreenStack, x, y) == &ADV_IntrusionHotSpot->Head) {
-                Headless_Click(x, y);
-                RunUntil([] { return GameState.ScreenCode == 800; }, 30000);
-            }
+    if (int x = 0, y = 0; gameplay::IntrusionHotSpotPoint(&x, &y)) {
+        Headless_Click(x, y);
+        RunUntil([] { return GameState.ScreenCode == 800; }, 30000);
+    }
     RunFor(4000);
     gamerun::Row("intruder")
         .Set("advisor", INTRUDE_Advisor ? int(INTRUDE_Advisor->ID) : -1)
@@ -199,6 +198,7 @@ TEST_F(SceneMusic, TheMusicBeforeEachSceneComesBackAfterIt)
     // music\ folder, faded in over 1.0 s in 20 steps; the intrusion's
     // "ice%d.cmp" with the advisor's ID + 1, type 2 from the sound folder.
     const gamerun::TFields fade = {{"type", 2}, {"fade", "1.00"}, {"steps", 20}};
+    ASSERT_FALSE(std::isnan(rep.Number("intruder", "advisor"))) << rep("intruder", "advisor");
     const std::string ice = "ice" + std::to_string(int(rep.Number("intruder", "advisor")) + 1) + ".cmp";
     const struct {
         const char* Scene;

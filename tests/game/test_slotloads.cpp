@@ -45,11 +45,10 @@ void PlayDays()
     GameState.MessageSeconds = asks;
 }
 
-// A click on a control at once, then the rest of the script, the game's
-// loop running ms meanwhile.
-void ClickThen(const TControl* c, const std::string& rest, uint64_t ms)
+// A click on a control at once, the game's loop running ms after it.
+void ClickThen(const TControl* c, uint64_t ms)
 {
-    gameplay::LoadScript(gameplay::QuickClickOn(c) + rest);
+    gameplay::LoadScript(gameplay::QuickClickOn(c));
     RunFor(ms);
 }
 
@@ -75,7 +74,7 @@ void LoadSlot(const char* page, int slot)
     const int32_t shown = GameState.ScreenCode;
     SIM_Transcript.clear();
     g_landing = {true, 0, 0};
-    ClickThen(&SYSTEM_SlotButtons[slot - 1]->Head, "wait 800\nclick 209 306\n", 6000);
+    gameplay::LoadSlotOnPage(slot);
     if (g_landing.Watch) g_landing = {false, GameState.ScreenCode, GameState.GameSeconds};
     gamerun::Row(std::string(page) + ", slot " + std::to_string(slot))
         .Set("page", shown)
@@ -122,11 +121,7 @@ TEST_F(SlotLoads, AFullSlotLoadsAndOpensTheMapsAnEmptyOneStaysOnItsPage)
         // (at 100, 200) takes the name typed over "< empty >" in its entry, and
         // the save button (its first, at 114, 294).
         RunScript("click 574 106\nwait 9000\n");
-        ClickThen(&SYSTEM_MenuButtons[2]->Head, "", 3000);
-        std::string script = "wait 800\nclick 250 274\nwait 300\n";
-        for (int i = 0; i < 9; ++i) script += "key Backspace\n";
-        script += "type Ada's term\nkey Enter\nwait 300\nclick 142 306\n";
-        ClickThen(&SYSTEM_SlotButtons[2]->Head, script, 8000);
+        gameplay::SaveInSlot(3, "Ada's term");
         std::string line;
         std::ifstream list("savegame.txt");
         for (int i = 0; i < 3; ++i) std::getline(list, line);
@@ -143,7 +138,7 @@ TEST_F(SlotLoads, AFullSlotLoadsAndOpensTheMapsAnEmptyOneStaysOnItsPage)
         Plat_AddPollHook(SeeLanding);
         gamerun::Row("start").Set("screen", GameState.ScreenCode).Set("seconds", GameState.GameSeconds);
         // The start menu's "Load Saved World" (902).
-        ClickThen(&START_Buttons[3]->Head, "", 3000);
+        ClickThen(&START_Buttons[3]->Head, 3000);
         LoadSlot("start menu", 5);
         LoadSlot("start menu", 4);
         LoadSlot("start menu", 3);
@@ -155,7 +150,7 @@ TEST_F(SlotLoads, AFullSlotLoadsAndOpensTheMapsAnEmptyOneStaysOnItsPage)
         gameplay::LoadScript(gameplay::QuickClickOn(&SYSTEM_MenuButtons[4]->Head));
         gameplay::RunUntil([] { return GameState.ScreenCode == 1000; }, 120000);
         RunFor(3000);
-        ClickThen(&GAMEOVER_Buttons[3]->Head, "", 3000);
+        ClickThen(&GAMEOVER_Buttons[3]->Head, 3000);
         LoadSlot("game over", 5);
         LoadSlot("game over", 3);
     });

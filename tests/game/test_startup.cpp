@@ -42,7 +42,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;

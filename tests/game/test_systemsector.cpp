@@ -34,7 +34,6 @@
 #include "platform/dos.h"
 #include "platform/fatal.h"
 #include "platform/framebuf.h"
-#include "platform/headless.h"
 #include "platform/mw.h"
 #include "platform/mw_input.h"
 #include "platform/plat.h"
@@ -273,6 +272,7 @@ void OpenCloseChild(const fs::path& dir)
             .Set("palette kept", FLC_KeepPalette)
             .Set("cursor", GUI_CursorShape)
             .Set("cursor set", GUI_CursorCurrentSet)
+            .Set("saved area", SYSTEM_SavedArea != nullptr)
             .Set("pointer", gameplay::PointerText())
             .Set("status", StatusText)
             .Set("icon", CurFlic && CurFlic->Name ? std::strrchr(CurFlic->Name, '\\') + 1 : "-")
@@ -750,12 +750,12 @@ void NoteOtherPage(const char* step, TPushButton* const (&menu)[5], int button)
 // Slot 3 chosen on the page on show and loaded: where the game lands.
 void LoadThird(const char* row)
 {
-    gameplay::LoadScript(gameplay::QuickClickOn(&SYSTEM_SlotButtons[2]->Head) + "wait 800\nclick 209 306\n");
-    gameplay::RunFor(8000);
+    gameplay::LoadSlotOnPage(3);
+    gameplay::RunFor(2000);
     Row(row)
         .Set("screen", GameState.ScreenCode)
         .Set("status help", GameState.StatusHelpOn)
-        .Set("slot list", SYSTEM_SlotGroup->Head.State)
+        .Set("slot group", SYSTEM_SlotGroup->Head.State)
         .Set("saved area", SYSTEM_SavedArea != nullptr);
 }
 
@@ -846,7 +846,8 @@ TEST(SystemSector, TheMenuOpensWithItsLabelsAndLeavesAsItFoundTheClock)
                "pointer while drawn=0|pointer after=1|first seen black=1|background's palette=1|palette kept=0");
     EXPECT_ROW(rep, "opened",
                "screen=501|stack=5|exit=1|exit help=System Menu Exit|options list=0|slot list=0|menu=33333");
-    EXPECT_ROW(rep, "opened", "clock running=0|flic follows clock=0|call buttons=0|cursor=0|cursor set=0");
+    EXPECT_ROW(rep, "opened",
+               "clock running=0|flic follows clock=0|call buttons=0|cursor=0|cursor set=0|saved area=1");
     EXPECT_ROW(rep, "opened", "pointer=574,106|status=System Menu Jump Point (includes Program Exit)");
     EXPECT_ROW(rep, "opened", "icon=sys_exit.flc|icon at=587,434|music=outro.cmp");
     EXPECT_ROW(rep, "opened",
@@ -1594,7 +1595,7 @@ TEST(SystemSector, TheStartMenusAndTheGameOversLoadPages)
     ExpectTexts(rep, "start menu's page", labels(85));
     EXPECT_ROW(rep, "start menu's page",
                "screen=902|chosen=-1|mark 0,300=0|mark 5,120=0|mark 5,100=0|mark 639,479=0|menu=00000" + buttons(75));
-    const char* landed = "screen=201|status help=1|slot list=0|saved area=0";
+    const char* landed = "screen=201|status help=1|slot group=0|saved area=0";
     EXPECT_ROW(rep, "loaded from the start menu's page", landed);
     EXPECT_ROW(rep, "game over", "screen=1000|pointer shown=1|status help=0");
     ExpectTexts(rep, "game over's page", labels(135));

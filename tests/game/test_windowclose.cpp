@@ -47,9 +47,7 @@ TEST_F(WindowClose, WhileTheGameStartsItEndsItAsItsExitDoes)
 {
     const int rc = game_.ExecGame("quit\n", {"/s"}, 60);
     ASSERT_NE(rc, -1) << "the game did not end within its time";
-    EXPECT_EQ(rc, 0) << gamerun::ReadText(game_.Dir / "game.log.err");
-    EXPECT_FALSE(fs::exists(game_.Dir / "OOPS.txt")) << gamerun::ReadText(game_.Dir / "OOPS.txt");
-    EXPECT_FALSE(fs::exists(game_.Dir / "ERRLOG.OUT")) << gamerun::ReadText(game_.Dir / "ERRLOG.OUT");
+    gamerun::ExpectCleanEnd(game_.Dir, rc);
 }
 
 // Closed from a wait of its own (the login's name entry), the game ends

@@ -42,7 +42,6 @@ void NewWorld(uint32_t seed, uint8_t mode)
     SIM_Transcript.clear();
     SIM_TranscriptOn = 1;
     Crt_Srand(seed);
-    // The Presidential Simulator: no advisors acting, no traitor game.
     GameState.GameMode = mode;
     GameState.MessageSeconds = 5;
     GameState.DebugLogsOn = 0;
