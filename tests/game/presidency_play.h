@@ -30,6 +30,13 @@ inline const std::string kSystemExit = gameplay::ClickThenWait(164, 314, 20000);
 // The sector exit control (587, 434, 48 x 40).
 inline const std::string kSectorExit = gameplay::ClickThenWait(611, 454, 9000);
 
+// The game-over menu's five buttons (x 125, 29 x 28) and their labels,
+// bottom-aligned at x 159 and the button's y + 8.
+inline constexpr int kMenuY[5] = {200, 280, 320, 360, 400};
+inline constexpr const char* kMenuLabels[5] = {"Summary of Your Presidential Profile",
+                                               "Auto Save (Restore to Last Month in Office)", "Load New World",
+                                               "Load a Saved World", "Exit VexilVrell"};
+
 // Whether the screen shows the text as the game draws it there, and
 // nothing else in its colour beside it: within the text's cell, widened by
 // four pixels each side, the pixels of that colour are those the text
@@ -70,10 +77,10 @@ inline bool Shows(int x, int y, const std::string& text, int colour, int alignH,
 }
 
 // The game started as a player starts it: login as "Ada" (a history with
-// the flags), the start menu's button at y, then `after` (the level
-// window's button); the new world's hub at the end. A run that hangs ends
-// 900 s of game time after its script.
-inline void BeginGame(uint8_t playerFlags, int menuY, const std::string& after = "")
+// the flags), the start menu's button of the game mode, then `after` (the
+// level window's button); the new world's hub at the end. A run that hangs
+// ends 900 s of game time after its script.
+inline void BeginGame(uint8_t playerFlags, int mode, const std::string& after = "")
 {
     std::remove("PREZLOG.FIL");
     if (playerFlags) {
@@ -83,7 +90,7 @@ inline void BeginGame(uint8_t playerFlags, int menuY, const std::string& after =
         AddPlayerHistory(&p);
     }
     gameplay::StartAsPlayer(0, {"/s"}, 900);
-    gameplay::RunScript(gameplay::QuickClick(164, menuY) + gameplay::Wait(1000) + after + gameplay::Idle(20000));
+    gameplay::RunScript(gameplay::NewWorldClick(mode) + gameplay::Wait(1000) + after + gameplay::Idle(20000));
 }
 
 // The maps door entered: the world view. The Clock option off, so that no

@@ -13,6 +13,7 @@
 
 #include "engine/cdrom.h"
 #include "game/game_play.h"
+#include "shell/gamestate.h"
 #include "game/game_run.h"
 #include "game/world_setup.h"
 #include "platform/dos.h"
@@ -41,27 +42,31 @@ int CacheStatus() { return Dos_DiskCacheControl(g_drive, DOS_CACHE_STATUS); }
 } // namespace
 
 // A cache that caches writes has that switched off while the game runs
-// (reads too with /$) and on again when it ends; one whose write caching is
-// off already is left as it is, at the start and at the end.
+// (reads too with /$) and on again when it ends; only bit 6 says so, another
+// bit of the status changes nothing. One whose write caching is off already
+// is left as it is, at the start and at the end, and so is a machine with no
+// cache. The game notes whether it changed the cache.
 TEST_F(DiskCache, WritesThroughWhileTheGameRuns)
 {
     struct Case {
+        bool Cache;
         uint8_t Before;
         const char* Switch;
-        int During, After;
-    } cases[] = {{0x00, nullptr, 0x40, 0x00}, {0x00, "/$", 0xC0, 0x00}, {0x40, nullptr, 0x40, 0x40},
-                 {0x40, "/$", 0x40, 0x40}};
+        int During, After, Changed;
+    } cases[] = {{true, 0x00, nullptr, 0x40, 0x00, 1}, {true, 0x00, "/$", 0xC0, 0x00, 1},
+                 {true, 0x40, nullptr, 0x40, 0x40, 0}, {true, 0x40, "/$", 0x40, 0x40, 0},
+                 {true, 0x01, nullptr, 0x41, 0x01, 1}, {false, 0x00, "/$", 0x00, 0x00, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Before) + (c.Switch ? " /$" : ""));
+        SCOPED_TRACE((c.Cache ? std::to_string(c.Before) : std::string("no cache")) + (c.Switch ? " /$" : ""));
         const gamerun::TReport rep = game_.Run([&] {
-            Dos_DiskCacheSetup(true, c.Before);
+            Dos_DiskCacheSetup(c.Cache, c.Before);
             gameplay::StartUpWith(c.Switch ? std::vector<std::string>{c.Switch} : std::vector<std::string>{});
             g_drive = CurrentDrive();
-            gamerun::Row("while the game runs").Set("cache", CacheStatus());
+            gamerun::Row("while the game runs").Set("cache", CacheStatus()).Set("changed", GameState.SmartDriveChanged);
             std::atexit([] { gamerun::Row("at the end").Set("cache", CacheStatus()); });
             ExitProgram(0);
         });
-        EXPECT_ROW(rep, "while the game runs", {{"cache", c.During}});
+        EXPECT_ROW(rep, "while the game runs", {{"cache", c.During}, {"changed", c.Changed}});
         EXPECT_ROW(rep, "at the end", {{"cache", c.After}});
     }
 }

@@ -122,15 +122,8 @@ using presidencyplay::kSystemExit;
 using presidencyplay::Shows;
 using presidencyplay::ToWorldView;
 
-// The start menu's Cabinet Wars button (x 150, 29 x 28): its middle.
-constexpr int kCabinetWarsY = 154;
-
-// The menu's five buttons (x 125, 29 x 28) and their labels, bottom-aligned
-// at x 159 and the button's y + 8.
-const int kMenuY[5] = {200, 280, 320, 360, 400};
-const char* const kMenuLabels[5] = {"Summary of Your Presidential Profile",
-                                    "Auto Save (Restore to Last Month in Office)", "Load New World",
-                                    "Load a Saved World", "Exit VexilVrell"};
+using presidencyplay::kMenuLabels;
+using presidencyplay::kMenuY;
 
 // The sector exit's icon, which runs on: 48 x 40 at (587, 434).
 bool InIcon(int x, int y) { return x >= 587 && x < 635 && y >= 434 && y < 474; }
@@ -405,11 +398,27 @@ gamerun::TFields MenuDrawn(int colour)
     return {{"stray", StrayBelowPanel()}, {"labels", LabelsShown(colour)}, {"buttons", drawn}};
 }
 
+// The window named on show over the menu (as it stood in `menu`): the
+// pointer over two of the menu's buttons and a click on a third under the
+// window (at y `clickY`) change nothing and open no other window; its close
+// button (at 92, `closeY`) gives the menu back as it was and the pointer
+// its freedom. Rows "<name> over the menu", "<name> closed", "<name> frees".
+void WorkTheOpenWindow(const std::string& name, const std::vector<uint8_t>& menu, int clickY, TWindow* other,
+                       int closeY)
+{
+    const std::vector<uint8_t> open = Screen();
+    RunScript(Move(139, 214) + Wait(300) + Move(139, 294) + Wait(300) + ClickThenWait(139, clickY, 1000));
+    gamerun::Row(name + " over the menu").Set("changed", Changed(open)).Set("other window", other->Head.State);
+    RunScript(ClickThenWait(92, closeY, 2000));
+    gamerun::Row(name + " closed").Set("changed", Changed(menu)).Set("at", PointerText());
+    gamerun::Row(name + " frees").Set(Corners());
+}
+
 void MenuChild()
 {
     // Cabinet Wars, so that an advisor can be calling as the presidency
     // ends; messages up for two seconds.
-    BeginGame(0, kCabinetWarsY);
+    BeginGame(0, MODE_CABINET_WARS);
     ToWorldView();
     GameState.MessageSeconds = 2;
     SignalAdvisorInterrupt(0, 20, 300, 100);
@@ -463,14 +472,7 @@ void MenuChild()
         else line.Set("ink", Ink(400, y, 589, y + MW_FontHeight(), 20));
     }
     gamerun::Row("profile confines").Set(Corners());
-    std::vector<uint8_t> open = Screen();
-    RunScript(Move(139, 214) + Wait(300) + Move(139, 294) + Wait(300) + ClickThenWait(139, 334, 1000));
-    gamerun::Row("profile over the menu")
-        .Set("changed", Changed(open))
-        .Set("other window", GAMEOVER_NewWorldWindow->Head.State);
-    RunScript(ClickThenWait(92, 320, 2000));
-    gamerun::Row("profile closed").Set("changed", Changed(menu)).Set("at", PointerText());
-    gamerun::Row("profile frees").Set(Corners());
+    WorkTheOpenWindow("profile", menu, 334, GAMEOVER_NewWorldWindow, 320);
     GameState.GameSeconds = played; // the world's own time again, for its saves
 
     // "Load New World": its window at (50, 150), 540 x 175.
@@ -493,15 +495,7 @@ void MenuChild()
         .Set("at", PointerText())
         .Set("pointer", PointerSeen());
     gamerun::Row("new world confines").Set(Corners());
-    // The menu's buttons under the window are out of play.
-    open = Screen();
-    RunScript(Move(139, 214) + Wait(300) + Move(139, 294) + Wait(300) + ClickThenWait(139, 214, 1000));
-    gamerun::Row("new world over the menu")
-        .Set("changed", Changed(open))
-        .Set("other window", GAMEOVER_ProfileWindow->Head.State);
-    RunScript(ClickThenWait(92, 297, 2000));
-    gamerun::Row("new world closed").Set("changed", Changed(menu)).Set("at", PointerText());
-    gamerun::Row("new world frees").Set(Corners());
+    WorkTheOpenWindow("new world", menu, 214, GAMEOVER_ProfileWindow, 297);
 
     // No autosave yet: the message, and the button left drawn pressed.
     g_message = TMessageWatch{};

@@ -90,10 +90,6 @@ using presidencyplay::Now;
 using presidencyplay::Shows;
 using presidencyplay::ToWorldView;
 
-// The start menu's buttons (x 150, 29 x 28): the middles of the Gambit's
-// and the Presidential Simulator's.
-constexpr int kGambitY = 114, kSimulatorY = 194;
-
 // ---- what the screen shows ---------------------------------------------------
 
 // The percentage right-aligned at (x, y) in the colour, as "%.0f%%" draws
@@ -197,7 +193,7 @@ void SeedTheWatch(double x)
 
 struct TEnd {
     const char* Name;
-    int MenuY;              // the mode the world is started in
+    int Mode;               // the mode the world is started in
     void (*Setup)();        // the world made so that the game ends it
     std::string Input;      // what the player does
     int Reason;             // GAME_EndReason
@@ -219,12 +215,12 @@ std::vector<TEnd> Ends()
     return {
         // Popularity below 40 always loses; the scene sets 2001 and ends on
         // "Prepare for escort".
-        {"lost election", kSimulatorY, [] { worldsetup::ElectionEve(30.0f); }, Idle(200000), 2001,
+        {"lost election", MODE_SIMULATOR, [] { worldsetup::ElectionEve(30.0f); }, Idle(200000), 2001,
          "President Ada has failed to be reelected.", "Prepare for escort"},
         // Popularity 0 and a U.S. ethic of 3: the daily watch ends the
         // presidency on 99 draws in 100, and 3 x 15 + 0 + 5 = 50 is never
         // below the draw of 1..50: removal, 2000.
-        {"removal by the popularity watch", kSimulatorY,
+        {"removal by the popularity watch", MODE_SIMULATOR,
          [] {
              GameState.Popularity = 0.0f;
              CUR_USSummary->Ethic = 3.0f;
@@ -235,7 +231,7 @@ std::vector<TEnd> Ends()
          Idle(200000), 2000, kImpeached, kRemoved},
         // Ethic 1: x = 1 x 15 + 0 + 5 = 20, and a draw above it kills the
         // President (by U.S. citizens, 162).
-        {"assassination by the popularity watch", kSimulatorY,
+        {"assassination by the popularity watch", MODE_SIMULATOR,
          [] {
              GameState.Popularity = 0.0f;
              CUR_USSummary->Ethic = 1.0f;
@@ -243,33 +239,33 @@ std::vector<TEnd> Ends()
              WatchPopularity();
          },
          Idle(200000), 162, kKilledAtHome, ""},
-        {"removal by unrest", kSimulatorY, [] { UnrestUntilTheEnd(9); }, Idle(200000), 2000, kImpeached, kRemoved},
-        {"assassination by unrest", kSimulatorY, [] { UnrestUntilTheEnd(10); }, Idle(200000), 162, kKilledAtHome,
+        {"removal by unrest", MODE_SIMULATOR, [] { UnrestUntilTheEnd(9); }, Idle(200000), 2000, kImpeached, kRemoved},
+        {"assassination by unrest", MODE_SIMULATOR, [] { UnrestUntilTheEnd(10); }, Idle(200000), 162, kKilledAtHome,
          ""},
         // A successful coup against the U.S. removes the President; the
         // player cuts the scene short with a key before its first panel.
-        {"a coup, the scene skipped", kSimulatorY, [] { CovertAgainstTheUS(ACT_COUP); },
+        {"a coup, the scene skipped", MODE_SIMULATOR, [] { CovertAgainstTheUS(ACT_COUP); },
          Wait(1500) + Key("Esc") + Idle(200000), 2000, kImpeached, ""},
         // The assassins' country is the reason: Germany, 58.
-        {"assassination by another country", kSimulatorY, [] { CovertAgainstTheUS(ACT_ASSASSINATE_LEADER); },
+        {"assassination by another country", MODE_SIMULATOR, [] { CovertAgainstTheUS(ACT_ASSASSINATE_LEADER); },
          Idle(200000), GERMANY,
          "President Ada has been assassinated by a Germany hit squad. Suspects are still at large.", ""},
         // Surrendering the U.S. itself: a draw of 0..99 up to 74 removes the
         // President, above it he is killed at home (162).
-        {"surrender in the war room, removed", kSimulatorY, [] { WarAtHome(false); }, kSurrender, 2000, kImpeached,
+        {"surrender in the war room, removed", MODE_SIMULATOR, [] { WarAtHome(false); }, kSurrender, 2000, kImpeached,
          kRemoved},
-        {"surrender in the war room, assassinated", kSimulatorY, [] { WarAtHome(true); }, kSurrender, 162,
+        {"surrender in the war room, assassinated", MODE_SIMULATOR, [] { WarAtHome(true); }, kSurrender, 162,
          kKilledAtHome, ""},
         // The traitor's own attempt with a chance of 1.0 always succeeds:
         // 2666.
-        {"the traitor's assassination", kGambitY, [] { AttemptAssassination(1.0, TraitorProfile()->ID); },
+        {"the traitor's assassination", MODE_GAMBIT, [] { AttemptAssassination(1.0, TraitorProfile()->ID); },
          Idle(200000), 2666,
          "President Ada has been assassinated by the terrorist known as the \"VexilVrell\". The suspect is still "
          "at large.",
          ""},
         // The attacking country + 500: 37 + 500. No scene of this ending
         // starts music: the menu restarts the map's.
-        {"the traitor's nuclear strike", kGambitY, [] { NukeUnitedStates(-1, 0, 1.0, 0, -1, 37, 0); },
+        {"the traitor's nuclear strike", MODE_GAMBIT, [] { NukeUnitedStates(-1, 0, 1.0, 0, -1, 37, 0); },
          Idle(200000), 537,
          "President Ada is dead.\nA single multi-warhead nuclear device was detonated over Washington, D.C. "
          "today. President Ada is missing and believed to be among the tens of thousands of U.S. citizens killed "
@@ -277,7 +273,7 @@ std::vector<TEnd> Ends()
          "", "rmapicon.cmp", SCREEN_GAME_OVER, true},
         // The player's own exit: -1, and the exit control leads back to the
         // system sector, where the world goes on.
-        {"the player's exit", kSimulatorY, nullptr, kJumpSystem + kSystemExit + Idle(20000), -1,
+        {"the player's exit", MODE_SIMULATOR, nullptr, kJumpSystem + kSystemExit + Idle(20000), -1,
          "Your Presidency is terminated temporarily, \nat your decision.\nReturn at your leisure.", "", "outro.cmp",
          SCREEN_SYSTEM_MENU},
     };
@@ -311,7 +307,7 @@ void WatchOutro()
 
 void EndChild(const TEnd& end)
 {
-    BeginGame(0, end.MenuY);
+    BeginGame(0, end.Mode);
     ToWorldView();
     g_end = &end;
     gamerun::Row("before").Set("screen", GameState.ScreenCode);
@@ -332,16 +328,12 @@ void EndChild(const TEnd& end)
         .Set("volume", g_outro.Lowest == g_outro.Volume ? "kept" : "lowered");
     const std::string text = EndTextShown(end.Text, end.AccountAt54);
     int buttons = 0;
-    static const char* const labels[5] = {"Summary of Your Presidential Profile",
-                                          "Auto Save (Restore to Last Month in Office)", "Load New World",
-                                          "Load a Saved World", "Exit VexilVrell"};
-    static const int labelY[5] = {208, 288, 328, 368, 408}; // the buttons' y + 8, at x 159
     for (int i = 0; i < 5; ++i) {
-        const int y = labelY[i];
         // Live: normal, or lit under the pointer.
         const int state = GetControlState(&GAMEOVER_Buttons[i]->Head);
         buttons += (state == CS_NORMAL || state == CS_HOVER) &&
-                   Shows(159, y, labels[i], 50, MW_ALIGN_LEFT, MW_ALIGN_BOTTOM);
+                   Shows(159, presidencyplay::kMenuY[i] + 8, presidencyplay::kMenuLabels[i], 50, MW_ALIGN_LEFT,
+                         MW_ALIGN_BOTTOM);
     }
     const bool outroDir = std::string(MUSIC_LastDir) == GameConfig.OutroDir;
     std::string icon = CurFlic && CurFlic->Name ? CurFlic->Name : "none";
@@ -437,7 +429,7 @@ void NewWorldChild()
     // The first presidency: the Gambit at level three, from the level window
     // of a player with every level open (its third button, y 110 + 14 of the
     // window at (100, 200)).
-    BeginGame(PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN, kGambitY, QuickClick(128, 324) + Wait(1000));
+    BeginGame(PLAYER_LEVEL2_OPEN | PLAYER_LEVEL3_OPEN, MODE_GAMBIT, QuickClick(128, 324) + Wait(1000));
     gamerun::Row("first").Set(WorldState());
     gamerun::Row("first profile").Set(EndAndReadProfile());
     for (const TNewWorld& w : NewWorlds()) {
@@ -498,7 +490,7 @@ void ScenesChild()
     // A Gambit begun at level two: the level-one scene plays as the world
     // starts.
     Watch("KORVA", 110);
-    BeginGame(PLAYER_LEVEL2_OPEN, kGambitY, QuickClick(128, 290) + Wait(1000));
+    BeginGame(PLAYER_LEVEL2_OPEN, MODE_GAMBIT, QuickClick(128, 290) + Wait(1000));
     gamerun::Row("start").Set("panels", Seen()).Set("phase", VRELL_State.Phase);
     Plat_RemovePollHook(WatchPanel); // the watch keeps the game from resting
     ToWorldView();

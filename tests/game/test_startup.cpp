@@ -543,8 +543,8 @@ std::string LastLine(std::string t)
 } // namespace
 
 // Each step of the start-up as the player's machine meets it: the
-// temporary directory from TMP or TEMP, the disk cache's write (and with /$
-// read) caching switched off and back on at the end, the name tables read
+// temporary directory from TMP or TEMP (the disk cache around the game's run
+// is DiskCache's), a path too deep for a disk cache, the name tables read
 // line by line, the eight cursors with their hot spots, the mouse found or
 // not, and the graphics kit left as the last step leaves it.
 TEST(StartUp, EachStepAsTheMachineMeetsIt)
@@ -564,19 +564,6 @@ TEST(StartUp, EachStepAsTheMachineMeetsIt)
         // one more does not fit, and the value is not used.
         {.What = "TMP of 62 characters", .Env = {{"TMP", c62.c_str()}}, .Expect = Temp(c62 + "\\")},
         {.What = "TMP of 63 characters", .Env = {{"TMP", c63.c_str()}}, .Expect = "temp="},
-        // The disk cache: write caching (bit 6 clear) goes off for the
-        // game's drive, read caching (bit 7) too with /$, both back at the
-        // end; a cache whose write caching is off is left alone.
-        {.What = "disk cache caching both", .Cache = true, .CacheStatus = 0x00, .Expect = "changed=1|cache=64",
-         .AtExit = 0},
-        {.What = "disk cache caching both, /$", .Switches = {"/$"}, .Cache = true, .CacheStatus = 0x00,
-         .Expect = "changed=1|cache=192", .AtExit = 0},
-        {.What = "disk cache not write caching, /$", .Switches = {"/$"}, .Cache = true, .CacheStatus = 0x40,
-         .Expect = "changed=0|cache=64", .AtExit = 64},
-        // Only bit 6 says so: another bit of the status changes nothing.
-        {.What = "disk cache caching both, another status bit set", .Cache = true, .CacheStatus = 0x01,
-         .Expect = "changed=1|cache=65", .AtExit = 1},
-        {.What = "no disk cache", .Switches = {"/$"}, .Expect = "changed=0|cache=0", .AtExit = 0},
         // The names: a line of 80 characters gives its first 75 and the
         // rest is the next name; a short file repeats its last line; a
         // line beginning with a NUL byte gives an empty name.
